@@ -1,0 +1,40 @@
+# Shared by the build scripts: where the source is, where builds go, and the
+# configure step for one build mode (release, test or fuzz).
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD_ROOT=${VISTREL_BUILD_ROOT:-$(dirname "$ROOT")/$(basename "$ROOT")-build}
+JOBS=${VISTREL_JOBS:-$(nproc)}
+
+# Cache hits across clones in different folders.
+export CCACHE_BASEDIR=$(dirname "$ROOT")
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
+configure() {
+    local mode=$1; shift
+    local dir="$BUILD_ROOT/$mode"
+    mkdir -p "$BUILD_ROOT"
+    local args=(-S "$ROOT" -B "$dir" -Wno-dev)
+    command -v ninja >/dev/null && args+=(-G Ninja)
+    command -v ccache >/dev/null && args+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    case "$mode" in
+        release)
+            args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=OFF) ;;
+        test)
+            if command -v clang++ >/dev/null; then
+                args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+            fi
+            args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE=ON
+                   -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
+        fuzz)
+            args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+                   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE=ON -DVISTREL_FUZZ_INSTRUMENT=ON
+                   -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
+    esac
+    # A cache from another generator or compiler cannot be reused: start afresh.
+    if ! cmake "${args[@]}" "$@" >"$BUILD_ROOT/$mode.configure.log" 2>&1; then
+        rm -rf "$dir"
+        cmake "${args[@]}" "$@" >"$BUILD_ROOT/$mode.configure.log" 2>&1 \
+            || { cat "$BUILD_ROOT/$mode.configure.log" >&2; return 1; }
+    fi
+    echo "$dir"
+}

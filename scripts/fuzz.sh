@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a while, by hand:  scripts/fuzz.sh <target> [seconds]
+# Targets are named after their CMake target, e.g. fuzz_spectrumfile. New
+# inputs go to a working corpus in the build tree; the seed corpus in the
+# repository is only read.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+target=${1:?usage: scripts/fuzz.sh <fuzz target> [seconds]}
+seconds=${2:-60}
+"$ROOT/scripts/install-deps.sh"
+
+dir=$(configure fuzz)
+cmake --build "$dir" --parallel "$JOBS" --target "$target"
+seed=$(sed -n "s|^$target=||p" "$dir/fuzzers.txt")
+work="$dir/corpus/$target"
+mkdir -p "$work"
+export ASAN_OPTIONS=detect_leaks=1
+export LSAN_OPTIONS=suppressions=$ROOT/cmake/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+"$dir/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "$work" "$seed"

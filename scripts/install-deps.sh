@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the programs need.
+# Does nothing when they are all present.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build ccache pkg-config git
+    qtbase5-dev qtbase5-private-dev qtbase5-dev-tools qttools5-dev-tools
+    libqt5serialport5-dev libqt5svg5-dev qtmultimedia5-dev libqt5opengl5-dev
+    libqt5multimedia5-plugins
+    libqwt-qt5-dev libquazip1-qt5-dev libhidapi-dev libssl-dev libfftw3-dev
+    clang libclang-rt-14-dev
+    xvfb xauth libgl1-mesa-dri libgl1-mesa-dev libglu1-mesa-dev
+    fonts-dejavu-core socat
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

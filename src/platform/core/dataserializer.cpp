@@ -1,0 +1,119 @@
+#include "dataserializer.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace Core {
+
+namespace {
+constexpr int kStreamVersion = 12; // QDataStream::Qt_4_6 and later 4.x
+} // namespace
+
+class DataSerializer::Private
+{
+public:
+    QString path;
+    quint32 magic = 0;
+    qint32 majorVersion = 1;
+    qint32 minorVersion = 1;
+    std::unique_ptr<QFile> reader;
+    std::unique_ptr<QSaveFile> writer;
+    QDataStream stream;
+};
+
+DataSerializer::DataSerializer(QString const &path, unsigned int magic, int majorVersion, int minorVersion)
+    : d(new Private)
+{
+    d->path = path;
+    d->magic = magic;
+    d->majorVersion = majorVersion;
+    d->minorVersion = minorVersion;
+    d->stream.setVersion(kStreamVersion);
+}
+
+DataSerializer::~DataSerializer()
+{
+    close();
+}
+
+bool DataSerializer::openForReading()
+{
+    close();
+    auto file = std::make_unique<QFile>(d->path);
+    if (!file->open(QIODevice::ReadOnly))
+        return false;
+    d->stream.setDevice(file.get());
+    d->stream.setVersion(kStreamVersion);
+    d->stream.resetStatus();
+    quint32 magic = 0;
+    qint32 majorVersion = 0;
+    qint32 minorVersion = 0;
+    d->stream >> magic >> majorVersion >> minorVersion;
+    if (d->stream.status() != QDataStream::Ok || magic != d->magic) {
+        d->stream.setDevice(nullptr);
+        return false;
+    }
+    d->majorVersion = majorVersion;
+    d->minorVersion = minorVersion;
+    d->reader = std::move(file);
+    return true;
+}
+
+bool DataSerializer::openForWriting()
+{
+    close();
+    auto file = std::make_unique<QSaveFile>(d->path);
+    if (!file->open(QIODevice::WriteOnly))
+        return false;
+    d->stream.setDevice(file.get());
+    d->stream.setVersion(kStreamVersion);
+    d->stream.resetStatus();
+    d->stream << d->magic << d->majorVersion << d->minorVersion;
+    d->writer = std::move(file);
+    return true;
+}
+
+bool DataSerializer::close()
+{
+    bool ok = true;
+    if (d->writer) {
+        if (d->stream.status() == QDataStream::Ok) {
+            ok = d->writer->commit();
+        } else {
+            d->writer->cancelWriting();
+            d->writer->commit();
+            ok = false;
+        }
+        d->writer.reset();
+    }
+    d->reader.reset();
+    d->stream.setDevice(nullptr);
+    return ok;
+}
+
+bool DataSerializer::isOpen() const
+{
+    return d->reader || d->writer;
+}
+
+QString const &DataSerializer::path() const
+{
+    return d->path;
+}
+
+int DataSerializer::majorVersion() const
+{
+    return d->majorVersion;
+}
+
+int DataSerializer::minorVersion() const
+{
+    return d->minorVersion;
+}
+
+QDataStream &DataSerializer::stream()
+{
+    return d->stream;
+}
+
+} // namespace Core

@@ -1,0 +1,12 @@
+#include "iplugin.h"
+
+IPlugin::IPlugin(QObject *parent)
+    : QObject(parent)
+{
+}
+
+IPlugin::~IPlugin() = default;
+
+void IPlugin::launch()
+{
+}
