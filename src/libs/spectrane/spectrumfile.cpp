@@ -42,7 +42,7 @@ Spectrum Spectrum::fromFile(QIODevice *device, QString &name)
     bool failed = false;
     while (!failed && device->isOpen() && !device->atEnd()) {
         QByteArray const bytes = device->readLine(maximumLineLength + 1);
-        if (bytes.size() > maximumLineLength) {
+        if (bytes.size() >= maximumLineLength && !bytes.endsWith('\n') && !device->atEnd()) {
             failed = true;
             break;
         }
