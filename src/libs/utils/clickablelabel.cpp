@@ -3,11 +3,14 @@
 ClickableLabel::ClickableLabel(QWidget *parent)
     : QLabel(parent)
 {
+    // Movement is reported while hovering, not only while dragging.
+    setMouseTracking(true);
 }
 
 ClickableLabel::ClickableLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
+    setMouseTracking(true);
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *)

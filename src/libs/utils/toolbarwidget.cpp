@@ -108,13 +108,32 @@ void ToolBarWidget::setHeight(int height)
     m_toolBar->setFixedHeight(height);
 }
 
+// Taking a layout out of a box layout leaves it without parent; it is kept
+// as a child of the main layout so that it dies with the widget.
+static void takeOut(QVBoxLayout *main, QLayout *content)
+{
+    if (main->indexOf(content) < 0)
+        return;
+    main->removeItem(content);
+    content->setParent(main);
+}
+
+static void putIn(QVBoxLayout *main, QLayout *content)
+{
+    if (main->indexOf(content) >= 0)
+        return;
+    if (content->parent() == main)
+        content->setParent(nullptr);
+    main->addLayout(content, 0);
+}
+
 void ToolBarWidget::setWidgetLayout(QLayout *layout)
 {
     if (m_contentLayout)
-        m_mainLayout->removeItem(m_contentLayout);
+        takeOut(m_mainLayout, m_contentLayout);
     m_contentLayout = layout;
     if (m_contentLayout)
-        m_mainLayout->addLayout(m_contentLayout, 0);
+        putIn(m_mainLayout, m_contentLayout);
 }
 
 bool ToolBarWidget::isCollapsed() const
@@ -128,9 +147,9 @@ void ToolBarWidget::setCollapsed(bool collapsed)
         return;
     m_collapsed = collapsed;
     if (m_collapsed)
-        m_mainLayout->removeItem(m_contentLayout);
+        takeOut(m_mainLayout, m_contentLayout);
     else
-        m_mainLayout->addLayout(m_contentLayout, 0);
+        putIn(m_mainLayout, m_contentLayout);
     if (m_arrowLabel)
         m_arrowLabel->setPixmap(
             QPixmap(QString::fromLatin1(m_collapsed ? closedArrow : openArrow)));
