@@ -4,8 +4,23 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 
 namespace Internal {
+
+// Some styles' pop-up delegates toggle a check-able item on a click by
+// themselves; here a click toggles through activation only, in every style.
+class CheckComboBoxDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &,
+                     const QModelIndex &) override
+    {
+        return false;
+    }
+};
 
 CheckComboBoxModel::CheckComboBoxModel(QObject *parent)
     : QStandardItemModel(0, 1, parent)
@@ -62,7 +77,18 @@ void CheckComboBoxPrivate::updateLineEditGeometry() {}
 
 bool CheckComboBoxPrivate::eventFilter(QObject *receiver, QEvent *event)
 {
+
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The pop-up's own handling would take Return as picking (and so
+        // toggling) the current item; here it only closes the pop-up.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
@@ -115,6 +141,7 @@ CheckComboBox::CheckComboBox(QWidget *parent)
     disconnect(lineEdit, nullptr, this, nullptr);
     setInsertPolicy(QComboBox::NoInsert);
 
+    view()->setItemDelegate(new Internal::CheckComboBoxDelegate(this));
     view()->installEventFilter(d);
     view()->window()->installEventFilter(d);
     view()->viewport()->installEventFilter(d);
