@@ -150,7 +150,9 @@ void ctkRangeSlider::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
 
-    QStyleOptionSlider option = styleOption(m_minimumPosition);
+    // The groove alone, with the handle at the start so that styles that
+    // fill the groove up to the handle fill nothing: the range is drawn below.
+    QStyleOptionSlider option = styleOption(minimum());
     option.subControls = QStyle::SC_SliderGroove;
     if (tickPosition() != NoTicks)
         option.subControls |= QStyle::SC_SliderTickmarks;

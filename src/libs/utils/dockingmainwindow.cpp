@@ -45,6 +45,13 @@ DockingMainWindow::DockingMainWindow(QWidget *parent)
 
 DockingMainWindow::~DockingMainWindow()
 {
+    // The docks die with the base class, after this part of the window is
+    // gone: their visibility and floating notices must not reach it.
+    const QList<QDockWidget *> docks = dockWidgets();
+    for (QDockWidget *dock : docks) {
+        disconnect(dock, nullptr, this, nullptr);
+        disconnect(dock->toggleViewAction(), nullptr, this, nullptr);
+    }
     delete d;
 }
 

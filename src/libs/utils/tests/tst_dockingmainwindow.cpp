@@ -146,6 +146,19 @@ private slots:
         QVERIFY(dock->titleBarWidget());
     }
 
+    void destroyingAShownWindowIgnoresItsDyingDocks()
+    {
+        auto *window = new DockingMainWindow;
+        QDockWidget *dock = window->addDockForWidget(panel(QStringLiteral("d"), QStringLiteral("D")));
+        window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(dock->isVisible());
+        // The docks hide while the base class tears them down; the sanitizers
+        // catch any of their notices reaching the half-destroyed window.
+        delete window;
+    }
+
     void dockActionsCanBeHidden()
     {
         DockingMainWindow window;
