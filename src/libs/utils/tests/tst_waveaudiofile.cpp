@@ -85,6 +85,21 @@ private slots:
         QCOMPARE(file.data(), bytes);
     }
 
+    void readsAFileWrittenBySox()
+    {
+        // sox -n -r 8000 -c 1 -b 16 sine-8k-mono.wav synth 0.05 sine 440
+        QFile in(QStringLiteral(TEST_SOURCE_DIR "/tests/data/sine-8k-mono.wav"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray bytes = in.readAll();
+        WaveAudioFile file(bytes);
+        QVERIFY2(file.isValid(), qPrintable(file.errorString()));
+        QCOMPARE(file.channelCount(), 1);
+        QCOMPARE(file.sampleRate(), 8000);
+        QCOMPARE(file.sampleSize(), 16);
+        QCOMPARE(file.audioData().size(), 800);
+        QCOMPARE(file.data(), bytes);
+    }
+
     void ignoresBytesBehindTheDataChunk()
     {
         const QByteArray samples(16, '\x11');
