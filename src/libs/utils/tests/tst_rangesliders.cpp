@@ -64,33 +64,71 @@ private slots:
         QCOMPARE(slider.maximumPosition(), 40);
     }
 
+    void dragsEachHandle_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("horizontal") << int(Qt::Horizontal);
+        QTest::newRow("vertical") << int(Qt::Vertical);
+    }
+
     void dragsEachHandle()
     {
-        ctkRangeSlider slider(Qt::Horizontal);
+        QFETCH(int, orientation);
+        const bool horizontal = orientation == Qt::Horizontal;
+        ctkRangeSlider slider{Qt::Orientation(orientation)};
         slider.setRange(0, 100);
         slider.setValues(20, 80);
-        slider.resize(300, 30);
+        slider.resize(horizontal ? QSize(300, 30) : QSize(30, 300));
         slider.show();
         QVERIFY(QTest::qWaitForWindowExposed(&slider));
+        // Towards larger values: right, or up on a vertical slider.
+        const QPoint up = horizontal ? QPoint(40, 0) : QPoint(0, -40);
 
         QSignalSpy values(&slider, &ctkRangeSlider::valuesChanged);
         const QPoint upper = slider.handleRect(ctkRangeSlider::MaximumHandle).center();
-        drag(&slider, upper, upper + QPoint(40, 0));
+        drag(&slider, upper, upper + up);
         QVERIFY(slider.maximumValue() > 80);
         QCOMPARE(slider.minimumValue(), 20);
         QVERIFY(values.count() > 1); // tracking: values follow while dragging
         QCOMPARE(slider.selectedHandle(), ctkRangeSlider::MaximumHandle);
 
         const QPoint lower = slider.handleRect(ctkRangeSlider::MinimumHandle).center();
-        drag(&slider, lower, lower + QPoint(-40, 0));
+        drag(&slider, lower, lower - up);
         QVERIFY(slider.minimumValue() < 20);
 
         // The lower handle cannot pass the upper one.
         const int upperValue = slider.maximumValue();
         const QPoint lowerAgain = slider.handleRect(ctkRangeSlider::MinimumHandle).center();
-        drag(&slider, lowerAgain, QPoint(slider.width() - 2, lowerAgain.y()));
+        drag(&slider, lowerAgain, horizontal ? QPoint(slider.width() - 2, lowerAgain.y())
+                                             : QPoint(lowerAgain.x(), 2));
         QCOMPARE(slider.minimumValue(), upperValue);
         QCOMPARE(slider.maximumValue(), upperValue);
+    }
+
+    void withoutTrackingValuesWaitForTheRelease()
+    {
+        ctkRangeSlider slider(Qt::Horizontal);
+        slider.setRange(0, 100);
+        slider.setValues(20, 80);
+        slider.setTracking(false);
+        slider.resize(300, 30);
+        slider.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&slider));
+        QSignalSpy values(&slider, &ctkRangeSlider::valuesChanged);
+        QSignalSpy positions(&slider, &ctkRangeSlider::positionsChanged);
+        const QPoint upper = slider.handleRect(ctkRangeSlider::MaximumHandle).center();
+        QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, upper);
+        const QPoint to = upper + QPoint(-40, 0);
+        QMouseEvent move(QEvent::MouseMove, to, slider.mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&slider, &move);
+        QVERIFY(positions.count() > 0);
+        QCOMPARE(values.count(), 0);
+        QCOMPARE(slider.maximumValue(), 80);
+        QVERIFY(slider.maximumPosition() < 80);
+        QTest::mouseRelease(&slider, Qt::LeftButton, Qt::NoModifier, to);
+        QCOMPARE(values.count(), 1);
+        QCOMPARE(slider.maximumValue(), slider.maximumPosition());
     }
 
     void dragBetweenTheHandlesMovesTheRange()
