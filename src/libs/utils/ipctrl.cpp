@@ -1,0 +1,128 @@
+#include "ipctrl.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+IPCtrl::IPCtrl(QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QRegularExpression octetRule(
+        QStringLiteral("^(0|[1-9]|[1-9][0-9]|1[0-9][0-9]|2([0-4][0-9]|5[0-5]))$"));
+    for (int i = 0; i != QTUTL_IP_SIZE; ++i) {
+        if (i != 0) {
+            auto *dot = new QLabel(QStringLiteral("."), this);
+            dot->setStyleSheet(QStringLiteral("background: white"));
+            layout->addWidget(dot, 0);
+        }
+        QLineEdit *edit = new QLineEdit(this);
+        m_lineEdits[i] = edit;
+        edit->setFrame(false);
+        edit->setAlignment(Qt::AlignCenter);
+        QFont font = edit->font();
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        edit->setFont(font);
+        edit->setValidator(new QRegularExpressionValidator(octetRule, edit));
+        edit->installEventFilter(this);
+        layout->addWidget(edit, 1);
+    }
+    setMaximumWidth(120);
+    connect(this, &IPCtrl::signalTextChanged, this, &IPCtrl::slotTextChanged, Qt::QueuedConnection);
+}
+
+QLineEdit *IPCtrl::octet(int index) const
+{
+    return index >= 0 && index < QTUTL_IP_SIZE ? m_lineEdits[index] : nullptr;
+}
+
+QString IPCtrl::address() const
+{
+    QStringList parts;
+    for (QLineEdit *edit : m_lineEdits)
+        parts << edit->text();
+    return parts.join(QLatin1Char('.'));
+}
+
+void IPCtrl::slotTextChanged(QLineEdit *edit)
+{
+    for (int i = 0; i != QTUTL_IP_SIZE; ++i) {
+        if (edit != m_lineEdits[i])
+            continue;
+        const bool full = edit->text().size() == 3 && edit->cursorPosition() == 3;
+        if ((full || edit->text() == QLatin1String("0")) && i + 1 < QTUTL_IP_SIZE) {
+            m_lineEdits[i + 1]->setFocus();
+            m_lineEdits[i + 1]->selectAll();
+        }
+    }
+}
+
+bool IPCtrl::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    for (int i = 0; i != QTUTL_IP_SIZE; ++i) {
+        QLineEdit *edit = m_lineEdits[i];
+        if (edit != object)
+            continue;
+        switch (keyEvent->key()) {
+        case Qt::Key_0:
+            if (edit->text().isEmpty() || edit->text() == QLatin1String("0")) {
+                edit->setText(QStringLiteral("0"));
+                if (i != QTUTL_IP_SIZE - 1)
+                    MoveNextLineEdit(i);
+            }
+            emit signalTextChanged(edit);
+            break;
+        case Qt::Key_Comma:
+        case Qt::Key_Period:
+            if (i != QTUTL_IP_SIZE - 1)
+                MoveNextLineEdit(i);
+            break;
+        case Qt::Key_Backspace:
+            if (edit->text().isEmpty() || edit->cursorPosition() == 0)
+                MovePrevLineEdit(i);
+            break;
+        case Qt::Key_Left:
+            if (edit->cursorPosition() == 0)
+                MovePrevLineEdit(i);
+            break;
+        case Qt::Key_Right:
+            if (edit->text().isEmpty() || edit->text().size() == edit->cursorPosition())
+                MoveNextLineEdit(i);
+            break;
+        default:
+            emit signalTextChanged(edit);
+            break;
+        }
+    }
+    return false;
+}
+
+void IPCtrl::MoveNextLineEdit(int i)
+{
+    if (i + 1 >= QTUTL_IP_SIZE)
+        return;
+    m_lineEdits[i + 1]->setFocus(Qt::OtherFocusReason);
+    m_lineEdits[i + 1]->setCursorPosition(0);
+    m_lineEdits[i + 1]->selectAll();
+}
+
+void IPCtrl::MovePrevLineEdit(int i)
+{
+    if (i <= 0)
+        return;
+    m_lineEdits[i - 1]->setFocus(Qt::OtherFocusReason);
+    m_lineEdits[i - 1]->setCursorPosition(m_lineEdits[i - 1]->text().size());
+}
