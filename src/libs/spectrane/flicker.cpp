@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Spectrane {
 namespace Internal {
@@ -28,6 +29,7 @@ public:
 
     double weight(double bin) const;
     double level(int bin) const;
+    double searchLevel(int bin) const;
     void measureSegment(QVector<double> const &x, double x1, double x2, double mid,
                         double sums[4]) const;
 
@@ -91,6 +93,16 @@ double FlickerPrivate::level(int bin) const
     return 0.0;
 }
 
+// The level of a bin while looking for the strongest one. A bin without
+// weighted amplitude has no level at all (minus infinity), so that it cannot
+// outrank the real components with their negative levels.
+double FlickerPrivate::searchLevel(int bin) const
+{
+    if (dcLevel > 0 && weight(bin) * frequencyAmplitudes.at(bin) == 0)
+        return -std::numeric_limits<double>::infinity();
+    return level(bin);
+}
+
 void FlickerPrivate::analyseSpectrum()
 {
     int const n = frequencyAmplitudes.size();
@@ -112,7 +124,7 @@ void FlickerPrivate::analyseSpectrum()
     if (n >= 4) {
         maximumAmplitude = amp[1];
         minimumAmplitude = amp[1];
-        maximumLevel = level(1);
+        maximumLevel = searchLevel(1);
         peakBin = 1;
         levelBin = 1;
         minimumBin = 1;
@@ -127,7 +139,7 @@ void FlickerPrivate::analyseSpectrum()
                 maximumAmplitude = amp[k];
                 peakBin = k;
             }
-            double const l = level(k);
+            double const l = searchLevel(k);
             if (l > maximumLevel && inBand) {
                 maximumLevel = l;
                 levelBin = k;
