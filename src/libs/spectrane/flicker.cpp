@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Spectrane {
 namespace Internal {
@@ -29,7 +28,6 @@ public:
 
     double weight(double bin) const;
     double level(int bin) const;
-    double searchLevel(int bin) const;
     void measureSegment(QVector<double> const &x, double x1, double x2, double mid,
                         double sums[4]) const;
 
@@ -93,16 +91,6 @@ double FlickerPrivate::level(int bin) const
     return 0.0;
 }
 
-// The level of a bin while looking for the strongest one. A bin without
-// weighted amplitude has no level at all (minus infinity), so that it cannot
-// outrank the real components with their negative levels.
-double FlickerPrivate::searchLevel(int bin) const
-{
-    if (dcLevel > 0 && weight(bin) * frequencyAmplitudes.at(bin) == 0)
-        return -std::numeric_limits<double>::infinity();
-    return level(bin);
-}
-
 void FlickerPrivate::analyseSpectrum()
 {
     int const n = frequencyAmplitudes.size();
@@ -115,20 +103,25 @@ void FlickerPrivate::analyseSpectrum()
     }
     minimumAmplitude = maximumAmplitude = totalAmplitude = 0.0;
     minimumBin = peakPosition = levelBin = 0.0;
-    double maximumLevel = 0.0;
     int const half = n / 2;
     double const deltaF = samples > 0 ? owner->samplingRate() / samples : 0.0;
     double const *amp = frequencyAmplitudes.constData();
 
+    // The level 20 log10(w amp / DC) grows with the weighted amplitude, so the
+    // strongest level is found on w amp without taking logarithms. A bin
+    // without weighted amplitude has no level (minus infinity) and cannot
+    // outrank a real component with its negative level; with no DC level
+    // every level is 0 dB and the first bin stays.
     int peakBin = 0;
     if (n >= 4) {
         maximumAmplitude = amp[1];
         minimumAmplitude = amp[1];
-        maximumLevel = searchLevel(1);
         peakBin = 1;
         levelBin = 1;
         minimumBin = 1;
         bool const timed = owner->samplingInterval() != 0.0;
+        bool const levels = dcLevel > 0;
+        double strongest = samples > 0 ? Flicker::scalingFactor(deltaF) * amp[1] : 0.0;
         for (int k = 1; k < half; ++k) {
             if (timed)
                 frequencies[k] = k * deltaF;
@@ -139,10 +132,12 @@ void FlickerPrivate::analyseSpectrum()
                 maximumAmplitude = amp[k];
                 peakBin = k;
             }
-            double const l = searchLevel(k);
-            if (l > maximumLevel && inBand) {
-                maximumLevel = l;
-                levelBin = k;
+            if (levels && inBand) {
+                double const weighted = Flicker::scalingFactor(k * deltaF) * amp[k];
+                if (weighted > strongest) {
+                    strongest = weighted;
+                    levelBin = k;
+                }
             }
             if (amp[k] < minimumAmplitude) {
                 minimumAmplitude = amp[k];
