@@ -122,12 +122,13 @@ void FlickerPrivate::analyseSpectrum()
         bool const timed = owner->samplingInterval() != 0.0;
         bool const levels = dcLevel > 0;
         double strongest = samples > 0 ? Flicker::scalingFactor(deltaF) * amp[1] : 0.0;
+        double *frequency = frequencies.data();
         for (int k = 1; k < half; ++k) {
             if (timed)
-                frequencies[k] = k * deltaF;
+                frequency[k] = k * deltaF;
             totalAmplitude += amp[k];
             bool const inBand = maximumFlickerSearchFrequency <= 0
-                || frequencies.at(k) <= maximumFlickerSearchFrequency + 2.0;
+                || frequency[k] <= maximumFlickerSearchFrequency + 2.0;
             if (amp[k] > maximumAmplitude && inBand) {
                 maximumAmplitude = amp[k];
                 peakBin = k;

@@ -64,24 +64,52 @@ int log2Of(int n)
     return m;
 }
 
-struct FloatBuffers
+// Working arrays of one thread, kept for its lifetime and grown on demand,
+// so that repeated analyses do not allocate and fault in fresh pages.
+class FloatBuffers
 {
-    explicit FloatBuffers(int n)
-        : in(fftwf_alloc_real(n))
-        , out(fftwf_alloc_complex(n / 2 + 1))
-    {
-    }
-    ~FloatBuffers()
-    {
-        fftwf_free(in);
-        fftwf_free(out);
-    }
+public:
+    FloatBuffers() = default;
+    ~FloatBuffers() { release(); }
     FloatBuffers(FloatBuffers const &) = delete;
     FloatBuffers &operator=(FloatBuffers const &) = delete;
 
-    float *in;
-    fftwf_complex *out;
+    bool reserve(int n)
+    {
+        if (n <= m_capacity)
+            return true;
+        release();
+        in = fftwf_alloc_real(n);
+        out = fftwf_alloc_complex(n / 2 + 1);
+        if (!in || !out) {
+            release();
+            return false;
+        }
+        m_capacity = n;
+        return true;
+    }
+
+    float *in = nullptr;
+    fftwf_complex *out = nullptr;
+
+private:
+    void release()
+    {
+        fftwf_free(in);
+        fftwf_free(out);
+        in = nullptr;
+        out = nullptr;
+        m_capacity = 0;
+    }
+
+    int m_capacity = 0;
 };
+
+FloatBuffers &threadBuffers()
+{
+    thread_local FloatBuffers buffers;
+    return buffers;
+}
 
 } // namespace
 
@@ -96,16 +124,16 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
     if (!isSupportedLength(n))
         return {};
     fftwf_plan plan = planCache().plan(log2Of(n));
-    FloatBuffers buffers(n);
-    if (!plan || !buffers.in || !buffers.out)
+    FloatBuffers &buffers = threadBuffers();
+    if (!plan || !buffers.reserve(n))
         return {};
 
-    float sum = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        buffers.in[i] = float(samples.at(i));
-        sum += buffers.in[i];
-    }
+    double const *x = samples.constData();
+    for (int i = 0; i < n; ++i)
+        buffers.in[i] = float(x[i]);
     fftwf_execute_dft_r2c(plan, buffers.in, buffers.out);
+    // Bin 0 of the transform is the single-precision sum of the samples.
+    float const sum = buffers.out[0][0];
 
     QVector<double> amplitudes(n);
     double *amp = amplitudes.data();
