@@ -230,6 +230,31 @@ private slots:
         QVERIFY(invalid.isEmpty());
     }
 
+    // Primaries on one line (or missing) make the primaries' matrix
+    // singular: its inverse falls back to the identity, so the conversions
+    // stay finite instead of failing.
+    void degenerateProfilesStayFinite_data()
+    {
+        QTest::addColumn<ColorProfile>("profile");
+        QTest::newRow("collinear") << ColorProfile(QStringLiteral("line"), 0.2, 0.2, 0.3, 0.3, 0.4,
+                                                   0.4, 0.3127, 0.3290);
+        QTest::newRow("empty primaries")
+            << ColorProfile(QStringLiteral("empty"), Tristimulus(), Tristimulus(), Tristimulus(),
+                            white());
+    }
+
+    void degenerateProfilesStayFinite()
+    {
+        QFETCH(ColorProfile, profile);
+        RGB const rgb = RGB::fromTristimulus(profile, 0.3, 0.4, 0.5);
+        QVERIFY(std::isfinite(rgb.R()) && std::isfinite(rgb.G()) && std::isfinite(rgb.B()));
+        Tristimulus const t = RGB::toTristimulus(profile, 0.5, 0.5, 0.5);
+        QVERIFY(std::isfinite(t.X()) && std::isfinite(t.Y()) && std::isfinite(t.Z()));
+        RGB member(profile, 0, 0, 0);
+        member.fromTristimulus(0.3, 0.4, 0.5);
+        QVERIFY(std::isfinite(member.G()));
+    }
+
     void easyRGB()
     {
         RGB rgb;
