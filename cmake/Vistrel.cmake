@@ -36,6 +36,21 @@ set(VISTREL_TEST_ENVIRONMENT
 
 # Compile options every target of the project gets.
 function(vistrel_target_defaults target)
+    # Sources are often picked up by pattern. Ninja's autogen step only
+    # watches the files moc saw last time, so when the list of sources
+    # changes, drop its timestamp and moc looks at the target again.
+    get_target_property(sources ${target} SOURCES)
+    string(SHA1 digest "${sources}")
+    set(stamp ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.sources)
+    if(EXISTS ${stamp})
+        file(READ ${stamp} previous)
+    else()
+        set(previous "")
+    endif()
+    if(NOT previous STREQUAL digest)
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+        file(WRITE ${stamp} "${digest}")
+    endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
