@@ -298,13 +298,12 @@ Vector3D FourColorMatrix::Mw() const
 Matrix3x3 FourColorMatrix::ComputeRMatrixDebug() const
 {
     using Internal::diagonal;
-    using Internal::inverse;
     using Internal::multiply;
     Matrix3x3 const n = NMatrix();
     Matrix3x3 const m = MMatrix();
-    Matrix3x3 const a = multiply(n, diagonal(multiply(inverse(n), WrVector())));
-    Matrix3x3 const b = multiply(m, diagonal(multiply(inverse(m), WmVector())));
-    Matrix3x3 r = multiply(a, inverse(b));
+    Matrix3x3 const a = n * diagonal(multiply(n.invert(), WrVector()));
+    Matrix3x3 const b = m * diagonal(multiply(m.invert(), WmVector()));
+    Matrix3x3 r = a * b.invert();
     double const s = YAdjustment(r);
     for (unsigned i = 0; i < 3; ++i) {
         for (unsigned j = 0; j < 3; ++j)

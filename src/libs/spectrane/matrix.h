@@ -58,4 +58,9 @@ public:
     ~Matrix3x3() override = default;
 
     double determinant() const;
+    // Inverse by the adjugate; the identity, with *ok false, when the
+    // determinant is exactly zero.
+    Matrix3x3 invert(bool *ok = nullptr) const;
+    // Product; an exact identity on either side gives a copy of the other.
+    Matrix3x3 operator*(Matrix3x3 const &other) const;
 };

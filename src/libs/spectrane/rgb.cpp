@@ -9,7 +9,6 @@
 
 namespace Spectrane {
 
-using Internal::inverse;
 using Internal::multiply;
 
 RGB::RGB() = default;
@@ -272,7 +271,7 @@ Tristimulus RGB::toTristimulus(ColorProfile const &profile, double const &r, dou
                                double const &b)
 {
     Vector3D const v = Expand(Vector3D(r, g, b), profile);
-    Vector3D const xyz = multiply(inverse(KMMatrix(profile)), v);
+    Vector3D const xyz = multiply(KMMatrix(profile).invert(), v);
     return Tristimulus(xyz.x(), xyz.y(), xyz.z());
 }
 
@@ -366,12 +365,12 @@ Vector3D RGB::Expand(Vector3D v, ColorProfile const &profile)
 
 Matrix3x3 RGB::KMMatrix(ColorProfile const &profile)
 {
-    Matrix3x3 const n = inverse(MMatrix(profile));
+    Matrix3x3 const n = MMatrix(profile).invert();
     Vector3D const w = WVector(profile);
     double const yw = w.y();
     Vector3D const scaled(w.x() / yw, w.y() / yw, w.z() / yw);
     Vector3D const s = multiply(n, scaled);
-    return multiply(inverse(Internal::diagonal(s)), n);
+    return Internal::diagonal(s).invert() * n;
 }
 
 Matrix3x3 RGB::KMMatrix()
@@ -389,7 +388,7 @@ Matrix3x3 RGB::RGB_to_XYZ_Matrix(ColorProfile const &profile)
     Vector3D const w = WVector(profile);
     double const yw = w.y();
     Vector3D const scaled(w.x() / yw, w.y() / yw, w.z() / yw);
-    return multiply(p, Internal::diagonal(multiply(inverse(p), scaled)));
+    return p * Internal::diagonal(multiply(p.invert(), scaled));
 }
 
 Matrix3x3 RGB::MMatrix(ColorProfile const &profile)
