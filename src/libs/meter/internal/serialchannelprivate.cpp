@@ -56,6 +56,7 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
     switch (job.request) {
     case Open:
         setLastError(QString());
+        port.clearError();
         if (!port.open(QIODevice::ReadWrite)) {
             setLastError(serialErrorText(port.error(), lastError()));
             return false;
@@ -69,6 +70,8 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
     case Close:
         setLastError(QString());
         if (port.isOpen()) {
+            // The port's error code is sticky; only what closing gives counts.
+            port.clearError();
             port.close();
             setLastError(serialErrorText(port.error(), lastError()));
         }

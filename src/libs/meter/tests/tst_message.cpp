@@ -9,8 +9,6 @@
 #include <QTcpSocket>
 #include <QTest>
 
-Q_DECLARE_METATYPE(MeterTest::PeerAction)
-
 using Meter::AsciiMessage;
 using Meter::BinaryMessage;
 using Meter::IMessage;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -95,3 +96,5 @@ private:
 };
 
 } // namespace MeterTest
+
+Q_DECLARE_METATYPE(MeterTest::PeerAction)
