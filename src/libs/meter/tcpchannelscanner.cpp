@@ -53,6 +53,15 @@ bool ScanTcpPortTask::probe(quint32 address)
 
 void ScanTcpPortTask::run()
 {
+    probeNext();
+    // Every run ends under the scanner's lock: the scanner, which takes the
+    // lock once its pool is idle, then sees the task finished before it
+    // frees it.
+    std::lock_guard<std::mutex> guard(d->lock);
+}
+
+void ScanTcpPortTask::probeNext()
+{
     if (!d->running)
         return;
     quint32 address;
@@ -120,6 +129,9 @@ TcpChannelScanner::~TcpChannelScanner()
     stopScanning();
     // Tasks hold a pointer to the private part: none may outlive it.
     d->pool->waitForDone(-1);
+    {
+        std::lock_guard<std::mutex> guard(d->lock); // see ScanTcpPortTask::run()
+    }
     qDeleteAll(d->tasks);
     qDeleteAll(d->retired);
     delete d;
@@ -193,6 +205,7 @@ void TcpChannelScanner::startScanning(const QString &group)
     d->retired.append(d->tasks);
     d->tasks.clear();
     if (d->pool->waitForDone(0)) {
+        std::lock_guard<std::mutex> guard(d->lock); // see ScanTcpPortTask::run()
         qDeleteAll(d->retired);
         d->retired.clear();
     }
@@ -254,6 +267,9 @@ void TcpChannelScanner::stopScanning()
     const bool idle = d->pool->waitForDone(Internal::StopWait);
     d->retired.append(d->tasks);
     d->tasks.clear();
+    {
+        std::lock_guard<std::mutex> guard(d->lock); // see ScanTcpPortTask::run()
+    }
     if (idle) {
         qDeleteAll(d->retired);
         d->retired.clear();

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <condition_variable>
 #include <mutex>
 #include <pty.h>
 #include <termios.h>
@@ -143,6 +144,12 @@ struct MeterPeer::State
     int openConnections = 0;
     quint16 port = 0;
     QString ptyPath;
+
+    // A job for the peer's thread, handed over under the lock (so that even
+    // a checker that cannot see Qt's own locks sees the hand-over).
+    std::function<void()> job;
+    bool jobDone = false;
+    std::condition_variable jobFinished;
 
     int decide(const QByteArray &pending, PeerAction *action)
     {
@@ -280,6 +287,8 @@ public:
 
 class MeterPeer::Engine : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit Engine(std::shared_ptr<State> state)
         : m_state(std::move(state))
@@ -287,6 +296,21 @@ public:
     }
 
     ~Engine() override { shutDown(); }
+
+    Q_INVOKABLE void runJob()
+    {
+        const std::shared_ptr<State> state = m_state; // the job may delete this engine
+        std::function<void()> job;
+        {
+            std::lock_guard<std::mutex> guard(state->lock);
+            job.swap(state->job);
+        }
+        if (job)
+            job();
+        std::lock_guard<std::mutex> guard(state->lock);
+        state->jobDone = true;
+        state->jobFinished.notify_all();
+    }
 
     bool listenTcp(const QHostAddress &address, quint16 port)
     {
@@ -481,19 +505,26 @@ MeterPeer::MeterPeer(QObject *parent)
 MeterPeer::~MeterPeer()
 {
     Engine *engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine] { delete engine; }, Qt::BlockingQueuedConnection);
+    inEngine([engine] { delete engine; });
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
+}
+
+void MeterPeer::inEngine(std::function<void()> job)
+{
+    std::unique_lock<std::mutex> lock(m_state->lock);
+    m_state->job = std::move(job);
+    m_state->jobDone = false;
+    QMetaObject::invokeMethod(m_engine, "runJob", Qt::QueuedConnection);
+    m_state->jobFinished.wait(lock, [this] { return m_state->jobDone; });
 }
 
 bool MeterPeer::listenTcp(const QHostAddress &address, quint16 port)
 {
     bool ok = false;
     Engine *engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [&] { ok = engine->listenTcp(address, port); }, Qt::BlockingQueuedConnection);
+    inEngine([&] { ok = engine->listenTcp(address, port); });
     return ok;
 }
 
@@ -507,8 +538,7 @@ bool MeterPeer::openPty()
 {
     bool ok = false;
     Engine *engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [&] { ok = engine->openPty(); }, Qt::BlockingQueuedConnection);
+    inEngine([&] { ok = engine->openPty(); });
     return ok;
 }
 
@@ -538,15 +568,13 @@ void MeterPeer::setHandler(const Handler &handler)
 void MeterPeer::send(const QByteArray &bytes)
 {
     Engine *engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine, bytes] { engine->sendAll(bytes); }, Qt::BlockingQueuedConnection);
+    inEngine([engine, bytes] { engine->sendAll(bytes); });
 }
 
 void MeterPeer::dropConnections()
 {
     Engine *engine = m_engine;
-    QMetaObject::invokeMethod(
-        engine, [engine] { engine->dropAll(); }, Qt::BlockingQueuedConnection);
+    inEngine([engine] { engine->dropAll(); });
 }
 
 QList<QByteArray> MeterPeer::requests() const
@@ -592,3 +620,5 @@ int MeterPeer::bytesReceived() const
 }
 
 } // namespace MeterTest
+
+#include "meterpeer.moc"
