@@ -100,6 +100,11 @@ int main(int argc, char **argv)
         std::function<void()> viaChannel = [&] { ok = message.run(channel, 1) && ok; };
         std::function<void()> bare = [&] { ok = bareRoundTrip(socket, frame) && ok; };
         measure("TcpChannel 2-byte command, 5124-byte reply", viaChannel, "bare QTcpSocket", bare);
+        // Where the time goes: the message alone on a socket of this thread.
+        Meter::BinaryMessage direct(Command, nullptr, 0, nullptr, ReplyPayload, 1000, 0);
+        std::function<void()> viaMessage
+            = [&] { ok = direct.run(&socket, 1, Meter::IMessage::WholeFrame) && ok; };
+        measure("BinaryMessage on the socket, no channel", viaMessage, "bare QTcpSocket", bare);
     }
 
     {

@@ -21,8 +21,7 @@ constexpr int StopWait = 5000;
 TcpChannelScannerPrivate::TcpChannelScannerPrivate(TcpChannelScanner *owner)
     : owner(owner)
     , source(systemNetworkAddressSource())
-{
-}
+{ }
 
 TcpChannelScannerPrivate::~TcpChannelScannerPrivate() = default;
 
@@ -209,8 +208,8 @@ void TcpChannelScanner::startScanning(const QString &group)
         qDeleteAll(d->retired);
         d->retired.clear();
     }
-    const QList<NetworkInterfaceEntry> interfaces =
-        d->source ? d->source() : QList<NetworkInterfaceEntry>();
+    const QList<NetworkInterfaceEntry> interfaces
+        = d->source ? d->source() : QList<NetworkInterfaceEntry>();
     const QStringList names = Internal::scanGroups(interfaces);
     bool emptyScan;
     {

@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <condition_variable>
+#include <fcntl.h>
 #include <mutex>
 #include <pty.h>
 #include <termios.h>
@@ -208,8 +208,7 @@ class TcpLink : public Link
 public:
     explicit TcpLink(QTcpSocket *socket)
         : socket(socket)
-    {
-    }
+    { }
     void write(const QByteArray &bytes) override
     {
         if (alive && socket)
@@ -292,8 +291,7 @@ class MeterPeer::Engine : public QObject
 public:
     explicit Engine(std::shared_ptr<State> state)
         : m_state(std::move(state))
-    {
-    }
+    { }
 
     ~Engine() override { shutDown(); }
 
