@@ -144,7 +144,7 @@ private slots:
     {
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(),
-                              PeerAction::late(QByteArray::fromHex("0102"), 300));
+                              PeerAction::late(QByteArray::fromHex("0102"), 600));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
 
         // From this thread, while it waits for the first: its events go on.

@@ -168,7 +168,7 @@ private slots:
     {
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(),
-                              PeerAction::late(QByteArray::fromHex("0102"), 250));
+                              PeerAction::late(QByteArray::fromHex("0102"), 600));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
         bool nestedResult = true;
         bool timerRan = false;
