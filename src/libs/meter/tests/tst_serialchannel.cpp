@@ -100,6 +100,8 @@ private slots:
         QTest::newRow("wrong signature") << PeerAction::wrongSignature(payload) << qint64(-12);
         QTest::newRow("garbage") << PeerAction::garbage(300, 3) << qint64(-10);
         QTest::newRow("late") << PeerAction::late(payload, 600) << qint64(-10);
+        QTest::newRow("flood") << PeerAction::garbage(1 << 18, 9) << qint64(-10);
+        QTest::newRow("too long") << PeerAction::wrongLength(payload, 5) << qint64(-12);
     }
 
     void replyFailures()
