@@ -7,9 +7,12 @@
 #include <meterpeer.h>
 #include <testregistry.h>
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,7 +52,11 @@ struct ScanRecorder : QObject
     {
         connect(
             scanner, &TcpChannelScanner::channelFound, this,
-            [this](const IChannel::ChannelPtr &channel) { found << channel; },
+            [this](const IChannel::ChannelPtr &channel) {
+                found << channel;
+                if (onFound)
+                    onFound();
+            },
             Qt::QueuedConnection);
         connect(
             scanner, &TcpChannelScanner::stateChanged, this, [this] { ++states; },
@@ -63,8 +70,20 @@ struct ScanRecorder : QObject
         result.sort();
         return result;
     }
+    // Waits until the first channel has come, and not a moment longer.
+    bool waitForFirst(int ms)
+    {
+        QEventLoop loop;
+        onFound = [&loop] { loop.quit(); };
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (found.isEmpty())
+            loop.exec();
+        onFound = nullptr;
+        return !found.isEmpty();
+    }
     QList<IChannel::ChannelPtr> found;
     int states = 0;
+    std::function<void()> onFound;
 };
 
 } // namespace
@@ -242,7 +261,8 @@ private slots:
         QVERIFY(scanner->isRunning());
         const int total = scanner->total();
         QCOMPARE(total, 14 + 2 * 4094);
-        QTRY_COMPARE(recorder.found.size(), 1);
+        QVERIFY(recorder.waitForFirst(5000));
+        QCOMPARE(recorder.found.size(), 1);
         QCOMPARE(scanner->availableChannels().size(), 1);
 
         // A second start while running empties the list and does nothing else.
@@ -268,8 +288,9 @@ private slots:
         // The scanner can scan again afterwards, and keeps what it found.
         scanner->setAddressSource([] {
             return QList<NetworkInterfaceEntry> { testInterface(
-                QStringLiteral("test0"), { addressEntry("127.0.0.1", "255.255.255.255"),
-                                           addressEntry("127.0.0.3", "255.255.255.252") }) };
+                QStringLiteral("test0"),
+                { addressEntry("127.0.0.1", "255.255.255.255"),
+                  addressEntry("127.0.0.3", "255.255.255.252") }) };
         });
         scanner->start(QString());
         QTRY_COMPARE(recorder.states, 4);
