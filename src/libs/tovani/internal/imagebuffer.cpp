@@ -15,6 +15,26 @@ ImageBuffer::ImageBuffer(int size)
     : m_bytes(qMax(size, 0), '\0')
 {}
 
+ImageBuffer::ImageBuffer(ImageBuffer const &other)
+    : m_bytes(other.m_bytes.constData(), other.m_bytes.size())
+{}
+
+ImageBuffer &ImageBuffer::operator=(ImageBuffer const &other)
+{
+    if (this != &other) {
+        if (other.m_bytes.size() == m_bytes.size())
+            std::memcpy(m_bytes.data(), other.m_bytes.constData(), size_t(m_bytes.size()));
+        else
+            m_bytes = QByteArray(other.m_bytes.constData(), other.m_bytes.size());
+    }
+    return *this;
+}
+
+QByteArray ImageBuffer::bytes() const
+{
+    return QByteArray(m_bytes.constData(), m_bytes.size());
+}
+
 bool ImageBuffer::contains(int offset, int width) const
 {
     return offset >= 0 && width >= 0 && qint64(offset) + width <= m_bytes.size();
@@ -24,8 +44,8 @@ bool ImageBuffer::assign(QByteArray const &bytes)
 {
     if (bytes.size() != m_bytes.size())
         return false;
-    m_bytes = bytes;
-    m_bytes.detach();
+    if (!bytes.isEmpty())
+        std::memcpy(m_bytes.data(), bytes.constData(), size_t(bytes.size()));
     return true;
 }
 
@@ -234,6 +254,24 @@ QString cutAtNul(QString const &text)
 {
     int const end = text.indexOf(QChar(0));
     return end < 0 ? text : text.left(end);
+}
+
+} // namespace Internal
+} // namespace Tovani
+
+namespace Tovani {
+namespace Internal {
+
+QByteArray identifierText(qint16 value)
+{
+    return QByteArray::number(int(value), 10);
+}
+
+qint16 identifierFromText(QByteArray const &text)
+{
+    bool ok = false;
+    short const value = text.toShort(&ok, 10);
+    return ok ? value : 0;
 }
 
 } // namespace Internal

@@ -15,14 +15,20 @@ class ImageBuffer
 {
 public:
     explicit ImageBuffer(int size = 0);
+    // Copies are deep: the storage of an image is never shared, so its
+    // address stays the same for the image's lifetime (views into it rely on
+    // that).
+    ImageBuffer(ImageBuffer const &other);
+    ImageBuffer &operator=(ImageBuffer const &other);
 
     int size() const { return m_bytes.size(); }
-    QByteArray const &bytes() const { return m_bytes; }
+    // A deep copy of the image.
+    QByteArray bytes() const;
 
     bool contains(int offset, int width) const;
 
-    // Replaces the whole image; false (and nothing changed) when the byte
-    // count is not the image size.
+    // Copies the bytes over the whole image, in place; false (and nothing
+    // changed) when the byte count is not the image size.
     bool assign(QByteArray const &bytes);
     void clear();
     void fill(int offset, int width, char value);
@@ -91,6 +97,17 @@ quint32 secondsFromTime(QDateTime const &time);
 QString textOfBytes(QByteArray const &bytes);
 // A text cut before its first NUL character.
 QString cutAtNul(QString const &text);
+
+} // namespace Internal
+} // namespace Tovani
+
+namespace Tovani {
+namespace Internal {
+
+// Decimal text of an identifier word, and back: text that is no decimal
+// number within the signed 16-bit range gives 0.
+QByteArray identifierText(qint16 value);
+qint16 identifierFromText(QByteArray const &text);
 
 } // namespace Internal
 } // namespace Tovani

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kvopticalelement.h"
+#include "internal/elementrecord.h"
+
+#include <colorimeter/ielectronicfilter.h>
+
+namespace Tovani {
+
+// The 52-byte electronic filter image.
+class KVElectronicFilter : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IElectronicFilterEditor
+{
+public:
+    explicit KVElectronicFilter(QByteArray const &bytes);
+    explicit KVElectronicFilter(Colorimeter::IElectronicFilter const &other);
+    ~KVElectronicFilter() override;
+
+    TOVANI_ELEMENT_OVERRIDES
+
+private:
+    Internal::ElementImage m_image;
+};
+
+} // namespace Tovani
