@@ -1,7 +1,7 @@
 #pragma once
 
 #include <colorimeter/colorimeterenums.h>
-#include <spectrane/spectrane.h>
+#include <colorimeter/spectranetypes.h>
 
 #include <QString>
 

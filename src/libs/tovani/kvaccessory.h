@@ -3,7 +3,7 @@
 #include "kvopticalelement.h"
 #include "internal/elementrecord.h"
 
-#include <colorimeter/iaccessory.h>
+#include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
 

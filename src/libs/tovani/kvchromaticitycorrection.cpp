@@ -182,7 +182,7 @@ void KVChromaticityCorrection::setNDFilterFactor(Spectrane::Tristimulus const &v
     m_image.setF32(ndFilterOffset + 8, Internal::toFloat(value.Z()));
 }
 
-int KVChromaticityCorrection::maximumNDFilters() const { return MaximumNDFilters; }
+short KVChromaticityCorrection::maximumNDFilters() const { return MaximumNDFilters; }
 
 bool KVChromaticityCorrection::isInternalAccessoryPhotometricFactorAvailable() const { return false; }
 
@@ -237,7 +237,7 @@ void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(short acce
     m_image.setF32(entry + 8, Internal::toFloat(value.Z()));
 }
 
-int KVChromaticityCorrection::maximumInternalAccessories() const { return MaximumInternalAccessories; }
+short KVChromaticityCorrection::maximumInternalAccessories() const { return MaximumInternalAccessories; }
 
 int KVChromaticityCorrection::apertureUsedForLinearity(Colorimeter::SensorId sensor) const
 {
@@ -265,7 +265,7 @@ void KVChromaticityCorrection::setAccessoryUsedForLinearity(int index, Colorimet
         m_image.setU16(offset, value);
 }
 
-int KVChromaticityCorrection::maximumLinearityZones(Colorimeter::LinearityType, Colorimeter::SensorId) const
+short KVChromaticityCorrection::maximumLinearityZones(Colorimeter::LinearityType, Colorimeter::SensorId) const
 {
     return MaximumLinearityZones;
 }

@@ -35,7 +35,7 @@ public:
     void setNDFilterFactor(Colorimeter::FilterType filter, float value) override;
     Spectrane::Tristimulus NDFilterFactor() const override;
     void setNDFilterFactor(Spectrane::Tristimulus const &value) override;
-    int maximumNDFilters() const override;
+    short maximumNDFilters() const override;
     bool isInternalAccessoryPhotometricFactorAvailable() const override;
     double internalAccessoryPhotometricFactor(short accessory) const override;
     void setInternalAccessoryPhotometricFactor(short accessory, double value) override;
@@ -45,12 +45,12 @@ public:
                                                 float value) override;
     Spectrane::Tristimulus internalAccessoryChromaticityFactor(short accessory) const override;
     void setInternalAccessoryChromaticityFactor(short accessory, Spectrane::Tristimulus const &value) override;
-    int maximumInternalAccessories() const override;
+    short maximumInternalAccessories() const override;
     int apertureUsedForLinearity(Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
     void setApertureUsedForLinearity(int index, Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
     int accessoryUsedForLinearity(Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
     void setAccessoryUsedForLinearity(int index, Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
-    int maximumLinearityZones(Colorimeter::LinearityType type,
+    short maximumLinearityZones(Colorimeter::LinearityType type,
                               Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
     short linearityZoneCount(Colorimeter::LinearityType type,
                              Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;

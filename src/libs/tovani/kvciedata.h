@@ -2,7 +2,7 @@
 
 #include "internal/imagebuffer.h"
 
-#include <colorimeter/iciedata.h>
+#include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
 

@@ -2,7 +2,7 @@
 
 #include "internal/imagebuffer.h"
 
-#include <colorimeter/ilevelcorrection.h>
+#include <colorimeter/ilinearitycorrection.h>
 
 namespace Tovani {
 
@@ -23,8 +23,8 @@ public:
     void setSerialNumber(QByteArray const &serialNumber) override;
     void setModel(QByteArray const &model) override;
     void setPolynomialFitOrder(int order) override;
-    virtual QDateTime timeStamp() const;
-    virtual void setTimeStamp(QDateTime time);
+    QDateTime timeStamp() const override;
+    void setTimeStamp(QDateTime time) override;
     int polynomialFitOrder() const override;
 
     static constexpr int ImageSize = 18636;

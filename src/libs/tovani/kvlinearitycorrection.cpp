@@ -106,17 +106,17 @@ Colorimeter::SensorId KVLinearityCorrection::sensor() const { return Colorimeter
 int KVLinearityCorrection::apertureUsed() const { return m_image.u16(apertureOffset); }
 int KVLinearityCorrection::accessoryUsed() const { return m_image.u16(accessoryOffset); }
 
-QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::exposureLinearity() const
+QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::exposureLinearity()
 {
     return m_zones[0];
 }
 
-QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::temperatureLinearity() const
+QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::temperatureLinearity()
 {
     return m_zones[1];
 }
 
-QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::levelLinearity() const
+QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::levelLinearity()
 {
     return m_zones[2];
 }

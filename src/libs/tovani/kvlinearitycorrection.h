@@ -30,9 +30,9 @@ public:
     Colorimeter::SensorId sensor() const override;
     int apertureUsed() const override;
     int accessoryUsed() const override;
-    QSharedPointer<Colorimeter::ILinearityZoneCorrection> exposureLinearity() const override;
-    QSharedPointer<Colorimeter::ILinearityZoneCorrection> temperatureLinearity() const override;
-    QSharedPointer<Colorimeter::ILinearityZoneCorrection> levelLinearity() const override;
+    QSharedPointer<Colorimeter::ILinearityZoneCorrection> exposureLinearity() override;
+    QSharedPointer<Colorimeter::ILinearityZoneCorrection> temperatureLinearity() override;
+    QSharedPointer<Colorimeter::ILinearityZoneCorrection> levelLinearity() override;
 
     static constexpr int ImageSize = 472;
 

@@ -21,9 +21,9 @@ KVLinearityZoneCorrection::KVLinearityZoneCorrection(int type, QByteArray const 
 
 KVLinearityZoneCorrection::~KVLinearityZoneCorrection() = default;
 
-Colorimeter::LinearityType KVLinearityZoneCorrection::type() const
+int KVLinearityZoneCorrection::type() const
 {
-    return Colorimeter::LinearityType(m_type);
+    return m_type;
 }
 
 QByteArray KVLinearityZoneCorrection::data() const { return m_image.bytes(); }

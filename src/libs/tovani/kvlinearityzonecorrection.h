@@ -2,7 +2,7 @@
 
 #include "internal/imagebuffer.h"
 
-#include <colorimeter/ilinearityzonecorrection.h>
+#include <colorimeter/ilinearitycorrection.h>
 
 namespace Tovani {
 
@@ -14,7 +14,7 @@ public:
     KVLinearityZoneCorrection(int type, QByteArray const &data);
     ~KVLinearityZoneCorrection() override;
 
-    Colorimeter::LinearityType type() const override;
+    int type() const override;
     QByteArray data() const override;
     bool isEmpty() const override;
     short zoneCount() const override;

@@ -4,7 +4,7 @@
 
 #include "internal/imagebuffer.h"
 
-#include <colorimeter/icolorimeterlookupdata.h>
+#include <colorimeter/icolorimeterconfiguration.h>
 
 namespace Tovani {
 

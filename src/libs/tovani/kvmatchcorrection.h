@@ -2,7 +2,7 @@
 
 #include "internal/elementimage.h"
 
-#include <colorimeter/imatchcorrection.h>
+#include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
 

@@ -2,7 +2,7 @@
 
 #include "internal/elementimage.h"
 
-#include <colorimeter/ireferenceilluminant.h>
+#include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
 

@@ -2,7 +2,7 @@
 
 #include "internal/elementimage.h"
 
-#include <colorimeter/irgbphosphor.h>
+#include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
 

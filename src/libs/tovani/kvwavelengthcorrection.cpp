@@ -2,6 +2,8 @@
 
 #include "internal/correctionimage.h"
 
+#include <colorimeter/wavelengthcorrectionband.h>
+
 namespace Tovani {
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "internal/elementimage.h"
 
-#include <colorimeter/imatrixcorrection.h>
+#include <colorimeter/ireferencedata.h>
 
 #include <QSharedPointer>
 
