@@ -345,16 +345,21 @@ void exerciseLookup(QByteArray const &raw, Parameters &p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    using Exercise = void (*)(QByteArray const &, Parameters &);
+    static Exercise const exercises[] = {exerciseElements,    exerciseSmallCorrections, exerciseLinearity,
+                                         exerciseChromaticity, exerciseSystem,           exerciseWavelength,
+                                         exerciseRadiometric, exerciseReference,        exerciseLookup};
+    int const count = int(sizeof exercises / sizeof exercises[0]);
+
     QByteArray const raw(reinterpret_cast<char const *>(data), int(qMin<size_t>(size, 1 << 16)));
     Parameters parameters(raw);
-    exerciseElements(raw, parameters);
-    exerciseSmallCorrections(raw, parameters);
-    exerciseLinearity(raw, parameters);
-    exerciseChromaticity(raw, parameters);
-    exerciseSystem(raw, parameters);
-    exerciseWavelength(raw, parameters);
-    exerciseRadiometric(raw, parameters);
-    exerciseReference(raw, parameters);
-    exerciseLookup(raw, parameters);
+    // The first byte picks one record group, so each run stays short; an
+    // empty input runs them all.
+    if (raw.isEmpty()) {
+        for (Exercise exercise : exercises)
+            exercise(raw, parameters);
+        return 0;
+    }
+    exercises[quint8(raw.at(0)) % count](raw, parameters);
     return 0;
 }
