@@ -1,0 +1,68 @@
+#include "ichannel.h"
+
+namespace Meter {
+
+namespace {
+
+// Queued signals (the scanners' channelFound among them) carry channels.
+void registerChannelMetaType()
+{
+    qRegisterMetaType<Meter::IChannel::ChannelPtr>("Meter::IChannel::ChannelPtr");
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerChannelMetaType)
+
+IChannel::IChannel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+IChannel::~IChannel() = default;
+
+QString IChannel::channelName() const
+{
+    return QString();
+}
+
+QString IChannel::description() const
+{
+    return QString();
+}
+
+QString IChannel::manufacturer() const
+{
+    return QString();
+}
+
+QString IChannel::identifier() const
+{
+    return QString();
+}
+
+bool IChannel::open()
+{
+    return false;
+}
+
+bool IChannel::isOpen() const
+{
+    return false;
+}
+
+bool IChannel::isValid() const
+{
+    return false;
+}
+
+void IChannel::abort() { }
+
+QString IChannel::lastError() const
+{
+    return QString();
+}
+
+void IChannel::close() { }
+
+} // namespace Meter

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Meter {
+
+class IMessage;
+
+enum ChannelCommunicationType {
+    SerialFast = 0, // serial port at 115200 baud
+    Network = 1, // TCP
+    Serial = 2 // serial port at 38400 baud
+};
+
+// The link to one meter. Every command goes through executeMessage(), which
+// runs the message on the channel's worker thread while the caller waits.
+class IChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    typedef QSharedPointer<IChannel> ChannelPtr;
+
+    explicit IChannel(QObject *parent = nullptr);
+    ~IChannel() override;
+
+    virtual QString channelName() const;
+    virtual QString description() const;
+    virtual QString manufacturer() const;
+    virtual QString identifier() const;
+    virtual ChannelCommunicationType type() const = 0;
+    virtual bool supportsAutoConnect() const = 0;
+    virtual bool executeMessage(Meter::IMessage *message, short attempts) = 0;
+    virtual bool open();
+    virtual bool isOpen() const;
+    virtual bool isValid() const;
+    virtual void abort();
+    virtual QString lastError() const;
+    virtual bool requiresInitialization() = 0;
+
+public slots:
+    virtual void close();
+};
+
+} // namespace Meter
+
+Q_DECLARE_METATYPE(Meter::IChannel::ChannelPtr)

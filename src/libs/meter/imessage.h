@@ -1,0 +1,84 @@
+#pragma once
+
+#include <meter/messagestatus.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QSharedPointer>
+
+QT_BEGIN_NAMESPACE
+class QIODevice;
+QT_END_NAMESPACE
+
+namespace Meter {
+
+class IChannel;
+
+// One exchange with a meter: the bytes to send, the reply buffer and the
+// timing of both. A message is run either on a channel (which hands it to its
+// worker thread) or directly on an open device.
+class IMessage : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum CommunicationMethod {
+        Piecewise = 0, // header, payload and signature written separately
+        WholeFrame = 1 // the complete frame in one write
+    };
+    Q_ENUM(CommunicationMethod)
+
+    IMessage();
+    ~IMessage() override;
+
+    virtual QByteArray writeBuffer() const;
+    virtual QByteArray readBuffer() const;
+    virtual QByteArray identifier() const;
+    virtual int readWait() const;
+    virtual void setReadWait(int ms);
+    virtual int writeWait() const;
+    virtual void setWriteWait(int ms);
+    virtual int pause() const;
+    virtual void setPause(int ms);
+    virtual int punchDelay() const;
+    virtual void setPunchDelay(int ms);
+    virtual bool run(QIODevice *device, short attempts, CommunicationMethod method);
+    virtual bool run(QSharedPointer<Meter::IChannel> channel, short attempts);
+    virtual void clear();
+    virtual QByteArray transmitData() const;
+
+public slots:
+    virtual bool receiveData(const QByteArray &bytes);
+
+public:
+    virtual void beforeRun(QIODevice *device);
+    virtual void afterRun(QIODevice *device);
+
+    MessageStatus status() const;
+    bool setStatus(qint64 code, const QString &text);
+    void clearStatus();
+    bool verifyDevice(QIODevice *device);
+    void doPause();
+    static void wait(unsigned long ms);
+    void sleep(unsigned long ms);
+
+    qint64 pun(QIODevice *device, char c);
+    qint64 pun(QIODevice *device, const char *data, qint64 n, bool slow);
+    qint64 pun(QIODevice *device, const QByteArray &bytes, bool slow);
+    qint64 punSlow(QIODevice *device, const QByteArray &bytes, int delay);
+    QByteArray rdr(QIODevice *device, qint64 count);
+    qint64 rdr(QIODevice *device, char *dest, qint64 count);
+
+protected:
+    QByteArray m_writeBuffer;
+    QByteArray m_readBuffer;
+
+private:
+    int m_readWait = 1000;
+    int m_writeWait = 500;
+    int m_pause = 0;
+    int m_punchDelay = 0;
+    MessageStatus m_status;
+};
+
+} // namespace Meter

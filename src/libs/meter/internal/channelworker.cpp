@@ -1,0 +1,115 @@
+#include "channelworker.h"
+
+#include <QEventLoop>
+
+namespace Meter {
+namespace Internal {
+
+ChannelWorker::ChannelWorker(QObject *parent)
+    : QThread(parent)
+{
+}
+
+ChannelWorker::~ChannelWorker()
+{
+    stopThread();
+}
+
+bool ChannelWorker::open()
+{
+    return post(Open);
+}
+
+bool ChannelWorker::close()
+{
+    return post(Close);
+}
+
+bool ChannelWorker::command(IMessage *message, short attempts)
+{
+    return post(Command, message, attempts);
+}
+
+bool ChannelWorker::post(int request, IMessage *message, short attempts)
+{
+    // One step, so that two callers can never both pass.
+    bool idle = false;
+    if (!m_busy.compare_exchange_strong(idle, true))
+        return false;
+
+    QEventLoop loop;
+    connect(this, &ChannelWorker::completed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_request = request;
+        m_message = message;
+        m_attempts = attempts;
+        m_posted = true;
+        if (isRunning())
+            m_wakeUp.notify_one();
+        else
+            start();
+    }
+    loop.exec();
+
+    bool result;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        result = m_result;
+        m_message = nullptr;
+        m_attempts = 1;
+    }
+    m_busy.store(false);
+    return request == Command ? result : true;
+}
+
+QString ChannelWorker::lastError() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_lastError;
+}
+
+void ChannelWorker::setLastError(const QString &text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_lastError = text;
+}
+
+bool ChannelWorker::takeJob(std::unique_lock<std::mutex> &lock, Job *job)
+{
+    m_wakeUp.wait(lock, [this] { return m_posted || m_quit; });
+    if (m_quit)
+        return false;
+    m_posted = false;
+    job->request = m_request;
+    job->message = m_message;
+    job->attempts = m_attempts;
+    return true;
+}
+
+bool ChannelWorker::takeFirstJob(Job *job)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return takeJob(lock, job);
+}
+
+bool ChannelWorker::finishAndTakeNext(bool result, Job *job)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_result = result;
+    emit completed();
+    return takeJob(lock, job);
+}
+
+void ChannelWorker::stopThread()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_quit = true;
+        m_wakeUp.notify_one();
+    }
+    wait();
+}
+
+} // namespace Internal
+} // namespace Meter

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace Meter {
+
+class IMessage;
+
+namespace Internal {
+
+// The hand-over of requests between a channel and the worker thread that
+// owns its port or socket. The caller posts one request at a time and waits
+// in a local event loop (so its own events go on being processed) until the
+// worker reports completion; the worker sleeps on a wait condition between
+// requests.
+class ChannelWorker : public QThread
+{
+    Q_OBJECT
+
+public:
+    enum Request { Open = 0, Close = 1, Status = 2, Command = 3 };
+
+    explicit ChannelWorker(QObject *parent = nullptr);
+    ~ChannelWorker() override;
+
+    // Calling side. Each returns false at once when another request is
+    // pending on this worker.
+    bool open();
+    bool close();
+    virtual bool command(Meter::IMessage *message, short attempts);
+    bool post(int request, Meter::IMessage *message = nullptr, short attempts = 1);
+
+    bool isOpen() const { return m_open.load(); }
+    bool isBusy() const { return m_busy.load(); }
+    QString lastError() const;
+
+signals:
+    void completed();
+    void response(QByteArray bytes);
+    void error(int code, QString text);
+    void timeout(QString text);
+    void status();
+
+protected:
+    struct Job
+    {
+        int request = -1;
+        Meter::IMessage *message = nullptr;
+        short attempts = 1;
+    };
+
+    // Worker side: takes the first posted request; false when asked to quit.
+    bool takeFirstJob(Job *job);
+    // Stores the result, reports completion and sleeps until the next
+    // request; false when asked to quit.
+    bool finishAndTakeNext(bool result, Job *job);
+    // Ends the thread; subclasses call it first in their destructors so that
+    // the thread never runs on a half-destroyed object.
+    void stopThread();
+
+    void setOpenFlag(bool open) { m_open.store(open); }
+    void setLastError(const QString &text);
+
+private:
+    bool takeJob(std::unique_lock<std::mutex> &lock, Job *job);
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_wakeUp;
+    bool m_posted = false; // a request waits for the worker
+    bool m_quit = false;
+    int m_request = -1;
+    Meter::IMessage *m_message = nullptr;
+    short m_attempts = 1;
+    bool m_result = false;
+    QString m_lastError;
+    std::atomic<bool> m_open { false };
+    std::atomic<bool> m_busy { false };
+};
+
+} // namespace Internal
+} // namespace Meter

@@ -1,0 +1,199 @@
+#include "serialchannel.h"
+
+#include "internal/serialchannelprivate.h"
+#include "serialchannelscanner.h"
+
+#include <QFileInfo>
+#include <QSerialPortInfo>
+
+namespace Meter {
+
+namespace {
+
+const QString MakerName = QStringLiteral("Brenvale");
+const QString OutsideMakerName = QStringLiteral("Photo Research");
+const QString AutoConnectManufacturer = QStringLiteral("Brenvale, Inc.");
+
+// macOS lists every serial device twice: a dial-in node /dev/tty.NAME and a
+// call-out node /dev/cu.NAME. Only the call-out node suits a meter. Linux
+// lists each device once, under /dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*.
+const QString DialInPrefix = QStringLiteral("/dev/tty.");
+const QString CallOutPrefix = QStringLiteral("/dev/cu.");
+
+bool isDuplicateDialIn(const QList<SerialPortDescription> &ports, int index)
+{
+    const QString &location = ports.at(index).systemLocation;
+    if (!location.startsWith(DialInPrefix))
+        return false;
+    const QString twin = CallOutPrefix + location.mid(DialInPrefix.size());
+    for (const SerialPortDescription &other : ports) {
+        if (other.systemLocation == twin)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+SerialChannel::SerialChannel(const QSerialPortInfo &port, bool highSpeed, QObject *parent)
+    : IChannel(parent)
+    , d(new Internal::SerialChannelPrivate(port, QString(), highSpeed))
+{
+}
+
+SerialChannel::SerialChannel(const QString &portName, bool highSpeed, QObject *parent)
+    : IChannel(parent)
+    , d(new Internal::SerialChannelPrivate(QSerialPortInfo(portName), portName, highSpeed))
+{
+}
+
+SerialChannel::~SerialChannel()
+{
+    if (d->isOpen())
+        close();
+    delete d;
+}
+
+QString SerialChannel::channelName() const
+{
+    return d->portName();
+}
+
+QString SerialChannel::description() const
+{
+    return QStringLiteral("%1 (Baud %2)").arg(d->portInfo().description(), baudRateDescription());
+}
+
+QString SerialChannel::baudRateDescription() const
+{
+    return QString::number(d->baudRate());
+}
+
+QString SerialChannel::manufacturer() const
+{
+    return d->portInfo().manufacturer();
+}
+
+QString SerialChannel::identifier() const
+{
+    const QSerialPortInfo info = d->portInfo();
+    return QString::number(info.hasVendorIdentifier() ? info.vendorIdentifier() : 0);
+}
+
+ChannelCommunicationType SerialChannel::type() const
+{
+    return d->highSpeed() ? SerialFast : Serial;
+}
+
+bool SerialChannel::supportsAutoConnect() const
+{
+    const QSerialPortInfo info = d->portInfo();
+    if (info.isNull())
+        return false;
+    return info.manufacturer().contains(AutoConnectManufacturer);
+}
+
+bool SerialChannel::executeMessage(IMessage *message, short attempts)
+{
+    if (!isOpen())
+        return false;
+    return d->command(message, attempts);
+}
+
+bool SerialChannel::open()
+{
+    d->open();
+    return d->isOpen();
+}
+
+bool SerialChannel::isOpen() const
+{
+    return d->isOpen();
+}
+
+bool SerialChannel::isValid() const
+{
+    const QString name = channelName();
+    if (name.isEmpty())
+        return false;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports) {
+        if (port.portName() == name || port.systemLocation() == name)
+            return true;
+    }
+    // Ports the system does not enumerate are named by their device path.
+    return name.startsWith(QLatin1String("/dev/")) && QFileInfo::exists(name);
+}
+
+void SerialChannel::abort() { }
+
+QString SerialChannel::lastError() const
+{
+    return d->lastError();
+}
+
+bool SerialChannel::requiresInitialization()
+{
+    return true;
+}
+
+void SerialChannel::close()
+{
+    d->close();
+}
+
+void SerialChannel::handleError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::ResourceError)
+        close();
+}
+
+void SerialChannel::handleResponse(QByteArray) { }
+void SerialChannel::handleError(int, QString) { }
+void SerialChannel::handleTimeout(QString) { }
+void SerialChannel::handleStatus() { }
+void SerialChannel::handleCompleted() { }
+
+QList<int> SerialChannel::selectPorts(const QList<SerialPortDescription> &ports, bool makerOnly)
+{
+    QList<int> selected;
+    for (int i = 0; i < ports.size(); ++i) {
+        const SerialPortDescription &port = ports.at(i);
+        if (makerOnly && !port.manufacturer.contains(MakerName)
+            && !port.manufacturer.contains(OutsideMakerName))
+            continue;
+        if (isDuplicateDialIn(ports, i))
+            continue;
+        selected.append(i);
+    }
+    return selected;
+}
+
+QList<IChannel::ChannelPtr> SerialChannel::availableChannels(bool makerOnly, bool highSpeed)
+{
+    const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
+    QList<SerialPortDescription> ports;
+    for (const QSerialPortInfo &info : infos)
+        ports.append({ info.portName(), info.systemLocation(), info.description(),
+                       info.manufacturer() });
+    QList<ChannelPtr> channels;
+    const QList<int> selected = selectPorts(ports, makerOnly);
+    for (int index : selected)
+        channels.append(ChannelPtr(new SerialChannel(infos.at(index), highSpeed, nullptr)));
+    return channels;
+}
+
+IChannel::ChannelPtr SerialChannel::create(const QString &portName, bool highSpeed)
+{
+    if (portName.isEmpty())
+        return ChannelPtr();
+    return ChannelPtr(new SerialChannel(portName, highSpeed, nullptr));
+}
+
+QSharedPointer<IChannelScanner> SerialChannel::scanner()
+{
+    static const QSharedPointer<IChannelScanner> shared(new SerialChannelScanner);
+    return shared;
+}
+
+} // namespace Meter

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <meter/ichannel.h>
+
+#include <QList>
+#include <QSerialPort>
+
+QT_BEGIN_NAMESPACE
+class QSerialPortInfo;
+QT_END_NAMESPACE
+
+namespace Meter {
+
+class IChannelScanner;
+
+namespace Internal {
+class SerialChannelPrivate;
+}
+
+// What the port listing needs to know of one serial port.
+struct SerialPortDescription
+{
+    QString portName;
+    QString systemLocation;
+    QString description;
+    QString manufacturer;
+};
+
+// A meter on a serial port, at 115200 or 38400 baud.
+class SerialChannel : public IChannel
+{
+    Q_OBJECT
+
+public:
+    SerialChannel(const QSerialPortInfo &port, bool highSpeed, QObject *parent = nullptr);
+    // A port by name; also one that the system does not list (a device path
+    // such as a pseudo-terminal's).
+    SerialChannel(const QString &portName, bool highSpeed, QObject *parent = nullptr);
+    ~SerialChannel() override;
+
+    QString channelName() const override;
+    QString description() const override;
+    QString manufacturer() const override;
+    QString identifier() const override;
+    ChannelCommunicationType type() const override;
+    bool supportsAutoConnect() const override;
+    bool executeMessage(Meter::IMessage *message, short attempts) override;
+    bool open() override;
+    bool isOpen() const override;
+    bool isValid() const override;
+    void abort() override;
+    QString lastError() const override;
+    bool requiresInitialization() override;
+
+    QString baudRateDescription() const;
+
+    static QList<ChannelPtr> availableChannels(bool makerOnly, bool highSpeed);
+    static ChannelPtr create(const QString &portName, bool highSpeed);
+    static QSharedPointer<Meter::IChannelScanner> scanner();
+
+    // The positions in `ports` that availableChannels() offers as channels.
+    static QList<int> selectPorts(const QList<SerialPortDescription> &ports, bool makerOnly);
+
+public slots:
+    void close() override;
+    void handleError(QSerialPort::SerialPortError error);
+
+protected slots:
+    void handleResponse(QByteArray bytes);
+    void handleError(int code, QString text);
+    void handleTimeout(QString text);
+    void handleStatus();
+    void handleCompleted();
+
+private:
+    Internal::SerialChannelPrivate *d;
+};
+
+} // namespace Meter

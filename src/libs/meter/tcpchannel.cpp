@@ -1,0 +1,171 @@
+#include "tcpchannel.h"
+
+#include "internal/networkaddresses.h"
+#include "internal/tcpchannelprivate.h"
+#include "tcpchannelscanner.h"
+
+#include <QNetworkProxy>
+#include <QTcpSocket>
+
+namespace Meter {
+
+namespace {
+constexpr int ProbeWait = 500;
+}
+
+TcpChannel::TcpChannel(const QHostAddress &address, QObject *parent)
+    : TcpChannel(address, MeterTcpPort, parent)
+{
+}
+
+TcpChannel::TcpChannel(const QHostAddress &address, quint16 port, QObject *parent)
+    : IChannel(parent)
+    , d(new Internal::TcpChannelPrivate(address, port))
+{
+    connectWorker();
+}
+
+TcpChannel::TcpChannel(const QString &address, QObject *parent)
+    : IChannel(parent)
+    , d(new Internal::TcpChannelPrivate(QHostAddress(address), MeterTcpPort))
+{
+}
+
+TcpChannel::~TcpChannel()
+{
+    if (d->isOpen())
+        close();
+    delete d;
+}
+
+void TcpChannel::connectWorker()
+{
+    connect(d, &Internal::TcpChannelPrivate::response, this, &TcpChannel::handleResponse);
+    connect(d, &Internal::TcpChannelPrivate::error, this,
+            QOverload<int, QString>::of(&TcpChannel::handleError));
+    connect(d, &Internal::TcpChannelPrivate::timeout, this, &TcpChannel::handleTimeout);
+    connect(d, &Internal::TcpChannelPrivate::status, this, &TcpChannel::handleStatus);
+}
+
+QString TcpChannel::channelName() const
+{
+    return d->address().toString();
+}
+
+QString TcpChannel::identifier() const
+{
+    return d->address().toString();
+}
+
+QString TcpChannel::description() const
+{
+    return QString();
+}
+
+QString TcpChannel::manufacturer() const
+{
+    return QString();
+}
+
+ChannelCommunicationType TcpChannel::type() const
+{
+    return Network;
+}
+
+bool TcpChannel::supportsAutoConnect() const
+{
+    return false;
+}
+
+bool TcpChannel::executeMessage(IMessage *message, short attempts)
+{
+    if (!isOpen())
+        return false;
+    return d->command(message, attempts);
+}
+
+bool TcpChannel::open()
+{
+    d->open();
+    return d->isOpen();
+}
+
+bool TcpChannel::isOpen() const
+{
+    return d->isOpen();
+}
+
+bool TcpChannel::isValid() const
+{
+    return d->isOpen();
+}
+
+void TcpChannel::abort() { }
+
+QString TcpChannel::lastError() const
+{
+    return d->lastError();
+}
+
+bool TcpChannel::requiresInitialization()
+{
+    return false;
+}
+
+quint16 TcpChannel::port() const
+{
+    return d->port();
+}
+
+void TcpChannel::close()
+{
+    d->close();
+}
+
+void TcpChannel::handleResponse(QByteArray) { }
+void TcpChannel::handleError(int, QString) { }
+void TcpChannel::handleTimeout(QString) { }
+void TcpChannel::handleStatus() { }
+void TcpChannel::handleCompleted() { }
+
+IChannel::ChannelPtr TcpChannel::create(const QString &address, quint16 port)
+{
+    if (address.isEmpty())
+        return ChannelPtr();
+    return ChannelPtr(new TcpChannel(QHostAddress(address), port, nullptr));
+}
+
+QSharedPointer<IChannelScanner> TcpChannel::scanner()
+{
+    static const QSharedPointer<IChannelScanner> shared(new TcpChannelScanner);
+    return shared;
+}
+
+QList<IChannel::ChannelPtr> TcpChannel::availableChannels()
+{
+    return availableChannels(systemNetworkAddressSource(), MeterTcpPort);
+}
+
+QList<IChannel::ChannelPtr> TcpChannel::availableChannels(const NetworkAddressSource &source,
+                                                          quint16 port)
+{
+    QList<ChannelPtr> channels;
+    if (!source)
+        return channels;
+    const QList<quint32> addresses = Internal::prefixAddresses(source());
+    for (quint32 address : addresses) {
+        QTcpSocket socket;
+        socket.setProxy(QNetworkProxy::NoProxy);
+        socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        const QHostAddress host(address);
+        socket.connectToHost(host, port);
+        if (socket.waitForConnected(ProbeWait)) {
+            socket.close();
+            channels.append(ChannelPtr(new TcpChannel(host, port, nullptr)));
+        }
+        socket.abort();
+    }
+    return channels;
+}
+
+} // namespace Meter

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <meter/ichannel.h>
+#include <meter/networkaddresssource.h>
+
+#include <QHostAddress>
+
+namespace Meter {
+
+class IChannelScanner;
+
+namespace Internal {
+class TcpChannelPrivate;
+}
+
+// A meter on the network: a TCP connection to the meter's port (51201).
+class TcpChannel : public IChannel
+{
+    Q_OBJECT
+
+public:
+    TcpChannel(const QHostAddress &address, QObject *parent = nullptr);
+    TcpChannel(const QString &address, QObject *parent = nullptr);
+    // A channel to another port than the meters' own.
+    TcpChannel(const QHostAddress &address, quint16 port, QObject *parent = nullptr);
+    ~TcpChannel() override;
+
+    QString channelName() const override;
+    QString description() const override;
+    QString manufacturer() const override;
+    QString identifier() const override;
+    ChannelCommunicationType type() const override;
+    bool supportsAutoConnect() const override;
+    bool executeMessage(Meter::IMessage *message, short attempts) override;
+    bool open() override;
+    bool isOpen() const override;
+    bool isValid() const override;
+    void abort() override;
+    QString lastError() const override;
+    bool requiresInitialization() override;
+
+    quint16 port() const;
+
+    static ChannelPtr create(const QString &address, quint16 port = MeterTcpPort);
+    static QSharedPointer<Meter::IChannelScanner> scanner();
+    // Blocking probe of every /24 prefix of the machine's addresses.
+    static QList<ChannelPtr> availableChannels();
+    static QList<ChannelPtr> availableChannels(const NetworkAddressSource &source, quint16 port);
+
+public slots:
+    void close() override;
+
+protected slots:
+    void handleResponse(QByteArray bytes);
+    void handleError(int code, QString text);
+    void handleTimeout(QString text);
+    void handleStatus();
+    void handleCompleted();
+
+private:
+    void connectWorker();
+
+    Internal::TcpChannelPrivate *d;
+};
+
+} // namespace Meter

@@ -1,0 +1,570 @@
+#include "meterpeer.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace MeterTest {
+
+// ---------------------------------------------------------------- actions
+
+char MeterPeer::signature(const QByteArray &bytes)
+{
+    quint8 sum = 0;
+    for (char c : bytes)
+        sum = static_cast<quint8>(sum + static_cast<quint8>(c));
+    return static_cast<char>(static_cast<quint8>(-sum));
+}
+
+QByteArray MeterPeer::commandFrame(short code, const QByteArray &payload)
+{
+    QByteArray frame;
+    const auto low = static_cast<quint8>(static_cast<quint16>(code) & 0xFF);
+    frame.append(static_cast<char>(low));
+    if (low == 0x40)
+        frame.append(static_cast<char>(static_cast<quint16>(code) >> 8));
+    frame.append(payload);
+    frame.append(signature(frame));
+    return frame;
+}
+
+QByteArray MeterPeer::replyFrame(const QByteArray &payload)
+{
+    QByteArray frame(1, 0x06);
+    if (!payload.isEmpty()) {
+        frame.append(payload);
+        frame.append(signature(payload));
+    }
+    return frame;
+}
+
+PeerAction PeerAction::reply(const QByteArray &payload)
+{
+    return raw(MeterPeer::replyFrame(payload));
+}
+
+PeerAction PeerAction::raw(const QByteArray &bytes)
+{
+    PeerAction action;
+    action.bytes = bytes;
+    return action;
+}
+
+PeerAction PeerAction::silent()
+{
+    return PeerAction();
+}
+
+PeerAction PeerAction::late(const QByteArray &payload, int delayMs)
+{
+    PeerAction action = reply(payload);
+    action.delayMs = delayMs;
+    return action;
+}
+
+PeerAction PeerAction::inPieces(const QByteArray &payload, int chunkSize, int gapMs)
+{
+    PeerAction action = reply(payload);
+    action.chunkSize = chunkSize;
+    action.chunkGapMs = gapMs;
+    return action;
+}
+
+PeerAction PeerAction::dropMidReply(const QByteArray &payload, int keep)
+{
+    PeerAction action = raw(MeterPeer::replyFrame(payload).left(keep));
+    action.dropAfter = true;
+    return action;
+}
+
+PeerAction PeerAction::wrongHandshake(const QByteArray &payload, char handshake)
+{
+    PeerAction action = reply(payload);
+    action.bytes[0] = handshake;
+    return action;
+}
+
+PeerAction PeerAction::wrongSignature(const QByteArray &payload)
+{
+    PeerAction action = reply(payload);
+    if (payload.isEmpty())
+        action.bytes.append(char(0x5A)); // nothing to sign: a stray byte instead
+    else
+        action.bytes[action.bytes.size() - 1] = static_cast<char>(action.bytes.back() + 1);
+    return action;
+}
+
+PeerAction PeerAction::wrongLength(const QByteArray &payload, int delta)
+{
+    QByteArray body = payload;
+    if (delta < 0)
+        body.chop(qMin(-delta, body.size()));
+    else
+        body.append(QByteArray(delta, char(0x33)));
+    return reply(body);
+}
+
+PeerAction PeerAction::garbage(int count, quint32 seed)
+{
+    QByteArray bytes(count, '\0');
+    quint32 x = seed ? seed : 1;
+    for (int i = 0; i < count; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = static_cast<char>(x & 0xFF);
+    }
+    return raw(bytes);
+}
+
+// ---------------------------------------------------------------- state
+
+struct MeterPeer::State
+{
+    mutable std::mutex lock;
+    QList<QPair<QByteArray, PeerAction>> script;
+    Handler handler;
+    QList<QByteArray> requests;
+    int mismatches = 0;
+    int connections = 0;
+    int bytesReceived = 0;
+    quint16 port = 0;
+    QString ptyPath;
+
+    int decide(const QByteArray &pending, PeerAction *action)
+    {
+        Handler hook;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            hook = handler;
+        }
+        int taken;
+        if (hook) {
+            taken = qBound(0, hook(pending, action), pending.size());
+        } else {
+            std::lock_guard<std::mutex> guard(lock);
+            if (script.isEmpty()) {
+                taken = pending.size();
+                *action = PeerAction::silent();
+            } else {
+                const QByteArray &expected = script.first().first;
+                if (pending.size() < expected.size())
+                    return 0;
+                taken = expected.size();
+                if (pending.left(taken) != expected)
+                    ++mismatches;
+                *action = script.takeFirst().second;
+            }
+        }
+        if (taken > 0) {
+            std::lock_guard<std::mutex> guard(lock);
+            requests.append(pending.left(taken));
+        }
+        return taken;
+    }
+};
+
+// ---------------------------------------------------------------- links
+
+namespace {
+
+// One connection of the peer: a TCP socket or the master of a pty.
+class Link
+{
+public:
+    virtual ~Link() = default;
+    virtual void write(const QByteArray &bytes) = 0;
+    virtual void drop() = 0;
+    bool alive = true;
+    bool answering = false;
+    QByteArray pending;
+    QList<PeerAction> actions;
+    PeerAction current; // being answered
+    int offset = 0; // bytes of it already sent
+};
+
+class TcpLink : public Link
+{
+public:
+    explicit TcpLink(QTcpSocket *socket)
+        : socket(socket)
+    {
+    }
+    void write(const QByteArray &bytes) override
+    {
+        if (alive && socket)
+            socket->write(bytes);
+    }
+    // Hangs up after the bytes already written have gone out.
+    void drop() override
+    {
+        alive = false;
+        if (socket) {
+            socket->flush();
+            socket->disconnectFromHost();
+        }
+    }
+    QPointer<QTcpSocket> socket;
+};
+
+class PtyLink : public Link
+{
+public:
+    PtyLink(int master, int slave, QObject *context)
+        : master(master)
+        , slave(slave)
+        , readable(new QSocketNotifier(master, QSocketNotifier::Read, context))
+        , writable(new QSocketNotifier(master, QSocketNotifier::Write, context))
+    {
+        writable->setEnabled(false);
+        QObject::connect(writable, &QSocketNotifier::activated, context, [this] { flush(); });
+    }
+    ~PtyLink() override { drop(); }
+    void write(const QByteArray &bytes) override
+    {
+        if (!alive)
+            return;
+        outgoing.append(bytes);
+        flush();
+    }
+    void flush()
+    {
+        while (alive && !outgoing.isEmpty()) {
+            const ssize_t n = ::write(master, outgoing.constData(), size_t(outgoing.size()));
+            if (n > 0) {
+                outgoing.remove(0, int(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break; // the far end's input is full: wait until it reads
+            }
+        }
+        writable->setEnabled(alive && !outgoing.isEmpty());
+    }
+    void drop() override
+    {
+        if (!alive)
+            return;
+        alive = false;
+        readable->setEnabled(false);
+        writable->setEnabled(false);
+        delete readable;
+        delete writable;
+        readable = writable = nullptr;
+        ::close(master);
+        ::close(slave);
+    }
+    int master;
+    int slave;
+    QSocketNotifier *readable;
+    QSocketNotifier *writable;
+    QByteArray outgoing;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- engine
+
+class MeterPeer::Engine : public QObject
+{
+public:
+    explicit Engine(std::shared_ptr<State> state)
+        : m_state(std::move(state))
+    {
+    }
+
+    ~Engine() override { shutDown(); }
+
+    bool listenTcp(const QHostAddress &address, quint16 port)
+    {
+        m_server = new QTcpServer(this);
+        if (!m_server->listen(address, port))
+            return false;
+        {
+            std::lock_guard<std::mutex> guard(m_state->lock);
+            m_state->port = m_server->serverPort();
+        }
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+                socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                auto link = std::make_shared<TcpLink>(socket);
+                m_links.append(link);
+                {
+                    std::lock_guard<std::mutex> guard(m_state->lock);
+                    ++m_state->connections;
+                }
+                std::weak_ptr<Link> weak = link;
+                connect(socket, &QTcpSocket::readyRead, this, [this, weak, socket] {
+                    if (auto l = weak.lock())
+                        received(l, socket->readAll());
+                });
+                // The socket outlives its link until its last bytes are out.
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::disconnected, this, [this, weak] {
+                    if (auto l = weak.lock()) {
+                        l->alive = false;
+                        m_links.removeAll(l);
+                    }
+                });
+            }
+        });
+        return true;
+    }
+
+    bool openPty()
+    {
+        int master = -1;
+        int slave = -1;
+        char name[256] = {};
+        termios raw {};
+        cfmakeraw(&raw);
+        cfsetispeed(&raw, B115200);
+        cfsetospeed(&raw, B115200);
+        if (::openpty(&master, &slave, name, &raw, nullptr) != 0)
+            return false;
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        ::fcntl(master, F_SETFD, FD_CLOEXEC);
+        ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+        auto link = std::make_shared<PtyLink>(master, slave, this);
+        m_links.append(link);
+        {
+            std::lock_guard<std::mutex> guard(m_state->lock);
+            m_state->ptyPath = QString::fromLocal8Bit(name);
+            ++m_state->connections;
+        }
+        std::weak_ptr<Link> weak = link;
+        connect(link->readable, &QSocketNotifier::activated, this, [this, weak, master] {
+            auto l = weak.lock();
+            if (!l || !l->alive)
+                return;
+            char buffer[4096];
+            for (;;) {
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0) {
+                    received(l, QByteArray(buffer, int(n)));
+                    if (!l->alive)
+                        return;
+                } else if (n < 0 && errno == EINTR) {
+                    continue;
+                } else {
+                    return;
+                }
+            }
+        });
+        return true;
+    }
+
+    void sendAll(const QByteArray &bytes)
+    {
+        for (const auto &link : qAsConst(m_links))
+            link->write(bytes);
+    }
+
+    void dropAll()
+    {
+        const auto links = m_links;
+        for (const auto &link : links)
+            link->drop();
+    }
+
+    void shutDown()
+    {
+        dropAll();
+        m_links.clear();
+        delete m_server;
+        m_server = nullptr;
+    }
+
+private:
+    void received(const std::shared_ptr<Link> &link, const QByteArray &bytes)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_state->lock);
+            m_state->bytesReceived += bytes.size();
+        }
+        link->pending.append(bytes);
+        for (;;) {
+            PeerAction action;
+            const int taken = m_state->decide(link->pending, &action);
+            if (taken <= 0)
+                break;
+            link->pending.remove(0, taken);
+            link->actions.append(action);
+        }
+        answerNext(link);
+    }
+
+    void answerNext(const std::shared_ptr<Link> &link)
+    {
+        if (!link->alive || link->answering || link->actions.isEmpty())
+            return;
+        link->answering = true;
+        link->current = link->actions.takeFirst();
+        link->offset = 0;
+        if (link->current.delayMs > 0)
+            later(link, link->current.delayMs);
+        else
+            sendPiece(link);
+    }
+
+    void later(const std::shared_ptr<Link> &link, int ms)
+    {
+        std::weak_ptr<Link> weak = link;
+        QTimer::singleShot(ms, this, [this, weak] {
+            if (auto l = weak.lock())
+                sendPiece(l);
+        });
+    }
+
+    void sendPiece(const std::shared_ptr<Link> &link)
+    {
+        if (!link->alive)
+            return;
+        const PeerAction &action = link->current;
+        const int size = action.chunkSize > 0 ? action.chunkSize : action.bytes.size();
+        link->write(action.bytes.mid(link->offset, size));
+        link->offset += size;
+        if (link->offset < action.bytes.size()) {
+            later(link, action.chunkGapMs);
+            return;
+        }
+        if (action.dropAfter) {
+            link->drop();
+            m_links.removeAll(link);
+            return;
+        }
+        link->answering = false;
+        answerNext(link);
+    }
+
+    std::shared_ptr<State> m_state;
+    QTcpServer *m_server = nullptr;
+    QList<std::shared_ptr<Link>> m_links;
+};
+
+// ---------------------------------------------------------------- facade
+
+MeterPeer::MeterPeer(QObject *parent)
+    : QObject(parent)
+    , m_state(std::make_shared<State>())
+    , m_thread(new QThread)
+    , m_engine(new Engine(m_state))
+{
+    m_thread->setObjectName(QStringLiteral("MeterPeer"));
+    m_engine->moveToThread(m_thread);
+    m_thread->start();
+}
+
+MeterPeer::~MeterPeer()
+{
+    Engine *engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine] { delete engine; }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+bool MeterPeer::listenTcp(const QHostAddress &address, quint16 port)
+{
+    bool ok = false;
+    Engine *engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [&] { ok = engine->listenTcp(address, port); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+quint16 MeterPeer::port() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->port;
+}
+
+bool MeterPeer::openPty()
+{
+    bool ok = false;
+    Engine *engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [&] { ok = engine->openPty(); }, Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+QString MeterPeer::ptyPath() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->ptyPath;
+}
+
+void MeterPeer::expect(const QByteArray &request, const PeerAction &action)
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->script.append(qMakePair(request, action));
+}
+
+void MeterPeer::expectCommand(short code, const QByteArray &payload, const PeerAction &action)
+{
+    expect(commandFrame(code, payload), action);
+}
+
+void MeterPeer::setHandler(const Handler &handler)
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->handler = handler;
+}
+
+void MeterPeer::send(const QByteArray &bytes)
+{
+    Engine *engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine, bytes] { engine->sendAll(bytes); }, Qt::BlockingQueuedConnection);
+}
+
+void MeterPeer::dropConnections()
+{
+    Engine *engine = m_engine;
+    QMetaObject::invokeMethod(
+        engine, [engine] { engine->dropAll(); }, Qt::BlockingQueuedConnection);
+}
+
+QList<QByteArray> MeterPeer::requests() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->requests;
+}
+
+int MeterPeer::mismatches() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->mismatches;
+}
+
+int MeterPeer::pendingExpectations() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->script.size();
+}
+
+int MeterPeer::connections() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->connections;
+}
+
+int MeterPeer::bytesReceived() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->bytesReceived;
+}
+
+} // namespace MeterTest

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace MeterTest {
+
+// What the peer does with one request: the bytes it answers with and how.
+struct PeerAction
+{
+    QByteArray bytes; // sent back; empty means silence
+    int delayMs = 0; // before the first byte
+    int chunkSize = 0; // 0: all bytes in one write; else pieces of this size
+    int chunkGapMs = 0; // between two pieces
+    bool dropAfter = false; // close the connection after the bytes
+
+    // A proper reply: handshake, payload, signature (the handshake alone for
+    // an empty payload).
+    static PeerAction reply(const QByteArray &payload);
+    static PeerAction raw(const QByteArray &bytes);
+    static PeerAction silent();
+    static PeerAction late(const QByteArray &payload, int delayMs);
+    static PeerAction inPieces(const QByteArray &payload, int chunkSize, int gapMs);
+    // Sends the first `keep` bytes of the proper reply, then hangs up.
+    static PeerAction dropMidReply(const QByteArray &payload, int keep);
+    static PeerAction wrongHandshake(const QByteArray &payload, char handshake = 0x15);
+    static PeerAction wrongSignature(const QByteArray &payload);
+    // The payload cut or padded by `delta` bytes, with a signature over what
+    // is sent.
+    static PeerAction wrongLength(const QByteArray &payload, int delta);
+    static PeerAction garbage(int count, quint32 seed = 1);
+};
+
+// A meter on the far side of a TCP connection or a pseudo-terminal. It runs
+// on a thread of its own, gathers the bytes it receives and cuts them into
+// requests with its handler (by default: the script of expected requests),
+// and answers each with the handler's action. Requests of one connection are
+// answered one after the other, like a meter does.
+class MeterPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Given the bytes received and not yet taken, returns how many of them
+    // form the next request (0 while it is incomplete) and fills in what to
+    // do. Called on the peer's thread.
+    using Handler = std::function<int(const QByteArray &pending, PeerAction *action)>;
+
+    explicit MeterPeer(QObject *parent = nullptr);
+    ~MeterPeer() override;
+
+    // TCP on `address`; port 0 picks a free port.
+    bool listenTcp(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost),
+                   quint16 port = 0);
+    quint16 port() const;
+    // A pseudo-terminal pair in raw mode; the far end is ptyPath().
+    bool openPty();
+    QString ptyPath() const;
+
+    // The scripted handler: answers the expected requests in order. A request
+    // that differs from the script is counted as a mismatch and answered all
+    // the same; bytes beyond the script are taken and not answered.
+    void expect(const QByteArray &request, const PeerAction &action);
+    void expectCommand(short code, const QByteArray &payload, const PeerAction &action);
+    // Replaces the script with a hook (null restores the script).
+    void setHandler(const Handler &handler);
+
+    // Bytes nobody asked for, sent at once on every connection.
+    void send(const QByteArray &bytes);
+    // Hangs up every connection (on a pseudo-terminal: closes its master).
+    void dropConnections();
+
+    QList<QByteArray> requests() const;
+    int mismatches() const;
+    int pendingExpectations() const;
+    int connections() const;
+    int bytesReceived() const;
+
+    static QByteArray commandFrame(short code, const QByteArray &payload = QByteArray());
+    static QByteArray replyFrame(const QByteArray &payload);
+    static char signature(const QByteArray &bytes);
+
+private:
+    class Engine;
+    struct State;
+    std::shared_ptr<State> m_state;
+    class QThread *m_thread;
+    Engine *m_engine;
+};
+
+} // namespace MeterTest
