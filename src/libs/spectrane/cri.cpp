@@ -1,0 +1,344 @@
+#include "cri.h"
+
+#include "internal/ciedata.h"
+#include "internal/spectrumprivate.h"
+#include "interpolation.h"
+#include "spectrum.h"
+#include "tristimulus.h"
+
+#include <cmath>
+
+namespace Spectrane {
+
+const double (&CRISamples)[95][15] = Internal::testColourSamples;
+
+class CRIPrivate
+{
+public:
+    Spectrum measurement;
+    Spectrum reference;
+    double average = 0.0;
+    QVector<double> indices;
+    double referenceColorTemperature = 5000.0;
+    // Out-of-range access to the indices reads or writes this instead.
+    double outside = 0.0;
+};
+
+namespace {
+
+struct UV
+{
+    double u;
+    double v;
+};
+
+// The 2-degree observer and the spectra of one computation on the test grid.
+class TestGrid
+{
+public:
+    TestGrid(double start, double delta, int n)
+        : m_start(start)
+        , m_delta(delta)
+        , m_n(n)
+        , m_x(n)
+        , m_y(n)
+        , m_z(n)
+    {
+        Internal::ObserverSpectra const o = Internal::observer(CIE1931_2Degree);
+        Spectrum const *functions[3] = {o.x, o.y, o.z};
+        double *targets[3] = {m_x.data(), m_y.data(), m_z.data()};
+        for (int c = 0; c < 3; ++c) {
+            Spectrum const &f = *functions[c];
+            QVector<double> const v = f.data();
+            Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
+                                     start, delta, n, targets[c]);
+        }
+    }
+
+    // Sample resampled onto the grid (0 outside its range).
+    void resample(Spectrum const &s, double *out) const
+    {
+        QVector<double> const v = s.data();
+        if (sameGrid(s)) {
+            for (int i = 0; i < m_n; ++i)
+                out[i] = i < v.size() ? v.at(i) : 0.0;
+            return;
+        }
+        Internal::resampleLinear(v.constData(), s.length(), s.start(), s.end(), s.delta(),
+                                 m_start, m_delta, m_n, out);
+    }
+
+    void setGrid(Spectrum const &grid) { m_grid = grid; }
+    bool sameGrid(Spectrum const &s) const { return s.isSimilar(m_grid); }
+
+    // Tristimulus value of the point-by-point product a x b.
+    Tristimulus product(double const *a, double const *b) const
+    {
+        double sx = 0.0, sy = 0.0, sz = 0.0;
+        for (int i = 0; i < m_n; ++i) {
+            double const p = a[i] * b[i];
+            sx += p * m_x[i];
+            sy += p * m_y[i];
+            sz += p * m_z[i];
+        }
+        double const k = m_delta * 683.002;
+        return Tristimulus(sx * k, sy * k, sz * k);
+    }
+
+private:
+    double m_start;
+    double m_delta;
+    int m_n;
+    Spectrum m_grid;
+    QVector<double> m_x, m_y, m_z;
+};
+
+UV uvOf(Tristimulus const &t)
+{
+    QPointF const p = t.CIEuv();
+    return {p.x(), p.y()};
+}
+
+double c(UV p)
+{
+    return (4.0 - p.u - 10.0 * p.v) / p.v;
+}
+
+double dd(UV p)
+{
+    return (1.708 * p.v + 0.404 - 1.481 * p.u) / p.v;
+}
+
+} // namespace
+
+CRI::CRI()
+    : d(new CRIPrivate)
+{
+}
+
+CRI::CRI(Spectrum const &measurement, Spectrum const &reference, double referenceColorTemperature)
+    : d(new CRIPrivate)
+{
+    d->measurement = measurement;
+    d->reference = reference;
+    d->referenceColorTemperature = referenceColorTemperature;
+    calculate();
+}
+
+CRI::CRI(Spectrum const &measurement, Spectrum const &reference)
+    : CRI(measurement, reference, defaultReferenceColorTemperature())
+{
+}
+
+CRI::CRI(CRI const &other)
+    : d(new CRIPrivate(*other.d))
+{
+}
+
+CRI &CRI::operator=(CRI const &other)
+{
+    if (this != &other)
+        *d = *other.d;
+    return *this;
+}
+
+CRI::~CRI()
+{
+    delete d;
+}
+
+bool CRI::isEmpty() const
+{
+    return d->measurement.isEmpty() && d->reference.isEmpty();
+}
+
+bool CRI::isValid() const
+{
+    return !d->indices.isEmpty() && !isEmpty();
+}
+
+CRI CRI::calculate(Spectrum const &measurement, Spectrum const &reference,
+                   double referenceColorTemperature)
+{
+    return CRI(measurement, reference, referenceColorTemperature);
+}
+
+int CRI::calculate()
+{
+    d->average = 0.0;
+    d->indices.clear();
+
+    Spectrum test = d->measurement;
+    Spectrum ref = d->reference;
+    double const tk = test.tristimulus(CIE1931_2Degree).CCT();
+    double const start = test.start(), end = test.end(), step = test.delta();
+
+    if (!ref.isEmpty()) {
+        ref = ref.interpolate(test, &Interpolation::linear);
+    } else {
+        if (!(tk > 0.0))
+            return NoColorTemperature;
+        if (start > 420.0)
+            return StartsAbove420nm;
+        if (end < 700.0)
+            return EndsBelow700nm;
+        if (d->referenceColorTemperature <= tk) {
+            // Daylight placed on the locus at the source's own colour
+            // temperature: the reference must match the source's CCT, which
+            // the band-scaled Spectrum::daylight() does not.
+            Spectrum const daylight = Internal::cieDaylight(tk);
+            ref = daylight.isValid() ? Interpolation::linear(daylight, start, end, step)
+                                     : Spectrum();
+        } else {
+            ref = Spectrum::blackbody(start, end, step, tk);
+        }
+        if (ref.isEmpty())
+            return ReferenceNotGenerated;
+    }
+
+    ref = ref.normalize(1.0, CIE1931_2Degree);
+    test = test.normalize(1.0, CIE1931_2Degree);
+    UV const k = uvOf(test.tristimulus(CIE1931_2Degree));
+    UV const r = uvOf(ref.tristimulus(CIE1931_2Degree));
+    if (k.v == 0.0 || r.v == 0.0)
+        return DegenerateChromaticity;
+    double const ck = c(k), dk = dd(k), cr = c(r), dr = dd(r);
+    if (ck == 0.0 || dk == 0.0)
+        return DegenerateChromaticity;
+
+    // Both spectra are valid on the test grid once their chromaticities exist.
+    int const n = test.length();
+    TestGrid grid(start, step, n);
+    grid.setGrid(test);
+    QVector<double> const testValues = test.data();
+    QVector<double> refValues(n);
+    grid.resample(ref, refValues.data());
+    QVector<double> sample(n);
+
+    QVector<double> indices(14);
+    for (int i = 0; i < 14; ++i) {
+        grid.resample(Internal::testColourSample(i), sample.data());
+        Tristimulus const underTest = grid.product(sample.constData(), testValues.constData());
+        Tristimulus const underRef = grid.product(sample.constData(), refValues.constData());
+        UV const ki = uvOf(underTest);
+        UV const ri = uvOf(underRef);
+
+        // von Kries adaptation of the colour under the test source.
+        double const cki = c(ki), dki = dd(ki);
+        double const D = 16.518 + 1.481 * (cr / ck) * cki - (dr / dk) * dki;
+        double const uki = (10.872 + 0.404 * (cr / ck) * cki - 4.0 * (dr / dk) * dki) / D;
+        double const vki = 5.520 / D;
+
+        double const wk = 25.0 * std::cbrt(100.0 * underTest.Y()) - 17.0;
+        double const uk = 13.0 * wk * (uki - r.u);
+        double const vk = 13.0 * wk * (vki - r.v);
+        double const wr = 25.0 * std::cbrt(100.0 * underRef.Y()) - 17.0;
+        double const ur = 13.0 * wr * (ri.u - r.u);
+        double const vr = 13.0 * wr * (ri.v - r.v);
+        double const dE = std::sqrt((wr - wk) * (wr - wk) + (ur - uk) * (ur - uk)
+                                    + (vr - vk) * (vr - vk));
+        indices[i] = 100.0 - 4.6 * dE;
+    }
+    double sum = 0.0;
+    for (int i = 0; i < 8; ++i)
+        sum += indices.at(i);
+    d->indices = indices;
+    d->average = sum * 0.125;
+    return Success;
+}
+
+Spectrum const &CRI::measurement() const
+{
+    return d->measurement;
+}
+
+Spectrum const &CRI::reference() const
+{
+    return d->reference;
+}
+
+double CRI::referenceColorTemperature() const
+{
+    return d->referenceColorTemperature;
+}
+
+void CRI::setReferenceColorTemperature(double temperature)
+{
+    if (temperature == d->referenceColorTemperature)
+        return;
+    d->referenceColorTemperature = temperature;
+    calculate();
+}
+
+int CRI::length() const
+{
+    return d->indices.size();
+}
+
+// An index outside the computed ones reads as 0 rather than past the end.
+double CRI::at(int i) const
+{
+    return i >= 0 && i < d->indices.size() ? d->indices.at(i) : 0.0;
+}
+
+double CRI::operator[](int i) const
+{
+    return at(i);
+}
+
+double &CRI::operator[](int i)
+{
+    if (i >= 0 && i < d->indices.size())
+        return d->indices[i];
+    d->outside = 0.0;
+    return d->outside;
+}
+
+QVector<double> CRI::data() const
+{
+    return d->indices;
+}
+
+double CRI::average() const
+{
+    return d->average;
+}
+
+bool CRI::operator==(CRI const &other) const
+{
+    return d->measurement == other.d->measurement && d->reference == other.d->reference
+           && d->referenceColorTemperature == other.d->referenceColorTemperature;
+}
+
+bool CRI::operator!=(CRI const &other) const
+{
+    return !(*this == other);
+}
+
+int CRI::maximumIndices()
+{
+    return 14;
+}
+
+int CRI::averageIndices()
+{
+    return 8;
+}
+
+double CRI::defaultReferenceColorTemperature()
+{
+    return 5000.0;
+}
+
+bool CRI::checkTolerances(Spectrum const &test, Spectrum const &reference, double uvTolerance,
+                          double cctTolerance)
+{
+    if (!test.isSimilar(reference))
+        return false;
+    Tristimulus const t = test.tristimulus(CIE1931_2Degree);
+    Tristimulus const r = reference.tristimulus(CIE1931_2Degree);
+    return std::fabs(t.CCT() - r.CCT()) <= cctTolerance
+           && Tristimulus::deltaCIEuv(t, r) <= uvTolerance;
+}
+
+} // namespace Spectrane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QVector>
+
+namespace Spectrane {
+
+class SpectrumPrivate
+{
+public:
+    int radiometricType = -1;
+    double start = 0.0;
+    double end = 0.0;
+    double delta = 0.0;
+    QVector<double> amplitudes;
+    double minimum = 0.0;
+    int minimumIndex = 0;
+    double maximum = 0.0;
+    int maximumIndex = 0;
+    double integratedRadiometricEnergy = 0.0;
+    double photonRadiometricEnergy = 0.0;
+};
+
+namespace Internal {
+
+// Photons per second per watt for wavelengths in nm (1e-9 / (h c)).
+constexpr double photonsPerWattNm = 5.034037e15;
+
+// Linear resampling of n source values on (sourceStart, sourceDelta) at the
+// target wavelengths start, start + delta, ... (each the previous plus delta),
+// count of them; 0 outside [sourceStart, sourceEnd]. Writes into out.
+void resampleLinear(double const *source, int sourceCount, double sourceStart, double sourceEnd,
+                    double sourceDelta, double start, double delta, int count, double *out);
+
+} // namespace Internal
+} // namespace Spectrane

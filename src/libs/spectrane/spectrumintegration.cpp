@@ -1,0 +1,362 @@
+// Spectral integration and peak analysis of Spectrum.
+
+#include "spectrum.h"
+
+#include "colormatchingfunction.h"
+#include "internal/ciedata.h"
+#include "internal/spectrumprivate.h"
+#include "tristimulus.h"
+
+#include <QVarLengthArray>
+
+#include <cfloat>
+#include <cmath>
+
+namespace Spectrane {
+
+namespace {
+
+constexpr double lumensPerWatt = 683.002;
+
+// Sum over the spectrum's grid of s times f, where f is the function resampled
+// linearly onto that grid (0 outside its range). This is integral(s * f) /
+// delta without building the product spectrum; the terms and their order are
+// the same.
+double productSum(QVector<double> const &s, int n, Spectrum const &grid, Spectrum const &f)
+{
+    if (!f.isValid())
+        return 0.0;
+    double const *a = s.constData();
+    QVector<double> const fv = f.data();
+    double sum = 0.0;
+    if (f.isSimilar(grid)) {
+        double const *b = fv.constData();
+        for (int i = 0; i < n; ++i)
+            sum += a[i] * b[i];
+        return sum;
+    }
+    QVarLengthArray<double, 1024> resampled(n);
+    Internal::resampleLinear(fv.constData(), f.length(), f.start(), f.end(), f.delta(),
+                             grid.start(), grid.delta(), n, resampled.data());
+    for (int i = 0; i < n; ++i)
+        sum += a[i] * resampled[i];
+    return sum;
+}
+
+// The three products with one pass when the functions share the spectrum's grid.
+Tristimulus integrate(Spectrum const &s, Spectrum const &x, Spectrum const &y, Spectrum const &z)
+{
+    if (!s.isValid())
+        return Tristimulus();
+    int const n = s.length();
+    QVector<double> const a = s.data();
+    double X, Y, Z;
+    if (x.isSimilar(s) && y.isSimilar(s) && z.isSimilar(s) && x.isValid() && y.isValid()
+        && z.isValid()) {
+        QVector<double> const xv = x.data(), yv = y.data(), zv = z.data();
+        double const *p = a.constData();
+        double const *xb = xv.constData(), *yb = yv.constData(), *zb = zv.constData();
+        double sx = 0.0, sy = 0.0, sz = 0.0;
+        for (int i = 0; i < n; ++i) {
+            sx += p[i] * xb[i];
+            sy += p[i] * yb[i];
+            sz += p[i] * zb[i];
+        }
+        X = sx;
+        Y = sy;
+        Z = sz;
+    } else {
+        X = productSum(a, n, s, x);
+        Y = productSum(a, n, s, y);
+        Z = productSum(a, n, s, z);
+    }
+    double const k = s.delta() * lumensPerWatt;
+    return Tristimulus(X * k, Y * k, Z * k);
+}
+
+// Index of a range bound for sum and absSum.
+int boundIndex(Spectrum const &s, double bound)
+{
+    int const count = s.data().size();
+    if (bound < s.start())
+        return 0;
+    if (bound > s.end())
+        return count - 1;
+    double const i = std::trunc((bound - s.start()) / s.delta());
+    if (!(i >= 0.0) || i >= double(count))
+        return count - 1;
+    return int(i);
+}
+
+bool hasGrid(Spectrum const &s)
+{
+    if (s.isEmpty() || !(s.end() > s.start()))
+        return false;
+    int const n = s.length();
+    return n >= 1 && n <= s.data().size();
+}
+
+} // namespace
+
+Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType type)
+{
+    Internal::ObserverSpectra const o = Internal::observer(type);
+    if (!o.x)
+        return Tristimulus();
+    return integrate(s, *o.x, *o.y, *o.z);
+}
+
+Tristimulus Spectrum::toTristimulus(ColorMatchingFunctionType type) const
+{
+    return toTristimulus(*this, type);
+}
+
+Tristimulus Spectrum::tristimulus(ColorMatchingFunctionType type) const
+{
+    return toTristimulus(*this, type);
+}
+
+Tristimulus Spectrum::toTristimulus(QSharedPointer<ColorMatchingFunction> cmf) const
+{
+    if (!cmf)
+        return Tristimulus();
+    return integrate(*this, cmf->X(), cmf->Y(), cmf->Z());
+}
+
+Tristimulus Spectrum::tristimulus(QSharedPointer<ColorMatchingFunction> cmf) const
+{
+    return toTristimulus(cmf);
+}
+
+Spectrum Spectrum::normalize(double value, ColorMatchingFunctionType type) const
+{
+    double const Y = toTristimulus(type).Y();
+    Spectrum result(*this);
+    if (Y > 0.0)
+        result *= value / Y;
+    return result;
+}
+
+Spectrum Spectrum::normalize(double value, QSharedPointer<ColorMatchingFunction> cmf) const
+{
+    double const Y = toTristimulus(cmf).Y();
+    Spectrum result(*this);
+    if (Y > 0.0)
+        result *= value / Y;
+    return result;
+}
+
+double Spectrum::integral(Spectrum const &s)
+{
+    if (!hasGrid(s))
+        return 0.0;
+    int const n = s.length();
+    double sum = 0.0;
+    double const *a = s.d->amplitudes.constData();
+    for (int i = 0; i < n; ++i)
+        sum += a[i];
+    return s.delta() * sum;
+}
+
+double Spectrum::integral() const
+{
+    return integral(*this);
+}
+
+double Spectrum::integral(Spectrum const &s, double from, double to)
+{
+    if (!s.isValid())
+        return 0.0;
+    int const n = s.length();
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double const w = s.wavelength(i);
+        if (w >= from && w <= to)
+            sum += s.at(i);
+    }
+    return s.delta() * sum;
+}
+
+double Spectrum::sum(double from, double to) const
+{
+    if (d->amplitudes.isEmpty())
+        return 0.0;
+    int const first = boundIndex(*this, from);
+    int const last = boundIndex(*this, to);
+    double sum = 0.0;
+    for (int i = first; i <= last; ++i)
+        sum += d->amplitudes.at(i);
+    return sum;
+}
+
+double Spectrum::sum() const
+{
+    return sum(d->start, d->end);
+}
+
+double Spectrum::absSum(double from, double to) const
+{
+    if (d->amplitudes.isEmpty())
+        return 0.0;
+    int const first = boundIndex(*this, from);
+    int const last = boundIndex(*this, to);
+    double sum = 0.0;
+    for (int i = first; i <= last; ++i)
+        sum += std::fabs(d->amplitudes.at(i));
+    return sum;
+}
+
+double Spectrum::absSum() const
+{
+    return absSum(d->start, d->end);
+}
+
+bool Spectrum::radiometricEnergy(Spectrum const &s, double &integrated, double &photon)
+{
+    if (!hasGrid(s))
+        return false;
+    int const n = s.length();
+    for (int i = 0; i < n; ++i) {
+        double const e = s.at(i) * s.delta();
+        integrated += e;
+        photon += (s.start() + i * s.delta()) * e;
+    }
+    photon *= Internal::photonsPerWattNm;
+    return true;
+}
+
+bool Spectrum::radiometricEnergy(double &integrated, double &photon) const
+{
+    return radiometricEnergy(*this, integrated, photon);
+}
+
+double Spectrum::integratedRadiometricEnergy(Spectrum const &s)
+{
+    double integrated = 0.0, photon = 0.0;
+    if (!s.isValid() || !radiometricEnergy(s, integrated, photon))
+        return 0.0;
+    return integrated;
+}
+
+double Spectrum::photonRadiometricEnergy(Spectrum const &s)
+{
+    double integrated = 0.0, photon = 0.0;
+    if (!s.isValid() || !radiometricEnergy(s, integrated, photon))
+        return 0.0;
+    return photon;
+}
+
+double Spectrum::f1prime(Spectrum const &reference, Spectrum const &response, double from,
+                         double to)
+{
+    double const sr = reference.sum(from, to);
+    double const sm = response.sum(from, to);
+    double const k = sm == 0.0 ? 1.0 : sr / sm;
+    Spectrum const difference = (response * k) - reference;
+    return 100.0 * difference.absSum(from, to) / sr;
+}
+
+double Spectrum::f1prime(Spectrum const &response, double from, double to) const
+{
+    return f1prime(*this, response, from, to);
+}
+
+double Spectrum::peak(Spectrum const &s, int &index)
+{
+    if (!hasGrid(s))
+        return 0.0;
+    int const n = s.length();
+    int best = 0;
+    for (int i = 1; i < n; ++i) {
+        if (s.at(i) > s.at(best))
+            best = i;
+    }
+    index = best;
+    return s.at(best);
+}
+
+double Spectrum::peak(int &index) const
+{
+    return peak(*this, index);
+}
+
+double Spectrum::centroid(QVector<double> const &values, int from, int to, int halfWidth)
+{
+    if (to < from || halfWidth < 0 || values.isEmpty())
+        return 0.0;
+    int const lo = qMax(from, 0);
+    int const hi = qMin(to, values.size() - 1);
+    if (lo > hi)
+        return 0.0;
+    int p = lo;
+    for (int i = lo + 1; i <= hi; ++i) {
+        if (values.at(i) > values.at(p))
+            p = i;
+    }
+    int const first = int(qMax(qint64(p) - halfWidth, qint64(lo)));
+    int const last = int(qMin(qint64(p) + halfWidth, qint64(hi)));
+    double total = 0.0;
+    for (int i = first; i <= last; ++i)
+        total += values.at(i);
+    double const half = 0.5 * total;
+    double accumulated = 0.0;
+    for (int i = first; i <= last; ++i) {
+        double const step = values.at(i) / 100.0;
+        for (int k = 0; k < 100; ++k) {
+            if (accumulated + step >= half) {
+                // Back one step, then advance in tenths of a step.
+                int f = 9;
+                for (int t = 1; t <= 10; ++t) {
+                    if (accumulated + t * step / 10.0 >= half) {
+                        f = t - 2;
+                        break;
+                    }
+                }
+                return i - 0.5 + ((k - 1) * 10 + f) / 1000.0;
+            }
+            accumulated += step;
+        }
+    }
+    return 0.0;
+}
+
+double Spectrum::bandwidth(QVector<double> const &values, int from, int to, int halfWidth)
+{
+    int const count = values.size();
+    if (count == 0 || from < 0 || from >= count)
+        return -1.0;
+    int p = from;
+    double h;
+    if (to >= from) {
+        int const last = qMin(to, count - 1);
+        for (int i = from + 1; i <= last; ++i) {
+            if (values.at(i) > values.at(p))
+                p = i;
+        }
+        h = values.at(p) / 2.0;
+    } else {
+        h = -DBL_MAX / 2.0;
+    }
+    // Left edge: the first rise through the half level up to the peak.
+    double left = -1.0;
+    for (int i = qMax(p - halfWidth, 1); i <= p; ++i) {
+        if (values.at(i - 1) <= h && h < values.at(i)) {
+            left = 1.0 - (h - values.at(i - 1)) / (values.at(i) - values.at(i - 1))
+                   + (p > i ? p - i : 0);
+            break;
+        }
+    }
+    if (left < 0.0)
+        return -1.0;
+    // Right edge: the first fall through the half level after the peak.
+    for (int j = p; j < p + halfWidth && j + 1 < count; ++j) {
+        if (values.at(j) >= h && h > values.at(j + 1)) {
+            double const right = 1.0 - (h - values.at(j + 1)) / (values.at(j) - values.at(j + 1))
+                                 + (j > p ? j - p : 0);
+            return left + right;
+        }
+    }
+    return -1.0;
+}
+
+} // namespace Spectrane
