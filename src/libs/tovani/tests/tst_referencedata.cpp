@@ -51,6 +51,25 @@ void putMatch(ImageFixture &f, int offset, QByteArray const &name, bool enabled,
         .u16(offset + 70, 0xABCD);
 }
 
+// A calibration source from outside the driver.
+class ForeignSource : public Colorimeter::IMatchCorrection
+{
+public:
+    QByteArray data() const override { return QByteArray(); }
+    short dataVersion() const override { return 3; }
+    short dataIdentifier() const override { return 4; }
+    bool isEmpty() const override { return false; }
+    bool isEnabled() const override { return true; }
+    bool isInitialized() const override { return true; }
+    QByteArray identifier() const override { return "9"; }
+    short identifierIndex() const override { return 9; }
+    QString name() const override { return QStringLiteral("Foreign"); }
+    Spectrane::Tristimulus tristimulus() const override
+    {
+        return Spectrane::Tristimulus(1.0, 2.0, 3.0);
+    }
+};
+
 } // namespace
 
 class TestReferenceData : public QObject
@@ -195,6 +214,22 @@ private slots:
 
         reference.setDefaultCalibrationSource(3);
         QCOMPARE(reference.defaultMatchCorrection(), short(3));
+    }
+
+    void foreignCalibrationSourcesAreCopiedIntoRecords()
+    {
+        KVReferenceData reference { QByteArray() };
+        reference.setUserCalibrationSources({ QSharedPointer<ForeignSource>::create() });
+        QByteArray const data = reference.data();
+        QCOMPARE(ImageFixture::i16At(data, 1468), qint16(1));
+        QCOMPARE(ImageFixture::i16At(data, 28 + 8), qint16(9));
+        QCOMPARE(ImageFixture::f32At(data, 28 + 32), 2.0f);
+        // The copy is neither enabled nor initialised, so it is no match correction.
+        QCOMPARE(ImageFixture::u8At(data, 28 + 52), quint8(0));
+        QVERIFY(reference.setData(data));
+        QVERIFY(reference.userMatchCorrections().isEmpty());
+        QCOMPARE(reference.userCalibrationSources().size(), 1);
+        QCOMPARE(reference.userCalibrationSources().at(0)->name(), QStringLiteral("Foreign"));
     }
 
     void refusedImages()
