@@ -1,0 +1,23 @@
+#pragma once
+
+// The colour-science types that the instrument interfaces name. The
+// interfaces only pass them through, so a declaration is enough here.
+#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/temporal.h>
+
+class Matrix3x3;
+
+namespace Spectrane {
+
+class ColorMatchingFunction;
+class Grating;
+class MatchCorrection;
+class RMatrix;
+class SpectralMatchCorrection;
+class Spectrum;
+class Temporal;
+class Tristimulus;
+class XYZ;
+
+} // namespace Spectrane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "internal/imagebuffer.h"
+
+#include <colorimeter/ireferencedata.h>
+
+namespace Tovani {
+
+// One 3072-byte CIE data block of the meter's table: a spectral function on a
+// wavelength grid with an identifier and a name.
+class KVCIEData : public Colorimeter::ICIEData
+{
+public:
+    explicit KVCIEData(QByteArray const &data);
+    KVCIEData(KVCIEData const &other);
+    KVCIEData &operator=(KVCIEData const &other);
+    ~KVCIEData() override;
+
+    bool isEmpty() const override;
+    bool setData(QByteArray const &bytes) override;
+    QByteArray data() const override;
+    short identifier() const override;
+    void setIdentifier(short identifier) override;
+    void setSpectrumName(QByteArray const &name) override;
+    QByteArray spectrumName() const override;
+    void setSpectrum(Spectrane::Spectrum const &spectrum) override;
+    Spectrane::Spectrum spectrum() const override;
+
+    // Whether the block holds a stored function the meter can use.
+    bool isUsable() const;
+
+    static constexpr int ImageSize = 3072;
+    static constexpr int MaximumValues = 741;
+
+private:
+    void makeEmpty();
+
+    Internal::ImageBuffer m_image;
+    bool m_empty = true;
+};
+
+} // namespace Tovani

@@ -1,0 +1,52 @@
+#include "kvfilter.h"
+
+namespace Tovani {
+
+namespace {
+Internal::ElementLayout const layout = { 52, 17, 28, 0 };
+}
+
+KVFilter::KVFilter(Colorimeter::FilterType type, QByteArray const &bytes)
+    : m_image(layout)
+{
+    if (m_image.take(bytes, Internal::ElementImage::SizeAndMarker))
+        m_filterType = int(type);
+}
+
+// A copy from another element carries its fields but stays empty until an
+// image is accepted.
+KVFilter::KVFilter(Colorimeter::IFilter const &other)
+    : m_image(layout)
+{
+    setIdentifierIndex(other.identifierIndex());
+    setDataIdentifier(other.dataIdentifier());
+    setDataVersion(other.dataVersion());
+    setName(other.name());
+    setEnabled(other.isEnabled());
+    m_filterType = int(other.filterType());
+    m_image.image.setU16(m_image.markerOffset(), Internal::EndMarker);
+}
+
+KVFilter::~KVFilter() = default;
+
+TOVANI_ELEMENT_DEFINITIONS(KVFilter)
+
+bool KVFilter::setData(QByteArray const &bytes)
+{
+    if (m_image.take(bytes, Internal::ElementImage::Full))
+        return true;
+    m_filterType = -1;
+    return false;
+}
+
+Colorimeter::FilterType KVFilter::filterType() const
+{
+    return Colorimeter::FilterType(m_filterType);
+}
+
+void KVFilter::setFilterType(Colorimeter::FilterType type)
+{
+    m_filterType = int(type);
+}
+
+} // namespace Tovani

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "kvciedata.h"
+
+#include "internal/imagebuffer.h"
+
+#include <colorimeter/icolorimeterconfiguration.h>
+
+namespace Tovani {
+
+// The blocks of the meter's CIE table that the lookup image holds.
+enum CIEDataIds : int {
+    CIEx2Deg = 0,
+    CIEy2Deg = 1,
+    CIEz2Deg = 2,
+    CIEv2Deg = 3,
+    CIEx10Deg = 4,
+    CIEy10Deg = 5,
+    CIEz10Deg = 6
+};
+
+// The meter's 21696-byte lookup tables: the first seven CIE data blocks of its
+// table with the meter's serial number and model. Its size word is 32 bits.
+class KVLookupData : public Colorimeter::Internal::IColorimeterLookupDataEditor
+{
+public:
+    explicit KVLookupData(QByteArray const &data);
+    ~KVLookupData() override;
+
+    bool isEmpty() const override;
+    QByteArray data() const override;
+    bool supportsDataVersion() const override;
+    short dataVersion() const override;
+    bool supportsDataIdentifier() const override;
+    short dataIdentifier() const override;
+    bool setData(QByteArray const &bytes) override;
+    void setDataVersion(short version) override;
+    void setDataIdentifier(short identifier) override;
+    void setSerialNumber(QByteArray const &serialNumber) override;
+    void setModel(QByteArray const &model) override;
+    void initialize() override;
+    bool isValid() const override;
+    QByteArray serialNumber() const override;
+    QByteArray model() const override;
+    int modelNumber() const override;
+
+    bool compare(KVLookupData const *other) const;
+    void setSpectrum(CIEDataIds id, Spectrane::Spectrum const &spectrum);
+    Spectrane::Spectrum spectrum(CIEDataIds id) const;
+    void setSpectrumName(CIEDataIds id, QByteArray const &name);
+    QByteArray spectrumName(CIEDataIds id) const;
+    void setCIEData(CIEDataIds id, KVCIEData const &block);
+    KVCIEData CIEData(CIEDataIds id) const;
+
+    static constexpr int ImageSize = 21696;
+    static constexpr int BlockCount = 7;
+
+private:
+    void makeEmpty();
+
+    Internal::ImageBuffer m_image;
+    bool m_empty = true;
+};
+
+} // namespace Tovani

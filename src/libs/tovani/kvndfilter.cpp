@@ -1,0 +1,36 @@
+#include "kvndfilter.h"
+
+namespace Tovani {
+
+namespace {
+Internal::ElementLayout const layout = { 44, 10, 20, 0 };
+}
+
+KVNDFilter::KVNDFilter(QByteArray const &bytes)
+    : m_image(layout)
+{
+    m_image.take(bytes, Internal::ElementImage::Full);
+}
+
+// A copy from another element carries its fields but stays empty until an
+// image is accepted.
+KVNDFilter::KVNDFilter(Colorimeter::INDFilter const &other)
+    : m_image(layout)
+{
+    setIdentifierIndex(other.identifierIndex());
+    setDataIdentifier(other.dataIdentifier());
+    setDataVersion(other.dataVersion());
+    setName(other.name());
+    setEnabled(other.isEnabled());
+}
+
+KVNDFilter::~KVNDFilter() = default;
+
+TOVANI_ELEMENT_DEFINITIONS(KVNDFilter)
+
+bool KVNDFilter::setData(QByteArray const &bytes)
+{
+    return m_image.take(bytes, Internal::ElementImage::Full);
+}
+
+} // namespace Tovani
