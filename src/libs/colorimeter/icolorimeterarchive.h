@@ -34,4 +34,3 @@ public:
 
 } // namespace Colorimeter
 
-Q_DECLARE_METATYPE(QSharedPointer<Colorimeter::IColorimeterArchive>)
