@@ -10,10 +10,10 @@
 #include <spectrane/tristimulus.h>
 
 #include <QDataStream>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 #include <QVariant>
+
+#include <mutex>
 
 namespace Colorimeter {
 namespace Internal {
@@ -36,7 +36,7 @@ public:
 
     // Another thread may ask for the last reading while a measurement
     // replaces it.
-    mutable QMutex readingsMutex;
+    mutable std::mutex readingsMutex;
     QSharedPointer<ITemporalReading> temporalReading;
     QSharedPointer<ISpectralReading> spectralReading;
     QSharedPointer<ITristimulusReading> tristimulusReading;
@@ -104,7 +104,7 @@ bool VirtualColorimeter::measure()
         QSharedPointer<Spectrane::Temporal> const waveform(
             new Spectrane::Flicker(Spectrane::Flicker::simulate(d->temporalSimulationType)));
         auto const reading = QSharedPointer<TemporalReading>::create(waveform, QDateTime::currentDateTime());
-        QMutexLocker locker(&d->readingsMutex);
+        std::lock_guard<std::mutex> locker(d->readingsMutex);
         d->spectralReading.reset();
         d->tristimulusReading.reset();
         d->temporalReading = reading;
@@ -122,7 +122,7 @@ bool VirtualColorimeter::measure()
                                                              spectral->timeStamp())
                 : QSharedPointer<TristimulusReading>::create(values, Spectrane::CIE1931_2Degree,
                                                              spectral->timeStamp());
-        QMutexLocker locker(&d->readingsMutex);
+        std::lock_guard<std::mutex> locker(d->readingsMutex);
         d->temporalReading.reset();
         d->spectralReading.reset();
         if (d->mode == Spectral)
@@ -137,7 +137,7 @@ bool VirtualColorimeter::measure()
 
 QSharedPointer<Meter::IReading> VirtualColorimeter::reading() const
 {
-    QMutexLocker locker(&d->readingsMutex);
+    std::lock_guard<std::mutex> locker(d->readingsMutex);
     switch (d->mode) {
     case Temporal:
         return d->temporalReading;

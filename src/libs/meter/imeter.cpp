@@ -3,7 +3,6 @@
 #include "busyhelper.h"
 #include "internal/imeterprivate.h"
 
-#include <QMutexLocker>
 
 namespace Meter {
 
@@ -214,7 +213,7 @@ void IMeter::onChannelChanged() {}
 
 MeterStatus IMeter::lastStatus() const
 {
-    QMutexLocker locker(&d_ptr->statusMutex);
+    std::lock_guard<std::mutex> locker(d_ptr->statusMutex);
     return d_ptr->status;
 }
 
@@ -222,7 +221,7 @@ bool IMeter::setStatus(MeterStatus::Type type, qint64 code, QString text, QDateT
 {
     MeterStatus const reported(type, code, std::move(text), std::move(time));
     {
-        QMutexLocker locker(&d_ptr->statusMutex);
+        std::lock_guard<std::mutex> locker(d_ptr->statusMutex);
         d_ptr->status = reported;
     }
     emit status(reported);
@@ -231,7 +230,7 @@ bool IMeter::setStatus(MeterStatus::Type type, qint64 code, QString text, QDateT
 
 void IMeter::clearStatus()
 {
-    QMutexLocker locker(&d_ptr->statusMutex);
+    std::lock_guard<std::mutex> locker(d_ptr->statusMutex);
     d_ptr->status.clear();
 }
 

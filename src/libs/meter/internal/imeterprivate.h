@@ -3,10 +3,10 @@
 #include <meter/ichannel.h>
 #include <meter/meterstatus.h>
 
-#include <QMutex>
 #include <QObject>
 
 #include <atomic>
+#include <mutex>
 
 namespace Meter {
 
@@ -34,7 +34,7 @@ public:
     std::atomic<bool> busy{false};
     std::atomic<bool> canAbort{false};
     // Guards status, which a refused caller writes while another operation runs.
-    mutable QMutex statusMutex;
+    mutable std::mutex statusMutex;
     MeterStatus status;
 };
 
