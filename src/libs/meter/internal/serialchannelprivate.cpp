@@ -10,8 +10,7 @@ SerialChannelPrivate::SerialChannelPrivate(const QSerialPortInfo &port, const QS
     : m_highSpeed(highSpeed)
     , m_portInfo(port)
     , m_portName(port.isNull() ? portName : port.portName())
-{
-}
+{ }
 
 SerialChannelPrivate::~SerialChannelPrivate()
 {
@@ -56,6 +55,7 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
     switch (job.request) {
     case Open:
         setLastError(QString());
+        port.clearError();
         if (!port.open(QIODevice::ReadWrite)) {
             setLastError(serialErrorText(port.error(), lastError()));
             return false;
@@ -69,6 +69,8 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
     case Close:
         setLastError(QString());
         if (port.isOpen()) {
+            // The port's error code is sticky; only what closing gives counts.
+            port.clearError();
             port.close();
             setLastError(serialErrorText(port.error(), lastError()));
         }
@@ -95,9 +97,7 @@ void SerialChannelPrivate::run()
             port.setPortName(m_portName);
         else
             port.setPort(m_portInfo);
-        do {
-        } while (finishAndTakeNext(serve(port, job), &job));
-    }
+        do { } while (finishAndTakeNext(serve(port, job), &job)); }
     emit completed();
 }
 

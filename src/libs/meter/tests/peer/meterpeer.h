@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -79,14 +80,19 @@ public:
     QList<QByteArray> requests() const;
     int mismatches() const;
     int pendingExpectations() const;
-    int connections() const;
+    int connections() const; // accepted since the start
+    int openConnections() const; // still connected now
     int bytesReceived() const;
+    int bytesSent() const; // handed to the link, after any delay
 
     static QByteArray commandFrame(short code, const QByteArray &payload = QByteArray());
     static QByteArray replyFrame(const QByteArray &payload);
     static char signature(const QByteArray &bytes);
 
 private:
+    // Runs `job` on the peer's thread and waits until it has run.
+    void inEngine(std::function<void()> job);
+
     class Engine;
     struct State;
     std::shared_ptr<State> m_state;
@@ -95,3 +101,5 @@ private:
 };
 
 } // namespace MeterTest
+
+Q_DECLARE_METATYPE(MeterTest::PeerAction)
