@@ -2,7 +2,7 @@
 
 #include "imeter.h"
 #include "imeterconfiguration.h"
-#include "meterfiles.h"
+#include "internal/meterfiles.h"
 
 namespace Meter {
 

@@ -1,6 +1,6 @@
 #include "imetercorrectionfactors.h"
 
-#include "meterfiles.h"
+#include "internal/meterfiles.h"
 
 namespace Meter {
 namespace Internal {
