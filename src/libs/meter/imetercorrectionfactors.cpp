@@ -13,7 +13,9 @@ public:
 
 } // namespace Internal
 
-IMeterCorrectionFactors::IMeterCorrectionFactors() : d(new Internal::IMeterCorrectionFactorsPrivate) {}
+IMeterCorrectionFactors::IMeterCorrectionFactors()
+    : d(new Internal::IMeterCorrectionFactorsPrivate)
+{ }
 
 IMeterCorrectionFactors::~IMeterCorrectionFactors()
 {

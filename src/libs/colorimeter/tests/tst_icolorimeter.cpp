@@ -69,9 +69,11 @@ private slots:
         QTest::addColumn<QStringList>("primary");
         QTest::addColumn<QStringList>("addons");
         QTest::addColumn<QString>("names");
-        QTest::newRow("two and one") << QStringList{QStringLiteral("Lens"), QStringLiteral("Cone")}
-                                     << QStringList{QStringLiteral("ND")} << QStringLiteral("Lens, Cone, ND");
-        QTest::newRow("add-on only") << QStringList() << QStringList{QStringLiteral("ND")} << QStringLiteral("ND");
+        QTest::newRow("two and one")
+            << QStringList { QStringLiteral("Lens"), QStringLiteral("Cone") }
+            << QStringList { QStringLiteral("ND") } << QStringLiteral("Lens, Cone, ND");
+        QTest::newRow("add-on only")
+            << QStringList() << QStringList { QStringLiteral("ND") } << QStringLiteral("ND");
     }
 
     void accessoryNames()
@@ -84,7 +86,8 @@ private slots:
         meter.addons = addons;
         QCOMPARE(meter.accessoryNames(), names);
         QString invoked;
-        QVERIFY(QMetaObject::invokeMethod(&meter, "accessoryNames", Q_RETURN_ARG(QString, invoked)));
+        QVERIFY(
+            QMetaObject::invokeMethod(&meter, "accessoryNames", Q_RETURN_ARG(QString, invoked)));
         QCOMPARE(invoked, names);
     }
 

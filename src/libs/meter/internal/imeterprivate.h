@@ -31,8 +31,8 @@ public:
     IChannel::ChannelPtr channel;
     // Two threads may reach a meter at once; the flag decides which of them
     // runs, so it is set and cleared atomically.
-    std::atomic<bool> busy{false};
-    std::atomic<bool> canAbort{false};
+    std::atomic<bool> busy { false };
+    std::atomic<bool> canAbort { false };
     // Guards status, which a refused caller writes while another operation runs.
     mutable std::mutex statusMutex;
     MeterStatus status;
