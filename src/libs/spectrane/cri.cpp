@@ -1,6 +1,7 @@
 #include "cri.h"
 
 #include "internal/ciedata.h"
+#include "internal/indexlist.h"
 #include "internal/spectrumprivate.h"
 #include "interpolation.h"
 #include "spectrum.h"
@@ -306,7 +307,7 @@ int CRI::length() const
 // An index outside the computed ones reads as 0 rather than past the end.
 double CRI::at(int i) const
 {
-    return i >= 0 && i < d->indices.size() ? d->indices.at(i) : 0.0;
+    return Internal::indexAt(d->indices, i);
 }
 
 double CRI::operator[](int i) const
@@ -316,10 +317,7 @@ double CRI::operator[](int i) const
 
 double &CRI::operator[](int i)
 {
-    if (i >= 0 && i < d->indices.size())
-        return d->indices[i];
-    d->outside = 0.0;
-    return d->outside;
+    return Internal::indexAt(d->indices, d->outside, i);
 }
 
 QVector<double> CRI::data() const

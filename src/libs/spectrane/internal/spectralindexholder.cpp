@@ -1,5 +1,7 @@
 #include "spectralindexholder.h"
 
+#include "indexlist.h"
+
 #include <spectrane/spectrum.h>
 
 namespace Spectrane {
@@ -70,7 +72,7 @@ int SpectralIndexHolder::length() const
 
 double SpectralIndexHolder::at(int i) const
 {
-    return i >= 0 && i < d->indices.size() ? d->indices.at(i) : 0.0;
+    return Internal::indexAt(d->indices, i);
 }
 
 double SpectralIndexHolder::operator[](int i) const
@@ -80,10 +82,7 @@ double SpectralIndexHolder::operator[](int i) const
 
 double &SpectralIndexHolder::operator[](int i)
 {
-    if (i >= 0 && i < d->indices.size())
-        return d->indices[i];
-    d->outside = 0.0;
-    return d->outside;
+    return Internal::indexAt(d->indices, d->outside, i);
 }
 
 QVector<double> SpectralIndexHolder::data() const
