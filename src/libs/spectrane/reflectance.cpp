@@ -2,19 +2,10 @@
 
 #include "internal/ratio.h"
 
-#include <cmath>
-
 namespace Spectrane {
 
 namespace {
-
-double kernel(double source, double sample)
-{
-    return 100.0 * sample / source;
-}
-
-typedef Internal::Ratio<kernel> R;
-
+typedef Internal::PercentRatio R;
 } // namespace
 
 double Reflectance::reflectance(double source, double sample)

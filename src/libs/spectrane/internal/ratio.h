@@ -82,5 +82,13 @@ struct Ratio
     }
 };
 
+// 100 x sample / source: the percentage quantities (reflectance, transmittance).
+inline double percentOfSource(double source, double sample)
+{
+    return 100.0 * sample / source;
+}
+
+typedef Ratio<percentOfSource> PercentRatio;
+
 } // namespace Internal
 } // namespace Spectrane
