@@ -34,15 +34,13 @@ Lab Lab::fromTristimulus(Tristimulus white, Tristimulus sample)
 Lab Lab::fromSpectrum(Spectrum reference, Spectrum illuminant, Spectrum sample,
                       ColorMatchingFunctionType type)
 {
-    Spectrum const s = relativeSample(reference, illuminant, sample);
-    return fromTristimulus(illuminant.toTristimulus(type), s.toTristimulus(type));
+    return fromSpectra<Lab>(reference, illuminant, sample, type);
 }
 
 Lab Lab::fromSpectrum(Spectrum reference, Spectrum illuminant, Spectrum sample,
                       QSharedPointer<ColorMatchingFunction> cmf)
 {
-    Spectrum const s = relativeSample(reference, illuminant, sample);
-    return fromTristimulus(illuminant.toTristimulus(cmf), s.toTristimulus(cmf));
+    return fromSpectra<Lab>(reference, illuminant, sample, cmf);
 }
 
 void Lab::colorDifference(Lab const &a, Lab const &b, double *deltaE, double *deltaH)
@@ -55,8 +53,7 @@ void Lab::colorDifference(Lab const &a, Lab const &b, double *deltaE, double *de
 
 double Lab::deltaEab(Lab const &a, Lab const &b)
 {
-    double const dL = a.L() - b.L(), da = a.a() - b.a(), db = a.b() - b.b();
-    return std::sqrt(dL * dL + da * da + db * db);
+    return colourDistance(a, b);
 }
 
 double Lab::deltaHab(Lab const &a, Lab const &b)

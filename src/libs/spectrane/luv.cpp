@@ -38,15 +38,13 @@ Luv Luv::fromTristimulus(Tristimulus white, Tristimulus sample)
 Luv Luv::fromSpectrum(Spectrum reference, Spectrum illuminant, Spectrum sample,
                       ColorMatchingFunctionType type)
 {
-    Spectrum const s = relativeSample(reference, illuminant, sample);
-    return fromTristimulus(illuminant.toTristimulus(type), s.toTristimulus(type));
+    return fromSpectra<Luv>(reference, illuminant, sample, type);
 }
 
 Luv Luv::fromSpectrum(Spectrum reference, Spectrum illuminant, Spectrum sample,
                       QSharedPointer<ColorMatchingFunction> cmf)
 {
-    Spectrum const s = relativeSample(reference, illuminant, sample);
-    return fromTristimulus(illuminant.toTristimulus(cmf), s.toTristimulus(cmf));
+    return fromSpectra<Luv>(reference, illuminant, sample, cmf);
 }
 
 void Luv::colorDifference(Luv const &a, Luv const &b, double *deltaE, double *deltaH)
@@ -59,8 +57,7 @@ void Luv::colorDifference(Luv const &a, Luv const &b, double *deltaE, double *de
 
 double Luv::deltaEuv(Luv const &a, Luv const &b)
 {
-    double const dL = a.L() - b.L(), du = a.u() - b.u(), dv = a.v() - b.v();
-    return std::sqrt(dL * dL + du * du + dv * dv);
+    return colourDistance(a, b);
 }
 
 double Luv::deltaHuv(Luv const &a, Luv const &b)

@@ -3,6 +3,8 @@
 // Shared steps of the CIE 1976 uniform colour spaces.
 
 #include "../spectrum.h"
+#include "../tristimulus.h"
+#include "../vector.h"
 
 #include <cmath>
 
@@ -48,6 +50,23 @@ inline Spectrum relativeSample(Spectrum const &reference, Spectrum const &illumi
                         Spectrum const &sample)
 {
     return (sample / reference) * illuminant;
+}
+
+// The colour of a sample measured against a reference, taken against the
+// illuminant's white; `functions` is a matching function type or set.
+template<class Space, class Functions>
+Space fromSpectra(Spectrum const &reference, Spectrum const &illuminant, Spectrum const &sample,
+                  Functions const &functions)
+{
+    Spectrum const s = relativeSample(reference, illuminant, sample);
+    return Space::fromTristimulus(illuminant.toTristimulus(functions), s.toTristimulus(functions));
+}
+
+// Euclidean colour difference of two points of one uniform colour space.
+inline double colourDistance(Vector3D const &a, Vector3D const &b)
+{
+    double const d0 = a.x() - b.x(), d1 = a.y() - b.y(), d2 = a.z() - b.z();
+    return std::sqrt(d0 * d0 + d1 * d1 + d2 * d2);
 }
 
 } // namespace Internal
