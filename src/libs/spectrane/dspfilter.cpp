@@ -1,5 +1,7 @@
 #include "dspfilter.h"
 
+#include "internal/filtersimilarity.h"
+
 #include <dspfilters/butterworth.h>
 #include <dspfilters/simplefilter.h>
 
@@ -89,8 +91,7 @@ DigitalFilterPtr DSPFilter::clone() const
 
 bool DSPFilter::isSimilar(IDigitalFilter const *other)
 {
-    auto const *same = dynamic_cast<DSPFilter const *>(other);
-    return same && *this == *same;
+    return Internal::isSimilarFilter(*this, other);
 }
 
 bool DSPFilter::isSimilar(QSharedPointer<IDigitalFilter> other)

@@ -1,5 +1,7 @@
 #include "limitfilter.h"
 
+#include "internal/filtersimilarity.h"
+
 namespace Spectrane {
 namespace Internal {
 
@@ -54,8 +56,7 @@ DigitalFilterPtr LimitFilter::clone() const
 
 bool LimitFilter::isSimilar(IDigitalFilter const *other)
 {
-    auto const *same = dynamic_cast<LimitFilter const *>(other);
-    return same && *this == *same;
+    return Internal::isSimilarFilter(*this, other);
 }
 
 bool LimitFilter::isSimilar(QSharedPointer<IDigitalFilter> other)

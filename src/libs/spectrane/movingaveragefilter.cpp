@@ -1,5 +1,7 @@
 #include "movingaveragefilter.h"
 
+#include "internal/filtersimilarity.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,8 +55,7 @@ DigitalFilterPtr MovingAverageFilter::clone() const
 
 bool MovingAverageFilter::isSimilar(IDigitalFilter const *other)
 {
-    auto const *same = dynamic_cast<MovingAverageFilter const *>(other);
-    return same && *this == *same;
+    return Internal::isSimilarFilter(*this, other);
 }
 
 bool MovingAverageFilter::isSimilar(QSharedPointer<IDigitalFilter> other)
