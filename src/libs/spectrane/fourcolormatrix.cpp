@@ -72,26 +72,16 @@ namespace {
 bool luInverse(double const a[3][3], double inverse[3][3])
 {
     double lu[3][3];
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c)
-            lu[r][c] = a[r][c];
-    }
     double d = 0.0;
-    int permutation[3] = { 0, 1, 2 };
-    if (ludcmp(lu, d, permutation) != 0)
+    int permutation[3];
+    if (Internal::luDecompose(a, lu, d, permutation) != 0)
         return false;
     double determinant = d;
     for (int i = 0; i < 3; ++i)
         determinant *= lu[i][i];
     if (determinant == 0.0)
         return false;
-    for (int k = 0; k < 3; ++k) {
-        double column[3] = { 0.0, 0.0, 0.0 };
-        column[k] = 1.0;
-        lubksb(lu, column, permutation);
-        for (int r = 0; r < 3; ++r)
-            inverse[r][k] = column[r];
-    }
+    Internal::luInvert(lu, permutation, inverse);
     return true;
 }
 

@@ -246,22 +246,12 @@ void lubksb(double const a[3][3], double b[3], int const permutation[3])
 int matinv(double const a[3][3], double y[3][3])
 {
     double lu[3][3];
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c)
-            lu[r][c] = a[r][c];
-    }
     double d = 0.0;
-    int permutation[3] = { 0, 1, 2 };
-    int const code = ludcmp(lu, d, permutation);
+    int permutation[3];
+    int const code = Internal::luDecompose(a, lu, d, permutation);
     if (code != 0)
         return code;
-    for (int k = 0; k < 3; ++k) {
-        double column[3] = { 0.0, 0.0, 0.0 };
-        column[k] = 1.0;
-        lubksb(lu, column, permutation);
-        for (int r = 0; r < 3; ++r)
-            y[r][k] = column[r];
-    }
+    Internal::luInvert(lu, permutation, y);
     return 0;
 }
 
