@@ -17,11 +17,7 @@ KVAccessory::KVAccessory(QByteArray const &bytes)
 KVAccessory::KVAccessory(Colorimeter::IAccessory const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(Internal::cutAtNul(other.name()));
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::NameUpToNul);
     // The kind fields are copied as numbers: an image may hold codes that the
     // enumerations do not name.
     Internal::ImageBuffer &image = m_image.image;

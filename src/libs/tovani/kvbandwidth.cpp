@@ -17,11 +17,7 @@ KVBandwidth::KVBandwidth(QByteArray const &bytes)
 KVBandwidth::KVBandwidth(Colorimeter::IBandwidth const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(Internal::cutAtNul(other.name()));
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::NameUpToNul);
     setPosition(other.position());
 }
 

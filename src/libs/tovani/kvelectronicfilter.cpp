@@ -17,11 +17,7 @@ KVElectronicFilter::KVElectronicFilter(QByteArray const &bytes)
 KVElectronicFilter::KVElectronicFilter(Colorimeter::IElectronicFilter const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(other.name());
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::WholeName);
 }
 
 KVElectronicFilter::~KVElectronicFilter() = default;

@@ -18,11 +18,7 @@ KVFilter::KVFilter(Colorimeter::FilterType type, QByteArray const &bytes)
 KVFilter::KVFilter(Colorimeter::IFilter const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(other.name());
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::WholeName);
     m_filterType = int(other.filterType());
     m_image.image.setU16(m_image.markerOffset(), Internal::EndMarker);
 }

@@ -17,11 +17,7 @@ KVNDFilter::KVNDFilter(QByteArray const &bytes)
 KVNDFilter::KVNDFilter(Colorimeter::INDFilter const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(other.name());
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::WholeName);
 }
 
 KVNDFilter::~KVNDFilter() = default;

@@ -17,11 +17,7 @@ KVRange::KVRange(QByteArray const &bytes)
 KVRange::KVRange(Colorimeter::IRange const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(other.name());
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::WholeName);
 }
 
 KVRange::~KVRange() = default;

@@ -17,11 +17,7 @@ KVSpeed::KVSpeed(QByteArray const &bytes)
 KVSpeed::KVSpeed(Colorimeter::ISpeed const &other)
     : m_image(layout)
 {
-    setIdentifierIndex(other.identifierIndex());
-    setDataIdentifier(other.dataIdentifier());
-    setDataVersion(other.dataVersion());
-    setName(other.name());
-    setEnabled(other.isEnabled());
+    m_image.copyFields(other, Internal::ElementImage::WholeName);
 }
 
 KVSpeed::~KVSpeed() = default;

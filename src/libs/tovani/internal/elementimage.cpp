@@ -1,5 +1,7 @@
 #include "elementimage.h"
 
+#include <colorimeter/iopticalelement.h>
+
 namespace Tovani {
 namespace Internal {
 
@@ -45,6 +47,15 @@ void ElementImage::setEnabled(bool enabled)
 {
     if (m_layout.enabledOffset >= 0)
         image.setU16(m_layout.enabledOffset, enabled ? 1 : 0);
+}
+
+void ElementImage::copyFields(Colorimeter::IOpticalElement const &other, NameCopy nameCopy)
+{
+    setIdentifierIndex(other.identifierIndex());
+    setDataIdentifier(other.dataIdentifier());
+    setDataVersion(other.dataVersion());
+    setName(nameCopy == NameUpToNul ? cutAtNul(other.name()) : other.name());
+    setEnabled(other.isEnabled());
 }
 
 } // namespace Internal

@@ -2,6 +2,10 @@
 
 #include "imagebuffer.h"
 
+namespace Colorimeter {
+class IOpticalElement;
+}
+
 namespace Tovani {
 namespace Internal {
 
@@ -49,6 +53,11 @@ public:
 
     bool isEnabled() const;
     void setEnabled(bool enabled);
+
+    enum NameCopy { WholeName, NameUpToNul };
+    // Carries the header fields, name and enabled flag of another element; the
+    // image stays empty until one is accepted.
+    void copyFields(Colorimeter::IOpticalElement const &other, NameCopy nameCopy);
 
     ImageBuffer image;
 
