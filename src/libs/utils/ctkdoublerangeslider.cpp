@@ -172,12 +172,7 @@ void ctkDoubleRangeSlider::setValues(double lower, double upper)
         emit maximumValueChanged(m_maximumValue);
     if (minimumChanged || maximumChanged)
         emit valuesChanged(m_minimumValue, m_maximumValue);
-    if (minimumMoved)
-        emit minimumPositionChanged(m_minimumPosition);
-    if (maximumMoved)
-        emit maximumPositionChanged(m_maximumPosition);
-    if (minimumMoved || maximumMoved)
-        emit positionsChanged(m_minimumPosition, m_maximumPosition);
+    emitPositionChanges(minimumMoved, maximumMoved);
 }
 
 void ctkDoubleRangeSlider::setMinimumPosition(double position)
@@ -196,16 +191,28 @@ void ctkDoubleRangeSlider::setPositions(double lower, double upper)
         return;
     const double newMinimum = qBound(m_minimum, qMin(lower, upper), m_maximum);
     const double newMaximum = qBound(m_minimum, qMax(lower, upper), m_maximum);
+    movePositions(newMinimum, newMaximum, true);
+}
+
+// Values follow positions, unless a handle is held without tracking: then the
+// positions move alone until the handle is let go.
+void ctkDoubleRangeSlider::movePositions(double lower, double upper, bool syncBeneath)
+{
     if (hasTracking() || !m_slider->isSliderDown()) {
-        // Values follow positions.
-        setValues(newMinimum, newMaximum);
+        setValues(lower, upper);
         return;
     }
-    const bool minimumMoved = newMinimum != m_minimumPosition;
-    const bool maximumMoved = newMaximum != m_maximumPosition;
-    m_minimumPosition = newMinimum;
-    m_maximumPosition = newMaximum;
-    syncSlider();
+    const bool minimumMoved = lower != m_minimumPosition;
+    const bool maximumMoved = upper != m_maximumPosition;
+    m_minimumPosition = lower;
+    m_maximumPosition = upper;
+    if (syncBeneath)
+        syncSlider();
+    emitPositionChanges(minimumMoved, maximumMoved);
+}
+
+void ctkDoubleRangeSlider::emitPositionChanges(bool minimumMoved, bool maximumMoved)
+{
     if (minimumMoved)
         emit minimumPositionChanged(m_minimumPosition);
     if (maximumMoved)
@@ -222,20 +229,8 @@ void ctkDoubleRangeSlider::onSliderPositions(int lower, int upper)
     // its exact value.
     const double newLower = lower == toInt(m_minimumPosition) ? m_minimumPosition : fromInt(lower);
     const double newUpper = upper == toInt(m_maximumPosition) ? m_maximumPosition : fromInt(upper);
-    if (hasTracking() || !m_slider->isSliderDown()) {
-        setValues(newLower, newUpper);
-        return;
-    }
-    const bool minimumMoved = newLower != m_minimumPosition;
-    const bool maximumMoved = newUpper != m_maximumPosition;
-    m_minimumPosition = newLower;
-    m_maximumPosition = newUpper;
-    if (minimumMoved)
-        emit minimumPositionChanged(m_minimumPosition);
-    if (maximumMoved)
-        emit maximumPositionChanged(m_maximumPosition);
-    if (minimumMoved || maximumMoved)
-        emit positionsChanged(m_minimumPosition, m_maximumPosition);
+    // The slider beneath already stands where the handles are.
+    movePositions(newLower, newUpper, false);
 }
 
 void ctkDoubleRangeSlider::onSliderValues(int lower, int upper)

@@ -68,6 +68,8 @@ private:
     double fromInt(int value) const;
     void updateIntegerRange();
     void syncSlider();
+    void movePositions(double lower, double upper, bool syncBeneath);
+    void emitPositionChanges(bool minimumMoved, bool maximumMoved);
     void onSliderPositions(int lower, int upper);
     void onSliderValues(int lower, int upper);
 

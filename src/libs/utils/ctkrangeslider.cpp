@@ -56,12 +56,7 @@ void ctkRangeSlider::setValues(int lower, int upper)
         emit maximumValueChanged(m_maximumValue);
     if (minimumChanged || maximumChanged)
         emit valuesChanged(m_minimumValue, m_maximumValue);
-    if (minimumMoved)
-        emit minimumPositionChanged(m_minimumPosition);
-    if (maximumMoved)
-        emit maximumPositionChanged(m_maximumPosition);
-    if (minimumMoved || maximumMoved)
-        emit positionsChanged(m_minimumPosition, m_maximumPosition);
+    emitPositionChanges(minimumMoved, maximumMoved);
     if (minimumChanged || maximumChanged || minimumMoved || maximumMoved)
         update();
 }
@@ -86,14 +81,20 @@ void ctkRangeSlider::setPositions(int lower, int upper)
         return;
     m_minimumPosition = newMinimum;
     m_maximumPosition = newMaximum;
+    emitPositionChanges(minimumMoved, maximumMoved);
+    if (hasTracking() || !isSliderDown())
+        setValues(m_minimumPosition, m_maximumPosition);
+    update();
+}
+
+void ctkRangeSlider::emitPositionChanges(bool minimumMoved, bool maximumMoved)
+{
     if (minimumMoved)
         emit minimumPositionChanged(m_minimumPosition);
     if (maximumMoved)
         emit maximumPositionChanged(m_maximumPosition);
-    emit positionsChanged(m_minimumPosition, m_maximumPosition);
-    if (hasTracking() || !isSliderDown())
-        setValues(m_minimumPosition, m_maximumPosition);
-    update();
+    if (minimumMoved || maximumMoved)
+        emit positionsChanged(m_minimumPosition, m_maximumPosition);
 }
 
 void ctkRangeSlider::sliderChange(SliderChange change)

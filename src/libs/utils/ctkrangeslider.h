@@ -65,6 +65,7 @@ private:
     int pixelOf(const QPoint &point) const;
     void moveSelectedHandleBy(int steps);
     void releaseHandles();
+    void emitPositionChanges(bool minimumMoved, bool maximumMoved);
 
     int m_minimumValue = 0;
     int m_maximumValue = 99;
