@@ -92,11 +92,7 @@ void ScanTcpPortTask::probeNext()
         d->done += 1;
         if (d->done >= d->total) {
             if (d->running) {
-                d->queue.clear();
-                d->total = 0;
-                d->done = 0;
-                d->running = false;
-                d->stopping = false;
+                d->endRun();
                 scanOver = true;
             } else {
                 return;
@@ -277,11 +273,7 @@ void TcpChannelScanner::stopScanning()
     {
         std::lock_guard<std::mutex> guard(d->lock);
         if (d->running) {
-            d->queue.clear();
-            d->total = 0;
-            d->done = 0;
-            d->running = false;
-            d->stopping = false;
+            d->endRun();
             ended = true;
         }
     }

@@ -27,6 +27,17 @@ public:
     explicit TcpChannelScannerPrivate(TcpChannelScanner *owner);
     virtual ~TcpChannelScannerPrivate();
 
+    // Ends a running scan: the queue and the counts are dropped. Called
+    // under the lock.
+    void endRun()
+    {
+        queue.clear();
+        total = 0;
+        done = 0;
+        running = false;
+        stopping = false;
+    }
+
     TcpChannelScanner *owner;
     std::atomic<bool> running { false };
     std::atomic<bool> stopping { true };
