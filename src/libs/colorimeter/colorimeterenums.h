@@ -7,28 +7,28 @@
 // other values are the ones the instrument code tables produce and accept.
 namespace Colorimeter {
 
-enum AccessoryType { NoAccessoryType = -1, PrimaryAccessory = 0, AddonAccessory = 1 };
+enum AccessoryType : int { NoAccessoryType = -1, PrimaryAccessory = 0, AddonAccessory = 1 };
 
-enum ColorimeterType { NoColorimeterType = -1, Colorimeter100 = 100, Colorimeter101 = 101, Spectroradiometer102 = 102 };
+enum ColorimeterType : int { NoColorimeterType = -1, Colorimeter100 = 100, Colorimeter101 = 101, Spectroradiometer102 = 102 };
 
-enum ColorimeterMode { NoColorimeterMode = -1, PhotometricMode = 0, TristimulusMode = 1, SpectralMode = 2 };
+enum ColorimeterMode : int { NoColorimeterMode = -1, PhotometricMode = 0, TristimulusMode = 1, SpectralMode = 2 };
 
 // 0 is the primary sensor; every operation that takes a sensor defaults it to 0.
-enum SensorId { PrimarySensor = 0, SecondSensor = 1, ThirdSensor = 2 };
+enum SensorId : int { PrimarySensor = 0, SecondSensor = 1, ThirdSensor = 2 };
 
-enum SensorType { NoSensorType = -1, SensorType0 = 0, SensorType1 = 1, SensorType2 = 2 };
+enum SensorType : int { NoSensorType = -1, SensorType0 = 0, SensorType1 = 1, SensorType2 = 2 };
 
-enum SensorMode { NoSensorMode = -1, SingleSensorMode = 0, MultipleSensorMode = 1 };
+enum SensorMode : int { NoSensorMode = -1, SingleSensorMode = 0, MultipleSensorMode = 1 };
 
-enum RangeMode { NoRangeMode = -1, AutomaticRange = 0, ManualRange = 1 };
+enum RangeMode : int { NoRangeMode = -1, AutomaticRange = 0, ManualRange = 1 };
 
-enum NDFilterMode { NoNDFilterMode = -1, AutomaticNDFilter = 0, ManualNDFilter = 1 };
+enum NDFilterMode : int { NoNDFilterMode = -1, AutomaticNDFilter = 0, ManualNDFilter = 1 };
 
-enum FilterMode { NoFilterMode = -1, AutomaticFilter = 0, ManualFilter = 1 };
+enum FilterMode : int { NoFilterMode = -1, AutomaticFilter = 0, ManualFilter = 1 };
 
 // The value is also the slot of a filter in the factor tables of the
 // correction images: 0 photopic (Y), 1 red (X), 2 blue (Z).
-enum FilterType {
+enum FilterType : int {
     NoFilter = -1,
     PhotopicFilter = 0,
     RedFilter = 1,
@@ -38,13 +38,13 @@ enum FilterType {
     FilterType5 = 5
 };
 
-enum ViewShutterMode { NoViewShutterMode = -1, ViewShutterClosed = 0, ViewShutterOpen = 1 };
+enum ViewShutterMode : int { NoViewShutterMode = -1, ViewShutterClosed = 0, ViewShutterOpen = 1 };
 
-enum MeasureShutterMode { NoMeasureShutterMode = -1, MeasureShutterClosed = 0, MeasureShutterOpen = 1 };
+enum MeasureShutterMode : int { NoMeasureShutterMode = -1, MeasureShutterClosed = 0, MeasureShutterOpen = 1 };
 
-enum SyncMode { NoSync = -1, AutomaticSync = 0, UserSync = 1, NTSCSync = 2, PALSync = 3, CinemaSync = 4 };
+enum SyncMode : int { NoSync = -1, AutomaticSync = 0, UserSync = 1, NTSCSync = 2, PALSync = 3, CinemaSync = 4 };
 
-enum ExposureMode {
+enum ExposureMode : int {
     NoExposureMode = -1,
     AutomaticExposure = 0,
     ManualExposure = 1,
@@ -52,13 +52,13 @@ enum ExposureMode {
     FramesExposure = 3
 };
 
-enum TriggerMode { NoTriggerMode = -1, InternalTrigger = 0, ExternalTrigger = 1 };
+enum TriggerMode : int { NoTriggerMode = -1, InternalTrigger = 0, ExternalTrigger = 1 };
 
-enum SensitivityMode { NoSensitivityMode = -1, NormalSensitivity = 0, ExtendedSensitivity = 1 };
+enum SensitivityMode : int { NoSensitivityMode = -1, NormalSensitivity = 0, ExtendedSensitivity = 1 };
 
-enum SensorHeaterMode { NoSensorHeaterMode = -1, SensorHeaterOff = 0, SensorHeaterOn = 1, SensorHeaterAutomatic = 2 };
+enum SensorHeaterMode : int { NoSensorHeaterMode = -1, SensorHeaterOff = 0, SensorHeaterOn = 1, SensorHeaterAutomatic = 2 };
 
-enum MeterEmulation {
+enum MeterEmulation : int {
     NoMeterEmulation = -1,
     EmulationPR704 = 0,
     EmulationPR655 = 1,
@@ -68,39 +68,39 @@ enum MeterEmulation {
     EmulationCS200 = 5
 };
 
-enum TemporalMode { NoTemporalMode = -1, TemporalSampling = 0 };
+enum TemporalMode : int { NoTemporalMode = -1, TemporalSampling = 0 };
 
-enum TemporalFilterMode { NoTemporalFilterMode = -1, TemporalFilterOff = 0, TemporalFilterOn = 1 };
+enum TemporalFilterMode : int { NoTemporalFilterMode = -1, TemporalFilterOff = 0, TemporalFilterOn = 1 };
 
-enum UserCorrectionMode { NoUserCorrection = -1, MatrixCorrectionMode = 0, MatchCorrectionMode = 1 };
+enum UserCorrectionMode : int { NoUserCorrection = -1, MatrixCorrectionMode = 0, MatchCorrectionMode = 1 };
 
-enum ColorMatchingFunctionTableType {
+enum ColorMatchingFunctionTableType : int {
     NoColorMatchingFunctionTable = -1,
     CIE1931Table = 0,
     CIE1964Table = 1,
     UserTable = 2
 };
 
-enum AverageMode { NoAverageMode = -1, FixedAverage = 0, AdaptiveAverage = 1 };
+enum AverageMode : int { NoAverageMode = -1, FixedAverage = 0, AdaptiveAverage = 1 };
 
-enum PixelDataType { NoPixelData = -1, RawPixelData = 0, DarkPixelData = 1, CorrectedPixelData = 2 };
+enum PixelDataType : int { NoPixelData = -1, RawPixelData = 0, DarkPixelData = 1, CorrectedPixelData = 2 };
 
-enum EnergyMode { NoEnergyMode = -1, EnergyMode0 = 0, EnergyMode1 = 1 };
+enum EnergyMode : int { NoEnergyMode = -1, EnergyMode0 = 0, EnergyMode1 = 1 };
 
-enum SmartDarkMode { NoSmartDarkMode = -1, SmartDarkOff = 0, SmartDarkOn = 1 };
+enum SmartDarkMode : int { NoSmartDarkMode = -1, SmartDarkOff = 0, SmartDarkOn = 1 };
 
-enum AnalogOutputMode { NoAnalogOutput = -1, AnalogOutputOff = 0, AnalogOutputOn = 1 };
+enum AnalogOutputMode : int { NoAnalogOutput = -1, AnalogOutputOff = 0, AnalogOutputOn = 1 };
 
-enum CalibrationSourceType { NoCalibrationSource = -1 };
+enum CalibrationSourceType : int { NoCalibrationSource = -1 };
 
-enum ColorimeterFactorMode { NoFactorMode = -1, FactorMode0 = 0, FactorMode1 = 1 };
+enum ColorimeterFactorMode : int { NoFactorMode = -1, FactorMode0 = 0, FactorMode1 = 1 };
 
-enum LinearityType { NoLinearity = -1, ExposureLinearity = 0, TemperatureLinearity = 1, LevelLinearity = 2 };
+enum LinearityType : int { NoLinearity = -1, ExposureLinearity = 0, TemperatureLinearity = 1, LevelLinearity = 2 };
 
-enum NetworkMode { NoNetworkMode = -1, NetworkMode0 = 0, StaticNetwork = 1, FactoryNetwork = 2, DhcpNetwork = 3 };
+enum NetworkMode : int { NoNetworkMode = -1, NetworkMode0 = 0, StaticNetwork = 1, FactoryNetwork = 2, DhcpNetwork = 3 };
 
 // The optical element an absolute or radiometric calibration step calibrates.
-enum CalibrationElementType {
+enum CalibrationElementType : int {
     NoCalibrationElement = -1,
     BandwidthElement = 0,
     ApertureElement = 1,
@@ -110,10 +110,10 @@ enum CalibrationElementType {
 };
 
 // What a calibration log is written for.
-enum CalibrationMode { NoCalibrationMode = -1, CalibrateMode = 0, VerifyMode = 1 };
+enum CalibrationMode : int { NoCalibrationMode = -1, CalibrateMode = 0, VerifyMode = 1 };
 
 // The kind of a calibration process and of its steps.
-enum CalibrationType {
+enum CalibrationType : int {
     NoCalibration = -1,
     DarkCalibration = 1,
     ResponsivityCalibration = 2,
@@ -128,7 +128,7 @@ enum CalibrationType {
 };
 
 // The kind of a correction-factor set, also the key of an archive's set map.
-enum CorrectionFactorsType {
+enum CorrectionFactorsType : int {
     NoCorrectionFactors = -1,
     PhotometricCorrectionFactors = 1,
     ChromaticityCorrectionFactors = 2,

@@ -129,7 +129,10 @@ static Spectrane::RadiometricType radiometricTypeFrom(QVariant const &value)
         return *static_cast<Spectrane::RadiometricType const *>(value.constData());
     bool ok = false;
     int const number = value.toInt(&ok);
-    return ok ? static_cast<Spectrane::RadiometricType>(number) : static_cast<Spectrane::RadiometricType>(0);
+    // A number that names no radiometric kind counts as unconvertible.
+    if (!ok || number < Spectrane::RadiometricTypeUnspecified || number > Spectrane::RadiometricTypeFlux)
+        return static_cast<Spectrane::RadiometricType>(0);
+    return static_cast<Spectrane::RadiometricType>(number);
 }
 
 QVariant &operator<<(QVariant &variant, LampData const &lamp)

@@ -13,7 +13,7 @@ class CCT
 public:
     // 0 within the table and the Duv limit; 2 beyond the Duv limit of its side
     // of the locus; -1 outside the table (no result).
-    enum WarningFlag { Ok = 0, DuvBeyondLimit = 2, OutsideTable = -1 };
+    enum WarningFlag : int { Ok = 0, DuvBeyondLimit = 2, OutsideTable = -1 };
 
     CCT() = default;
 

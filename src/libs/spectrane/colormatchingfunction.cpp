@@ -98,7 +98,7 @@ ColorMatchingFunction ColorMatchingFunction::fromFile(QIODevice *device, QString
     while (device->isOpen() && !device->atEnd()) {
         success = false;
         QByteArray const bytes = device->readLine(maximumLineLength + 1);
-        if (bytes.size() > maximumLineLength)
+        if (bytes.size() >= maximumLineLength && !bytes.endsWith('\n') && !device->atEnd())
             break;
         QString line = QString::fromLatin1(bytes);
         line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));

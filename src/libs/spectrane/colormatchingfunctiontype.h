@@ -4,7 +4,7 @@ namespace Spectrane {
 
 // The observer passed throughout the system. Only 0, 1 and 3 have built-in
 // tables; 2 and any other value give empty tables and zero results.
-enum ColorMatchingFunctionType {
+enum ColorMatchingFunctionType : int {
     CIE1931_2Degree = 0,
     CIE1964_10Degree = 1,
     NoBuiltInObserver = 2,
@@ -12,6 +12,6 @@ enum ColorMatchingFunctionType {
 };
 
 // The chromaticity diagram of a spectral locus.
-enum CIESpace { CIExy2Degree = 0, CIEuv = 1, CIEupvp = 2, CIExy10Degree = 3 };
+enum CIESpace : int { CIExy2Degree = 0, CIEuv = 1, CIEupvp = 2, CIExy10Degree = 3 };
 
 } // namespace Spectrane

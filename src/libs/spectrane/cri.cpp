@@ -182,8 +182,16 @@ int CRI::calculate()
             return StartsAbove420nm;
         if (end < 700.0)
             return EndsBelow700nm;
-        ref = d->referenceColorTemperature <= tk ? Spectrum::daylight(start, end, step, tk)
-                                                 : Spectrum::blackbody(start, end, step, tk);
+        if (d->referenceColorTemperature <= tk) {
+            // Daylight placed on the locus at the source's own colour
+            // temperature: the reference must match the source's CCT, which
+            // the band-scaled Spectrum::daylight() does not.
+            Spectrum const daylight = Internal::cieDaylight(tk);
+            ref = daylight.isValid() ? Interpolation::linear(daylight, start, end, step)
+                                     : Spectrum();
+        } else {
+            ref = Spectrum::blackbody(start, end, step, tk);
+        }
         if (ref.isEmpty())
             return ReferenceNotGenerated;
     }

@@ -18,7 +18,7 @@ extern const double (&CRISamples)[95][15];
 class CRI
 {
 public:
-    enum Status {
+    enum Status : int {
         Success = 0,
         ReferenceNotGenerated = -1,
         NoColorTemperature = -2,

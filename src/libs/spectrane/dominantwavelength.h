@@ -14,7 +14,7 @@ class DominantWavelengthPrivate;
 class DominantWavelength
 {
 public:
-    enum Error { NoError = 0, SampleOnWhitePoint = 1, PurityAbove100 = 2 };
+    enum Error : int { NoError = 0, SampleOnWhitePoint = 1, PurityAbove100 = 2 };
 
     DominantWavelength(ColorMatchingFunctionType type, double xw, double yw, double x, double y);
     DominantWavelength(DominantWavelength const &) = delete;

@@ -16,7 +16,7 @@ class GratingPrivate;
 class Grating
 {
 public:
-    enum GratingConfiguration { Centered = 0, Reversed = 1, Standard = 2 };
+    enum GratingConfiguration : int { Centered = 0, Reversed = 1, Standard = 2 };
 
     Grating();
     Grating(Grating const &other);

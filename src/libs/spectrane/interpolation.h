@@ -6,7 +6,7 @@ namespace Spectrane {
 
 // The method a spectral range asks for: 0 linear, 1 and 2 three- and
 // five-point Lagrange polynomials.
-enum InterpolationMethod { LinearInterpolation = 0, Lagrange3Interpolation = 1,
+enum InterpolationMethod : int { LinearInterpolation = 0, Lagrange3Interpolation = 1,
                            Lagrange5Interpolation = 2 };
 
 // Resampling functions. Each returns the spectrum on the target grid (start,

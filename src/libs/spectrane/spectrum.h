@@ -2,6 +2,7 @@
 
 #include <spectrane/colormatchingfunctiontype.h>
 
+#include <QMetaType>
 #include <QPointF>
 #include <QSharedPointer>
 #include <QVector>
@@ -21,7 +22,7 @@ class Tristimulus;
 
 // Kind of spectral quantity. Every spectrum the library builds is unspecified;
 // the other values are for callers that group spectra.
-enum RadiometricType {
+enum RadiometricType : int {
     RadiometricTypeUnspecified = -1,
     RadiometricTypeRadiance = 0,
     RadiometricTypeIrradiance = 1,
@@ -38,7 +39,7 @@ using InterpolationFunction = Spectrum (*)(Spectrum const &, double, double, dou
 class Spectrum
 {
 public:
-    enum FileFormat { CommaSeparated = 0, Readable = 1 };
+    enum FileFormat : int { CommaSeparated = 0, Readable = 1 };
 
     Spectrum();
     Spectrum(double start, double end, double delta, QVector<double> const &amplitudes);
@@ -165,3 +166,5 @@ QTextStream &operator<<(QTextStream &stream, Spectrum const &s);
 QTextStream &operator>>(QTextStream &stream, Spectrum &s);
 
 } // namespace Spectrane
+
+Q_DECLARE_METATYPE(Spectrane::Spectrum)

@@ -42,7 +42,7 @@ Spectrum Spectrum::fromFile(QIODevice *device, QString &name)
     bool failed = false;
     while (!failed && device->isOpen() && !device->atEnd()) {
         QByteArray const bytes = device->readLine(maximumLineLength + 1);
-        if (bytes.size() > maximumLineLength) {
+        if (bytes.size() >= maximumLineLength && !bytes.endsWith('\n') && !device->atEnd()) {
             failed = true;
             break;
         }
@@ -162,12 +162,20 @@ Spectrum Spectrum::blackbody(double start, double end, double delta, double temp
 
 Spectrum Spectrum::daylight(double temperature)
 {
+    // The requested temperature is scaled by a band factor before it is
+    // placed on the daylight locus.
     double factor = 1.04;
     if (temperature >= 4000.0 && temperature <= 5500.0)
         factor = 1.02;
     else if (temperature > 5500.0 && temperature <= 11000.0)
         factor = 1.025;
-    double const t = factor * temperature;
+    return Internal::cieDaylight(factor * temperature);
+}
+
+namespace Internal {
+
+Spectrum cieDaylight(double t)
+{
     double xd;
     if (t >= 4000.0 && t <= 7000.0)
         xd = -4.6070e9 / (t * t * t) + 2.9678e6 / (t * t) + 0.09911e3 / t + 0.244063;
@@ -182,9 +190,9 @@ Spectrum Spectrum::daylight(double temperature)
     double const m1 = (-1.3515 - 1.7703 * xd + 5.9114 * yd) / m;
     double const m2 = (0.0300 - 31.4424 * xd + 30.0717 * yd) / m;
 
-    Spectrum const &s0 = Internal::daylightComponent(0);
-    Spectrum const &s1 = Internal::daylightComponent(1);
-    Spectrum const &s2 = Internal::daylightComponent(2);
+    Spectrum const &s0 = daylightComponent(0);
+    Spectrum const &s1 = daylightComponent(1);
+    Spectrum const &s2 = daylightComponent(2);
     if (!s0.isSimilar(s1) || !s0.isSimilar(s2))
         return Spectrum();
     int const n = qMin(s0.length(), qMin(s1.length(), s2.length()));
@@ -193,6 +201,8 @@ Spectrum Spectrum::daylight(double temperature)
         values[i] = s0.at(i) + m1 * s1.at(i) + m2 * s2.at(i);
     return Spectrum(s0.start(), s0.end(), s0.delta(), values);
 }
+
+} // namespace Internal
 
 Spectrum Spectrum::daylight(double start, double end, double delta, double temperature)
 {

@@ -3,6 +3,7 @@
 #include <spectrane/colormatchingfunctiontype.h>
 #include <spectrane/vector.h>
 
+#include <QMetaType>
 #include <QPointF>
 #include <QSharedPointer>
 
@@ -135,3 +136,5 @@ QDataStream &operator<<(QDataStream &stream, Tristimulus const &t);
 QDataStream &operator>>(QDataStream &stream, Tristimulus &t);
 
 } // namespace Spectrane
+
+Q_DECLARE_METATYPE(Spectrane::Tristimulus)

@@ -31,5 +31,9 @@ Spectrum const &scotopicSpectrum();
 Spectrum const &daylightComponent(int i); // 0, 1, 2
 Spectrum const &testColourSample(int i);  // 0 .. 13
 
+// CIE daylight of the daylight-locus temperature t (4000 to 25000 K) on the
+// grid of the daylight components; empty outside that range.
+Spectrum cieDaylight(double t);
+
 } // namespace Internal
 } // namespace Spectrane

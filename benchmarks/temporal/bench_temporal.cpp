@@ -1,0 +1,82 @@
+// Flicker analysis and Butterworth filtering of a long light waveform, each
+// beside the bare operation it is built on.
+
+#include <benchsupport.h>
+#include <dspfilters/butterworth.h>
+#include <dspfilters/simplefilter.h>
+#include <spectrane/dspfilter.h>
+#include <spectrane/flicker.h>
+
+#include <fftw3.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int length = 32768;
+constexpr double rate = 32768.0;
+
+QVector<double> waveform()
+{
+    QVector<double> x(length);
+    for (int i = 0; i < length; ++i) {
+        double const t = i / rate;
+        x[i] = 100.0 + 30.0 * std::sin(2 * M_PI * 120.0 * t) + 5.0 * std::sin(2 * M_PI * 360.0 * t)
+            + 0.5 * std::sin(2 * M_PI * 4000.0 * t);
+    }
+    return x;
+}
+
+void benchFlicker(QVector<double> const &x)
+{
+    float *in = fftwf_alloc_real(length);
+    fftwf_complex *out = fftwf_alloc_complex(length / 2 + 1);
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(length, in, out, FFTW_ESTIMATE);
+    for (int i = 0; i < length; ++i)
+        in[i] = float(x[i]);
+    double const transform = Bench::nsPerCall([&] {
+        fftwf_execute(plan);
+        Bench::keep(out[1][0]);
+    });
+    fftwf_destroy_plan(plan);
+    fftwf_free(in);
+    fftwf_free(out);
+
+    double const analysis = Bench::nsPerCall([&] {
+        Spectrane::Flicker const f(1.0 / rate, x, 0.0, 200.0, 0.0);
+        Bench::keep(f.percentFlicker());
+    });
+    Bench::report("flicker analysis, 32768 samples", analysis, "one FFTW transform, 32768",
+                  transform);
+}
+
+void benchFilter(QVector<double> const &x)
+{
+    Dsp::SimpleFilter<Dsp::Butterworth::LowPass, 1> biquad;
+    biquad.setup(2, rate, 1000.0);
+    QVector<double> work = x;
+    double const single = Bench::nsPerCall([&] {
+        biquad.reset();
+        double *channels[] = { work.data() };
+        biquad.process(length, channels);
+        Bench::keep(work[length - 1]);
+    });
+
+    Spectrane::DSPFilter filter(2, 1, 8, 1000.0, 0.0);
+    double const butterworth = Bench::nsPerCall([&] {
+        QVector<double> const y = filter.filter(rate, x);
+        Bench::keep(y[length - 1]);
+    });
+    Bench::report("Butterworth order 8, 32768 samples", butterworth,
+                  "one biquad pass, 32768", single);
+}
+
+} // namespace
+
+int main()
+{
+    QVector<double> const x = waveform();
+    benchFlicker(x);
+    benchFilter(x);
+    return 0;
+}

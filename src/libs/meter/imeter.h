@@ -1,0 +1,172 @@
+#pragma once
+
+#include <core/iserializable.h>
+#include <meter/ichannel.h>
+#include <meter/ireading.h>
+#include <meter/meterstatus.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Meter {
+
+class IMeter;
+class IMeterArchive;
+class IMeterConfiguration;
+class IMeterCorrection;
+class IMeterSetup;
+class IMeterUpgrade;
+
+namespace Internal {
+class IMeterPrivate;
+}
+
+} // namespace Meter
+
+// Other parts find a meter behind a QObject (the sender of a signal) by this id.
+#define Meter_IMeter_iid "tesmira.meter.IMeter/1.0"
+Q_DECLARE_INTERFACE(Meter::IMeter, Meter_IMeter_iid)
+
+namespace Meter {
+
+// The contract of every instrument: identity, channel, open and close, one
+// operation at a time, status reports, measuring and the memory images.
+// Every operation has a neutral answer; an instrument overrides what it has.
+class IMeter : public QObject, public virtual Core::ISerializable
+{
+    Q_OBJECT
+    Q_INTERFACES(Core::ISerializable)
+    Q_PROPERTY(QString Version READ version0)
+    Q_PROPERTY(int MajorVersion READ majorVersion0)
+    Q_PROPERTY(int MinorVersion READ minorVersion0)
+    Q_PROPERTY(QByteArray SerialNumber READ serialNumber)
+    Q_PROPERTY(QByteArray Model READ model)
+    Q_PROPERTY(int ModelNumber READ modelNumber)
+    Q_PROPERTY(QString Provider READ provider)
+    Q_PROPERTY(bool SupportsAlias READ supportsAlias)
+    Q_PROPERTY(QString Alias READ alias WRITE setAliasProperty)
+    Q_PROPERTY(QList<QByteArray> AvailableModels READ availableModels)
+    Q_PROPERTY(short MeterType READ meterType)
+    Q_PROPERTY(QDateTime Time READ time WRITE setTime)
+    Q_PROPERTY(bool IsOpen READ isOpen)
+    Q_PROPERTY(bool IsBusy READ isBusy)
+
+public:
+    using ModelList = QList<QByteArray>;
+
+    IMeter();
+    ~IMeter() override;
+
+    virtual QString version(int component) const;
+    virtual int majorVersion(int component) const;
+    virtual int minorVersion(int component) const;
+    virtual bool checkVersion(int major, int minor, int component) const;
+    virtual QByteArray serialNumber() const;
+    virtual QByteArray model() const;
+    virtual int modelNumber() const;
+    virtual QString provider() const;
+    virtual void setModel(QByteArray const &model);
+    virtual bool supportsAlias() const;
+    virtual QString alias() const;
+    virtual bool setAlias(QString const &alias);
+    virtual ModelList availableModels() const;
+    virtual short meterType() const;
+    virtual QDateTime time() const;
+    virtual void setTime(QDateTime const &time);
+    virtual bool isOpen() const;
+    virtual bool open();
+    virtual bool close();
+    virtual bool supportsAsyncMeasure() const;
+    virtual bool measure();
+    virtual void abort();
+    virtual QSharedPointer<IReading> reading() const;
+    virtual QSharedPointer<IMeterArchive> archive();
+    virtual QSharedPointer<IMeterUpgrade> upgrade();
+    virtual IMeterConfiguration *configuration() const;
+    virtual IMeterSetup *setup();
+    virtual void saveSetup();
+    virtual QList<QPair<QString, QString>> setupParameters() const;
+    virtual IMeterCorrection *correction();
+    virtual void saveCorrection();
+    virtual IChannel::ChannelPtr channel() const;
+    virtual IChannel::ChannelPtr takeChannel();
+    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+
+    MeterStatus lastStatus() const;
+    // Records and announces the status; false for errors and failures, so a
+    // failing operation can record its reason and fail in one statement.
+    bool setStatus(MeterStatus::Type type, qint64 code, QString text, QDateTime time);
+    void clearStatus();
+    bool isBusy() const;
+    void setBusy(bool busy);
+    bool canAbort() const;
+    void setCanAbort(bool canAbort);
+    void startMeasure();
+    void completeMeasure();
+
+public slots:
+    virtual void setChannel(Meter::IChannel::ChannelPtr &channel);
+    void setVerbose(uint level);
+
+signals:
+    void channelChanged(Meter::IChannel::ChannelPtr channel);
+    void opened();
+    void closed();
+    void abortChanged(bool abort);
+    void busyChanged(bool busy);
+    void status(Meter::MeterStatus const &status);
+    void measureStarted();
+    void measureCompleted();
+    void dataAvailable(Meter::IReading *reading);
+    void friendlyNameChanged();
+
+protected:
+    explicit IMeter(Internal::IMeterPrivate *d);
+    // Hook called after a new channel was stored.
+    virtual void onChannelChanged();
+
+    Internal::IMeterPrivate *d_ptr;
+
+private:
+    friend class BusyHelper;
+    // Sets the busy flag only when it is clear; true when this call set it.
+    bool tryAcquireBusy();
+
+    QString version0() const { return version(0); }
+    int majorVersion0() const { return majorVersion(0); }
+    int minorVersion0() const { return minorVersion(0); }
+    void setAliasProperty(QString const &alias) { setAlias(alias); }
+};
+
+using MeterPtr = QSharedPointer<IMeter>;
+using MeterList = QList<MeterPtr>;
+
+// An empty base of meter preferences.
+class MeterPreference : public QObject
+{
+    Q_OBJECT
+
+public:
+    MeterPreference();
+};
+
+// Registers the types that queued signals of meters carry across threads.
+// Meters call it on construction; calling it again does nothing.
+void registerMeterMetaTypes();
+
+} // namespace Meter
+
+class MeterResourceLibrary
+{
+public:
+    MeterResourceLibrary() = default;
+};
+
+Q_DECLARE_METATYPE(Meter::MeterPtr)
+Q_DECLARE_METATYPE(Meter::MeterList)

@@ -1,0 +1,189 @@
+#include <spectrane/cct.h>
+#include <spectrane/cie.h>
+#include <spectrane/dominantwavelength.h>
+#include <spectrane/tristimulus.h>
+#include <testregistry.h>
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace Spectrane;
+
+namespace {
+
+// A point at signed distance duv from the Planckian locus at T, along the
+// locus normal (positive above it).
+QPointF offLocus(double T, double duv)
+{
+    QPointF const a = CIE::CCT_to_uv(T - 1.0);
+    QPointF const b = CIE::CCT_to_uv(T + 1.0);
+    double const du = b.x() - a.x(), dv = b.y() - a.y();
+    double const n = std::hypot(du, dv);
+    QPointF const p = CIE::CCT_to_uv(T);
+    // Normal pointing to larger v.
+    double nu = -dv / n, nv = du / n;
+    if (nv < 0) {
+        nu = -nu;
+        nv = -nv;
+    }
+    return QPointF(p.x() + duv * nu, p.y() + duv * nv);
+}
+
+} // namespace
+
+class TestCct : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void d65WhitePoint()
+    {
+        QPointF const uv = CIE::xy_to_uv(QPointF(0.31271, 0.32902));
+        double cct = 0, mired = 0, duv = 0;
+        QCOMPARE(CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv), 0);
+        // Interpolating between lines 10 mired apart lands within a few kelvin.
+        QVERIFY2(std::fabs(cct - 6504.0) < 10.0, qPrintable(QString::number(cct)));
+        QVERIFY(std::fabs(mired - 1e6 / cct) < 1e-9);
+        QVERIFY2(duv > 0.002 && duv < 0.0045, qPrintable(QString::number(duv)));
+
+        CCT::WarningFlag flag = CCT::OutsideTable;
+        QCOMPARE(CCT::from_xy(0.31271, 0.32902, &flag), cct);
+        QCOMPARE(flag, CCT::Ok);
+        QPointF const upvp = CIE::uv_to_upvp(uv);
+        QVERIFY(std::fabs(CCT::from_upvp(upvp.x(), upvp.y()) - cct) < 1e-9);
+        Tristimulus const t = Tristimulus::fromYxy(100.0, 0.31271, 0.32902);
+        QVERIFY(std::fabs(t.CCT() - cct) < 1e-6);
+        QVERIFY(std::fabs(CCT::from_XYZ(t, nullptr) - cct) < 1e-6);
+        QVERIFY(std::fabs(CCT::from_xy_McCamy_approximation(0.31271, 0.32902) - 6504.0) < 10.0);
+
+        double xyz[3] = {t.X(), t.Y(), t.Z()};
+        double robertson = 0.0;
+        QCOMPARE(Internal::XYZtoCorColorTemp(xyz, &robertson), 0);
+        QVERIFY2(std::fabs(robertson - 6504.0) < 5.0, qPrintable(QString::number(robertson)));
+        double none[3] = {0.0, 0.0, 0.0};
+        QCOMPARE(Internal::XYZtoCorColorTemp(none, &robertson), -1);
+    }
+
+    void planckianTemperaturesComeBack_data()
+    {
+        QTest::addColumn<double>("T");
+        QTest::newRow("1700 K") << 1700.0;
+        QTest::newRow("2856 K") << 2856.0;
+        QTest::newRow("5000 K") << 5000.0;
+        QTest::newRow("10000 K") << 10000.0;
+    }
+
+    void planckianTemperaturesComeBack()
+    {
+        QFETCH(double, T);
+        QPointF const uv = CCT::to_uv(T);
+        double cct = 0, mired = 0, duv = 1;
+        QCOMPARE(CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv), 0);
+        QVERIFY2(std::fabs(cct - T) < 2e-3 * T, qPrintable(QString::number(cct)));
+        QVERIFY(std::fabs(duv) < 2e-4);
+    }
+
+    void duvLimitsDifferBySide_data()
+    {
+        QTest::addColumn<double>("duv");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("above, within 0.0175") << 0.016 << 0;
+        QTest::newRow("above, beyond 0.0175") << 0.019 << 2;
+        QTest::newRow("below, within 0.014") << -0.013 << 0;
+        QTest::newRow("below, beyond 0.014") << -0.015 << 2;
+    }
+
+    void duvLimitsDifferBySide()
+    {
+        QFETCH(double, duv);
+        QFETCH(int, flag);
+        QPointF const p = offLocus(4000.0, duv);
+        double cct = 0, mired = 0, d = 0;
+        QCOMPARE(CCT::uv_to_CCT(p.x(), p.y(), cct, mired, d), flag);
+        QVERIFY2(std::fabs(d - duv) < 5e-4, qPrintable(QString::number(d)));
+        QVERIFY(std::fabs(cct - 4000.0) < 40.0);
+    }
+
+    void outsideTheTable()
+    {
+        double cct = 1, mired = 1, duv = 1;
+        QCOMPARE(CCT::uv_to_CCT(0.25, 0.2, cct, mired, duv), -1);
+        QCOMPARE(cct, 0.0);
+        QCOMPARE(mired, 0.0);
+        QCOMPARE(duv, 0.0);
+        CCT::WarningFlag flag = CCT::Ok;
+        QCOMPARE(CCT::from_uv(0.25, 0.2, &flag), 0.0);
+        QCOMPARE(flag, CCT::OutsideTable);
+        QCOMPARE(CCT::from_uv(std::nan(""), 0.3, &flag), 0.0);
+        QCOMPARE(flag, CCT::OutsideTable);
+        QCOMPARE(Tristimulus().CCT(), 0.0);
+    }
+
+    void krystekRangeOfTheLocusPoint()
+    {
+        QCOMPARE(CCT::to_uv(999.9), QPointF(0, 0));
+        QCOMPARE(CCT::to_uv(15000), QPointF(0, 0));
+        QCOMPARE(CCT::to_uv(std::nan("")), QPointF(0, 0));
+        QCOMPARE(CCT::to_uv(1000), CIE::CCT_to_uv(1000));
+        QCOMPARE(CCT::to_xy(20000), QPointF(0, 0));
+        QCOMPARE(CCT::to_upvp(3000).y(), 1.5 * CCT::to_uv(3000).y());
+    }
+
+    void dominantWavelengthOnTheLocus()
+    {
+        QPointF const white(0.31271, 0.32902);
+        QVector<QPointF> const locus = CIE::CIEPoints(CIExy2Degree);
+        QPointF const mid = (locus.at(180) + locus.at(181)) / 2.0; // 540.5 nm
+        QPointF const halfway = white + (mid - white) / 2.0;
+        DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), halfway.x(),
+                                    halfway.y());
+        QVERIFY2(std::fabs(dw.dominantWavelength() - 540.5) < 0.01,
+                 qPrintable(QString::number(dw.dominantWavelength())));
+        QVERIFY(std::fabs(dw.purity() - 50.0) < 1e-6);
+        QVERIFY(!dw.isComplimentary());
+        QCOMPARE(dw.error(), 0);
+        QVERIFY(std::hypot(dw.first().x() - mid.x(), dw.first().y() - mid.y()) < 1e-9);
+
+        QPointF const beyond = white + (mid - white) * 1.1;
+        DominantWavelength const outside(CIE1931_2Degree, white.x(), white.y(), beyond.x(),
+                                         beyond.y());
+        QCOMPARE(outside.error(), 2);
+        QVERIFY(outside.purity() > 100.0);
+    }
+
+    void sampleOnTheWhitePoint()
+    {
+        DominantWavelength const dw(CIE1931_2Degree, 0.3127, 0.329, 0.31275, 0.32905);
+        QCOMPARE(dw.error(), 1);
+        QCOMPARE(dw.dominantWavelength(), 0.0);
+        QCOMPARE(dw.purity(), 0.0);
+    }
+
+    void purpleSampleGivesComplementaryWavelength()
+    {
+        QPointF const white(0.31271, 0.32902);
+        QPointF const purple(0.35, 0.2); // towards the purple line
+        DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), purple.x(),
+                                    purple.y());
+        QVERIFY(dw.isComplimentary());
+        QCOMPARE(dw.error(), 0);
+        // The opposite side of the white point meets the locus in the green.
+        QVERIFY2(dw.dominantWavelength() > 495.0 && dw.dominantWavelength() < 560.0,
+                 qPrintable(QString::number(dw.dominantWavelength())));
+        QVERIFY(dw.purity() > 0.0 && dw.purity() < 100.0);
+        QVERIFY(dw.first().y() < purple.y()); // on the purple line, below the sample
+    }
+
+    void sampleStraightAboveTheWhitePointIsFinite()
+    {
+        DominantWavelength const dw(CIE1931_2Degree, 0.31271, 0.32902, 0.31271, 0.6);
+        QVERIFY(std::isfinite(dw.dominantWavelength()));
+        QVERIFY(dw.dominantWavelength() > 520.0 && dw.dominantWavelength() < 570.0);
+        QVERIFY(std::isfinite(dw.purity()) && dw.purity() > 0.0 && dw.purity() < 100.0);
+        QCOMPARE(dw.error(), 0);
+    }
+};
+
+VISTREL_TEST(TestCct)
+#include "tst_cct.moc"
