@@ -139,6 +139,8 @@ struct MeterPeer::State
     int mismatches = 0;
     int connections = 0;
     int bytesReceived = 0;
+    int bytesSent = 0;
+    int openConnections = 0;
     quint16 port = 0;
     QString ptyPath;
 
@@ -303,6 +305,7 @@ public:
                 {
                     std::lock_guard<std::mutex> guard(m_state->lock);
                     ++m_state->connections;
+                    ++m_state->openConnections;
                 }
                 std::weak_ptr<Link> weak = link;
                 connect(socket, &QTcpSocket::readyRead, this, [this, weak, socket] {
@@ -311,6 +314,10 @@ public:
                 });
                 // The socket outlives its link until its last bytes are out.
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::disconnected, this, [this] {
+                    std::lock_guard<std::mutex> guard(m_state->lock);
+                    --m_state->openConnections;
+                });
                 connect(socket, &QTcpSocket::disconnected, this, [this, weak] {
                     if (auto l = weak.lock()) {
                         l->alive = false;
@@ -433,7 +440,12 @@ private:
             return;
         const PeerAction &action = link->current;
         const int size = action.chunkSize > 0 ? action.chunkSize : action.bytes.size();
-        link->write(action.bytes.mid(link->offset, size));
+        const QByteArray piece = action.bytes.mid(link->offset, size);
+        link->write(piece);
+        {
+            std::lock_guard<std::mutex> guard(m_state->lock);
+            m_state->bytesSent += piece.size();
+        }
         link->offset += size;
         if (link->offset < action.bytes.size()) {
             later(link, action.chunkGapMs);
@@ -559,6 +571,18 @@ int MeterPeer::connections() const
 {
     std::lock_guard<std::mutex> guard(m_state->lock);
     return m_state->connections;
+}
+
+int MeterPeer::openConnections() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->openConnections;
+}
+
+int MeterPeer::bytesSent() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->bytesSent;
 }
 
 int MeterPeer::bytesReceived() const

@@ -80,8 +80,10 @@ public:
     QList<QByteArray> requests() const;
     int mismatches() const;
     int pendingExpectations() const;
-    int connections() const;
+    int connections() const; // accepted since the start
+    int openConnections() const; // still connected now
     int bytesReceived() const;
+    int bytesSent() const; // handed to the link, after any delay
 
     static QByteArray commandFrame(short code, const QByteArray &payload = QByteArray());
     static QByteArray replyFrame(const QByteArray &payload);

@@ -1,0 +1,255 @@
+#include <meter/asciimessage.h>
+#include <meter/binarymessage.h>
+#include <meter/tcpchannel.h>
+#include <meterpeer.h>
+#include <testregistry.h>
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using Meter::BinaryMessage;
+using Meter::IChannel;
+using Meter::TcpChannel;
+using MeterTest::MeterPeer;
+using MeterTest::PeerAction;
+
+// The network channel against the peer over loopback.
+class TestTcpChannel : public QObject
+{
+    Q_OBJECT
+
+private:
+    MeterPeer *m_peer = nullptr;
+    IChannel::ChannelPtr m_channel;
+
+    static quint16 closedPort()
+    {
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        return server.serverPort();
+    }
+
+private slots:
+    void init()
+    {
+        m_peer = new MeterPeer;
+        QVERIFY(m_peer->listenTcp());
+        m_channel = TcpChannel::create(QStringLiteral("127.0.0.1"), m_peer->port());
+        QVERIFY(m_channel);
+    }
+
+    void cleanup()
+    {
+        m_channel.reset();
+        delete m_peer;
+        m_peer = nullptr;
+    }
+
+    void identity()
+    {
+        QVERIFY(TcpChannel::create(QString()).isNull());
+        const auto channel = TcpChannel::create(QStringLiteral("192.0.2.17"));
+        QCOMPARE(channel->channelName(), QStringLiteral("192.0.2.17"));
+        QCOMPARE(channel->identifier(), QStringLiteral("192.0.2.17"));
+        QVERIFY(channel->description().isEmpty());
+        QVERIFY(channel->manufacturer().isEmpty());
+        QCOMPARE(channel->type(), Meter::Network);
+        QVERIFY(!channel->requiresInitialization());
+        QVERIFY(!channel->supportsAutoConnect());
+        QVERIFY(!channel->isValid());
+        QCOMPARE(qobject_cast<TcpChannel *>(channel.data())->port(), quint16(51201));
+        TcpChannel byText(QStringLiteral("10.1.2.3"));
+        QCOMPARE(byText.channelName(), QStringLiteral("10.1.2.3"));
+        QCOMPARE(byText.port(), quint16(51201));
+        // Never opened, never used: destroying it starts no thread.
+    }
+
+    void openRefused()
+    {
+        const auto channel = TcpChannel::create(QStringLiteral("127.0.0.1"), closedPort());
+        QVERIFY(!channel->open());
+        QVERIFY(!channel->isOpen());
+        QVERIFY(!channel->isValid());
+        QVERIFY(!channel->lastError().isEmpty());
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 100, 0);
+        QVERIFY(!message.run(channel, 1));
+        QCOMPARE(message.status().code(), qint64(0)); // refused before running
+    }
+
+    void commandRoundTrip()
+    {
+        QVERIFY(m_channel->open());
+        QVERIFY(m_channel->isOpen());
+        QVERIFY(m_channel->isValid());
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+
+        const QByteArray payload(5122, char(0x42));
+        m_peer->expectCommand(0x2A, QByteArray(), PeerAction::reply(payload));
+        BinaryMessage message(0x2A, nullptr, 0, nullptr, payload.size(), 1000, 0);
+        QVERIFY(message.run(m_channel, 3));
+        QCOMPARE(message.readBuffer(), payload);
+
+        m_peer->expect("ID\r", PeerAction::raw("KV\r\n"));
+        Meter::AsciiMessage ascii(QByteArray("ID\r"), 500, 0);
+        ascii.setReadMode(Meter::AsciiMessage::Lines);
+        ascii.setReadCount(1);
+        QVERIFY(ascii.run(m_channel, 1));
+        QCOMPARE(ascii.readBuffer(), QByteArray("KV\r\n"));
+        QCOMPARE(m_peer->mismatches(), 0);
+
+        m_channel->close();
+        QVERIFY(!m_channel->isOpen());
+        QVERIFY(m_channel->lastError().isEmpty());
+        QTRY_COMPARE(m_peer->openConnections(), 0);
+    }
+
+    void misbehavingPeer_data()
+    {
+        QTest::addColumn<PeerAction>("action");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<bool>("checkNext");
+        const QByteArray payload = QByteArray::fromHex("01020304");
+        QTest::newRow("silence") << PeerAction::silent() << qint64(-10) << true;
+        QTest::newRow("late") << PeerAction::late(payload, 400) << qint64(-10) << true;
+        QTest::newRow("wrong handshake") << PeerAction::wrongHandshake(payload) << qint64(-10) << true;
+        QTest::newRow("wrong signature") << PeerAction::wrongSignature(payload) << qint64(-12) << true;
+        QTest::newRow("too short") << PeerAction::wrongLength(payload, -2) << qint64(-11) << true;
+        QTest::newRow("too long") << PeerAction::wrongLength(payload, 3) << qint64(-12) << true;
+        QTest::newRow("garbage") << PeerAction::garbage(40, 11) << qint64(-10) << true;
+        // A flood may still be under way when the next command starts.
+        QTest::newRow("flood") << PeerAction::garbage(1 << 20, 5) << qint64(-10) << false;
+    }
+
+    // Whatever the peer did, the channel goes on serving the next command
+    // with its proper reply.
+    void misbehavingPeer()
+    {
+        QFETCH(PeerAction, action);
+        QFETCH(qint64, code);
+        QFETCH(bool, checkNext);
+        QVERIFY(m_channel->open());
+        m_peer->expectCommand(0x1D, QByteArray(), action);
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 4, 150, 0);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!message.run(m_channel, 1));
+        QCOMPARE(message.status().code(), code);
+        QVERIFY2(timer.elapsed() < 3 * 150 + 1500, qPrintable(QString::number(timer.elapsed())));
+
+        if (!checkNext)
+            return;
+        // Let every byte of the bad reply arrive before the next command.
+        QTRY_COMPARE(m_peer->bytesSent(), action.bytes.size());
+        m_peer->expectCommand(0x1E, QByteArray(), PeerAction::reply(QByteArray::fromHex("0a0b0c0d")));
+        BinaryMessage next(0x1E, nullptr, 0, nullptr, 4, 500, 0);
+        QVERIFY(next.run(m_channel, 1));
+        QCOMPARE(next.readBuffer(), QByteArray::fromHex("0a0b0c0d"));
+    }
+
+    void retriesAreSeenByThePeer()
+    {
+        QVERIFY(m_channel->open());
+        const QByteArray frame = MeterPeer::commandFrame(0x1D);
+        m_peer->expect(frame, PeerAction::silent());
+        m_peer->expect(frame, PeerAction::silent());
+        m_peer->expect(frame, PeerAction::reply(QByteArray::fromHex("0102")));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 2, 100, 0);
+        QVERIFY(message.run(m_channel, 3));
+        QCOMPARE(m_peer->requests().size(), 3);
+        QCOMPARE(message.status().code(), qint64(0));
+    }
+
+    void secondRequestWhilePendingIsRefused()
+    {
+        QVERIFY(m_channel->open());
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::late(QByteArray::fromHex("0102"), 250));
+        BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
+        bool nestedResult = true;
+        bool timerRan = false;
+        BinaryMessage nested(0x1E, nullptr, 0, nullptr, 0, 100, 0);
+        QTimer::singleShot(20, this, [&] {
+            timerRan = true;
+            nestedResult = m_channel->executeMessage(&nested, 1);
+        });
+        QVERIFY(first.run(m_channel, 1));
+        QVERIFY(timerRan);
+        QVERIFY(!nestedResult);
+        QCOMPARE(m_peer->requests().size(), 1);
+    }
+
+    void openTwiceReconnects()
+    {
+        QVERIFY(m_channel->open());
+        QVERIFY(m_channel->open());
+        QTRY_COMPARE(m_peer->connections(), 2);
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray()));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 500, 0);
+        QVERIFY(message.run(m_channel, 1));
+    }
+
+    void peerHangsUp()
+    {
+        QVERIFY(m_channel->open());
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+        m_peer->dropConnections();
+        QTRY_COMPARE(m_peer->openConnections(), 0);
+        // Nothing notices until the next command, which fails.
+        QVERIFY(m_channel->isOpen());
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 150, 0);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!message.run(m_channel, 3));
+        QVERIFY(message.status().isError());
+        QVERIFY(timer.elapsed() < 3 * 150 + 1500);
+        QVERIFY(m_channel->isOpen());
+        // Opening again brings the channel back.
+        QVERIFY(m_channel->open());
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray()));
+        QVERIFY(message.run(m_channel, 1));
+    }
+
+    void peerHangsUpMidReply()
+    {
+        QVERIFY(m_channel->open());
+        m_peer->expectCommand(0x1D, QByteArray(),
+                              PeerAction::dropMidReply(QByteArray::fromHex("01020304"), 3));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 4, 150, 0);
+        QVERIFY(!message.run(m_channel, 2));
+        // The second attempt's request cannot go out, and no handshake comes.
+        QCOMPARE(message.status().code(), qint64(-10));
+    }
+
+    void destroyingAnOpenChannelHangsUp()
+    {
+        QVERIFY(m_channel->open());
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+        m_channel.reset();
+        QTRY_COMPARE(m_peer->openConnections(), 0);
+    }
+
+    void blockingProbeOnLoopback()
+    {
+        // Meters at two addresses of a made-up interface on 127.0.0.0/24.
+        MeterPeer second;
+        QVERIFY(second.listenTcp(QHostAddress(QStringLiteral("127.0.0.4")), m_peer->port()));
+        QNetworkAddressEntry entry;
+        entry.setIp(QHostAddress(QStringLiteral("127.0.0.10")));
+        entry.setNetmask(QHostAddress(QStringLiteral("255.255.0.0"))); // the probe ignores it
+        Meter::NetworkInterfaceEntry iface { QStringLiteral("test0"), true, false, { entry } };
+        const auto source = [iface] { return QList<Meter::NetworkInterfaceEntry> { iface }; };
+        const auto channels = TcpChannel::availableChannels(source, m_peer->port());
+        QStringList names;
+        for (const auto &channel : channels)
+            names << channel->channelName();
+        QCOMPARE(names, QStringList({ "127.0.0.1", "127.0.0.4" }));
+        QCOMPARE(second.connections(), 1);
+        QVERIFY(channels.at(1)->open());
+        QTRY_COMPARE(second.connections(), 2);
+    }
+};
+
+VISTREL_TEST(TestTcpChannel)
+#include "tst_tcpchannel.moc"
