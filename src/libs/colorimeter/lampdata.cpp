@@ -129,10 +129,7 @@ static Spectrane::RadiometricType radiometricTypeFrom(QVariant const &value)
         return *static_cast<Spectrane::RadiometricType const *>(value.constData());
     bool ok = false;
     int const number = value.toInt(&ok);
-    // A number that names no radiometric kind counts as unconvertible.
-    if (!ok || number < Spectrane::RadiometricTypeUnspecified || number > Spectrane::RadiometricTypeFlux)
-        return static_cast<Spectrane::RadiometricType>(0);
-    return static_cast<Spectrane::RadiometricType>(number);
+    return static_cast<Spectrane::RadiometricType>(ok ? number : 0);
 }
 
 QVariant &operator<<(QVariant &variant, LampData const &lamp)

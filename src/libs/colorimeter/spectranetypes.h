@@ -4,14 +4,11 @@
 // interfaces only pass them through, so a declaration is enough here.
 #include <spectrane/colormatchingfunctiontype.h>
 #include <spectrane/spectrum.h>
+#include <spectrane/temporal.h>
 
 class Matrix3x3;
 
 namespace Spectrane {
-
-// Kind of photometric quantity: -1 none, 0 luminance, 1 illuminance,
-// 2 luminous intensity, 3 luminous flux.
-typedef int PhotometricType;
 
 class ColorMatchingFunction;
 class Grating;

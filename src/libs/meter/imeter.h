@@ -40,7 +40,7 @@ namespace Meter {
 class IMeter : public QObject, public virtual Core::ISerializable
 {
     Q_OBJECT
-    Q_INTERFACES(Core::ISerializable)
+    Q_INTERFACES(Core::ISerializable Meter::IMeter)
     Q_PROPERTY(QString Version READ version0)
     Q_PROPERTY(int MajorVersion READ majorVersion0)
     Q_PROPERTY(int MinorVersion READ minorVersion0)

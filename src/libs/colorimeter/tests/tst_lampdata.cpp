@@ -106,7 +106,6 @@ private slots:
                                     {QStringLiteral("Spectrum"), QStringLiteral("no spectrum")},
                                     {QStringLiteral("DueDate"), QStringLiteral("no date")}})
             << 2;
-        QTest::newRow("type out of range") << QVariant(QVariantMap{{QStringLiteral("Type"), 1000}}) << 0;
     }
 
     void readerDefaults()

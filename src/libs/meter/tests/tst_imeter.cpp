@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <atomic>
@@ -141,28 +142,32 @@ private slots:
 
     void busyHelperAdmitsOneOfManyThreads()
     {
+        // The thread that gets the meter holds it until every thread has
+        // tried, so exactly one may be admitted.
         IMeter meter;
+        int const count = 8;
         std::atomic<int> admitted{0};
-        std::atomic<bool> release{false};
+        std::atomic<int> attempts{0};
         QVector<QThread *> threads;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < count; ++i) {
             threads << QThread::create([&] {
                 BusyHelper guard(&meter);
-                if (!guard.isPreviouslyBusy()) {
-                    ++admitted;
-                    while (!release.load())
-                        QThread::yieldCurrentThread();
-                }
+                ++attempts;
+                if (guard.isPreviouslyBusy())
+                    return;
+                ++admitted;
+                QDeadlineTimer deadline(10000);
+                while (attempts.load() < count && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
             });
         }
         for (QThread *thread : threads)
             thread->start();
-        QTRY_COMPARE(admitted.load(), 1);
-        release = true;
         for (QThread *thread : threads) {
-            QVERIFY(thread->wait(5000));
+            QVERIFY(thread->wait(15000));
             delete thread;
         }
+        QCOMPARE(attempts.load(), count);
         QCOMPARE(admitted.load(), 1);
         QVERIFY(!meter.isBusy());
     }

@@ -1,0 +1,239 @@
+#pragma once
+
+#include <colorimeter/colorimeterenums.h>
+#include <colorimeter/linearityzone.h>
+#include <colorimeter/wavelengthcorrectionband.h>
+#include <meter/icalibrationprocess.h>
+
+#include <QList>
+#include <QSharedPointer>
+
+class QIODevice;
+
+namespace Colorimeter {
+
+class ICalibrationProcess;
+class IWavelengthConfiguration;
+
+namespace Internal {
+class IWavelengthCalibrationPrivate;
+}
+
+} // namespace Colorimeter
+
+#define Colorimeter_ICalibrationProcess_iid "tesmira.colorimeter.ICalibrationProcess/1.0"
+Q_DECLARE_INTERFACE(Colorimeter::ICalibrationProcess, Colorimeter_ICalibrationProcess_iid)
+
+#define Colorimeter_IDarkCalibration_iid "tesmira.colorimeter.IDarkCalibration/1.0"
+#define Colorimeter_IResponsivityCalibration_iid "tesmira.colorimeter.IResponsivityCalibration/1.0"
+#define Colorimeter_IOffsetCalibration_iid "tesmira.colorimeter.IOffsetCalibration/1.0"
+#define Colorimeter_IStraylightCalibration_iid "tesmira.colorimeter.IStraylightCalibration/1.0"
+#define Colorimeter_IWavelengthCalibration_iid "tesmira.colorimeter.IWavelengthCalibration/1.0"
+#define Colorimeter_IRadiometricCalibration_iid "tesmira.colorimeter.IRadiometricCalibration/1.0"
+#define Colorimeter_IExposureLinearityCalibration_iid "tesmira.colorimeter.IExposureLinearityCalibration/1.0"
+#define Colorimeter_IRangeCalibration_iid "tesmira.colorimeter.IRangeCalibration/1.0"
+#define Colorimeter_IAbsoluteCalibration_iid "tesmira.colorimeter.IAbsoluteCalibration/1.0"
+#define Colorimeter_ILevelCalibration_iid "tesmira.colorimeter.ILevelCalibration/1.0"
+
+namespace Colorimeter {
+
+// A colorimeter's calibration process: a kind of calibration with its log.
+// QObject allows one QObject base only, so the meter process is an ordinary
+// base here.
+class ICalibrationProcess : public Meter::ICalibrationProcess
+{
+    Q_OBJECT
+    Q_INTERFACES(Meter::ICalibrationProcess Colorimeter::ICalibrationProcess)
+
+public:
+    ICalibrationProcess();
+    ~ICalibrationProcess() override;
+
+    virtual QString logFileName() const = 0;
+    // Writes the log of the given steps.
+    virtual void log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps, CalibrationMode mode) = 0;
+    virtual int errorCode() = 0;
+    virtual QString errorDescription() = 0;
+    virtual int verbosity() const = 0;
+};
+
+class IDarkCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return DarkCalibration; }
+    bool canSkipSteps() const override { return false; }
+    virtual short rangeCount() const = 0;
+    virtual QString rangeName(short range) const = 0;
+    virtual short filterCount() const = 0;
+    virtual FilterType filterType(short index) const = 0;
+    virtual QString filterName(FilterType filter) const = 0;
+    virtual short offsetCount() const = 0;
+    virtual double offsetExposure(short offset) const = 0;
+    virtual int offsetLoLimit(short offset) const = 0;
+    virtual int offsetHiLimit(short offset) const = 0;
+    virtual void setOffsetExposure(short offset, double exposure) const = 0;
+    virtual void setOffsetLoLimit(short offset, int limit) const = 0;
+    virtual void setOffsetHiLimit(short offset, int limit) const = 0;
+    virtual QString offsetLabel(short offset) const = 0;
+};
+
+class IResponsivityCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return ResponsivityCalibration; }
+    bool canSkipSteps() const override { return false; }
+};
+
+class IOffsetCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return OffsetCalibration; }
+    bool canSkipSteps() const override { return false; }
+};
+
+class IStraylightCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return StraylightCalibration; }
+    bool canSkipSteps() const override { return false; }
+    virtual short pixelsToAverage() const = 0;
+    virtual void setPixelsToAverage(short pixels) = 0;
+    virtual short straylightPixelsCount() const = 0;
+    virtual int straylightPixelIndex(short index) = 0;
+};
+
+// The wavelength calibration of a spectrometer: the bands it is aligned on
+// and the sync frequency it measures with.
+class IWavelengthCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    IWavelengthCalibration();
+    ~IWavelengthCalibration() override;
+
+    int type() const override { return WavelengthCalibration; }
+    bool canSkipSteps() const override { return false; }
+    virtual bool allowAnyWavelength() const;
+    virtual bool registerBand(short lowerPixel, short upperPixel, double peakWavelength);
+    virtual QSharedPointer<WavelengthCorrectionBand> band(int index);
+    virtual QList<QSharedPointer<WavelengthCorrectionBand>> bands() const;
+    virtual bool setBand(int index, WavelengthCorrectionBand const &band);
+    virtual int bandCount() const;
+    virtual int indexOfBand(QSharedPointer<WavelengthCorrectionBand> const &band) const;
+    virtual void clearBands();
+    virtual int maximumBandCount() const;
+    virtual double syncFrequency() const;
+    // Stores a frequency that differs from the current one and updates the setup.
+    virtual void setSyncFrequency(double frequency);
+    virtual bool updateSetup();
+
+    short sensorElements() const;
+    void setSensorElements(short elements);
+
+private:
+    Internal::IWavelengthCalibrationPrivate *d;
+};
+
+class IRadiometricCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return RadiometricCalibration; }
+    bool canSkipSteps() const override { return true; }
+};
+
+class IExposureLinearityCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return ExposureLinearityCalibration; }
+    virtual bool registerZone(double zone, bool real) = 0;
+    virtual QSharedPointer<LinearityZone> zone(int index) = 0;
+    virtual QList<QSharedPointer<LinearityZone>> zones() const = 0;
+    virtual bool setZone(int index, LinearityZone const &zone) = 0;
+    virtual bool isZoneReal(int index) = 0;
+    virtual int zoneCount() const = 0;
+    virtual int indexOfZone(QSharedPointer<LinearityZone> const &zone) const = 0;
+    virtual void clearZones() = 0;
+    virtual int maximumZoneCount() const = 0;
+    virtual int normalizingZone() const = 0;
+    virtual int lowCounts() const = 0;
+    virtual int highCounts() const = 0;
+    virtual int idealCounts() const = 0;
+    virtual int maximumCounts() const = 0;
+};
+
+class IRangeCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return RangeCalibration; }
+    bool canSkipSteps() const override { return true; }
+    virtual short rangeCount() const = 0;
+    virtual QString rangeName(short range) const = 0;
+    virtual short filterCount() const = 0;
+    virtual FilterType filterType(short index) const = 0;
+    virtual QString filterName(FilterType filter) const = 0;
+    virtual short channelCount() const = 0;
+    virtual QString channelLabel(short channel) const = 0;
+    virtual int lowCounts() const = 0;
+    virtual int highCounts() const = 0;
+    virtual int idealCounts() const = 0;
+    virtual int maximumCounts() const = 0;
+    virtual double savedCorrectionFactor(int range, FilterType filter, short channel) const = 0;
+    virtual double correctionFactor(int range, FilterType filter, short channel) const = 0;
+    virtual int normalizerRange() const = 0;
+    virtual double normalizedCorrectionFactor(int range, FilterType filter, short channel) const = 0;
+    virtual double normalizer(short channel) const = 0;
+    virtual double overallFactor() const = 0;
+    virtual double savedOverallFactor() const = 0;
+    virtual double chromaticityFactor() const = 0;
+    virtual double savedChromaticityFactor() const = 0;
+};
+
+class IAbsoluteCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return AbsoluteCalibration; }
+    bool canSkipSteps() const override { return true; }
+};
+
+class ILevelCalibration : public ICalibrationProcess
+{
+    Q_OBJECT
+
+public:
+    int type() const override { return LevelCalibration; }
+};
+
+// The calibrations a colorimeter offers, by kind.
+class IColorimeterCalibrationBundle : public Meter::ICalibrationBundle
+{
+public:
+    virtual QSharedPointer<IWavelengthConfiguration> wavelengthConfiguration() const = 0;
+    virtual QSharedPointer<IWavelengthCalibration> wavelengthCalibration() const = 0;
+    virtual QSharedPointer<IAbsoluteCalibration> absoluteCalibration() const = 0;
+    virtual QSharedPointer<IRadiometricCalibration> radiometricCalibration() const = 0;
+    virtual QSharedPointer<IExposureLinearityCalibration> exposureLinearityCalibration() const = 0;
+    virtual QSharedPointer<IRangeCalibration> rangeCalibration() const = 0;
+    virtual QSharedPointer<IDarkCalibration> darkCalibration() const = 0;
+    virtual QSharedPointer<IStraylightCalibration> straylightCalibration() const = 0;
+    virtual QSharedPointer<IResponsivityCalibration> responsivityCalibration() const = 0;
+    virtual QSharedPointer<IOffsetCalibration> offsetCalibration() const = 0;
+};
+
+} // namespace Colorimeter

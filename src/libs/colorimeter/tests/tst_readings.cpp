@@ -1,0 +1,236 @@
+#include <colorimeter/readings.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/temporal.h>
+#include <spectrane/tristimulus.h>
+#include <testregistry.h>
+
+#include <QDataStream>
+#include <QTest>
+
+using namespace Colorimeter;
+
+namespace {
+
+QDateTime const When(QDate(2026, 5, 4), QTime(10, 30, 15), Qt::UTC);
+
+QSharedPointer<Spectrane::Spectrum> flatSpectrum(double level = 1.0)
+{
+    return QSharedPointer<Spectrane::Spectrum>::create(380.0, 780.0, 5.0, QVector<double>(81, level));
+}
+
+QSharedPointer<Spectrane::Temporal> waveform()
+{
+    QVector<double> samples;
+    for (int i = 0; i < 64; ++i)
+        samples << 10.0 + (i % 8);
+    return QSharedPointer<Spectrane::Temporal>::create(0.001, samples, 0.0, 100.0, 1.0, 0);
+}
+
+template<typename Reading>
+QByteArray streamed(Reading const &reading)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << reading;
+    return bytes;
+}
+
+template<typename Reading>
+Reading fromStream(QByteArray const &bytes)
+{
+    QDataStream in(bytes);
+    Reading reading;
+    in >> reading;
+    return reading;
+}
+
+template<typename Reading>
+Reading viaVariant(Reading const &reading)
+{
+    QVariant variant;
+    variant << reading;
+    Reading read;
+    variant >> read;
+    return read;
+}
+
+} // namespace
+
+class TestReadings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultSpectralReading()
+    {
+        SpectralReading reading;
+        QVERIFY(reading.isEmpty());
+        QCOMPARE(reading.type(), 101);
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree), Spectrane::Tristimulus());
+        QVariantMap map;
+        reading.serialize(map, nullptr);
+        QVERIFY(map.contains(QStringLiteral("TimeStamp")));
+        QCOMPARE(map.value(QStringLiteral("TimeStamp")).userType(), int(QMetaType::QDateTime));
+        QVERIFY(map.value(QStringLiteral("TimeStamp")).toDateTime().isNull());
+        QVariant empty;
+        empty << Spectrane::Spectrum();
+        QCOMPARE(map.value(QStringLiteral("Spectrum")), empty);
+    }
+
+    void spectralTristimulusIsCachedAndCopied()
+    {
+        auto spectrum = flatSpectrum();
+        SpectralReading reading(spectrum, When);
+        Spectrane::Tristimulus const first = reading.tristimulus(Spectrane::CIE1964_10Degree);
+        QVERIFY(first.Y() > 0.0);
+        QCOMPARE(first, spectrum->tristimulus(Spectrane::CIE1964_10Degree));
+        // Changing the shared spectrum shows that later answers come from the cache.
+        *spectrum *= 2.0;
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1964_10Degree), first);
+        QSharedPointer<Meter::IReading> clone = reading.clone();
+        auto const *copy = dynamic_cast<ITristimulusReading const *>(clone.data());
+        QVERIFY(copy);
+        QCOMPARE(copy->tristimulus(Spectrane::CIE1964_10Degree), first);
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree).Y(),
+                 spectrum->tristimulus(Spectrane::CIE1931_2Degree).Y());
+        QCOMPARE(reading.tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>()), Spectrane::Tristimulus());
+    }
+
+    void tristimulusReadingValues()
+    {
+        TristimulusReading reading(25.0, Spectrane::CIE1931_2Degree, When);
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree), Spectrane::Tristimulus::fromY(25.0));
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1964_10Degree), Spectrane::Tristimulus());
+        QVERIFY(!reading.isEmpty());
+        QVERIFY(TristimulusReading().isEmpty());
+        QVERIFY(TristimulusReading(Spectrane::Tristimulus(), Spectrane::CIE1931_2Degree, When).isEmpty());
+
+        TristimulusReading unnamed(Spectrane::Tristimulus(1, 2, 3), Spectrane::NoBuiltInObserver, When);
+        QVariantMap map;
+        unnamed.serialize(map, nullptr);
+        QCOMPARE(map.keys(), QStringList{QStringLiteral("TimeStamp")});
+    }
+
+    void variantReaderKeepsTimeWhenMissing()
+    {
+        TristimulusReading reading(5.0, Spectrane::CIE1931_2Degree, When);
+        QVariantMap const withoutTime;
+        QVariant(withoutTime) >> reading;
+        QCOMPARE(reading.timeStamp(), When);
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree).Y(), 5.0);
+        reading.deserialize(withoutTime, nullptr);
+        QVERIFY(reading.timeStamp().isNull());
+
+        SpectralReading spectral(flatSpectrum(), When);
+        QVariant(withoutTime) >> spectral;
+        QCOMPARE(spectral.timeStamp(), When);
+        QVERIFY(spectral.isEmpty());
+    }
+
+    void roundTrips()
+    {
+        TristimulusReading const tristimulus(Spectrane::Tristimulus(0.25, 0.5, 1.0, 2.0), Spectrane::CIE1931_2Degree, When);
+        TristimulusReading const allThree = [&] {
+            TristimulusReading r(tristimulus);
+            QVariantMap map;
+            r.serialize(map, nullptr);
+            QVariant ten;
+            ten << Spectrane::Tristimulus(3.0, 4.0, 5.0);
+            map.insert(QStringLiteral("Tristimulus_10Degree"), ten);
+            QVariant jv;
+            jv << Spectrane::Tristimulus(6.0, 7.0, 8.0);
+            map.insert(QStringLiteral("Tristimulus_JV2Degree"), jv);
+            r.deserialize(map, nullptr);
+            return r;
+        }();
+        for (TristimulusReading const *reading : {&tristimulus, &allThree}) {
+            for (TristimulusReading const &read :
+                 {viaVariant(*reading), fromStream<TristimulusReading>(streamed(*reading))}) {
+                QCOMPARE(read.timeStamp(), reading->timeStamp());
+                for (auto type : {Spectrane::CIE1931_2Degree, Spectrane::CIE1964_10Degree,
+                                  Spectrane::CIE1931_2DegreeJuddVos})
+                    QCOMPARE(read.tristimulus(type), reading->tristimulus(type));
+            }
+        }
+        QCOMPARE(allThree.tristimulus(Spectrane::CIE1964_10Degree), Spectrane::Tristimulus(3.0, 4.0, 5.0));
+
+        SpectralReading const spectral(flatSpectrum(0.75), When);
+        for (SpectralReading const &read : {viaVariant(spectral), fromStream<SpectralReading>(streamed(spectral))}) {
+            QCOMPARE(read.timeStamp(), When);
+            QCOMPARE(*read.spectrum(), *spectral.spectrum());
+        }
+
+        TemporalReading const temporal(waveform(), When);
+        for (TemporalReading const &read : {viaVariant(temporal), fromStream<TemporalReading>(streamed(temporal))}) {
+            QCOMPARE(read.timeStamp(), When);
+            QVERIFY(read.temporal());
+            QCOMPARE(*read.temporal(), *temporal.temporal());
+            QCOMPARE(read.temporal()->maximumAmplitudeLimit(), 100.0);
+            QCOMPARE(read.temporal()->calibrationFactor(), 1.0);
+            QCOMPARE(read.temporal()->photometricType(), 0);
+            QVERIFY(!read.isEmpty());
+        }
+    }
+
+    void wronglyTypedKeysGiveDefaults()
+    {
+        QVariantMap const map{{QStringLiteral("TimeStamp"), QStringLiteral("yesterday")},
+                              {QStringLiteral("Spectrum"), 12},
+                              {QStringLiteral("Temporal"), QStringLiteral("wave")},
+                              {QStringLiteral("Tristimulus_2Degree"), QStringLiteral("bright")}};
+        SpectralReading spectral(flatSpectrum(), When);
+        spectral.deserialize(map, nullptr);
+        QVERIFY(spectral.timeStamp().isNull());
+        QVERIFY(spectral.isEmpty());
+
+        TristimulusReading tristimulus(5.0, Spectrane::CIE1931_2Degree, When);
+        tristimulus.deserialize(map, nullptr);
+        QVERIFY(tristimulus.timeStamp().isNull());
+        QCOMPARE(tristimulus.tristimulus(Spectrane::CIE1931_2Degree), Spectrane::Tristimulus());
+
+        TemporalReading temporal(waveform(), When);
+        temporal.deserialize(map, nullptr);
+        QVERIFY(temporal.timeStamp().isNull());
+        QVERIFY(temporal.isEmpty());
+
+        QByteArray garbage("\x00\x00\x00\x08\x00\xff\xff\xff", 8);
+        SpectralReading fromGarbage = fromStream<SpectralReading>(garbage);
+        QVERIFY(fromGarbage.isEmpty());
+    }
+
+    void copiesShareTheSeries()
+    {
+        auto series = waveform();
+        TemporalReading reading(series, When);
+        TemporalReading copy(reading);
+        QCOMPARE(copy.temporal().data(), series.data());
+        QSharedPointer<Meter::IReading> clone = reading.clone();
+        auto const *temporal = dynamic_cast<ITemporalReading const *>(clone.data());
+        QVERIFY(temporal);
+        QCOMPARE(temporal->temporal().data(), series.data());
+        QCOMPARE(clone->type(), 102);
+        QCOMPARE(clone->timeStamp(), When);
+        QVERIFY(TemporalReading().isEmpty());
+    }
+
+    void interfaceCasts()
+    {
+        SpectralReading spectral(flatSpectrum(), When);
+        QObject *object = &spectral;
+        QVERIFY(qobject_cast<ITristimulusReading *>(object));
+        QVERIFY(qobject_cast<ISpectralReading *>(object));
+        QVERIFY(qobject_cast<Meter::IReading *>(object));
+        QVERIFY(!qobject_cast<ITemporalReading *>(object));
+        QCOMPARE(spectral.type(), 101);
+
+        TemporalReading temporal;
+        QVERIFY(qobject_cast<ITemporalReading *>(&temporal));
+        QVERIFY(!qobject_cast<ITristimulusReading *>(&temporal));
+        Meter::Reading plain;
+        QCOMPARE(plain.type(), 0);
+        QVERIFY(plain.clone()->isEmpty());
+    }
+};
+
+VISTREL_TEST(TestReadings)
+#include "tst_readings.moc"

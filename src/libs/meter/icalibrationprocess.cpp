@@ -1,0 +1,167 @@
+#include "icalibrationprocess.h"
+
+#include "imeter.h"
+#include "imeterconfiguration.h"
+#include "meterfiles.h"
+
+namespace Meter {
+
+namespace Internal {
+
+class ICalibrationStepPrivate
+{
+public:
+    QMap<int, QSharedPointer<IReading>> readings;
+    ICalibrationProcess *process = nullptr;
+};
+
+} // namespace Internal
+
+ICalibrationProcess::ICalibrationProcess() : QObject(nullptr) {}
+
+ICalibrationProcess::~ICalibrationProcess() = default;
+
+bool ICalibrationProcess::timeStampAvailable(CalibrationStepPtr const &) const
+{
+    return false;
+}
+
+QList<QPair<QString, QString>> ICalibrationProcess::setupParameters() const
+{
+    return {};
+}
+
+bool ICalibrationProcess::isValidStep(CalibrationStepPtr const &step)
+{
+    if (!step)
+        return false;
+    for (CalibrationStepPtr const &own : steps()) {
+        if (own.data() == step.data())
+            return true;
+    }
+    return false;
+}
+
+QString ICalibrationProcess::formatHeader(QString const &text) const
+{
+    QString const line = QStringLiteral("\n").rightJustified(80, QLatin1Char('-'));
+    QString body = QStringLiteral("| ") + text;
+    body.replace(QLatin1Char('\n'), QStringLiteral("\n| "));
+    return line + body + QLatin1Char('\n') + line;
+}
+
+QString ICalibrationProcess::formatFooter(QString const &text) const
+{
+    QString const marker = QStringLiteral("\n").rightJustified(5, QLatin1Char('*'));
+    return QLatin1Char('\n') + text + QStringLiteral("\n\n") + marker + QLatin1Char('\n');
+}
+
+bool ICalibrationProcess::saveData(QByteArray const &data, QString const &folder, QString const &fileName,
+                                   bool overwrite) const
+{
+    return Internal::saveFile(data, folder, fileName, overwrite);
+}
+
+bool ICalibrationProcess::saveConfig(IMeter const *meter, QString const &folder, QString const &extension) const
+{
+    if (!meter)
+        return false;
+    QByteArray serial = meter->serialNumber();
+    int const end = serial.indexOf('\0');
+    if (end >= 0)
+        serial.truncate(end);
+    // The serial number comes from the instrument: it must not steer the file
+    // out of the folder.
+    QString const fileName = QStringLiteral("%1%2.%3")
+                                 .arg(meter->modelNumber())
+                                 .arg(Internal::safeFileNamePart(QString::fromLatin1(serial)),
+                                      Internal::safeFileNamePart(extension));
+    IMeterConfiguration const *configuration = meter->configuration();
+    if (!configuration)
+        return false;
+    return saveData(configuration->data(), folder, fileName, false);
+}
+
+void ICalibrationProcess::processChanged()
+{
+    emit changed();
+}
+
+ICalibrationStep::ICalibrationStep(ICalibrationProcess *process)
+    : QObject(nullptr), d(new Internal::ICalibrationStepPrivate)
+{
+    d->process = process;
+}
+
+ICalibrationStep::~ICalibrationStep()
+{
+    delete d;
+}
+
+QString ICalibrationStep::title(int) const
+{
+    return QStringLiteral("Generic");
+}
+
+ICalibrationProcess *ICalibrationStep::calibration()
+{
+    return d->process;
+}
+
+short ICalibrationStep::readingCount() const
+{
+    return static_cast<short>(d->readings.size());
+}
+
+QSharedPointer<IReading> ICalibrationStep::reading() const
+{
+    return d->readings.isEmpty() ? QSharedPointer<IReading>() : reading(0);
+}
+
+QSharedPointer<IReading> ICalibrationStep::reading(int index) const
+{
+    return d->readings.value(index);
+}
+
+void ICalibrationStep::clearReadings()
+{
+    if (d->readings.isEmpty())
+        return;
+    d->readings.clear();
+    emit readingChanged(-1);
+}
+
+void ICalibrationStep::setReading(QSharedPointer<IReading> const &reading)
+{
+    setReading(0, reading);
+}
+
+void ICalibrationStep::setReading(int index, QSharedPointer<IReading> const &reading)
+{
+    if (!supportsReadings())
+        return;
+    QSharedPointer<IReading> &entry = d->readings[index];
+    if (entry.data() == reading.data())
+        return;
+    onReadingChanging(index);
+    d->readings[index] = reading;
+    onReadingChanged(index);
+    emit readingChanged(index);
+}
+
+bool ICalibrationStep::isReadingValid() const
+{
+    return isReadingValid(0);
+}
+
+bool ICalibrationStep::isReadingValid(int index) const
+{
+    auto const found = d->readings.constFind(index);
+    return found != d->readings.constEnd() && supportsReadings() && !found.value().isNull();
+}
+
+void ICalibrationStep::onReadingChanging(int) {}
+
+void ICalibrationStep::onReadingChanged(int) {}
+
+} // namespace Meter
