@@ -47,8 +47,8 @@ void AsciiMessage::setAsciiWrite(void *data, qint64 length)
     if (length <= 0)
         return;
     const int n = static_cast<int>(qMin<qint64>(length, INT_MAX));
-    m_writeBuffer = data ? QByteArray::fromRawData(static_cast<const char *>(data), n)
-                         : QByteArray(n, '\0');
+    m_writeBuffer
+        = data ? QByteArray::fromRawData(static_cast<const char *>(data), n) : QByteArray(n, '\0');
 }
 
 int AsciiMessage::readCount() const

@@ -40,8 +40,7 @@ BinaryMessage::BinaryMessage(short command, void *tx, qint64 txLength, void *rx,
 BinaryMessage::BinaryMessage(short command, qint64 txLength, qint64 rxLength, int readWait,
                              int pause)
     : BinaryMessage(command, nullptr, txLength, nullptr, rxLength, readWait, pause)
-{
-}
+{ }
 
 BinaryMessage::~BinaryMessage() = default;
 
@@ -132,9 +131,9 @@ bool BinaryMessage::transmit(QIODevice *device)
         return setStatus(-7, tr("Communication timed out sending extended message header"));
     if (!m_writeBuffer.isEmpty() && pun(device, m_writeBuffer, false) != m_writeBuffer.size())
         return setStatus(-8, tr("Communication timed out sending message"));
-    const quint8 sum = static_cast<quint8>(signature(head.constData(), head.size())
-                                           + signature(m_writeBuffer.constData(),
-                                                       m_writeBuffer.size()));
+    const quint8 sum
+        = static_cast<quint8>(signature(head.constData(), head.size())
+                              + signature(m_writeBuffer.constData(), m_writeBuffer.size()));
     if (pun(device, static_cast<char>(sum)) != 1)
         return setStatus(-9, tr("Communication timed out sending message signature"));
     return true;
@@ -176,8 +175,7 @@ bool BinaryMessage::receiveData(const QByteArray &bytes)
     // a full reply must never be read past its end.
     if (m_packet.size() < m + 2)
         return false;
-    const bool signatureOk =
-        static_cast<quint8>(m_packet.at(static_cast<int>(m) + 1))
+    const bool signatureOk = static_cast<quint8>(m_packet.at(static_cast<int>(m) + 1))
         == signature(m_packet.constData() + 1, m);
     memcpy(m_readBuffer.data(), m_packet.constData() + 1, static_cast<size_t>(m));
     return handshakeOk && signatureOk;

@@ -13,8 +13,8 @@ class BinaryMessage : public IMessage
 
 public:
     BinaryMessage();
-    BinaryMessage(short command, void *tx, qint64 txLength, void *rx, qint64 rxLength,
-                  int readWait, int pause);
+    BinaryMessage(short command, void *tx, qint64 txLength, void *rx, qint64 rxLength, int readWait,
+                  int pause);
     BinaryMessage(short command, qint64 txLength, qint64 rxLength, int readWait, int pause);
     ~BinaryMessage() override;
 

@@ -16,8 +16,7 @@ Q_CONSTRUCTOR_FUNCTION(registerChannelMetaType)
 
 IChannel::IChannel(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 IChannel::~IChannel() = default;
 

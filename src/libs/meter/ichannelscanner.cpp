@@ -4,8 +4,7 @@ namespace Meter {
 
 IChannelScanner::IChannelScanner(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 IChannelScanner::~IChannelScanner() = default;
 

@@ -38,14 +38,12 @@ bool isDuplicateDialIn(const QList<SerialPortDescription> &ports, int index)
 SerialChannel::SerialChannel(const QSerialPortInfo &port, bool highSpeed, QObject *parent)
     : IChannel(parent)
     , d(new Internal::SerialChannelPrivate(port, QString(), highSpeed))
-{
-}
+{ }
 
 SerialChannel::SerialChannel(const QString &portName, bool highSpeed, QObject *parent)
     : IChannel(parent)
     , d(new Internal::SerialChannelPrivate(QSerialPortInfo(portName), portName, highSpeed))
-{
-}
+{ }
 
 SerialChannel::~SerialChannel()
 {
@@ -174,8 +172,8 @@ QList<IChannel::ChannelPtr> SerialChannel::availableChannels(bool makerOnly, boo
     const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
     QList<SerialPortDescription> ports;
     for (const QSerialPortInfo &info : infos)
-        ports.append({ info.portName(), info.systemLocation(), info.description(),
-                       info.manufacturer() });
+        ports.append(
+            { info.portName(), info.systemLocation(), info.description(), info.manufacturer() });
     QList<ChannelPtr> channels;
     const QList<int> selected = selectPorts(ports, makerOnly);
     for (int index : selected)

@@ -7,8 +7,7 @@ namespace Meter {
 SerialChannelScanner::SerialChannelScanner(QObject *parent)
     : IChannelScanner(parent)
     , d(new Internal::SerialChannelScannerPrivate)
-{
-}
+{ }
 
 SerialChannelScanner::~SerialChannelScanner()
 {

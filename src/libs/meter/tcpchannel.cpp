@@ -15,8 +15,7 @@ constexpr int ProbeWait = 500;
 
 TcpChannel::TcpChannel(const QHostAddress &address, QObject *parent)
     : TcpChannel(address, MeterTcpPort, parent)
-{
-}
+{ }
 
 TcpChannel::TcpChannel(const QHostAddress &address, quint16 port, QObject *parent)
     : IChannel(parent)
@@ -28,8 +27,7 @@ TcpChannel::TcpChannel(const QHostAddress &address, quint16 port, QObject *paren
 TcpChannel::TcpChannel(const QString &address, QObject *parent)
     : IChannel(parent)
     , d(new Internal::TcpChannelPrivate(QHostAddress(address), MeterTcpPort))
-{
-}
+{ }
 
 TcpChannel::~TcpChannel()
 {

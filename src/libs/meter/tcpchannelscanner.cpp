@@ -21,8 +21,7 @@ constexpr int StopWait = 5000;
 TcpChannelScannerPrivate::TcpChannelScannerPrivate(TcpChannelScanner *owner)
     : owner(owner)
     , source(systemNetworkAddressSource())
-{
-}
+{ }
 
 TcpChannelScannerPrivate::~TcpChannelScannerPrivate() = default;
 
@@ -52,6 +51,15 @@ bool ScanTcpPortTask::probe(quint32 address)
 }
 
 void ScanTcpPortTask::run()
+{
+    probeNext();
+    // Every run ends under the scanner's lock: the scanner, which takes the
+    // lock once its pool is idle, then sees the task finished before it
+    // frees it.
+    std::lock_guard<std::mutex> guard(d->lock);
+}
+
+void ScanTcpPortTask::probeNext()
 {
     if (!d->running)
         return;
@@ -120,6 +128,9 @@ TcpChannelScanner::~TcpChannelScanner()
     stopScanning();
     // Tasks hold a pointer to the private part: none may outlive it.
     d->pool->waitForDone(-1);
+    {
+        std::lock_guard<std::mutex> guard(d->lock); // see ScanTcpPortTask::run()
+    }
     qDeleteAll(d->tasks);
     qDeleteAll(d->retired);
     delete d;
@@ -193,11 +204,12 @@ void TcpChannelScanner::startScanning(const QString &group)
     d->retired.append(d->tasks);
     d->tasks.clear();
     if (d->pool->waitForDone(0)) {
+        std::lock_guard<std::mutex> guard(d->lock); // see ScanTcpPortTask::run()
         qDeleteAll(d->retired);
         d->retired.clear();
     }
-    const QList<NetworkInterfaceEntry> interfaces =
-        d->source ? d->source() : QList<NetworkInterfaceEntry>();
+    const QList<NetworkInterfaceEntry> interfaces
+        = d->source ? d->source() : QList<NetworkInterfaceEntry>();
     const QStringList names = Internal::scanGroups(interfaces);
     bool emptyScan;
     {
@@ -254,6 +266,9 @@ void TcpChannelScanner::stopScanning()
     const bool idle = d->pool->waitForDone(Internal::StopWait);
     d->retired.append(d->tasks);
     d->tasks.clear();
+    {
+        std::lock_guard<std::mutex> guard(d->lock); // see ScanTcpPortTask::run()
+    }
     if (idle) {
         qDeleteAll(d->retired);
         d->retired.clear();

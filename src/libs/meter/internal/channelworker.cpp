@@ -7,8 +7,7 @@ namespace Internal {
 
 ChannelWorker::ChannelWorker(QObject *parent)
     : QThread(parent)
-{
-}
+{ }
 
 ChannelWorker::~ChannelWorker()
 {

@@ -10,8 +10,7 @@ SerialChannelPrivate::SerialChannelPrivate(const QSerialPortInfo &port, const QS
     : m_highSpeed(highSpeed)
     , m_portInfo(port)
     , m_portName(port.isNull() ? portName : port.portName())
-{
-}
+{ }
 
 SerialChannelPrivate::~SerialChannelPrivate()
 {
@@ -98,9 +97,7 @@ void SerialChannelPrivate::run()
             port.setPortName(m_portName);
         else
             port.setPort(m_portInfo);
-        do {
-        } while (finishAndTakeNext(serve(port, job), &job));
-    }
+        do { } while (finishAndTakeNext(serve(port, job), &job)); }
     emit completed();
 }
 

@@ -13,8 +13,7 @@ TcpChannelPrivate::TcpChannelPrivate(const QHostAddress &address, unsigned short
     : ChannelWorker(parent)
     , m_address(address)
     , m_port(port)
-{
-}
+{ }
 
 TcpChannelPrivate::~TcpChannelPrivate()
 {
@@ -99,9 +98,7 @@ void TcpChannelPrivate::run()
             Qt::DirectConnection);
     Job job;
     if (takeFirstJob(&job)) {
-        do {
-        } while (finishAndTakeNext(serve(socket, job), &job));
-    }
+        do { } while (finishAndTakeNext(serve(socket, job), &job)); }
     emit completed();
 }
 

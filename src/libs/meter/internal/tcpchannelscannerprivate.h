@@ -55,6 +55,7 @@ public:
     static constexpr int DisconnectWait = 10;
 
 private:
+    void probeNext();
     bool probe(quint32 address);
 
     TcpChannelScannerPrivate *d;

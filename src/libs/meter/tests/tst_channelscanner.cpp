@@ -47,11 +47,13 @@ struct ScanRecorder : QObject
 {
     explicit ScanRecorder(TcpChannelScanner *scanner)
     {
-        connect(scanner, &TcpChannelScanner::channelFound, this,
-                [this](const IChannel::ChannelPtr &channel) { found << channel; },
-                Qt::QueuedConnection);
-        connect(scanner, &TcpChannelScanner::stateChanged, this, [this] { ++states; },
-                Qt::QueuedConnection);
+        connect(
+            scanner, &TcpChannelScanner::channelFound, this,
+            [this](const IChannel::ChannelPtr &channel) { found << channel; },
+            Qt::QueuedConnection);
+        connect(
+            scanner, &TcpChannelScanner::stateChanged, this, [this] { ++states; },
+            Qt::QueuedConnection);
     }
     QStringList names() const
     {
@@ -111,8 +113,8 @@ private slots:
         QTest::addColumn<quint32>("absent");
 
         const auto one = [](const char *address, const char *mask) {
-            return QList<NetworkInterfaceEntry> { testInterface(
-                QStringLiteral("eth0"), { addressEntry(address, mask) }) };
+            return QList<NetworkInterfaceEntry> { testInterface(QStringLiteral("eth0"),
+                                                                { addressEntry(address, mask) }) };
         };
         QTest::newRow("/24 without own address")
             << one("127.1.2.10", "255.255.255.0") << "eth0" << 254 << ip("127.1.2.0")
@@ -125,24 +127,19 @@ private slots:
             << ip("127.1.47.254") << ip("127.1.47.255");
         QTest::newRow("/30") << one("192.0.2.5", "255.255.255.252") << "eth0" << 2
                              << ip("192.0.2.4") << ip("192.0.2.6") << ip("192.0.2.7");
-        QTest::newRow("single host") << one("192.0.2.5", "255.255.255.255") << "eth0" << 0
-                                     << 0u << 0u << 0u;
-        QTest::newRow("no netmask") << one("192.0.2.5", "0.0.0.0") << "eth0" << 0 << 0u << 0u
-                                    << 0u;
-        QTest::newRow("own loopback address") << one("127.0.0.1", "255.0.0.0") << "eth0" << 0
-                                              << 0u << 0u << 0u;
-        QTest::newRow("other name") << one("127.1.2.10", "255.255.255.0") << "eth1" << 0 << 0u
-                                    << 0u << 0u;
-        QTest::newRow("loopback interface")
-            << QList<NetworkInterfaceEntry> { testInterface(
-                   QStringLiteral("lo"), { addressEntry("127.1.2.10", "255.255.255.0") }, true,
-                   true) }
-            << "lo" << 0 << 0u << 0u << 0u;
-        QTest::newRow("invalid interface")
-            << QList<NetworkInterfaceEntry> { testInterface(
-                   QStringLiteral("eth0"), { addressEntry("127.1.2.10", "255.255.255.0") },
-                   false) }
-            << "eth0" << 0 << 0u << 0u << 0u;
+        QTest::newRow("single host")
+            << one("192.0.2.5", "255.255.255.255") << "eth0" << 0 << 0u << 0u << 0u;
+        QTest::newRow("no netmask") << one("192.0.2.5", "0.0.0.0") << "eth0" << 0 << 0u << 0u << 0u;
+        QTest::newRow("own loopback address")
+            << one("127.0.0.1", "255.0.0.0") << "eth0" << 0 << 0u << 0u << 0u;
+        QTest::newRow("other name")
+            << one("127.1.2.10", "255.255.255.0") << "eth1" << 0 << 0u << 0u << 0u;
+        QTest::newRow("loopback interface") << QList<NetworkInterfaceEntry> { testInterface(
+            QStringLiteral("lo"), { addressEntry("127.1.2.10", "255.255.255.0") }, true, true) }
+                                            << "lo" << 0 << 0u << 0u << 0u;
+        QTest::newRow("invalid interface") << QList<NetworkInterfaceEntry> { testInterface(
+            QStringLiteral("eth0"), { addressEntry("127.1.2.10", "255.255.255.0") }, false) }
+                                           << "eth0" << 0 << 0u << 0u << 0u;
         QNetworkAddressEntry v6;
         v6.setIp(QHostAddress(QStringLiteral("fe80::1")));
         v6.setPrefixLength(64);
@@ -265,8 +262,9 @@ private slots:
         // The scanner can scan again afterwards.
         scanner->setAddressSource([] {
             return QList<NetworkInterfaceEntry> { testInterface(
-                QStringLiteral("test0"), { addressEntry("127.0.0.1", "255.255.255.255"),
-                                           addressEntry("127.0.0.6", "255.255.255.252") }) };
+                QStringLiteral("test0"),
+                { addressEntry("127.0.0.1", "255.255.255.255"),
+                  addressEntry("127.0.0.6", "255.255.255.252") }) };
         });
         scanner->start(QString());
         QTRY_COMPARE(recorder.states, 4);

@@ -99,8 +99,8 @@ private slots:
         QTest::newRow("bad signature") << 2 << hex("060102fe") << true << false << hex("0102");
         QTest::newRow("bad handshake") << 2 << hex("150102fd") << true << false << hex("0102");
         QTest::newRow("short reply") << 2 << hex("0601") << false << false << hex("0000");
-        QTest::newRow("extra bytes ignored") << 2 << hex("060102fd0708") << true << true
-                                             << hex("0102");
+        QTest::newRow("extra bytes ignored")
+            << 2 << hex("060102fd0708") << true << true << hex("0102");
         QTest::newRow("handshake only") << 0 << hex("06") << true << true << QByteArray();
         QTest::newRow("nak only") << 0 << hex("15") << true << false << QByteArray();
         QTest::newRow("nothing") << 0 << QByteArray() << false << false << QByteArray();
@@ -171,27 +171,33 @@ private slots:
         QTest::addColumn<qint64>("code");
         QTest::addColumn<QString>("text");
         const QByteArray payload = hex("0102");
-        const QString handshake = QStringLiteral("Communication timed out receiving message handshake");
+        const QString handshake
+            = QStringLiteral("Communication timed out receiving message handshake");
         QTest::newRow("silence") << PeerAction::silent() << qint64(-10) << handshake;
-        QTest::newRow("wrong handshake") << PeerAction::wrongHandshake(payload) << qint64(-10)
-                                         << handshake;
+        QTest::newRow("wrong handshake")
+            << PeerAction::wrongHandshake(payload) << qint64(-10) << handshake;
         QTest::newRow("short payload then silence")
             << PeerAction::raw(hex("0601")) << qint64(-11)
             << QStringLiteral("Communication timed out receiving message");
-        QTest::newRow("wrong signature") << PeerAction::wrongSignature(payload) << qint64(-12)
-                                         << QStringLiteral("Communication timed out receiving message signature");
-        QTest::newRow("missing signature") << PeerAction::raw(hex("060102")) << qint64(-12)
-                                           << QStringLiteral("Communication timed out receiving message signature");
-        QTest::newRow("reply one byte short") << PeerAction::wrongLength(payload, -1) << qint64(-12)
-                                              << QStringLiteral("Communication timed out receiving message signature");
-        QTest::newRow("reply one byte long") << PeerAction::wrongLength(payload, 1) << qint64(-12)
-                                             << QStringLiteral("Communication timed out receiving message signature");
+        QTest::newRow("wrong signature")
+            << PeerAction::wrongSignature(payload) << qint64(-12)
+            << QStringLiteral("Communication timed out receiving message signature");
+        QTest::newRow("missing signature")
+            << PeerAction::raw(hex("060102")) << qint64(-12)
+            << QStringLiteral("Communication timed out receiving message signature");
+        QTest::newRow("reply one byte short")
+            << PeerAction::wrongLength(payload, -1) << qint64(-12)
+            << QStringLiteral("Communication timed out receiving message signature");
+        QTest::newRow("reply one byte long")
+            << PeerAction::wrongLength(payload, 1) << qint64(-12)
+            << QStringLiteral("Communication timed out receiving message signature");
         QTest::newRow("garbage") << PeerAction::garbage(64, 7) << qint64(-10) << handshake;
-        QTest::newRow("gap of the read wait") << PeerAction::inPieces(payload, 2, 400)
-                                              << qint64(-11)
-                                              << QStringLiteral("Communication timed out receiving message");
-        QTest::newRow("hang-up mid-reply") << PeerAction::dropMidReply(payload, 2) << qint64(-11)
-                                           << QStringLiteral("Communication timed out receiving message");
+        QTest::newRow("gap of the read wait")
+            << PeerAction::inPieces(payload, 2, 400) << qint64(-11)
+            << QStringLiteral("Communication timed out receiving message");
+        QTest::newRow("hang-up mid-reply")
+            << PeerAction::dropMidReply(payload, 2) << qint64(-11)
+            << QStringLiteral("Communication timed out receiving message");
     }
 
     void replyFailures()
@@ -211,7 +217,8 @@ private slots:
         QVERIFY(message.status().timeStamp().isValid());
         // Never longer than the read waits of one attempt (handshake, payload
         // and signature) and the peer's own gap, with room for a slow machine.
-        QVERIFY2(timer.elapsed() < 3 * 150 + 400 + 1500, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 3 * 150 + 400 + 1500,
+                 qPrintable(QString::number(timer.elapsed())));
     }
 
     void replyInPiecesIsReadWhole()
@@ -276,7 +283,8 @@ private slots:
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 100, 0);
         QVERIFY(!message.run(static_cast<QIODevice *>(nullptr), 1, IMessage::Piecewise));
         QCOMPARE(message.status().code(), qint64(-1));
-        QCOMPARE(message.status().toString(), QStringLiteral("Communication channel is not available"));
+        QCOMPARE(message.status().toString(),
+                 QStringLiteral("Communication channel is not available"));
 
         QTcpSocket unopened;
         QVERIFY(!message.run(&unopened, 1, IMessage::Piecewise));
@@ -300,7 +308,8 @@ private slots:
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 100, 0);
         QVERIFY(!message.transmit(&socket));
         QCOMPARE(message.status().code(), qint64(-6));
-        QCOMPARE(message.status().toString(), QStringLiteral("Communication timed out sending message header"));
+        QCOMPARE(message.status().toString(),
+                 QStringLiteral("Communication timed out sending message header"));
     }
 
     // A hang-up of the peer is noticed while the first header byte is being
@@ -312,12 +321,14 @@ private slots:
         QTest::addColumn<int>("payloadLength");
         QTest::addColumn<qint64>("status");
         QTest::addColumn<QString>("text");
-        QTest::newRow("extended header") << short(0x0A40) << 2 << qint64(-7)
-                                         << QStringLiteral("Communication timed out sending extended message header");
+        QTest::newRow("extended header")
+            << short(0x0A40) << 2 << qint64(-7)
+            << QStringLiteral("Communication timed out sending extended message header");
         QTest::newRow("payload") << short(0x21) << 4 << qint64(-8)
                                  << QStringLiteral("Communication timed out sending message");
-        QTest::newRow("signature") << short(0x1D) << 0 << qint64(-9)
-                                   << QStringLiteral("Communication timed out sending message signature");
+        QTest::newRow("signature")
+            << short(0x1D) << 0 << qint64(-9)
+            << QStringLiteral("Communication timed out sending message signature");
     }
 
     void sendFailuresAfterHangUp()
@@ -355,7 +366,8 @@ private slots:
         m_socket->write(frame);
         QVERIFY(!message.receivePacket(m_socket));
         QCOMPARE(message.status().code(), qint64(-10));
-        QCOMPARE(message.status().toString(), QStringLiteral("Communication timed out receiving message packet"));
+        QCOMPARE(message.status().toString(),
+                 QStringLiteral("Communication timed out receiving message packet"));
     }
 
     void asciiLines()

@@ -143,7 +143,8 @@ private slots:
     void secondRequestWhilePendingIsRefused()
     {
         QVERIFY(m_channel->open());
-        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::late(QByteArray::fromHex("0102"), 300));
+        m_peer->expectCommand(0x1D, QByteArray(),
+                              PeerAction::late(QByteArray::fromHex("0102"), 300));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
 
         // From this thread, while it waits for the first: its events go on.
@@ -225,7 +226,8 @@ private slots:
         BinaryMessage next(0x1D, nullptr, 0, nullptr, 4, 150, 0);
         QVERIFY(!next.run(m_channel, 2));
         QVERIFY(next.status().isError());
-        QVERIFY2(timer.elapsed() < 4 * 3 * 150 + 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 4 * 3 * 150 + 2000,
+                 qPrintable(QString::number(timer.elapsed())));
         // A resource error of the port closes the channel.
         static_cast<SerialChannel *>(m_channel.data())->handleError(QSerialPort::ParityError);
         QVERIFY(m_channel->isOpen());
@@ -242,13 +244,15 @@ private slots:
         QVERIFY(port.open(QIODevice::ReadOnly));
         QVERIFY(!message.run(&port, 1, Meter::IMessage::Piecewise));
         QCOMPARE(message.status().code(), qint64(-4));
-        QCOMPARE(message.status().toString(), QStringLiteral("Communication channel is not writable"));
+        QCOMPARE(message.status().toString(),
+                 QStringLiteral("Communication channel is not writable"));
         port.close();
 
         QVERIFY(port.open(QIODevice::WriteOnly));
         QVERIFY(!message.run(&port, 1, Meter::IMessage::Piecewise));
         QCOMPARE(message.status().code(), qint64(-3));
-        QCOMPARE(message.status().toString(), QStringLiteral("Communication channel is not readable"));
+        QCOMPARE(message.status().toString(),
+                 QStringLiteral("Communication channel is not readable"));
         port.close();
 
         QVERIFY(!message.run(&port, 1, Meter::IMessage::Piecewise));
@@ -266,8 +270,8 @@ private slots:
         QTest::newRow("write") << QSerialPort::WriteError << "Write Error";
         QTest::newRow("read") << QSerialPort::ReadError << "Read Error";
         QTest::newRow("resource") << QSerialPort::ResourceError << "Resource Error";
-        QTest::newRow("unsupported") << QSerialPort::UnsupportedOperationError
-                                     << "Unsupported operation";
+        QTest::newRow("unsupported")
+            << QSerialPort::UnsupportedOperationError << "Unsupported operation";
         QTest::newRow("unknown") << QSerialPort::UnknownError << "Unknown error";
         QTest::newRow("not open") << QSerialPort::NotOpenError << "Port is not opened";
         QTest::newRow("parity keeps") << QSerialPort::ParityError << "previous";
@@ -290,7 +294,8 @@ private slots:
         QTest::addColumn<QStringList>("locations");
 
         const SerialPortDescription usb { "ttyUSB0", "/dev/ttyUSB0", "KV-410", "Brenvale, Inc." };
-        const SerialPortDescription acm { "ttyACM1", "/dev/ttyACM1", "PR-670", "Photo Research Inc" };
+        const SerialPortDescription acm { "ttyACM1", "/dev/ttyACM1", "PR-670",
+                                          "Photo Research Inc" };
         const SerialPortDescription builtin { "ttyS0", "/dev/ttyS0", "", "" };
         const SerialPortDescription otherMaker { "ttyUSB1", "/dev/ttyUSB1", "FT232", "FTDI" };
         const SerialPortDescription macDialIn { "tty.usbserial-K1", "/dev/tty.usbserial-K1",

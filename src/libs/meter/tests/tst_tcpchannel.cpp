@@ -113,8 +113,10 @@ private slots:
         const QByteArray payload = QByteArray::fromHex("01020304");
         QTest::newRow("silence") << PeerAction::silent() << qint64(-10) << true;
         QTest::newRow("late") << PeerAction::late(payload, 400) << qint64(-10) << true;
-        QTest::newRow("wrong handshake") << PeerAction::wrongHandshake(payload) << qint64(-10) << true;
-        QTest::newRow("wrong signature") << PeerAction::wrongSignature(payload) << qint64(-12) << true;
+        QTest::newRow("wrong handshake")
+            << PeerAction::wrongHandshake(payload) << qint64(-10) << true;
+        QTest::newRow("wrong signature")
+            << PeerAction::wrongSignature(payload) << qint64(-12) << true;
         QTest::newRow("too short") << PeerAction::wrongLength(payload, -2) << qint64(-11) << true;
         QTest::newRow("too long") << PeerAction::wrongLength(payload, 3) << qint64(-12) << true;
         QTest::newRow("garbage") << PeerAction::garbage(40, 11) << qint64(-10) << true;
@@ -142,7 +144,8 @@ private slots:
             return;
         // Let every byte of the bad reply arrive before the next command.
         QTRY_COMPARE(m_peer->bytesSent(), action.bytes.size());
-        m_peer->expectCommand(0x1E, QByteArray(), PeerAction::reply(QByteArray::fromHex("0a0b0c0d")));
+        m_peer->expectCommand(0x1E, QByteArray(),
+                              PeerAction::reply(QByteArray::fromHex("0a0b0c0d")));
         BinaryMessage next(0x1E, nullptr, 0, nullptr, 4, 500, 0);
         QVERIFY(next.run(m_channel, 1));
         QCOMPARE(next.readBuffer(), QByteArray::fromHex("0a0b0c0d"));
@@ -164,7 +167,8 @@ private slots:
     void secondRequestWhilePendingIsRefused()
     {
         QVERIFY(m_channel->open());
-        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::late(QByteArray::fromHex("0102"), 250));
+        m_peer->expectCommand(0x1D, QByteArray(),
+                              PeerAction::late(QByteArray::fromHex("0102"), 250));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
         bool nestedResult = true;
         bool timerRan = false;

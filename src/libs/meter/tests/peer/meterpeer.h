@@ -90,6 +90,9 @@ public:
     static char signature(const QByteArray &bytes);
 
 private:
+    // Runs `job` on the peer's thread and waits until it has run.
+    void inEngine(std::function<void()> job);
+
     class Engine;
     struct State;
     std::shared_ptr<State> m_state;
