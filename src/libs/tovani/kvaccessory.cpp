@@ -22,11 +22,14 @@ KVAccessory::KVAccessory(Colorimeter::IAccessory const &other)
     setDataVersion(other.dataVersion());
     setName(Internal::cutAtNul(other.name()));
     setEnabled(other.isEnabled());
-    setRadiometricType(other.radiometricType());
-    setPhotometricType(other.photometricType());
-    setType(other.type());
-    setSupportsSync(other.supportsSync());
-    setCalibrationSourceType(other.calibrationSourceType());
+    // The kind fields are copied as numbers: an image may hold codes that the
+    // enumerations do not name.
+    Internal::ImageBuffer &image = m_image.image;
+    image.setI16(38, Internal::clampToI16(qint64(other.radiometricType())));
+    image.setI16(40, Internal::clampToI16(qint64(other.photometricType())));
+    image.setI16(36, Internal::clampToI16(qint64(other.type())));
+    image.setU16(64, other.supportsSync() ? 1 : 0);
+    image.setI16(60, Internal::clampToI16(qint64(other.calibrationSourceType())));
 }
 
 KVAccessory::~KVAccessory() = default;

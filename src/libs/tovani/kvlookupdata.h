@@ -9,7 +9,7 @@
 namespace Tovani {
 
 // The blocks of the meter's CIE table that the lookup image holds.
-enum CIEDataIds {
+enum CIEDataIds : int {
     CIEx2Deg = 0,
     CIEy2Deg = 1,
     CIEz2Deg = 2,
@@ -38,7 +38,7 @@ public:
     void setDataIdentifier(short identifier) override;
     void setSerialNumber(QByteArray const &serialNumber) override;
     void setModel(QByteArray const &model) override;
-    virtual void initialize();
+    void initialize() override;
     bool isValid() const override;
     QByteArray serialNumber() const override;
     QByteArray model() const override;

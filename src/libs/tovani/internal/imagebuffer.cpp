@@ -162,7 +162,8 @@ QByteArray ImageBuffer::mid(int offset, int width) const
 {
     if (!contains(offset, width))
         return QByteArray();
-    return m_bytes.mid(offset, width);
+    // A deep copy: the storage is never shared (see the copy constructor).
+    return QByteArray(m_bytes.constData() + offset, width);
 }
 
 void ImageBuffer::write(int offset, QByteArray const &bytes, int width)

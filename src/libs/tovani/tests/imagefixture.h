@@ -67,6 +67,7 @@ public:
     {
         return qFromLittleEndian<quint16>(b.constData() + offset);
     }
+    static quint8 u8At(QByteArray const &b, int offset) { return quint8(b.at(offset)); }
     static qint16 i16At(QByteArray const &b, int offset) { return qint16(u16At(b, offset)); }
     static quint32 u32At(QByteArray const &b, int offset)
     {

@@ -24,7 +24,7 @@ struct SlotTable
 {
     int first;
     int slotSize;
-    int slots;
+    int slotCount;
     int countOffset;
 };
 
@@ -81,7 +81,7 @@ public:
 
 void KVReferenceDataPrivate::formatTable(SlotTable const &table)
 {
-    for (int slot = 0; slot < table.slots; ++slot) {
+    for (int slot = 0; slot < table.slotCount; ++slot) {
         int const offset = slotOffset(table, slot);
         image.setU16(offset, quint16(table.slotSize));
         image.setU16(offset + table.slotSize - 2, EndMarker);
@@ -108,13 +108,13 @@ void KVReferenceDataPrivate::makeEmpty()
     empty = true;
 }
 
-// Only complete slots of enabled and initialised corrections count; the
+// Only complete slotCount of enabled and initialised corrections count; the
 // count word is never trusted beyond the table.
 QList<QSharedPointer<Spectrane::MatchCorrection>>
 KVReferenceDataPrivate::readMatchCorrections(SlotTable const &table) const
 {
     QList<QSharedPointer<Spectrane::MatchCorrection>> list;
-    int const count = qMin(int(image.u16(table.countOffset)), table.slots);
+    int const count = qMin(int(image.u16(table.countOffset)), table.slotCount);
     for (int slot = 0; slot < count; ++slot) {
         int const offset = slotOffset(table, slot);
         if (image.u16(offset) != 72 || image.u16(offset + 70) != EndMarker || image.u8(offset + 52) == 0
@@ -134,7 +134,7 @@ QList<QSharedPointer<Interface>> KVReferenceDataPrivate::readRecords(SlotTable c
 {
     QList<QSharedPointer<Interface>> list;
     int const stored = signedCount ? int(image.i16(table.countOffset)) : int(image.u16(table.countOffset));
-    int const count = qMin(stored, table.slots);
+    int const count = qMin(stored, table.slotCount);
     for (int slot = 0; slot < count; ++slot)
         list.append(QSharedPointer<Record>::create(image.mid(slotOffset(table, slot), table.slotSize)));
     return list;
@@ -143,7 +143,7 @@ QList<QSharedPointer<Interface>> KVReferenceDataPrivate::readRecords(SlotTable c
 void KVReferenceDataPrivate::writeMatchSlot(SlotTable const &table, int slot, int identifierIndex,
                                             Spectrane::MatchCorrection const &correction)
 {
-    if (slot < 0 || slot >= table.slots)
+    if (slot < 0 || slot >= table.slotCount)
         return;
     int const offset = slotOffset(table, slot);
     image.setU16(offset, 72);
@@ -166,15 +166,15 @@ void KVReferenceDataPrivate::writeMatchCorrections(SlotTable const &table,
                                                    QList<QSharedPointer<Spectrane::MatchCorrection>> const &given)
 {
     list.clear();
-    image.fill(table.first, table.slots * table.slotSize, 0);
-    image.setU16(table.countOffset, quint16(qMin(given.size(), table.slots)));
+    image.fill(table.first, table.slotCount * table.slotSize, 0);
+    image.setU16(table.countOffset, quint16(qMin(given.size(), table.slotCount)));
     int written = 0;
     for (int i = 0; i < given.size(); ++i) {
         if (!given.at(i))
             continue;
         QSharedPointer<Spectrane::MatchCorrection> copy(given.at(i)->clone());
         list.append(copy);
-        if (written < table.slots)
+        if (written < table.slotCount)
             writeMatchSlot(table, written++, i, *copy);
     }
 }
@@ -186,13 +186,13 @@ void KVReferenceDataPrivate::writeMatchCorrection(SlotTable const &table,
                                                   short index, Spectrane::MatchCorrection const &correction)
 {
     QSharedPointer<Spectrane::MatchCorrection> copy(correction.clone());
-    int const count = qMin(list.size(), table.slots);
+    int const count = qMin(list.size(), table.slotCount);
     if (index >= 0 && index < count) {
         list[index] = copy;
         writeMatchSlot(table, index, index, *copy);
         return;
     }
-    if (count >= table.slots)
+    if (count >= table.slotCount)
         return;
     list.append(copy);
     writeMatchSlot(table, count, count, *copy);
@@ -204,7 +204,7 @@ void KVReferenceDataPrivate::writeRecords(SlotTable const &table, QList<QSharedP
 {
     formatTable(table);
     int counted = 0;
-    int const count = qMin(given.size(), table.slots);
+    int const count = qMin(given.size(), table.slotCount);
     for (int i = 0; i < count; ++i) {
         Interface const *entry = given.at(i).data();
         if (!entry)
@@ -259,7 +259,7 @@ bool KVReferenceData::setData(QByteArray const &bytes)
         userIlluminantTable);
     d->factoryPhosphors = d->readRecords<KVRGBPhosphor, Colorimeter::IRGBPhosphor>(factoryPhosphorTable);
     d->userPhosphors = d->readRecords<KVRGBPhosphor, Colorimeter::IRGBPhosphor>(userPhosphorTable);
-    // The calibration sources are the match correction slots seen as records.
+    // The calibration sources are the match correction slotCount seen as records.
     d->userCalibrationSources = d->readRecords<KVMatchCorrection, Colorimeter::IMatchCorrection>(
         userMatchTable, false);
     d->factoryCalibrationSources = d->readRecords<KVMatchCorrection, Colorimeter::IMatchCorrection>(

@@ -5,7 +5,7 @@
 
 #include "internal/correctionimage.h"
 
-#include <spectrane/xyz.h>
+#include <spectrane/tristimulus.h>
 
 namespace Tovani {
 
@@ -234,8 +234,8 @@ Spectrane::XYZ KVSystemCorrection::chromaticityFactor() const
                           double(m_image.f32(chromaticityOffset + 8)));
 }
 
-int KVSystemCorrection::maximumRanges() const { return MaximumRanges; }
-int KVSystemCorrection::rangeChannelCount() const { return RangeChannels; }
+short KVSystemCorrection::maximumRanges() const { return MaximumRanges; }
+short KVSystemCorrection::rangeChannelCount() const { return RangeChannels; }
 
 float KVSystemCorrection::rangeFactor(short range, Colorimeter::FilterType filter, short channel) const
 {
@@ -243,7 +243,7 @@ float KVSystemCorrection::rangeFactor(short range, Colorimeter::FilterType filte
     return offset < 0 ? 0.0f : m_image.f32(offset);
 }
 
-int KVSystemCorrection::offsetCount() const { return 2; }
+short KVSystemCorrection::offsetCount() const { return 2; }
 
 unsigned short KVSystemCorrection::minimumOffset(short range, Colorimeter::FilterType filter) const
 {
@@ -265,7 +265,7 @@ QString KVSystemCorrection::meterEmulationDescription(Colorimeter::MeterEmulatio
     return convertToMeterEmulationDescription(emulation);
 }
 
-Colorimeter::Internal::IMeterEmulationCorrectionEditor *KVSystemCorrection::meterEmulation(int index)
+Colorimeter::IMeterEmulationCorrection *KVSystemCorrection::meterEmulation(int index)
 {
     if (index < 0 || index >= meterEmulationCount() || index >= m_views.size())
         return nullptr;
@@ -283,6 +283,6 @@ double KVSystemCorrection::linearityZone(Colorimeter::LinearityType type, int zo
     return offset < 0 ? 0.0 : double(m_image.u32(offset));
 }
 
-int KVSystemCorrection::maximumSensors() const { return 3; }
+short KVSystemCorrection::maximumSensors() const { return 3; }
 
 } // namespace Tovani

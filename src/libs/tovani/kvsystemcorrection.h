@@ -52,19 +52,19 @@ public:
     bool isChromaticityFactorAvailable() const override;
     float chromaticityFactor(Colorimeter::FilterType filter) const override;
     Spectrane::XYZ chromaticityFactor() const override;
-    int maximumRanges() const override;
-    int rangeChannelCount() const override;
+    short maximumRanges() const override;
+    short rangeChannelCount() const override;
     float rangeFactor(short range, Colorimeter::FilterType filter, short channel) const override;
-    int offsetCount() const override;
+    short offsetCount() const override;
     unsigned short minimumOffset(short range, Colorimeter::FilterType filter) const override;
     unsigned short maximumOffset(short range, Colorimeter::FilterType filter) const override;
     int meterEmulationCount() const override;
     int maximumMeterEmulationCount() const override;
     QString meterEmulationDescription(Colorimeter::MeterEmulation emulation) const override;
-    Colorimeter::Internal::IMeterEmulationCorrectionEditor *meterEmulation(int index) override;
+    Colorimeter::IMeterEmulationCorrection *meterEmulation(int index) override;
     int maximumLinearityZones(Colorimeter::LinearityType type) const override;
     double linearityZone(Colorimeter::LinearityType type, int zone) const override;
-    int maximumSensors() const override;
+    short maximumSensors() const override;
 
     static constexpr int ImageSize = 1024;
     static constexpr int MaximumRanges = 4;

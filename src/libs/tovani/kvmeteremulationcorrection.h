@@ -19,7 +19,7 @@ public:
     bool isEmpty() const;
 
     char const *data() const override;
-    short ID() const override;
+    unsigned short ID() const override;
     unsigned short version() const override;
     bool isCalibrated() const override;
     bool isEnabled() const override;

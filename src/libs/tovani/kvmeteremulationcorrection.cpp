@@ -73,9 +73,9 @@ bool KVMeterEmulationCorrection::isEmpty() const { return m_empty; }
 
 char const *KVMeterEmulationCorrection::data() const { return m_block; }
 
-short KVMeterEmulationCorrection::ID() const
+unsigned short KVMeterEmulationCorrection::ID() const
 {
-    return m_block ? short(word(m_block, idOffset)) : 0;
+    return m_block ? word(m_block, idOffset) : 0;
 }
 
 unsigned short KVMeterEmulationCorrection::version() const

@@ -5,7 +5,7 @@
 
 #include <spectrane/rmatrix.h>
 #include <spectrane/spectrum.h>
-#include <spectrane/xyz.h>
+#include <spectrane/tristimulus.h>
 
 namespace Tovani {
 

@@ -1,0 +1,75 @@
+#include "reflectance.h"
+
+#include "internal/ratio.h"
+
+#include <cmath>
+
+namespace Spectrane {
+
+namespace {
+
+double kernel(double source, double sample)
+{
+    return 100.0 * sample / source;
+}
+
+typedef Internal::Ratio<kernel> R;
+
+} // namespace
+
+double Reflectance::reflectance(double source, double sample)
+{
+    return R::value(source, sample);
+}
+
+bool Reflectance::reflectance(double source, double sample, double &result)
+{
+    return R::value(source, sample, result);
+}
+
+double Reflectance::photometricReflectance(Tristimulus const &source, Tristimulus const &sample)
+{
+    return R::photometric(source, sample);
+}
+
+double Reflectance::photometricReflectance(QSharedPointer<Tristimulus> source,
+                                  QSharedPointer<Tristimulus> sample)
+{
+    return R::photometric(source, sample);
+}
+
+double Reflectance::radiometricReflectance(Spectrum const &source, Spectrum const &sample)
+{
+    return R::radiometric(source, sample);
+}
+
+double Reflectance::radiometricReflectance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample)
+{
+    return R::radiometric(source, sample);
+}
+
+double Reflectance::photometricReflectance(Spectrum const &source, Spectrum const &sample,
+                                  ColorMatchingFunctionType type)
+{
+    return R::photometric(source, sample, type);
+}
+
+double Reflectance::photometricReflectance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
+                                  ColorMatchingFunctionType type)
+{
+    return R::photometric(source, sample, type);
+}
+
+double Reflectance::photometricReflectance(Spectrum const &source, Spectrum const &sample,
+                                  QSharedPointer<ColorMatchingFunction> cmf)
+{
+    return R::photometric(source, sample, cmf);
+}
+
+double Reflectance::photometricReflectance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
+                                  QSharedPointer<ColorMatchingFunction> cmf)
+{
+    return R::photometric(source, sample, cmf);
+}
+
+} // namespace Spectrane

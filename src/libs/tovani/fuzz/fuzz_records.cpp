@@ -1,0 +1,365 @@
+// Feeds arbitrary bytes to every instrument record: once as they come (most
+// are refused) and once framed as an acceptable image of the record's size,
+// so that the getters and setters run over arbitrary content and with
+// arbitrary indices.
+
+#include <tovani/kvaccessory.h>
+#include <tovani/kvaperture.h>
+#include <tovani/kvbandwidth.h>
+#include <tovani/kvchromaticitycorrection.h>
+#include <tovani/kvciedata.h>
+#include <tovani/kvelectronicfilter.h>
+#include <tovani/kvfilter.h>
+#include <tovani/kvlevelcorrection.h>
+#include <tovani/kvlinearitycorrection.h>
+#include <tovani/kvlinearityzonecorrection.h>
+#include <tovani/kvlookupdata.h>
+#include <tovani/kvmatchcorrection.h>
+#include <tovani/kvmatrixcorrection.h>
+#include <tovani/kvmeteremulationcorrection.h>
+#include <tovani/kvndfilter.h>
+#include <tovani/kvradiometriccorrection.h>
+#include <tovani/kvrange.h>
+#include <tovani/kvreferencedata.h>
+#include <tovani/kvreferenceilluminant.h>
+#include <tovani/kvrgbphosphor.h>
+#include <tovani/kvspeed.h>
+#include <tovani/kvsystemcorrection.h>
+#include <tovani/kvwavelengthcorrection.h>
+
+#include <colorimeter/wavelengthcorrectionband.h>
+#include <spectrane/matchcorrection.h>
+#include <spectrane/rmatrix.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstring>
+
+using namespace Tovani;
+
+namespace {
+
+// Parameters for the operations, taken from the input.
+class Parameters
+{
+public:
+    explicit Parameters(QByteArray const &bytes)
+        : m_bytes(bytes)
+    {}
+
+    int next()
+    {
+        if (m_bytes.size() < 4)
+            return m_position++ * 7919 - 40;
+        int const offset = m_position % (m_bytes.size() - 3);
+        m_position += 4;
+        return qFromLittleEndian<qint32>(m_bytes.constData() + offset);
+    }
+    // -8 to 31: inside and outside every table.
+    short index() { return short((next() % 40 + 40) % 40 - 8); }
+    double value()
+    {
+        int const v = next();
+        switch (v & 7) {
+        case 0:
+            return 1e300;
+        case 1:
+            return -1.0 / 3.0;
+        case 2:
+            return std::numeric_limits<double>::quiet_NaN();
+        default:
+            return double(v) / 1024.0;
+        }
+    }
+    // Enumeration values stay within what each enumeration can hold.
+    Colorimeter::FilterType filter() { return Colorimeter::FilterType(next() % 8); } // -7 to 7
+    Colorimeter::SensorId sensor() { return Colorimeter::SensorId(unsigned(next()) % 4); }
+    Colorimeter::LinearityType linearity() { return Colorimeter::LinearityType(next() % 4); }
+    Colorimeter::ColorimeterFactorMode mode() { return Colorimeter::ColorimeterFactorMode(next() % 2); }
+
+private:
+    QByteArray m_bytes;
+    int m_position = 0;
+};
+
+QByteArray framed(QByteArray const &bytes, int size, int markerOffset, bool wideSizeWord = false)
+{
+    QByteArray image = bytes.left(size);
+    if (image.size() < size)
+        image.append(QByteArray(size - image.size(), '\0'));
+    if (wideSizeWord)
+        qToLittleEndian(quint32(size), image.data());
+    else
+        qToLittleEndian(quint16(size), image.data());
+    if (markerOffset >= 0)
+        qToLittleEndian(quint16(0xABCD), image.data() + markerOffset);
+    return image;
+}
+
+template<typename Element>
+void exerciseElement(Element &element, Parameters &p)
+{
+    (void)element.data();
+    (void)element.name();
+    (void)element.identifier();
+    (void)element.isEnabled();
+    element.setName(QString::fromLatin1(QByteArray(p.index() + 10, 'n')));
+    element.setIdentifier(QByteArray::number(p.next()));
+    element.setEnabled(p.next() & 1);
+    element.setIdentifierIndex(p.index());
+    (void)element.data();
+}
+
+void exerciseElements(QByteArray const &raw, Parameters &p)
+{
+    for (int size : {116, 52, 44}) {
+        QByteArray const image = framed(raw, size, size - 2);
+        if (size == 116) {
+            KVAccessory accessory(raw);
+            accessory.setData(image);
+            exerciseElement(accessory, p);
+            (void)int(accessory.type());
+            (void)int(accessory.radiometricType());
+            (void)int(accessory.calibrationSourceType());
+            accessory.setPhotometricType(Spectrane::PhotometricType(p.next()));
+            KVAccessory copy(static_cast<Colorimeter::IAccessory const &>(accessory));
+            KVAperture aperture(image);
+            exerciseElement(aperture, p);
+            aperture.setPosition(p.index());
+            KVBandwidth bandwidth(raw);
+            bandwidth.setData(raw);
+            exerciseElement(bandwidth, p);
+        } else if (size == 52) {
+            KVFilter filter(p.filter(), raw);
+            filter.setData(image);
+            exerciseElement(filter, p);
+            KVRange range(image);
+            exerciseElement(range, p);
+            KVSpeed speed(raw);
+            KVElectronicFilter electronic(image);
+            exerciseElement(electronic, p);
+        } else {
+            KVNDFilter nd(image);
+            exerciseElement(nd, p);
+            KVNDFilter copy(static_cast<Colorimeter::INDFilter const &>(nd));
+        }
+    }
+}
+
+void exerciseSmallCorrections(QByteArray const &raw, Parameters &p)
+{
+    KVMatchCorrection match(raw);
+    match.setData(framed(raw, 72, 70));
+    (void)match.tristimulus();
+    (void)match.name();
+    match.setTristimulus(Spectrane::Tristimulus(p.value(), p.value(), p.value(), p.value()));
+    KVMatchCorrection matchCopy(static_cast<Colorimeter::IMatchCorrection const &>(match));
+
+    KVReferenceIlluminant illuminant(framed(raw, 68, 66));
+    (void)illuminant.tristimulus();
+    (void)illuminant.description();
+    illuminant.setDescription(QString(p.index() + 20, QChar('d')));
+    illuminant.setTristimulus(illuminant.tristimulus());
+
+    KVRGBPhosphor phosphor(framed(raw, 76, 74));
+    phosphor.setRed(phosphor.green());
+    phosphor.setBlue(p.value(), p.value());
+    (void)phosphor.blue();
+
+    KVMatrixCorrection matrix(framed(raw, 80, -1));
+    Spectrane::RMatrix const m = matrix.matrix();
+    matrix.setMatrix(m);
+    matrix.setVersion(p.index());
+
+    QByteArray block = framed(raw, 64, -1);
+    KVMeterEmulationCorrection emulation(block.data());
+    (void)emulation.matrix();
+    emulation.setOverall(p.value());
+    emulation.setRMatrix(m);
+}
+
+void exerciseLinearity(QByteArray const &raw, Parameters &p)
+{
+    KVLevelCorrection level(raw);
+    level.setData(framed(raw, 18636, 18632));
+    level.setPolynomialFitOrder(p.next());
+    (void)level.timeStamp();
+    level.setSerialNumber(raw.left(20));
+
+    KVLinearityCorrection linearity(framed(raw, 472, 468));
+    for (auto const &zone : {linearity.exposureLinearity(), linearity.temperatureLinearity(),
+                             linearity.levelLinearity()}) {
+        if (!zone)
+            continue;
+        auto editor = zone.dynamicCast<Colorimeter::Internal::ILinearityZoneCorrectionEditor>();
+        (void)zone->zone(p.index());
+        (void)zone->factor(p.index());
+        editor->setZone(p.index(), p.value());
+        editor->setFactor(p.index(), p.value());
+        editor->setZoneCount(p.index());
+        editor->setData(raw.left(p.index() + 100));
+    }
+    linearity.setApertureUsed(p.next());
+    (void)linearity.data();
+    linearity.setData(raw);
+    KVLinearityZoneCorrection zone(p.next() % 3, raw);
+    zone.setZone(p.index(), p.value());
+}
+
+void exerciseChromaticity(QByteArray const &raw, Parameters &p)
+{
+    KVChromaticityCorrection correction(raw);
+    correction.setData(framed(raw, 3072, 3068));
+    for (int i = 0; i < 4; ++i) {
+        (void)correction.overallFactor(p.sensor());
+        (void)correction.NDFilterFactor(p.filter());
+        (void)correction.internalAccessoryChromaticityFactor(p.index(), p.filter());
+        (void)correction.internalAccessoryChromaticityFactor(p.index());
+        (void)correction.internalAccessoryPhotometricFactor(p.index());
+        (void)correction.linearityZone(p.linearity(), p.index(), p.sensor());
+        (void)correction.linearityFactor(p.linearity(), p.index(), p.sensor());
+        (void)correction.linearityZoneCount(p.linearity(), p.sensor());
+        correction.setOverallFactor(float(p.value()), p.sensor());
+        correction.setNDFilterFactor(p.filter(), float(p.value()));
+        correction.setInternalAccessoryChromaticityFactor(p.index(), p.filter(), float(p.value()));
+        correction.setInternalAccessoryPhotometricFactor(p.index(), p.value());
+        correction.setLinearityZone(p.linearity(), p.index(), p.value(), p.sensor());
+        correction.setLinearityFactor(p.linearity(), p.index(), p.value(), p.sensor());
+        correction.setAccessoryUsedForLinearity(p.next(), p.sensor());
+    }
+    correction.setSerialNumber(raw.left(30));
+    (void)correction.timeStamp();
+}
+
+void exerciseSystem(QByteArray const &raw, Parameters &p)
+{
+    KVSystemCorrection correction(raw);
+    correction.setData(framed(raw, 1024, 1020));
+    for (int i = 0; i < 4; ++i) {
+        (void)correction.rangeFactor(p.index(), p.filter(), p.index());
+        (void)correction.minimumOffset(p.index(), p.filter());
+        (void)correction.chromaticityFactor(p.filter());
+        (void)correction.linearityZone(p.linearity(), p.index());
+        correction.setRangeFactor(p.index(), p.filter(), p.index(), float(p.value()));
+        correction.setMaximumOffset(p.index(), p.filter(), quint16(p.next()));
+        correction.setLinearityZone(p.linearity(), p.index(), p.value());
+        correction.setModelNumber(p.next());
+        if (auto *view = correction.meterEmulation(p.index())) {
+            (void)view->matrix();
+            if (auto *editor = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(view))
+                editor->setOverall(p.value());
+        }
+    }
+    correction.setData(framed(raw.mid(3), 1024, 1020));
+    (void)correction.data();
+}
+
+void exerciseWavelength(QByteArray const &raw, Parameters &p)
+{
+    KVWavelengthCorrection correction(raw);
+    correction.setData(framed(raw, 8192, 8188));
+    correction.setStartPixelMap(QVector<short>(p.index() + 420, 3));
+    correction.setBadPixelMap(correction.badPixelMap());
+    correction.setCenterWavelengthMap(QVector<float>(p.index() + 510, 2.0f));
+    correction.setVirtualPixelMapCoefficients(QVector<float>(p.index() + 1200, 2.0f));
+    short count = 0;
+    (void)correction.primaryWavelengthBand(p.next(), count);
+    correction.setNominalStartWavelength(p.value());
+    (void)correction.data();
+
+    KVWavelengthCorrectionState state(framed(raw, 28848, 28844));
+    state.setSerialNumber(raw.left(12));
+    (void)state.timeStamp();
+}
+
+void exerciseRadiometric(QByteArray const &raw, Parameters &p)
+{
+    KVAccessoryRadiometricCorrection correction(raw);
+    correction.setData(framed(raw, 2048, 2044));
+    (void)correction.spectrum();
+    QList<QSharedPointer<Spectrane::RMatrix>> matrices = correction.matrices();
+    matrices.append(QSharedPointer<Spectrane::RMatrix>());
+    correction.setMatrix(p.index(), Spectrane::RMatrix());
+    correction.setMatrices(matrices + matrices + matrices);
+    for (int i = 0; i < 3; ++i)
+        correction.setMatrix(p.index(), Spectrane::RMatrix());
+    (void)correction.chromaticityFactor(p.filter());
+    correction.setChromaticityFactor(p.filter(), p.value());
+    correction.setAbsolutePhotometricIntensityFactor(p.mode(), p.value());
+    (void)correction.timeStamp(p.index());
+    correction.setSpectrum(Spectrane::Spectrum(p.value(), p.value(), p.value(),
+                                               QVector<double>(p.index() + 400, p.value())));
+    correction.setSectralFactors(QVector<double>(p.index() + 10, p.value()));
+    correction.setIdentifier(raw.left(8));
+
+    KVApertureRadiometricCorrection aperture(framed(raw.mid(1), 2048, 2044));
+    (void)aperture.chromaticityFactor();
+    KVBandwidthRadiometricCorrection bandwidth(framed(raw, 2048, 2044));
+    (void)bandwidth.name();
+    bandwidth.setName(QString::fromLatin1(raw.left(40)));
+}
+
+void exerciseReference(QByteArray const &raw, Parameters &p)
+{
+    KVReferenceData reference(raw);
+    reference.setData(framed(raw, 6144, 6142));
+    QList<QSharedPointer<Spectrane::MatchCorrection>> user = reference.userMatchCorrections();
+    user.append(QSharedPointer<Spectrane::MatchCorrection>());
+    reference.setUserMatchCorrections(user + user);
+    reference.setFactoryMatchCorrections(p.index(), Spectrane::MatchCorrection(QStringLiteral("f"), 1, 1, 1));
+    reference.setUserMatchCorrections(p.index(), Spectrane::MatchCorrection(QStringLiteral("u"), 1, 1, 1));
+    reference.setUserIlluminants(reference.factoryIlluminants() + reference.factoryIlluminants());
+    reference.setFactoryPhosphors(reference.userPhosphors());
+    reference.setUserCalibrationSources(reference.userCalibrationSources());
+    (void)reference.modelNumber();
+    reference.setData(reference.data());
+}
+
+void exerciseLookup(QByteArray const &raw, Parameters &p)
+{
+    KVCIEData block(framed(raw, 3072, 3068));
+    (void)block.spectrum();
+    (void)block.spectrumName();
+    block.setSpectrum(block.spectrum());
+    block.setSpectrumName(raw.left(p.index() + 30));
+
+    KVLookupData lookup(raw);
+    lookup.setData(framed(raw, 21696, 21692, true));
+    for (int i = 0; i < 3; ++i) {
+        CIEDataIds const id = CIEDataIds(p.index() % 9);
+        (void)lookup.spectrum(id);
+        (void)lookup.spectrumName(id);
+        lookup.setCIEData(id, block);
+        lookup.setSpectrumName(id, raw.left(40));
+        lookup.setSpectrum(id, block.spectrum());
+    }
+    (void)lookup.isValid();
+    (void)lookup.modelNumber();
+    lookup.setModel(raw.left(12));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using Exercise = void (*)(QByteArray const &, Parameters &);
+    static Exercise const exercises[] = {exerciseElements,    exerciseSmallCorrections, exerciseLinearity,
+                                         exerciseChromaticity, exerciseSystem,           exerciseWavelength,
+                                         exerciseRadiometric, exerciseReference,        exerciseLookup};
+    int const count = int(sizeof exercises / sizeof exercises[0]);
+
+    QByteArray const raw(reinterpret_cast<char const *>(data), int(qMin<size_t>(size, 1 << 16)));
+    Parameters parameters(raw);
+    // The first byte picks one record group, so each run stays short; an
+    // empty input runs them all.
+    if (raw.isEmpty()) {
+        for (Exercise exercise : exercises)
+            exercise(raw, parameters);
+        return 0;
+    }
+    exercises[quint8(raw.at(0)) % count](raw, parameters);
+    return 0;
+}
