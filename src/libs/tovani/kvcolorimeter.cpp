@@ -7,6 +7,9 @@
 
 #include <meter/busyhelper.h>
 
+#include <spectrane/matchcorrection.h>
+#include <spectrane/rmatrix.h>
+
 namespace Tovani {
 
 KVColorimeter::KVColorimeter()
@@ -450,5 +453,93 @@ bool KVColorimeter::supportsUserCorrection() const
 Colorimeter::UserCorrectionMode KVColorimeter::userCorrectionMode() const { return m_layer->setup()->userCorrectionMode(); }
 void KVColorimeter::setUserCorrectionMode(Colorimeter::UserCorrectionMode mode) { m_layer->setup()->setUserCorrectionMode(mode); }
 unsigned short KVColorimeter::supportedMatrixVersion() const { return m_layer->config()->supportedMatrixVersion(); }
+
+} // namespace Tovani
+
+namespace Tovani {
+
+QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
+{
+    short const type = meterType();
+    short const primary = currentPrimaryAccessory();
+    short const range = currentRange(Colorimeter::PrimarySensor);
+    short const speed = currentSpeed();
+    short const highestRange = maximumRangeIndex(Colorimeter::PrimarySensor);
+    double const minimum = minimumExposure(Colorimeter::PrimarySensor);
+    Colorimeter::ExposureMode const exposureChoice = exposureMode(Colorimeter::PrimarySensor);
+    bool const automaticExposure = exposureChoice == Colorimeter::AutomaticExposure;
+
+    QList<QPair<QString, QString>> parameters;
+    parameters.append({tr("Accessories"), accessoryNames()});
+    if (type == 102)
+        parameters.append({tr("Speed"), speedName(speed)});
+    else if (automaticExposure)
+        parameters.append({tr("Range"), tr("Automatic")});
+    else
+        parameters.append({tr("Range"), rangeName(range, Colorimeter::PrimarySensor)});
+
+    if (automaticExposure) {
+        parameters.append({tr("Exposure"), tr("Automatic")});
+    } else {
+        double const seconds = type == 102 || highestRange != 0 ? exposure(Colorimeter::PrimarySensor) : minimum;
+        parameters.append({tr("Exposure"), tr("%1 msec(s).").arg(1000.0 * seconds, 0, 'g', 6)});
+    }
+
+    switch (int(syncMode())) {
+    case -1:
+        parameters.append({tr("Sync"), tr("None")});
+        break;
+    case 0:
+        parameters.append({tr("Sync"), tr("Automatic")});
+        break;
+    case 1:
+        parameters.append({tr("Sync"), tr("%1 Hz.").arg(syncFrequency(), 0, 'f', 2)});
+        break;
+    case 2:
+        parameters.append({tr("Sync"), tr("NTSC")});
+        break;
+    case 3:
+        parameters.append({tr("Sync"), tr("PAL")});
+        break;
+    case 4:
+        parameters.append({tr("Sync"), tr("CINEMA")});
+        break;
+    default:
+        break;
+    }
+
+    parameters.append({tr("Exposure Multiplier"), tr("%n", nullptr, average())});
+
+    if (type != 102) {
+        switch (int(userCorrectionMode())) {
+        case -1:
+            parameters.append({tr("User Calibration"), QStringLiteral("Disabled")});
+            break;
+        case 0: {
+            QString name;
+            short const current = primary < 0 ? short(-1) : currentMatrixCorrection(primary);
+            if (current >= 0) {
+                QSharedPointer<Spectrane::RMatrix> const matrix = matrixCorrection(primary, current);
+                name = matrix ? matrix->name() : tr("NA");
+            }
+            parameters.append({tr("User Calibration"), tr("Matrix [%1]").arg(name)});
+            break;
+        }
+        case 1: {
+            QString name;
+            short const current = primary < 0 ? short(-1) : currentMatchCorrection(primary);
+            if (current >= 0) {
+                QSharedPointer<Spectrane::MatchCorrection> const match = matchCorrection(primary, current);
+                name = match ? match->name() : tr("NA");
+            }
+            parameters.append({tr("User Calibration"), tr("Match [%1]").arg(name)});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return parameters;
+}
 
 } // namespace Tovani

@@ -150,6 +150,9 @@ public:
     void setUserCorrectionMode(Colorimeter::UserCorrectionMode mode) override;
     unsigned short supportedMatrixVersion() const override;
 
+    // The current measurement settings as label and value texts.
+    QList<QPair<QString, QString>> setupParameters() const override;
+
     Internal::KVColorimeterPrivate *commandLayer() const { return m_layer; }
 
 protected:

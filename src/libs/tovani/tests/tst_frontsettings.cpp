@@ -217,6 +217,58 @@ private slots:
             QCOMPARE(m_meter->speedName(3), QString("S3"));
         }
     }
+
+    void setupParameters()
+    {
+        openMeter(KVImages::Meter());
+        KVColorimeter &meter = *m_meter;
+        meter.setExposureMode(Colorimeter::ManualExposure);
+        meter.setExposure(0.2);
+        meter.setRange(1);
+        meter.setSyncMode(Colorimeter::UserSync);
+        meter.setSyncFrequency(60.0);
+        meter.setAverage(5);
+        meter.setUserCorrectionMode(Colorimeter::NoUserCorrection);
+        QList<QPair<QString, QString>> const expected{{"Accessories", "Lens, A, B, C, D"},
+                                                     {"Range", "R1"},
+                                                     {"Exposure", "200 msec(s)."},
+                                                     {"Sync", QString("%1 Hz.").arg(meter.syncFrequency(), 0, 'f', 2)},
+                                                     {"Exposure Multiplier", "5"},
+                                                     {"User Calibration", "Disabled"}};
+        QCOMPARE(meter.setupParameters(), expected);
+
+        meter.setExposureMode(Colorimeter::AutomaticExposure);
+        meter.setSyncMode(Colorimeter::NoSync);
+        QList<QPair<QString, QString>> const automatic = meter.setupParameters();
+        QCOMPARE(automatic.size(), 6);
+        QCOMPARE(automatic.at(1), qMakePair(QString("Range"), QString("Automatic")));
+        QCOMPARE(automatic.at(2), qMakePair(QString("Exposure"), QString("Automatic")));
+        QCOMPARE(automatic.at(3), qMakePair(QString("Sync"), QString("None")));
+
+        // With one range only the configuration's shortest exposure is shown.
+        meter.setExposureMode(Colorimeter::ManualExposure);
+        auto *configuration = dynamic_cast<Tovani::KVConfiguration *>(meter.configuration());
+        QVERIFY(configuration);
+        configuration->setRanges({configuration->ranges().at(0)});
+        QCOMPARE(meter.setupParameters().at(2).second, QString("1 msec(s)."));
+    }
+
+    void setupParametersOfASpectroradiometer()
+    {
+        KVImages::Meter description;
+        description.meterTypeCode = 2;
+        openMeter(description, "KV-610");
+        m_meter->setExposureMode(Colorimeter::AutomaticExposure);
+        m_meter->setSpeed(2);
+        m_meter->setSyncMode(Colorimeter::PALSync);
+        QList<QPair<QString, QString>> const parameters = m_meter->setupParameters();
+        QStringList labels;
+        for (auto const &parameter : parameters)
+            labels << parameter.first;
+        QCOMPARE(labels, (QStringList{"Accessories", "Speed", "Exposure", "Sync", "Exposure Multiplier"}));
+        QCOMPARE(parameters.at(1).second, QString("S2"));
+        QCOMPARE(parameters.at(3).second, QString("PAL"));
+    }
 };
 
 VISTREL_TEST(TestFrontSettings)
