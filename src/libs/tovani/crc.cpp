@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::array<quint8, 256> makeCrc8Table()
 {
-    std::array<quint8, 256> table{};
+    std::array<quint8, 256> table {};
     for (int i = 0; i < 256; ++i) {
         quint8 crc = quint8(i);
         for (int bit = 0; bit < 8; ++bit)
@@ -18,7 +18,7 @@ constexpr std::array<quint8, 256> makeCrc8Table()
 
 constexpr std::array<quint16, 256> makeCrc16Table()
 {
-    std::array<quint16, 256> table{};
+    std::array<quint16, 256> table {};
     for (int i = 0; i < 256; ++i) {
         quint16 crc = quint16(i);
         for (int bit = 0; bit < 8; ++bit)

@@ -23,7 +23,8 @@ public:
 namespace {
 
 template<typename Interface>
-QSharedPointer<Interface> process(QMap<int, QSharedPointer<Meter::ICalibrationProcess>> const &table, int type)
+QSharedPointer<Interface>
+process(QMap<int, QSharedPointer<Meter::ICalibrationProcess>> const &table, int type)
 {
     return table.value(type).template dynamicCast<Interface>();
 }
@@ -32,13 +33,13 @@ QSharedPointer<Interface> process(QMap<int, QSharedPointer<Meter::ICalibrationPr
 
 KVCalibrationBundle::KVCalibrationBundle()
     : d(new Internal::KVCalibrationBundlePrivate)
-{}
+{ }
 
 KVCalibrationBundle::~KVCalibrationBundle() = default;
 
 QList<QByteArray> KVCalibrationBundle::supportedModels()
 {
-    return {"KV-410", "KV-510", "KV-550", "KV-610"};
+    return { "KV-410", "KV-510", "KV-550", "KV-610" };
 }
 
 void KVCalibrationBundle::setMeter(Internal::KVColorimeterPrivate *meter)
@@ -51,12 +52,25 @@ void KVCalibrationBundle::setMeter(Internal::KVColorimeterPrivate *meter)
     d->meter = meter;
 }
 
-Internal::KVColorimeterPrivate *KVCalibrationBundle::meter() const { return d->meter; }
-QString KVCalibrationBundle::user() const { return d->user; }
-void KVCalibrationBundle::setUser(QString const &user) { d->user = user; }
-int KVCalibrationBundle::calibrationProcessCount() const { return d->processes.size(); }
+Internal::KVColorimeterPrivate *KVCalibrationBundle::meter() const
+{
+    return d->meter;
+}
+QString KVCalibrationBundle::user() const
+{
+    return d->user;
+}
+void KVCalibrationBundle::setUser(QString const &user)
+{
+    d->user = user;
+}
+int KVCalibrationBundle::calibrationProcessCount() const
+{
+    return d->processes.size();
+}
 
-QList<QSharedPointer<Meter::ICalibrationProcess>> KVCalibrationBundle::calibrationProcessList() const
+QList<QSharedPointer<Meter::ICalibrationProcess>>
+KVCalibrationBundle::calibrationProcessList() const
 {
     return d->processes.values();
 }
@@ -66,24 +80,31 @@ QSharedPointer<Meter::ICalibrationProcess> KVCalibrationBundle::calibrationProce
     return d->processes.value(type);
 }
 
-int KVCalibrationBundle::correctionFactorsCount() const { return d->correctionFactors.size(); }
+int KVCalibrationBundle::correctionFactorsCount() const
+{
+    return d->correctionFactors.size();
+}
 
-QList<QSharedPointer<Meter::IMeterCorrectionFactors>> KVCalibrationBundle::correctionFactorsList() const
+QList<QSharedPointer<Meter::IMeterCorrectionFactors>>
+KVCalibrationBundle::correctionFactorsList() const
 {
     return d->correctionFactors.values();
 }
 
-QSharedPointer<Meter::IMeterCorrectionFactors> KVCalibrationBundle::correctionFactors(int type) const
+QSharedPointer<Meter::IMeterCorrectionFactors>
+KVCalibrationBundle::correctionFactors(int type) const
 {
     return d->correctionFactors.value(type);
 }
 
-QSharedPointer<Colorimeter::IWavelengthConfiguration> KVCalibrationBundle::wavelengthConfiguration() const
+QSharedPointer<Colorimeter::IWavelengthConfiguration>
+KVCalibrationBundle::wavelengthConfiguration() const
 {
     return QSharedPointer<Colorimeter::IWavelengthConfiguration>();
 }
 
-QSharedPointer<Colorimeter::IWavelengthCalibration> KVCalibrationBundle::wavelengthCalibration() const
+QSharedPointer<Colorimeter::IWavelengthCalibration>
+KVCalibrationBundle::wavelengthCalibration() const
 {
     return process<Colorimeter::IWavelengthCalibration>(d->processes, 5);
 }
@@ -93,12 +114,14 @@ QSharedPointer<Colorimeter::IAbsoluteCalibration> KVCalibrationBundle::absoluteC
     return process<Colorimeter::IAbsoluteCalibration>(d->processes, 9);
 }
 
-QSharedPointer<Colorimeter::IRadiometricCalibration> KVCalibrationBundle::radiometricCalibration() const
+QSharedPointer<Colorimeter::IRadiometricCalibration>
+KVCalibrationBundle::radiometricCalibration() const
 {
     return process<Colorimeter::IRadiometricCalibration>(d->processes, 6);
 }
 
-QSharedPointer<Colorimeter::IExposureLinearityCalibration> KVCalibrationBundle::exposureLinearityCalibration() const
+QSharedPointer<Colorimeter::IExposureLinearityCalibration>
+KVCalibrationBundle::exposureLinearityCalibration() const
 {
     return process<Colorimeter::IExposureLinearityCalibration>(d->processes, 7);
 }
@@ -113,12 +136,14 @@ QSharedPointer<Colorimeter::IDarkCalibration> KVCalibrationBundle::darkCalibrati
     return process<Colorimeter::IDarkCalibration>(d->processes, 1);
 }
 
-QSharedPointer<Colorimeter::IStraylightCalibration> KVCalibrationBundle::straylightCalibration() const
+QSharedPointer<Colorimeter::IStraylightCalibration>
+KVCalibrationBundle::straylightCalibration() const
 {
     return process<Colorimeter::IStraylightCalibration>(d->processes, 4);
 }
 
-QSharedPointer<Colorimeter::IResponsivityCalibration> KVCalibrationBundle::responsivityCalibration() const
+QSharedPointer<Colorimeter::IResponsivityCalibration>
+KVCalibrationBundle::responsivityCalibration() const
 {
     return process<Colorimeter::IResponsivityCalibration>(d->processes, 2);
 }
@@ -144,9 +169,13 @@ void KVCalibrationBundle::onClosed()
     d->opened = false;
 }
 
-bool KVCalibrationBundle::isOpenedForCalibration() const { return d->opened && d->meter; }
+bool KVCalibrationBundle::isOpenedForCalibration() const
+{
+    return d->opened && d->meter;
+}
 
-QMap<int, QSharedPointer<Meter::ICalibrationProcess>> KVCalibrationBundle::createProcesses(short, QByteArray const &)
+QMap<int, QSharedPointer<Meter::ICalibrationProcess>>
+KVCalibrationBundle::createProcesses(short, QByteArray const &)
 {
     return {};
 }

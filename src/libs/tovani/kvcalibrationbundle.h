@@ -39,7 +39,8 @@ public:
     QSharedPointer<Colorimeter::IWavelengthCalibration> wavelengthCalibration() const override;
     QSharedPointer<Colorimeter::IAbsoluteCalibration> absoluteCalibration() const override;
     QSharedPointer<Colorimeter::IRadiometricCalibration> radiometricCalibration() const override;
-    QSharedPointer<Colorimeter::IExposureLinearityCalibration> exposureLinearityCalibration() const override;
+    QSharedPointer<Colorimeter::IExposureLinearityCalibration>
+    exposureLinearityCalibration() const override;
     QSharedPointer<Colorimeter::IRangeCalibration> rangeCalibration() const override;
     QSharedPointer<Colorimeter::IDarkCalibration> darkCalibration() const override;
     QSharedPointer<Colorimeter::IStraylightCalibration> straylightCalibration() const override;
@@ -55,8 +56,8 @@ public:
 protected:
     // Builds the process table of the opened meter, by process type. The
     // process classes plug in here; until then the table stays empty.
-    virtual QMap<int, QSharedPointer<Meter::ICalibrationProcess>> createProcesses(short meterType,
-                                                                                 QByteArray const &model);
+    virtual QMap<int, QSharedPointer<Meter::ICalibrationProcess>>
+    createProcesses(short meterType, QByteArray const &model);
 
 private:
     KVCalibrationBundle(KVCalibrationBundle const &) = delete;

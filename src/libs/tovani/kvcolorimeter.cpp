@@ -33,7 +33,7 @@ KVColorimeter::~KVColorimeter()
 
 QList<QByteArray> KVColorimeter::supportedModels()
 {
-    return {"KV-410", "KV-420", "KV-430", "KV-510", "KV-520", "KV-550", "KV-580", "KV-610"};
+    return { "KV-410", "KV-420", "KV-430", "KV-510", "KV-520", "KV-550", "KV-580", "KV-610" };
 }
 
 QString KVColorimeter::version(int component) const
@@ -59,10 +59,22 @@ bool KVColorimeter::checkVersion(int major, int minor, int component) const
     return component == 0 && m_layer->checkVersion(major, minor);
 }
 
-QByteArray KVColorimeter::serialNumber() const { return m_layer->serialNumber(); }
-QByteArray KVColorimeter::model() const { return m_layer->model(); }
-int KVColorimeter::modelNumber() const { return m_layer->modelNumber(); }
-QString KVColorimeter::provider() const { return QStringLiteral("Brenvale, Inc."); }
+QByteArray KVColorimeter::serialNumber() const
+{
+    return m_layer->serialNumber();
+}
+QByteArray KVColorimeter::model() const
+{
+    return m_layer->model();
+}
+int KVColorimeter::modelNumber() const
+{
+    return m_layer->modelNumber();
+}
+QString KVColorimeter::provider() const
+{
+    return QStringLiteral("Brenvale, Inc.");
+}
 
 void KVColorimeter::setModel(QByteArray const &model)
 {
@@ -70,7 +82,10 @@ void KVColorimeter::setModel(QByteArray const &model)
         m_layer->setModel(model);
 }
 
-QString KVColorimeter::alias() const { return m_layer->setup()->alias(); }
+QString KVColorimeter::alias() const
+{
+    return m_layer->setup()->alias();
+}
 
 bool KVColorimeter::setAlias(QString const &alias)
 {
@@ -82,9 +97,18 @@ bool KVColorimeter::setAlias(QString const &alias)
     return true;
 }
 
-Meter::IMeter::ModelList KVColorimeter::availableModels() const { return supportedModels(); }
-short KVColorimeter::meterType() const { return m_layer->isOpen() ? m_layer->config()->meterType() : -1; }
-bool KVColorimeter::isOpen() const { return m_layer->isOpen(); }
+Meter::IMeter::ModelList KVColorimeter::availableModels() const
+{
+    return supportedModels();
+}
+short KVColorimeter::meterType() const
+{
+    return m_layer->isOpen() ? m_layer->config()->meterType() : -1;
+}
+bool KVColorimeter::isOpen() const
+{
+    return m_layer->isOpen();
+}
 
 bool KVColorimeter::refuseWhenBusy(Meter::BusyHelper const &guard)
 {
@@ -137,7 +161,8 @@ bool KVColorimeter::measure(short start, short end)
     Meter::BusyHelper guard(this);
     if (refuseWhenBusy(guard))
         return false;
-    return supportsAsyncMeasure() ? m_layer->measureAsync(start, end) : m_layer->measure(start, end);
+    return supportsAsyncMeasure() ? m_layer->measureAsync(start, end)
+                                  : m_layer->measure(start, end);
 }
 
 void KVColorimeter::abort()
@@ -146,16 +171,28 @@ void KVColorimeter::abort()
         setCanAbort(false);
 }
 
-Meter::IReadingPtr KVColorimeter::reading() const { return m_layer->lastReading(); }
-Colorimeter::IColorimeterConfiguration *KVColorimeter::configuration() const { return m_layer->config(); }
-Colorimeter::IColorimeterSetup *KVColorimeter::setup() { return m_layer->setup(); }
+Meter::IReadingPtr KVColorimeter::reading() const
+{
+    return m_layer->lastReading();
+}
+Colorimeter::IColorimeterConfiguration *KVColorimeter::configuration() const
+{
+    return m_layer->config();
+}
+Colorimeter::IColorimeterSetup *KVColorimeter::setup()
+{
+    return m_layer->setup();
+}
 
 void KVColorimeter::saveSetup()
 {
     m_layer->uploadSetup(nullptr, true, false);
 }
 
-bool KVColorimeter::sensorHeaterEnabled() const { return m_layer->config()->sensorHeaterEnabled(); }
+bool KVColorimeter::sensorHeaterEnabled() const
+{
+    return m_layer->config()->sensorHeaterEnabled();
+}
 
 void KVColorimeter::onChannelChanged()
 {
@@ -194,15 +231,13 @@ QString nameOf(QList<QSharedPointer<Interface>> const &list, short index)
     return element ? element->name() : QString();
 }
 
-template<typename Interface>
-short idOf(QList<QSharedPointer<Interface>> const &list, short index)
+template<typename Interface> short idOf(QList<QSharedPointer<Interface>> const &list, short index)
 {
     Interface *element = elementAt(list, index);
     return element ? element->identifierIndex() : short(-1);
 }
 
-template<typename Interface>
-QStringList namesOf(QList<QSharedPointer<Interface>> const &list)
+template<typename Interface> QStringList namesOf(QList<QSharedPointer<Interface>> const &list)
 {
     QStringList names;
     for (auto const &element : list)
@@ -212,9 +247,18 @@ QStringList namesOf(QList<QSharedPointer<Interface>> const &list)
 
 } // namespace
 
-short KVColorimeter::apertureCount() const { return short(m_layer->config()->apertures().size()); }
-QString KVColorimeter::apertureName(short index) const { return nameOf(m_layer->config()->apertures(), index); }
-short KVColorimeter::apertureId(short index) const { return idOf(m_layer->config()->apertures(), index); }
+short KVColorimeter::apertureCount() const
+{
+    return short(m_layer->config()->apertures().size());
+}
+QString KVColorimeter::apertureName(short index) const
+{
+    return nameOf(m_layer->config()->apertures(), index);
+}
+short KVColorimeter::apertureId(short index) const
+{
+    return idOf(m_layer->config()->apertures(), index);
+}
 
 short KVColorimeter::currentAperture() const
 {
@@ -243,14 +287,38 @@ bool KVColorimeter::homeAperture()
     return false;
 }
 
-short KVColorimeter::bandwidthCount() const { return m_layer->config()->bandwidthCount(); }
-QString KVColorimeter::bandwidthName(short index) const { return nameOf(m_layer->config()->bandwidths(), index); }
-QString KVColorimeter::bandwidthNames() const { return namesOf(m_layer->config()->bandwidths()).join(QStringLiteral(", ")); }
-short KVColorimeter::bandwidthId(short index) const { return idOf(m_layer->config()->bandwidths(), index); }
-short KVColorimeter::accessoryCount() const { return m_layer->config()->accessoryCount(); }
-QString KVColorimeter::accessoryName(short index) const { return nameOf(m_layer->config()->accessories(), index); }
-QString KVColorimeter::accessoryNames() const { return namesOf(m_layer->config()->accessories()).join(QStringLiteral(", ")); }
-short KVColorimeter::accessoryId(short index) const { return idOf(m_layer->config()->accessories(), index); }
+short KVColorimeter::bandwidthCount() const
+{
+    return m_layer->config()->bandwidthCount();
+}
+QString KVColorimeter::bandwidthName(short index) const
+{
+    return nameOf(m_layer->config()->bandwidths(), index);
+}
+QString KVColorimeter::bandwidthNames() const
+{
+    return namesOf(m_layer->config()->bandwidths()).join(QStringLiteral(", "));
+}
+short KVColorimeter::bandwidthId(short index) const
+{
+    return idOf(m_layer->config()->bandwidths(), index);
+}
+short KVColorimeter::accessoryCount() const
+{
+    return m_layer->config()->accessoryCount();
+}
+QString KVColorimeter::accessoryName(short index) const
+{
+    return nameOf(m_layer->config()->accessories(), index);
+}
+QString KVColorimeter::accessoryNames() const
+{
+    return namesOf(m_layer->config()->accessories()).join(QStringLiteral(", "));
+}
+short KVColorimeter::accessoryId(short index) const
+{
+    return idOf(m_layer->config()->accessories(), index);
+}
 
 Colorimeter::AccessoryType KVColorimeter::accessoryType(short index) const
 {
@@ -270,13 +338,23 @@ Spectrane::PhotometricType KVColorimeter::accessoryPhotometricMode(short index) 
     return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
 }
 
-short KVColorimeter::primaryAccessoryCount() const { return short(m_layer->config()->primaryAccessories().size()); }
-QString KVColorimeter::primaryAccessoryName(short index) const { return nameOf(m_layer->config()->primaryAccessories(), index); }
-short KVColorimeter::primaryAccessoryId(short index) const { return idOf(m_layer->config()->primaryAccessories(), index); }
+short KVColorimeter::primaryAccessoryCount() const
+{
+    return short(m_layer->config()->primaryAccessories().size());
+}
+QString KVColorimeter::primaryAccessoryName(short index) const
+{
+    return nameOf(m_layer->config()->primaryAccessories(), index);
+}
+short KVColorimeter::primaryAccessoryId(short index) const
+{
+    return idOf(m_layer->config()->primaryAccessories(), index);
+}
 
 short KVColorimeter::currentPrimaryAccessory() const
 {
-    return currentIndex(m_layer->config()->primaryAccessories(), m_layer->setup()->primaryAccessoryId());
+    return currentIndex(m_layer->config()->primaryAccessories(),
+                        m_layer->setup()->primaryAccessoryId());
 }
 
 void KVColorimeter::setPrimaryAccessory(short index)
@@ -297,14 +375,27 @@ Spectrane::PhotometricType KVColorimeter::primaryAccessoryColorimetericType(shor
     return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
 }
 
-short KVColorimeter::addonAccessoryCount() const { return short(m_layer->config()->addOnAccessories().size()); }
-QString KVColorimeter::addonAccessoryName(short index) const { return nameOf(m_layer->config()->addOnAccessories(), index); }
-QStringList KVColorimeter::addonAccessoryNames() const { return namesOf(m_layer->config()->addOnAccessories()); }
-short KVColorimeter::addonAccessoryId(short index) const { return idOf(m_layer->config()->addOnAccessories(), index); }
+short KVColorimeter::addonAccessoryCount() const
+{
+    return short(m_layer->config()->addOnAccessories().size());
+}
+QString KVColorimeter::addonAccessoryName(short index) const
+{
+    return nameOf(m_layer->config()->addOnAccessories(), index);
+}
+QStringList KVColorimeter::addonAccessoryNames() const
+{
+    return namesOf(m_layer->config()->addOnAccessories());
+}
+short KVColorimeter::addonAccessoryId(short index) const
+{
+    return idOf(m_layer->config()->addOnAccessories(), index);
+}
 
 void KVColorimeter::setAddonAccessory(short slot, short index)
 {
-    if (slot < 0 || slot >= maximumAddonAccessories() || index < 1 || index >= addonAccessoryCount())
+    if (slot < 0 || slot >= maximumAddonAccessories() || index < 1
+        || index >= addonAccessoryCount())
         return;
     m_layer->setup()->setAddonAccessoryId(slot, addonAccessoryId(index));
 }
@@ -356,13 +447,22 @@ void KVColorimeter::setAddonAccessoryEnabled(short index, bool enabled)
 bool KVColorimeter::isAddonAccessoryEnabled(short index) const
 {
     return elementAt(m_layer->config()->addOnAccessories(), index)
-           && m_layer->setup()->isAddonAccessoryEnabled(addonAccessoryId(index));
+        && m_layer->setup()->isAddonAccessoryEnabled(addonAccessoryId(index));
 }
 
-void KVColorimeter::clearAddonAccessories() { m_layer->setup()->clearAddonAccessories(); }
+void KVColorimeter::clearAddonAccessories()
+{
+    m_layer->setup()->clearAddonAccessories();
+}
 
-short KVColorimeter::rangeCount(Colorimeter::SensorId sensor) const { return short(m_layer->config()->ranges(sensor).size()); }
-QString KVColorimeter::rangeName(short index, Colorimeter::SensorId sensor) const { return nameOf(m_layer->config()->ranges(sensor), index); }
+short KVColorimeter::rangeCount(Colorimeter::SensorId sensor) const
+{
+    return short(m_layer->config()->ranges(sensor).size());
+}
+QString KVColorimeter::rangeName(short index, Colorimeter::SensorId sensor) const
+{
+    return nameOf(m_layer->config()->ranges(sensor), index);
+}
 
 short KVColorimeter::currentRange(Colorimeter::SensorId sensor) const
 {
@@ -375,10 +475,19 @@ void KVColorimeter::setRange(short index, Colorimeter::SensorId sensor)
         m_layer->setup()->setRangeId(range->identifierIndex(), sensor);
 }
 
-short KVColorimeter::maximumRangeIndex(Colorimeter::SensorId sensor) const { return short(rangeCount(sensor) - 1); }
+short KVColorimeter::maximumRangeIndex(Colorimeter::SensorId sensor) const
+{
+    return short(rangeCount(sensor) - 1);
+}
 
-short KVColorimeter::speedCount() const { return meterType() == 102 ? short(m_layer->config()->speeds().size()) : short(0); }
-QString KVColorimeter::speedName(short index) const { return meterType() == 102 ? nameOf(m_layer->config()->speeds(), index) : QString(); }
+short KVColorimeter::speedCount() const
+{
+    return meterType() == 102 ? short(m_layer->config()->speeds().size()) : short(0);
+}
+QString KVColorimeter::speedName(short index) const
+{
+    return meterType() == 102 ? nameOf(m_layer->config()->speeds(), index) : QString();
+}
 
 short KVColorimeter::currentSpeed() const
 {
@@ -395,33 +504,97 @@ void KVColorimeter::setSpeed(short index)
         m_layer->setup()->setSpeedId(speed->identifierIndex());
 }
 
-Colorimeter::ColorimeterMode KVColorimeter::colorimeterMode() const { return m_layer->setup()->colorimeterMode(); }
-void KVColorimeter::setColorimeterMode(Colorimeter::ColorimeterMode mode) { m_layer->setup()->setColorimeterMode(mode); }
-Colorimeter::RangeMode KVColorimeter::rangeMode(Colorimeter::SensorId sensor) const { return m_layer->setup()->rangeMode(sensor); }
-void KVColorimeter::setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor) { m_layer->setup()->setRangeMode(mode, sensor); }
-Colorimeter::ViewShutterMode KVColorimeter::viewShutterMode() const { return m_layer->setup()->viewShutterMode(); }
-Colorimeter::SyncMode KVColorimeter::syncMode() const { return m_layer->setup()->syncMode(); }
-void KVColorimeter::setSyncMode(Colorimeter::SyncMode mode) { m_layer->setup()->setSyncMode(mode); }
-double KVColorimeter::syncFrequency() const { return m_layer->setup()->syncFrequency(); }
-void KVColorimeter::setSyncFrequency(double frequency) { m_layer->setup()->setSyncFrequency(frequency); }
-double KVColorimeter::minimumSyncFrequency() const { return m_layer->config()->minimumSyncFrequency(0, Colorimeter::PrimarySensor); }
-double KVColorimeter::maximumSyncFrequency() const { return m_layer->config()->maximumSyncFrequency(0, Colorimeter::PrimarySensor); }
-bool KVColorimeter::supportsAutoSync() const { return m_layer->config()->supportsAutoSync(Colorimeter::PrimarySensor); }
-short KVColorimeter::average() const { return m_layer->setup()->average(); }
-void KVColorimeter::setAverage(short average) { m_layer->setup()->setAverage(average); }
-short KVColorimeter::minimumAverage() const { return m_layer->config()->minimumAverage(Colorimeter::PrimarySensor); }
-short KVColorimeter::maximumAverage() const { return m_layer->config()->maximumAverage(Colorimeter::PrimarySensor); }
-double KVColorimeter::exposure(Colorimeter::FilterType filter, Colorimeter::SensorId sensor) const { return m_layer->setup()->exposure(filter, sensor); }
+Colorimeter::ColorimeterMode KVColorimeter::colorimeterMode() const
+{
+    return m_layer->setup()->colorimeterMode();
+}
+void KVColorimeter::setColorimeterMode(Colorimeter::ColorimeterMode mode)
+{
+    m_layer->setup()->setColorimeterMode(mode);
+}
+Colorimeter::RangeMode KVColorimeter::rangeMode(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->rangeMode(sensor);
+}
+void KVColorimeter::setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setRangeMode(mode, sensor);
+}
+Colorimeter::ViewShutterMode KVColorimeter::viewShutterMode() const
+{
+    return m_layer->setup()->viewShutterMode();
+}
+Colorimeter::SyncMode KVColorimeter::syncMode() const
+{
+    return m_layer->setup()->syncMode();
+}
+void KVColorimeter::setSyncMode(Colorimeter::SyncMode mode)
+{
+    m_layer->setup()->setSyncMode(mode);
+}
+double KVColorimeter::syncFrequency() const
+{
+    return m_layer->setup()->syncFrequency();
+}
+void KVColorimeter::setSyncFrequency(double frequency)
+{
+    m_layer->setup()->setSyncFrequency(frequency);
+}
+double KVColorimeter::minimumSyncFrequency() const
+{
+    return m_layer->config()->minimumSyncFrequency(0, Colorimeter::PrimarySensor);
+}
+double KVColorimeter::maximumSyncFrequency() const
+{
+    return m_layer->config()->maximumSyncFrequency(0, Colorimeter::PrimarySensor);
+}
+bool KVColorimeter::supportsAutoSync() const
+{
+    return m_layer->config()->supportsAutoSync(Colorimeter::PrimarySensor);
+}
+short KVColorimeter::average() const
+{
+    return m_layer->setup()->average();
+}
+void KVColorimeter::setAverage(short average)
+{
+    m_layer->setup()->setAverage(average);
+}
+short KVColorimeter::minimumAverage() const
+{
+    return m_layer->config()->minimumAverage(Colorimeter::PrimarySensor);
+}
+short KVColorimeter::maximumAverage() const
+{
+    return m_layer->config()->maximumAverage(Colorimeter::PrimarySensor);
+}
+double KVColorimeter::exposure(Colorimeter::FilterType filter, Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->exposure(filter, sensor);
+}
 
-void KVColorimeter::setExposure(Colorimeter::FilterType filter, double exposure, Colorimeter::SensorId sensor)
+void KVColorimeter::setExposure(Colorimeter::FilterType filter, double exposure,
+                                Colorimeter::SensorId sensor)
 {
     m_layer->setup()->setExposure(filter, exposure, sensor);
 }
 
-double KVColorimeter::exposure(Colorimeter::SensorId sensor) const { return m_layer->setup()->exposure(Colorimeter::PhotopicFilter, sensor); }
-void KVColorimeter::setExposure(double exposure, Colorimeter::SensorId sensor) { m_layer->setup()->setExposure(Colorimeter::PhotopicFilter, exposure, sensor); }
-double KVColorimeter::minimumExposure(Colorimeter::SensorId sensor) const { return m_layer->config()->minimumExposureTime(0, sensor); }
-double KVColorimeter::maximumExposure(Colorimeter::SensorId sensor) const { return m_layer->config()->maximumExposureTime(0, sensor); }
+double KVColorimeter::exposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->exposure(Colorimeter::PhotopicFilter, sensor);
+}
+void KVColorimeter::setExposure(double exposure, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setExposure(Colorimeter::PhotopicFilter, exposure, sensor);
+}
+double KVColorimeter::minimumExposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->config()->minimumExposureTime(0, sensor);
+}
+double KVColorimeter::maximumExposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->config()->maximumExposureTime(0, sensor);
+}
 
 bool KVColorimeter::supportsMaximumAdaptiveExposure() const
 {
@@ -431,18 +604,36 @@ bool KVColorimeter::supportsMaximumAdaptiveExposure() const
     return m_layer->checkVersion(1, 26);
 }
 
-double KVColorimeter::maximumAdaptiveExposure(Colorimeter::SensorId sensor) const { return m_layer->setup()->maximumAdaptiveExposure(sensor); }
+double KVColorimeter::maximumAdaptiveExposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->maximumAdaptiveExposure(sensor);
+}
 
 void KVColorimeter::setMaximumAdaptiveExposure(double exposure, Colorimeter::SensorId sensor)
 {
     m_layer->setup()->setMaximumAdaptiveExposure(exposure, sensor);
 }
 
-Colorimeter::ExposureMode KVColorimeter::exposureMode(Colorimeter::SensorId sensor) const { return m_layer->setup()->exposureMode(sensor); }
-void KVColorimeter::setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor) { m_layer->setup()->setExposureMode(mode, sensor); }
-Colorimeter::SensorHeaterMode KVColorimeter::sensorHeaterMode() const { return m_layer->setup()->sensorHeaterMode(); }
-void KVColorimeter::setSensorHeaterMode(Colorimeter::SensorHeaterMode mode) { m_layer->setup()->setSensorHeaterMode(mode); }
-bool KVColorimeter::meterEmulationEnabled() const { return m_layer->config()->meterEmulationEnabled(); }
+Colorimeter::ExposureMode KVColorimeter::exposureMode(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->exposureMode(sensor);
+}
+void KVColorimeter::setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setExposureMode(mode, sensor);
+}
+Colorimeter::SensorHeaterMode KVColorimeter::sensorHeaterMode() const
+{
+    return m_layer->setup()->sensorHeaterMode();
+}
+void KVColorimeter::setSensorHeaterMode(Colorimeter::SensorHeaterMode mode)
+{
+    m_layer->setup()->setSensorHeaterMode(mode);
+}
+bool KVColorimeter::meterEmulationEnabled() const
+{
+    return m_layer->config()->meterEmulationEnabled();
+}
 
 bool KVColorimeter::supportsUserCorrection() const
 {
@@ -450,9 +641,18 @@ bool KVColorimeter::supportsUserCorrection() const
     return (type == 102 && m_layer->checkVersion(1, 40)) || type == 101;
 }
 
-Colorimeter::UserCorrectionMode KVColorimeter::userCorrectionMode() const { return m_layer->setup()->userCorrectionMode(); }
-void KVColorimeter::setUserCorrectionMode(Colorimeter::UserCorrectionMode mode) { m_layer->setup()->setUserCorrectionMode(mode); }
-unsigned short KVColorimeter::supportedMatrixVersion() const { return m_layer->config()->supportedMatrixVersion(); }
+Colorimeter::UserCorrectionMode KVColorimeter::userCorrectionMode() const
+{
+    return m_layer->setup()->userCorrectionMode();
+}
+void KVColorimeter::setUserCorrectionMode(Colorimeter::UserCorrectionMode mode)
+{
+    m_layer->setup()->setUserCorrectionMode(mode);
+}
+unsigned short KVColorimeter::supportedMatrixVersion() const
+{
+    return m_layer->config()->supportedMatrixVersion();
+}
 
 } // namespace Tovani
 
@@ -470,69 +670,72 @@ QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
     bool const automaticExposure = exposureChoice == Colorimeter::AutomaticExposure;
 
     QList<QPair<QString, QString>> parameters;
-    parameters.append({tr("Accessories"), accessoryNames()});
+    parameters.append({ tr("Accessories"), accessoryNames() });
     if (type == 102)
-        parameters.append({tr("Speed"), speedName(speed)});
+        parameters.append({ tr("Speed"), speedName(speed) });
     else if (automaticExposure)
-        parameters.append({tr("Range"), tr("Automatic")});
+        parameters.append({ tr("Range"), tr("Automatic") });
     else
-        parameters.append({tr("Range"), rangeName(range, Colorimeter::PrimarySensor)});
+        parameters.append({ tr("Range"), rangeName(range, Colorimeter::PrimarySensor) });
 
     if (automaticExposure) {
-        parameters.append({tr("Exposure"), tr("Automatic")});
+        parameters.append({ tr("Exposure"), tr("Automatic") });
     } else {
-        double const seconds = type == 102 || highestRange != 0 ? exposure(Colorimeter::PrimarySensor) : minimum;
-        parameters.append({tr("Exposure"), tr("%1 msec(s).").arg(1000.0 * seconds, 0, 'g', 6)});
+        double const seconds
+            = type == 102 || highestRange != 0 ? exposure(Colorimeter::PrimarySensor) : minimum;
+        parameters.append({ tr("Exposure"), tr("%1 msec(s).").arg(1000.0 * seconds, 0, 'g', 6) });
     }
 
     switch (int(syncMode())) {
     case -1:
-        parameters.append({tr("Sync"), tr("None")});
+        parameters.append({ tr("Sync"), tr("None") });
         break;
     case 0:
-        parameters.append({tr("Sync"), tr("Automatic")});
+        parameters.append({ tr("Sync"), tr("Automatic") });
         break;
     case 1:
-        parameters.append({tr("Sync"), tr("%1 Hz.").arg(syncFrequency(), 0, 'f', 2)});
+        parameters.append({ tr("Sync"), tr("%1 Hz.").arg(syncFrequency(), 0, 'f', 2) });
         break;
     case 2:
-        parameters.append({tr("Sync"), tr("NTSC")});
+        parameters.append({ tr("Sync"), tr("NTSC") });
         break;
     case 3:
-        parameters.append({tr("Sync"), tr("PAL")});
+        parameters.append({ tr("Sync"), tr("PAL") });
         break;
     case 4:
-        parameters.append({tr("Sync"), tr("CINEMA")});
+        parameters.append({ tr("Sync"), tr("CINEMA") });
         break;
     default:
         break;
     }
 
-    parameters.append({tr("Exposure Multiplier"), tr("%n", nullptr, average())});
+    parameters.append({ tr("Exposure Multiplier"), tr("%n", nullptr, average()) });
 
     if (type != 102) {
         switch (int(userCorrectionMode())) {
         case -1:
-            parameters.append({tr("User Calibration"), QStringLiteral("Disabled")});
+            parameters.append({ tr("User Calibration"), QStringLiteral("Disabled") });
             break;
         case 0: {
             QString name;
             short const current = primary < 0 ? short(-1) : currentMatrixCorrection(primary);
             if (current >= 0) {
-                QSharedPointer<Spectrane::RMatrix> const matrix = matrixCorrection(primary, current);
+                QSharedPointer<Spectrane::RMatrix> const matrix
+                    = matrixCorrection(primary, current);
                 name = matrix ? matrix->name() : tr("NA");
             }
-            parameters.append({tr("User Calibration"), tr("Matrix [%1]").arg(name)});
+            parameters.append({ tr("User Calibration"), tr("Matrix [%1]").arg(name) });
             break;
         }
         case 1: {
             QString name;
             short const current = primary < 0 ? short(-1) : currentMatchCorrection(primary);
             if (current >= 0) {
-                QSharedPointer<Spectrane::MatchCorrection> const match = matchCorrection(primary, current);
+                QSharedPointer<Spectrane::MatchCorrection> const match
+                    = matchCorrection(primary, current);
                 name = match ? match->name() : tr("NA");
             }
-            parameters.append({tr("User Calibration"), tr("Match [%1]").arg(name)});
+            parameters.append({ tr("User Calibration"), tr("Match [%1]").arg(name) });
             break;
         }
         default:

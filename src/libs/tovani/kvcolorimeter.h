@@ -55,7 +55,6 @@ public:
     void saveSetup() override;
     bool sensorHeaterEnabled() const override;
 
-
     // Optical elements: indexes into the configuration's lists; the setup
     // stores the elements' ids.
     short apertureCount() const override;
@@ -98,13 +97,25 @@ public:
     bool isAddonAccessoryEnabled(short index) const override;
     void clearAddonAccessories() override;
     short rangeCount(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    QString rangeName(short index, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    QString rangeName(short index,
+                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
     short currentRange(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
     void setRange(short index, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
-    short maximumRangeIndex(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    bool supportsMaximumRangeExposure(Colorimeter::SensorId = Colorimeter::PrimarySensor) const override { return false; }
-    double maximumRangeExposureLimit(Colorimeter::SensorId = Colorimeter::PrimarySensor) const override { return 0.0; }
-    void setMaximumRangeExposureLimit(double, Colorimeter::SensorId = Colorimeter::PrimarySensor) override {}
+    short maximumRangeIndex(Colorimeter::SensorId sensor
+                            = Colorimeter::PrimarySensor) const override;
+    bool supportsMaximumRangeExposure(Colorimeter::SensorId
+                                      = Colorimeter::PrimarySensor) const override
+    {
+        return false;
+    }
+    double maximumRangeExposureLimit(Colorimeter::SensorId
+                                     = Colorimeter::PrimarySensor) const override
+    {
+        return 0.0;
+    }
+    void setMaximumRangeExposureLimit(double,
+                                      Colorimeter::SensorId = Colorimeter::PrimarySensor) override
+    { }
     short speedCount() const override;
     QString speedName(short index) const override;
     short currentSpeed() const override;
@@ -113,12 +124,17 @@ public:
     // Measurement settings of the setup and limits of the configuration.
     Colorimeter::ColorimeterMode colorimeterMode() const override;
     void setColorimeterMode(Colorimeter::ColorimeterMode mode) override;
-    Colorimeter::RangeMode rangeMode(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    Colorimeter::RangeMode rangeMode(Colorimeter::SensorId sensor
+                                     = Colorimeter::PrimarySensor) const override;
+    void setRangeMode(Colorimeter::RangeMode mode,
+                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
     Colorimeter::ViewShutterMode viewShutterMode() const override;
-    void setViewShutterMode(Colorimeter::ViewShutterMode) override {}
-    Colorimeter::MeasureShutterMode measureShutterMode() const override { return Colorimeter::NoMeasureShutterMode; }
-    void setMeasureShutterMode(Colorimeter::MeasureShutterMode) override {}
+    void setViewShutterMode(Colorimeter::ViewShutterMode) override { }
+    Colorimeter::MeasureShutterMode measureShutterMode() const override
+    {
+        return Colorimeter::NoMeasureShutterMode;
+    }
+    void setMeasureShutterMode(Colorimeter::MeasureShutterMode) override { }
     Colorimeter::SyncMode syncMode() const override;
     void setSyncMode(Colorimeter::SyncMode mode) override;
     double syncFrequency() const override;
@@ -130,18 +146,27 @@ public:
     void setAverage(short average) override;
     short minimumAverage() const override;
     short maximumAverage() const override;
-    double exposure(Colorimeter::FilterType filter, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    double exposure(Colorimeter::FilterType filter,
+                    Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
     void setExposure(Colorimeter::FilterType filter, double exposure,
                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
     double exposure(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setExposure(double exposure, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
-    double minimumExposure(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    double maximumExposure(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    void setExposure(double exposure,
+                     Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    double minimumExposure(Colorimeter::SensorId sensor
+                           = Colorimeter::PrimarySensor) const override;
+    double maximumExposure(Colorimeter::SensorId sensor
+                           = Colorimeter::PrimarySensor) const override;
     bool supportsMaximumAdaptiveExposure() const override;
-    double maximumAdaptiveExposure(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setMaximumAdaptiveExposure(double exposure, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
-    Colorimeter::ExposureMode exposureMode(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    double maximumAdaptiveExposure(Colorimeter::SensorId sensor
+                                   = Colorimeter::PrimarySensor) const override;
+    void setMaximumAdaptiveExposure(double exposure,
+                                    Colorimeter::SensorId sensor
+                                    = Colorimeter::PrimarySensor) override;
+    Colorimeter::ExposureMode exposureMode(Colorimeter::SensorId sensor
+                                           = Colorimeter::PrimarySensor) const override;
+    void setExposureMode(Colorimeter::ExposureMode mode,
+                         Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
     Colorimeter::SensorHeaterMode sensorHeaterMode() const override;
     void setSensorHeaterMode(Colorimeter::SensorHeaterMode mode) override;
     bool meterEmulationEnabled() const override;

@@ -36,22 +36,34 @@ struct Table
     int countField;
 };
 
-constexpr Table ApertureTable{100, 116, 8, 8304};
-constexpr Table AccessoryTable{1028, 116, 20, 8300};
-constexpr Table BandwidthTable{3348, 116, 4, 8302};
-constexpr Table FilterTable{4252, 52, 5, -1};
-constexpr Table NDFilterTable{7944, 44, 8, 8296};
+constexpr Table ApertureTable { 100, 116, 8, 8304 };
+constexpr Table AccessoryTable { 1028, 116, 20, 8300 };
+constexpr Table BandwidthTable { 3348, 116, 4, 8302 };
+constexpr Table FilterTable { 4252, 52, 5, -1 };
+constexpr Table NDFilterTable { 7944, 44, 8, 8296 };
 
-Table rangeTable(int block) { return Table{6048 + 416 * block, 52, 8, 7296 + 2 * block}; }
-Table electronicFilterTable(int block) { return Table{7308 + 208 * block, 52, 4, 7932 + 2 * block}; }
+Table rangeTable(int block)
+{
+    return Table { 6048 + 416 * block, 52, 8, 7296 + 2 * block };
+}
+Table electronicFilterTable(int block)
+{
+    return Table { 7308 + 208 * block, 52, 4, 7932 + 2 * block };
+}
 
 int blockIndex(Colorimeter::SensorId sensor)
 {
     return sensor == Colorimeter::SecondSensor ? 1 : sensor == Colorimeter::ThirdSensor ? 2 : 0;
 }
 
-int blockOffset(int block) { return SensorBlocks + SensorBlockSize * block; }
-int blockOffset(Colorimeter::SensorId sensor) { return blockOffset(blockIndex(sensor)); }
+int blockOffset(int block)
+{
+    return SensorBlocks + SensorBlockSize * block;
+}
+int blockOffset(Colorimeter::SensorId sensor)
+{
+    return blockOffset(blockIndex(sensor));
+}
 
 // Truncation toward zero of a value that may lie outside every integer range;
 // the caller keeps the low bits it needs.
@@ -66,7 +78,10 @@ qint64 truncated(double value)
     return qint64(value);
 }
 
-quint32 microseconds(double seconds) { return quint32(truncated(seconds * 1000000.0)); }
+quint32 microseconds(double seconds)
+{
+    return quint32(truncated(seconds * 1000000.0));
+}
 
 struct FlagOption
 {
@@ -75,13 +90,19 @@ struct FlagOption
 };
 
 constexpr FlagOption FlagOptions[] = {
-    {"Fiber 2017", 0},        {"Analog Output", 1},
-    {"External Trigger", 2},  {"RS-232", 3},
-    {"Sensor Heeater", 5},    {"User Selectable Meter Emulation", 6},
-    {"Fixed Meter Emulation", 8}, {"XbCorrection", 9},
-    {"Extended Temporal", 11}, {"Temporal", 12},
-    {"Flicker", 12},          {"User Calibration", 15},
-    {"Bluetooth", -1},
+    { "Fiber 2017", 0 },
+    { "Analog Output", 1 },
+    { "External Trigger", 2 },
+    { "RS-232", 3 },
+    { "Sensor Heeater", 5 },
+    { "User Selectable Meter Emulation", 6 },
+    { "Fixed Meter Emulation", 8 },
+    { "XbCorrection", 9 },
+    { "Extended Temporal", 11 },
+    { "Temporal", 12 },
+    { "Flicker", 12 },
+    { "User Calibration", 15 },
+    { "Bluetooth", -1 },
 };
 
 struct FieldOption
@@ -91,17 +112,17 @@ struct FieldOption
 };
 
 constexpr FieldOption InterfaceOptions[] = {
-    {"USBEnabled", ControlUnitOffset + ControlUnit::UsbSwitch},
-    {"BluetoothEnabled", ControlUnitOffset + ControlUnit::BluetoothSwitch},
-    {"EthernetEnabled", ControlUnitOffset + ControlUnit::EthernetSwitch},
-    {"SDEnabled", ControlUnitOffset + ControlUnit::SdSwitch},
-    {"ExternalTriggerEnabled", ControlUnitOffset + ControlUnit::ExternalTriggerSwitch},
+    { "USBEnabled", ControlUnitOffset + ControlUnit::UsbSwitch },
+    { "BluetoothEnabled", ControlUnitOffset + ControlUnit::BluetoothSwitch },
+    { "EthernetEnabled", ControlUnitOffset + ControlUnit::EthernetSwitch },
+    { "SDEnabled", ControlUnitOffset + ControlUnit::SdSwitch },
+    { "ExternalTriggerEnabled", ControlUnitOffset + ControlUnit::ExternalTriggerSwitch },
 };
 
 constexpr FieldOption MemoryOptions[] = {
-    {"RAMSize", ControlUnitOffset + ControlUnit::RamSize},
-    {"FLASHSize", ControlUnitOffset + ControlUnit::FlashSize},
-    {"MaximumMeasurementsInFLASH", ControlUnitOffset + ControlUnit::MaximumMeasurements},
+    { "RAMSize", ControlUnitOffset + ControlUnit::RamSize },
+    { "FLASHSize", ControlUnitOffset + ControlUnit::FlashSize },
+    { "MaximumMeasurementsInFLASH", ControlUnitOffset + ControlUnit::MaximumMeasurements },
 };
 
 template<typename Option, size_t N>
@@ -114,8 +135,7 @@ Option const *findOption(Option const (&options)[N], QString const &name)
     return nullptr;
 }
 
-template<typename Interface>
-Interface *at(QList<QSharedPointer<Interface>> const &list, int index)
+template<typename Interface> Interface *at(QList<QSharedPointer<Interface>> const &list, int index)
 {
     return index >= 0 && index < list.size() ? list.at(index).data() : nullptr;
 }
@@ -126,8 +146,7 @@ QSharedPointer<Interface> pointerAt(QList<QSharedPointer<Interface>> const &list
     return index >= 0 && index < list.size() ? list.at(index) : QSharedPointer<Interface>();
 }
 
-template<typename Interface>
-QString nameAt(QList<QSharedPointer<Interface>> const &list, int index)
+template<typename Interface> QString nameAt(QList<QSharedPointer<Interface>> const &list, int index)
 {
     Interface *element = at(list, index);
     return element ? element->name() : QString();
@@ -167,7 +186,8 @@ public:
     }
 
     template<typename Record, typename Interface>
-    QList<QSharedPointer<Interface>> writeTable(Table const &table, QList<QSharedPointer<Interface>> const &given)
+    QList<QSharedPointer<Interface>> writeTable(Table const &table,
+                                                QList<QSharedPointer<Interface>> const &given)
     {
         QList<QSharedPointer<Interface>> list;
         int const considered = qMin(given.size(), table.room);
@@ -175,7 +195,8 @@ public:
             if (!given.at(i))
                 continue;
             auto *record = new Record(*given.at(i));
-            image.write(table.offset + table.entrySize * list.size(), record->data(), table.entrySize);
+            image.write(table.offset + table.entrySize * list.size(), record->data(),
+                        table.entrySize);
             list.append(QSharedPointer<Interface>(record));
         }
         image.setU16(table.countField, quint16(list.size()));
@@ -251,8 +272,8 @@ void KVConfigurationPrivate::rebuildLists()
     splitAccessories();
     filters.clear();
     for (int i = 0; i < FilterTable.room; ++i)
-        filters.append(QSharedPointer<Colorimeter::IFilter>(
-            new KVFilter(convertToFilterType(short(i)), image.mid(FilterTable.offset + 52 * i, 52))));
+        filters.append(QSharedPointer<Colorimeter::IFilter>(new KVFilter(
+            convertToFilterType(short(i)), image.mid(FilterTable.offset + 52 * i, 52))));
     bool const speedMeter = image.i16(32) == 2;
     for (int s = 0; s < 3; ++s) {
         if (speedMeter)
@@ -262,7 +283,8 @@ void KVConfigurationPrivate::rebuildLists()
     }
     ndFilters = readTable<KVNDFilter, Colorimeter::INDFilter>(NDFilterTable);
     for (int s = 0; s < 3; ++s)
-        electronicFilters[s] = readTable<KVElectronicFilter, Colorimeter::IElectronicFilter>(electronicFilterTable(s));
+        electronicFilters[s] = readTable<KVElectronicFilter, Colorimeter::IElectronicFilter>(
+            electronicFilterTable(s));
 }
 
 } // namespace Internal
@@ -272,7 +294,7 @@ using Colorimeter::SensorId;
 
 KVConfiguration::KVConfiguration()
     : d(new KVConfigurationPrivate)
-{}
+{ }
 
 KVConfiguration::KVConfiguration(QByteArray const &image)
     : KVConfiguration()
@@ -289,23 +311,40 @@ QByteArray KVConfiguration::data() const
 
 bool KVConfiguration::setData(QByteArray const &image)
 {
-    if (image.size() != ImageSize || wordAt(image, 0) != ImageSize || wordAt(image, EndMarkerOffset) != EndMarker) {
+    if (image.size() != ImageSize || wordAt(image, 0) != ImageSize
+        || wordAt(image, EndMarkerOffset) != EndMarker) {
         d->empty = true;
         return false;
     }
     d->image.assign(image);
     d->rebuildLists();
-    d->availableSensorTypes = {Colorimeter::SensorType0, Colorimeter::SensorType1, Colorimeter::SensorType2};
+    d->availableSensorTypes
+        = { Colorimeter::SensorType0, Colorimeter::SensorType1, Colorimeter::SensorType2 };
     d->empty = false;
     emit changed();
     return true;
 }
 
-bool KVConfiguration::isEmpty() const { return d->empty; }
-short KVConfiguration::dataVersion() const { return d->image.i16(6); }
-void KVConfiguration::setDataVersion(short version) { d->image.setI16(6, version); }
-short KVConfiguration::dataIdentifier() const { return d->image.i16(4); }
-void KVConfiguration::setDataIdentifier(short identifier) { d->image.setI16(4, identifier); }
+bool KVConfiguration::isEmpty() const
+{
+    return d->empty;
+}
+short KVConfiguration::dataVersion() const
+{
+    return d->image.i16(6);
+}
+void KVConfiguration::setDataVersion(short version)
+{
+    d->image.setI16(6, version);
+}
+short KVConfiguration::dataIdentifier() const
+{
+    return d->image.i16(4);
+}
+void KVConfiguration::setDataIdentifier(short identifier)
+{
+    d->image.setI16(4, identifier);
+}
 
 QByteArray KVConfiguration::serialNumber() const
 {
@@ -321,7 +360,10 @@ void KVConfiguration::setSerialNumber(QByteArray const &serialNumber)
     emit changed();
 }
 
-QByteArray KVConfiguration::model() const { return d->image.text(19, 9).toLatin1(); }
+QByteArray KVConfiguration::model() const
+{
+    return d->image.text(19, 9).toLatin1();
+}
 
 void KVConfiguration::setModel(QByteArray const &model)
 {
@@ -329,7 +371,10 @@ void KVConfiguration::setModel(QByteArray const &model)
     emit changed();
 }
 
-int KVConfiguration::modelNumber() const { return d->image.u16(28); }
+int KVConfiguration::modelNumber() const
+{
+    return d->image.u16(28);
+}
 
 void KVConfiguration::setModelNumber(int number)
 {
@@ -339,7 +384,10 @@ void KVConfiguration::setModelNumber(int number)
     emit changed();
 }
 
-int KVConfiguration::subModelNumber() const { return d->image.u16(30); }
+int KVConfiguration::subModelNumber() const
+{
+    return d->image.u16(30);
+}
 
 void KVConfiguration::setSubModelNumber(int number)
 {
@@ -349,7 +397,10 @@ void KVConfiguration::setSubModelNumber(int number)
     emit changed();
 }
 
-QString KVConfiguration::owner() const { return d->image.text(64, 33); }
+QString KVConfiguration::owner() const
+{
+    return d->image.text(64, 33);
+}
 
 void KVConfiguration::setOwner(QString const &owner)
 {
@@ -359,7 +410,10 @@ void KVConfiguration::setOwner(QString const &owner)
     emit changed();
 }
 
-QDateTime KVConfiguration::timeStamp() const { return timeFromSeconds(d->image.u32(52)); }
+QDateTime KVConfiguration::timeStamp() const
+{
+    return timeFromSeconds(d->image.u32(52));
+}
 
 void KVConfiguration::setTimeStamp(QDateTime const &time)
 {
@@ -389,11 +443,23 @@ void KVConfiguration::setMeterType(short type)
     d->image.setI16(32, type == 101 ? 1 : type == 102 ? 2 : 0);
 }
 
-unsigned int KVConfiguration::hardwareVendorId() const { return unsigned(d->image.i16(48)); }
-void KVConfiguration::setHardwareVendorId(unsigned int id) { d->image.setU16(48, quint16(id & 0xFFFF)); }
+unsigned int KVConfiguration::hardwareVendorId() const
+{
+    return unsigned(d->image.i16(48));
+}
+void KVConfiguration::setHardwareVendorId(unsigned int id)
+{
+    d->image.setU16(48, quint16(id & 0xFFFF));
+}
 
-double KVConfiguration::calibrationDuePeriod() const { return d->image.u32(8324) / 1000000.0; }
-void KVConfiguration::setCalibrationDuePeriod(double period) { d->image.setU32(8324, microseconds(period)); }
+double KVConfiguration::calibrationDuePeriod() const
+{
+    return d->image.u32(8324) / 1000000.0;
+}
+void KVConfiguration::setCalibrationDuePeriod(double period)
+{
+    d->image.setU32(8324, microseconds(period));
+}
 
 unsigned short KVConfiguration::supportedMatrixVersion() const
 {
@@ -401,9 +467,15 @@ unsigned short KVConfiguration::supportedMatrixVersion() const
     return version != 0 ? version : (d->optionBit(9) ? 1 : 0);
 }
 
-void KVConfiguration::setSupportedMatrixVersion(unsigned short version) { d->image.setU16(8306, version); }
+void KVConfiguration::setSupportedMatrixVersion(unsigned short version)
+{
+    d->image.setU16(8306, version);
+}
 
-bool KVConfiguration::sensorHeaterEnabled() const { return d->optionBit(5); }
+bool KVConfiguration::sensorHeaterEnabled() const
+{
+    return d->optionBit(5);
+}
 
 void KVConfiguration::setSensorHeaterEnabled(bool enabled)
 {
@@ -411,7 +483,10 @@ void KVConfiguration::setSensorHeaterEnabled(bool enabled)
         d->setOptionBit(5, enabled);
 }
 
-bool KVConfiguration::meterEmulationEnabled() const { return d->optionBit(6); }
+bool KVConfiguration::meterEmulationEnabled() const
+{
+    return d->optionBit(6);
+}
 
 void KVConfiguration::setMeterEmulationEnabled(bool enabled)
 {
@@ -516,7 +591,10 @@ void KVConfiguration::setOptionEnabled(short group, unsigned int bit, bool on)
 
 // Optical elements
 
-QList<QSharedPointer<Colorimeter::IAperture>> KVConfiguration::apertures() const { return d->apertures; }
+QList<QSharedPointer<Colorimeter::IAperture>> KVConfiguration::apertures() const
+{
+    return d->apertures;
+}
 
 void KVConfiguration::setApertures(QList<QSharedPointer<Colorimeter::IAperture>> const &apertures)
 {
@@ -524,50 +602,100 @@ void KVConfiguration::setApertures(QList<QSharedPointer<Colorimeter::IAperture>>
     emit changed();
 }
 
-short KVConfiguration::apertureCount() const { return short(d->apertures.size()); }
-QString KVConfiguration::apertureName(short index) const { return nameAt(d->apertures, index); }
-short KVConfiguration::defaultApertureId() const { return d->image.i16(8314); }
-void KVConfiguration::setDefaultApertureId(short id) { d->image.setI16(8314, id); }
+short KVConfiguration::apertureCount() const
+{
+    return short(d->apertures.size());
+}
+QString KVConfiguration::apertureName(short index) const
+{
+    return nameAt(d->apertures, index);
+}
+short KVConfiguration::defaultApertureId() const
+{
+    return d->image.i16(8314);
+}
+void KVConfiguration::setDefaultApertureId(short id)
+{
+    d->image.setI16(8314, id);
+}
 
 QSharedPointer<Colorimeter::IAperture> KVConfiguration::defaultAperture() const
 {
     return pointerAt(d->apertures, defaultApertureId());
 }
 
-short KVConfiguration::apertureType() const { return d->image.i16(ControlUnitOffset + ControlUnit::ApertureType); }
-void KVConfiguration::setApertureType(short type) { d->image.setI16(ControlUnitOffset + ControlUnit::ApertureType, type); }
+short KVConfiguration::apertureType() const
+{
+    return d->image.i16(ControlUnitOffset + ControlUnit::ApertureType);
+}
+void KVConfiguration::setApertureType(short type)
+{
+    d->image.setI16(ControlUnitOffset + ControlUnit::ApertureType, type);
+}
 
-QList<QSharedPointer<Colorimeter::IBandwidth>> KVConfiguration::bandwidths() const { return d->bandwidths; }
-short KVConfiguration::bandwidthCount() const { return short(d->bandwidths.size()); }
+QList<QSharedPointer<Colorimeter::IBandwidth>> KVConfiguration::bandwidths() const
+{
+    return d->bandwidths;
+}
+short KVConfiguration::bandwidthCount() const
+{
+    return short(d->bandwidths.size());
+}
 
-void KVConfiguration::setBandwidths(QList<QSharedPointer<Colorimeter::IBandwidth>> const &bandwidths)
+void KVConfiguration::setBandwidths(
+    QList<QSharedPointer<Colorimeter::IBandwidth>> const &bandwidths)
 {
     d->bandwidths = d->writeTable<KVBandwidth>(BandwidthTable, bandwidths);
     emit changed();
 }
 
-QList<QSharedPointer<Colorimeter::IAccessory>> KVConfiguration::accessories() const { return d->accessories; }
-QString KVConfiguration::accessoryName(short index) const { return nameAt(d->accessories, index); }
-short KVConfiguration::accessoryCount() const { return short(d->accessories.size()); }
+QList<QSharedPointer<Colorimeter::IAccessory>> KVConfiguration::accessories() const
+{
+    return d->accessories;
+}
+QString KVConfiguration::accessoryName(short index) const
+{
+    return nameAt(d->accessories, index);
+}
+short KVConfiguration::accessoryCount() const
+{
+    return short(d->accessories.size());
+}
 
-void KVConfiguration::setAccessories(QList<QSharedPointer<Colorimeter::IAccessory>> const &accessories)
+void KVConfiguration::setAccessories(
+    QList<QSharedPointer<Colorimeter::IAccessory>> const &accessories)
 {
     d->accessories = d->writeTable<KVAccessory>(AccessoryTable, accessories);
     d->splitAccessories();
     emit changed();
 }
 
-void KVConfiguration::setDefaultAccessoryId(short id) { d->image.setI16(8310, id); }
-QList<QSharedPointer<Colorimeter::IAccessory>> KVConfiguration::primaryAccessories() const { return d->primaryAccessories; }
-QList<QSharedPointer<Colorimeter::IAccessory>> KVConfiguration::addOnAccessories() const { return d->addOnAccessories; }
-short KVConfiguration::defaultPrimaryAccessoryId() const { return d->image.i16(8310); }
+void KVConfiguration::setDefaultAccessoryId(short id)
+{
+    d->image.setI16(8310, id);
+}
+QList<QSharedPointer<Colorimeter::IAccessory>> KVConfiguration::primaryAccessories() const
+{
+    return d->primaryAccessories;
+}
+QList<QSharedPointer<Colorimeter::IAccessory>> KVConfiguration::addOnAccessories() const
+{
+    return d->addOnAccessories;
+}
+short KVConfiguration::defaultPrimaryAccessoryId() const
+{
+    return d->image.i16(8310);
+}
 
 QSharedPointer<Colorimeter::IAccessory> KVConfiguration::defaultPrimaryAccessory() const
 {
     return pointerAt(d->accessories, defaultPrimaryAccessoryId());
 }
 
-QList<QSharedPointer<Colorimeter::IFilter>> KVConfiguration::filters() const { return d->filters; }
+QList<QSharedPointer<Colorimeter::IFilter>> KVConfiguration::filters() const
+{
+    return d->filters;
+}
 
 void KVConfiguration::setFilters(QList<QSharedPointer<Colorimeter::IFilter>> const &filters)
 {
@@ -589,11 +717,15 @@ void KVConfiguration::setFilters(QList<QSharedPointer<Colorimeter::IFilter>> con
     emit changed();
 }
 
-short KVConfiguration::filterCount() const { return short(d->filters.size()); }
+short KVConfiguration::filterCount() const
+{
+    return short(d->filters.size());
+}
 
 QList<QSharedPointer<Colorimeter::IRange>> KVConfiguration::ranges(SensorId sensor) const
 {
-    return int(sensor) == -1 ? QList<QSharedPointer<Colorimeter::IRange>>() : d->ranges[blockIndex(sensor)];
+    return int(sensor) == -1 ? QList<QSharedPointer<Colorimeter::IRange>>()
+                             : d->ranges[blockIndex(sensor)];
 }
 
 QString KVConfiguration::rangeName(short index, SensorId sensor) const
@@ -606,14 +738,18 @@ short KVConfiguration::rangeCount(SensorId sensor) const
     return int(sensor) == -1 ? 0 : short(d->ranges[blockIndex(sensor)].size());
 }
 
-void KVConfiguration::setRanges(QList<QSharedPointer<Colorimeter::IRange>> const &ranges, SensorId sensor)
+void KVConfiguration::setRanges(QList<QSharedPointer<Colorimeter::IRange>> const &ranges,
+                                SensorId sensor)
 {
     int const block = blockIndex(sensor);
     d->ranges[block] = d->writeTable<KVRange>(rangeTable(block), ranges);
     emit changed();
 }
 
-short KVConfiguration::defaultRangeId(SensorId sensor) const { return d->image.i16(7302 + 2 * blockIndex(sensor)); }
+short KVConfiguration::defaultRangeId(SensorId sensor) const
+{
+    return d->image.i16(7302 + 2 * blockIndex(sensor));
+}
 
 void KVConfiguration::setDefaultRangeId(short id, SensorId sensor)
 {
@@ -630,8 +766,14 @@ QList<QSharedPointer<Colorimeter::ISpeed>> KVConfiguration::speeds() const
     return meterType() == 102 ? d->speeds[0] : QList<QSharedPointer<Colorimeter::ISpeed>>();
 }
 
-QString KVConfiguration::speedName(short index) const { return nameAt(d->speeds[0], index); }
-short KVConfiguration::speedCount() const { return short(d->speeds[0].size()); }
+QString KVConfiguration::speedName(short index) const
+{
+    return nameAt(d->speeds[0], index);
+}
+short KVConfiguration::speedCount() const
+{
+    return short(d->speeds[0].size());
+}
 
 void KVConfiguration::setSpeeds(QList<QSharedPointer<Colorimeter::ISpeed>> const &speeds)
 {
@@ -644,7 +786,10 @@ QSharedPointer<Colorimeter::ISpeed> KVConfiguration::defaultSpeed() const
     return d->speeds[0].size() > 1 ? d->speeds[0].at(1) : QSharedPointer<Colorimeter::ISpeed>();
 }
 
-QList<QSharedPointer<Colorimeter::INDFilter>> KVConfiguration::NDFilters() const { return d->ndFilters; }
+QList<QSharedPointer<Colorimeter::INDFilter>> KVConfiguration::NDFilters() const
+{
+    return d->ndFilters;
+}
 
 void KVConfiguration::setNDFilters(QList<QSharedPointer<Colorimeter::INDFilter>> const &filters)
 {
@@ -652,24 +797,34 @@ void KVConfiguration::setNDFilters(QList<QSharedPointer<Colorimeter::INDFilter>>
     emit changed();
 }
 
-short KVConfiguration::NDFilterCount() const { return short(d->ndFilters.size()); }
+short KVConfiguration::NDFilterCount() const
+{
+    return short(d->ndFilters.size());
+}
 
 QList<QSharedPointer<Colorimeter::IElectronicFilter>> KVConfiguration::electronicFilters() const
 {
     return d->electronicFilters[0];
 }
 
-void KVConfiguration::setElectronicFilters(QList<QSharedPointer<Colorimeter::IElectronicFilter>> const &filters)
+void KVConfiguration::setElectronicFilters(
+    QList<QSharedPointer<Colorimeter::IElectronicFilter>> const &filters)
 {
     d->electronicFilters[0] = d->writeTable<KVElectronicFilter>(electronicFilterTable(0), filters);
     emit changed();
 }
 
-short KVConfiguration::electronicFilterCount() const { return short(d->electronicFilters[0].size()); }
+short KVConfiguration::electronicFilterCount() const
+{
+    return short(d->electronicFilters[0].size());
+}
 
 // Sensors
 
-short KVConfiguration::sensorCount() const { return d->image.i16(36); }
+short KVConfiguration::sensorCount() const
+{
+    return d->image.i16(36);
+}
 
 void KVConfiguration::setSensorCount(short count) const
 {
@@ -698,9 +853,9 @@ void KVConfiguration::setSensorType(SensorId sensor, Colorimeter::SensorType typ
     if (sensor != Colorimeter::PrimarySensor && sensor != Colorimeter::SecondSensor)
         return;
     qint16 const code = type == Colorimeter::NoSensorType ? -1
-                        : type == Colorimeter::SensorType0 ? 1
-                        : type == Colorimeter::SensorType1 ? 2
-                                                           : 3;
+        : type == Colorimeter::SensorType0                ? 1
+        : type == Colorimeter::SensorType1                ? 2
+                                                          : 3;
     d->image.setI16(sensor == Colorimeter::PrimarySensor ? 38 : 40, code);
 }
 
@@ -717,7 +872,10 @@ QString KVConfiguration::sensorName(SensorId sensor) const
     return QString();
 }
 
-QList<Colorimeter::SensorType> KVConfiguration::availableSensorTypes() const { return d->availableSensorTypes; }
+QList<Colorimeter::SensorType> KVConfiguration::availableSensorTypes() const
+{
+    return d->availableSensorTypes;
+}
 
 // Per-sensor limits
 
@@ -732,29 +890,28 @@ int select(int selector, std::initializer_list<int> offsets)
 }
 } // namespace
 
-
 double KVConfiguration::minimumExposureTime(int mode, SensorId sensor) const
 {
-    int const field = select(mode, {44, 60});
+    int const field = select(mode, { 44, 60 });
     return field < 0 ? 0.0 : d->image.u32(blockOffset(sensor) + field) / 1000000.0;
 }
 
 void KVConfiguration::setMinimumExposureTime(int mode, double exposure, SensorId sensor)
 {
-    int const field = select(mode, {44, 60});
+    int const field = select(mode, { 44, 60 });
     if (field >= 0)
         d->image.setU32(blockOffset(sensor) + field, microseconds(exposure));
 }
 
 double KVConfiguration::maximumExposureTime(int mode, SensorId sensor) const
 {
-    int const field = select(mode, {48, 64});
+    int const field = select(mode, { 48, 64 });
     return field < 0 ? 0.0 : d->image.u32(blockOffset(sensor) + field) / 1000000.0;
 }
 
 void KVConfiguration::setMaximumExposureTime(int mode, double exposure, SensorId sensor)
 {
-    int const field = select(mode, {48, 64});
+    int const field = select(mode, { 48, 64 });
     if (field >= 0)
         d->image.setU32(blockOffset(sensor) + field, microseconds(exposure));
 }
@@ -783,26 +940,26 @@ void KVConfiguration::setMaximumExposureFrames(int mode, unsigned int frames, Se
 
 double KVConfiguration::minimumSyncPeriod(short type, SensorId sensor) const
 {
-    int const field = select(type, {296, 340});
+    int const field = select(type, { 296, 340 });
     return field < 0 ? 0.0 : d->image.u32(blockOffset(sensor) + field) / 1000000.0;
 }
 
 void KVConfiguration::setMinimumSyncPeriod(short type, double period, SensorId sensor)
 {
-    int const field = select(type, {296, 340});
+    int const field = select(type, { 296, 340 });
     if (field >= 0)
         d->image.setU32(blockOffset(sensor) + field, microseconds(period));
 }
 
 double KVConfiguration::maximumSyncPeriod(short type, SensorId sensor) const
 {
-    int const field = select(type, {300, 344});
+    int const field = select(type, { 300, 344 });
     return field < 0 ? 0.0 : d->image.u32(blockOffset(sensor) + field) / 1000000.0;
 }
 
 void KVConfiguration::setMaximumSyncPeriod(short type, double period, SensorId sensor)
 {
-    int const field = select(type, {300, 344});
+    int const field = select(type, { 300, 344 });
     if (field >= 0)
         d->image.setU32(blockOffset(sensor) + field, microseconds(period));
 }
@@ -817,14 +974,20 @@ double KVConfiguration::maximumSyncFrequency(short, SensorId sensor) const
     return 1000000.0 / double(d->image.u32(blockOffset(sensor) + 296));
 }
 
-double KVConfiguration::syncInTimeout(SensorId sensor) const { return d->image.u16(blockOffset(sensor) + 200) / 1000000.0; }
+double KVConfiguration::syncInTimeout(SensorId sensor) const
+{
+    return d->image.u16(blockOffset(sensor) + 200) / 1000000.0;
+}
 
 void KVConfiguration::setSyncInTimeout(double timeout, SensorId sensor)
 {
     d->image.setU16(blockOffset(sensor) + 200, quint16(microseconds(timeout)));
 }
 
-double KVConfiguration::syncOutWidth(SensorId sensor) const { return d->image.u16(blockOffset(sensor) + 202) / 1000000.0; }
+double KVConfiguration::syncOutWidth(SensorId sensor) const
+{
+    return d->image.u16(blockOffset(sensor) + 202) / 1000000.0;
+}
 
 void KVConfiguration::setSyncOutWidth(double width, SensorId sensor)
 {
@@ -849,18 +1012,33 @@ bool KVConfiguration::supportsAutoSync(SensorId) const
     return d->optionBit(7);
 }
 
-void KVConfiguration::setSupportsAutoSync(bool supported, SensorId) const { d->setOptionBit(7, supported); }
+void KVConfiguration::setSupportsAutoSync(bool supported, SensorId) const
+{
+    d->setOptionBit(7, supported);
+}
 
-short KVConfiguration::minimumAverage(SensorId sensor) const { return d->image.i16(blockOffset(sensor) + 348); }
-void KVConfiguration::setMinimumAverage(short average, SensorId sensor) const { d->image.setI16(blockOffset(sensor) + 348, average); }
-short KVConfiguration::maximumAverage(SensorId sensor) const { return d->image.i16(blockOffset(sensor) + 350); }
-void KVConfiguration::setMaximumAverage(short average, SensorId sensor) const { d->image.setI16(blockOffset(sensor) + 350, average); }
+short KVConfiguration::minimumAverage(SensorId sensor) const
+{
+    return d->image.i16(blockOffset(sensor) + 348);
+}
+void KVConfiguration::setMinimumAverage(short average, SensorId sensor) const
+{
+    d->image.setI16(blockOffset(sensor) + 348, average);
+}
+short KVConfiguration::maximumAverage(SensorId sensor) const
+{
+    return d->image.i16(blockOffset(sensor) + 350);
+}
+void KVConfiguration::setMaximumAverage(short average, SensorId sensor) const
+{
+    d->image.setI16(blockOffset(sensor) + 350, average);
+}
 
 int KVConfiguration::rawCounts(short kind, SensorId sensor) const
 {
     if (kind == 7)
         return d->image.i32(blockOffset(sensor) + 88);
-    int const field = select(kind, {142, 196, 304, 306, 140, 198, 144});
+    int const field = select(kind, { 142, 196, 304, 306, 140, 198, 144 });
     return field < 0 ? 0 : d->image.u16(blockOffset(sensor) + field);
 }
 
@@ -870,27 +1048,64 @@ void KVConfiguration::setRawCounts(short kind, int counts, SensorId sensor)
         d->image.setI32(blockOffset(sensor) + 88, counts);
         return;
     }
-    int const field = select(kind, {142, 196, 304, 306, 140, 198, 144});
+    int const field = select(kind, { 142, 196, 304, 306, 140, 198, 144 });
     if (field >= 0)
         d->image.setU16(blockOffset(sensor) + field, quint16(counts & 0xFFFF));
 }
 
-int KVConfiguration::overloadCounts(SensorId sensor) const { return d->image.i32(blockOffset(sensor) + 68); }
-void KVConfiguration::setOverloadCounts(int counts, SensorId sensor) { d->image.setI32(blockOffset(sensor) + 68, counts); }
-int KVConfiguration::weakSignalCounts(SensorId sensor) const { return d->image.i32(blockOffset(sensor) + 108); }
-void KVConfiguration::setWeakSignalCounts(int counts, SensorId sensor) { d->image.setI32(blockOffset(sensor) + 108, counts); }
-int KVConfiguration::lowLightCounts(SensorId sensor) const { return d->image.i32(blockOffset(sensor) + 104); }
-void KVConfiguration::setLowLightCounts(int counts, SensorId sensor) { d->image.setI32(blockOffset(sensor) + 104, counts); }
-int KVConfiguration::highCounts(short, SensorId sensor) const { return d->image.i32(blockOffset(sensor) + 96); }
-void KVConfiguration::setHighCounts(short, int counts, SensorId sensor) { d->image.setI32(blockOffset(sensor) + 96, counts); }
-int KVConfiguration::lowCounts(short, SensorId sensor) const { return d->image.i32(blockOffset(sensor) + 92); }
-void KVConfiguration::setLowCounts(short, int counts, SensorId sensor) { d->image.setI32(blockOffset(sensor) + 92, counts); }
-int KVConfiguration::idealCounts(short, SensorId sensor) const { return d->image.i32(blockOffset(sensor) + 100); }
-void KVConfiguration::setIdealCounts(short, int counts, SensorId sensor) { d->image.setI32(blockOffset(sensor) + 100, counts); }
+int KVConfiguration::overloadCounts(SensorId sensor) const
+{
+    return d->image.i32(blockOffset(sensor) + 68);
+}
+void KVConfiguration::setOverloadCounts(int counts, SensorId sensor)
+{
+    d->image.setI32(blockOffset(sensor) + 68, counts);
+}
+int KVConfiguration::weakSignalCounts(SensorId sensor) const
+{
+    return d->image.i32(blockOffset(sensor) + 108);
+}
+void KVConfiguration::setWeakSignalCounts(int counts, SensorId sensor)
+{
+    d->image.setI32(blockOffset(sensor) + 108, counts);
+}
+int KVConfiguration::lowLightCounts(SensorId sensor) const
+{
+    return d->image.i32(blockOffset(sensor) + 104);
+}
+void KVConfiguration::setLowLightCounts(int counts, SensorId sensor)
+{
+    d->image.setI32(blockOffset(sensor) + 104, counts);
+}
+int KVConfiguration::highCounts(short, SensorId sensor) const
+{
+    return d->image.i32(blockOffset(sensor) + 96);
+}
+void KVConfiguration::setHighCounts(short, int counts, SensorId sensor)
+{
+    d->image.setI32(blockOffset(sensor) + 96, counts);
+}
+int KVConfiguration::lowCounts(short, SensorId sensor) const
+{
+    return d->image.i32(blockOffset(sensor) + 92);
+}
+void KVConfiguration::setLowCounts(short, int counts, SensorId sensor)
+{
+    d->image.setI32(blockOffset(sensor) + 92, counts);
+}
+int KVConfiguration::idealCounts(short, SensorId sensor) const
+{
+    return d->image.i32(blockOffset(sensor) + 100);
+}
+void KVConfiguration::setIdealCounts(short, int counts, SensorId sensor)
+{
+    d->image.setI32(blockOffset(sensor) + 100, counts);
+}
 
 double KVConfiguration::temperatureData(short index, SensorId sensor) const
 {
-    return index >= 0 && index < 5 ? double(d->image.f32(blockOffset(sensor) + 172 + 4 * index)) : 0.0;
+    return index >= 0 && index < 5 ? double(d->image.f32(blockOffset(sensor) + 172 + 4 * index))
+                                   : 0.0;
 }
 
 void KVConfiguration::setTemperatureData(short index, double value, SensorId sensor)
@@ -944,33 +1159,37 @@ void KVConfiguration::setCurrentData(short index, int value, SensorId sensor)
 
 short KVConfiguration::maximumLinearityZones(Colorimeter::LinearityType type, SensorId) const
 {
-    return type == Colorimeter::ExposureLinearity || type == Colorimeter::TemperatureLinearity ? 5 : 0;
+    return type == Colorimeter::ExposureLinearity || type == Colorimeter::TemperatureLinearity ? 5
+                                                                                               : 0;
 }
 
 short KVConfiguration::linearityZoneCount(Colorimeter::LinearityType type, SensorId sensor) const
 {
-    int const field = select(type, {206, 252});
+    int const field = select(type, { 206, 252 });
     return field < 0 ? 0 : d->image.i16(blockOffset(sensor) + field);
 }
 
-void KVConfiguration::setLinearityZoneCount(Colorimeter::LinearityType type, short count, SensorId sensor)
+void KVConfiguration::setLinearityZoneCount(Colorimeter::LinearityType type, short count,
+                                            SensorId sensor)
 {
-    int const field = select(type, {206, 252});
+    int const field = select(type, { 206, 252 });
     if (field >= 0)
         d->image.setI16(blockOffset(sensor) + field, count);
 }
 
 // Zone indexes are the caller's to keep within 0 to 4; the image buffer still
 // refuses any offset outside the image.
-double KVConfiguration::linearityZone(Colorimeter::LinearityType type, int zone, SensorId sensor) const
+double KVConfiguration::linearityZone(Colorimeter::LinearityType type, int zone,
+                                      SensorId sensor) const
 {
-    int const field = select(type, {212, 256});
+    int const field = select(type, { 212, 256 });
     return field < 0 ? 0.0 : double(d->image.u32(blockOffset(sensor) + field + 4 * zone));
 }
 
-void KVConfiguration::setLinearityZone(Colorimeter::LinearityType type, int zone, double value, SensorId sensor)
+void KVConfiguration::setLinearityZone(Colorimeter::LinearityType type, int zone, double value,
+                                       SensorId sensor)
 {
-    int const field = select(type, {212, 256});
+    int const field = select(type, { 212, 256 });
     if (field >= 0)
         d->image.setU32(blockOffset(sensor) + field + 4 * zone, quint32(truncated(value)));
 }
@@ -985,28 +1204,88 @@ void KVConfiguration::setNoiseReductionFactor(int index, double value, SensorId 
     d->image.setU16(blockOffset(sensor) + 308 + 2 * index, quint16(truncated(value)));
 }
 
-short KVConfiguration::sensorElements(SensorId sensor) const { return d->image.i16(blockOffset(sensor) + 22); }
-void KVConfiguration::setSensorElements(short elements, SensorId sensor) { d->image.setI16(blockOffset(sensor) + 22, elements); }
-short KVConfiguration::pixelCount(SensorId sensor) const { return d->image.i16(blockOffset(sensor) + 24); }
-void KVConfiguration::setPixelCount(short count, SensorId sensor) { d->image.setI16(blockOffset(sensor) + 24, count); }
+short KVConfiguration::sensorElements(SensorId sensor) const
+{
+    return d->image.i16(blockOffset(sensor) + 22);
+}
+void KVConfiguration::setSensorElements(short elements, SensorId sensor)
+{
+    d->image.setI16(blockOffset(sensor) + 22, elements);
+}
+short KVConfiguration::pixelCount(SensorId sensor) const
+{
+    return d->image.i16(blockOffset(sensor) + 24);
+}
+void KVConfiguration::setPixelCount(short count, SensorId sensor)
+{
+    d->image.setI16(blockOffset(sensor) + 24, count);
+}
 
-double KVConfiguration::nominalStartWavelength(SensorId sensor) const { return d->image.f32(blockOffset(sensor) + 28); }
-void KVConfiguration::setNominalStartWavelength(double value, SensorId sensor) { d->image.setF32(blockOffset(sensor) + 28, toFloat(value)); }
-double KVConfiguration::nominalEndWavelength(SensorId sensor) const { return d->image.f32(blockOffset(sensor) + 32); }
-void KVConfiguration::setNominalEndWavelength(double value, SensorId sensor) { d->image.setF32(blockOffset(sensor) + 32, toFloat(value)); }
-double KVConfiguration::nominalWavelengthDelta(SensorId sensor) const { return d->image.f32(blockOffset(sensor) + 36); }
-void KVConfiguration::setNominalWavelengthDelta(double value, SensorId sensor) { d->image.setF32(blockOffset(sensor) + 36, toFloat(value)); }
-double KVConfiguration::nominalBandwidth(SensorId sensor) const { return d->image.f32(blockOffset(sensor) + 40); }
-void KVConfiguration::setNominalBandwidth(double value, SensorId sensor) { d->image.setF32(blockOffset(sensor) + 40, toFloat(value)); }
+double KVConfiguration::nominalStartWavelength(SensorId sensor) const
+{
+    return d->image.f32(blockOffset(sensor) + 28);
+}
+void KVConfiguration::setNominalStartWavelength(double value, SensorId sensor)
+{
+    d->image.setF32(blockOffset(sensor) + 28, toFloat(value));
+}
+double KVConfiguration::nominalEndWavelength(SensorId sensor) const
+{
+    return d->image.f32(blockOffset(sensor) + 32);
+}
+void KVConfiguration::setNominalEndWavelength(double value, SensorId sensor)
+{
+    d->image.setF32(blockOffset(sensor) + 32, toFloat(value));
+}
+double KVConfiguration::nominalWavelengthDelta(SensorId sensor) const
+{
+    return d->image.f32(blockOffset(sensor) + 36);
+}
+void KVConfiguration::setNominalWavelengthDelta(double value, SensorId sensor)
+{
+    d->image.setF32(blockOffset(sensor) + 36, toFloat(value));
+}
+double KVConfiguration::nominalBandwidth(SensorId sensor) const
+{
+    return d->image.f32(blockOffset(sensor) + 40);
+}
+void KVConfiguration::setNominalBandwidth(double value, SensorId sensor)
+{
+    d->image.setF32(blockOffset(sensor) + 40, toFloat(value));
+}
 
-short KVConfiguration::maximumAdatptiveRetries() const { return d->image.i16(blockOffset(0) + 120); }
-void KVConfiguration::setMaximumAdatptiveRetries(short retries) { d->image.setI16(blockOffset(0) + 120, retries); }
-short KVConfiguration::sensorModel() const { return d->image.i16(blockOffset(0) + 146); }
-void KVConfiguration::setSensorModel(short model) { d->image.setI16(blockOffset(0) + 146, model); }
-double KVConfiguration::sensorHighVoltage() const { return d->image.f32(blockOffset(0) + 148); }
-void KVConfiguration::setSensorHighVoltage(double voltage) { d->image.setF32(blockOffset(0) + 148, toFloat(voltage)); }
-double KVConfiguration::defaultTemporalSamplingRate() const { return d->image.f32(blockOffset(0) + 160); }
-void KVConfiguration::setDefaultTemporalSamplingRate(double rate) { d->image.setF32(blockOffset(0) + 160, toFloat(rate)); }
+short KVConfiguration::maximumAdatptiveRetries() const
+{
+    return d->image.i16(blockOffset(0) + 120);
+}
+void KVConfiguration::setMaximumAdatptiveRetries(short retries)
+{
+    d->image.setI16(blockOffset(0) + 120, retries);
+}
+short KVConfiguration::sensorModel() const
+{
+    return d->image.i16(blockOffset(0) + 146);
+}
+void KVConfiguration::setSensorModel(short model)
+{
+    d->image.setI16(blockOffset(0) + 146, model);
+}
+double KVConfiguration::sensorHighVoltage() const
+{
+    return d->image.f32(blockOffset(0) + 148);
+}
+void KVConfiguration::setSensorHighVoltage(double voltage)
+{
+    d->image.setF32(blockOffset(0) + 148, toFloat(voltage));
+}
+double KVConfiguration::defaultTemporalSamplingRate() const
+{
+    return d->image.f32(blockOffset(0) + 160);
+}
+void KVConfiguration::setDefaultTemporalSamplingRate(double rate)
+{
+    d->image.setF32(blockOffset(0) + 160, toFloat(rate));
+}
 
 namespace {
 double temporalRate(ImageBuffer const &image, int field, double fastDefault, double slowDefault)
@@ -1024,21 +1303,57 @@ double temporalRate(ImageBuffer const &image, int field, double fastDefault, dou
 }
 } // namespace
 
-double KVConfiguration::minimumTemporalSamplingRate() const { return temporalRate(d->image, 164, 1000.0, 200.0); }
-void KVConfiguration::setMinimumTemporalSamplingRate(double rate) { d->image.setF32(blockOffset(0) + 164, toFloat(rate)); }
-double KVConfiguration::maximumTemporalSamplingRate() const { return temporalRate(d->image, 168, 333000.0, 1600.0); }
-void KVConfiguration::setMaximumTemporalSamplingRate(double rate) { d->image.setF32(blockOffset(0) + 168, toFloat(rate)); }
+double KVConfiguration::minimumTemporalSamplingRate() const
+{
+    return temporalRate(d->image, 164, 1000.0, 200.0);
+}
+void KVConfiguration::setMinimumTemporalSamplingRate(double rate)
+{
+    d->image.setF32(blockOffset(0) + 164, toFloat(rate));
+}
+double KVConfiguration::maximumTemporalSamplingRate() const
+{
+    return temporalRate(d->image, 168, 333000.0, 1600.0);
+}
+void KVConfiguration::setMaximumTemporalSamplingRate(double rate)
+{
+    d->image.setF32(blockOffset(0) + 168, toFloat(rate));
+}
 
 // Network settings
 
-unsigned int KVConfiguration::dhcpIPv4Address() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::DhcpAddress); }
-unsigned int KVConfiguration::dhcpSubnetMask() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::DhcpMask); }
-unsigned int KVConfiguration::dhcpRouter() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::DhcpRouter); }
-unsigned int KVConfiguration::staticIPv4Address() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::StaticAddress); }
-unsigned int KVConfiguration::staticSubnetMask() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::StaticMask); }
-unsigned int KVConfiguration::staticRouter() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::StaticRouter); }
-unsigned int KVConfiguration::factoryIPv4Address() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::FactoryAddress); }
-unsigned int KVConfiguration::factorySubnetMask() const { return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::FactoryMask); }
+unsigned int KVConfiguration::dhcpIPv4Address() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::DhcpAddress);
+}
+unsigned int KVConfiguration::dhcpSubnetMask() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::DhcpMask);
+}
+unsigned int KVConfiguration::dhcpRouter() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::DhcpRouter);
+}
+unsigned int KVConfiguration::staticIPv4Address() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::StaticAddress);
+}
+unsigned int KVConfiguration::staticSubnetMask() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::StaticMask);
+}
+unsigned int KVConfiguration::staticRouter() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::StaticRouter);
+}
+unsigned int KVConfiguration::factoryIPv4Address() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::FactoryAddress);
+}
+unsigned int KVConfiguration::factorySubnetMask() const
+{
+    return ControlUnit::address(d->image, ControlUnitOffset + ControlUnit::FactoryMask);
+}
 
 void KVConfiguration::setStaticIPv4Address(unsigned int address)
 {
@@ -1065,7 +1380,10 @@ void KVConfiguration::setFactorySubnetMask(unsigned int mask)
     ControlUnit::setAddress(d->image, ControlUnitOffset + ControlUnit::FactoryMask, mask);
 }
 
-QString KVConfiguration::hardwareAddress() const { return ControlUnit::hardwareAddress(d->image, ControlUnitOffset); }
+QString KVConfiguration::hardwareAddress() const
+{
+    return ControlUnit::hardwareAddress(d->image, ControlUnitOffset);
+}
 
 void KVConfiguration::setHardwareAddress(QString address)
 {
@@ -1075,15 +1393,27 @@ void KVConfiguration::setHardwareAddress(QString address)
         ControlUnit::setHardwareAddress(d->image, ControlUnitOffset, address, QLatin1Char('-'));
 }
 
-Colorimeter::NetworkMode KVConfiguration::networkMode() const { return ControlUnit::networkMode(d->image, ControlUnitOffset); }
+Colorimeter::NetworkMode KVConfiguration::networkMode() const
+{
+    return ControlUnit::networkMode(d->image, ControlUnitOffset);
+}
 
 bool KVConfiguration::isFactoryNetworkSettings() const
 {
     return staticIPv4Address() == factoryIPv4Address() && staticSubnetMask() == factorySubnetMask();
 }
 
-void KVConfiguration::setOverloadCountsProperty(double value) { setOverloadCounts(int(qint32(truncated(value)))); }
-void KVConfiguration::setWeakSignalCountsProperty(double value) { setWeakSignalCounts(int(qint32(truncated(value)))); }
-void KVConfiguration::setLowLightCountsProperty(double value) { setLowLightCounts(int(qint32(truncated(value)))); }
+void KVConfiguration::setOverloadCountsProperty(double value)
+{
+    setOverloadCounts(int(qint32(truncated(value))));
+}
+void KVConfiguration::setWeakSignalCountsProperty(double value)
+{
+    setWeakSignalCounts(int(qint32(truncated(value))));
+}
+void KVConfiguration::setLowLightCountsProperty(double value)
+{
+    setLowLightCounts(int(qint32(truncated(value))));
+}
 
 } // namespace Tovani

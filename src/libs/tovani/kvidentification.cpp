@@ -47,7 +47,7 @@ using namespace Internal;
 
 KVIdentification::KVIdentification()
     : d(new KVIdentificationPrivate)
-{}
+{ }
 
 KVIdentification::KVIdentification(QByteArray const &image)
     : KVIdentification()
@@ -57,7 +57,10 @@ KVIdentification::KVIdentification(QByteArray const &image)
 
 KVIdentification::~KVIdentification() = default;
 
-bool KVIdentification::isEmpty() const { return d->empty; }
+bool KVIdentification::isEmpty() const
+{
+    return d->empty;
+}
 
 bool KVIdentification::setData(QByteArray const &image)
 {
@@ -70,23 +73,74 @@ bool KVIdentification::setData(QByteArray const &image)
     return true;
 }
 
-QByteArray KVIdentification::data() const { return d->image.bytes(); }
-QByteArray KVIdentification::serialNumber() const { return d->bytesField(8); }
-void KVIdentification::setSerialNumber(QByteArray const &serialNumber) { d->image.write(8, serialNumber, qMin(serialNumber.size(), 9)); }
-QByteArray KVIdentification::model() const { return d->bytesField(17); }
-void KVIdentification::setModel(QByteArray const &model) { d->image.write(17, model, qMin(model.size(), 9)); }
-int KVIdentification::modelNumber() const { return d->image.u16(26); }
-void KVIdentification::setModelNumber(int number) { d->storeU16(26, number); }
-QString KVIdentification::userGivenName() const { return cutAtNul(QString::fromLatin1(d->image.text(30, 33).toLatin1())); }
-void KVIdentification::setUserGivenName(QString const &name) { d->image.setText(30, 33, name); }
-int KVIdentification::majorVersion() const { return d->image.u16(66); }
-void KVIdentification::setMajorVersion(int version) { d->storeU16(66, version); }
-int KVIdentification::minorVersion() const { return d->image.u16(68); }
-void KVIdentification::setMinorVersion(int version) { d->storeU16(68, version); }
-QString KVIdentification::version() const { return cutAtNul(QString::fromLatin1(d->image.text(70, 14).toLatin1())); }
-void KVIdentification::setVersion(QString const &version) { d->image.setText(70, 14, version); }
-bool KVIdentification::supportsAsyncMeasurement() const { return d->image.u16(84) != 0; }
-void KVIdentification::setSupportsAsyncMeasurement(bool supported) { d->storeU16(84, supported ? 1 : 0); }
+QByteArray KVIdentification::data() const
+{
+    return d->image.bytes();
+}
+QByteArray KVIdentification::serialNumber() const
+{
+    return d->bytesField(8);
+}
+void KVIdentification::setSerialNumber(QByteArray const &serialNumber)
+{
+    d->image.write(8, serialNumber, qMin(serialNumber.size(), 9));
+}
+QByteArray KVIdentification::model() const
+{
+    return d->bytesField(17);
+}
+void KVIdentification::setModel(QByteArray const &model)
+{
+    d->image.write(17, model, qMin(model.size(), 9));
+}
+int KVIdentification::modelNumber() const
+{
+    return d->image.u16(26);
+}
+void KVIdentification::setModelNumber(int number)
+{
+    d->storeU16(26, number);
+}
+QString KVIdentification::userGivenName() const
+{
+    return cutAtNul(QString::fromLatin1(d->image.text(30, 33).toLatin1()));
+}
+void KVIdentification::setUserGivenName(QString const &name)
+{
+    d->image.setText(30, 33, name);
+}
+int KVIdentification::majorVersion() const
+{
+    return d->image.u16(66);
+}
+void KVIdentification::setMajorVersion(int version)
+{
+    d->storeU16(66, version);
+}
+int KVIdentification::minorVersion() const
+{
+    return d->image.u16(68);
+}
+void KVIdentification::setMinorVersion(int version)
+{
+    d->storeU16(68, version);
+}
+QString KVIdentification::version() const
+{
+    return cutAtNul(QString::fromLatin1(d->image.text(70, 14).toLatin1()));
+}
+void KVIdentification::setVersion(QString const &version)
+{
+    d->image.setText(70, 14, version);
+}
+bool KVIdentification::supportsAsyncMeasurement() const
+{
+    return d->image.u16(84) != 0;
+}
+void KVIdentification::setSupportsAsyncMeasurement(bool supported)
+{
+    d->storeU16(84, supported ? 1 : 0);
+}
 
 KVStatus::KVStatus()
 {
@@ -100,7 +154,10 @@ KVStatus::KVStatus(QByteArray const &image)
 
 KVStatus::~KVStatus() = default;
 
-bool KVStatus::isEmpty() const { return m_empty; }
+bool KVStatus::isEmpty() const
+{
+    return m_empty;
+}
 
 bool KVStatus::setData(QByteArray const &image)
 {
@@ -119,8 +176,17 @@ bool KVStatus::setData(QByteArray const &image)
     return false;
 }
 
-QByteArray KVStatus::data() const { return m_image; }
-quint32 KVStatus::measurementStatus() const { return dwordAt(m_image, 8); }
-int KVStatus::error() const { return qint16(wordAt(m_image, 24)); }
+QByteArray KVStatus::data() const
+{
+    return m_image;
+}
+quint32 KVStatus::measurementStatus() const
+{
+    return dwordAt(m_image, 8);
+}
+int KVStatus::error() const
+{
+    return qint16(wordAt(m_image, 24));
+}
 
 } // namespace Tovani

@@ -47,11 +47,26 @@ KVMeaFile::KVMeaFile(QString const &fileName)
 
 KVMeaFile::~KVMeaFile() = default;
 
-QString KVMeaFile::fileName() const { return d->fileName; }
-void KVMeaFile::setFileName(QString const &fileName) { d->fileName = fileName; }
-QString KVMeaFile::errorString() const { return d->errorString; }
-bool KVMeaFile::isEmpty() const { return d->fileName.isEmpty() && d->readings.isEmpty(); }
-QList<QSharedPointer<Meter::IReading>> KVMeaFile::readings() const { return d->readings; }
+QString KVMeaFile::fileName() const
+{
+    return d->fileName;
+}
+void KVMeaFile::setFileName(QString const &fileName)
+{
+    d->fileName = fileName;
+}
+QString KVMeaFile::errorString() const
+{
+    return d->errorString;
+}
+bool KVMeaFile::isEmpty() const
+{
+    return d->fileName.isEmpty() && d->readings.isEmpty();
+}
+QList<QSharedPointer<Meter::IReading>> KVMeaFile::readings() const
+{
+    return d->readings;
+}
 
 void KVMeaFile::setReadings(QList<QSharedPointer<Meter::IReading>> const &readings)
 {
@@ -122,7 +137,8 @@ bool KVMeaFile::load()
         if (wordAt(slot, 0) == 1 || wordAt(slot, 4) != KVReading::RecordSize
             || wordAt(slot, SlotSize - 4) != EndMarker)
             continue;
-        d->readings.append(QSharedPointer<Meter::IReading>(new KVReading(slot.mid(4, KVReading::RecordSize))));
+        d->readings.append(
+            QSharedPointer<Meter::IReading>(new KVReading(slot.mid(4, KVReading::RecordSize))));
     }
     return true;
 }

@@ -38,8 +38,8 @@ Spectrane::Tristimulus tristimulusAt(ImageBuffer const &record, int offset, bool
 {
     if (luminanceOnly)
         return Spectrane::Tristimulus::fromY(record.f32(offset + 4));
-    return Spectrane::Tristimulus::fromXYZ(record.f32(offset), record.f32(offset + 12), record.f32(offset + 4),
-                                           record.f32(offset + 8));
+    return Spectrane::Tristimulus::fromXYZ(record.f32(offset), record.f32(offset + 12),
+                                           record.f32(offset + 4), record.f32(offset + 8));
 }
 
 QVector<double> scaledSamples(ImageBuffer const &source, int offset, int count, double divisor)
@@ -63,7 +63,7 @@ public:
     explicit KVReadingPrivate(KVReading *owner)
         : record(KVReading::RecordSize)
         , owner(owner)
-    {}
+    { }
     virtual ~KVReadingPrivate() = default;
 
     void dropDerived()
@@ -75,8 +75,8 @@ public:
             cache.clear();
     }
 
-    QSharedPointer<Spectrane::Temporal> createTemporal(int mode, QVector<double> const &samples, double interval,
-                                                      double factor) const
+    QSharedPointer<Spectrane::Temporal> createTemporal(int mode, QVector<double> const &samples,
+                                                       double interval, double factor) const
     {
         double const minimum = owner->temporalMinimumCount();
         double const maximum = owner->temporalMaximumCount();
@@ -86,13 +86,15 @@ public:
                 new Spectrane::Temporal(interval, samples, minimum, maximum, factor, photometric));
         if (mode == 1)
             return QSharedPointer<Spectrane::Temporal>(new Spectrane::Flicker(
-                interval, samples, minimum, maximum, owner->maximumFlickerSearchFrequency(), factor, photometric));
+                interval, samples, minimum, maximum, owner->maximumFlickerSearchFrequency(), factor,
+                photometric));
         return QSharedPointer<Spectrane::Temporal>();
     }
 
     double interval() const { return double(record.f32(SamplingInterval)) / 1000000.0; }
 
-    bool takeBlock(QByteArray const &block, int size, int sampleCount, ImageBuffer &stored, bool &present)
+    bool takeBlock(QByteArray const &block, int size, int sampleCount, ImageBuffer &stored,
+                   bool &present)
     {
         if (block.size() != size)
             return false;
@@ -101,8 +103,10 @@ public:
         present = true;
         double const factor = record.f32(CalibrationFactor);
         bool const scaled = factor > 0.0;
-        QVector<double> const samples = scaledSamples(stored, BlockSamples, sampleCount, scaled ? 1.0 / factor : 1.0);
-        temporal = createTemporal(record.i16(ColorimeterModeField), samples, interval(), scaled ? factor : 1.0);
+        QVector<double> const samples
+            = scaledSamples(stored, BlockSamples, sampleCount, scaled ? 1.0 / factor : 1.0);
+        temporal = createTemporal(record.i16(ColorimeterModeField), samples, interval(),
+                                  scaled ? factor : 1.0);
         return true;
     }
 
@@ -149,7 +153,7 @@ using namespace Internal;
 
 KVReading::KVReading()
     : d(new KVReadingPrivate(this))
-{}
+{ }
 
 KVReading::KVReading(QByteArray const &record)
     : KVReading()
@@ -197,14 +201,16 @@ bool KVReading::setMeasurementRecord(QByteArray const &record)
     bool const extended = d->record.u16(ExtendedType) != 0;
     if (mode == 2) {
         if (!extended)
-            d->temporal = d->createTemporal(2, scaledSamples(d->record, Samples, SampleCount, 1.0), d->interval(), 1.0);
+            d->temporal = d->createTemporal(2, scaledSamples(d->record, Samples, SampleCount, 1.0),
+                                            d->interval(), 1.0);
     } else if (mode == 1) {
         if (!extended) {
             int const model = d->record.u16(34);
             double const factor = d->record.f32(CalibrationFactor);
             bool const scaled = model != 110 && model != 210 && factor > 0.0;
-            d->temporal = d->createTemporal(1, scaledSamples(d->record, Samples, SampleCount, scaled ? 1.0 / factor : 1.0),
-                                            d->interval(), scaled ? factor : 1.0);
+            d->temporal = d->createTemporal(
+                1, scaledSamples(d->record, Samples, SampleCount, scaled ? 1.0 / factor : 1.0),
+                d->interval(), scaled ? factor : 1.0);
         }
     } else {
         bool const luminanceOnly = d->record.u16(ResultKind) == 0;
@@ -214,8 +220,8 @@ bool KVReading::setMeasurementRecord(QByteArray const &record)
             QVector<double> amplitudes(SpectralPoints);
             for (int i = 0; i < SpectralPoints; ++i)
                 amplitudes[i] = d->record.f32(Samples + 4 * i);
-            d->spectrum.reset(new Spectrane::Spectrum(d->record.f32(816), d->record.f32(820), d->record.f32(824),
-                                                      amplitudes));
+            d->spectrum.reset(new Spectrane::Spectrum(d->record.f32(816), d->record.f32(820),
+                                                      d->record.f32(824), amplitudes));
         }
     }
     return true;
@@ -265,10 +271,22 @@ bool KVReading::setTemporal6K(QByteArray const &block)
     return d->takeBlock(block, Temporal6KSize, 6144, d->block6K, d->has6K);
 }
 
-QByteArray KVReading::data() const { return d->record.bytes(); }
-int KVReading::extendedDatatType() const { return d->record.u16(ExtendedType); }
-int KVReading::extendedDataCount() const { return extendedDatatType() == 0 ? 0 : d->record.u16(ExtendedCount); }
-bool KVReading::hasExtendedData() const { return extendedDatatType() != 0; }
+QByteArray KVReading::data() const
+{
+    return d->record.bytes();
+}
+int KVReading::extendedDatatType() const
+{
+    return d->record.u16(ExtendedType);
+}
+int KVReading::extendedDataCount() const
+{
+    return extendedDatatType() == 0 ? 0 : d->record.u16(ExtendedCount);
+}
+bool KVReading::hasExtendedData() const
+{
+    return extendedDatatType() != 0;
+}
 
 QByteArray KVReading::extendedData(int index) const
 {
@@ -292,7 +310,10 @@ bool KVReading::setExtendedData(int index, QByteArray const &block)
     return false;
 }
 
-int KVReading::temporalMinimumCount() const { return d->record.u16(1266); }
+int KVReading::temporalMinimumCount() const
+{
+    return d->record.u16(1266);
+}
 
 int KVReading::temporalMaximumCount() const
 {
@@ -309,8 +330,14 @@ int KVReading::temporalMaximumCount() const
 
 // Identity and conditions
 
-QDateTime KVReading::timeStamp() const { return QDateTime::fromTime_t(d->record.u32(TimeStamp)); }
-bool KVReading::isEmpty() const { return d->record.u16(0) == 0; }
+QDateTime KVReading::timeStamp() const
+{
+    return QDateTime::fromTime_t(d->record.u32(TimeStamp));
+}
+bool KVReading::isEmpty() const
+{
+    return d->record.u16(0) == 0;
+}
 
 QByteArray KVReading::serialNumber() const
 {
@@ -320,14 +347,23 @@ QByteArray KVReading::serialNumber() const
     return text.toLatin1();
 }
 
-QByteArray KVReading::model() const { return d->text(25, 9).toLatin1(); }
-QString KVReading::aperture() const { return d->text(106, 18); }
-QString KVReading::bandwidth() const { return QString::number(d->record.u8(401)); }
+QByteArray KVReading::model() const
+{
+    return d->text(25, 9).toLatin1();
+}
+QString KVReading::aperture() const
+{
+    return d->text(106, 18);
+}
+QString KVReading::bandwidth() const
+{
+    return QString::number(d->record.u8(401));
+}
 
 QStringList KVReading::accessories() const
 {
     QString const primary = d->text(126, 18);
-    return primary.isEmpty() ? QStringList() : QStringList{primary};
+    return primary.isEmpty() ? QStringList() : QStringList { primary };
 }
 
 // The record has room for three add-on names; a larger count stops there.
@@ -360,11 +396,26 @@ Colorimeter::RangeMode KVReading::rangeMode() const
     return convertToRangeMode(d->record.i16(398));
 }
 
-QString KVReading::range() const { return d->record.u16(ResultKind) == 2 ? QString() : d->text(204, 18); }
-QString KVReading::speed() const { return d->record.u16(ResultKind) == 2 ? d->text(204, 18) : QString(); }
-Colorimeter::NDFilterMode KVReading::NDFilterMode() const { return Colorimeter::NoNDFilterMode; }
-QString KVReading::NDFilter() const { return d->text(402, 12); }
-Colorimeter::ExposureMode KVReading::exposureMode() const { return convertToExposureMode(d->record.i16(268)); }
+QString KVReading::range() const
+{
+    return d->record.u16(ResultKind) == 2 ? QString() : d->text(204, 18);
+}
+QString KVReading::speed() const
+{
+    return d->record.u16(ResultKind) == 2 ? d->text(204, 18) : QString();
+}
+Colorimeter::NDFilterMode KVReading::NDFilterMode() const
+{
+    return Colorimeter::NoNDFilterMode;
+}
+QString KVReading::NDFilter() const
+{
+    return d->text(402, 12);
+}
+Colorimeter::ExposureMode KVReading::exposureMode() const
+{
+    return convertToExposureMode(d->record.i16(268));
+}
 
 double KVReading::exposureTime(int slot) const
 {
@@ -376,8 +427,14 @@ double KVReading::exposureFrames(int slot) const
     return slot >= 0 && slot < 5 ? double(d->record.u32(248 + 4 * slot)) : 0.0;
 }
 
-short KVReading::energyMode() const { return short(convertToEnergyMode(d->record.i16(274))); }
-Colorimeter::TriggerMode KVReading::triggerMode() const { return convertToTriggerMode(d->record.i16(276)); }
+short KVReading::energyMode() const
+{
+    return short(convertToEnergyMode(d->record.i16(274)));
+}
+Colorimeter::TriggerMode KVReading::triggerMode() const
+{
+    return convertToTriggerMode(d->record.i16(276));
+}
 
 Colorimeter::SyncMode KVReading::syncMode() const
 {
@@ -398,8 +455,14 @@ Colorimeter::ViewShutterMode KVReading::viewShutterMode() const
     return convertToViewShutterMode(d->record.i16(280));
 }
 
-Colorimeter::AverageMode KVReading::averageMode() const { return convertToAverageMode(d->record.i16(272)); }
-short KVReading::averageCount() const { return short(d->record.u16(270)); }
+Colorimeter::AverageMode KVReading::averageMode() const
+{
+    return convertToAverageMode(d->record.i16(272));
+}
+short KVReading::averageCount() const
+{
+    return short(d->record.u16(270));
+}
 
 double KVReading::maximumFlickerSearchFrequency() const
 {
@@ -416,7 +479,10 @@ double KVReading::temperature(int index)
     return 0.0;
 }
 
-Colorimeter::MeterEmulation KVReading::meterEmulation() const { return convertToMeterEmulation(d->record.i16(422)); }
+Colorimeter::MeterEmulation KVReading::meterEmulation() const
+{
+    return convertToMeterEmulation(d->record.i16(422));
+}
 
 QString KVReading::meterEmulationDescription() const
 {
@@ -438,19 +504,35 @@ QVector<int> KVReading::pixels(Colorimeter::PixelDataType type) const
     return d->pixels[type];
 }
 
-int KVReading::firstPixelIndex() const { return d->record.u16(812); }
-int KVReading::lastPixelIndex() const { return d->record.u16(814); }
+int KVReading::firstPixelIndex() const
+{
+    return d->record.u16(812);
+}
+int KVReading::lastPixelIndex() const
+{
+    return d->record.u16(814);
+}
 
-int KVReading::tristimulusPixels(Colorimeter::FilterType filter, short channel, Colorimeter::PixelDataType type) const
+int KVReading::tristimulusPixels(Colorimeter::FilterType filter, short channel,
+                                 Colorimeter::PixelDataType type) const
 {
     if (filter < 0 || filter > 4 || channel < 0 || channel > 1 || type < 0 || type > 1)
         return 0;
     return int(d->record.u32(616 + 40 * channel + 20 * type + 4 * int(filter)));
 }
 
-bool KVReading::isCustomPixelRangeEnabled() const { return d->record.u16(380) != 0; }
-int KVReading::customPixelRangeStartIndex() const { return d->record.i16(376); }
-int KVReading::customPixelRangeEndIndex() const { return d->record.i16(378); }
+bool KVReading::isCustomPixelRangeEnabled() const
+{
+    return d->record.u16(380) != 0;
+}
+int KVReading::customPixelRangeStartIndex() const
+{
+    return d->record.i16(376);
+}
+int KVReading::customPixelRangeEndIndex() const
+{
+    return d->record.i16(378);
+}
 
 int KVReading::peakRawPixel(Colorimeter::PixelDataType type, int *index) const
 {
@@ -485,7 +567,8 @@ Spectrane::Tristimulus KVReading::tristimulus(Spectrane::ColorMatchingFunctionTy
     return value;
 }
 
-Spectrane::Tristimulus KVReading::tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const
+Spectrane::Tristimulus
+KVReading::tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const
 {
     if (channel == 0)
         return tristimulus(type);
@@ -494,13 +577,20 @@ Spectrane::Tristimulus KVReading::tristimulusChannel(short channel, Spectrane::C
     return Spectrane::Tristimulus();
 }
 
-Spectrane::Tristimulus KVReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const
+Spectrane::Tristimulus
+KVReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const
 {
     return d->spectrum ? d->spectrum->tristimulus(cmf) : Spectrane::Tristimulus();
 }
 
-QSharedPointer<Spectrane::Spectrum> KVReading::spectrum() const { return d->spectrum; }
-QSharedPointer<Spectrane::Temporal> KVReading::temporal() const { return d->temporal; }
+QSharedPointer<Spectrane::Spectrum> KVReading::spectrum() const
+{
+    return d->spectrum;
+}
+QSharedPointer<Spectrane::Temporal> KVReading::temporal() const
+{
+    return d->temporal;
+}
 
 // Serialization
 

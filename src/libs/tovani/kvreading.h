@@ -35,8 +35,10 @@ public:
     KVReading(KVReading const &other);
     ~KVReading() override;
 
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
     int type() const override { return 150; }
     QSharedPointer<Meter::IReading> clone() const override;
     QDateTime timeStamp() const override;
@@ -73,14 +75,17 @@ public:
     QVector<int> pixels(Colorimeter::PixelDataType type) const override;
     int firstPixelIndex() const override;
     int lastPixelIndex() const override;
-    int tristimulusPixels(Colorimeter::FilterType filter, short channel, Colorimeter::PixelDataType type) const override;
+    int tristimulusPixels(Colorimeter::FilterType filter, short channel,
+                          Colorimeter::PixelDataType type) const override;
     bool isCustomPixelRangeEnabled() const override;
     int customPixelRangeStartIndex() const override;
     int customPixelRangeEndIndex() const override;
     Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const override;
-    Spectrane::Tristimulus tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const override;
+    Spectrane::Tristimulus
+    tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const override;
     int peakRawPixel(Colorimeter::PixelDataType type, int *index) const override;
-    Spectrane::Tristimulus tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override;
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override;
     QSharedPointer<Spectrane::Spectrum> spectrum() const override;
     QSharedPointer<Spectrane::Temporal> temporal() const override;
 

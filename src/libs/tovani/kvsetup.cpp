@@ -42,7 +42,7 @@ public:
     explicit KVSetupPrivate(KVSetup *owner)
         : image(KVSetup::ImageSize)
         , owner(owner)
-    {}
+    { }
 
     // Writes the add-on list back into the count and the three slots.
     void writeAddons()
@@ -132,7 +132,7 @@ using Colorimeter::SensorId;
 
 KVSetup::KVSetup()
     : d(new KVSetupPrivate(this))
-{}
+{ }
 
 KVSetup::KVSetup(QByteArray const &image)
     : KVSetup()
@@ -160,8 +160,14 @@ bool KVSetup::setData(QByteArray const &image)
     return true;
 }
 
-QByteArray KVSetup::data() const { return d->image.bytes(); }
-bool KVSetup::isEmpty() const { return d->empty; }
+QByteArray KVSetup::data() const
+{
+    return d->image.bytes();
+}
+bool KVSetup::isEmpty() const
+{
+    return d->empty;
+}
 
 QByteArray KVSetup::serialNumber() const
 {
@@ -171,9 +177,18 @@ QByteArray KVSetup::serialNumber() const
     return text.toLatin1();
 }
 
-QByteArray KVSetup::model() const { return d->image.text(1553, 9).toLatin1(); }
-int KVSetup::modelNumber() const { return d->image.u16(1562); }
-QString KVSetup::alias() const { return d->image.text(1766, 33); }
+QByteArray KVSetup::model() const
+{
+    return d->image.text(1553, 9).toLatin1();
+}
+int KVSetup::modelNumber() const
+{
+    return d->image.u16(1562);
+}
+QString KVSetup::alias() const
+{
+    return d->image.text(1766, 33);
+}
 
 void KVSetup::setAlias(QString const &alias)
 {
@@ -183,21 +198,45 @@ void KVSetup::setAlias(QString const &alias)
     setChanged(0);
 }
 
-Colorimeter::ColorimeterMode KVSetup::colorimeterMode() const { return convertToColorimeterMode(d->image.i16(326)); }
+Colorimeter::ColorimeterMode KVSetup::colorimeterMode() const
+{
+    return convertToColorimeterMode(d->image.i16(326));
+}
 
 void KVSetup::setColorimeterMode(Colorimeter::ColorimeterMode mode)
 {
     TOVANI_ANNOUNCE_IF(d->storeI16(326, convertFromColorimeterMode(mode)));
 }
 
-short KVSetup::bandwidthId() const { return d->image.u8(301); }
-void KVSetup::setBandwidthId(short id) { TOVANI_ANNOUNCE_IF(d->storeU8(301, quint8(id & 0xFF))); }
-short KVSetup::apertureId() const { return d->image.i16(16); }
-void KVSetup::setApertureId(short id) { TOVANI_ANNOUNCE_IF(d->storeI16(16, id)); }
-short KVSetup::primaryAccessoryId() const { return d->image.i16(36); }
-void KVSetup::setPrimaryAccessoryId(short id) { TOVANI_ANNOUNCE_IF(d->storeI16(36, id)); }
+short KVSetup::bandwidthId() const
+{
+    return d->image.u8(301);
+}
+void KVSetup::setBandwidthId(short id)
+{
+    TOVANI_ANNOUNCE_IF(d->storeU8(301, quint8(id & 0xFF)));
+}
+short KVSetup::apertureId() const
+{
+    return d->image.i16(16);
+}
+void KVSetup::setApertureId(short id)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(16, id));
+}
+short KVSetup::primaryAccessoryId() const
+{
+    return d->image.i16(36);
+}
+void KVSetup::setPrimaryAccessoryId(short id)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(36, id));
+}
 
-short KVSetup::addonAccessoryCount() const { return short(d->addons.size()); }
+short KVSetup::addonAccessoryCount() const
+{
+    return short(d->addons.size());
+}
 
 short KVSetup::addonAccessoryId(short slot) const
 {
@@ -240,7 +279,10 @@ bool KVSetup::setAddonAccessoryEnabled(short id, bool enable)
     return true;
 }
 
-bool KVSetup::isAddonAccessoryEnabled(short id) { return id >= 0 && d->addons.contains(id); }
+bool KVSetup::isAddonAccessoryEnabled(short id)
+{
+    return id >= 0 && d->addons.contains(id);
+}
 
 void KVSetup::clearAddonAccessories()
 {
@@ -251,8 +293,14 @@ void KVSetup::clearAddonAccessories()
     setChanged(0);
 }
 
-short KVSetup::rangeId(SensorId sensor) const { return d->image.i16(block(sensor) + 114); }
-void KVSetup::setRangeId(short id, SensorId sensor) { TOVANI_ANNOUNCE_IF(d->storeI16(block(sensor) + 114, id)); }
+short KVSetup::rangeId(SensorId sensor) const
+{
+    return d->image.i16(block(sensor) + 114);
+}
+void KVSetup::setRangeId(short id, SensorId sensor)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(block(sensor) + 114, id));
+}
 
 Colorimeter::RangeMode KVSetup::rangeMode(SensorId sensor) const
 {
@@ -264,10 +312,22 @@ void KVSetup::setRangeMode(Colorimeter::RangeMode mode, SensorId sensor)
     TOVANI_ANNOUNCE_IF(d->storeI16(block(sensor) + 310, convertFromRangeMode(mode)));
 }
 
-short KVSetup::speedId() const { return d->image.i16(114); }
-void KVSetup::setSpeedId(short id) { TOVANI_ANNOUNCE_IF(d->storeI16(114, id)); }
-short KVSetup::NDFilterId() const { return d->image.u8(312); }
-void KVSetup::setNDFilterId(short id) { TOVANI_ANNOUNCE_IF(d->storeU8(312, quint8(id & 0xFF))); }
+short KVSetup::speedId() const
+{
+    return d->image.i16(114);
+}
+void KVSetup::setSpeedId(short id)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(114, id));
+}
+short KVSetup::NDFilterId() const
+{
+    return d->image.u8(312);
+}
+void KVSetup::setNDFilterId(short id)
+{
+    TOVANI_ANNOUNCE_IF(d->storeU8(312, quint8(id & 0xFF)));
+}
 
 Colorimeter::NDFilterMode KVSetup::NDFilterMode() const
 {
@@ -279,7 +339,10 @@ void KVSetup::setNDFilterMode(Colorimeter::NDFilterMode mode)
     TOVANI_ANNOUNCE_IF(d->storeBit(FlagWord, 1, convertFromNDFilterMode(mode) == 1));
 }
 
-Colorimeter::ViewShutterMode KVSetup::viewShutterMode() const { return convertToViewShutterMode(d->image.i16(192)); }
+Colorimeter::ViewShutterMode KVSetup::viewShutterMode() const
+{
+    return convertToViewShutterMode(d->image.i16(192));
+}
 
 void KVSetup::setViewShutterMode(Colorimeter::ViewShutterMode mode)
 {
@@ -296,8 +359,14 @@ void KVSetup::setMeasureShutterMode(Colorimeter::MeasureShutterMode mode)
     TOVANI_ANNOUNCE_IF(d->storeI16(306, convertFromMeasureShutterMode(mode)));
 }
 
-Colorimeter::SyncMode KVSetup::syncMode() const { return convertToSyncMode(d->image.i16(190)); }
-void KVSetup::setSyncMode(Colorimeter::SyncMode mode) { TOVANI_ANNOUNCE_IF(d->storeI16(190, convertFromSyncMode(mode))); }
+Colorimeter::SyncMode KVSetup::syncMode() const
+{
+    return convertToSyncMode(d->image.i16(190));
+}
+void KVSetup::setSyncMode(Colorimeter::SyncMode mode)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(190, convertFromSyncMode(mode)));
+}
 
 double KVSetup::syncFrequency() const
 {
@@ -310,8 +379,14 @@ void KVSetup::setSyncFrequency(double frequency)
     TOVANI_ANNOUNCE_IF(d->storeU32(276, quint32(truncated(1000000.0 / frequency))));
 }
 
-short KVSetup::average() const { return d->image.i16(182); }
-void KVSetup::setAverage(short average) { TOVANI_ANNOUNCE_IF(d->storeI16(182, average)); }
+short KVSetup::average() const
+{
+    return d->image.i16(182);
+}
+void KVSetup::setAverage(short average)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(182, average));
+}
 
 Colorimeter::ExposureMode KVSetup::exposureMode(SensorId sensor) const
 {
@@ -336,42 +411,70 @@ void KVSetup::setExposure(Colorimeter::FilterType filter, double exposure, Senso
 {
     if (filter < 0 || filter > 5)
         return;
-    TOVANI_ANNOUNCE_IF(d->storeU32(block(sensor) + 140 + 4 * int(filter), quint32(truncated(exposure * 1000000.0))));
+    TOVANI_ANNOUNCE_IF(d->storeU32(block(sensor) + 140 + 4 * int(filter),
+                                   quint32(truncated(exposure * 1000000.0))));
 }
 
-double KVSetup::maximumAdaptiveExposure(SensorId sensor) const { return d->image.u32(block(sensor) + 368) / 1000000.0; }
+double KVSetup::maximumAdaptiveExposure(SensorId sensor) const
+{
+    return d->image.u32(block(sensor) + 368) / 1000000.0;
+}
 
 void KVSetup::setMaximumAdaptiveExposure(double exposure, SensorId sensor)
 {
     TOVANI_ANNOUNCE_IF(d->storeU32(block(sensor) + 368, quint32(truncated(exposure * 1000000.0))));
 }
 
-Colorimeter::EnergyMode KVSetup::energyMode() const { return convertToEnergyMode(d->image.i16(186)); }
-void KVSetup::setEnergyMode(Colorimeter::EnergyMode mode) { TOVANI_ANNOUNCE_IF(d->storeI16(186, convertFromEnergyMode(mode))); }
-Colorimeter::TriggerMode KVSetup::triggerMode() const { return convertToTriggerMode(d->image.i16(188)); }
-void KVSetup::setTriggerMode(Colorimeter::TriggerMode mode) { TOVANI_ANNOUNCE_IF(d->storeI16(188, convertFromTriggerMode(mode))); }
-Colorimeter::SensitivityMode KVSetup::sensitivityMode() const { return convertToSensitivityMode(d->image.i16(286)); }
+Colorimeter::EnergyMode KVSetup::energyMode() const
+{
+    return convertToEnergyMode(d->image.i16(186));
+}
+void KVSetup::setEnergyMode(Colorimeter::EnergyMode mode)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(186, convertFromEnergyMode(mode)));
+}
+Colorimeter::TriggerMode KVSetup::triggerMode() const
+{
+    return convertToTriggerMode(d->image.i16(188));
+}
+void KVSetup::setTriggerMode(Colorimeter::TriggerMode mode)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(188, convertFromTriggerMode(mode)));
+}
+Colorimeter::SensitivityMode KVSetup::sensitivityMode() const
+{
+    return convertToSensitivityMode(d->image.i16(286));
+}
 
 void KVSetup::setSensitivityMode(Colorimeter::SensitivityMode mode)
 {
     TOVANI_ANNOUNCE_IF(d->storeI16(286, convertFromSensitivityMode(mode)));
 }
 
-Colorimeter::SensorHeaterMode KVSetup::sensorHeaterMode() const { return convertToSensorHeaterMode(d->image.u8(333)); }
+Colorimeter::SensorHeaterMode KVSetup::sensorHeaterMode() const
+{
+    return convertToSensorHeaterMode(d->image.u8(333));
+}
 
 void KVSetup::setSensorHeaterMode(Colorimeter::SensorHeaterMode mode)
 {
     TOVANI_ANNOUNCE_IF(d->storeU8(333, quint8(convertFromSensorHeaterMode(mode))));
 }
 
-Colorimeter::MeterEmulation KVSetup::meterEmulation() const { return convertToMeterEmulation(d->image.i16(334)); }
+Colorimeter::MeterEmulation KVSetup::meterEmulation() const
+{
+    return convertToMeterEmulation(d->image.i16(334));
+}
 
 void KVSetup::setMeterEmulation(Colorimeter::MeterEmulation emulation)
 {
     TOVANI_ANNOUNCE_IF(d->storeI16(334, convertFromMeterEmulation(emulation)));
 }
 
-double KVSetup::temporalSamplingRate() const { return d->image.f32(d->temporalBlock() + 328); }
+double KVSetup::temporalSamplingRate() const
+{
+    return d->image.f32(d->temporalBlock() + 328);
+}
 
 void KVSetup::setTemporalSamplingRate(double rate)
 {
@@ -381,12 +484,13 @@ void KVSetup::setTemporalSamplingRate(double rate)
 Colorimeter::TemporalFilterMode KVSetup::temporalFilterMode() const
 {
     return (d->image.u32(TemporalFilterFlagWord) >> 8) & 1u ? Colorimeter::TemporalFilterOff
-                                                             : Colorimeter::NoTemporalFilterMode;
+                                                            : Colorimeter::NoTemporalFilterMode;
 }
 
 void KVSetup::setTemporalFilterMode(Colorimeter::TemporalFilterMode mode)
 {
-    TOVANI_ANNOUNCE_IF(d->storeBit(TemporalFilterFlagWord, 8, mode == Colorimeter::TemporalFilterOff));
+    TOVANI_ANNOUNCE_IF(
+        d->storeBit(TemporalFilterFlagWord, 8, mode == Colorimeter::TemporalFilterOff));
 }
 
 double KVSetup::maximumFlickerSearchFrequency() const
@@ -410,18 +514,51 @@ void KVSetup::setUserCorrectionMode(Colorimeter::UserCorrectionMode mode)
     TOVANI_ANNOUNCE_IF(d->storeU8(309, quint8(convertFromUserCorrectionMode(mode))));
 }
 
-short KVSetup::matrixCorrection() const { return d->image.u8(308); }
-void KVSetup::setMatrixCorrection(short index) { TOVANI_ANNOUNCE_IF(d->storeU8(308, quint8(index & 0xFF))); }
-short KVSetup::matchCorrection() const { return d->image.u8(332); }
-void KVSetup::setMatchCorrection(short index) { TOVANI_ANNOUNCE_IF(d->storeU8(332, quint8(index & 0xFF))); }
-QString KVSetup::userColorMatchingFunctionName() const { return d->image.text(346, 22); }
+short KVSetup::matrixCorrection() const
+{
+    return d->image.u8(308);
+}
+void KVSetup::setMatrixCorrection(short index)
+{
+    TOVANI_ANNOUNCE_IF(d->storeU8(308, quint8(index & 0xFF)));
+}
+short KVSetup::matchCorrection() const
+{
+    return d->image.u8(332);
+}
+void KVSetup::setMatchCorrection(short index)
+{
+    TOVANI_ANNOUNCE_IF(d->storeU8(332, quint8(index & 0xFF)));
+}
+QString KVSetup::userColorMatchingFunctionName() const
+{
+    return d->image.text(346, 22);
+}
 
-bool KVSetup::isCustomPixelRangeEnabled() const { return d->image.i16(292) != 0; }
-void KVSetup::setCustomPixelRangeEnabled(bool enabled) { TOVANI_ANNOUNCE_IF(d->storeI16(292, enabled ? 1 : 0)); }
-int KVSetup::customPixelRangeStartIndex() { return d->image.i16(288); }
-void KVSetup::setCustomPixelRangeStartIndex(int index) { TOVANI_ANNOUNCE_IF(d->storeI16(288, qint16(index))); }
-int KVSetup::customPixelRangeEndIndex() { return d->image.i16(290); }
-void KVSetup::setCustomPixelRangeEndIndex(int index) { TOVANI_ANNOUNCE_IF(d->storeI16(290, qint16(index))); }
+bool KVSetup::isCustomPixelRangeEnabled() const
+{
+    return d->image.i16(292) != 0;
+}
+void KVSetup::setCustomPixelRangeEnabled(bool enabled)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(292, enabled ? 1 : 0));
+}
+int KVSetup::customPixelRangeStartIndex()
+{
+    return d->image.i16(288);
+}
+void KVSetup::setCustomPixelRangeStartIndex(int index)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(288, qint16(index)));
+}
+int KVSetup::customPixelRangeEndIndex()
+{
+    return d->image.i16(290);
+}
+void KVSetup::setCustomPixelRangeEndIndex(int index)
+{
+    TOVANI_ANNOUNCE_IF(d->storeI16(290, qint16(index)));
+}
 
 void KVSetup::setCustomPixelRangeIndex(int start, int end)
 {
@@ -430,13 +567,31 @@ void KVSetup::setCustomPixelRangeIndex(int start, int end)
     TOVANI_ANNOUNCE_IF(startChanged || endChanged);
 }
 
-bool KVSetup::isIgnoreOverload() const { return (d->image.u32(FlagWord) >> 7) & 1u; }
-void KVSetup::setIgnoreOverloadEnabled(bool enabled) { TOVANI_ANNOUNCE_IF(d->storeBit(FlagWord, 7, enabled)); }
-bool KVSetup::isIgnoreWeakSignal() const { return (d->image.u32(FlagWord) >> 5) & 1u; }
-void KVSetup::setIgnoreWeakSignalEnabled(bool enabled) { TOVANI_ANNOUNCE_IF(d->storeBit(FlagWord, 5, enabled)); }
+bool KVSetup::isIgnoreOverload() const
+{
+    return (d->image.u32(FlagWord) >> 7) & 1u;
+}
+void KVSetup::setIgnoreOverloadEnabled(bool enabled)
+{
+    TOVANI_ANNOUNCE_IF(d->storeBit(FlagWord, 7, enabled));
+}
+bool KVSetup::isIgnoreWeakSignal() const
+{
+    return (d->image.u32(FlagWord) >> 5) & 1u;
+}
+void KVSetup::setIgnoreWeakSignalEnabled(bool enabled)
+{
+    TOVANI_ANNOUNCE_IF(d->storeBit(FlagWord, 5, enabled));
+}
 
-QString KVSetup::bandwidthName() const { return QString::number(d->image.u8(313)); }
-QString KVSetup::apertureName() const { return d->image.text(18, 18); }
+QString KVSetup::bandwidthName() const
+{
+    return QString::number(d->image.u8(313));
+}
+QString KVSetup::apertureName() const
+{
+    return d->image.text(18, 18);
+}
 
 QString KVSetup::rangeName(SensorId sensor) const
 {
@@ -444,7 +599,13 @@ QString KVSetup::rangeName(SensorId sensor) const
     return d->image.text(base + 116, base == 0 ? 18 : 24);
 }
 
-QString KVSetup::speedName() const { return d->image.text(116, 18); }
-QString KVSetup::NDFilterName() const { return d->image.text(314, 12); }
+QString KVSetup::speedName() const
+{
+    return d->image.text(116, 18);
+}
+QString KVSetup::NDFilterName() const
+{
+    return d->image.text(314, 12);
+}
 
 } // namespace Tovani

@@ -49,8 +49,10 @@ public:
     void clearAddonAccessories() override;
     short rangeId(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
     void setRangeId(short id, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
-    Colorimeter::RangeMode rangeMode(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    Colorimeter::RangeMode rangeMode(Colorimeter::SensorId sensor
+                                     = Colorimeter::PrimarySensor) const override;
+    void setRangeMode(Colorimeter::RangeMode mode,
+                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
     short speedId() const override;
     void setSpeedId(short id) override;
     short NDFilterId() const override;
@@ -67,13 +69,19 @@ public:
     void setSyncFrequency(double frequency) override;
     short average() const override;
     void setAverage(short average) override;
-    Colorimeter::ExposureMode exposureMode(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
-    double exposure(Colorimeter::FilterType filter, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    Colorimeter::ExposureMode exposureMode(Colorimeter::SensorId sensor
+                                           = Colorimeter::PrimarySensor) const override;
+    void setExposureMode(Colorimeter::ExposureMode mode,
+                         Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    double exposure(Colorimeter::FilterType filter,
+                    Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
     void setExposure(Colorimeter::FilterType filter, double exposure,
                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
-    double maximumAdaptiveExposure(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
-    void setMaximumAdaptiveExposure(double exposure, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    double maximumAdaptiveExposure(Colorimeter::SensorId sensor
+                                   = Colorimeter::PrimarySensor) const override;
+    void setMaximumAdaptiveExposure(double exposure,
+                                    Colorimeter::SensorId sensor
+                                    = Colorimeter::PrimarySensor) override;
     Colorimeter::EnergyMode energyMode() const override;
     void setEnergyMode(Colorimeter::EnergyMode mode) override;
     Colorimeter::TriggerMode triggerMode() const override;

@@ -35,7 +35,7 @@ using namespace Internal;
 
 KVSystemConfiguration::KVSystemConfiguration()
     : d(new KVSystemConfigurationPrivate)
-{}
+{ }
 
 KVSystemConfiguration::KVSystemConfiguration(QByteArray const &image)
     : KVSystemConfiguration()
@@ -45,7 +45,10 @@ KVSystemConfiguration::KVSystemConfiguration(QByteArray const &image)
 
 KVSystemConfiguration::~KVSystemConfiguration() = default;
 
-bool KVSystemConfiguration::isEmpty() const { return d->empty; }
+bool KVSystemConfiguration::isEmpty() const
+{
+    return d->empty;
+}
 
 QByteArray KVSystemConfiguration::data() const
 {
@@ -76,19 +79,55 @@ bool KVSystemConfiguration::setData(QByteArray const &image)
     return true;
 }
 
-short KVSystemConfiguration::dataVersion() const { return d->image.i16(6); }
-void KVSystemConfiguration::setDataVersion(short version) { d->image.setI16(6, version); }
-short KVSystemConfiguration::dataIdentifier() const { return d->image.i16(4); }
-void KVSystemConfiguration::setDataIdentifier(short identifier) { d->image.setI16(4, identifier); }
+short KVSystemConfiguration::dataVersion() const
+{
+    return d->image.i16(6);
+}
+void KVSystemConfiguration::setDataVersion(short version)
+{
+    d->image.setI16(6, version);
+}
+short KVSystemConfiguration::dataIdentifier() const
+{
+    return d->image.i16(4);
+}
+void KVSystemConfiguration::setDataIdentifier(short identifier)
+{
+    d->image.setI16(4, identifier);
+}
 
-unsigned int KVSystemConfiguration::dhcpIPv4Address() const { return ControlUnit::address(d->image, ControlUnit::DhcpAddress); }
-unsigned int KVSystemConfiguration::dhcpSubnetMask() const { return ControlUnit::address(d->image, ControlUnit::DhcpMask); }
-unsigned int KVSystemConfiguration::dhcpRouter() const { return ControlUnit::address(d->image, ControlUnit::DhcpRouter); }
-unsigned int KVSystemConfiguration::staticIPv4Address() const { return ControlUnit::address(d->image, ControlUnit::StaticAddress); }
-unsigned int KVSystemConfiguration::staticSubnetMask() const { return ControlUnit::address(d->image, ControlUnit::StaticMask); }
-unsigned int KVSystemConfiguration::staticRouter() const { return ControlUnit::address(d->image, ControlUnit::StaticRouter); }
-unsigned int KVSystemConfiguration::factoryIPv4Address() const { return ControlUnit::address(d->image, ControlUnit::FactoryAddress); }
-unsigned int KVSystemConfiguration::factorySubnetMask() const { return ControlUnit::address(d->image, ControlUnit::FactoryMask); }
+unsigned int KVSystemConfiguration::dhcpIPv4Address() const
+{
+    return ControlUnit::address(d->image, ControlUnit::DhcpAddress);
+}
+unsigned int KVSystemConfiguration::dhcpSubnetMask() const
+{
+    return ControlUnit::address(d->image, ControlUnit::DhcpMask);
+}
+unsigned int KVSystemConfiguration::dhcpRouter() const
+{
+    return ControlUnit::address(d->image, ControlUnit::DhcpRouter);
+}
+unsigned int KVSystemConfiguration::staticIPv4Address() const
+{
+    return ControlUnit::address(d->image, ControlUnit::StaticAddress);
+}
+unsigned int KVSystemConfiguration::staticSubnetMask() const
+{
+    return ControlUnit::address(d->image, ControlUnit::StaticMask);
+}
+unsigned int KVSystemConfiguration::staticRouter() const
+{
+    return ControlUnit::address(d->image, ControlUnit::StaticRouter);
+}
+unsigned int KVSystemConfiguration::factoryIPv4Address() const
+{
+    return ControlUnit::address(d->image, ControlUnit::FactoryAddress);
+}
+unsigned int KVSystemConfiguration::factorySubnetMask() const
+{
+    return ControlUnit::address(d->image, ControlUnit::FactoryMask);
+}
 
 void KVSystemConfiguration::setAddressField(int offset, unsigned int value)
 {
@@ -98,26 +137,50 @@ void KVSystemConfiguration::setAddressField(int offset, unsigned int value)
     emit changed();
 }
 
-void KVSystemConfiguration::setStaticIPv4Address(unsigned int address) { setAddressField(ControlUnit::StaticAddress, address); }
-void KVSystemConfiguration::setStaticSubnetMask(unsigned int mask) { setAddressField(ControlUnit::StaticMask, mask); }
-void KVSystemConfiguration::setStaticRouter(unsigned int address) { setAddressField(ControlUnit::StaticRouter, address); }
-void KVSystemConfiguration::setFactoryIPv4Address(unsigned int address) { setAddressField(ControlUnit::FactoryAddress, address); }
-void KVSystemConfiguration::setFactorySubnetMask(unsigned int mask) { setAddressField(ControlUnit::FactoryMask, mask); }
+void KVSystemConfiguration::setStaticIPv4Address(unsigned int address)
+{
+    setAddressField(ControlUnit::StaticAddress, address);
+}
+void KVSystemConfiguration::setStaticSubnetMask(unsigned int mask)
+{
+    setAddressField(ControlUnit::StaticMask, mask);
+}
+void KVSystemConfiguration::setStaticRouter(unsigned int address)
+{
+    setAddressField(ControlUnit::StaticRouter, address);
+}
+void KVSystemConfiguration::setFactoryIPv4Address(unsigned int address)
+{
+    setAddressField(ControlUnit::FactoryAddress, address);
+}
+void KVSystemConfiguration::setFactorySubnetMask(unsigned int mask)
+{
+    setAddressField(ControlUnit::FactoryMask, mask);
+}
 
-QString KVSystemConfiguration::hardwareAddress() const { return ControlUnit::hardwareAddress(d->image, 0); }
+QString KVSystemConfiguration::hardwareAddress() const
+{
+    return ControlUnit::hardwareAddress(d->image, 0);
+}
 
 void KVSystemConfiguration::setHardwareAddress(QString address)
 {
     ControlUnit::setHardwareAddress(d->image, 0, address, QLatin1Char(':'));
 }
 
-Colorimeter::NetworkMode KVSystemConfiguration::networkMode() const { return ControlUnit::networkMode(d->image, 0); }
+Colorimeter::NetworkMode KVSystemConfiguration::networkMode() const
+{
+    return ControlUnit::networkMode(d->image, 0);
+}
 
 bool KVSystemConfiguration::isFactoryNetworkSettings() const
 {
     return staticIPv4Address() == factoryIPv4Address() && staticSubnetMask() == factorySubnetMask();
 }
 
-void KVSystemConfiguration::setChanged() { emit changed(); }
+void KVSystemConfiguration::setChanged()
+{
+    emit changed();
+}
 
 } // namespace Tovani

@@ -9,7 +9,7 @@ namespace ControlUnit {
 quint32 address(ImageBuffer const &image, int offset)
 {
     return (quint32(image.u8(offset)) << 24) | (quint32(image.u8(offset + 1)) << 16)
-           | (quint32(image.u8(offset + 2)) << 8) | quint32(image.u8(offset + 3));
+        | (quint32(image.u8(offset + 2)) << 8) | quint32(image.u8(offset + 3));
 }
 
 void setAddress(ImageBuffer &image, int offset, quint32 value)
@@ -24,7 +24,8 @@ QString hardwareAddress(ImageBuffer const &image, int offset)
 {
     QStringList parts;
     for (int i = 0; i < 6; ++i)
-        parts << QStringLiteral("%1").arg(image.u8(offset + HardwareAddress + i), 2, 16, QLatin1Char('0'));
+        parts << QStringLiteral("%1").arg(image.u8(offset + HardwareAddress + i), 2, 16,
+                                          QLatin1Char('0'));
     return parts.join(QLatin1Char(':'));
 }
 

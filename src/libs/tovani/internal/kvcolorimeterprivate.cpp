@@ -29,44 +29,87 @@ struct StructureWord
 
 // Word 12 is checked separately: its text depends on the meter type.
 constexpr StructureWord StructureWords[] = {
-    {0, 256, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware verification failed")},
-    {3, 1, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware version mismatch")},
-    {4, 9216, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Configuration mismatch")},
-    {5, 116, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Accessory mismatch")},
-    {6, 512, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement setup mismatch")},
-    {7, 512, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "System configuration mismatch")},
-    {8, 256, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Control unit calibration mismatch")},
-    {9, 128, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Identification data mismatch")},
-    {10, 72, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Calibration source mismatch")},
-    {11, 68, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Reference illuminants mismatch")},
-    {12, 52, nullptr},
-    {13, 2048, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Setup mismatch")},
-    {14, 80, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Status mismatch")},
-    {15, 3072, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Colorimetry calibration mismatch")},
-    {16, 2048, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Radiometric calibration mismatch")},
-    {17, 8192, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Wavelength calibration mismatch")},
-    {18, 256, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware command mismatch")},
-    {19, 256, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware response mismatch")},
-    {20, 192, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measured data mismatch")},
-    {21, 92, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measured secondary data mismatch")},
-    {22, 88, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Photometery measurement header mismatch")},
-    {23, 6144, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Reference data mismatch")},
-    {24, 60, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Spectral data mismatch")},
-    {25, 88, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Spectral data calculated values mismatch")},
-    {26, 132, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "CIE calculations mismatch")},
-    {27, 3660, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Combined spectral data mismatch")},
-    {28, 5120, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement mismatch")},
-    {29, 1280, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Color measurement mismatch")},
-    {30, 184, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Aperture controller mismatch")},
-    {31, 52, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Filter mismatch")},
-    {32, 44, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Neutral density mismatch")},
-    {33, 4, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Software options mismatch")},
-    {34, 1024, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "System calibration mismatch")},
-    {35, 1604, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Correction factors mismatch")},
-    {36, 5120, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware page mismatch")},
-    {37, 128, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware signature1 mismatch")},
-    {38, 1024, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware signatures mismatch")},
-    {39, 1024, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Boot directive mismatch")},
+    { 0, 256,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware verification failed") },
+    { 3, 1,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware version mismatch") },
+    { 4, 9216,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Configuration mismatch") },
+    { 5, 116, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Accessory mismatch") },
+    { 6, 512,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement setup mismatch") },
+    { 7, 512,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "System configuration mismatch") },
+    { 8, 256,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Control unit calibration mismatch") },
+    { 9, 128,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Identification data mismatch") },
+    { 10, 72,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Calibration source mismatch") },
+    { 11, 68,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Reference illuminants mismatch") },
+    { 12, 52, nullptr },
+    { 13, 2048, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Setup mismatch") },
+    { 14, 80, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Status mismatch") },
+    { 15, 3072,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Colorimetry calibration mismatch") },
+    { 16, 2048,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Radiometric calibration mismatch") },
+    { 17, 8192,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Wavelength calibration mismatch") },
+    { 18, 256,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware command mismatch") },
+    { 19, 256,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware response mismatch") },
+    { 20, 192,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measured data mismatch") },
+    { 21, 92,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Measured secondary data mismatch") },
+    { 22, 88,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Photometery measurement header mismatch") },
+    { 23, 6144,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Reference data mismatch") },
+    { 24, 60,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Spectral data mismatch") },
+    { 25, 88,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Spectral data calculated values mismatch") },
+    { 26, 132,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "CIE calculations mismatch") },
+    { 27, 3660,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Combined spectral data mismatch") },
+    { 28, 5120,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement mismatch") },
+    { 29, 1280,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Color measurement mismatch") },
+    { 30, 184,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Aperture controller mismatch") },
+    { 31, 52, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Filter mismatch") },
+    { 32, 44,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Neutral density mismatch") },
+    { 33, 4,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Software options mismatch") },
+    { 34, 1024,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "System calibration mismatch") },
+    { 35, 1604,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Correction factors mismatch") },
+    { 36, 5120,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware page mismatch") },
+    { 37, 128,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware signature1 mismatch") },
+    { 38, 1024,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Firmware signatures mismatch") },
+    { 39, 1024,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Boot directive mismatch") },
 };
 
 struct MeasurementCode
@@ -77,25 +120,53 @@ struct MeasurementCode
 };
 
 constexpr MeasurementCode MeasurementCodes[] = {
-    {-336, Meter::MeterStatus::Warning, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Incorrect calibration matrix selection")},
-    {-335, Meter::MeterStatus::Warning, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "CMF tables are not initialized")},
-    {-334, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "CIE tables are not initialized")},
-    {-333, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Matrix index is not valid")},
-    {-332, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Matrix version mismatch")},
-    {-331, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware malfunction")},
-    {-318, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement was aborted")},
-    {-312, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement is taking too long")},
-    {-307, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light over range")},
-    {-306, Meter::MeterStatus::Error, nullptr}, // "Light overload", not translated
-    {-305, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Weak light")},
-    {-304, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light under range")},
-    {-303, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Variable light levels")},
-    {-302, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Unable to sync to light source")},
-    {-301, Meter::MeterStatus::Error, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Unable to sync due to invalid sync frequency")},
-    {100, Meter::MeterStatus::Warning, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light intensity too low for automatic sync")},
-    {101, Meter::MeterStatus::Warning, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Cannot sync to constant light source")},
-    {102, Meter::MeterStatus::Warning, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Cannot find sync, max limit selected")},
-    {103, Meter::MeterStatus::Warning, QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Sync level too low for reliable sync")},
+    { -336, Meter::MeterStatus::Warning,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Incorrect calibration matrix selection") },
+    { -335, Meter::MeterStatus::Warning,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "CMF tables are not initialized") },
+    { -334, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "CIE tables are not initialized") },
+    { -333, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Matrix index is not valid") },
+    { -332, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Matrix version mismatch") },
+    { -331, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Hardware malfunction") },
+    { -318, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Measurement was aborted") },
+    { -312, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Measurement is taking too long") },
+    { -307, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light over range") },
+    { -306, Meter::MeterStatus::Error, nullptr }, // "Light overload", not translated
+    { -305, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Weak light") },
+    { -304, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Light under range") },
+    { -303, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate", "Variable light levels") },
+    { -302, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Unable to sync to light source") },
+    { -301, Meter::MeterStatus::Error,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Unable to sync due to invalid sync frequency") },
+    { 100, Meter::MeterStatus::Warning,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Light intensity too low for automatic sync") },
+    { 101, Meter::MeterStatus::Warning,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Cannot sync to constant light source") },
+    { 102, Meter::MeterStatus::Warning,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Cannot find sync, max limit selected") },
+    { 103, Meter::MeterStatus::Warning,
+      QT_TRANSLATE_NOOP("Tovani::Internal::KVColorimeterPrivate",
+                        "Sync level too low for reliable sync") },
 };
 
 qint16 wordOf(QByteArray const &reply)
@@ -166,18 +237,19 @@ bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attemp
         return false;
     bool const done = message.run(channel, attempts);
     if (!done && message.status().isError() && m_owner)
-        m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(), message.status().toString(),
-                           message.status().timeStamp());
+        m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
+                           message.status().toString(), message.status().timeStamp());
     return done;
 }
 
-bool KVColorimeterPrivate::command(short code, QByteArray const &payload, int replyLength, int readWait,
-                                   QByteArray *reply, int pause, short attempts)
+bool KVColorimeterPrivate::command(short code, QByteArray const &payload, int replyLength,
+                                   int readWait, QByteArray *reply, int pause, short attempts)
 {
     QByteArray transmit = payload;
     Meter::BinaryMessage message;
     message.setCommand(code);
-    message.setBinaryBuffers(transmit.isEmpty() ? nullptr : transmit.data(), transmit.size(), nullptr, replyLength);
+    message.setBinaryBuffers(transmit.isEmpty() ? nullptr : transmit.data(), transmit.size(),
+                             nullptr, replyLength);
     message.setReadWait(readWait);
     message.setPause(pause);
     Meter::BusyHelper guard(m_owner);
@@ -195,8 +267,14 @@ bool KVColorimeterPrivate::checkVersion(int major, int minor)
     return recordMajor >= 0 && recordMinor >= 0 && recordMajor == major && recordMinor >= minor;
 }
 
-KVConfiguration *KVColorimeterPrivate::config() const { return m_configuration.data(); }
-KVSetup *KVColorimeterPrivate::setup() const { return m_setup.data(); }
+KVConfiguration *KVColorimeterPrivate::config() const
+{
+    return m_configuration.data();
+}
+KVSetup *KVColorimeterPrivate::setup() const
+{
+    return m_setup.data();
+}
 
 KVIdentification *KVColorimeterPrivate::idData()
 {
@@ -208,10 +286,22 @@ KVIdentification *KVColorimeterPrivate::idData()
     return m_identification.data();
 }
 
-Meter::IReadingPtr KVColorimeterPrivate::lastReading() const { return m_lastReading; }
-int KVColorimeterPrivate::modelNumber() const { return m_open ? m_configuration->modelNumber() : 0; }
-QByteArray KVColorimeterPrivate::model() const { return m_open ? m_configuration->model() : m_model; }
-QByteArray KVColorimeterPrivate::serialNumber() const { return m_open ? m_configuration->serialNumber() : QByteArray(); }
+Meter::IReadingPtr KVColorimeterPrivate::lastReading() const
+{
+    return m_lastReading;
+}
+int KVColorimeterPrivate::modelNumber() const
+{
+    return m_open ? m_configuration->modelNumber() : 0;
+}
+QByteArray KVColorimeterPrivate::model() const
+{
+    return m_open ? m_configuration->model() : m_model;
+}
+QByteArray KVColorimeterPrivate::serialNumber() const
+{
+    return m_open ? m_configuration->serialNumber() : QByteArray();
+}
 
 void KVColorimeterPrivate::setModel(QByteArray const &model)
 {
@@ -219,7 +309,10 @@ void KVColorimeterPrivate::setModel(QByteArray const &model)
         m_model = model;
 }
 
-void KVColorimeterPrivate::channelChanged(Meter::IChannel::ChannelPtr newChannel) { channel = newChannel; }
+void KVColorimeterPrivate::channelChanged(Meter::IChannel::ChannelPtr newChannel)
+{
+    channel = newChannel;
+}
 
 void KVColorimeterPrivate::setupChanged(int part)
 {
@@ -227,7 +320,10 @@ void KVColorimeterPrivate::setupChanged(int part)
         m_setupChangeMask |= quint8(1u << part);
 }
 
-void KVColorimeterPrivate::systemConfigurationChanged() { m_systemConfigurationChanged = true; }
+void KVColorimeterPrivate::systemConfigurationChanged()
+{
+    m_systemConfigurationChanged = true;
+}
 
 // Opening and closing
 
@@ -252,7 +348,8 @@ bool KVColorimeterPrivate::open()
         if (ok)
             Meter::IMessage::wait(200);
     }
-    ok = ok && getHeadIDBuffer() && verifyStructures() && downloadConfig(nullptr) && downloadSetup(nullptr);
+    ok = ok && getHeadIDBuffer() && verifyStructures() && downloadConfig(nullptr)
+        && downloadSetup(nullptr);
     if (ok) {
         m_open = true;
         return true;
@@ -345,9 +442,9 @@ bool KVColorimeterPrivate::verifyStructures()
     for (StructureWord const &row : StructureWords) {
         if (wordAt(table, 2 * row.index) == row.expected)
             continue;
-        QString const text = row.text ? tr(row.text)
-                             : m_configuration->meterType() == 102 ? tr("Speed mismatch")
-                                                                   : tr("Range mismatch");
+        QString const text = row.text             ? tr(row.text)
+            : m_configuration->meterType() == 102 ? tr("Speed mismatch")
+                                                  : tr("Range mismatch");
         result = report(Meter::MeterStatus::Error, -101, text) && result;
     }
     return result;
@@ -390,7 +487,8 @@ bool KVColorimeterPrivate::writeConfigToFlash(short *status)
         return true;
     }
     if (word != 1)
-        return report(Meter::MeterStatus::Error, -104, QStringLiteral("Error writing configuration."));
+        return report(Meter::MeterStatus::Error, -104,
+                      QStringLiteral("Error writing configuration."));
     return true;
 }
 
@@ -414,13 +512,15 @@ bool KVColorimeterPrivate::uploadConfig(KVConfiguration *source)
     if (record->isEmpty())
         return false;
     QByteArray const image = record->data();
-    if (!command(25, image, 0, 5000, nullptr) || !writeConfigToFlash(nullptr) || !readConfigFromFlash(nullptr))
+    if (!command(25, image, 0, 5000, nullptr) || !writeConfigToFlash(nullptr)
+        || !readConfigFromFlash(nullptr))
         return false;
     QByteArray readBack;
     if (!command(26, QByteArray(), KVConfiguration::ImageSize, 5000, &readBack))
         return false;
     if (readBack != image)
-        return report(Meter::MeterStatus::Error, -105, QStringLiteral("Error verifying configuration."));
+        return report(Meter::MeterStatus::Error, -105,
+                      QStringLiteral("Error verifying configuration."));
     return true;
 }
 
@@ -459,8 +559,8 @@ bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool forc
             if (!(m_setupChangeMask & (1u << (part + 1))))
                 continue;
             sent = command(0x0A40, word(qint16(part)), 0, 500, nullptr, 0)
-                   && command(0x0B40, image.mid(SetupPartOffset + SetupPartSize * part, SetupPartSize), 0, 10000,
-                              nullptr, 0);
+                && command(0x0B40, image.mid(SetupPartOffset + SetupPartSize * part, SetupPartSize),
+                           0, 10000, nullptr, 0);
         }
     } else {
         return false;
@@ -589,7 +689,8 @@ bool KVColorimeterPrivate::measureAsync()
         bool aborted = false;
         qint16 code = 0;
         int failedPolls = 0;
-        forever {
+        forever
+        {
             if (m_owner && !m_owner->canAbort()) {
                 if (abortMeasure(nullptr))
                     report(Meter::MeterStatus::Error, -106, QStringLiteral("Measurement aborted."));
@@ -723,11 +824,18 @@ void KVColorimeterPrivate::logMeasurementStatus(long long code)
     if (code < 0)
         report(Meter::MeterStatus::Error, code, tr("An unknown error (%1) has occurred").arg(code));
     else
-        report(Meter::MeterStatus::Warning, code, tr("An unknown warning (%1) has occurred").arg(code));
+        report(Meter::MeterStatus::Warning, code,
+               tr("An unknown warning (%1) has occurred").arg(code));
 }
 
-bool KVColorimeterPrivate::setMeasurementTransferIndex(short index) { return command(9, word(index), 0, 500, nullptr); }
-bool KVColorimeterPrivate::setLastMeasurementHeadIndex() { return command(36, word(0), 0, 500, nullptr); }
+bool KVColorimeterPrivate::setMeasurementTransferIndex(short index)
+{
+    return command(9, word(index), 0, 500, nullptr);
+}
+bool KVColorimeterPrivate::setLastMeasurementHeadIndex()
+{
+    return command(36, word(0), 0, 500, nullptr);
+}
 
 bool KVColorimeterPrivate::setApertureToPosition()
 {

@@ -97,8 +97,8 @@ private:
     bool report(Meter::MeterStatus::Type type, qint64 code, QString const &text);
     // Runs one command with the layer's conventions; `reply` receives the
     // reply payload when one is expected.
-    bool command(short code, QByteArray const &payload, int replyLength, int readWait, QByteArray *reply,
-                 int pause = 10, short attempts = 3);
+    bool command(short code, QByteArray const &payload, int replyLength, int readWait,
+                 QByteArray *reply, int pause = 10, short attempts = 3);
     bool statusWordCommand(short code, int readWait, short *word);
     bool takeMeasurement(bool force);
     bool downloadRecord();

@@ -57,17 +57,19 @@ QByteArray identification(Meter const &meter)
     setU16(image, 26, meter.modelNumber);
     setU16(image, 66, meter.majorVersion);
     setU16(image, 68, meter.minorVersion);
-    setText(image, 70, QByteArray::number(meter.majorVersion) + '.' + QByteArray::number(meter.minorVersion), 14);
+    setText(image, 70,
+            QByteArray::number(meter.majorVersion) + '.' + QByteArray::number(meter.minorVersion),
+            14);
     setU16(image, 84, meter.asyncMeasurement ? 1 : 0);
     return image;
 }
 
 QByteArray structureTable()
 {
-    static quint16 const words[40] = {256,  0,    0,   1,    9216, 116,  512, 512,  256,  128,
-                                      72,   68,   52,  2048, 80,   3072, 2048, 8192, 256, 256,
-                                      192,  92,   88,  6144, 60,   88,   132, 3660, 5120, 1280,
-                                      184,  52,   44,  4,    1024, 1604, 5120, 128,  1024, 1024};
+    static quint16 const words[40]
+        = { 256,  0,    0,    1,    9216, 116, 512,  512,  256,  128,  72,   68,  52,  2048,
+            80,   3072, 2048, 8192, 256,  256, 192,  92,   88,   6144, 60,   88,  132, 3660,
+            5120, 1280, 184,  52,   44,   4,   1024, 1604, 5120, 128,  1024, 1024 };
     QByteArray table(256, '\0');
     for (int i = 0; i < 40; ++i)
         setU16(table, 2 * i, words[i]);
@@ -148,7 +150,8 @@ QByteArray colorRecord(Meter const &meter, float Y)
     return record;
 }
 
-QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount, quint16 extendedType)
+QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount,
+                          quint16 extendedType)
 {
     QByteArray record = framed(5120, 5116);
     setU16(record, 4, 1001);

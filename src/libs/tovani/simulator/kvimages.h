@@ -29,7 +29,8 @@ QByteArray status(quint32 running, qint16 error);
 // Colour record with tristimulus results (X red/blue lobes, Y, Z) on channel 0.
 QByteArray colorRecord(Meter const &meter, float Y);
 // Spectral record (result kind 2) with a flat spectrum of 401 points.
-QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount = 0, quint16 extendedType = 0);
+QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount = 0,
+                          quint16 extendedType = 0);
 // Temporal extension blocks of type 1 (8310 bytes) and 2 (12406 bytes).
 QByteArray temporalBlock(int type, quint16 sample);
 

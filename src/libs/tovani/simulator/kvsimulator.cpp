@@ -24,7 +24,8 @@ KVSimulator::KVSimulator(KVImages::Meter const &meter, QObject *parent)
     , m_colorRecord(KVImages::colorRecord(meter, 42.f))
     , m_spectralRecord(KVImages::spectralRecord(meter, 0.5f))
 {
-    m_peer.setHandler([this](QByteArray const &pending, PeerAction *action) { return handle(pending, action); });
+    m_peer.setHandler(
+        [this](QByteArray const &pending, PeerAction *action) { return handle(pending, action); });
 }
 
 KVSimulator::~KVSimulator()
@@ -32,15 +33,35 @@ KVSimulator::~KVSimulator()
     m_peer.setHandler(nullptr);
 }
 
-bool KVSimulator::listenTcp(quint16 port) { return m_peer.listenTcp(QHostAddress(QHostAddress::LocalHost), port); }
-quint16 KVSimulator::port() const { return m_peer.port(); }
-bool KVSimulator::openPty() { return m_peer.openPty(); }
-QString KVSimulator::ptyPath() const { return m_peer.ptyPath(); }
+bool KVSimulator::listenTcp(quint16 port)
+{
+    return m_peer.listenTcp(QHostAddress(QHostAddress::LocalHost), port);
+}
+quint16 KVSimulator::port() const
+{
+    return m_peer.port();
+}
+bool KVSimulator::openPty()
+{
+    return m_peer.openPty();
+}
+QString KVSimulator::ptyPath() const
+{
+    return m_peer.ptyPath();
+}
 
 #define KV_LOCKED QMutexLocker locker(&m_lock)
 
-void KVSimulator::setIdentification(QByteArray const &image) { KV_LOCKED; m_identification = image; }
-void KVSimulator::setStructureTable(QByteArray const &table) { KV_LOCKED; m_structure = table; }
+void KVSimulator::setIdentification(QByteArray const &image)
+{
+    KV_LOCKED;
+    m_identification = image;
+}
+void KVSimulator::setStructureTable(QByteArray const &table)
+{
+    KV_LOCKED;
+    m_structure = table;
+}
 
 void KVSimulator::setStructureWord(int index, quint16 value)
 {
@@ -49,18 +70,66 @@ void KVSimulator::setStructureWord(int index, quint16 value)
         KVImages::setU16(m_structure, 2 * index, value);
 }
 
-void KVSimulator::setConfiguration(QByteArray const &image) { KV_LOCKED; m_configuration = image; }
-QByteArray KVSimulator::configuration() const { KV_LOCKED; return m_configuration; }
-void KVSimulator::setSetup(QByteArray const &image) { KV_LOCKED; m_setup = image; }
-QByteArray KVSimulator::setup() const { KV_LOCKED; return m_setup; }
-void KVSimulator::setColorRecord(QByteArray const &record) { KV_LOCKED; m_colorRecord = record; }
-void KVSimulator::setSpectralRecord(QByteArray const &record) { KV_LOCKED; m_spectralRecord = record; }
-void KVSimulator::setTemporalBlocks(QList<QByteArray> const &blocks) { KV_LOCKED; m_blocks = blocks; }
-void KVSimulator::setMeasureDelay(int ms) { KV_LOCKED; m_measureDelay = ms; }
-void KVSimulator::setMeasurementCode(qint16 code) { KV_LOCKED; m_measurementCode = code; }
-void KVSimulator::setFlashStatus(qint16 status) { KV_LOCKED; m_flashStatus = status; }
-void KVSimulator::setCorruptReadBack(bool corrupt) { KV_LOCKED; m_corruptReadBack = corrupt; }
-void KVSimulator::setSilent(bool silent) { KV_LOCKED; m_silent = silent; }
+void KVSimulator::setConfiguration(QByteArray const &image)
+{
+    KV_LOCKED;
+    m_configuration = image;
+}
+QByteArray KVSimulator::configuration() const
+{
+    KV_LOCKED;
+    return m_configuration;
+}
+void KVSimulator::setSetup(QByteArray const &image)
+{
+    KV_LOCKED;
+    m_setup = image;
+}
+QByteArray KVSimulator::setup() const
+{
+    KV_LOCKED;
+    return m_setup;
+}
+void KVSimulator::setColorRecord(QByteArray const &record)
+{
+    KV_LOCKED;
+    m_colorRecord = record;
+}
+void KVSimulator::setSpectralRecord(QByteArray const &record)
+{
+    KV_LOCKED;
+    m_spectralRecord = record;
+}
+void KVSimulator::setTemporalBlocks(QList<QByteArray> const &blocks)
+{
+    KV_LOCKED;
+    m_blocks = blocks;
+}
+void KVSimulator::setMeasureDelay(int ms)
+{
+    KV_LOCKED;
+    m_measureDelay = ms;
+}
+void KVSimulator::setMeasurementCode(qint16 code)
+{
+    KV_LOCKED;
+    m_measurementCode = code;
+}
+void KVSimulator::setFlashStatus(qint16 status)
+{
+    KV_LOCKED;
+    m_flashStatus = status;
+}
+void KVSimulator::setCorruptReadBack(bool corrupt)
+{
+    KV_LOCKED;
+    m_corruptReadBack = corrupt;
+}
+void KVSimulator::setSilent(bool silent)
+{
+    KV_LOCKED;
+    m_silent = silent;
+}
 
 void KVSimulator::misbehave(short code, PeerAction const &action, int times)
 {
@@ -69,11 +138,31 @@ void KVSimulator::misbehave(short code, PeerAction const &action, int times)
         m_misbehaviour[code].append(action);
 }
 
-QList<short> KVSimulator::commands() const { KV_LOCKED; return m_commands; }
-int KVSimulator::count(short code) const { KV_LOCKED; return m_commands.count(code); }
-void KVSimulator::clearCommands() { KV_LOCKED; m_commands.clear(); }
-int KVSimulator::setupUploads() const { KV_LOCKED; return m_setupUploads; }
-bool KVSimulator::isMeasuring() const { KV_LOCKED; return measuringLocked(); }
+QList<short> KVSimulator::commands() const
+{
+    KV_LOCKED;
+    return m_commands;
+}
+int KVSimulator::count(short code) const
+{
+    KV_LOCKED;
+    return m_commands.count(code);
+}
+void KVSimulator::clearCommands()
+{
+    KV_LOCKED;
+    m_commands.clear();
+}
+int KVSimulator::setupUploads() const
+{
+    KV_LOCKED;
+    return m_setupUploads;
+}
+bool KVSimulator::isMeasuring() const
+{
+    KV_LOCKED;
+    return measuringLocked();
+}
 
 bool KVSimulator::measuringLocked() const
 {
@@ -83,10 +172,29 @@ bool KVSimulator::measuringLocked() const
 int KVSimulator::payloadLength(short code)
 {
     switch (quint16(code)) {
-    case 12: case 20: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 34: case 53:
-    case 0x2240: case 0x2340:
+    case 12:
+    case 20:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 34:
+    case 53:
+    case 0x2240:
+    case 0x2340:
         return 0;
-    case 9: case 14: case 35: case 36: case 37: case 63: case 0x0A40: case 0x2940: case 0x2A40:
+    case 9:
+    case 14:
+    case 35:
+    case 36:
+    case 37:
+    case 63:
+    case 0x0A40:
+    case 0x2940:
+    case 0x2A40:
         return 2;
     case 25:
         return 9216;
@@ -189,7 +297,8 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
         bool const running = measuringLocked();
         if (!running)
             m_asyncRunning = false;
-        return PeerAction::reply(KVImages::status(running ? 1 : 0, running ? 0 : m_measurementCode));
+        return PeerAction::reply(
+            KVImages::status(running ? 1 : 0, running ? 0 : m_measurementCode));
     }
     case 33:
         m_identification = payload;

@@ -20,7 +20,8 @@ class KVSimulator : public QObject
     Q_OBJECT
 
 public:
-    explicit KVSimulator(KVImages::Meter const &meter = KVImages::Meter(), QObject *parent = nullptr);
+    explicit KVSimulator(KVImages::Meter const &meter = KVImages::Meter(),
+                         QObject *parent = nullptr);
     ~KVSimulator() override;
 
     bool listenTcp(quint16 port = 0);

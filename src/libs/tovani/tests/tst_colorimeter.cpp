@@ -31,7 +31,8 @@ private:
         m_simulator.reset(new KVSimulator(meter));
         QVERIFY(m_simulator->listenTcp());
         m_meter.reset(new KVColorimeter("KV-510"));
-        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
         m_meter->setChannel(channel);
     }
 
@@ -97,8 +98,9 @@ private slots:
 
         // Abort from the main thread while a pool thread measures.
         m_simulator->setMeasureDelay(60000);
-        std::atomic<int> result{-1};
-        std::unique_ptr<QThread> measuring(QThread::create([this, &result] { result = m_meter->measure(); }));
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
         measuring->start();
         QTRY_VERIFY_WITH_TIMEOUT(m_meter->canAbort(), 5000);
         // A second operation on the busy meter is refused.
@@ -174,7 +176,7 @@ private slots:
         meter->onOpened();
         QVERIFY(!meter->isOpenedForCalibration());
         QCOMPARE(Tovani::KVCalibrationBundle::supportedModels(),
-                 (QList<QByteArray>{"KV-410", "KV-510", "KV-550", "KV-610"}));
+                 (QList<QByteArray> { "KV-410", "KV-510", "KV-550", "KV-610" }));
         meter->setMeter(meter->commandLayer());
     }
 };

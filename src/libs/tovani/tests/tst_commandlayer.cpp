@@ -20,8 +20,8 @@
 #include <atomic>
 #include <memory>
 
-using Tovani::Internal::KVColorimeterPrivate;
 using MeterTest::PeerAction;
+using Tovani::Internal::KVColorimeterPrivate;
 
 namespace {
 
@@ -39,7 +39,7 @@ struct Rig
     {
         owner.setChannel(channel);
         QObject::connect(&owner, &Meter::IMeter::status, [this](Meter::MeterStatus const &status) {
-            reports.append({int(status.type()), status.code(), status.toString()});
+            reports.append({ int(status.type()), status.code(), status.toString() });
         });
         layer.reset(new KVColorimeterPrivate(&owner));
     }
@@ -64,7 +64,8 @@ private:
     {
         m_meter.reset(new KVSimulator(meter));
         QVERIFY(m_meter->listenTcp());
-        m_rig.reset(new Rig(Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port())));
+        m_rig.reset(
+            new Rig(Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port())));
     }
 
 private slots:
@@ -83,7 +84,7 @@ private slots:
         QCOMPARE(layer.modelNumber(), 0);
         QVERIFY(layer.open());
         QVERIFY(layer.isOpen());
-        QCOMPARE(m_meter->commands(), (QList<short>{35, 14, 27, 26, 53}));
+        QCOMPARE(m_meter->commands(), (QList<short> { 35, 14, 27, 26, 53 }));
         QCOMPARE(layer.modelNumber(), 200);
         QCOMPARE(layer.model(), QByteArray("KV-510"));
         QCOMPARE(layer.serialNumber(), QByteArray("A00001"));
@@ -93,7 +94,7 @@ private slots:
 
         m_meter->clearCommands();
         QVERIFY(layer.measure(false));
-        QCOMPARE(m_meter->commands(), (QList<short>{29, 20}));
+        QCOMPARE(m_meter->commands(), (QList<short> { 29, 20 }));
         auto const *reading = dynamic_cast<Tovani::KVReading const *>(layer.lastReading().data());
         QVERIFY(reading);
         QCOMPARE(reading->tristimulus(Spectrane::ColorMatchingFunctionType(0)).Y(), 42.0);
@@ -104,7 +105,7 @@ private slots:
         QCOMPARE(layer.setupChangeMask(), quint8(1));
         m_meter->clearCommands();
         QVERIFY(layer.close());
-        QCOMPARE(m_meter->commands(), (QList<short>{52, 0x2340, 63}));
+        QCOMPARE(m_meter->commands(), (QList<short> { 52, 0x2340, 63 }));
         QVERIFY(!layer.isOpen());
         QVERIFY(layer.config()->isEmpty());
         QVERIFY(layer.setup()->isEmpty());
@@ -120,7 +121,7 @@ private slots:
         m_rig.reset(new Rig(Meter::SerialChannel::create(m_meter->ptyPath(), true)));
         KVColorimeterPrivate &layer = *m_rig->layer;
         QVERIFY(layer.open());
-        QCOMPARE(m_meter->commands(), (QList<short>{-1, 35, 14, 27, 26, 53}));
+        QCOMPARE(m_meter->commands(), (QList<short> { -1, 35, 14, 27, 26, 53 }));
         m_meter->setMeasureDelay(20);
         QVERIFY(layer.measureAsync());
         QVERIFY(layer.lastReading());
@@ -134,18 +135,19 @@ private slots:
         meter.meterTypeCode = 2;
         openTcp(meter);
         m_meter->setSpectralRecord(KVImages::spectralRecord(meter, 0.25f, 2, 1));
-        m_meter->setTemporalBlocks({KVImages::temporalBlock(1, 100), KVImages::temporalBlock(1, 200)});
+        m_meter->setTemporalBlocks(
+            { KVImages::temporalBlock(1, 100), KVImages::temporalBlock(1, 200) });
         KVColorimeterPrivate &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
         QVERIFY(layer.measure(true));
-        QCOMPARE(m_meter->commands(), (QList<short>{29, 12, 0x2940, 0x2940}));
+        QCOMPARE(m_meter->commands(), (QList<short> { 29, 12, 0x2940, 0x2940 }));
         auto const *reading = dynamic_cast<Tovani::KVReading const *>(layer.lastReading().data());
         QVERIFY(reading);
         QCOMPARE(reading->extendedData(0), KVImages::temporalBlock(1, 100));
 
         // A missing extension fails the measurement and keeps the reading.
-        m_meter->setTemporalBlocks({KVImages::temporalBlock(1, 100)});
+        m_meter->setTemporalBlocks({ KVImages::temporalBlock(1, 100) });
         m_meter->misbehave(0x2940, PeerAction::reply(QByteArray(8310, '\0')), 1);
         m_meter->misbehave(0x2940, PeerAction::reply(QByteArray(10, '\0')), 3);
         m_rig->reports.clear();
@@ -161,15 +163,18 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QList<short>>("commands");
-        QTest::newRow("unknown error") << -320 << false << 5 << "An unknown error (-320) has occurred"
-                                       << QList<short>{29};
-        QTest::newRow("unknown warning") << 7 << true << 4 << "An unknown warning (7) has occurred"
-                                         << QList<short>{29, 20};
-        QTest::newRow("constant light") << 101 << true << 4 << "Cannot sync to constant light source"
-                                        << QList<short>{29, 20};
-        QTest::newRow("matrix warning stops") << -336 << false << 4 << "Incorrect calibration matrix selection"
-                                              << QList<short>{29};
-        QTest::newRow("light overload") << -306 << false << 5 << "Light overload" << QList<short>{29};
+        QTest::newRow("unknown error")
+            << -320 << false << 5 << "An unknown error (-320) has occurred" << QList<short> { 29 };
+        QTest::newRow("unknown warning")
+            << 7 << true << 4 << "An unknown warning (7) has occurred" << QList<short> { 29, 20 };
+        QTest::newRow("constant light")
+            << 101 << true << 4 << "Cannot sync to constant light source"
+            << QList<short> { 29, 20 };
+        QTest::newRow("matrix warning stops")
+            << -336 << false << 4 << "Incorrect calibration matrix selection"
+            << QList<short> { 29 };
+        QTest::newRow("light overload")
+            << -306 << false << 5 << "Light overload" << QList<short> { 29 };
     }
 
     void measurementStatusReports()
@@ -209,8 +214,9 @@ private slots:
         QVERIFY(m_rig->layer->open());
         m_meter->setMeasureDelay(60000);
         QSignalSpy completed(&m_rig->owner, &Meter::IMeter::measureCompleted);
-        std::atomic<int> result{-1};
-        std::unique_ptr<QThread> measuring(QThread::create([this, &result] { result = m_rig->layer->measureAsync(); }));
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_rig->layer->measureAsync(); }));
         measuring->start();
         QTRY_VERIFY_WITH_TIMEOUT(m_meter->count(32) > 0, 5000);
         QVERIFY(m_rig->owner.isBusy());
@@ -254,7 +260,9 @@ private slots:
             QCOMPARE(report.code, qint64(-101));
             texts << report.text;
         }
-        QCOMPARE(texts, (QStringList{"Firmware verification failed", "Range mismatch", "Measured data mismatch"}));
+        QCOMPARE(texts,
+                 (QStringList { "Firmware verification failed", "Range mismatch",
+                                "Measured data mismatch" }));
         QCOMPARE(m_meter->count(26), 0);
         QCOMPARE(m_meter->count(63), 1);
     }
@@ -335,7 +343,7 @@ private slots:
         QVERIFY(layer.uploadSetup(nullptr, false, false));
         QVERIFY(m_meter->commands().isEmpty());
         QVERIFY(layer.uploadSetup(nullptr, false, true));
-        QCOMPARE(m_meter->commands(), QList<short>{52});
+        QCOMPARE(m_meter->commands(), QList<short> { 52 });
         QVERIFY(layer.isSetupFlashPending());
 
         m_meter->clearCommands();
@@ -346,7 +354,7 @@ private slots:
         layer.setup()->setAlias("Part one");
         layer.setupChanged(0);
         QVERIFY(layer.uploadSetup(nullptr, true, false));
-        QCOMPARE(m_meter->commands(), (QList<short>{52, 53}));
+        QCOMPARE(m_meter->commands(), (QList<short> { 52, 53 }));
         QCOMPARE(layer.setupChangeMask(), quint8(0));
 
         // Only part 1 (bytes 520 to 1031) changed: it goes alone.
@@ -354,7 +362,7 @@ private slots:
         m_meter->clearCommands();
         layer.setupChanged(2);
         QVERIFY(layer.uploadSetup(nullptr, true, false));
-        QCOMPARE(m_meter->commands(), (QList<short>{0x0A40, 0x0B40, 53}));
+        QCOMPARE(m_meter->commands(), (QList<short> { 0x0A40, 0x0B40, 53 }));
         QCOMPARE(m_meter->setup(), changed);
     }
 

@@ -110,7 +110,8 @@ private slots:
     void refusedImages()
     {
         QFETCH(QByteArray, image);
-        KVConfiguration configuration(configurationImage().u16(8304, 1).raw(100, element(116, 7)).bytes());
+        KVConfiguration configuration(
+            configurationImage().u16(8304, 1).raw(100, element(116, 7)).bytes());
         QVERIFY(!configuration.isEmpty());
         QByteArray const before = configuration.data();
         QSignalSpy changed(&configuration, &KVConfiguration::changed);
@@ -239,7 +240,10 @@ private slots:
         image.u32(base + 44, 1000).u32(base + 48, 30000000).u32(base + 60, 500).u32(base + 64, 600);
         image.u32(base + 52, 2).u32(base + 56, 99).u32(base + 68, 4000).u32(base + 88, 70000);
         image.u16(base + 142, 0xFFFE).u16(base + 196, 11).u16(base + 304, 12).u16(base + 144, 16);
-        image.u32(base + 296, 2000).u32(base + 300, 50000).u32(base + 340, 3000).u32(base + 344, 4000);
+        image.u32(base + 296, 2000)
+            .u32(base + 300, 50000)
+            .u32(base + 340, 3000)
+            .u32(base + 344, 4000);
         image.u16(base + 200, 1500).i16(base + 348, 1).i16(base + 350, 50);
         image.i16(base + 206, 2).u32(base + 212, 100).u32(base + 216, 4000000000u);
         image.u16(base + 330, 65535).u32(base + 112, 77).u16(base + 336, 9).f32(base + 180, 21.5f);
@@ -400,7 +404,8 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QVERIFY(configuration.optionEnabled(short(group), name));
         QByteArray const image = configuration.data();
-        quint32 const stored = offset == 44 ? ImageFixture::u32At(image, 44) : ImageFixture::u16At(image, offset);
+        quint32 const stored
+            = offset == 44 ? ImageFixture::u32At(image, 44) : ImageFixture::u16At(image, offset);
         QCOMPARE(stored, bitOrWordValue);
         configuration.setOptionEnabled(short(group), name, false);
         QCOMPARE(changed.count(), 2);
@@ -444,12 +449,15 @@ private slots:
         for (int i = 0; i < 3; ++i)
             image.raw(100 + 116 * i, element(116, 10 + i));
         image.u16(8300, 3).i16(8310, 1);
-        qint16 const types[] = {0, 1, 0};
+        qint16 const types[] = { 0, 1, 0 };
         for (int i = 0; i < 3; ++i)
             image.raw(1028 + 116 * i, element(116, 20 + i, types[i]));
         image.u16(8302, 2).raw(3348, element(116, 30)).raw(3464, element(116, 31));
         image.raw(4252 + 52 * 2, element(52, 40));
-        image.u16(7296 + 2, 2).i16(7302 + 2, 1).raw(6048 + 416, element(52, 50)).raw(6048 + 416 + 52, element(52, 51));
+        image.u16(7296 + 2, 2)
+            .i16(7302 + 2, 1)
+            .raw(6048 + 416, element(52, 50))
+            .raw(6048 + 416 + 52, element(52, 51));
         image.u16(8296, 1).raw(7944, element(44, 60));
         image.u16(7932, 1).raw(7308, element(52, 70));
         KVConfiguration configuration(image.bytes());
@@ -501,7 +509,7 @@ private slots:
         QCOMPARE(ranges.speedCount(), short(0));
 
         // A speed list written on a range meter is counted but not handed out.
-        ranges.setSpeeds({QSharedPointer<Colorimeter::ISpeed>(new KVSpeed(element(52, 9)))});
+        ranges.setSpeeds({ QSharedPointer<Colorimeter::ISpeed>(new KVSpeed(element(52, 9))) });
         QCOMPARE(ranges.speedCount(), short(1));
         QVERIFY(ranges.speeds().isEmpty());
         QCOMPARE(ranges.rangeCount(), short(2));
@@ -512,7 +520,12 @@ private slots:
     void oversizedCountsAreBounded()
     {
         ImageFixture image = configurationImage();
-        image.u16(8304, 0xFFFF).u16(8300, 21).u16(8302, 5).u16(8296, 9).u16(7296 + 4, 40).u16(7932 + 4, 5);
+        image.u16(8304, 0xFFFF)
+            .u16(8300, 21)
+            .u16(8302, 5)
+            .u16(8296, 9)
+            .u16(7296 + 4, 40)
+            .u16(7932 + 4, 5);
         KVConfiguration configuration(image.bytes());
         QCOMPARE(configuration.apertureCount(), short(8));
         QCOMPARE(configuration.accessoryCount(), short(20));
@@ -579,13 +592,13 @@ private slots:
         auto *given = new KVFilter(Colorimeter::BlueFilter, element(52, 0));
         given->setName("Blue glass");
         QByteArray const blue = given->data();
-        configuration.setFilters({QSharedPointer<Colorimeter::IFilter>(given)});
+        configuration.setFilters({ QSharedPointer<Colorimeter::IFilter>(given) });
         QCOMPARE(configuration.filterCount(), short(5));
         QByteArray const image = configuration.data();
         QCOMPARE(image.mid(4252 + 104, 52), blue);
         ImageFixture emptyFilter(52);
         emptyFilter.frame(50);
-        for (int slot : {0, 1, 3, 4})
+        for (int slot : { 0, 1, 3, 4 })
             QCOMPARE(image.mid(4252 + 52 * slot, 52), emptyFilter.bytes());
         QCOMPARE(configuration.filters().at(2)->filterType(), Colorimeter::BlueFilter);
         QCOMPARE(configuration.filters().at(2)->name(), QString("Blue glass"));
@@ -593,7 +606,8 @@ private slots:
 
     void sensors()
     {
-        KVConfiguration configuration(configurationImage().i16(36, 2).i16(38, 3).i16(40, -1).bytes());
+        KVConfiguration configuration(
+            configurationImage().i16(36, 2).i16(38, 3).i16(40, -1).bytes());
         QCOMPARE(configuration.sensorCount(), short(2));
         configuration.setSensorCount(4);
         configuration.setSensorCount(-1);
@@ -616,7 +630,10 @@ private slots:
     void embeddedNetworkSettings()
     {
         KVConfiguration configuration(configurationImage()
-                                          .u8(3896, 192).u8(3897, 168).u8(3898, 1).u8(3899, 20)
+                                          .u8(3896, 192)
+                                          .u8(3897, 168)
+                                          .u8(3898, 1)
+                                          .u8(3899, 20)
                                           .u8(3926, 1)
                                           .raw(3912, QByteArray::fromHex("001a2b3c4d5e"))
                                           .bytes());
@@ -641,7 +658,8 @@ private slots:
         QCOMPARE(configuration.overloadCounts(), 4095);
         QVERIFY(configuration.setProperty("pixelCount", 256));
         QCOMPARE(configuration.property("pixelCount").toInt(), 256);
-        QVERIFY(QMetaObject::invokeMethod(&configuration, "setMinimumExposureTime", Q_ARG(int, 0), Q_ARG(double, 0.5)));
+        QVERIFY(QMetaObject::invokeMethod(&configuration, "setMinimumExposureTime", Q_ARG(int, 0),
+                                          Q_ARG(double, 0.5)));
         QCOMPARE(configuration.minimumExposureTime(0), 0.5);
     }
 };

@@ -28,7 +28,7 @@ private slots:
     void threeResultsOverOneWord()
     {
         QByteArray const abcd("abcd");
-        quint16 out[3] = {1, 1, 1};
+        quint16 out[3] = { 1, 1, 1 };
         Crc16Array3(1, abcd.constData(), out);
         QCOMPARE(out[0], quint16(0x3997));
         QCOMPARE(out[1], quint16(0xB969));
@@ -39,7 +39,7 @@ private slots:
 
     void zeroWordsGiveZeros()
     {
-        quint16 out[3] = {7, 7, 7};
+        quint16 out[3] = { 7, 7, 7 };
         Crc16Array3(0, nullptr, out);
         QCOMPARE(out[0], quint16(0));
         QCOMPARE(out[1], quint16(0));

@@ -49,22 +49,27 @@ private:
     void openMeter(KVImages::Meter const &description, QByteArray const &model = "KV-410")
     {
         Tovani::KVConfiguration configuration(KVImages::configuration(description));
-        configuration.setApertures({element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A4", 4),
-                                    element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A7", 7),
-                                    element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A9", 9)});
-        configuration.setBandwidths({element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "2", 0),
-                                     element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "5", 1),
-                                     element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "10", 2)});
-        configuration.setAccessories({element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "Lens", 1, 0),
-                                      element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "A", 11, 1),
-                                      element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "B", 12, 1),
-                                      element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "C", 13, 1),
-                                      element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "D", 14, 1)});
+        configuration.setApertures(
+            { element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A4", 4),
+              element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A7", 7),
+              element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A9", 9) });
+        configuration.setBandwidths(
+            { element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "2", 0),
+              element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "5", 1),
+              element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "10", 2) });
+        configuration.setAccessories(
+            { element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "Lens", 1, 0),
+              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "A", 11, 1),
+              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "B", 12, 1),
+              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "C", 13, 1),
+              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "D", 14, 1) });
         QList<QSharedPointer<Colorimeter::IRange>> ranges;
         QList<QSharedPointer<Colorimeter::ISpeed>> speeds;
         for (short i = 0; i < 4; ++i) {
-            ranges << element<Tovani::KVRange, Colorimeter::IRange>(52, QString("R%1").arg(i), short(20 + i));
-            speeds << element<Tovani::KVSpeed, Colorimeter::ISpeed>(52, QString("S%1").arg(i), short(30 + i));
+            ranges << element<Tovani::KVRange, Colorimeter::IRange>(52, QString("R%1").arg(i),
+                                                                    short(20 + i));
+            speeds << element<Tovani::KVSpeed, Colorimeter::ISpeed>(52, QString("S%1").arg(i),
+                                                                    short(30 + i));
         }
         if (description.meterTypeCode == 2)
             configuration.setSpeeds(speeds);
@@ -74,7 +79,8 @@ private:
         m_simulator->setConfiguration(configuration.data());
         QVERIFY(m_simulator->listenTcp());
         m_meter.reset(new KVColorimeter(model));
-        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
         m_meter->setChannel(channel);
         QVERIFY(m_meter->open());
     }
@@ -111,7 +117,7 @@ private slots:
         QCOMPARE(meter.primaryAccessoryCount(), short(1));
         meter.setPrimaryAccessory(0);
         QCOMPARE(meter.currentPrimaryAccessory(), short(0));
-        QCOMPARE(meter.addonAccessoryNames(), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(meter.addonAccessoryNames(), (QStringList { "A", "B", "C", "D" }));
 
         QCOMPARE(meter.rangeCount(), short(4));
         QCOMPARE(meter.maximumRangeIndex(), short(3));
@@ -127,10 +133,10 @@ private slots:
     {
         openMeter(KVImages::Meter());
         KVColorimeter &meter = *m_meter;
-        meter.setSelectedAddonAccessories({"A", "unknown", "B", "C"});
-        QCOMPARE(meter.selectedAddonAccessoryNames(), (QStringList{"A", "B"}));
-        meter.setSelectedAddonAccessories({"D", "C", "B", "A"});
-        QCOMPARE(meter.selectedAddonAccessoryNames(), (QStringList{"B", "C", "D"}));
+        meter.setSelectedAddonAccessories({ "A", "unknown", "B", "C" });
+        QCOMPARE(meter.selectedAddonAccessoryNames(), (QStringList { "A", "B" }));
+        meter.setSelectedAddonAccessories({ "D", "C", "B", "A" });
+        QCOMPARE(meter.selectedAddonAccessoryNames(), (QStringList { "B", "C", "D" }));
         QVERIFY(meter.isAddonAccessoryEnabled(3));
         QVERIFY(!meter.isAddonAccessoryEnabled(0));
         QVERIFY(!meter.isAddonAccessoryEnabled(7));
@@ -174,12 +180,12 @@ private slots:
         openMeter(KVImages::Meter());
         m_simulator->clearCommands();
         QVERIFY(m_meter->positionAperture());
-        QCOMPARE(m_simulator->commands(), QList<short>{37});
+        QCOMPARE(m_simulator->commands(), QList<short> { 37 });
         QVERIFY(!m_meter->homeAperture());
         Meter::BusyHelper holder(m_meter.get());
         QVERIFY(!m_meter->positionAperture());
         QCOMPARE(m_meter->lastStatus().toString(), QString("Meter is busy"));
-        QCOMPARE(m_simulator->commands(), QList<short>{37});
+        QCOMPARE(m_simulator->commands(), QList<short> { 37 });
     }
 
     void capabilities_data()
@@ -229,12 +235,14 @@ private slots:
         meter.setSyncFrequency(60.0);
         meter.setAverage(5);
         meter.setUserCorrectionMode(Colorimeter::NoUserCorrection);
-        QList<QPair<QString, QString>> const expected{{"Accessories", "Lens, A, B, C, D"},
-                                                     {"Range", "R1"},
-                                                     {"Exposure", "200 msec(s)."},
-                                                     {"Sync", QString("%1 Hz.").arg(meter.syncFrequency(), 0, 'f', 2)},
-                                                     {"Exposure Multiplier", "5"},
-                                                     {"User Calibration", "Disabled"}};
+        QList<QPair<QString, QString>> const expected {
+            { "Accessories", "Lens, A, B, C, D" },
+            { "Range", "R1" },
+            { "Exposure", "200 msec(s)." },
+            { "Sync", QString("%1 Hz.").arg(meter.syncFrequency(), 0, 'f', 2) },
+            { "Exposure Multiplier", "5" },
+            { "User Calibration", "Disabled" }
+        };
         QCOMPARE(meter.setupParameters(), expected);
 
         meter.setExposureMode(Colorimeter::AutomaticExposure);
@@ -249,7 +257,7 @@ private slots:
         meter.setExposureMode(Colorimeter::ManualExposure);
         auto *configuration = dynamic_cast<Tovani::KVConfiguration *>(meter.configuration());
         QVERIFY(configuration);
-        configuration->setRanges({configuration->ranges().at(0)});
+        configuration->setRanges({ configuration->ranges().at(0) });
         QCOMPARE(meter.setupParameters().at(2).second, QString("1 msec(s)."));
     }
 
@@ -265,7 +273,9 @@ private slots:
         QStringList labels;
         for (auto const &parameter : parameters)
             labels << parameter.first;
-        QCOMPARE(labels, (QStringList{"Accessories", "Speed", "Exposure", "Sync", "Exposure Multiplier"}));
+        QCOMPARE(
+            labels,
+            (QStringList { "Accessories", "Speed", "Exposure", "Sync", "Exposure Multiplier" }));
         QCOMPARE(parameters.at(1).second, QString("S2"));
         QCOMPARE(parameters.at(3).second, QString("PAL"));
     }

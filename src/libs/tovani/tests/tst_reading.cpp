@@ -43,11 +43,15 @@ ImageFixture colorRecord(int resultKind)
 {
     ImageFixture record(1280);
     record.frame(1276);
-    record.raw(16, "KV123456").raw(25, "KV-410").u16(34, 100).u16(66, quint16(resultKind)).u32(72, 1500000000);
+    record.raw(16, "KV123456")
+        .raw(25, "KV-410")
+        .u16(34, 100)
+        .u16(66, quint16(resultKind))
+        .u32(72, 1500000000);
     record.raw(106, "1 deg").u16(270, 4);
-    record.f32(812, 1.f).f32(816, 2.f).f32(820, 3.f).f32(824, 0.5f);   // channel 0, observer 0
-    record.f32(880, 4.f).f32(884, 5.f).f32(888, 6.f).f32(892, 0.25f);  // channel 1, observer 0
-    record.f32(944, 7.f).f32(948, 8.f).f32(952, 9.f).f32(956, 0.5f);   // channel 0, observer 1
+    record.f32(812, 1.f).f32(816, 2.f).f32(820, 3.f).f32(824, 0.5f); // channel 0, observer 0
+    record.f32(880, 4.f).f32(884, 5.f).f32(888, 6.f).f32(892, 0.25f); // channel 1, observer 0
+    record.f32(944, 7.f).f32(948, 8.f).f32(952, 9.f).f32(956, 0.5f); // channel 0, observer 1
     record.f32(1012, 1.f).f32(1016, 2.f).f32(1020, 3.f).f32(1024, 0.f); // channel 1, observer 1
     return record;
 }
@@ -142,11 +146,13 @@ private slots:
         QCOMPARE(reading.model(), QByteArray("KV-410"));
         QCOMPARE(reading.aperture(), QString("1 deg"));
         QCOMPARE(reading.averageCount(), short(4));
-        Spectrane::Tristimulus const c0 = reading.tristimulus(Spectrane::ColorMatchingFunctionType(0));
+        Spectrane::Tristimulus const c0
+            = reading.tristimulus(Spectrane::ColorMatchingFunctionType(0));
         QCOMPARE(c0.X(), 1.5);
         QCOMPARE(c0.Y(), 2.0);
         QCOMPARE(c0.Z(), 3.0);
-        Spectrane::Tristimulus const c1 = reading.tristimulusChannel(1, Spectrane::ColorMatchingFunctionType(0));
+        Spectrane::Tristimulus const c1
+            = reading.tristimulusChannel(1, Spectrane::ColorMatchingFunctionType(0));
         QCOMPARE(c1.X(), 4.25);
         QCOMPARE(c1.Y(), 5.0);
         QCOMPARE(reading.tristimulusChannel(0, Spectrane::ColorMatchingFunctionType(1)).Y(), 8.0);
@@ -160,8 +166,9 @@ private slots:
     void luminanceOnlyColourRecord()
     {
         KVReading reading(colorRecord(0).bytes());
-        for (short channel : {0, 1}) {
-            Spectrane::Tristimulus const value = reading.tristimulusChannel(channel, Spectrane::ColorMatchingFunctionType(0));
+        for (short channel : { 0, 1 }) {
+            Spectrane::Tristimulus const value
+                = reading.tristimulusChannel(channel, Spectrane::ColorMatchingFunctionType(0));
             QCOMPARE(value.X(), 0.0);
             QCOMPARE(value.Z(), 0.0);
             QVERIFY(value.Y() > 0.0);
@@ -208,7 +215,8 @@ private slots:
     {
         KVReading reading(spectralRecord(10).bytes());
         QCOMPARE(reading.tristimulus(Spectrane::ColorMatchingFunctionType(0)).Y(), 20.0);
-        Spectrane::Tristimulus const judd = reading.tristimulus(Spectrane::ColorMatchingFunctionType(3));
+        Spectrane::Tristimulus const judd
+            = reading.tristimulus(Spectrane::ColorMatchingFunctionType(3));
         QVERIFY(judd.Y() > 0.0);
         QCOMPARE(reading.tristimulus(Spectrane::ColorMatchingFunctionType(3)).Y(), judd.Y());
         KVReading plain(measurementRecord().u16(66, 1).bytes());
@@ -218,7 +226,11 @@ private slots:
     void conditions()
     {
         ImageFixture record = measurementRecord();
-        record.raw(16, "KV1234567").raw(126, "Lens").u16(222, 5).raw(150, "Add one").raw(184, "Add three");
+        record.raw(16, "KV1234567")
+            .raw(126, "Lens")
+            .u16(222, 5)
+            .raw(150, "Add one")
+            .raw(184, "Add three");
         record.raw(204, "Range 2").i16(224, 2).i16(226, 9).u32(228, 12500).u32(244, 1).u32(248, 7);
         record.i16(268, 1).i16(274, 1).i16(276, 0).i16(278, 3).i16(280, 5).f32(284, 25.5f);
         record.i16(376, -2).i16(378, 300).u16(380, 1).i16(398, 1).u8(401, 5).raw(402, "ND1");
@@ -227,8 +239,8 @@ private slots:
         record.u16(34, 210);
         KVReading reading(record.bytes());
         QCOMPARE(reading.serialNumber(), QByteArray("KV1234567"));
-        QCOMPARE(reading.accessories(), QStringList{"Lens"});
-        QCOMPARE(reading.filters(), (QStringList{"Add one", "Add three"}));
+        QCOMPARE(reading.accessories(), QStringList { "Lens" });
+        QCOMPARE(reading.filters(), (QStringList { "Add one", "Add three" }));
         QCOMPARE(reading.range(), QString("Range 2"));
         QVERIFY(reading.speed().isNull());
         QCOMPARE(reading.accessoryRadiometricMode(), Spectrane::RadiometricType(2));
@@ -257,12 +269,20 @@ private slots:
         QVERIFY(qAbs(reading.syncFrequency() - 60.0024) < 1e-4);
         QCOMPARE(reading.firstPixelIndex(), 3);
         QCOMPARE(reading.lastPixelIndex(), 400);
-        QCOMPARE(reading.tristimulusPixels(Colorimeter::BlueFilter, 0, Colorimeter::RawPixelData), 111);
-        QCOMPARE(reading.tristimulusPixels(Colorimeter::RedFilter, 0, Colorimeter::DarkPixelData), 222);
-        QCOMPARE(reading.tristimulusPixels(Colorimeter::PhotopicFilter, 1, Colorimeter::RawPixelData), 333);
-        QCOMPARE(reading.tristimulusPixels(Colorimeter::FilterType4, 1, Colorimeter::DarkPixelData), 444);
-        QCOMPARE(reading.tristimulusPixels(Colorimeter::FilterType5, 1, Colorimeter::DarkPixelData), 0);
-        QCOMPARE(reading.tristimulusPixels(Colorimeter::PhotopicFilter, 2, Colorimeter::RawPixelData), 0);
+        QCOMPARE(reading.tristimulusPixels(Colorimeter::BlueFilter, 0, Colorimeter::RawPixelData),
+                 111);
+        QCOMPARE(reading.tristimulusPixels(Colorimeter::RedFilter, 0, Colorimeter::DarkPixelData),
+                 222);
+        QCOMPARE(
+            reading.tristimulusPixels(Colorimeter::PhotopicFilter, 1, Colorimeter::RawPixelData),
+            333);
+        QCOMPARE(reading.tristimulusPixels(Colorimeter::FilterType4, 1, Colorimeter::DarkPixelData),
+                 444);
+        QCOMPARE(reading.tristimulusPixels(Colorimeter::FilterType5, 1, Colorimeter::DarkPixelData),
+                 0);
+        QCOMPARE(
+            reading.tristimulusPixels(Colorimeter::PhotopicFilter, 2, Colorimeter::RawPixelData),
+            0);
         QCOMPARE(reading.temporalMaximumCount(), 4095);
         QCOMPARE(reading.maximumPixelData(), 0);
 
@@ -336,7 +356,8 @@ private slots:
 
         KVReading colour(colorRecord(1).bytes());
         KVReading colourCopy(colour);
-        QCOMPARE(colourCopy.tristimulusChannel(1, Spectrane::ColorMatchingFunctionType(0)).Y(), 5.0);
+        QCOMPARE(colourCopy.tristimulusChannel(1, Spectrane::ColorMatchingFunctionType(0)).Y(),
+                 5.0);
     }
 
     void serialization()
@@ -360,15 +381,15 @@ private slots:
 
         QMap<QString, QVariant> spectral;
         KVReading(spectralRecord(10).bytes()).serialize(spectral, nullptr);
-        QCOMPARE(spectral.keys(), QStringList{"Data"});
+        QCOMPARE(spectral.keys(), QStringList { "Data" });
 
-        QMap<QString, QVariant> colour{{"Data", colorRecord(1).bytes()}};
+        QMap<QString, QVariant> colour { { "Data", colorRecord(1).bytes() } };
         KVReading fromColour;
         fromColour.deserialize(colour, nullptr);
         QCOMPARE(fromColour.data().size(), 5120);
         QVERIFY(!fromColour.isEmpty());
 
-        QMap<QString, QVariant> blocksOnly{{"ExtendedData", QList<QVariant>{block4K(1)}}};
+        QMap<QString, QVariant> blocksOnly { { "ExtendedData", QList<QVariant> { block4K(1) } } };
         KVReading nothing;
         nothing.deserialize(blocksOnly, nullptr);
         QVERIFY(nothing.isEmpty());
@@ -406,7 +427,8 @@ private slots:
         QCOMPARE(file.errorString(), QString("There is no data to save."));
         auto colour = QSharedPointer<Meter::IReading>(new KVReading(colorRecord(1).bytes()));
         auto spectral = QSharedPointer<Meter::IReading>(new KVReading(spectralRecord(20).bytes()));
-        file.setReadings({colour, QSharedPointer<Meter::IReading>(new Meter::Reading), spectral, {}});
+        file.setReadings(
+            { colour, QSharedPointer<Meter::IReading>(new Meter::Reading), spectral, {} });
         QVERIFY(file.save());
         QVERIFY(file.errorString().isNull());
         QFile raw(path);
@@ -428,7 +450,7 @@ private slots:
         QVERIFY(loaded.load());
         QCOMPARE(loaded.readings().size(), 4);
 
-        KVMeaFile none(QString{});
+        KVMeaFile none(QString {});
         QVERIFY(none.isEmpty());
         QVERIFY(!none.load());
         QCOMPARE(none.errorString(), QString("The file name is empty."));
@@ -441,7 +463,13 @@ private slots:
     {
         QByteArray const slot = QByteArray(4, '\0') + measurementRecord().bytes();
         auto header = [](quint32 count, quint16 marker) {
-            return ImageFixture(16).u16(0, 16).u16(2, 2).u32(4, count).u32(8, count).u16(12, marker).bytes();
+            return ImageFixture(16)
+                .u16(0, 16)
+                .u16(2, 2)
+                .u32(4, count)
+                .u32(8, count)
+                .u16(12, marker)
+                .bytes();
         };
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("result");
@@ -449,11 +477,15 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << true << 0;
         QTest::newRow("short header") << header(1, 0xABCD).left(15) << true << 0;
         QTest::newRow("wrong marker") << header(1, 0xABCC) + slot << false << 0;
-        QTest::newRow("count beyond the file") << header(4000000000u, 0xABCD) + slot + slot << true << 2;
+        QTest::newRow("count beyond the file")
+            << header(4000000000u, 0xABCD) + slot + slot << true << 2;
         QTest::newRow("truncated slot") << header(2, 0xABCD) + slot + slot.left(5000) << true << 1;
-        QTest::newRow("flagged slot") << header(2, 0xABCD) + ImageFixture(slot).u16(0, 1).bytes() + slot << true << 1;
-        QTest::newRow("bad record marker") << header(1, 0xABCD) + ImageFixture(slot).u16(5120, 0).bytes() << true << 0;
-        QTest::newRow("bad size word") << header(1, 0xABCD) + ImageFixture(slot).u16(4, 1280).bytes() << true << 0;
+        QTest::newRow("flagged slot")
+            << header(2, 0xABCD) + ImageFixture(slot).u16(0, 1).bytes() + slot << true << 1;
+        QTest::newRow("bad record marker")
+            << header(1, 0xABCD) + ImageFixture(slot).u16(5120, 0).bytes() << true << 0;
+        QTest::newRow("bad size word")
+            << header(1, 0xABCD) + ImageFixture(slot).u16(4, 1280).bytes() << true << 0;
     }
 
     void damagedReadingFiles()

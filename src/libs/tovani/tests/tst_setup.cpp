@@ -64,18 +64,19 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("count 2") << 2 << QList<int>{7};
-        QTest::newRow("count 3") << 3 << QList<int>{7, 9};
-        QTest::newRow("count 5 stops at the third slot") << 5 << QList<int>{7, 9};
-        QTest::newRow("count 0") << 0 << QList<int>{};
-        QTest::newRow("count 65535") << 65535 << QList<int>{7, 9};
+        QTest::newRow("count 2") << 2 << QList<int> { 7 };
+        QTest::newRow("count 3") << 3 << QList<int> { 7, 9 };
+        QTest::newRow("count 5 stops at the third slot") << 5 << QList<int> { 7, 9 };
+        QTest::newRow("count 0") << 0 << QList<int> {};
+        QTest::newRow("count 65535") << 65535 << QList<int> { 7, 9 };
     }
 
     void addonListFromImage()
     {
         QFETCH(int, count);
         QFETCH(QList<int>, expected);
-        KVSetup setup(setupImage().u16(134, quint16(count)).i16(56, 7).i16(58, -1).i16(60, 9).bytes());
+        KVSetup setup(
+            setupImage().u16(134, quint16(count)).i16(56, 7).i16(58, -1).i16(60, 9).bytes());
         QCOMPARE(int(setup.addonAccessoryCount()), expected.size());
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(int(setup.addonAccessoryId(short(i))), expected.at(i));
@@ -134,11 +135,23 @@ private slots:
     {
         ImageFixture image = setupImage();
         image.i16(16, 3).raw(18, "Aperture 1").i16(36, 2).i16(182, 5).i16(190, 4).u32(276, 16666);
-        image.u32(280, 0xA2).i16(288, 10).i16(290, 900).i16(292, 1).u8(301, 7).u8(308, 2).u8(309, 1);
+        image.u32(280, 0xA2).i16(288, 10).i16(290, 900).i16(292, 1).u8(301, 7).u8(308, 2).u8(309,
+                                                                                             1);
         image.u8(312, 3).u8(313, 10).raw(314, "ND 2").i16(326, 2).f32(340, 0.f).raw(346, "My CMF");
-        image.i16(114, 1).raw(116, "Range 1").i16(512 + 114, 2).raw(512 + 116, "Second range long text");
-        image.u32(140, 12500).u32(140 + 20, 7).i16(180, 1).u32(512 + 144, 250000).i16(1024 + 310, 1);
-        image.u32(368, 3000000).raw(1544, "12345678").raw(1553, "KV-610").u16(1562, 200).raw(1766, "Bench meter");
+        image.i16(114, 1)
+            .raw(116, "Range 1")
+            .i16(512 + 114, 2)
+            .raw(512 + 116, "Second range long text");
+        image.u32(140, 12500)
+            .u32(140 + 20, 7)
+            .i16(180, 1)
+            .u32(512 + 144, 250000)
+            .i16(1024 + 310, 1);
+        image.u32(368, 3000000)
+            .raw(1544, "12345678")
+            .raw(1553, "KV-610")
+            .u16(1562, 200)
+            .raw(1766, "Bench meter");
         KVSetup setup(image.bytes());
         QCOMPARE(setup.apertureId(), short(3));
         QCOMPARE(setup.apertureName(), QString("Aperture 1"));
