@@ -1,5 +1,7 @@
 #include "colormatchingfunction.h"
 
+#include "internal/spectrumprivate.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -97,8 +99,8 @@ ColorMatchingFunction ColorMatchingFunction::fromFile(QIODevice *device, QString
     bool success = false;
     while (device->isOpen() && !device->atEnd()) {
         success = false;
-        QByteArray const bytes = device->readLine(maximumLineLength + 1);
-        if (bytes.size() >= maximumLineLength && !bytes.endsWith('\n') && !device->atEnd())
+        QByteArray bytes;
+        if (!Internal::readBoundedLine(device, maximumLineLength, bytes))
             break;
         QString line = QString::fromLatin1(bytes);
         line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));

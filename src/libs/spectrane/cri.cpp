@@ -32,44 +32,75 @@ struct UV
     double v;
 };
 
-// The 2-degree observer and the spectra of one computation on the test grid.
+// Linear resampling from one grid onto the test grid, worked out once and
+// applied to every function on that grid (the three observer functions, the
+// fourteen samples). Gives what Interpolation::linear gives, 0 outside.
+class Resampling
+{
+public:
+    Resampling(Spectrum const &source, double start, double delta, int n)
+        : m_index(n)
+        , m_weight(n)
+        , m_same(source.isSimilar(start, source.end(), delta) && source.length() >= n)
+    {
+        int const m = source.length();
+        double const inverse = 1.0 / source.delta();
+        double w = start;
+        for (int i = 0; i < n; ++i, w += delta) {
+            if (w < source.start() || w > source.end() || m < 1) {
+                m_index[i] = -1;
+                continue;
+            }
+            double const position = (w - source.start()) * inverse;
+            int const j = position < double(m - 1) ? int(position) : m - 1;
+            m_index[i] = j;
+            m_weight[i] = j + 1 < m ? (w - (source.start() + j * source.delta())) * inverse : 0.0;
+        }
+    }
+
+    void apply(QVector<double> const &values, double *out) const
+    {
+        int const n = m_index.size();
+        double const *a = values.constData();
+        if (m_same) {
+            for (int i = 0; i < n; ++i)
+                out[i] = a[i];
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            int const j = m_index[i];
+            if (j < 0) {
+                out[i] = 0.0;
+                continue;
+            }
+            double const t = m_weight[i];
+            out[i] = t == 0.0 ? a[j] : a[j] + (a[j + 1] - a[j]) * t;
+        }
+    }
+
+private:
+    QVector<int> m_index;
+    QVector<double> m_weight;
+    bool m_same;
+};
+
+// The 2-degree observer on the test grid, and tristimulus values of products.
 class TestGrid
 {
 public:
     TestGrid(double start, double delta, int n)
-        : m_start(start)
-        , m_delta(delta)
+        : m_delta(delta)
         , m_n(n)
         , m_x(n)
         , m_y(n)
         , m_z(n)
     {
         Internal::ObserverSpectra const o = Internal::observer(CIE1931_2Degree);
-        Spectrum const *functions[3] = {o.x, o.y, o.z};
-        double *targets[3] = {m_x.data(), m_y.data(), m_z.data()};
-        for (int c = 0; c < 3; ++c) {
-            Spectrum const &f = *functions[c];
-            QVector<double> const v = f.data();
-            Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
-                                     start, delta, n, targets[c]);
-        }
+        Resampling const plan(*o.x, start, delta, n);
+        plan.apply(o.x->data(), m_x.data());
+        plan.apply(o.y->data(), m_y.data());
+        plan.apply(o.z->data(), m_z.data());
     }
-
-    // Sample resampled onto the grid (0 outside its range).
-    void resample(Spectrum const &s, double *out) const
-    {
-        QVector<double> const v = s.data();
-        if (sameGrid(s)) {
-            for (int i = 0; i < m_n; ++i)
-                out[i] = i < v.size() ? v.at(i) : 0.0;
-            return;
-        }
-        Internal::resampleLinear(v.constData(), s.length(), s.start(), s.end(), s.delta(),
-                                 m_start, m_delta, m_n, out);
-    }
-
-    void setGrid(Spectrum const &grid) { m_grid = grid; }
-    bool sameGrid(Spectrum const &s) const { return s.isSimilar(m_grid); }
 
     // Tristimulus value of the point-by-point product a x b.
     Tristimulus product(double const *a, double const *b) const
@@ -86,10 +117,8 @@ public:
     }
 
 private:
-    double m_start;
     double m_delta;
     int m_n;
-    Spectrum m_grid;
     QVector<double> m_x, m_y, m_z;
 };
 
@@ -208,16 +237,15 @@ int CRI::calculate()
 
     // Both spectra are valid on the test grid once their chromaticities exist.
     int const n = test.length();
-    TestGrid grid(start, step, n);
-    grid.setGrid(test);
+    TestGrid const grid(start, step, n);
     QVector<double> const testValues = test.data();
-    QVector<double> refValues(n);
-    grid.resample(ref, refValues.data());
+    QVector<double> const refValues = ref.data(); // on the test grid already
     QVector<double> sample(n);
+    Resampling const samples(Internal::testColourSample(0), start, step, n);
 
     QVector<double> indices(14);
     for (int i = 0; i < 14; ++i) {
-        grid.resample(Internal::testColourSample(i), sample.data());
+        samples.apply(Internal::testColourSample(i).data(), sample.data());
         Tristimulus const underTest = grid.product(sample.constData(), testValues.constData());
         Tristimulus const underRef = grid.product(sample.constData(), refValues.constData());
         UV const ki = uvOf(underTest);

@@ -11,22 +11,20 @@ namespace Internal {
 void resampleLinear(double const *a, int m, double sourceStart, double sourceEnd,
                     double sourceDelta, double start, double delta, int count, double *out)
 {
-    int j = 0;
-    double g = sourceStart;
+    double const inverse = 1.0 / sourceDelta;
     double w = start;
     for (int i = 0; i < count; ++i, w += delta) {
         if (w < sourceStart || w > sourceEnd || m < 1) {
             out[i] = 0.0;
             continue;
         }
-        // The cursor only moves forward: target wavelengths increase.
-        while (j < m - 1 && w > g + sourceDelta) {
-            ++j;
-            g += sourceDelta;
-        }
+        // Segment [g, g + sourceDelta] holding w; the last point stands alone.
+        double const position = (w - sourceStart) * inverse;
+        int const j = position < double(m - 1) ? int(position) : m - 1;
+        double const g = sourceStart + j * sourceDelta;
         double const a0 = a[j];
         double const a1 = j + 1 < m ? a[j + 1] : a0;
-        out[i] = a0 + (a1 - a0) * (w - g) / sourceDelta;
+        out[i] = a0 + (a1 - a0) * ((w - g) * inverse);
     }
 }
 

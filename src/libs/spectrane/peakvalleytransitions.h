@@ -8,6 +8,10 @@ namespace Spectrane {
 // falling), -1 valley (falling to rising), 0 none.
 typedef int TemporalTransitions;
 
+// Where response-time level intercepts are searched from: 1 from the valleys
+// towards the peak, 2 from the peak towards the valleys.
+enum TemporalTransitionMode { PeakMode = 1, ValleyMode = 2 };
+
 // Finds the peaks and valleys of a sampled light waveform, removes the turns
 // that are only noise and describes the rest statistically. A transition
 // list is indexed like the samples it was made from; counts of valleys and

@@ -3,6 +3,7 @@
 #include "spectrum.h"
 
 #include "internal/ciedata.h"
+#include "internal/spectrumprivate.h"
 #include "interpolation.h"
 
 #include <QFile>
@@ -21,6 +22,26 @@ namespace {
 constexpr qint64 maximumLineLength = 1 << 20;
 
 } // namespace
+
+namespace Internal {
+
+bool readBoundedLine(QIODevice *device, qint64 maximumLength, QByteArray &line)
+{
+    line.clear();
+    char chunk[4096];
+    while (true) {
+        qint64 const n = device->readLine(chunk, sizeof chunk);
+        if (n <= 0)
+            return true;
+        line.append(chunk, int(n));
+        if (line.size() > maximumLength)
+            return false;
+        if (line.endsWith('\n'))
+            return true;
+    }
+}
+
+} // namespace Internal
 
 Spectrum Spectrum::fromFile(QString const &path, QString &name)
 {
@@ -41,8 +62,8 @@ Spectrum Spectrum::fromFile(QIODevice *device, QString &name)
     int tokenIndex = 0;
     bool failed = false;
     while (!failed && device->isOpen() && !device->atEnd()) {
-        QByteArray const bytes = device->readLine(maximumLineLength + 1);
-        if (bytes.size() >= maximumLineLength && !bytes.endsWith('\n') && !device->atEnd()) {
+        QByteArray bytes;
+        if (!Internal::readBoundedLine(device, maximumLineLength, bytes)) {
             failed = true;
             break;
         }

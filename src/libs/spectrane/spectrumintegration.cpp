@@ -7,8 +7,6 @@
 #include "internal/spectrumprivate.h"
 #include "tristimulus.h"
 
-#include <QVarLengthArray>
-
 #include <cfloat>
 #include <cmath>
 
@@ -18,60 +16,142 @@ namespace {
 
 constexpr double lumensPerWatt = 683.002;
 
-// Sum over the spectrum's grid of s times f, where f is the function resampled
-// linearly onto that grid (0 outside its range). This is integral(s * f) /
-// delta without building the product spectrum; the terms and their order are
-// the same.
+struct Sums
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// The three sums of a[i] x f[i] in one pass.
+// Kept out of line: inlined into its caller the accumulators end up on the stack.
+Q_NEVER_INLINE Sums dot3(double const *a, double const *x, double const *y, double const *z, int n)
+{
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    for (int i = 0; i < n; ++i) {
+        double const v = a[i];
+        sx += v * x[i];
+        sy += v * y[i];
+        sz += v * z[i];
+    }
+    return {sx, sy, sz};
+}
+
+// The same with the three functions, which share one grid, resampled linearly
+// onto the spectrum's grid (0 outside their range). Each target point is
+// placed on the functions' grid once for all three.
+Q_NEVER_INLINE Sums dot3Resampled(double const *a, double start, double delta, int n, double const *x,
+                   double const *y, double const *z, int m, double fStart, double fEnd,
+                   double fDelta)
+{
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    double const inverse = 1.0 / fDelta;
+    double w = start;
+    for (int i = 0; i < n; ++i, w += delta) {
+        if (w < fStart || w > fEnd)
+            continue;
+        double const position = (w - fStart) * inverse;
+        int const j = position < double(m - 1) ? int(position) : m - 1;
+        int const k = j + 1 < m ? j + 1 : j;
+        double const t = (w - (fStart + j * fDelta)) * inverse;
+        double const v = a[i];
+        sx += v * (x[j] + (x[k] - x[j]) * t);
+        sy += v * (y[j] + (y[k] - y[j]) * t);
+        sz += v * (z[j] + (z[k] - z[j]) * t);
+    }
+    return {sx, sy, sz};
+}
+
+// Sum over the spectrum's grid of s times f resampled onto that grid.
 double productSum(QVector<double> const &s, int n, Spectrum const &grid, Spectrum const &f)
 {
     if (!f.isValid())
         return 0.0;
-    double const *a = s.constData();
     QVector<double> const fv = f.data();
-    double sum = 0.0;
-    if (f.isSimilar(grid)) {
-        double const *b = fv.constData();
-        for (int i = 0; i < n; ++i)
-            sum += a[i] * b[i];
-        return sum;
-    }
-    QVarLengthArray<double, 1024> resampled(n);
-    Internal::resampleLinear(fv.constData(), f.length(), f.start(), f.end(), f.delta(),
-                             grid.start(), grid.delta(), n, resampled.data());
-    for (int i = 0; i < n; ++i)
-        sum += a[i] * resampled[i];
-    return sum;
+    if (f.isSimilar(grid))
+        return dot3(s.constData(), fv.constData(), fv.constData(), fv.constData(), n).x;
+    return dot3Resampled(s.constData(), grid.start(), grid.delta(), n, fv.constData(),
+                         fv.constData(), fv.constData(), f.length(), f.start(), f.end(),
+                         f.delta())
+        .x;
 }
 
-// The three products with one pass when the functions share the spectrum's grid.
+// A built-in observer resampled onto the last grid a thread asked for. Each
+// thread keeps its own copy, so nothing shared is written; readings of one
+// instrument come on one grid, and this spares resampling them all.
+struct ResampledObserver
+{
+    Spectrum const *x = nullptr;
+    double start = 0.0;
+    double delta = 0.0;
+    int n = 0;
+    QVector<double> values[3];
+};
+
+ResampledObserver const &resampledObserver(Internal::ObserverSpectra const &o, double start,
+                                           double delta, int n)
+{
+    static thread_local ResampledObserver cache;
+    if (cache.x == o.x && cache.start == start && cache.delta == delta && cache.n == n)
+        return cache;
+    Spectrum const *functions[3] = {o.x, o.y, o.z};
+    for (int c = 0; c < 3; ++c) {
+        Spectrum const &f = *functions[c];
+        QVector<double> const v = f.data();
+        cache.values[c].resize(n);
+        Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(), start,
+                                 delta, n, cache.values[c].data());
+    }
+    cache.x = o.x;
+    cache.start = start;
+    cache.delta = delta;
+    cache.n = n;
+    return cache;
+}
+
+// 683.002 lm/W times the integrals of the products of s with x, y and z; the
+// functions are taken on the spectrum's grid (resampled linearly where their
+// own grid differs, 0 outside it).
 Tristimulus integrate(Spectrum const &s, Spectrum const &x, Spectrum const &y, Spectrum const &z)
 {
     if (!s.isValid())
         return Tristimulus();
     int const n = s.length();
     QVector<double> const a = s.data();
-    double X, Y, Z;
-    if (x.isSimilar(s) && y.isSimilar(s) && z.isSimilar(s) && x.isValid() && y.isValid()
-        && z.isValid()) {
+    Sums sums;
+    bool const shared = x.isValid() && y.isValid() && z.isValid() && x.isSimilar(y)
+                        && x.isSimilar(z);
+    if (shared) {
         QVector<double> const xv = x.data(), yv = y.data(), zv = z.data();
-        double const *p = a.constData();
-        double const *xb = xv.constData(), *yb = yv.constData(), *zb = zv.constData();
-        double sx = 0.0, sy = 0.0, sz = 0.0;
-        for (int i = 0; i < n; ++i) {
-            sx += p[i] * xb[i];
-            sy += p[i] * yb[i];
-            sz += p[i] * zb[i];
-        }
-        X = sx;
-        Y = sy;
-        Z = sz;
+        if (x.isSimilar(s))
+            sums = dot3(a.constData(), xv.constData(), yv.constData(), zv.constData(), n);
+        else
+            sums = dot3Resampled(a.constData(), s.start(), s.delta(), n, xv.constData(),
+                                 yv.constData(), zv.constData(), x.length(), x.start(), x.end(),
+                                 x.delta());
     } else {
-        X = productSum(a, n, s, x);
-        Y = productSum(a, n, s, y);
-        Z = productSum(a, n, s, z);
+        sums.x = productSum(a, n, s, x);
+        sums.y = productSum(a, n, s, y);
+        sums.z = productSum(a, n, s, z);
     }
     double const k = s.delta() * lumensPerWatt;
-    return Tristimulus(X * k, Y * k, Z * k);
+    return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
+}
+
+// The same for a built-in observer, whose resampled form can be kept.
+Tristimulus integrate(Spectrum const &s, Internal::ObserverSpectra const &o)
+{
+    if (!s.isValid())
+        return Tristimulus();
+    if (o.x->isSimilar(s))
+        return integrate(s, *o.x, *o.y, *o.z);
+    int const n = s.length();
+    ResampledObserver const &r = resampledObserver(o, s.start(), s.delta(), n);
+    QVector<double> const a = s.data();
+    Sums const sums = dot3(a.constData(), r.values[0].constData(), r.values[1].constData(),
+                           r.values[2].constData(), n);
+    double const k = s.delta() * lumensPerWatt;
+    return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
 }
 
 // Index of a range bound for sum and absSum.
@@ -103,7 +183,7 @@ Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType
     Internal::ObserverSpectra const o = Internal::observer(type);
     if (!o.x)
         return Tristimulus();
-    return integrate(s, *o.x, *o.y, *o.z);
+    return integrate(s, o);
 }
 
 Tristimulus Spectrum::toTristimulus(ColorMatchingFunctionType type) const

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
 
 // The 116-byte accessory image of a meter's optical path.
-class KVAccessory : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IAccessoryEditor
+class KVAccessory : public virtual KVOpticalElement,
+                    public virtual Colorimeter::Internal::IAccessoryEditor
 {
 public:
     explicit KVAccessory(QByteArray const &bytes);

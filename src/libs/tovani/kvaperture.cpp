@@ -3,7 +3,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {116, 17, 56, 1};
+Internal::ElementLayout const layout = { 116, 17, 56, 1 };
 }
 
 KVAperture::KVAperture(QByteArray const &bytes)

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
 
 // The 116-byte aperture image; its empty image has data version 1.
-class KVAperture : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IApertureEditor
+class KVAperture : public virtual KVOpticalElement,
+                   public virtual Colorimeter::Internal::IApertureEditor
 {
 public:
     explicit KVAperture(QByteArray const &bytes);

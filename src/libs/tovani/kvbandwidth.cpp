@@ -3,7 +3,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {116, 17, 56, 0};
+Internal::ElementLayout const layout = { 116, 17, 56, 0 };
 }
 
 KVBandwidth::KVBandwidth(QByteArray const &bytes)

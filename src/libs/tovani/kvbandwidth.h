@@ -1,14 +1,15 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
 
 // The 116-byte bandwidth (slit) image.
-class KVBandwidth : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IBandwidthEditor
+class KVBandwidth : public virtual KVOpticalElement,
+                    public virtual Colorimeter::Internal::IBandwidthEditor
 {
 public:
     explicit KVBandwidth(QByteArray const &bytes);

@@ -11,13 +11,13 @@ namespace Tovani {
 namespace {
 
 int const markerOffset = 3068;
-int const accessoryOffset = 32;     // photometric factor of accessory 0
+int const accessoryOffset = 32; // photometric factor of accessory 0
 int const accessoryStride = 36;
 int const accessoryFilters = 5;
-int const linearityOffset = 748;    // block of sensor 0
+int const linearityOffset = 748; // block of sensor 0
 int const linearitySize = 472;
 int const linearityBlocks = 4;
-int const zoneTableOffset = 36;     // within a block
+int const zoneTableOffset = 36; // within a block
 int const zoneTableStride = 108;
 int const timeStampOffset = 2640;
 int const overallOffset = 2644;
@@ -89,8 +89,14 @@ void KVChromaticityCorrection::makeEmpty()
     m_empty = true;
 }
 
-bool KVChromaticityCorrection::isEmpty() const { return m_empty; }
-QByteArray KVChromaticityCorrection::data() const { return m_image.bytes(); }
+bool KVChromaticityCorrection::isEmpty() const
+{
+    return m_empty;
+}
+QByteArray KVChromaticityCorrection::data() const
+{
+    return m_image.bytes();
+}
 
 QByteArray KVChromaticityCorrection::serialNumber() const
 {
@@ -113,14 +119,15 @@ bool KVChromaticityCorrection::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVChromaticityCorrection::resetData() {}
+void KVChromaticityCorrection::resetData() { }
 
 // The identity is kept in the image and in each sensor's linearity block.
 void KVChromaticityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
     Internal::setTextFieldBytes(m_image, 8, 9, serialNumber);
     for (int s = 0; s < linearityBlocks; ++s)
-        Internal::setTextFieldBytes(m_image, linearityOffset + linearitySize * s + 8, 9, serialNumber);
+        Internal::setTextFieldBytes(m_image, linearityOffset + linearitySize * s + 8, 9,
+                                    serialNumber);
 }
 
 void KVChromaticityCorrection::setModel(QByteArray const &model)
@@ -136,7 +143,10 @@ void KVChromaticityCorrection::storeFuzzy(int offset, float value)
         m_image.setF32(offset, value);
 }
 
-bool KVChromaticityCorrection::isOverallFactorAvailable() const { return true; }
+bool KVChromaticityCorrection::isOverallFactorAvailable() const
+{
+    return true;
+}
 
 float KVChromaticityCorrection::overallFactor(Colorimeter::SensorId sensor) const
 {
@@ -155,7 +165,10 @@ void KVChromaticityCorrection::setOverallFactor(float value, Colorimeter::Sensor
     emit changed(0);
 }
 
-bool KVChromaticityCorrection::isNDFilterFactorAvailable() const { return false; }
+bool KVChromaticityCorrection::isNDFilterFactorAvailable() const
+{
+    return false;
+}
 
 float KVChromaticityCorrection::NDFilterFactor(Colorimeter::FilterType filter) const
 {
@@ -182,9 +195,15 @@ void KVChromaticityCorrection::setNDFilterFactor(Spectrane::Tristimulus const &v
     m_image.setF32(ndFilterOffset + 8, Internal::toFloat(value.Z()));
 }
 
-short KVChromaticityCorrection::maximumNDFilters() const { return MaximumNDFilters; }
+short KVChromaticityCorrection::maximumNDFilters() const
+{
+    return MaximumNDFilters;
+}
 
-bool KVChromaticityCorrection::isInternalAccessoryPhotometricFactorAvailable() const { return false; }
+bool KVChromaticityCorrection::isInternalAccessoryPhotometricFactorAvailable() const
+{
+    return false;
+}
 
 double KVChromaticityCorrection::internalAccessoryPhotometricFactor(short accessory) const
 {
@@ -199,25 +218,28 @@ void KVChromaticityCorrection::setInternalAccessoryPhotometricFactor(short acces
         m_image.setF32(accessoryOffset + accessoryStride * accessory, Internal::toFloat(value));
 }
 
-bool KVChromaticityCorrection::isInternalAccessoryChromaticityFactorAvailable() const { return false; }
+bool KVChromaticityCorrection::isInternalAccessoryChromaticityFactorAvailable() const
+{
+    return false;
+}
 
-float KVChromaticityCorrection::internalAccessoryChromaticityFactor(short accessory,
-                                                                   Colorimeter::FilterType filter) const
+float KVChromaticityCorrection::internalAccessoryChromaticityFactor(
+    short accessory, Colorimeter::FilterType filter) const
 {
     if (!isAccessory(accessory) || !isAccessoryFilter(filter))
         return 1.0f;
     return m_image.f32(accessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter));
 }
 
-void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(short accessory,
-                                                                     Colorimeter::FilterType filter,
-                                                                     float value)
+void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
+    short accessory, Colorimeter::FilterType filter, float value)
 {
     if (isAccessory(accessory) && isAccessoryFilter(filter))
         storeFuzzy(accessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter), value);
 }
 
-Spectrane::Tristimulus KVChromaticityCorrection::internalAccessoryChromaticityFactor(short accessory) const
+Spectrane::Tristimulus
+KVChromaticityCorrection::internalAccessoryChromaticityFactor(short accessory) const
 {
     if (!isAccessory(accessory))
         return Spectrane::Tristimulus(1.0, 1.0, 1.0);
@@ -226,8 +248,8 @@ Spectrane::Tristimulus KVChromaticityCorrection::internalAccessoryChromaticityFa
                                   double(m_image.f32(entry + 8)));
 }
 
-void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(short accessory,
-                                                                     Spectrane::Tristimulus const &value)
+void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
+    short accessory, Spectrane::Tristimulus const &value)
 {
     if (!isAccessory(accessory))
         return;
@@ -237,7 +259,10 @@ void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(short acce
     m_image.setF32(entry + 8, Internal::toFloat(value.Z()));
 }
 
-short KVChromaticityCorrection::maximumInternalAccessories() const { return MaximumInternalAccessories; }
+short KVChromaticityCorrection::maximumInternalAccessories() const
+{
+    return MaximumInternalAccessories;
+}
 
 int KVChromaticityCorrection::apertureUsedForLinearity(Colorimeter::SensorId sensor) const
 {
@@ -265,7 +290,8 @@ void KVChromaticityCorrection::setAccessoryUsedForLinearity(int index, Colorimet
         m_image.setU16(offset, value);
 }
 
-short KVChromaticityCorrection::maximumLinearityZones(Colorimeter::LinearityType, Colorimeter::SensorId) const
+short KVChromaticityCorrection::maximumLinearityZones(Colorimeter::LinearityType,
+                                                      Colorimeter::SensorId) const
 {
     return MaximumLinearityZones;
 }
@@ -301,8 +327,8 @@ double KVChromaticityCorrection::linearityZone(Colorimeter::LinearityType type, 
     return offset < 0 ? 0.0 : double(m_image.f32(offset));
 }
 
-void KVChromaticityCorrection::setLinearityZone(Colorimeter::LinearityType type, int zone, double value,
-                                                Colorimeter::SensorId sensor)
+void KVChromaticityCorrection::setLinearityZone(Colorimeter::LinearityType type, int zone,
+                                                double value, Colorimeter::SensorId sensor)
 {
     int const offset = zoneFieldOffset(type, zone, sensor, 4);
     if (offset >= 0)
@@ -316,8 +342,8 @@ double KVChromaticityCorrection::linearityFactor(Colorimeter::LinearityType type
     return offset < 0 ? 1.0 : double(m_image.f32(offset));
 }
 
-void KVChromaticityCorrection::setLinearityFactor(Colorimeter::LinearityType type, int zone, double value,
-                                                  Colorimeter::SensorId sensor)
+void KVChromaticityCorrection::setLinearityFactor(Colorimeter::LinearityType type, int zone,
+                                                  double value, Colorimeter::SensorId sensor)
 {
     int const offset = zoneFieldOffset(type, zone, sensor, 44);
     if (offset >= 0)

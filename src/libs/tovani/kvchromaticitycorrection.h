@@ -29,7 +29,8 @@ public:
 
     bool isOverallFactorAvailable() const override;
     float overallFactor(Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
-    void setOverallFactor(float value, Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
+    void setOverallFactor(float value,
+                          Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
     bool isNDFilterFactorAvailable() const override;
     float NDFilterFactor(Colorimeter::FilterType filter) const override;
     void setNDFilterFactor(Colorimeter::FilterType filter, float value) override;
@@ -40,20 +41,30 @@ public:
     double internalAccessoryPhotometricFactor(short accessory) const override;
     void setInternalAccessoryPhotometricFactor(short accessory, double value) override;
     bool isInternalAccessoryChromaticityFactorAvailable() const override;
-    float internalAccessoryChromaticityFactor(short accessory, Colorimeter::FilterType filter) const override;
+    float internalAccessoryChromaticityFactor(short accessory,
+                                              Colorimeter::FilterType filter) const override;
     void setInternalAccessoryChromaticityFactor(short accessory, Colorimeter::FilterType filter,
                                                 float value) override;
     Spectrane::Tristimulus internalAccessoryChromaticityFactor(short accessory) const override;
-    void setInternalAccessoryChromaticityFactor(short accessory, Spectrane::Tristimulus const &value) override;
+    void setInternalAccessoryChromaticityFactor(short accessory,
+                                                Spectrane::Tristimulus const &value) override;
     short maximumInternalAccessories() const override;
-    int apertureUsedForLinearity(Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
-    void setApertureUsedForLinearity(int index, Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
-    int accessoryUsedForLinearity(Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
-    void setAccessoryUsedForLinearity(int index, Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
+    int apertureUsedForLinearity(Colorimeter::SensorId sensor
+                                 = Colorimeter::SensorId(0)) const override;
+    void setApertureUsedForLinearity(int index,
+                                     Colorimeter::SensorId sensor
+                                     = Colorimeter::SensorId(0)) override;
+    int accessoryUsedForLinearity(Colorimeter::SensorId sensor
+                                  = Colorimeter::SensorId(0)) const override;
+    void setAccessoryUsedForLinearity(int index,
+                                      Colorimeter::SensorId sensor
+                                      = Colorimeter::SensorId(0)) override;
     short maximumLinearityZones(Colorimeter::LinearityType type,
-                              Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
+                                Colorimeter::SensorId sensor
+                                = Colorimeter::SensorId(0)) const override;
     short linearityZoneCount(Colorimeter::LinearityType type,
-                             Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) const override;
+                             Colorimeter::SensorId sensor
+                             = Colorimeter::SensorId(0)) const override;
     void setLinearityZoneCount(Colorimeter::LinearityType type, short count,
                                Colorimeter::SensorId sensor = Colorimeter::SensorId(0)) override;
     double linearityZone(Colorimeter::LinearityType type, int zone,

@@ -30,7 +30,7 @@ KVCIEData::KVCIEData(KVCIEData const &other)
     : Colorimeter::ICIEData(other)
     , m_image(other.m_image)
     , m_empty(other.m_empty)
-{}
+{ }
 
 KVCIEData &KVCIEData::operator=(KVCIEData const &other)
 {
@@ -53,7 +53,10 @@ void KVCIEData::makeEmpty()
     m_empty = true;
 }
 
-bool KVCIEData::isEmpty() const { return m_empty; }
+bool KVCIEData::isEmpty() const
+{
+    return m_empty;
+}
 
 bool KVCIEData::setData(QByteArray const &bytes)
 {
@@ -66,8 +69,14 @@ bool KVCIEData::setData(QByteArray const &bytes)
     return true;
 }
 
-QByteArray KVCIEData::data() const { return m_image.bytes(); }
-short KVCIEData::identifier() const { return m_image.i16(identifierOffset); }
+QByteArray KVCIEData::data() const
+{
+    return m_image.bytes();
+}
+short KVCIEData::identifier() const
+{
+    return m_image.i16(identifierOffset);
+}
 
 void KVCIEData::setIdentifier(short identifier)
 {
@@ -113,15 +122,15 @@ Spectrane::Spectrum KVCIEData::spectrum() const
     QVector<double> values(MaximumValues);
     for (int i = 0; i < MaximumValues; ++i)
         values[i] = double(m_image.f32(valuesOffset + 4 * i));
-    return Spectrane::Spectrum(m_image.f64(startOffset), m_image.f64(endOffset), m_image.f64(deltaOffset),
-                               values);
+    return Spectrane::Spectrum(m_image.f64(startOffset), m_image.f64(endOffset),
+                               m_image.f64(deltaOffset), values);
 }
 
 bool KVCIEData::isUsable() const
 {
     return m_image.i16(identifierOffset) != 0 && m_image.u16(0) == ImageSize && m_image.u16(6) == 1
-           && m_image.u16(partSizeOffset) == partSize && m_image.u16(countOffset) != 0
-           && m_image.u16(markerOffset) == Internal::EndMarker;
+        && m_image.u16(partSizeOffset) == partSize && m_image.u16(countOffset) != 0
+        && m_image.u16(markerOffset) == Internal::EndMarker;
 }
 
 } // namespace Tovani

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
 
 // The 52-byte electronic filter image.
-class KVElectronicFilter : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IElectronicFilterEditor
+class KVElectronicFilter : public virtual KVOpticalElement,
+                           public virtual Colorimeter::Internal::IElectronicFilterEditor
 {
 public:
     explicit KVElectronicFilter(QByteArray const &bytes);

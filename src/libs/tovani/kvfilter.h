@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 
@@ -9,7 +9,8 @@ namespace Tovani {
 
 // The 52-byte filter image. The filter type is not part of the image: the
 // owner of the record gives it (-1 when none is set).
-class KVFilter : public virtual KVOpticalElement, public virtual Colorimeter::Internal::IFilterEditor
+class KVFilter : public virtual KVOpticalElement,
+                 public virtual Colorimeter::Internal::IFilterEditor
 {
 public:
     KVFilter(Colorimeter::FilterType type, QByteArray const &bytes);

@@ -25,15 +25,24 @@ void KVLevelCorrection::makeEmpty()
     m_empty = true;
 }
 
-bool KVLevelCorrection::isEmpty() const { return m_empty; }
-QByteArray KVLevelCorrection::data() const { return m_image.bytes(); }
+bool KVLevelCorrection::isEmpty() const
+{
+    return m_empty;
+}
+QByteArray KVLevelCorrection::data() const
+{
+    return m_image.bytes();
+}
 
 QByteArray KVLevelCorrection::serialNumber() const
 {
     return Internal::textFieldBytes(m_image, 8, 9);
 }
 
-QByteArray KVLevelCorrection::model() const { return Internal::textFieldBytes(m_image, 17, 9); }
+QByteArray KVLevelCorrection::model() const
+{
+    return Internal::textFieldBytes(m_image, 17, 9);
+}
 
 bool KVLevelCorrection::setData(QByteArray const &bytes)
 {
@@ -46,7 +55,7 @@ bool KVLevelCorrection::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVLevelCorrection::resetData() {}
+void KVLevelCorrection::resetData() { }
 
 void KVLevelCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
@@ -74,6 +83,9 @@ void KVLevelCorrection::setTimeStamp(QDateTime time)
     m_image.setU32(28, Internal::secondsFromTime(time));
 }
 
-int KVLevelCorrection::polynomialFitOrder() const { return m_image.i32(32); }
+int KVLevelCorrection::polynomialFitOrder() const
+{
+    return m_image.i32(32);
+}
 
 } // namespace Tovani

@@ -10,7 +10,7 @@ namespace {
 int const markerOffset = 468;
 int const accessoryOffset = 32;
 int const apertureOffset = 34;
-int const zoneOffsets[3] = {36, 144, 252};
+int const zoneOffsets[3] = { 36, 144, 252 };
 } // namespace
 
 KVLinearityCorrection::KVLinearityCorrection(QByteArray const &data)
@@ -30,7 +30,10 @@ void KVLinearityCorrection::makeEmpty()
     m_empty = true;
 }
 
-bool KVLinearityCorrection::isEmpty() const { return m_empty; }
+bool KVLinearityCorrection::isEmpty() const
+{
+    return m_empty;
+}
 
 // The live zone records may have been changed since the image was taken:
 // their tables are copied back first.
@@ -75,7 +78,7 @@ bool KVLinearityCorrection::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVLinearityCorrection::resetData() {}
+void KVLinearityCorrection::resetData() { }
 
 void KVLinearityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
@@ -102,9 +105,18 @@ void KVLinearityCorrection::setAccessoryUsed(int index)
         m_image.setU16(accessoryOffset, value);
 }
 
-Colorimeter::SensorId KVLinearityCorrection::sensor() const { return Colorimeter::SensorId(0); }
-int KVLinearityCorrection::apertureUsed() const { return m_image.u16(apertureOffset); }
-int KVLinearityCorrection::accessoryUsed() const { return m_image.u16(accessoryOffset); }
+Colorimeter::SensorId KVLinearityCorrection::sensor() const
+{
+    return Colorimeter::SensorId(0);
+}
+int KVLinearityCorrection::apertureUsed() const
+{
+    return m_image.u16(apertureOffset);
+}
+int KVLinearityCorrection::accessoryUsed() const
+{
+    return m_image.u16(accessoryOffset);
+}
 
 QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::exposureLinearity()
 {

@@ -26,10 +26,22 @@ int KVLinearityZoneCorrection::type() const
     return m_type;
 }
 
-QByteArray KVLinearityZoneCorrection::data() const { return m_image.bytes(); }
-bool KVLinearityZoneCorrection::isEmpty() const { return m_empty; }
-short KVLinearityZoneCorrection::zoneCount() const { return m_image.i16(0); }
-int KVLinearityZoneCorrection::maximumZones() const { return MaximumZones; }
+QByteArray KVLinearityZoneCorrection::data() const
+{
+    return m_image.bytes();
+}
+bool KVLinearityZoneCorrection::isEmpty() const
+{
+    return m_empty;
+}
+short KVLinearityZoneCorrection::zoneCount() const
+{
+    return m_image.i16(0);
+}
+int KVLinearityZoneCorrection::maximumZones() const
+{
+    return MaximumZones;
+}
 
 // Indices outside the table read as an unused zone and are never written.
 double KVLinearityZoneCorrection::zone(int index) const

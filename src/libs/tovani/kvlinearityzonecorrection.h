@@ -8,7 +8,8 @@ namespace Tovani {
 
 // One 108-byte linearity zone table: a zone count, ten zone values and ten
 // zone factors. Only its length decides whether bytes are accepted.
-class KVLinearityZoneCorrection : public virtual Colorimeter::Internal::ILinearityZoneCorrectionEditor
+class KVLinearityZoneCorrection
+    : public virtual Colorimeter::Internal::ILinearityZoneCorrectionEditor
 {
 public:
     KVLinearityZoneCorrection(int type, QByteArray const &data);

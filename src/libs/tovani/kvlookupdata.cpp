@@ -20,8 +20,8 @@ int const blockNameOffset = 18;
 int const blockNameWidth = 32;
 short const firstIdentifier = 1111;
 
-char const *const blockNames[KVLookupData::BlockCount] = {"CIEx2Deg",  "CIEy2Deg",  "CIEz2Deg", "CIEv2Deg",
-                                                          "CIEx10Deg", "CIEy10Deg", "CIEz10Deg"};
+char const *const blockNames[KVLookupData::BlockCount]
+    = { "CIEx2Deg", "CIEy2Deg", "CIEz2Deg", "CIEv2Deg", "CIEx10Deg", "CIEy10Deg", "CIEz10Deg" };
 
 bool isBlockId(CIEDataIds id)
 {
@@ -60,12 +60,30 @@ void KVLookupData::makeEmpty()
     m_empty = true;
 }
 
-bool KVLookupData::isEmpty() const { return m_empty; }
-QByteArray KVLookupData::data() const { return m_image.bytes(); }
-bool KVLookupData::supportsDataVersion() const { return true; }
-short KVLookupData::dataVersion() const { return m_image.i16(8); }
-bool KVLookupData::supportsDataIdentifier() const { return true; }
-short KVLookupData::dataIdentifier() const { return m_image.i16(6); }
+bool KVLookupData::isEmpty() const
+{
+    return m_empty;
+}
+QByteArray KVLookupData::data() const
+{
+    return m_image.bytes();
+}
+bool KVLookupData::supportsDataVersion() const
+{
+    return true;
+}
+short KVLookupData::dataVersion() const
+{
+    return m_image.i16(8);
+}
+bool KVLookupData::supportsDataIdentifier() const
+{
+    return true;
+}
+short KVLookupData::dataIdentifier() const
+{
+    return m_image.i16(6);
+}
 
 bool KVLookupData::setData(QByteArray const &bytes)
 {
@@ -79,8 +97,14 @@ bool KVLookupData::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVLookupData::setDataVersion(short version) { m_image.setI16(8, version); }
-void KVLookupData::setDataIdentifier(short identifier) { m_image.setI16(6, identifier); }
+void KVLookupData::setDataVersion(short version)
+{
+    m_image.setI16(8, version);
+}
+void KVLookupData::setDataIdentifier(short identifier)
+{
+    m_image.setI16(6, identifier);
+}
 
 void KVLookupData::setSerialNumber(QByteArray const &serialNumber)
 {
@@ -109,8 +133,14 @@ bool KVLookupData::isValid() const
     return false;
 }
 
-QByteArray KVLookupData::serialNumber() const { return fieldBytes(m_image, serialOffset, identityWidth); }
-QByteArray KVLookupData::model() const { return fieldBytes(m_image, modelOffset, identityWidth); }
+QByteArray KVLookupData::serialNumber() const
+{
+    return fieldBytes(m_image, serialOffset, identityWidth);
+}
+QByteArray KVLookupData::model() const
+{
+    return fieldBytes(m_image, modelOffset, identityWidth);
+}
 
 // The number in the model name, as the reference tables read it: the last run
 // of digits ("KV-410" gives 410).
@@ -135,7 +165,7 @@ void KVLookupData::setSpectrum(CIEDataIds id, Spectrane::Spectrum const &spectru
 {
     if (!isBlockId(id))
         return;
-    KVCIEData block{QByteArray()};
+    KVCIEData block { QByteArray() };
     block.setSpectrum(spectrum);
     block.setIdentifier(short(firstIdentifier + int(id)));
     m_image.write(blockOffset(id), block.data(), KVCIEData::ImageSize);

@@ -5,7 +5,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {72, 21, -1, 1};
+Internal::ElementLayout const layout = { 72, 21, -1, 1 };
 }
 
 KVMatchCorrection::KVMatchCorrection(QByteArray const &bytes)
@@ -26,15 +26,42 @@ KVMatchCorrection::KVMatchCorrection(Colorimeter::IMatchCorrection const &other)
 
 KVMatchCorrection::~KVMatchCorrection() = default;
 
-QByteArray KVMatchCorrection::data() const { return m_image.data(); }
-short KVMatchCorrection::dataVersion() const { return m_image.dataVersion(); }
-short KVMatchCorrection::dataIdentifier() const { return m_image.dataIdentifier(); }
-bool KVMatchCorrection::isEmpty() const { return m_image.isEmpty(); }
-bool KVMatchCorrection::isEnabled() const { return m_image.image.u8(52) != 0; }
-bool KVMatchCorrection::isInitialized() const { return m_image.image.u8(53) != 0; }
-QByteArray KVMatchCorrection::identifier() const { return m_image.identifier(); }
-short KVMatchCorrection::identifierIndex() const { return m_image.identifierIndex(); }
-QString KVMatchCorrection::name() const { return m_image.name(); }
+QByteArray KVMatchCorrection::data() const
+{
+    return m_image.data();
+}
+short KVMatchCorrection::dataVersion() const
+{
+    return m_image.dataVersion();
+}
+short KVMatchCorrection::dataIdentifier() const
+{
+    return m_image.dataIdentifier();
+}
+bool KVMatchCorrection::isEmpty() const
+{
+    return m_image.isEmpty();
+}
+bool KVMatchCorrection::isEnabled() const
+{
+    return m_image.image.u8(52) != 0;
+}
+bool KVMatchCorrection::isInitialized() const
+{
+    return m_image.image.u8(53) != 0;
+}
+QByteArray KVMatchCorrection::identifier() const
+{
+    return m_image.identifier();
+}
+short KVMatchCorrection::identifierIndex() const
+{
+    return m_image.identifierIndex();
+}
+QString KVMatchCorrection::name() const
+{
+    return m_image.name();
+}
 
 Spectrane::Tristimulus KVMatchCorrection::tristimulus() const
 {
@@ -48,9 +75,18 @@ bool KVMatchCorrection::setData(QByteArray const &bytes)
     return m_image.take(bytes, Internal::ElementImage::Full);
 }
 
-void KVMatchCorrection::setDataIdentifier(short value) { m_image.setDataIdentifier(value); }
-void KVMatchCorrection::setDataVersion(short value) { m_image.setDataVersion(value); }
-void KVMatchCorrection::setEnabled(bool enabled) { m_image.image.setU8(52, enabled ? 1 : 0); }
+void KVMatchCorrection::setDataIdentifier(short value)
+{
+    m_image.setDataIdentifier(value);
+}
+void KVMatchCorrection::setDataVersion(short value)
+{
+    m_image.setDataVersion(value);
+}
+void KVMatchCorrection::setEnabled(bool enabled)
+{
+    m_image.image.setU8(52, enabled ? 1 : 0);
+}
 
 void KVMatchCorrection::setInitialized(bool initialized)
 {
@@ -62,8 +98,14 @@ void KVMatchCorrection::setIdentifier(QByteArray const &identifier)
     m_image.setIdentifier(identifier);
 }
 
-void KVMatchCorrection::setName(QString const &name) { m_image.setName(name); }
-void KVMatchCorrection::setIdentifierIndex(short index) { m_image.setIdentifierIndex(index); }
+void KVMatchCorrection::setName(QString const &name)
+{
+    m_image.setName(name);
+}
+void KVMatchCorrection::setIdentifierIndex(short index)
+{
+    m_image.setIdentifierIndex(index);
+}
 
 void KVMatchCorrection::setTristimulus(Spectrane::Tristimulus const &value)
 {

@@ -7,7 +7,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {80, 26, -1, 0, false};
+Internal::ElementLayout const layout = { 80, 26, -1, 0, false };
 int const enabledOffset = 8;
 int const versionOffset = 9;
 int const elementsOffset = 36;
@@ -28,13 +28,34 @@ KVMatrixCorrection::KVMatrixCorrection(QSharedPointer<Spectrane::RMatrix> matrix
 
 KVMatrixCorrection::~KVMatrixCorrection() = default;
 
-QByteArray KVMatrixCorrection::data() const { return m_image.data(); }
-short KVMatrixCorrection::dataVersion() const { return m_image.dataVersion(); }
-short KVMatrixCorrection::dataIdentifier() const { return m_image.dataIdentifier(); }
-bool KVMatrixCorrection::isEmpty() const { return m_image.isEmpty(); }
-bool KVMatrixCorrection::isEnabled() const { return m_image.image.u8(enabledOffset) != 0; }
-short KVMatrixCorrection::version() const { return short(m_image.image.u8(versionOffset)); }
-QString KVMatrixCorrection::name() const { return m_image.name(); }
+QByteArray KVMatrixCorrection::data() const
+{
+    return m_image.data();
+}
+short KVMatrixCorrection::dataVersion() const
+{
+    return m_image.dataVersion();
+}
+short KVMatrixCorrection::dataIdentifier() const
+{
+    return m_image.dataIdentifier();
+}
+bool KVMatrixCorrection::isEmpty() const
+{
+    return m_image.isEmpty();
+}
+bool KVMatrixCorrection::isEnabled() const
+{
+    return m_image.image.u8(enabledOffset) != 0;
+}
+short KVMatrixCorrection::version() const
+{
+    return short(m_image.image.u8(versionOffset));
+}
+QString KVMatrixCorrection::name() const
+{
+    return m_image.name();
+}
 
 Spectrane::RMatrix KVMatrixCorrection::matrix() const
 {
@@ -56,8 +77,14 @@ void KVMatrixCorrection::setEnabled(bool enabled)
     m_image.image.setU8(enabledOffset, enabled ? 1 : 0);
 }
 
-void KVMatrixCorrection::setDataIdentifier(short value) { m_image.setDataIdentifier(value); }
-void KVMatrixCorrection::setDataVersion(short value) { m_image.setDataVersion(value); }
+void KVMatrixCorrection::setDataIdentifier(short value)
+{
+    m_image.setDataIdentifier(value);
+}
+void KVMatrixCorrection::setDataVersion(short value)
+{
+    m_image.setDataVersion(value);
+}
 
 // The image keeps the matrix version in one byte: only its low byte is stored.
 void KVMatrixCorrection::setVersion(short version)
@@ -65,7 +92,10 @@ void KVMatrixCorrection::setVersion(short version)
     m_image.image.setU8(versionOffset, quint8(version & 0xFF));
 }
 
-void KVMatrixCorrection::setName(QString const &name) { m_image.setName(name); }
+void KVMatrixCorrection::setName(QString const &name)
+{
+    m_image.setName(name);
+}
 
 void KVMatrixCorrection::setMatrix(Spectrane::RMatrix const &matrix)
 {

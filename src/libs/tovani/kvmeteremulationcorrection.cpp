@@ -58,9 +58,10 @@ KVMeterEmulationCorrection::KVMeterEmulationCorrection(KVMeterEmulationCorrectio
     : Colorimeter::Internal::IMeterEmulationCorrectionEditor()
     , m_block(other.m_block)
     , m_empty(other.m_empty)
-{}
+{ }
 
-KVMeterEmulationCorrection &KVMeterEmulationCorrection::operator=(KVMeterEmulationCorrection const &other)
+KVMeterEmulationCorrection &
+KVMeterEmulationCorrection::operator=(KVMeterEmulationCorrection const &other)
 {
     m_block = other.m_block;
     m_empty = other.m_empty;
@@ -69,9 +70,15 @@ KVMeterEmulationCorrection &KVMeterEmulationCorrection::operator=(KVMeterEmulati
 
 KVMeterEmulationCorrection::~KVMeterEmulationCorrection() = default;
 
-bool KVMeterEmulationCorrection::isEmpty() const { return m_empty; }
+bool KVMeterEmulationCorrection::isEmpty() const
+{
+    return m_empty;
+}
 
-char const *KVMeterEmulationCorrection::data() const { return m_block; }
+char const *KVMeterEmulationCorrection::data() const
+{
+    return m_block;
+}
 
 unsigned short KVMeterEmulationCorrection::ID() const
 {
@@ -88,7 +95,10 @@ bool KVMeterEmulationCorrection::isCalibrated() const
     return m_block && m_block[calibratedOffset] != 0;
 }
 
-bool KVMeterEmulationCorrection::isEnabled() const { return true; }
+bool KVMeterEmulationCorrection::isEnabled() const
+{
+    return true;
+}
 
 Spectrane::RMatrix KVMeterEmulationCorrection::matrix() const
 {

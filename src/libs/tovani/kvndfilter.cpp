@@ -3,7 +3,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {44, 10, 20, 0};
+Internal::ElementLayout const layout = { 44, 10, 20, 0 };
 }
 
 KVNDFilter::KVNDFilter(QByteArray const &bytes)

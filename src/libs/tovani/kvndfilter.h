@@ -1,14 +1,15 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
 
 // The 44-byte neutral-density filter image (10-character name).
-class KVNDFilter : public virtual KVOpticalElement, public virtual Colorimeter::Internal::INDFilterEditor
+class KVNDFilter : public virtual KVOpticalElement,
+                   public virtual Colorimeter::Internal::INDFilterEditor
 {
 public:
     explicit KVNDFilter(QByteArray const &bytes);

@@ -16,7 +16,7 @@ class KVRadiometricCorrectionPrivate
 public:
     KVRadiometricCorrectionPrivate()
         : image(KVRadiometricCorrection::ImageSize)
-    {}
+    { }
 
     void makeEmpty();
     void storeSpectrum(Spectrane::Spectrum const &value);
@@ -33,7 +33,7 @@ class KVBandwidthRadiometricCorrectionPrivate
 public:
     KVBandwidthRadiometricCorrectionPrivate()
         : image(KVRadiometricCorrection::ImageSize)
-    {}
+    { }
 
     void makeEmpty()
     {
@@ -68,7 +68,7 @@ int const chromaticityOffset = 64;
 int const chromaticityFilters = 5;
 int const radiometricTypeOffset = 92;
 int const typeOffset = 94;
-int const timeStampOffsets[2] = {96, 100};
+int const timeStampOffsets[2] = { 96, 100 };
 int const pixelCountOffset = 422;
 int const firstSectionOffset = 424;
 int const correctionOffset = 428;
@@ -170,15 +170,24 @@ KVRadiometricCorrection::KVRadiometricCorrection(QByteArray const &data)
 
 KVRadiometricCorrection::~KVRadiometricCorrection() = default;
 
-bool KVRadiometricCorrection::isEmpty() const { return d->empty; }
-QByteArray KVRadiometricCorrection::data() const { return d->image.bytes(); }
+bool KVRadiometricCorrection::isEmpty() const
+{
+    return d->empty;
+}
+QByteArray KVRadiometricCorrection::data() const
+{
+    return d->image.bytes();
+}
 
 QByteArray KVRadiometricCorrection::serialNumber() const
 {
     return Internal::textFieldBytes(d->image, serialOffset, 9);
 }
 
-QByteArray KVRadiometricCorrection::model() const { return QByteArray(); }
+QByteArray KVRadiometricCorrection::model() const
+{
+    return QByteArray();
+}
 
 bool KVRadiometricCorrection::setData(QByteArray const &bytes)
 {
@@ -197,30 +206,33 @@ bool KVRadiometricCorrection::setData(QByteArray const &bytes)
         float values[3][3];
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 3; ++column)
-                values[row][column] = image.f32(base + matrixElementsOffset + 4 * (3 * row + column));
+                values[row][column]
+                    = image.f32(base + matrixElementsOffset + 4 * (3 * row + column));
         }
         d->matrices.append(QSharedPointer<Spectrane::RMatrix>::create(
-            image.text(base + matrixNameOffset, matrixNameWidth), quint16(image.u8(base + 9)), values));
+            image.text(base + matrixNameOffset, matrixNameWidth), quint16(image.u8(base + 9)),
+            values));
     }
     if (d->matrices.isEmpty()) {
         QVector<double> values(SpectralPoints);
         for (int i = 0; i < SpectralPoints; ++i)
             values[i] = double(image.f32(correctionOffset + 4 * i));
-        d->spectrum = Spectrane::Spectrum(double(image.f32(startOffset)), double(image.f32(endOffset)),
-                                          double(image.f32(deltaOffset)), values);
+        d->spectrum
+            = Spectrane::Spectrum(double(image.f32(startOffset)), double(image.f32(endOffset)),
+                                  double(image.f32(deltaOffset)), values);
     }
     d->empty = false;
     return true;
 }
 
-void KVRadiometricCorrection::resetData() {}
+void KVRadiometricCorrection::resetData() { }
 
 void KVRadiometricCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
     Internal::setTextFieldBytes(d->image, serialOffset, 9, serialNumber);
 }
 
-void KVRadiometricCorrection::setModel(QByteArray const &) {}
+void KVRadiometricCorrection::setModel(QByteArray const &) { }
 
 void KVRadiometricCorrection::setTimeStamp(QDateTime const &time, int index)
 {
@@ -295,21 +307,46 @@ Spectrane::RadiometricType KVRadiometricCorrection::radiometricType() const
     return Spectrane::RadiometricType(d->image.i16(radiometricTypeOffset));
 }
 
-short KVRadiometricCorrection::pixelCount() const { return d->image.i16(pixelCountOffset); }
-void KVRadiometricCorrection::setPixelCount(short count) { d->image.setI16(pixelCountOffset, count); }
-double KVRadiometricCorrection::startWavelength() const { return double(d->image.f32(startOffset)); }
-double KVRadiometricCorrection::endWavelength() const { return double(d->image.f32(endOffset)); }
-double KVRadiometricCorrection::wavelengthDelta() const { return double(d->image.f32(deltaOffset)); }
-QVector<double> KVRadiometricCorrection::spectralFactors() const { return d->spectrum.data(); }
+short KVRadiometricCorrection::pixelCount() const
+{
+    return d->image.i16(pixelCountOffset);
+}
+void KVRadiometricCorrection::setPixelCount(short count)
+{
+    d->image.setI16(pixelCountOffset, count);
+}
+double KVRadiometricCorrection::startWavelength() const
+{
+    return double(d->image.f32(startOffset));
+}
+double KVRadiometricCorrection::endWavelength() const
+{
+    return double(d->image.f32(endOffset));
+}
+double KVRadiometricCorrection::wavelengthDelta() const
+{
+    return double(d->image.f32(deltaOffset));
+}
+QVector<double> KVRadiometricCorrection::spectralFactors() const
+{
+    return d->spectrum.data();
+}
 
 void KVRadiometricCorrection::setSectralFactors(QVector<double> const &values) const
 {
-    d->storeSpectrum(Spectrane::Spectrum(startWavelength(), endWavelength(), wavelengthDelta(), values));
+    d->storeSpectrum(
+        Spectrane::Spectrum(startWavelength(), endWavelength(), wavelengthDelta(), values));
 }
 
-Spectrane::Spectrum KVRadiometricCorrection::spectrum() const { return d->spectrum; }
+Spectrane::Spectrum KVRadiometricCorrection::spectrum() const
+{
+    return d->spectrum;
+}
 
-QList<QSharedPointer<Spectrane::RMatrix>> KVRadiometricCorrection::matrices() const { return d->matrices; }
+QList<QSharedPointer<Spectrane::RMatrix>> KVRadiometricCorrection::matrices() const
+{
+    return d->matrices;
+}
 
 void KVRadiometricCorrection::setMatrices(QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
 {
@@ -355,35 +392,40 @@ void KVRadiometricCorrection::resetMatrices()
     d->matrices.clear();
 }
 
-double KVRadiometricCorrection::absolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode) const
+double KVRadiometricCorrection::absolutePhotometricIntensityFactor(
+    Colorimeter::ColorimeterFactorMode mode) const
 {
     int const offset = factorOffset(mode);
     return offset < 0 ? 1.0 : double(d->image.f32(offset));
 }
 
-void KVRadiometricCorrection::setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode,
-                                                                    double value)
+void KVRadiometricCorrection::setAbsolutePhotometricIntensityFactor(
+    Colorimeter::ColorimeterFactorMode mode, double value)
 {
     int const offset = factorOffset(mode);
     if (offset >= 0 && value > 0.0)
         d->image.setF32(offset, Internal::toFloat(value));
 }
 
-double KVRadiometricCorrection::absolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode) const
+double KVRadiometricCorrection::absolutePhotometricIntensityLevel(
+    Colorimeter::ColorimeterFactorMode mode) const
 {
     int const offset = levelOffset(mode);
     return offset < 0 ? 0.0 : double(d->image.f32(offset));
 }
 
-void KVRadiometricCorrection::setAsolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode,
-                                                                  double value)
+void KVRadiometricCorrection::setAsolutePhotometricIntensityLevel(
+    Colorimeter::ColorimeterFactorMode mode, double value)
 {
     int const offset = levelOffset(mode);
     if (offset >= 0 && value > 0.0)
         d->image.setF32(offset, Internal::toFloat(value));
 }
 
-int KVRadiometricCorrection::maximumFilters() const { return chromaticityFilters; }
+int KVRadiometricCorrection::maximumFilters() const
+{
+    return chromaticityFilters;
+}
 
 double KVRadiometricCorrection::chromaticityFactor(Colorimeter::FilterType filter) const
 {
@@ -419,18 +461,22 @@ void KVRadiometricCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
 
 KVAccessoryRadiometricCorrection::KVAccessoryRadiometricCorrection(QByteArray const &data)
     : KVRadiometricCorrection(data)
-{}
+{ }
 
 KVAccessoryRadiometricCorrection::~KVAccessoryRadiometricCorrection() = default;
 
-int KVAccessoryRadiometricCorrection::maximumMatrixCount() const { return MaximumMatrices; }
+int KVAccessoryRadiometricCorrection::maximumMatrixCount() const
+{
+    return MaximumMatrices;
+}
 
 QList<QSharedPointer<Spectrane::RMatrix>> KVAccessoryRadiometricCorrection::matrices() const
 {
     return KVRadiometricCorrection::matrices();
 }
 
-void KVAccessoryRadiometricCorrection::setMatrices(QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
+void KVAccessoryRadiometricCorrection::setMatrices(
+    QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
 {
     KVRadiometricCorrection::setMatrices(matrices);
 }
@@ -440,7 +486,10 @@ void KVAccessoryRadiometricCorrection::setMatrix(short index, Spectrane::RMatrix
     KVRadiometricCorrection::setMatrix(index, matrix);
 }
 
-bool KVAccessoryRadiometricCorrection::isAbsolutePhotometricIntensityFactorAvailable() const { return false; }
+bool KVAccessoryRadiometricCorrection::isAbsolutePhotometricIntensityFactorAvailable() const
+{
+    return false;
+}
 
 double KVAccessoryRadiometricCorrection::absolutePhotometricIntensityFactor(
     Colorimeter::ColorimeterFactorMode mode) const
@@ -454,8 +503,14 @@ double KVAccessoryRadiometricCorrection::absolutePhotometricIntensityLevel(
     return KVRadiometricCorrection::absolutePhotometricIntensityLevel(mode);
 }
 
-int KVAccessoryRadiometricCorrection::maximumFilters() const { return KVRadiometricCorrection::maximumFilters(); }
-bool KVAccessoryRadiometricCorrection::isChromaticityFactorAvailable() const { return false; }
+int KVAccessoryRadiometricCorrection::maximumFilters() const
+{
+    return KVRadiometricCorrection::maximumFilters();
+}
+bool KVAccessoryRadiometricCorrection::isChromaticityFactorAvailable() const
+{
+    return false;
+}
 
 double KVAccessoryRadiometricCorrection::chromaticityFactor(Colorimeter::FilterType filter) const
 {
@@ -479,7 +534,8 @@ void KVAccessoryRadiometricCorrection::setAbsolutePhotometricIntensityLevel(
     KVRadiometricCorrection::setAsolutePhotometricIntensityLevel(mode, value);
 }
 
-void KVAccessoryRadiometricCorrection::setChromaticityFactor(Colorimeter::FilterType filter, double value)
+void KVAccessoryRadiometricCorrection::setChromaticityFactor(Colorimeter::FilterType filter,
+                                                             double value)
 {
     KVRadiometricCorrection::setChromaticityFactor(filter, value);
 }
@@ -491,7 +547,7 @@ void KVAccessoryRadiometricCorrection::setChromaticityFactor(Spectrane::XYZ cons
 
 KVApertureRadiometricCorrection::KVApertureRadiometricCorrection(QByteArray const &data)
     : KVRadiometricCorrection(data)
-{}
+{ }
 
 KVApertureRadiometricCorrection::~KVApertureRadiometricCorrection() = default;
 
@@ -507,7 +563,10 @@ double KVApertureRadiometricCorrection::absolutePhotometricIntensityLevel(
     return KVRadiometricCorrection::absolutePhotometricIntensityLevel(mode);
 }
 
-int KVApertureRadiometricCorrection::maximumFilters() const { return KVRadiometricCorrection::maximumFilters(); }
+int KVApertureRadiometricCorrection::maximumFilters() const
+{
+    return KVRadiometricCorrection::maximumFilters();
+}
 
 double KVApertureRadiometricCorrection::chromaticityFactor(Colorimeter::FilterType filter) const
 {
@@ -531,7 +590,8 @@ void KVApertureRadiometricCorrection::setAbsolutePhotometricIntensityLevel(
     KVRadiometricCorrection::setAsolutePhotometricIntensityLevel(mode, value);
 }
 
-void KVApertureRadiometricCorrection::setChromaticityFactor(Colorimeter::FilterType filter, double value)
+void KVApertureRadiometricCorrection::setChromaticityFactor(Colorimeter::FilterType filter,
+                                                            double value)
 {
     KVRadiometricCorrection::setChromaticityFactor(filter, value);
 }
@@ -551,8 +611,14 @@ KVBandwidthRadiometricCorrection::KVBandwidthRadiometricCorrection(QByteArray co
 
 KVBandwidthRadiometricCorrection::~KVBandwidthRadiometricCorrection() = default;
 
-bool KVBandwidthRadiometricCorrection::isEmpty() const { return d->empty; }
-QByteArray KVBandwidthRadiometricCorrection::data() const { return d->image.bytes(); }
+bool KVBandwidthRadiometricCorrection::isEmpty() const
+{
+    return d->empty;
+}
+QByteArray KVBandwidthRadiometricCorrection::data() const
+{
+    return d->image.bytes();
+}
 
 bool KVBandwidthRadiometricCorrection::setData(QByteArray const &bytes)
 {
@@ -565,7 +631,7 @@ bool KVBandwidthRadiometricCorrection::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVBandwidthRadiometricCorrection::resetData() {}
+void KVBandwidthRadiometricCorrection::resetData() { }
 
 void KVBandwidthRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {

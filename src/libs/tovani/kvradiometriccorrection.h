@@ -12,7 +12,7 @@ namespace Tovani {
 namespace Internal {
 class KVRadiometricCorrectionPrivate;
 class KVBandwidthRadiometricCorrectionPrivate;
-}
+} // namespace Internal
 
 // The 2048-byte radiometric correction image of an accessory or aperture: a
 // spectral correction on a wavelength grid of up to 401 points, or up to
@@ -59,7 +59,8 @@ public:
     void setMatrix(short index, Spectrane::RMatrix const &matrix);
     void resetMatrices();
     double absolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode) const;
-    void setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode, double value);
+    void setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode,
+                                               double value);
     double absolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode) const;
     void setAsolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode, double value);
     int maximumFilters() const;
@@ -76,8 +77,9 @@ private:
     QScopedPointer<Internal::KVRadiometricCorrectionPrivate> d;
 };
 
-class KVAccessoryRadiometricCorrection : public virtual KVRadiometricCorrection,
-                                         public virtual Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor
+class KVAccessoryRadiometricCorrection
+    : public virtual KVRadiometricCorrection,
+      public virtual Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor
 {
 public:
     explicit KVAccessoryRadiometricCorrection(QByteArray const &data);
@@ -88,32 +90,41 @@ public:
     void setMatrices(QList<QSharedPointer<Spectrane::RMatrix>> const &matrices) override;
     void setMatrix(short index, Spectrane::RMatrix const &matrix) override;
     bool isAbsolutePhotometricIntensityFactorAvailable() const override;
-    double absolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode) const override;
-    double absolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode) const override;
+    double
+    absolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode) const override;
+    double
+    absolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode) const override;
     int maximumFilters() const override;
     bool isChromaticityFactorAvailable() const override;
     double chromaticityFactor(Colorimeter::FilterType filter) const override;
     Spectrane::XYZ chromaticityFactor() const override;
-    void setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode, double value) override;
-    void setAbsolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode, double value) override;
+    void setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode,
+                                               double value) override;
+    void setAbsolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode,
+                                              double value) override;
     void setChromaticityFactor(Colorimeter::FilterType filter, double value) override;
     void setChromaticityFactor(Spectrane::XYZ const &value) override;
 };
 
-class KVApertureRadiometricCorrection : public virtual KVRadiometricCorrection,
-                                        public virtual Colorimeter::Internal::IApertureRadiometricCorrectionEditor
+class KVApertureRadiometricCorrection
+    : public virtual KVRadiometricCorrection,
+      public virtual Colorimeter::Internal::IApertureRadiometricCorrectionEditor
 {
 public:
     explicit KVApertureRadiometricCorrection(QByteArray const &data);
     ~KVApertureRadiometricCorrection() override;
 
-    double absolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode) const override;
-    double absolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode) const override;
+    double
+    absolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode) const override;
+    double
+    absolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode) const override;
     int maximumFilters() const override;
     double chromaticityFactor(Colorimeter::FilterType filter) const override;
     Spectrane::XYZ chromaticityFactor() const override;
-    void setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode, double value) override;
-    void setAbsolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode, double value) override;
+    void setAbsolutePhotometricIntensityFactor(Colorimeter::ColorimeterFactorMode mode,
+                                               double value) override;
+    void setAbsolutePhotometricIntensityLevel(Colorimeter::ColorimeterFactorMode mode,
+                                              double value) override;
     void setChromaticityFactor(Colorimeter::FilterType filter, double value) override;
     void setChromaticityFactor(Spectrane::XYZ const &value) override;
 };
@@ -121,8 +132,9 @@ public:
 // A correction per bandwidth: it keeps an image of its own, of which it reads
 // and writes only the identifier and the name; everything else is the (empty)
 // base record's.
-class KVBandwidthRadiometricCorrection : public virtual KVRadiometricCorrection,
-                                         public virtual Colorimeter::Internal::IBandwidthRadiometricCorrectionEditor
+class KVBandwidthRadiometricCorrection
+    : public virtual KVRadiometricCorrection,
+      public virtual Colorimeter::Internal::IBandwidthRadiometricCorrectionEditor
 {
 public:
     explicit KVBandwidthRadiometricCorrection(QByteArray const &data);

@@ -3,7 +3,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {52, 17, 28, 0};
+Internal::ElementLayout const layout = { 52, 17, 28, 0 };
 }
 
 KVRange::KVRange(QByteArray const &bytes)

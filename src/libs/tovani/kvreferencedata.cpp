@@ -28,14 +28,14 @@ struct SlotTable
     int countOffset;
 };
 
-SlotTable const userMatchTable = {28, 72, 20, 1468};
-SlotTable const factoryMatchTable = {1472, 72, 6, 1904};
-SlotTable const factoryIlluminantTable = {1908, 68, 20, 3268};
-SlotTable const userIlluminantTable = {3272, 68, 6, 3680};
-SlotTable const factoryPhosphorTable = {3684, 76, 20, 5204};
-SlotTable const userPhosphorTable = {5208, 76, 6, 5664};
-SlotTable const allTables[] = {userMatchTable,         factoryMatchTable, factoryIlluminantTable,
-                               userIlluminantTable,    factoryPhosphorTable, userPhosphorTable};
+SlotTable const userMatchTable = { 28, 72, 20, 1468 };
+SlotTable const factoryMatchTable = { 1472, 72, 6, 1904 };
+SlotTable const factoryIlluminantTable = { 1908, 68, 20, 3268 };
+SlotTable const userIlluminantTable = { 3272, 68, 6, 3680 };
+SlotTable const factoryPhosphorTable = { 3684, 76, 20, 5204 };
+SlotTable const userPhosphorTable = { 5208, 76, 6, 5664 };
+SlotTable const allTables[] = { userMatchTable,      factoryMatchTable,    factoryIlluminantTable,
+                                userIlluminantTable, factoryPhosphorTable, userPhosphorTable };
 
 int slotOffset(SlotTable const &table, int slot)
 {
@@ -51,19 +51,23 @@ class KVReferenceDataPrivate
 public:
     KVReferenceDataPrivate()
         : image(KVReferenceData::ImageSize)
-    {}
+    { }
 
     void makeEmpty();
     void formatTable(SlotTable const &table);
-    QList<QSharedPointer<Spectrane::MatchCorrection>> readMatchCorrections(SlotTable const &table) const;
+    QList<QSharedPointer<Spectrane::MatchCorrection>>
+    readMatchCorrections(SlotTable const &table) const;
     template<typename Record, typename Interface>
-    QList<QSharedPointer<Interface>> readRecords(SlotTable const &table, bool signedCount = true) const;
+    QList<QSharedPointer<Interface>> readRecords(SlotTable const &table,
+                                                 bool signedCount = true) const;
     void writeMatchSlot(SlotTable const &table, int slot, int identifierIndex,
                         Spectrane::MatchCorrection const &correction);
-    void writeMatchCorrections(SlotTable const &table, QList<QSharedPointer<Spectrane::MatchCorrection>> &list,
+    void writeMatchCorrections(SlotTable const &table,
+                               QList<QSharedPointer<Spectrane::MatchCorrection>> &list,
                                QList<QSharedPointer<Spectrane::MatchCorrection>> const &given);
-    void writeMatchCorrection(SlotTable const &table, QList<QSharedPointer<Spectrane::MatchCorrection>> &list,
-                              short index, Spectrane::MatchCorrection const &correction);
+    void writeMatchCorrection(SlotTable const &table,
+                              QList<QSharedPointer<Spectrane::MatchCorrection>> &list, short index,
+                              Spectrane::MatchCorrection const &correction);
     template<typename Record, typename Interface>
     void writeRecords(SlotTable const &table, QList<QSharedPointer<Interface>> const &given);
 
@@ -117,26 +121,29 @@ KVReferenceDataPrivate::readMatchCorrections(SlotTable const &table) const
     int const count = qMin(int(image.u16(table.countOffset)), table.slotCount);
     for (int slot = 0; slot < count; ++slot) {
         int const offset = slotOffset(table, slot);
-        if (image.u16(offset) != 72 || image.u16(offset + 70) != EndMarker || image.u8(offset + 52) == 0
-            || image.u8(offset + 53) == 0)
+        if (image.u16(offset) != 72 || image.u16(offset + 70) != EndMarker
+            || image.u8(offset + 52) == 0 || image.u8(offset + 53) == 0)
             continue;
-        Spectrane::Tristimulus const factors(double(image.f32(offset + 36)), double(image.f32(offset + 44)),
-                                             double(image.f32(offset + 32)), double(image.f32(offset + 40)));
-        list.append(QSharedPointer<Spectrane::MatchCorrection>::create(cutAtNul(image.text(offset + 10, 21)),
-                                                                       factors));
+        Spectrane::Tristimulus const factors(
+            double(image.f32(offset + 36)), double(image.f32(offset + 44)),
+            double(image.f32(offset + 32)), double(image.f32(offset + 40)));
+        list.append(QSharedPointer<Spectrane::MatchCorrection>::create(
+            cutAtNul(image.text(offset + 10, 21)), factors));
     }
     return list;
 }
 
 template<typename Record, typename Interface>
 QList<QSharedPointer<Interface>> KVReferenceDataPrivate::readRecords(SlotTable const &table,
-                                                                    bool signedCount) const
+                                                                     bool signedCount) const
 {
     QList<QSharedPointer<Interface>> list;
-    int const stored = signedCount ? int(image.i16(table.countOffset)) : int(image.u16(table.countOffset));
+    int const stored
+        = signedCount ? int(image.i16(table.countOffset)) : int(image.u16(table.countOffset));
     int const count = qMin(stored, table.slotCount);
     for (int slot = 0; slot < count; ++slot)
-        list.append(QSharedPointer<Record>::create(image.mid(slotOffset(table, slot), table.slotSize)));
+        list.append(
+            QSharedPointer<Record>::create(image.mid(slotOffset(table, slot), table.slotSize)));
     return list;
 }
 
@@ -161,9 +168,9 @@ void KVReferenceDataPrivate::writeMatchSlot(SlotTable const &table, int slot, in
     image.setU16(offset + 70, EndMarker);
 }
 
-void KVReferenceDataPrivate::writeMatchCorrections(SlotTable const &table,
-                                                   QList<QSharedPointer<Spectrane::MatchCorrection>> &list,
-                                                   QList<QSharedPointer<Spectrane::MatchCorrection>> const &given)
+void KVReferenceDataPrivate::writeMatchCorrections(
+    SlotTable const &table, QList<QSharedPointer<Spectrane::MatchCorrection>> &list,
+    QList<QSharedPointer<Spectrane::MatchCorrection>> const &given)
 {
     list.clear();
     image.fill(table.first, table.slotCount * table.slotSize, 0);
@@ -181,9 +188,9 @@ void KVReferenceDataPrivate::writeMatchCorrections(SlotTable const &table,
 
 // A correction beyond a full table is kept nowhere: the image has no slot
 // for it.
-void KVReferenceDataPrivate::writeMatchCorrection(SlotTable const &table,
-                                                  QList<QSharedPointer<Spectrane::MatchCorrection>> &list,
-                                                  short index, Spectrane::MatchCorrection const &correction)
+void KVReferenceDataPrivate::writeMatchCorrection(
+    SlotTable const &table, QList<QSharedPointer<Spectrane::MatchCorrection>> &list, short index,
+    Spectrane::MatchCorrection const &correction)
 {
     QSharedPointer<Spectrane::MatchCorrection> copy(correction.clone());
     int const count = qMin(list.size(), table.slotCount);
@@ -200,7 +207,8 @@ void KVReferenceDataPrivate::writeMatchCorrection(SlotTable const &table,
 }
 
 template<typename Record, typename Interface>
-void KVReferenceDataPrivate::writeRecords(SlotTable const &table, QList<QSharedPointer<Interface>> const &given)
+void KVReferenceDataPrivate::writeRecords(SlotTable const &table,
+                                          QList<QSharedPointer<Interface>> const &given)
 {
     formatTable(table);
     int counted = 0;
@@ -233,12 +241,30 @@ KVReferenceData::KVReferenceData(QByteArray const &data)
 
 KVReferenceData::~KVReferenceData() = default;
 
-bool KVReferenceData::isEmpty() const { return d->empty; }
-QByteArray KVReferenceData::data() const { return d->image.bytes(); }
-bool KVReferenceData::supportsDataVersion() const { return true; }
-short KVReferenceData::dataVersion() const { return d->image.i16(6); }
-bool KVReferenceData::supportsDataIdentifier() const { return true; }
-short KVReferenceData::dataIdentifier() const { return d->image.i16(4); }
+bool KVReferenceData::isEmpty() const
+{
+    return d->empty;
+}
+QByteArray KVReferenceData::data() const
+{
+    return d->image.bytes();
+}
+bool KVReferenceData::supportsDataVersion() const
+{
+    return true;
+}
+short KVReferenceData::dataVersion() const
+{
+    return d->image.i16(6);
+}
+bool KVReferenceData::supportsDataIdentifier() const
+{
+    return true;
+}
+short KVReferenceData::dataIdentifier() const
+{
+    return d->image.i16(4);
+}
 
 bool KVReferenceData::setData(QByteArray const &bytes)
 {
@@ -253,23 +279,31 @@ bool KVReferenceData::setData(QByteArray const &bytes)
     d->image.assign(bytes);
     d->userMatchCorrections = d->readMatchCorrections(userMatchTable);
     d->factoryMatchCorrections = d->readMatchCorrections(factoryMatchTable);
-    d->factoryIlluminants = d->readRecords<KVReferenceIlluminant, Colorimeter::IReferenceIlluminant>(
-        factoryIlluminantTable);
+    d->factoryIlluminants
+        = d->readRecords<KVReferenceIlluminant, Colorimeter::IReferenceIlluminant>(
+            factoryIlluminantTable);
     d->userIlluminants = d->readRecords<KVReferenceIlluminant, Colorimeter::IReferenceIlluminant>(
         userIlluminantTable);
-    d->factoryPhosphors = d->readRecords<KVRGBPhosphor, Colorimeter::IRGBPhosphor>(factoryPhosphorTable);
+    d->factoryPhosphors
+        = d->readRecords<KVRGBPhosphor, Colorimeter::IRGBPhosphor>(factoryPhosphorTable);
     d->userPhosphors = d->readRecords<KVRGBPhosphor, Colorimeter::IRGBPhosphor>(userPhosphorTable);
     // The calibration sources are the match correction slotCount seen as records.
-    d->userCalibrationSources = d->readRecords<KVMatchCorrection, Colorimeter::IMatchCorrection>(
-        userMatchTable, false);
+    d->userCalibrationSources
+        = d->readRecords<KVMatchCorrection, Colorimeter::IMatchCorrection>(userMatchTable, false);
     d->factoryCalibrationSources = d->readRecords<KVMatchCorrection, Colorimeter::IMatchCorrection>(
         factoryMatchTable, false);
     d->empty = false;
     return true;
 }
 
-void KVReferenceData::setDataVersion(short version) { d->image.setI16(6, version); }
-void KVReferenceData::setDataIdentifier(short identifier) { d->image.setI16(4, identifier); }
+void KVReferenceData::setDataVersion(short version)
+{
+    d->image.setI16(6, version);
+}
+void KVReferenceData::setDataIdentifier(short identifier)
+{
+    d->image.setI16(4, identifier);
+}
 
 void KVReferenceData::setSerialNumber(QByteArray const &serialNumber)
 {
@@ -286,22 +320,26 @@ void KVReferenceData::setDefaultMatchCorrection(short index) const
     d->image.setI16(defaultMatchOffset, index);
 }
 
-void KVReferenceData::setUserMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
+void KVReferenceData::setUserMatchCorrections(
+    QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
 {
     d->writeMatchCorrections(userMatchTable, d->userMatchCorrections, list);
 }
 
-void KVReferenceData::setUserMatchCorrections(short index, Spectrane::MatchCorrection const &correction)
+void KVReferenceData::setUserMatchCorrections(short index,
+                                              Spectrane::MatchCorrection const &correction)
 {
     d->writeMatchCorrection(userMatchTable, d->userMatchCorrections, index, correction);
 }
 
-void KVReferenceData::setFactoryMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
+void KVReferenceData::setFactoryMatchCorrections(
+    QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
 {
     d->writeMatchCorrections(factoryMatchTable, d->factoryMatchCorrections, list);
 }
 
-void KVReferenceData::setFactoryMatchCorrections(short index, Spectrane::MatchCorrection const &correction)
+void KVReferenceData::setFactoryMatchCorrections(short index,
+                                                 Spectrane::MatchCorrection const &correction)
 {
     d->writeMatchCorrection(factoryMatchTable, d->factoryMatchCorrections, index, correction);
 }
@@ -311,7 +349,8 @@ void KVReferenceData::setDefaultCalibrationSource(short index) const
     d->image.setI16(defaultMatchOffset, index);
 }
 
-void KVReferenceData::setUserCalibrationSources(QList<QSharedPointer<Colorimeter::IMatchCorrection>> const &list)
+void KVReferenceData::setUserCalibrationSources(
+    QList<QSharedPointer<Colorimeter::IMatchCorrection>> const &list)
 {
     d->writeRecords<KVMatchCorrection>(userMatchTable, list);
 }
@@ -327,7 +366,8 @@ void KVReferenceData::setDefaultIlluminant(short index) const
     d->image.setI16(defaultIlluminantOffset, index);
 }
 
-void KVReferenceData::setUserIlluminants(QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> const &list)
+void KVReferenceData::setUserIlluminants(
+    QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> const &list)
 {
     d->writeRecords<KVReferenceIlluminant>(userIlluminantTable, list);
 }
@@ -348,13 +388,20 @@ void KVReferenceData::setUserPhosphors(QList<QSharedPointer<Colorimeter::IRGBPho
     d->writeRecords<KVRGBPhosphor>(userPhosphorTable, list);
 }
 
-void KVReferenceData::setFactoryPhosphors(QList<QSharedPointer<Colorimeter::IRGBPhosphor>> const &list)
+void KVReferenceData::setFactoryPhosphors(
+    QList<QSharedPointer<Colorimeter::IRGBPhosphor>> const &list)
 {
     d->writeRecords<KVRGBPhosphor>(factoryPhosphorTable, list);
 }
 
-QByteArray KVReferenceData::serialNumber() const { return Internal::textFieldBytes(d->image, 8, 9); }
-QByteArray KVReferenceData::model() const { return Internal::textFieldBytes(d->image, 17, 9); }
+QByteArray KVReferenceData::serialNumber() const
+{
+    return Internal::textFieldBytes(d->image, 8, 9);
+}
+QByteArray KVReferenceData::model() const
+{
+    return Internal::textFieldBytes(d->image, 17, 9);
+}
 
 int KVReferenceData::modelNumber() const
 {
@@ -369,65 +416,102 @@ int KVReferenceData::modelNumber() const
     return ok ? number : 0;
 }
 
-short KVReferenceData::maximumUserMatchCorrections() const { return 20; }
+short KVReferenceData::maximumUserMatchCorrections() const
+{
+    return 20;
+}
 
 QList<QSharedPointer<Spectrane::MatchCorrection>> KVReferenceData::userMatchCorrections() const
 {
     return d->userMatchCorrections;
 }
 
-short KVReferenceData::maximumFactoryMatchCorrections() const { return 6; }
+short KVReferenceData::maximumFactoryMatchCorrections() const
+{
+    return 6;
+}
 
 QList<QSharedPointer<Spectrane::MatchCorrection>> KVReferenceData::factoryMatchCorrections() const
 {
     return d->factoryMatchCorrections;
 }
 
-short KVReferenceData::defaultMatchCorrection() const { return d->image.i16(defaultMatchOffset); }
-short KVReferenceData::maximumUserCalibrationSources() const { return 20; }
+short KVReferenceData::defaultMatchCorrection() const
+{
+    return d->image.i16(defaultMatchOffset);
+}
+short KVReferenceData::maximumUserCalibrationSources() const
+{
+    return 20;
+}
 
 QList<QSharedPointer<Colorimeter::IMatchCorrection>> KVReferenceData::userCalibrationSources() const
 {
     return d->userCalibrationSources;
 }
 
-short KVReferenceData::maximumFactoryCalibrationSources() const { return 6; }
+short KVReferenceData::maximumFactoryCalibrationSources() const
+{
+    return 6;
+}
 
-QList<QSharedPointer<Colorimeter::IMatchCorrection>> KVReferenceData::factoryCalibrationSources() const
+QList<QSharedPointer<Colorimeter::IMatchCorrection>>
+KVReferenceData::factoryCalibrationSources() const
 {
     return d->factoryCalibrationSources;
 }
 
-short KVReferenceData::defaultCalibrationSource() const { return d->image.i16(defaultMatchOffset); }
-short KVReferenceData::maximumUserIlluminants() const { return 6; }
+short KVReferenceData::defaultCalibrationSource() const
+{
+    return d->image.i16(defaultMatchOffset);
+}
+short KVReferenceData::maximumUserIlluminants() const
+{
+    return 6;
+}
 
 QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> KVReferenceData::userIlluminants() const
 {
     return d->userIlluminants;
 }
 
-short KVReferenceData::maximumFactoryIlluminants() const { return 20; }
+short KVReferenceData::maximumFactoryIlluminants() const
+{
+    return 20;
+}
 
 QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> KVReferenceData::factoryIlluminants() const
 {
     return d->factoryIlluminants;
 }
 
-short KVReferenceData::defaultIlluminant() const { return d->image.i16(defaultIlluminantOffset); }
-short KVReferenceData::maximumUserPhosphors() const { return 6; }
+short KVReferenceData::defaultIlluminant() const
+{
+    return d->image.i16(defaultIlluminantOffset);
+}
+short KVReferenceData::maximumUserPhosphors() const
+{
+    return 6;
+}
 
 QList<QSharedPointer<Colorimeter::IRGBPhosphor>> KVReferenceData::userPhosphors() const
 {
     return d->userPhosphors;
 }
 
-short KVReferenceData::maximumFactoryPhosphors() const { return 20; }
+short KVReferenceData::maximumFactoryPhosphors() const
+{
+    return 20;
+}
 
 QList<QSharedPointer<Colorimeter::IRGBPhosphor>> KVReferenceData::factoryPhosphors() const
 {
     return d->factoryPhosphors;
 }
 
-short KVReferenceData::defaultPhosphor() const { return d->image.i16(defaultPhosphorOffset); }
+short KVReferenceData::defaultPhosphor() const
+{
+    return d->image.i16(defaultPhosphorOffset);
+}
 
 } // namespace Tovani

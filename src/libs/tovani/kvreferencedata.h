@@ -32,16 +32,24 @@ public:
     void setSerialNumber(QByteArray const &serialNumber) override;
     void setModel(QByteArray const &model) override;
     void setDefaultMatchCorrection(short index) const override;
-    void setUserMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &list) override;
-    void setUserMatchCorrections(short index, Spectrane::MatchCorrection const &correction) override;
-    void setFactoryMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &list) override;
-    void setFactoryMatchCorrections(short index, Spectrane::MatchCorrection const &correction) override;
+    void
+    setUserMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &list) override;
+    void setUserMatchCorrections(short index,
+                                 Spectrane::MatchCorrection const &correction) override;
+    void setFactoryMatchCorrections(
+        QList<QSharedPointer<Spectrane::MatchCorrection>> const &list) override;
+    void setFactoryMatchCorrections(short index,
+                                    Spectrane::MatchCorrection const &correction) override;
     void setDefaultCalibrationSource(short index) const override;
-    void setUserCalibrationSources(QList<QSharedPointer<Colorimeter::IMatchCorrection>> const &list) override;
-    void setFactoryCalibrationSources(QList<QSharedPointer<Colorimeter::IMatchCorrection>> const &list) override;
+    void setUserCalibrationSources(
+        QList<QSharedPointer<Colorimeter::IMatchCorrection>> const &list) override;
+    void setFactoryCalibrationSources(
+        QList<QSharedPointer<Colorimeter::IMatchCorrection>> const &list) override;
     void setDefaultIlluminant(short index) const override;
-    void setUserIlluminants(QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> const &list) override;
-    void setFactoryIlluminants(QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> const &list) override;
+    void setUserIlluminants(
+        QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> const &list) override;
+    void setFactoryIlluminants(
+        QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> const &list) override;
     void setDefaultPhosphor(short index) const override;
     void setUserPhosphors(QList<QSharedPointer<Colorimeter::IRGBPhosphor>> const &list) override;
     void setFactoryPhosphors(QList<QSharedPointer<Colorimeter::IRGBPhosphor>> const &list) override;

@@ -7,7 +7,7 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = {68, 21, -1, 0};
+Internal::ElementLayout const layout = { 68, 21, -1, 0 };
 }
 
 KVReferenceIlluminant::KVReferenceIlluminant(QByteArray const &bytes)
@@ -29,13 +29,34 @@ KVReferenceIlluminant::KVReferenceIlluminant(Colorimeter::IReferenceIlluminant c
 
 KVReferenceIlluminant::~KVReferenceIlluminant() = default;
 
-QByteArray KVReferenceIlluminant::data() const { return m_image.data(); }
-short KVReferenceIlluminant::dataVersion() const { return m_image.dataVersion(); }
-short KVReferenceIlluminant::dataIdentifier() const { return m_image.dataIdentifier(); }
-bool KVReferenceIlluminant::isEmpty() const { return m_image.isEmpty(); }
-QByteArray KVReferenceIlluminant::identifier() const { return m_image.identifier(); }
-short KVReferenceIlluminant::identifierIndex() const { return m_image.identifierIndex(); }
-QString KVReferenceIlluminant::name() const { return m_image.name(); }
+QByteArray KVReferenceIlluminant::data() const
+{
+    return m_image.data();
+}
+short KVReferenceIlluminant::dataVersion() const
+{
+    return m_image.dataVersion();
+}
+short KVReferenceIlluminant::dataIdentifier() const
+{
+    return m_image.dataIdentifier();
+}
+bool KVReferenceIlluminant::isEmpty() const
+{
+    return m_image.isEmpty();
+}
+QByteArray KVReferenceIlluminant::identifier() const
+{
+    return m_image.identifier();
+}
+short KVReferenceIlluminant::identifierIndex() const
+{
+    return m_image.identifierIndex();
+}
+QString KVReferenceIlluminant::name() const
+{
+    return m_image.name();
+}
 
 QString KVReferenceIlluminant::description() const
 {
@@ -47,31 +68,52 @@ Spectrane::Tristimulus KVReferenceIlluminant::tristimulus() const
     return Spectrane::Tristimulus::fromYxy(Y(), CIEx(), CIEy());
 }
 
-double KVReferenceIlluminant::Y() const { return double(m_image.image.f32(52)); }
-double KVReferenceIlluminant::CIEx() const { return double(m_image.image.f32(44)); }
-double KVReferenceIlluminant::CIEy() const { return double(m_image.image.f32(48)); }
+double KVReferenceIlluminant::Y() const
+{
+    return double(m_image.image.f32(52));
+}
+double KVReferenceIlluminant::CIEx() const
+{
+    return double(m_image.image.f32(44));
+}
+double KVReferenceIlluminant::CIEy() const
+{
+    return double(m_image.image.f32(48));
+}
 
 bool KVReferenceIlluminant::setData(QByteArray const &bytes)
 {
     return m_image.take(bytes, Internal::ElementImage::Full);
 }
 
-void KVReferenceIlluminant::setDataIdentifier(short value) { m_image.setDataIdentifier(value); }
-void KVReferenceIlluminant::setDataVersion(short value) { m_image.setDataVersion(value); }
+void KVReferenceIlluminant::setDataIdentifier(short value)
+{
+    m_image.setDataIdentifier(value);
+}
+void KVReferenceIlluminant::setDataVersion(short value)
+{
+    m_image.setDataVersion(value);
+}
 
 void KVReferenceIlluminant::setIdentifier(QByteArray const &identifier)
 {
     m_image.setIdentifier(identifier);
 }
 
-void KVReferenceIlluminant::setName(QString const &name) { m_image.setName(name); }
+void KVReferenceIlluminant::setName(QString const &name)
+{
+    m_image.setName(name);
+}
 
 void KVReferenceIlluminant::setDescription(QString const &description)
 {
     m_image.image.setText(31, 13, description);
 }
 
-void KVReferenceIlluminant::setIdentifierIndex(short index) { m_image.setIdentifierIndex(index); }
+void KVReferenceIlluminant::setIdentifierIndex(short index)
+{
+    m_image.setIdentifierIndex(index);
+}
 
 void KVReferenceIlluminant::setTristimulus(Spectrane::Tristimulus const &value)
 {

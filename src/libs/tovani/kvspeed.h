@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kvopticalelement.h"
 #include "internal/elementrecord.h"
+#include "kvopticalelement.h"
 
 #include <colorimeter/iopticalelement.h>
 

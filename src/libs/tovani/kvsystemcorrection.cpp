@@ -14,7 +14,7 @@ namespace {
 int const markerOffset = 1020;
 int const modelNumberOffset = 26;
 int const subModelNumberOffset = 28;
-int const zoneOffsets[2] = {36, 56};
+int const zoneOffsets[2] = { 36, 56 };
 int const filterGroupOffset = 100; // 72-byte group per filter slot
 int const filterGroupSize = 72;
 int const photometricOffset = 316;
@@ -72,15 +72,24 @@ void KVSystemCorrection::makeEmpty()
     m_empty = true;
 }
 
-bool KVSystemCorrection::isEmpty() const { return m_empty; }
-QByteArray KVSystemCorrection::data() const { return m_image.bytes(); }
+bool KVSystemCorrection::isEmpty() const
+{
+    return m_empty;
+}
+QByteArray KVSystemCorrection::data() const
+{
+    return m_image.bytes();
+}
 
 QByteArray KVSystemCorrection::serialNumber() const
 {
     return Internal::textFieldBytes(m_image, 8, 9);
 }
 
-QByteArray KVSystemCorrection::model() const { return Internal::textFieldBytes(m_image, 17, 9); }
+QByteArray KVSystemCorrection::model() const
+{
+    return Internal::textFieldBytes(m_image, 17, 9);
+}
 
 bool KVSystemCorrection::setData(QByteArray const &bytes)
 {
@@ -91,8 +100,9 @@ bool KVSystemCorrection::setData(QByteArray const &bytes)
     m_image.assign(bytes);
     // The views of an earlier image stay: they point into the same buffer.
     for (int e = 0; e < MeterEmulations; ++e) {
-        char const *block = m_image.field(emulationOffset + KVMeterEmulationCorrection::BlockSize * e,
-                                          KVMeterEmulationCorrection::BlockSize);
+        char const *block
+            = m_image.field(emulationOffset + KVMeterEmulationCorrection::BlockSize * e,
+                            KVMeterEmulationCorrection::BlockSize);
         if (e < m_views.size())
             m_views.at(e)->setData(block);
         else
@@ -102,7 +112,7 @@ bool KVSystemCorrection::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVSystemCorrection::resetData() {}
+void KVSystemCorrection::resetData() { }
 
 void KVSystemCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
@@ -132,8 +142,14 @@ void KVSystemCorrection::setTimeStamp(QDateTime const &time)
         m_image.setU32(timeStampOffset, seconds);
 }
 
-void KVSystemCorrection::setOverallFactor(float value) { m_image.setF32(overallOffset, value); }
-void KVSystemCorrection::setPhotometricFactor(float value) { m_image.setF32(photometricOffset, value); }
+void KVSystemCorrection::setOverallFactor(float value)
+{
+    m_image.setF32(overallOffset, value);
+}
+void KVSystemCorrection::setPhotometricFactor(float value)
+{
+    m_image.setF32(photometricOffset, value);
+}
 
 void KVSystemCorrection::setChromaticityFactor(Colorimeter::FilterType filter, float value)
 {
@@ -149,7 +165,8 @@ void KVSystemCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
     m_image.setF32(chromaticityOffset + 8, Internal::toFloat(value.Z()));
 }
 
-int KVSystemCorrection::rangeOffset(short range, Colorimeter::FilterType filter, short channel) const
+int KVSystemCorrection::rangeOffset(short range, Colorimeter::FilterType filter,
+                                    short channel) const
 {
     int const f = int(filter);
     if (range < 0 || range >= MaximumRanges || f < 0 || f >= FilterSlots || channel < 0
@@ -158,7 +175,8 @@ int KVSystemCorrection::rangeOffset(short range, Colorimeter::FilterType filter,
     return filterGroupOffset + filterGroupSize * f + 16 * channel + 4 * range;
 }
 
-int KVSystemCorrection::offsetLimitOffset(short range, Colorimeter::FilterType filter, int base) const
+int KVSystemCorrection::offsetLimitOffset(short range, Colorimeter::FilterType filter,
+                                          int base) const
 {
     int const f = int(filter);
     if (range < 0 || range >= MaximumRanges || f < 0 || f >= FilterSlots)
@@ -174,14 +192,16 @@ void KVSystemCorrection::setRangeFactor(short range, Colorimeter::FilterType fil
         m_image.setF32(offset, value);
 }
 
-void KVSystemCorrection::setMinimumOffset(short range, Colorimeter::FilterType filter, unsigned short value)
+void KVSystemCorrection::setMinimumOffset(short range, Colorimeter::FilterType filter,
+                                          unsigned short value)
 {
     int const offset = offsetLimitOffset(range, filter, 52);
     if (offset >= 0 && m_image.u16(offset) != value)
         m_image.setU16(offset, value);
 }
 
-void KVSystemCorrection::setMaximumOffset(short range, Colorimeter::FilterType filter, unsigned short value)
+void KVSystemCorrection::setMaximumOffset(short range, Colorimeter::FilterType filter,
+                                          unsigned short value)
 {
     int const offset = offsetLimitOffset(range, filter, 60);
     if (offset >= 0 && m_image.u16(offset) != value)
@@ -205,19 +225,40 @@ void KVSystemCorrection::setLinearityZone(Colorimeter::LinearityType type, int z
         m_image.setU32(offset, Internal::clampToU16(value));
 }
 
-int KVSystemCorrection::modelNumber() const { return m_image.u16(modelNumberOffset); }
-int KVSystemCorrection::subModelNumber() const { return m_image.u16(subModelNumberOffset); }
+int KVSystemCorrection::modelNumber() const
+{
+    return m_image.u16(modelNumberOffset);
+}
+int KVSystemCorrection::subModelNumber() const
+{
+    return m_image.u16(subModelNumberOffset);
+}
 
 QDateTime KVSystemCorrection::timeStamp() const
 {
     return Internal::timeFromSeconds(m_image.u32(timeStampOffset));
 }
 
-bool KVSystemCorrection::isOverallFactorAvailable() const { return false; }
-float KVSystemCorrection::overallFactor() const { return m_image.f32(overallOffset); }
-bool KVSystemCorrection::isPhotometricFactorAvailable() const { return false; }
-float KVSystemCorrection::photometricFactor() const { return m_image.f32(photometricOffset); }
-bool KVSystemCorrection::isChromaticityFactorAvailable() const { return false; }
+bool KVSystemCorrection::isOverallFactorAvailable() const
+{
+    return false;
+}
+float KVSystemCorrection::overallFactor() const
+{
+    return m_image.f32(overallOffset);
+}
+bool KVSystemCorrection::isPhotometricFactorAvailable() const
+{
+    return false;
+}
+float KVSystemCorrection::photometricFactor() const
+{
+    return m_image.f32(photometricOffset);
+}
+bool KVSystemCorrection::isChromaticityFactorAvailable() const
+{
+    return false;
+}
 
 float KVSystemCorrection::chromaticityFactor(Colorimeter::FilterType filter) const
 {
@@ -234,16 +275,26 @@ Spectrane::XYZ KVSystemCorrection::chromaticityFactor() const
                           double(m_image.f32(chromaticityOffset + 8)));
 }
 
-short KVSystemCorrection::maximumRanges() const { return MaximumRanges; }
-short KVSystemCorrection::rangeChannelCount() const { return RangeChannels; }
+short KVSystemCorrection::maximumRanges() const
+{
+    return MaximumRanges;
+}
+short KVSystemCorrection::rangeChannelCount() const
+{
+    return RangeChannels;
+}
 
-float KVSystemCorrection::rangeFactor(short range, Colorimeter::FilterType filter, short channel) const
+float KVSystemCorrection::rangeFactor(short range, Colorimeter::FilterType filter,
+                                      short channel) const
 {
     int const offset = rangeOffset(range, filter, channel);
     return offset < 0 ? 0.0f : m_image.f32(offset);
 }
 
-short KVSystemCorrection::offsetCount() const { return 2; }
+short KVSystemCorrection::offsetCount() const
+{
+    return 2;
+}
 
 unsigned short KVSystemCorrection::minimumOffset(short range, Colorimeter::FilterType filter) const
 {
@@ -257,8 +308,14 @@ unsigned short KVSystemCorrection::maximumOffset(short range, Colorimeter::Filte
     return offset < 0 ? 0 : m_image.u16(offset);
 }
 
-int KVSystemCorrection::meterEmulationCount() const { return MeterEmulations; }
-int KVSystemCorrection::maximumMeterEmulationCount() const { return MeterEmulations; }
+int KVSystemCorrection::meterEmulationCount() const
+{
+    return MeterEmulations;
+}
+int KVSystemCorrection::maximumMeterEmulationCount() const
+{
+    return MeterEmulations;
+}
 
 QString KVSystemCorrection::meterEmulationDescription(Colorimeter::MeterEmulation emulation) const
 {
@@ -283,6 +340,9 @@ double KVSystemCorrection::linearityZone(Colorimeter::LinearityType type, int zo
     return offset < 0 ? 0.0 : double(m_image.u32(offset));
 }
 
-short KVSystemCorrection::maximumSensors() const { return 3; }
+short KVSystemCorrection::maximumSensors() const
+{
+    return 3;
+}
 
 } // namespace Tovani

@@ -38,9 +38,12 @@ public:
     void setPhotometricFactor(float value) override;
     void setChromaticityFactor(Colorimeter::FilterType filter, float value) override;
     void setChromaticityFactor(Spectrane::XYZ const &value) override;
-    void setRangeFactor(short range, Colorimeter::FilterType filter, short channel, float value) override;
-    void setMinimumOffset(short range, Colorimeter::FilterType filter, unsigned short value) override;
-    void setMaximumOffset(short range, Colorimeter::FilterType filter, unsigned short value) override;
+    void setRangeFactor(short range, Colorimeter::FilterType filter, short channel,
+                        float value) override;
+    void setMinimumOffset(short range, Colorimeter::FilterType filter,
+                          unsigned short value) override;
+    void setMaximumOffset(short range, Colorimeter::FilterType filter,
+                          unsigned short value) override;
     void setLinearityZone(Colorimeter::LinearityType type, int zone, double value) override;
     int modelNumber() const override;
     int subModelNumber() const override;

@@ -105,8 +105,14 @@ void KVWavelengthCorrection::decodeMaps()
     m_coefficients = readMap<float>(m_image, coefficientsOffset, CoefficientCapacity);
 }
 
-bool KVWavelengthCorrection::isEmpty() const { return m_empty; }
-QByteArray KVWavelengthCorrection::data() const { return m_image.bytes(); }
+bool KVWavelengthCorrection::isEmpty() const
+{
+    return m_empty;
+}
+QByteArray KVWavelengthCorrection::data() const
+{
+    return m_image.bytes();
+}
 
 QByteArray KVWavelengthCorrection::serialNumber() const
 {
@@ -130,7 +136,7 @@ bool KVWavelengthCorrection::setData(QByteArray const &bytes)
     return true;
 }
 
-void KVWavelengthCorrection::resetData() {}
+void KVWavelengthCorrection::resetData() { }
 
 void KVWavelengthCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
@@ -162,7 +168,10 @@ void KVWavelengthCorrection::setNominalStartWavelength(double value)
     m_image.setF32(nominalStartOffset, Internal::toFloat(value));
 }
 
-double KVWavelengthCorrection::nominalEndWavelength() const { return double(m_image.f32(nominalEndOffset)); }
+double KVWavelengthCorrection::nominalEndWavelength() const
+{
+    return double(m_image.f32(nominalEndOffset));
+}
 
 void KVWavelengthCorrection::setNominalEndWavelength(double value)
 {
@@ -179,26 +188,83 @@ void KVWavelengthCorrection::setNominalWavelengthDelta(double value)
     m_image.setF32(nominalDeltaOffset, Internal::toFloat(value));
 }
 
-int KVWavelengthCorrection::pixelCount() const { return m_image.i32(pixelCountOffset); }
-void KVWavelengthCorrection::setPixelCount(int value) { m_image.setI32(pixelCountOffset, value); }
-int KVWavelengthCorrection::firstUsablePixel() const { return m_image.i32(firstUsableOffset); }
-void KVWavelengthCorrection::setFirstUsablePixel(int value) { m_image.setI32(firstUsableOffset, value); }
-int KVWavelengthCorrection::lastUsablePixel() const { return m_image.i32(lastUsableOffset); }
-void KVWavelengthCorrection::setLastUsablePixel(int value) { m_image.setI32(lastUsableOffset, value); }
-int KVWavelengthCorrection::sensorElements() const { return m_image.i32(sensorElementsOffset); }
-void KVWavelengthCorrection::setSensorElements(int value) { m_image.setI32(sensorElementsOffset, value); }
-int KVWavelengthCorrection::calibrationID() const { return m_image.i32(calibrationIdOffset); }
-void KVWavelengthCorrection::setCalibrationID(int value) { m_image.setI32(calibrationIdOffset, value); }
-int KVWavelengthCorrection::accessoryID() const { return m_image.i32(accessoryIdOffset); }
-void KVWavelengthCorrection::setAccessoryID(int value) { m_image.setI32(accessoryIdOffset, value); }
-int KVWavelengthCorrection::lampID() const { return m_image.i32(lampIdOffset); }
-void KVWavelengthCorrection::setLampID(int value) { m_image.setI32(lampIdOffset, value); }
-float KVWavelengthCorrection::centerWavelength() const { return m_image.f32(centerWavelengthOffset); }
-void KVWavelengthCorrection::setCenterWavelength(float value) { m_image.setF32(centerWavelengthOffset, value); }
-int KVWavelengthCorrection::badPixelCount() const { return m_image.i32(badPixelCountOffset); }
-void KVWavelengthCorrection::setBadPixelCount(int value) { m_image.setI32(badPixelCountOffset, value); }
+int KVWavelengthCorrection::pixelCount() const
+{
+    return m_image.i32(pixelCountOffset);
+}
+void KVWavelengthCorrection::setPixelCount(int value)
+{
+    m_image.setI32(pixelCountOffset, value);
+}
+int KVWavelengthCorrection::firstUsablePixel() const
+{
+    return m_image.i32(firstUsableOffset);
+}
+void KVWavelengthCorrection::setFirstUsablePixel(int value)
+{
+    m_image.setI32(firstUsableOffset, value);
+}
+int KVWavelengthCorrection::lastUsablePixel() const
+{
+    return m_image.i32(lastUsableOffset);
+}
+void KVWavelengthCorrection::setLastUsablePixel(int value)
+{
+    m_image.setI32(lastUsableOffset, value);
+}
+int KVWavelengthCorrection::sensorElements() const
+{
+    return m_image.i32(sensorElementsOffset);
+}
+void KVWavelengthCorrection::setSensorElements(int value)
+{
+    m_image.setI32(sensorElementsOffset, value);
+}
+int KVWavelengthCorrection::calibrationID() const
+{
+    return m_image.i32(calibrationIdOffset);
+}
+void KVWavelengthCorrection::setCalibrationID(int value)
+{
+    m_image.setI32(calibrationIdOffset, value);
+}
+int KVWavelengthCorrection::accessoryID() const
+{
+    return m_image.i32(accessoryIdOffset);
+}
+void KVWavelengthCorrection::setAccessoryID(int value)
+{
+    m_image.setI32(accessoryIdOffset, value);
+}
+int KVWavelengthCorrection::lampID() const
+{
+    return m_image.i32(lampIdOffset);
+}
+void KVWavelengthCorrection::setLampID(int value)
+{
+    m_image.setI32(lampIdOffset, value);
+}
+float KVWavelengthCorrection::centerWavelength() const
+{
+    return m_image.f32(centerWavelengthOffset);
+}
+void KVWavelengthCorrection::setCenterWavelength(float value)
+{
+    m_image.setF32(centerWavelengthOffset, value);
+}
+int KVWavelengthCorrection::badPixelCount() const
+{
+    return m_image.i32(badPixelCountOffset);
+}
+void KVWavelengthCorrection::setBadPixelCount(int value)
+{
+    m_image.setI32(badPixelCountOffset, value);
+}
 
-QVector<short> KVWavelengthCorrection::startPixelMap() const { return m_startPixels; }
+QVector<short> KVWavelengthCorrection::startPixelMap() const
+{
+    return m_startPixels;
+}
 
 void KVWavelengthCorrection::setStartPixelMap(QVector<short> const &map)
 {
@@ -206,7 +272,10 @@ void KVWavelengthCorrection::setStartPixelMap(QVector<short> const &map)
     writeMap(m_image, startPixelMapOffset, StartPixelCapacity, map);
 }
 
-QVector<short> KVWavelengthCorrection::badPixelMap() const { return m_badPixels; }
+QVector<short> KVWavelengthCorrection::badPixelMap() const
+{
+    return m_badPixels;
+}
 
 void KVWavelengthCorrection::setBadPixelMap(QVector<short> const &map)
 {
@@ -214,7 +283,10 @@ void KVWavelengthCorrection::setBadPixelMap(QVector<short> const &map)
     writeMap(m_image, badPixelMapOffset, BadPixelCapacity, map);
 }
 
-QVector<float> KVWavelengthCorrection::centerWavelengthMap() const { return m_centerWavelengths; }
+QVector<float> KVWavelengthCorrection::centerWavelengthMap() const
+{
+    return m_centerWavelengths;
+}
 
 void KVWavelengthCorrection::setCenterWavelengthMap(QVector<float> const &map)
 {
@@ -222,7 +294,10 @@ void KVWavelengthCorrection::setCenterWavelengthMap(QVector<float> const &map)
     writeMap(m_image, centerMapOffset, CenterWavelengthCapacity, map);
 }
 
-QVector<float> KVWavelengthCorrection::virtualPixelMapCoefficients() const { return m_coefficients; }
+QVector<float> KVWavelengthCorrection::virtualPixelMapCoefficients() const
+{
+    return m_coefficients;
+}
 
 void KVWavelengthCorrection::setVirtualPixelMapCoefficients(QVector<float> const &map)
 {
@@ -236,9 +311,11 @@ KVWavelengthCorrection::primaryWavelengthBand(int modelNumber, short &count) con
     count = 3;
     QByteArray const modelText = model();
     if (modelNumber == kv550ModelNumber || modelText == "KV-550")
-        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(115, 152, primaryPeak, true);
+        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(115, 152, primaryPeak,
+                                                                             true);
     if (modelText == "KV-610")
-        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(250, 280, primaryPeak, true);
+        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(250, 280, primaryPeak,
+                                                                             true);
     return QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
 }
 
@@ -247,8 +324,8 @@ bool KVWavelengthCorrection::calculate()
     return false;
 }
 
-double KVWavelengthCorrection::difference(KVWavelengthCorrection const &, KVWavelengthCorrection const &,
-                                          double &)
+double KVWavelengthCorrection::difference(KVWavelengthCorrection const &,
+                                          KVWavelengthCorrection const &, double &)
 {
     return 0.0;
 }
@@ -293,8 +370,14 @@ bool KVWavelengthCorrectionState::setData(QByteArray const &bytes)
     return true;
 }
 
-QByteArray KVWavelengthCorrectionState::data() const { return m_image.bytes(); }
-bool KVWavelengthCorrectionState::isEmpty() const { return m_empty; }
+QByteArray KVWavelengthCorrectionState::data() const
+{
+    return m_image.bytes();
+}
+bool KVWavelengthCorrectionState::isEmpty() const
+{
+    return m_empty;
+}
 
 QDateTime KVWavelengthCorrectionState::timeStamp() const
 {
@@ -306,7 +389,10 @@ void KVWavelengthCorrectionState::setTimeStamp(QDateTime time)
     m_image.setU32(stateTimeStampOffset, Internal::secondsFromTime(time));
 }
 
-int KVWavelengthCorrectionState::maximumBandCount() const { return 7; }
+int KVWavelengthCorrectionState::maximumBandCount() const
+{
+    return 7;
+}
 
 QByteArray KVWavelengthCorrectionState::serialNumber() const
 {
@@ -318,7 +404,10 @@ void KVWavelengthCorrectionState::setSerialNumber(QByteArray const &serialNumber
     Internal::setTextFieldBytes(m_image, 4, 9, serialNumber);
 }
 
-QByteArray KVWavelengthCorrectionState::model() const { return Internal::textFieldBytes(m_image, 13, 9); }
+QByteArray KVWavelengthCorrectionState::model() const
+{
+    return Internal::textFieldBytes(m_image, 13, 9);
+}
 
 void KVWavelengthCorrectionState::setModel(QByteArray const &model)
 {

@@ -60,12 +60,12 @@ public:
     void setCenterWavelengthMap(QVector<float> const &map) override;
     QVector<float> virtualPixelMapCoefficients() const override;
     void setVirtualPixelMapCoefficients(QVector<float> const &map) override;
-    QSharedPointer<Colorimeter::WavelengthCorrectionBand> primaryWavelengthBand(int modelNumber,
-                                                                               short &count) const override;
+    QSharedPointer<Colorimeter::WavelengthCorrectionBand>
+    primaryWavelengthBand(int modelNumber, short &count) const override;
     bool calculate() override;
 
-    static double difference(KVWavelengthCorrection const &first, KVWavelengthCorrection const &second,
-                             double &result);
+    static double difference(KVWavelengthCorrection const &first,
+                             KVWavelengthCorrection const &second, double &result);
 
     static constexpr int ImageSize = 8192;
     static constexpr int CenterWavelengthCapacity = 512;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVector>
+
+class QIODevice;
 
 namespace Spectrane {
 
@@ -30,6 +33,10 @@ constexpr double photonsPerWattNm = 5.034037e15;
 // count of them; 0 outside [sourceStart, sourceEnd]. Writes into out.
 void resampleLinear(double const *source, int sourceCount, double sourceStart, double sourceEnd,
                     double sourceDelta, double start, double delta, int count, double *out);
+
+// Reads one line (with its line feed, if any) into line. False when the line
+// is longer than maximumLength; memory grows with the line, not the limit.
+bool readBoundedLine(QIODevice *device, qint64 maximumLength, QByteArray &line);
 
 } // namespace Internal
 } // namespace Spectrane

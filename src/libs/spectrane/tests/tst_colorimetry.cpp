@@ -9,7 +9,10 @@
 
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace Spectrane;
 
@@ -138,6 +141,37 @@ private slots:
         QVERIFY(Tristimulus::fromSpectrum(s, cmf) == s.tristimulus(CIE1931_2Degree));
         QVERIFY(s.tristimulus(QSharedPointer<ColorMatchingFunction>()).isEmpty());
         QCOMPARE(s.normalize(100.0, cmf).tristimulus(CIE1931_2Degree).Y(), 100.0);
+    }
+
+    void resultsDoNotDependOnEarlierGridsOrThreads()
+    {
+        // Spectra on several grids, alternated, from several threads at once.
+        QVector<Spectrum> spectra;
+        spectra << Spectrum::blackbody(380, 780, 5, 3000) << Spectrum::blackbody(360, 830, 1, 3000)
+                << Spectrum::blackbody(400, 700, 2, 3000) << Spectrum::blackbody(380, 780, 5, 6500)
+                << d65();
+        QVector<Tristimulus> expected;
+        for (Spectrum const &s : spectra) {
+            Tristimulus const t = s.tristimulus(CIE1931_2Degree);
+            // The reference value from the spectrum product, computed afresh.
+            Spectrum const y = s * CIE::CIEYSpectrum(CIE1931_2Degree);
+            QVERIFY(std::fabs(t.Y() - 683.002 * y.integral()) < 1e-9 * t.Y());
+            expected << t;
+        }
+        std::atomic<int> mismatches{0};
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 4; ++k) {
+            threads.emplace_back([&, k] {
+                for (int round = 0; round < 200; ++round) {
+                    int const i = (round + k) % spectra.size();
+                    if (!(spectra.at(i).tristimulus(CIE1931_2Degree) == expected.at(i)))
+                        ++mismatches;
+                }
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        QCOMPARE(mismatches.load(), 0);
     }
 
     void normalizeScalesToTheRequestedLuminance()

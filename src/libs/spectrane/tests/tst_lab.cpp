@@ -1,4 +1,6 @@
 #include <spectrane/lab.h>
+#include <spectrane/lch.h>
+#include <spectrane/luv.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 #include <testregistry.h>

@@ -48,7 +48,7 @@ class Parameters
 public:
     explicit Parameters(QByteArray const &bytes)
         : m_bytes(bytes)
-    {}
+    { }
 
     int next()
     {
@@ -74,11 +74,14 @@ public:
             return double(v) / 1024.0;
         }
     }
-    // Enumeration values stay within what each enumeration can hold.
-    Colorimeter::FilterType filter() { return Colorimeter::FilterType(next() % 8); } // -7 to 7
-    Colorimeter::SensorId sensor() { return Colorimeter::SensorId(unsigned(next()) % 4); }
-    Colorimeter::LinearityType linearity() { return Colorimeter::LinearityType(next() % 4); }
-    Colorimeter::ColorimeterFactorMode mode() { return Colorimeter::ColorimeterFactorMode(next() % 2); }
+    // Enumeration values inside and outside the named ones.
+    Colorimeter::FilterType filter() { return Colorimeter::FilterType(next() % 12); }
+    Colorimeter::SensorId sensor() { return Colorimeter::SensorId(next() % 6); }
+    Colorimeter::LinearityType linearity() { return Colorimeter::LinearityType(next() % 6); }
+    Colorimeter::ColorimeterFactorMode mode()
+    {
+        return Colorimeter::ColorimeterFactorMode(next() % 4);
+    }
 
 private:
     QByteArray m_bytes;
@@ -99,8 +102,7 @@ QByteArray framed(QByteArray const &bytes, int size, int markerOffset, bool wide
     return image;
 }
 
-template<typename Element>
-void exerciseElement(Element &element, Parameters &p)
+template<typename Element> void exerciseElement(Element &element, Parameters &p)
 {
     (void)element.data();
     (void)element.name();
@@ -115,7 +117,7 @@ void exerciseElement(Element &element, Parameters &p)
 
 void exerciseElements(QByteArray const &raw, Parameters &p)
 {
-    for (int size : {116, 52, 44}) {
+    for (int size : { 116, 52, 44 }) {
         QByteArray const image = framed(raw, size, size - 2);
         if (size == 116) {
             KVAccessory accessory(raw);
@@ -125,6 +127,8 @@ void exerciseElements(QByteArray const &raw, Parameters &p)
             (void)int(accessory.radiometricType());
             (void)int(accessory.calibrationSourceType());
             accessory.setPhotometricType(Spectrane::PhotometricType(p.next()));
+            accessory.setType(Colorimeter::AccessoryType(p.next()));
+            accessory.setCalibrationSourceType(Colorimeter::CalibrationSourceType(p.next()));
             KVAccessory copy(static_cast<Colorimeter::IAccessory const &>(accessory));
             KVAperture aperture(image);
             exerciseElement(aperture, p);
@@ -190,8 +194,8 @@ void exerciseLinearity(QByteArray const &raw, Parameters &p)
     level.setSerialNumber(raw.left(20));
 
     KVLinearityCorrection linearity(framed(raw, 472, 468));
-    for (auto const &zone : {linearity.exposureLinearity(), linearity.temperatureLinearity(),
-                             linearity.levelLinearity()}) {
+    for (auto const &zone : { linearity.exposureLinearity(), linearity.temperatureLinearity(),
+                              linearity.levelLinearity() }) {
         if (!zone)
             continue;
         auto editor = zone.dynamicCast<Colorimeter::Internal::ILinearityZoneCorrectionEditor>();
@@ -249,7 +253,8 @@ void exerciseSystem(QByteArray const &raw, Parameters &p)
         correction.setModelNumber(p.next());
         if (auto *view = correction.meterEmulation(p.index())) {
             (void)view->matrix();
-            if (auto *editor = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(view))
+            if (auto *editor
+                = dynamic_cast<Colorimeter::Internal::IMeterEmulationCorrectionEditor *>(view))
                 editor->setOverall(p.value());
         }
     }
@@ -309,8 +314,10 @@ void exerciseReference(QByteArray const &raw, Parameters &p)
     QList<QSharedPointer<Spectrane::MatchCorrection>> user = reference.userMatchCorrections();
     user.append(QSharedPointer<Spectrane::MatchCorrection>());
     reference.setUserMatchCorrections(user + user);
-    reference.setFactoryMatchCorrections(p.index(), Spectrane::MatchCorrection(QStringLiteral("f"), 1, 1, 1));
-    reference.setUserMatchCorrections(p.index(), Spectrane::MatchCorrection(QStringLiteral("u"), 1, 1, 1));
+    reference.setFactoryMatchCorrections(p.index(),
+                                         Spectrane::MatchCorrection(QStringLiteral("f"), 1, 1, 1));
+    reference.setUserMatchCorrections(p.index(),
+                                      Spectrane::MatchCorrection(QStringLiteral("u"), 1, 1, 1));
     reference.setUserIlluminants(reference.factoryIlluminants() + reference.factoryIlluminants());
     reference.setFactoryPhosphors(reference.userPhosphors());
     reference.setUserCalibrationSources(reference.userCalibrationSources());
@@ -346,9 +353,10 @@ void exerciseLookup(QByteArray const &raw, Parameters &p)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using Exercise = void (*)(QByteArray const &, Parameters &);
-    static Exercise const exercises[] = {exerciseElements,    exerciseSmallCorrections, exerciseLinearity,
-                                         exerciseChromaticity, exerciseSystem,           exerciseWavelength,
-                                         exerciseRadiometric, exerciseReference,        exerciseLookup};
+    static Exercise const exercises[]
+        = { exerciseElements,     exerciseSmallCorrections, exerciseLinearity,
+            exerciseChromaticity, exerciseSystem,           exerciseWavelength,
+            exerciseRadiometric,  exerciseReference,        exerciseLookup };
     int const count = int(sizeof exercises / sizeof exercises[0]);
 
     QByteArray const raw(reinterpret_cast<char const *>(data), int(qMin<size_t>(size, 1 << 16)));

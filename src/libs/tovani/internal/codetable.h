@@ -27,15 +27,14 @@ struct CodeTable
     }
 };
 
-template<int N>
-constexpr CodeTable codeTable(CodeEntry const (&entries)[N], int fallback)
+template<int N> constexpr CodeTable codeTable(CodeEntry const (&entries)[N], int fallback)
 {
-    return CodeTable{entries, N, fallback};
+    return CodeTable { entries, N, fallback };
 }
 
 constexpr CodeTable emptyCodeTable(int fallback)
 {
-    return CodeTable{nullptr, 0, fallback};
+    return CodeTable { nullptr, 0, fallback };
 }
 
 } // namespace Internal

@@ -13,11 +13,11 @@ namespace Internal {
 
 ImageBuffer::ImageBuffer(int size)
     : m_bytes(qMax(size, 0), '\0')
-{}
+{ }
 
 ImageBuffer::ImageBuffer(ImageBuffer const &other)
     : m_bytes(other.m_bytes.constData(), other.m_bytes.size())
-{}
+{ }
 
 ImageBuffer &ImageBuffer::operator=(ImageBuffer const &other)
 {
@@ -192,7 +192,7 @@ quint32 dwordAt(QByteArray const &bytes, int offset)
 bool isImage(QByteArray const &bytes, int size, int markerOffset)
 {
     return bytes.size() == size && wordAt(bytes, 0) == quint16(size)
-           && wordAt(bytes, markerOffset) == EndMarker;
+        && wordAt(bytes, markerOffset) == EndMarker;
 }
 
 float toFloat(double value)

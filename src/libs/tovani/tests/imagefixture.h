@@ -12,11 +12,11 @@ class ImageFixture
 public:
     explicit ImageFixture(int size)
         : m_bytes(size, '\0')
-    {}
+    { }
     // Starts from a copy of an existing image.
     explicit ImageFixture(QByteArray const &bytes)
         : m_bytes(bytes)
-    {}
+    { }
 
     ImageFixture &u8(int offset, quint8 value)
     {

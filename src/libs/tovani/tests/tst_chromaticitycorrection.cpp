@@ -49,7 +49,7 @@ class TestChromaticityCorrection : public QObject
 private slots:
     void emptyRecord()
     {
-        KVChromaticityCorrection correction{QByteArray()};
+        KVChromaticityCorrection correction { QByteArray() };
         QVERIFY(correction.isEmpty());
         QCOMPARE(correction.data(), emptyChromaticityImage());
         QCOMPARE(correction.overallFactor(SensorId(1)), 1.0f);
@@ -87,7 +87,8 @@ private slots:
         QCOMPARE(correction.data(), bytes);
         QCOMPARE(correction.serialNumber(), QByteArray("SN1234567"));
         QCOMPARE(correction.model(), QByteArray("KV-510"));
-        QCOMPARE(correction.internalAccessoryChromaticityFactor(2, Colorimeter::FilterType(1)), 0.95f);
+        QCOMPARE(correction.internalAccessoryChromaticityFactor(2, Colorimeter::FilterType(1)),
+                 0.95f);
         QCOMPARE(correction.internalAccessoryChromaticityFactor(2).X(), double(0.95f));
         QCOMPARE(correction.internalAccessoryPhotometricFactor(19), 1.25);
         QCOMPARE(correction.timeStamp().toSecsSinceEpoch(), qint64(1000));
@@ -104,7 +105,7 @@ private slots:
 
     void settersWriteTheExpectedBytes()
     {
-        KVChromaticityCorrection correction{QByteArray()};
+        KVChromaticityCorrection correction { QByteArray() };
         QSignalSpy changed(&correction, &Colorimeter::IChromaticityCorrection::changed);
 
         correction.setSerialNumber(QByteArray("AB\0CD", 5));
@@ -123,7 +124,7 @@ private slots:
         correction.setTimeStamp(QDateTime::fromSecsSinceEpoch(5000, Qt::UTC));
 
         ImageFixture expected(emptyChromaticityImage());
-        for (int block : {8, 748 + 8, 748 + 472 + 8, 748 + 944 + 8, 748 + 1416 + 8})
+        for (int block : { 8, 748 + 8, 748 + 472 + 8, 748 + 944 + 8, 748 + 1416 + 8 })
             expected.raw(block, "AB").raw(block + 9, "KV-420");
         expected.f32(2644 + 8, 2.0f)
             .f32(2664 + 16, 0.25f)
@@ -149,7 +150,7 @@ private slots:
 
     void refusedAndFuzzyEqualValuesChangeNothing()
     {
-        KVChromaticityCorrection correction{QByteArray()};
+        KVChromaticityCorrection correction { QByteArray() };
         QSignalSpy changed(&correction, &Colorimeter::IChromaticityCorrection::changed);
         QByteArray const before = correction.data();
 
@@ -165,7 +166,8 @@ private slots:
         correction.setInternalAccessoryPhotometricFactor(20, 9.0);
         correction.setInternalAccessoryPhotometricFactor(-1, 9.0);
         correction.setInternalAccessoryChromaticityFactor(0, Colorimeter::FilterType(5), 9.0f);
-        correction.setInternalAccessoryChromaticityFactor(25, Spectrane::Tristimulus(9.0, 9.0, 9.0));
+        correction.setInternalAccessoryChromaticityFactor(25,
+                                                          Spectrane::Tristimulus(9.0, 9.0, 9.0));
         correction.setNDFilterFactor(Colorimeter::FilterType(-1), 9.0f);
         correction.setLinearityZone(LinearityType(0), 10, 9.0, SensorId(0));
         correction.setLinearityFactor(LinearityType(0), -1, 9.0, SensorId(0));

@@ -14,30 +14,25 @@ namespace {
 using ToFunction = std::function<int(short)>;
 using FromFunction = std::function<int(int)>;
 
-template<typename Enum>
-ToFunction to(Enum (*convert)(short))
+template<typename Enum> ToFunction to(Enum (*convert)(short))
 {
     return [convert](short code) { return int(convert(code)); };
 }
 
-template<typename Enum>
-FromFunction from(short (*convert)(Enum))
+template<typename Enum> FromFunction from(short (*convert)(Enum))
 {
     return [convert](int value) { return int(convert(Enum(value))); };
 }
 
-// valueBound: the largest value the enumeration can hold (the bit range of
-// its declared values); values beyond it are not valid enumeration values.
 struct Table
 {
     char const *name;
     ToFunction toValue;
     FromFunction toCode;
-    int valueBound;
 };
 
-// Codes are probed over this range, beyond every listed code, negative ones
-// included; values over the enumeration's whole range.
+// Codes and values are probed over this range, beyond every listed one,
+// negative ones included.
 int const probeLow = -3;
 int const probeHigh = 110;
 
@@ -56,32 +51,36 @@ private:
     static QList<Table> tables()
     {
         return {
-            {"ColorimeterType", to(convertToColorimeterType), from(convertFromColorimeterType), 127},
-            {"PhotometricType", to(convertToPhotometricType), from(convertFromPhotometricType), 110},
-            {"RadiometricType", to(convertToRadiometricType), from(convertFromRadiometricType), 3},
-            {"AccessoryType", to(convertToAccessoryType), from(convertFromAccessoryType), 1},
-            {"ColorimeterMode", to(convertToColorimeterMode), from(convertFromColorimeterMode), 3},
-            {"SensorMode", to(convertToSensorMode), from(convertFromSensorMode), 1},
-            {"SensorId", to(convertToSensorId), from(convertFromSensorId), 3},
-            {"SensorType", to(convertToSensorType), from(convertFromSensorType), 3},
-            {"RangeMode", to(convertToRangeMode), from(convertFromRangeMode), 1},
-            {"NDFilterMode", to(convertToNDFilterMode), from(convertFromNDFilterMode), 1},
-            {"SyncMode", to(convertToSyncMode), from(convertFromSyncMode), 7},
-            {"ViewShutterMode", to(convertToViewShutterMode), from(convertFromViewShutterMode), 1},
-            {"MeasureShutterMode", to(convertToMeasureShutterMode), from(convertFromMeasureShutterMode), 1},
-            {"ExposureMode", to(convertToExposureMode), from(convertFromExposureMode), 3},
-            {"SensitivityMode", to(convertToSensitivityMode), from(convertFromSensitivityMode), 1},
-            {"EnergyMode", to(convertToEnergyMode), from(convertFromEnergyMode), 1},
-            {"TriggerMode", to(convertToTriggerMode), from(convertFromTriggerMode), 1},
-            {"SmartDarkMode", to(convertToSmartDarkMode), from(convertFromSmartDarkMode), 1},
-            {"AnalogOutputMode", to(convertToAnalogOutputMode), from(convertFromAnalogOutputMode), 1},
-            {"TemporalMode", to(convertToTemporalMode), from(convertFromTemporalMode), 0},
-            {"AverageMode", to(convertToAverageMode), from(convertFromAverageMode), 1},
-            {"NetworkMode", to(convertToNetworkMode), from(convertFromNetworkMode), 3},
-            {"UserCorrectionMode", to(convertToUserCorrectionMode), from(convertFromUserCorrectionMode), 1},
-            {"SensorHeaterMode", to(convertToSensorHeaterMode), from(convertFromSensorHeaterMode), 3},
-            {"MeterEmulation", to(convertToMeterEmulation), from(convertFromMeterEmulation), 7},
-            {"FilterType", to(convertToFilterType), from(convertFromFilterType), 7},
+            { "ColorimeterType", to(convertToColorimeterType), from(convertFromColorimeterType) },
+            { "PhotometricType", to(convertToPhotometricType), from(convertFromPhotometricType) },
+            { "RadiometricType", to(convertToRadiometricType), from(convertFromRadiometricType) },
+            { "AccessoryType", to(convertToAccessoryType), from(convertFromAccessoryType) },
+            { "ColorimeterMode", to(convertToColorimeterMode), from(convertFromColorimeterMode) },
+            { "SensorMode", to(convertToSensorMode), from(convertFromSensorMode) },
+            { "SensorId", to(convertToSensorId), from(convertFromSensorId) },
+            { "SensorType", to(convertToSensorType), from(convertFromSensorType) },
+            { "RangeMode", to(convertToRangeMode), from(convertFromRangeMode) },
+            { "NDFilterMode", to(convertToNDFilterMode), from(convertFromNDFilterMode) },
+            { "SyncMode", to(convertToSyncMode), from(convertFromSyncMode) },
+            { "ViewShutterMode", to(convertToViewShutterMode), from(convertFromViewShutterMode) },
+            { "MeasureShutterMode", to(convertToMeasureShutterMode),
+              from(convertFromMeasureShutterMode) },
+            { "ExposureMode", to(convertToExposureMode), from(convertFromExposureMode) },
+            { "SensitivityMode", to(convertToSensitivityMode), from(convertFromSensitivityMode) },
+            { "EnergyMode", to(convertToEnergyMode), from(convertFromEnergyMode) },
+            { "TriggerMode", to(convertToTriggerMode), from(convertFromTriggerMode) },
+            { "SmartDarkMode", to(convertToSmartDarkMode), from(convertFromSmartDarkMode) },
+            { "AnalogOutputMode", to(convertToAnalogOutputMode),
+              from(convertFromAnalogOutputMode) },
+            { "TemporalMode", to(convertToTemporalMode), from(convertFromTemporalMode) },
+            { "AverageMode", to(convertToAverageMode), from(convertFromAverageMode) },
+            { "NetworkMode", to(convertToNetworkMode), from(convertFromNetworkMode) },
+            { "UserCorrectionMode", to(convertToUserCorrectionMode),
+              from(convertFromUserCorrectionMode) },
+            { "SensorHeaterMode", to(convertToSensorHeaterMode),
+              from(convertFromSensorHeaterMode) },
+            { "MeterEmulation", to(convertToMeterEmulation), from(convertFromMeterEmulation) },
+            { "FilterType", to(convertToFilterType), from(convertFromFilterType) },
         };
     }
 
@@ -99,36 +98,64 @@ private:
     static QList<Expected> expectations()
     {
         return {
-            {"ColorimeterType", {{0, 100}, {1, 101}, {2, 102}}, -1, {{101, 1}, {102, 2}}, 0},
-            {"PhotometricType", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, -1, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 4},
-            {"RadiometricType", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, -1, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 4},
-            {"AccessoryType", {{1, 1}}, 0, {{1, 1}}, 0},
-            {"ColorimeterMode", {{0, 0}, {1, 1}, {2, 2}}, -1, {{1, 1}, {2, 2}}, 0},
-            {"SensorMode", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, -1, {{0, 0}}, 1},
-            {"SensorId", {{1, 1}, {2, 2}}, 0, {{1, 1}, {2, 2}}, 0},
-            {"SensorType", {{2, 1}, {3, 2}}, 0, {{0, 1}, {1, 2}}, 3},
-            {"RangeMode", {{0, 0}, {1, 1}}, -1, {{1, 1}}, 0},
-            {"NDFilterMode", {{0, 0}, {1, 1}}, -1, {{1, 1}}, 0},
-            {"SyncMode", {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}, -1, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}, 0},
-            {"ViewShutterMode", {{0, 0}}, 1, {{0, 0}}, 1},
-            {"MeasureShutterMode", {{0, 0}}, 1, {{0, 0}}, 1},
-            {"ExposureMode", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, -1, {{1, 1}, {2, 2}, {3, 3}}, 0},
-            {"SensitivityMode", {{0, 0}, {1, 1}}, -1, {{1, 1}}, 0},
-            {"EnergyMode", {{0, 0}, {1, 1}}, -1, {{1, 1}}, 0},
-            {"TriggerMode", {{0, 0}, {1, 1}}, -1, {{1, 1}}, 0},
-            {"SmartDarkMode", {}, -1, {}, 0},
-            {"AnalogOutputMode", {}, -1, {}, 0},
-            {"TemporalMode", {{1, 0}}, -1, {{0, 1}}, 0},
-            {"AverageMode", {}, -1, {}, 0},
-            {"NetworkMode", {{1, 3}, {2, 1}, {3, 2}}, 0, {{0, 4}, {1, 2}, {2, 3}, {3, 1}}, -1},
-            {"UserCorrectionMode", {{1, 0}, {2, 1}}, -1, {{0, 1}, {1, 2}}, 0},
-            {"SensorHeaterMode", {{0, 0}, {1, 1}, {2, 2}}, -1, {{1, 1}, {2, 2}}, 0},
-            {"MeterEmulation",
-             {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}},
-             -1,
-             {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}},
-             0},
-            {"FilterType", {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 5}}, -1, {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 4}}, 0},
+            { "ColorimeterType",
+              { { 0, 100 }, { 1, 101 }, { 2, 102 } },
+              -1,
+              { { 101, 1 }, { 102, 2 } },
+              0 },
+            { "PhotometricType",
+              { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } },
+              -1,
+              { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } },
+              4 },
+            { "RadiometricType",
+              { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } },
+              -1,
+              { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } },
+              4 },
+            { "AccessoryType", { { 1, 1 } }, 0, { { 1, 1 } }, 0 },
+            { "ColorimeterMode", { { 0, 0 }, { 1, 1 }, { 2, 2 } }, -1, { { 1, 1 }, { 2, 2 } }, 0 },
+            { "SensorMode", { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } }, -1, { { 0, 0 } }, 1 },
+            { "SensorId", { { 1, 1 }, { 2, 2 } }, 0, { { 1, 1 }, { 2, 2 } }, 0 },
+            { "SensorType", { { 2, 1 }, { 3, 2 } }, 0, { { 0, 1 }, { 1, 2 } }, 3 },
+            { "RangeMode", { { 0, 0 }, { 1, 1 } }, -1, { { 1, 1 } }, 0 },
+            { "NDFilterMode", { { 0, 0 }, { 1, 1 } }, -1, { { 1, 1 } }, 0 },
+            { "SyncMode",
+              { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 5, 4 } },
+              -1,
+              { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 } },
+              0 },
+            { "ViewShutterMode", { { 0, 0 } }, 1, { { 0, 0 } }, 1 },
+            { "MeasureShutterMode", { { 0, 0 } }, 1, { { 0, 0 } }, 1 },
+            { "ExposureMode",
+              { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } },
+              -1,
+              { { 1, 1 }, { 2, 2 }, { 3, 3 } },
+              0 },
+            { "SensitivityMode", { { 0, 0 }, { 1, 1 } }, -1, { { 1, 1 } }, 0 },
+            { "EnergyMode", { { 0, 0 }, { 1, 1 } }, -1, { { 1, 1 } }, 0 },
+            { "TriggerMode", { { 0, 0 }, { 1, 1 } }, -1, { { 1, 1 } }, 0 },
+            { "SmartDarkMode", {}, -1, {}, 0 },
+            { "AnalogOutputMode", {}, -1, {}, 0 },
+            { "TemporalMode", { { 1, 0 } }, -1, { { 0, 1 } }, 0 },
+            { "AverageMode", {}, -1, {}, 0 },
+            { "NetworkMode",
+              { { 1, 3 }, { 2, 1 }, { 3, 2 } },
+              0,
+              { { 0, 4 }, { 1, 2 }, { 2, 3 }, { 3, 1 } },
+              -1 },
+            { "UserCorrectionMode", { { 1, 0 }, { 2, 1 } }, -1, { { 0, 1 }, { 1, 2 } }, 0 },
+            { "SensorHeaterMode", { { 0, 0 }, { 1, 1 }, { 2, 2 } }, -1, { { 1, 1 }, { 2, 2 } }, 0 },
+            { "MeterEmulation",
+              { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 5, 4 }, { 6, 5 } },
+              -1,
+              { { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 4 }, { 4, 5 }, { 5, 6 } },
+              0 },
+            { "FilterType",
+              { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 5 } },
+              -1,
+              { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 0 }, { 5, 4 } },
+              0 },
         };
     }
 
@@ -150,7 +177,6 @@ private slots:
         QTest::addColumn<int>("valueFallback");
         QTest::addColumn<CodePairs>("codes");
         QTest::addColumn<int>("codeFallback");
-        QTest::addColumn<int>("valueBound");
 
         QList<Table> const functions = tables();
         QList<Expected> const expected = expectations();
@@ -159,8 +185,8 @@ private slots:
             QCOMPARE(QByteArray(functions.at(i).name), QByteArray(expected.at(i).name));
             QTest::newRow(functions.at(i).name)
                 << functions.at(i).toValue << functions.at(i).toCode << expected.at(i).toValue
-                << expected.at(i).toFallback << expected.at(i).toCode << expected.at(i).codeFallback
-                << functions.at(i).valueBound;
+                << expected.at(i).toFallback << expected.at(i).toCode
+                << expected.at(i).codeFallback;
         }
     }
 
@@ -172,14 +198,11 @@ private slots:
         QFETCH(int, valueFallback);
         QFETCH(CodePairs, codes);
         QFETCH(int, codeFallback);
-        QFETCH(int, valueBound);
 
-        for (int probe = probeLow; probe <= probeHigh; ++probe)
+        for (int probe = probeLow; probe <= probeHigh; ++probe) {
             QCOMPARE(toValue(short(probe)), lookup(values, probe, valueFallback));
-        // SensorId declares no negative value, so it holds none.
-        int const lowest = QByteArray(QTest::currentDataTag()) == "SensorId" ? 0 : -valueBound - 1;
-        for (int probe = lowest; probe <= valueBound; ++probe)
             QCOMPARE(toCode(probe), lookup(codes, probe, codeFallback));
+        }
         QCOMPARE(toValue(std::numeric_limits<short>::min()), valueFallback);
         QCOMPARE(toValue(std::numeric_limits<short>::max()), valueFallback);
     }

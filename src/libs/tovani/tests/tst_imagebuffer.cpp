@@ -121,9 +121,11 @@ private slots:
     {
         using namespace Tovani::Internal;
         QCOMPARE(timeFromSeconds(0), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
-        QCOMPARE(secondsFromTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)), quint32(86400));
+        QCOMPARE(secondsFromTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0), Qt::UTC)),
+                 quint32(86400));
         QCOMPARE(secondsFromTime(QDateTime()), quint32(0xFFFFFFFF));
-        QCOMPARE(secondsFromTime(QDateTime(QDate(1960, 1, 1), QTime(0, 0), Qt::UTC)), quint32(0xFFFFFFFF));
+        QCOMPARE(secondsFromTime(QDateTime(QDate(1960, 1, 1), QTime(0, 0), Qt::UTC)),
+                 quint32(0xFFFFFFFF));
     }
 };
 

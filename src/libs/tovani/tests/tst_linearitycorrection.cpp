@@ -17,7 +17,7 @@ class TestLinearityCorrection : public QObject
 private slots:
     void levelCorrection()
     {
-        KVLevelCorrection empty{QByteArray()};
+        KVLevelCorrection empty { QByteArray() };
         QVERIFY(empty.isEmpty());
         QCOMPARE(empty.data(), QByteArray(ImageFixture(18636).frame(18632).i16(6, 1)));
 
@@ -37,11 +37,12 @@ private slots:
         level.setPolynomialFitOrder(5);
         level.setTimeStamp(QDateTime(QDate(1970, 1, 1), QTime(0, 1), Qt::UTC));
         level.setModel(QByteArray("KV-5\0xx", 7));
-        QCOMPARE(level.data(), QByteArray(ImageFixture(18636)
-                                              .raw(0, bytes)
-                                              .raw(17, QByteArray("KV-5\0\0\0\0\0", 9))
-                                              .u32(28, 60)
-                                              .i32(32, 5)));
+        QCOMPARE(level.data(),
+                 QByteArray(ImageFixture(18636)
+                                .raw(0, bytes)
+                                .raw(17, QByteArray("KV-5\0\0\0\0\0", 9))
+                                .u32(28, 60)
+                                .i32(32, 5)));
 
         QVERIFY(!level.setData(ImageFixture(18636).u16(0, 18634).u16(18632, 0xABCD)));
         QVERIFY(level.isEmpty());
@@ -49,7 +50,7 @@ private slots:
 
     void linearityCorrectionFromNothingIsEmpty()
     {
-        KVLinearityCorrection linearity{QByteArray()};
+        KVLinearityCorrection linearity { QByteArray() };
         QVERIFY(linearity.isEmpty());
         QVERIFY(!linearity.exposureLinearity());
         QVERIFY(!linearity.temperatureLinearity());

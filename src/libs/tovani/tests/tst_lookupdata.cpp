@@ -37,12 +37,13 @@ class TestLookupData : public QObject
 private slots:
     void cieBlockStoresASpectrum()
     {
-        KVCIEData block{QByteArray()};
+        KVCIEData block { QByteArray() };
         QVERIFY(block.isEmpty());
         QCOMPARE(block.data(), emptyBlock());
 
         block.setSpectrumName("early name");
-        block.setSpectrum(Spectrane::Spectrum(400.0, 402.0, 1.0, QVector<double>{0.5, 0.25, 2.0}));
+        block.setSpectrum(
+            Spectrane::Spectrum(400.0, 402.0, 1.0, QVector<double> { 0.5, 0.25, 2.0 }));
         QVERIFY(!block.isEmpty());
         block.setIdentifier(1112);
         QByteArray const expected = ImageFixture(emptyBlock())
@@ -71,14 +72,15 @@ private slots:
 
     void cieBlockLimitsAndRefusals()
     {
-        KVCIEData block{QByteArray()};
+        KVCIEData block { QByteArray() };
         block.setSpectrum(Spectrane::Spectrum());
         QVERIFY(block.isEmpty());
         QCOMPARE(block.data(), emptyBlock());
 
         // 900 grid points but only 3 amplitudes: 741 values are stored, the
         // missing amplitudes as 0, and nothing is read past the amplitudes.
-        block.setSpectrum(Spectrane::Spectrum(300.0, 1199.0, 1.0, QVector<double>{1.0, 2.0, 3.0}));
+        block.setSpectrum(
+            Spectrane::Spectrum(300.0, 1199.0, 1.0, QVector<double> { 1.0, 2.0, 3.0 }));
         QCOMPARE(ImageFixture::u16At(block.data(), 80), quint16(741));
         QCOMPARE(ImageFixture::f32At(block.data(), 84 + 8), 3.0f);
         QCOMPARE(ImageFixture::f32At(block.data(), 84 + 12), 0.0f);
@@ -95,7 +97,7 @@ private slots:
 
     void emptyLookupRecord()
     {
-        KVLookupData lookup{QByteArray()};
+        KVLookupData lookup { QByteArray() };
         QVERIFY(lookup.isEmpty());
         QVERIFY(!lookup.isValid());
         QCOMPARE(lookup.data(), emptyLookupImage());
@@ -109,7 +111,7 @@ private slots:
 
     void initializeFillsTheBuiltInTables()
     {
-        KVLookupData lookup{QByteArray()};
+        KVLookupData lookup { QByteArray() };
         lookup.setSerialNumber("SN12345678901");
         lookup.setModel("KV-550");
         lookup.initialize();
@@ -141,9 +143,10 @@ private slots:
 
     void blocksOutsideTheTableAreIgnored()
     {
-        KVLookupData lookup{QByteArray()};
+        KVLookupData lookup { QByteArray() };
         QByteArray const before = lookup.data();
-        lookup.setSpectrum(CIEDataIds(7), Spectrane::Spectrum(1.0, 2.0, 1.0, QVector<double>{1.0, 1.0}));
+        lookup.setSpectrum(CIEDataIds(7),
+                           Spectrane::Spectrum(1.0, 2.0, 1.0, QVector<double> { 1.0, 1.0 }));
         lookup.setSpectrumName(CIEDataIds(-1), "x");
         lookup.setCIEData(CIEDataIds(7), KVCIEData(QByteArray()));
         QCOMPARE(lookup.data(), before);
@@ -155,11 +158,12 @@ private slots:
 
     void setCIEDataStampsTheIdentifier()
     {
-        KVLookupData lookup{QByteArray()};
+        KVLookupData lookup { QByteArray() };
         lookup.setCIEData(CIEDataIds(2), KVCIEData(QByteArray()));
         QVERIFY(!lookup.isEmpty());
-        QByteArray const expected =
-            ImageFixture(emptyLookupImage()).raw(blockOffset(2), emptyBlock()).i16(blockOffset(2) + 8, 1113);
+        QByteArray const expected = ImageFixture(emptyLookupImage())
+                                        .raw(blockOffset(2), emptyBlock())
+                                        .i16(blockOffset(2) + 8, 1113);
         QCOMPARE(lookup.data(), expected);
     }
 
@@ -184,7 +188,7 @@ private slots:
 
     void modelNumberIsTheLastRunOfDigits()
     {
-        KVLookupData lookup{QByteArray()};
+        KVLookupData lookup { QByteArray() };
         lookup.setModel("KV-410");
         QCOMPARE(lookup.modelNumber(), 410);
         lookup.setModel("A12B34\0\0\0");

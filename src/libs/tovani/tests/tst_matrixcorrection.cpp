@@ -51,7 +51,7 @@ private slots:
 
     void setMatrixWritesTheWholeEntry()
     {
-        KVMatrixCorrection correction{QSharedPointer<Spectrane::RMatrix>()};
+        KVMatrixCorrection correction { QSharedPointer<Spectrane::RMatrix>() };
         QVERIFY(correction.isEmpty());
         QCOMPARE(correction.data(), QByteArray(ImageFixture(80).u16(0, 80)));
 
@@ -83,7 +83,8 @@ private slots:
         view.setVersion(0x102);
         view.setCalibrated(true);
         view.setOverall(2.0);
-        view.setRMatrix(Spectrane::RMatrix(QStringLiteral("ignored"), 9, 1, 0, 0, 0, 2, 0, 0, 0, 3));
+        view.setRMatrix(
+            Spectrane::RMatrix(QStringLiteral("ignored"), 9, 1, 0, 0, 0, 2, 0, 0, 0, 3));
         ImageFixture expected(64);
         expected.u16(0, 64).u16(4, 1026).u16(6, 1).u16(8, 0xBEEF).u8(10, 2).u8(11, 1).f32(48, 2.0f);
         expected.f32(12, 1.0f).f32(12 + 16, 2.0f).f32(12 + 32, 3.0f);

@@ -39,16 +39,26 @@ struct Kind
 QList<Kind> kinds()
 {
     return {
-        {"accessory", [](QByteArray const &b) { return std::make_shared<KVAccessory>(b); }, 116, 17, 56, 0, false, true},
-        {"aperture", [](QByteArray const &b) { return std::make_shared<KVAperture>(b); }, 116, 17, 56, 1, false, true},
-        {"bandwidth", [](QByteArray const &b) { return std::make_shared<KVBandwidth>(b); }, 116, 17, 56, 0, false, false},
-        {"filter",
-         [](QByteArray const &b) { return std::make_shared<KVFilter>(Colorimeter::FilterType(3), b); },
-         52, 17, 28, 0, false, true},
-        {"electronic filter", [](QByteArray const &b) { return std::make_shared<KVElectronicFilter>(b); }, 52, 17, 28, 0, true, true},
-        {"range", [](QByteArray const &b) { return std::make_shared<KVRange>(b); }, 52, 17, 28, 0, true, true},
-        {"speed", [](QByteArray const &b) { return std::make_shared<KVSpeed>(b); }, 52, 17, 28, 0, true, true},
-        {"nd filter", [](QByteArray const &b) { return std::make_shared<KVNDFilter>(b); }, 44, 10, 20, 0, true, true},
+        { "accessory", [](QByteArray const &b) { return std::make_shared<KVAccessory>(b); }, 116,
+          17, 56, 0, false, true },
+        { "aperture", [](QByteArray const &b) { return std::make_shared<KVAperture>(b); }, 116, 17,
+          56, 1, false, true },
+        { "bandwidth", [](QByteArray const &b) { return std::make_shared<KVBandwidth>(b); }, 116,
+          17, 56, 0, false, false },
+        { "filter",
+          [](QByteArray const &b) {
+              return std::make_shared<KVFilter>(Colorimeter::FilterType(3), b);
+          },
+          52, 17, 28, 0, false, true },
+        { "electronic filter",
+          [](QByteArray const &b) { return std::make_shared<KVElectronicFilter>(b); }, 52, 17, 28,
+          0, true, true },
+        { "range", [](QByteArray const &b) { return std::make_shared<KVRange>(b); }, 52, 17, 28, 0,
+          true, true },
+        { "speed", [](QByteArray const &b) { return std::make_shared<KVSpeed>(b); }, 52, 17, 28, 0,
+          true, true },
+        { "nd filter", [](QByteArray const &b) { return std::make_shared<KVNDFilter>(b); }, 44, 10,
+          20, 0, true, true },
     };
 }
 
@@ -69,9 +79,10 @@ private:
         QTest::addColumn<bool>("checksSizeWord");
         QTest::addColumn<bool>("checksMarker");
         for (Kind const &kind : kinds()) {
-            QTest::newRow(kind.name) << kind.make << kind.size << kind.nameWidth << kind.enabledOffset
-                                     << int(kind.emptyDataVersion) << kind.constructorChecksSizeWord
-                                     << kind.constructorChecksMarker;
+            QTest::newRow(kind.name)
+                << kind.make << kind.size << kind.nameWidth << kind.enabledOffset
+                << int(kind.emptyDataVersion) << kind.constructorChecksSizeWord
+                << kind.constructorChecksMarker;
         }
     }
 
@@ -142,10 +153,7 @@ private slots:
         QCOMPARE(ImageFixture::u16At(element->data(), enabledOffset), quint16(0));
     }
 
-    void refusedImagesLeaveTheEmptyImage_data()
-    {
-        addKinds();
-    }
+    void refusedImagesLeaveTheEmptyImage_data() { addKinds(); }
 
     void refusedImagesLeaveTheEmptyImage()
     {
@@ -155,13 +163,14 @@ private slots:
         QFETCH(bool, checksSizeWord);
         QFETCH(bool, checksMarker);
 
-        QByteArray const empty = ImageFixture(size).frame(size - 2).i16(6, qint16(emptyDataVersion));
+        QByteArray const empty
+            = ImageFixture(size).frame(size - 2).i16(6, qint16(emptyDataVersion));
         QByteArray const good = ImageFixture(size).frame(size - 2).i16(8, 5);
         QByteArray const wrongSizeWord = ImageFixture(size).u16(size - 2, 0xABCD).i16(8, 5);
         QByteArray const noMarker = ImageFixture(size).u16(0, quint16(size)).i16(8, 5);
 
-        QList<QByteArray> const refused = {QByteArray(),         good.left(size - 1), good + '\0',
-                                           wrongSizeWord,        noMarker};
+        QList<QByteArray> const refused
+            = { QByteArray(), good.left(size - 1), good + '\0', wrongSizeWord, noMarker };
         for (QByteArray const &bytes : refused) {
             auto element = make(good);
             QVERIFY(!element->isEmpty());
@@ -181,13 +190,8 @@ private slots:
 
     void accessoryFields()
     {
-        QByteArray const bytes = ImageFixture(116)
-                                     .frame(114)
-                                     .i16(36, 1)
-                                     .i16(38, 2)
-                                     .i16(40, 3)
-                                     .i16(60, -1)
-                                     .u16(64, 7);
+        QByteArray const bytes
+            = ImageFixture(116).frame(114).i16(36, 1).i16(38, 2).i16(40, 3).i16(60, -1).u16(64, 7);
         KVAccessory accessory(bytes);
         QCOMPARE(int(accessory.type()), 1);
         QCOMPARE(int(accessory.radiometricType()), 2);
@@ -200,9 +204,13 @@ private slots:
         accessory.setPhotometricType(Spectrane::PhotometricType(4000));
         accessory.setSupportsSync(false);
         accessory.setCalibrationSourceType(Colorimeter::CalibrationSourceType(-1));
-        QByteArray const expected =
-            ImageFixture(116).frame(114).i16(36, 0).i16(38, 1).i16(40, 4000).i16(60, -1).u16(64, 0);
+        QByteArray const expected
+            = ImageFixture(116).frame(114).i16(36, 0).i16(38, 1).i16(40, 4000).i16(60, -1).u16(64,
+                                                                                               0);
         QCOMPARE(accessory.data(), expected);
+
+        // Codes the enumerations do not name are kept as they are.
+        QCOMPARE(int(KVAccessory(ImageFixture(116).frame(114).i16(36, 2)).type()), 2);
 
         // Values beyond the 16-bit field are clamped, not wrapped.
         accessory.setPhotometricType(Spectrane::PhotometricType(70000));
@@ -241,18 +249,19 @@ private slots:
         KVAccessory copy(static_cast<Colorimeter::IAccessory const &>(source));
         QVERIFY(copy.isEmpty());
         // Only the fields the interface carries are copied; reserved bytes stay 0.
-        QCOMPARE(copy.data(), QByteArray(ImageFixture(116)
-                                             .frame(114)
-                                             .i16(4, 21)
-                                             .i16(6, 22)
-                                             .i16(8, 23)
-                                             .raw(10, "Probe")
-                                             .i16(36, 1)
-                                             .i16(38, 3)
-                                             .i16(40, 2)
-                                             .u16(56, 1)
-                                             .i16(60, -1)
-                                             .u16(64, 1)));
+        QCOMPARE(copy.data(),
+                 QByteArray(ImageFixture(116)
+                                .frame(114)
+                                .i16(4, 21)
+                                .i16(6, 22)
+                                .i16(8, 23)
+                                .raw(10, "Probe")
+                                .i16(36, 1)
+                                .i16(38, 3)
+                                .i16(40, 2)
+                                .u16(56, 1)
+                                .i16(60, -1)
+                                .u16(64, 1)));
         QVERIFY(copy.setData(copy.data()));
         QVERIFY(!copy.isEmpty());
 

@@ -38,8 +38,8 @@ void putMatrix(ImageFixture &f, int record, QByteArray const &name, quint8 versi
 
 MatrixPointer matrix(QString const &name, double base)
 {
-    return MatrixPointer::create(name, 1, base, base + 1, base + 2, base + 3, base + 4, base + 5, base + 6,
-                                 base + 7, base + 8);
+    return MatrixPointer::create(name, 1, base, base + 1, base + 2, base + 3, base + 4, base + 5,
+                                 base + 6, base + 7, base + 8);
 }
 
 } // namespace
@@ -51,7 +51,7 @@ class TestRadiometricCorrection : public QObject
 private slots:
     void emptyRecord()
     {
-        KVAccessoryRadiometricCorrection correction{QByteArray()};
+        KVAccessoryRadiometricCorrection correction { QByteArray() };
         QVERIFY(correction.isEmpty());
         QCOMPARE(correction.data(), emptyRadiometricImage());
         QVERIFY(correction.matrices().isEmpty());
@@ -68,9 +68,21 @@ private slots:
     void readsFieldsAndTheSpectrum()
     {
         ImageFixture f(emptyRadiometricImage());
-        f.i16(8, -3).raw(10, "Cosine").raw(27, "SN42").f32(36, 380.0f).f32(40, 780.0f).f32(44, 1.0f);
+        f.i16(8, -3)
+            .raw(10, "Cosine")
+            .raw(27, "SN42")
+            .f32(36, 380.0f)
+            .f32(40, 780.0f)
+            .f32(44, 1.0f);
         f.f32(48, 2.5f).f32(52, 50.0f).f32(56, 3.5f).f32(60, 4.0f);
-        f.f32(64, 0.9f).f32(68, 1.1f).f32(72, 1.2f).i16(92, 2).i16(94, 1).u32(96, 10).u32(100, 20).i16(422, 512);
+        f.f32(64, 0.9f)
+            .f32(68, 1.1f)
+            .f32(72, 1.2f)
+            .i16(92, 2)
+            .i16(94, 1)
+            .u32(96, 10)
+            .u32(100, 20)
+            .i16(422, 512);
         f.f32(428 + 4 * 120, 0.8f);
         KVApertureRadiometricCorrection correction(f.bytes());
         QVERIFY(!correction.isEmpty());
@@ -115,7 +127,7 @@ private slots:
 
     void spectrumStorage()
     {
-        KVRadiometricCorrection correction{QByteArray()};
+        KVRadiometricCorrection correction { QByteArray() };
         QVector<double> amplitudes(401, 0.5);
         amplitudes[120] = -0.2;
         correction.setSpectrum(Spectrane::Spectrum(380.0, 780.0, 1.0, amplitudes));
@@ -127,16 +139,16 @@ private slots:
         QCOMPARE(correction.startWavelength(), 380.0);
 
         // Fewer amplitudes than grid points: the rest is the neutral 1.0.
-        correction.setSectralFactors(QVector<double>{2.0, 3.0});
+        correction.setSectralFactors(QVector<double> { 2.0, 3.0 });
         QCOMPARE(ImageFixture::f32At(correction.data(), 428 + 4), 3.0f);
         QCOMPARE(ImageFixture::f32At(correction.data(), 428 + 8), 1.0f);
-        QCOMPARE(correction.spectralFactors(), (QVector<double>{2.0, 3.0}));
+        QCOMPARE(correction.spectralFactors(), (QVector<double> { 2.0, 3.0 }));
         QCOMPARE(ImageFixture::u32At(correction.data(), 2032), quint32(0xABCDEF01u));
     }
 
     void matrixLists()
     {
-        KVAccessoryRadiometricCorrection correction{QByteArray()};
+        KVAccessoryRadiometricCorrection correction { QByteArray() };
         QList<MatrixPointer> list;
         for (int i = 0; i < 25; ++i)
             list.append(matrix(QStringLiteral("M%1").arg(i), i));
@@ -145,7 +157,8 @@ private slots:
         QCOMPARE(ImageFixture::u8At(correction.data(), 428 + 80 * 19 + 8), quint8(1));
         QVERIFY(correction.matrices().at(0) != list.at(0)); // the record keeps clones
 
-        correction.setMatrices({MatrixPointer(), matrix("M", 1), MatrixPointer(), matrix("N", 2)});
+        correction.setMatrices(
+            { MatrixPointer(), matrix("M", 1), MatrixPointer(), matrix("N", 2) });
         QCOMPARE(correction.matrices().size(), 2);
         // The whole 1604-byte area is reset, the last factor after the records included.
         ImageFixture expected(emptyRadiometricImage());
@@ -181,7 +194,7 @@ private slots:
 
     void factorSettersRefuseNonPositiveValues()
     {
-        KVAccessoryRadiometricCorrection correction{QByteArray()};
+        KVAccessoryRadiometricCorrection correction { QByteArray() };
         correction.setAbsolutePhotometricIntensityFactor(ColorimeterFactorMode(1), 0.0);
         correction.setAbsolutePhotometricIntensityLevel(ColorimeterFactorMode(0), -1.0);
         correction.setAbsolutePhotometricIntensityFactor(ColorimeterFactorMode(-1), 5.0);
@@ -196,20 +209,24 @@ private slots:
         correction.setChromaticityFactor(Spectrane::XYZ(-1.0, 2.0, 3.0));
         correction.setIdentifier("12x");
         correction.setTimeStamp(QDateTime::fromSecsSinceEpoch(5, Qt::UTC), 1);
-        QCOMPARE(correction.data(), QByteArray(ImageFixture(emptyRadiometricImage())
-                                                   .f32(56, 2.0f)
-                                                   .f32(52, 3.0f)
-                                                   .f32(80, 0.5f)
-                                                   .f32(64, 2.0f)
-                                                   .f32(68, -1.0f)
-                                                   .f32(72, 3.0f)
-                                                   .u32(100, 5)));
+        QCOMPARE(correction.data(),
+                 QByteArray(ImageFixture(emptyRadiometricImage())
+                                .f32(56, 2.0f)
+                                .f32(52, 3.0f)
+                                .f32(80, 0.5f)
+                                .f32(64, 2.0f)
+                                .f32(68, -1.0f)
+                                .f32(72, 3.0f)
+                                .u32(100, 5)));
     }
 
     void bandwidthKeepsItsOwnImage()
     {
-        QByteArray const bytes =
-            ImageFixture(2048).frame(2044).i16(8, 14).raw(10, QByteArray("Slit\0B", 6)).f32(36, 400.0f);
+        QByteArray const bytes = ImageFixture(2048)
+                                     .frame(2044)
+                                     .i16(8, 14)
+                                     .raw(10, QByteArray("Slit\0B", 6))
+                                     .f32(36, 400.0f);
         KVBandwidthRadiometricCorrection bandwidth(bytes);
         QVERIFY(!bandwidth.isEmpty());
         QCOMPARE(bandwidth.identifier(), QByteArray("14"));

@@ -23,7 +23,8 @@ struct Table
     int slotCount;
 };
 
-Table const tables[] = {{28, 72, 20}, {1472, 72, 6}, {1908, 68, 20}, {3272, 68, 6}, {3684, 76, 20}, {5208, 76, 6}};
+Table const tables[] = { { 28, 72, 20 },  { 1472, 72, 6 },  { 1908, 68, 20 },
+                         { 3272, 68, 6 }, { 3684, 76, 20 }, { 5208, 76, 6 } };
 
 QByteArray emptyReferenceImage()
 {
@@ -31,7 +32,8 @@ QByteArray emptyReferenceImage()
     f.frame(6142).i16(4, 1011).i16(6, 1);
     for (Table const &t : tables) {
         for (int s = 0; s < t.slotCount; ++s)
-            f.u16(t.first + t.slotSize * s, quint16(t.slotSize)).u16(t.first + t.slotSize * (s + 1) - 2, 0xABCD);
+            f.u16(t.first + t.slotSize * s, quint16(t.slotSize))
+                .u16(t.first + t.slotSize * (s + 1) - 2, 0xABCD);
     }
     return f;
 }
@@ -40,9 +42,33 @@ QByteArray emptyReferenceImage()
 void putMatch(ImageFixture &f, int offset, QByteArray const &name, bool enabled, bool initialized)
 {
     f.u16(offset, 72).i16(offset + 6, 1).raw(offset + 10, name);
-    f.f32(offset + 32, 1.5f).f32(offset + 36, 0.25f).f32(offset + 40, 0.75f).f32(offset + 44, 0.125f);
-    f.u8(offset + 52, enabled ? 1 : 0).u8(offset + 53, initialized ? 1 : 0).u16(offset + 70, 0xABCD);
+    f.f32(offset + 32, 1.5f)
+        .f32(offset + 36, 0.25f)
+        .f32(offset + 40, 0.75f)
+        .f32(offset + 44, 0.125f);
+    f.u8(offset + 52, enabled ? 1 : 0)
+        .u8(offset + 53, initialized ? 1 : 0)
+        .u16(offset + 70, 0xABCD);
 }
+
+// A calibration source from outside the driver.
+class ForeignSource : public Colorimeter::IMatchCorrection
+{
+public:
+    QByteArray data() const override { return QByteArray(); }
+    short dataVersion() const override { return 3; }
+    short dataIdentifier() const override { return 4; }
+    bool isEmpty() const override { return false; }
+    bool isEnabled() const override { return true; }
+    bool isInitialized() const override { return true; }
+    QByteArray identifier() const override { return "9"; }
+    short identifierIndex() const override { return 9; }
+    QString name() const override { return QStringLiteral("Foreign"); }
+    Spectrane::Tristimulus tristimulus() const override
+    {
+        return Spectrane::Tristimulus(1.0, 2.0, 3.0);
+    }
+};
 
 } // namespace
 
@@ -53,7 +79,7 @@ class TestReferenceData : public QObject
 private slots:
     void emptyRecord()
     {
-        KVReferenceData reference{QByteArray()};
+        KVReferenceData reference { QByteArray() };
         QVERIFY(reference.isEmpty());
         QCOMPARE(reference.data(), emptyReferenceImage());
         QVERIFY(reference.userMatchCorrections().isEmpty());
@@ -111,11 +137,12 @@ private slots:
 
     void writesMatchCorrectionsIntoSlots()
     {
-        KVReferenceData reference{QByteArray()};
+        KVReferenceData reference { QByteArray() };
         reference.setUserMatchCorrections(
-            {MatchPointer::create(QStringLiteral("A"), Spectrane::Tristimulus(0.5, 0.25, 1.0, 2.0)),
-             MatchPointer(),
-             MatchPointer::create(QStringLiteral("B"), Spectrane::Tristimulus(1.0, 2.0, 3.0))});
+            { MatchPointer::create(QStringLiteral("A"),
+                                   Spectrane::Tristimulus(0.5, 0.25, 1.0, 2.0)),
+              MatchPointer(),
+              MatchPointer::create(QStringLiteral("B"), Spectrane::Tristimulus(1.0, 2.0, 3.0)) });
         QCOMPARE(reference.userMatchCorrections().size(), 2);
 
         ImageFixture expected(emptyReferenceImage());
@@ -127,10 +154,14 @@ private slots:
         Spectrane::Tristimulus const b(1.0, 2.0, 3.0);
         expected.u16(second, 72).i16(second + 6, 1).i16(second + 8, 2).raw(second + 10, "B");
         expected.f32(second + 32, 2.0f).f32(second + 36, float(b.Xr())).f32(second + 40, 3.0f);
-        expected.f32(second + 44, float(b.Xb())).u8(second + 52, 1).u8(second + 53, 1).u16(second + 70, 0xABCD);
+        expected.f32(second + 44, float(b.Xb()))
+            .u8(second + 52, 1)
+            .u8(second + 53, 1)
+            .u16(second + 70, 0xABCD);
         QCOMPARE(reference.data(), expected.bytes());
 
-        reference.setUserMatchCorrections(5, Spectrane::MatchCorrection(QStringLiteral("C"), 1.0, 1.0, 1.0));
+        reference.setUserMatchCorrections(
+            5, Spectrane::MatchCorrection(QStringLiteral("C"), 1.0, 1.0, 1.0));
         QCOMPARE(reference.userMatchCorrections().size(), 3);
         QCOMPARE(ImageFixture::u16At(reference.data(), 1468), quint16(3));
         QCOMPARE(ImageFixture::i16At(reference.data(), 28 + 144 + 8), qint16(2));
@@ -147,7 +178,7 @@ private slots:
 
     void fullTablesTakeNoMore()
     {
-        KVReferenceData reference{QByteArray()};
+        KVReferenceData reference { QByteArray() };
         QList<MatchPointer> many;
         for (int i = 0; i < 8; ++i)
             many.append(MatchPointer::create(QStringLiteral("F%1").arg(i), 1.0, 1.0, 1.0));
@@ -155,18 +186,21 @@ private slots:
         QCOMPARE(ImageFixture::u16At(reference.data(), 1904), quint16(6));
         QCOMPARE(reference.factoryMatchCorrections().size(), 8);
         QByteArray const before = reference.data();
-        reference.setFactoryMatchCorrections(100, Spectrane::MatchCorrection(QStringLiteral("X"), 1.0, 1.0, 1.0));
+        reference.setFactoryMatchCorrections(
+            100, Spectrane::MatchCorrection(QStringLiteral("X"), 1.0, 1.0, 1.0));
         QCOMPARE(reference.data(), before);
         // Nothing spills over the following count word or table.
-        QCOMPARE(reference.data().mid(1904), emptyReferenceImage().mid(1904).replace(0, 2, QByteArray("\x06\x00", 2)));
+        QCOMPARE(reference.data().mid(1904),
+                 emptyReferenceImage().mid(1904).replace(0, 2, QByteArray("\x06\x00", 2)));
     }
 
     void writesRecordTables()
     {
-        KVReferenceData reference{QByteArray()};
+        KVReferenceData reference { QByteArray() };
         QList<QSharedPointer<Colorimeter::IReferenceIlluminant>> illuminants;
         for (int i = 0; i < 8; ++i) {
-            auto illuminant = QSharedPointer<KVReferenceIlluminant>::create(ImageFixture(68).frame(66));
+            auto illuminant
+                = QSharedPointer<KVReferenceIlluminant>::create(ImageFixture(68).frame(66));
             illuminant->setName(QStringLiteral("I%1").arg(i));
             illuminants.append(illuminant);
         }
@@ -180,6 +214,22 @@ private slots:
 
         reference.setDefaultCalibrationSource(3);
         QCOMPARE(reference.defaultMatchCorrection(), short(3));
+    }
+
+    void foreignCalibrationSourcesAreCopiedIntoRecords()
+    {
+        KVReferenceData reference { QByteArray() };
+        reference.setUserCalibrationSources({ QSharedPointer<ForeignSource>::create() });
+        QByteArray const data = reference.data();
+        QCOMPARE(ImageFixture::i16At(data, 1468), qint16(1));
+        QCOMPARE(ImageFixture::i16At(data, 28 + 8), qint16(9));
+        QCOMPARE(ImageFixture::f32At(data, 28 + 32), 2.0f);
+        // The copy is neither enabled nor initialised, so it is no match correction.
+        QCOMPARE(ImageFixture::u8At(data, 28 + 52), quint8(0));
+        QVERIFY(reference.setData(data));
+        QVERIFY(reference.userMatchCorrections().isEmpty());
+        QCOMPARE(reference.userCalibrationSources().size(), 1);
+        QCOMPARE(reference.userCalibrationSources().at(0)->name(), QStringLiteral("Foreign"));
     }
 
     void refusedImages()
@@ -199,7 +249,8 @@ private slots:
         QVERIFY(!reference.setData(f.bytes().left(6143)));
         QVERIFY(reference.isEmpty());
         QCOMPARE(reference.data(), emptyReferenceImage());
-        QVERIFY(!reference.setData(ImageFixture(emptyReferenceImage()).u16(6142, 0).u16(6140, 0xABCD)));
+        QVERIFY(
+            !reference.setData(ImageFixture(emptyReferenceImage()).u16(6142, 0).u16(6140, 0xABCD)));
         QVERIFY(reference.isEmpty());
     }
 };

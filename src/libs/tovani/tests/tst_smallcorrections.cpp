@@ -87,9 +87,11 @@ private slots:
         QFETCH(int, dataVersion);
         auto make = [kind](QByteArray const &bytes) -> QByteArray {
             if (kind == 0)
-                return KVMatchCorrection(bytes).isEmpty() ? KVMatchCorrection(bytes).data() : QByteArray();
+                return KVMatchCorrection(bytes).isEmpty() ? KVMatchCorrection(bytes).data()
+                                                          : QByteArray();
             if (kind == 1)
-                return KVReferenceIlluminant(bytes).isEmpty() ? KVReferenceIlluminant(bytes).data() : QByteArray();
+                return KVReferenceIlluminant(bytes).isEmpty() ? KVReferenceIlluminant(bytes).data()
+                                                              : QByteArray();
             return KVRGBPhosphor(bytes).isEmpty() ? KVRGBPhosphor(bytes).data() : QByteArray();
         };
         QByteArray const empty = ImageFixture(size).frame(size - 2).i16(6, qint16(dataVersion));
@@ -153,7 +155,8 @@ private slots:
                                         .f32(52, 50.0f);
         QCOMPARE(illuminant.data(), expected);
 
-        KVReferenceIlluminant copy(static_cast<Colorimeter::IReferenceIlluminant const &>(illuminant));
+        KVReferenceIlluminant copy(
+            static_cast<Colorimeter::IReferenceIlluminant const &>(illuminant));
         QVERIFY(copy.isEmpty());
         QVERIFY(copy.description().isEmpty());
         QCOMPARE(copy.Y(), 50.0);

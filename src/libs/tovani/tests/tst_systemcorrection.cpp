@@ -43,7 +43,7 @@ class TestSystemCorrection : public QObject
 private slots:
     void emptyRecord()
     {
-        KVSystemCorrection correction{QByteArray()};
+        KVSystemCorrection correction { QByteArray() };
         QVERIFY(correction.isEmpty());
         QCOMPARE(correction.data(), emptySystemImage());
         QCOMPARE(correction.modelNumber(), 0);
@@ -95,7 +95,7 @@ private slots:
 
     void settersWriteTheExpectedBytes()
     {
-        KVSystemCorrection correction{QByteArray()};
+        KVSystemCorrection correction { QByteArray() };
         correction.setSerialNumber("SN99");
         correction.setModel("KV-510");
         correction.setModelNumber(510);
@@ -136,7 +136,7 @@ private slots:
 
     void valuesBeyondTheirFieldsAreClampedOrRefused()
     {
-        KVSystemCorrection correction{QByteArray()};
+        KVSystemCorrection correction { QByteArray() };
         QByteArray const before = correction.data();
 
         // Out-of-range tables, channels and fuzzy-equal factors change nothing.

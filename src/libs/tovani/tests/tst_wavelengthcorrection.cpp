@@ -34,7 +34,7 @@ class TestWavelengthCorrection : public QObject
 private slots:
     void emptyRecordHasEmptyMaps()
     {
-        KVWavelengthCorrection correction{QByteArray()};
+        KVWavelengthCorrection correction { QByteArray() };
         QVERIFY(correction.isEmpty());
         QCOMPARE(correction.data(), emptyWavelengthImage());
         QVERIFY(correction.startPixelMap().isEmpty());
@@ -91,7 +91,7 @@ private slots:
 
     void scalarSettersWriteTheirFields()
     {
-        KVWavelengthCorrection correction{emptyWavelengthImage()};
+        KVWavelengthCorrection correction { emptyWavelengthImage() };
         correction.setNominalStartWavelength(0.1);
         correction.setNominalEndWavelength(1e300);
         correction.setPixelCount(-2);
@@ -101,25 +101,26 @@ private slots:
         correction.setTimeStamp(QDateTime::fromSecsSinceEpoch(10, Qt::UTC));
         correction.setSerialNumber("SERIAL-NUMBER-TOO-LONG");
         QCOMPARE(correction.nominalStartWavelength(), double(0.1f));
-        QCOMPARE(correction.data(), QByteArray(ImageFixture(emptyWavelengthImage())
-                                                   .raw(8, "SERIAL-NU")
-                                                   .u32(28, 10)
-                                                   .i32(40, 7)
-                                                   .i32(56, -2)
-                                                   .f32(60, 0.1f)
-                                                   .f32(64, std::numeric_limits<float>::infinity())
-                                                   .f32(72, 600.25f)
-                                                   .i32(88, 4)));
+        QCOMPARE(correction.data(),
+                 QByteArray(ImageFixture(emptyWavelengthImage())
+                                .raw(8, "SERIAL-NU")
+                                .u32(28, 10)
+                                .i32(40, 7)
+                                .i32(56, -2)
+                                .f32(60, 0.1f)
+                                .f32(64, std::numeric_limits<float>::infinity())
+                                .f32(72, 600.25f)
+                                .i32(88, 4)));
     }
 
     void mapsKeepWhatTheyAreGivenAndTheImageWhatFits()
     {
-        KVWavelengthCorrection correction{emptyWavelengthImage()};
+        KVWavelengthCorrection correction { emptyWavelengthImage() };
         QVector<short> starts(500);
         for (int i = 0; i < starts.size(); ++i)
             starts[i] = short(2 * i);
         correction.setStartPixelMap(starts);
-        correction.setBadPixelMap({5, 6, 7});
+        correction.setBadPixelMap({ 5, 6, 7 });
         correction.setCenterWavelengthMap(QVector<float>(600, 2.0f));
         correction.setVirtualPixelMapCoefficients({});
         QCOMPARE(correction.startPixelMap(), starts);
@@ -144,7 +145,7 @@ private slots:
 
     void refusedImageEmptiesAGoodRecord()
     {
-        KVWavelengthCorrection correction{emptyWavelengthImage()};
+        KVWavelengthCorrection correction { emptyWavelengthImage() };
         QVERIFY(!correction.isEmpty());
         QVERIFY(!correction.setData(ImageFixture(emptyWavelengthImage()).u16(8188, 0)));
         QVERIFY(correction.isEmpty());
@@ -170,7 +171,7 @@ private slots:
         QFETCH(int, modelNumber);
         QFETCH(int, lower);
         QFETCH(int, upper);
-        KVWavelengthCorrection correction{QByteArray()};
+        KVWavelengthCorrection correction { QByteArray() };
         correction.setModel(model);
         short count = 0;
         auto band = correction.primaryWavelengthBand(modelNumber, count);
@@ -192,7 +193,8 @@ private slots:
         QVERIFY(state.isEmpty());
         QCOMPARE(state.maximumBandCount(), 7);
         QCOMPARE(state.data(), QByteArray(ImageFixture(28848).frame(28844).u16(2, 1)));
-        QByteArray const bytes = ImageFixture(28848).frame(28844).raw(4, "SN9").raw(13, "KV-610").u32(24, 99);
+        QByteArray const bytes
+            = ImageFixture(28848).frame(28844).raw(4, "SN9").raw(13, "KV-610").u32(24, 99);
         QVERIFY(state.setData(bytes));
         QCOMPARE(state.serialNumber(), QByteArray("SN9"));
         QCOMPARE(state.model(), QByteArray("KV-610"));

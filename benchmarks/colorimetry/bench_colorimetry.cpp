@@ -1,0 +1,108 @@
+// Per-spectrum cost of the colorimetric results, each beside a plain loop of
+// 3 x N multiply-adds over the same N points (the least any tristimulus
+// integration must do), so the ratio holds on any machine.
+
+#include <benchsupport.h>
+
+#include <spectrane/cct.h>
+#include <spectrane/cie.h>
+#include <spectrane/cri.h>
+#include <spectrane/dominantwavelength.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+#include <QVector>
+
+#include <cstdio>
+
+using namespace Spectrane;
+
+namespace {
+
+struct Baseline
+{
+    QVector<double> s, x, y, z;
+
+    explicit Baseline(int n)
+        : s(n)
+        , x(n)
+        , y(n)
+        , z(n)
+    {
+        for (int i = 0; i < n; ++i) {
+            s[i] = 1.0 + 0.001 * i;
+            x[i] = 0.5 + 0.0001 * i;
+            y[i] = 0.25 + 0.0002 * i;
+            z[i] = 0.125 + 0.0003 * i;
+        }
+    }
+
+    double ns() const
+    {
+        return Bench::nsPerCall([this] {
+            double const *a = s.constData();
+            double const *xb = x.constData(), *yb = y.constData(), *zb = z.constData();
+            int const n = s.size();
+            double sx = 0, sy = 0, sz = 0;
+            for (int i = 0; i < n; ++i) {
+                sx += a[i] * xb[i];
+                sy += a[i] * yb[i];
+                sz += a[i] * zb[i];
+            }
+            Bench::keep(sx);
+            Bench::keep(sy);
+            Bench::keep(sz);
+        });
+    }
+};
+
+} // namespace
+
+int main()
+{
+    Spectrum const own = Spectrum::blackbody(360, 1100, 1, 3000);   // the observer's grid
+    Spectrum const fine = Spectrum::blackbody(380, 780, 5, 3000);   // a 5 nm grid
+    Spectrum const lamp = Spectrum::blackbody(360, 830, 5, 2856);
+
+    double const base741 = Baseline(own.length()).ns();
+    double const base81 = Baseline(fine.length()).ns();
+    double const base95 = Baseline(lamp.length()).ns();
+
+    std::printf("points: observer grid %d, 5 nm grid %d, CRI grid %d\n", own.length(),
+                fine.length(), lamp.length());
+
+    Bench::report("tristimulus, observer grid (741 points)",
+                  Bench::nsPerCall([&] { Bench::keep(own.tristimulus(CIE1931_2Degree).Y()); }),
+                  "3 x 741 multiply-add", base741);
+    Bench::report("tristimulus, 5 nm grid (81 points)",
+                  Bench::nsPerCall([&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).Y()); }),
+                  "3 x 81 multiply-add", base81);
+
+    Tristimulus const t = fine.tristimulus(CIE1931_2Degree);
+    Bench::report("CCT with Duv from XYZ",
+                  Bench::nsPerCall([&] { Bench::keep(t.CCT()); }), "3 x 81 multiply-add",
+                  base81);
+    Bench::report("spectrum to CCT (5 nm grid)",
+                  Bench::nsPerCall([&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).CCT()); }),
+                  "3 x 81 multiply-add", base81);
+
+    QPointF const white(0.31271, 0.32902);
+    QPointF const sample = CIE::XYZ_to_xy(t);
+    Bench::report("dominant wavelength and purity",
+                  Bench::nsPerCall([&] {
+                      DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(),
+                                                  sample.x(), sample.y());
+                      Bench::keep(dw.dominantWavelength());
+                  }),
+                  "3 x 81 multiply-add", base81);
+
+    Bench::report("CRI R1-R14 and Ra (95 points)",
+                  Bench::nsPerCall([&] { Bench::keep(CRI(lamp, Spectrum()).average()); }),
+                  "3 x 95 multiply-add", base95);
+    Spectrum const fineDaylight = Spectrum::daylight(380, 780, 5, 6500);
+    Bench::report("CRI, daylight reference (81 points)",
+                  Bench::nsPerCall(
+                      [&] { Bench::keep(CRI(fineDaylight, Spectrum()).average()); }),
+                  "3 x 81 multiply-add", base81);
+    return 0;
+}
