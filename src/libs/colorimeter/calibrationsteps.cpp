@@ -90,7 +90,8 @@ QString elementTypeText(CalibrationElementType type)
 
 // "<element name> <type name>", the element name alone when the type has no
 // name, the generic title without an element.
-QString elementTitle(QSharedPointer<IOpticalElement> const &element, QString const &typeName, QString const &generic)
+QString elementTitle(QSharedPointer<IOpticalElement> const &element, QString const &typeName,
+                     QString const &generic)
 {
     if (!element)
         return generic;
@@ -114,7 +115,8 @@ bool readingLuminance(QSharedPointer<Meter::IReading> const &reading, double &Y)
 // ICalibrationStep
 
 ICalibrationStep::ICalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type)
-    : Meter::ICalibrationStep(process), d(new Internal::ICalibrationStepPrivate)
+    : Meter::ICalibrationStep(process)
+    , d(new Internal::ICalibrationStepPrivate)
 {
     d->radiometricType = type;
 }
@@ -157,43 +159,44 @@ Spectrane::RadiometricType ICalibrationStep::radiometricType() const
 
 // The steps without data of their own
 
-DarkCalibrationStep::DarkCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type)
+DarkCalibrationStep::DarkCalibrationStep(ICalibrationProcess *process,
+                                         Spectrane::RadiometricType type)
     : ICalibrationStep(process, type)
-{
-}
+{ }
 
-ResponsivityCalibrationStep::ResponsivityCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type)
+ResponsivityCalibrationStep::ResponsivityCalibrationStep(ICalibrationProcess *process,
+                                                         Spectrane::RadiometricType type)
     : ICalibrationStep(process, type)
-{
-}
+{ }
 
-OffsetCalibrationStep::OffsetCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type)
+OffsetCalibrationStep::OffsetCalibrationStep(ICalibrationProcess *process,
+                                             Spectrane::RadiometricType type)
     : ICalibrationStep(process, type)
-{
-}
+{ }
 
-StraylightCalibrationStep::StraylightCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type)
+StraylightCalibrationStep::StraylightCalibrationStep(ICalibrationProcess *process,
+                                                     Spectrane::RadiometricType type)
     : ICalibrationStep(process, type)
-{
-}
+{ }
 
 ExposureLinearityCalibrationStep::ExposureLinearityCalibrationStep(ICalibrationProcess *process,
                                                                    Spectrane::RadiometricType type)
     : ICalibrationStep(process, type)
-{
-}
+{ }
 
 LevelCalibrationStep::LevelCalibrationStep(ICalibrationProcess *process)
     : ICalibrationStep(process, Spectrane::RadiometricTypeUnspecified)
-{
-}
+{ }
 
 // RadiometricCalibrationStep
 
-RadiometricCalibrationStep::RadiometricCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
-                                                       CalibrationElementType elementType, int index,
+RadiometricCalibrationStep::RadiometricCalibrationStep(ICalibrationProcess *process,
+                                                       Spectrane::RadiometricType type,
+                                                       CalibrationElementType elementType,
+                                                       int index,
                                                        QSharedPointer<IOpticalElement> element)
-    : ICalibrationStep(process, type), d(new Internal::RadiometricCalibrationStepPrivate)
+    : ICalibrationStep(process, type)
+    , d(new Internal::RadiometricCalibrationStepPrivate)
 {
     d->element = std::move(element);
     d->elementType = elementType;
@@ -232,10 +235,12 @@ QSharedPointer<IOpticalElement> RadiometricCalibrationStep::element() const
 
 // AbsoluteCalibrationStep
 
-AbsoluteCalibrationStep::AbsoluteCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
+AbsoluteCalibrationStep::AbsoluteCalibrationStep(ICalibrationProcess *process,
+                                                 Spectrane::RadiometricType type,
                                                  CalibrationElementType elementType, int index,
                                                  QSharedPointer<IOpticalElement> element)
-    : ICalibrationStep(process, type), d(new Internal::AbsoluteCalibrationStepPrivate)
+    : ICalibrationStep(process, type)
+    , d(new Internal::AbsoluteCalibrationStepPrivate)
 {
     d->element = std::move(element);
     d->elementType = elementType;
@@ -333,9 +338,11 @@ QSharedPointer<IOpticalElement> AbsoluteCalibrationStep::element() const
 
 // RangeCalibrationStep
 
-RangeCalibrationStep::RangeCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
-                                           short rangeIndex, QSharedPointer<IRange> range)
-    : ICalibrationStep(process, type), d(new Internal::RangeCalibrationStepPrivate)
+RangeCalibrationStep::RangeCalibrationStep(ICalibrationProcess *process,
+                                           Spectrane::RadiometricType type, short rangeIndex,
+                                           QSharedPointer<IRange> range)
+    : ICalibrationStep(process, type)
+    , d(new Internal::RangeCalibrationStepPrivate)
 {
     d->range = std::move(range);
     d->rangeIndex = rangeIndex;
@@ -426,7 +433,7 @@ QSharedPointer<IRange> RangeCalibrationStep::range() const
     return d->range;
 }
 
-void RangeCalibrationStep::updateFactor() {}
+void RangeCalibrationStep::updateFactor() { }
 
 void RangeCalibrationStep::onReadingChanged(int)
 {
@@ -440,9 +447,11 @@ void RangeCalibrationStep::onReadingChanged(int)
 // WavelengthCalibrationStep
 
 WavelengthCalibrationStep::WavelengthCalibrationStep(ICalibrationProcess *process, short apertureId,
-                                                     QSharedPointer<IOpticalElement> aperture, short bandwidthId,
+                                                     QSharedPointer<IOpticalElement> aperture,
+                                                     short bandwidthId,
                                                      QSharedPointer<IOpticalElement> bandwidth)
-    : ICalibrationStep(process, Spectrane::RadiometricTypeUnspecified), d(new Internal::WavelengthCalibrationStepPrivate)
+    : ICalibrationStep(process, Spectrane::RadiometricTypeUnspecified)
+    , d(new Internal::WavelengthCalibrationStepPrivate)
 {
     d->apertureId = apertureId;
     d->aperture = std::move(aperture);
@@ -460,26 +469,74 @@ QString WavelengthCalibrationStep::title(int) const
     return QString();
 }
 
-short WavelengthCalibrationStep::apertureId() const { return d->apertureId; }
-short WavelengthCalibrationStep::bandwidthId() const { return d->bandwidthId; }
-double WavelengthCalibrationStep::gratingError() const { return 0.0; }
-QSharedPointer<IOpticalElement> WavelengthCalibrationStep::apertureElement() const { return d->aperture; }
-QSharedPointer<IOpticalElement> WavelengthCalibrationStep::bandwidthElement() const { return d->bandwidth; }
-int WavelengthCalibrationStep::alignmentWavelengthWindow() const { return d->alignmentWavelengthWindow; }
-void WavelengthCalibrationStep::setAlignmentWavelengthWindow(int window) { d->alignmentWavelengthWindow = window; }
-int WavelengthCalibrationStep::pixelRange() const { return d->pixelRange; }
-void WavelengthCalibrationStep::setPixelRange(int range) { d->pixelRange = range; }
-double WavelengthCalibrationStep::minimumGratingDistance() const { return d->minimumGratingDistance; }
-void WavelengthCalibrationStep::setMinimumGratingDistance(double distance) { d->minimumGratingDistance = distance; }
-double WavelengthCalibrationStep::maximumGratingDistance() const { return d->maximumGratingDistance; }
-void WavelengthCalibrationStep::setMaximumGratingDistance(double distance) { d->maximumGratingDistance = distance; }
-double WavelengthCalibrationStep::gratingDistanceIncrement() const { return d->gratingDistanceIncrement; }
+short WavelengthCalibrationStep::apertureId() const
+{
+    return d->apertureId;
+}
+short WavelengthCalibrationStep::bandwidthId() const
+{
+    return d->bandwidthId;
+}
+double WavelengthCalibrationStep::gratingError() const
+{
+    return 0.0;
+}
+QSharedPointer<IOpticalElement> WavelengthCalibrationStep::apertureElement() const
+{
+    return d->aperture;
+}
+QSharedPointer<IOpticalElement> WavelengthCalibrationStep::bandwidthElement() const
+{
+    return d->bandwidth;
+}
+int WavelengthCalibrationStep::alignmentWavelengthWindow() const
+{
+    return d->alignmentWavelengthWindow;
+}
+void WavelengthCalibrationStep::setAlignmentWavelengthWindow(int window)
+{
+    d->alignmentWavelengthWindow = window;
+}
+int WavelengthCalibrationStep::pixelRange() const
+{
+    return d->pixelRange;
+}
+void WavelengthCalibrationStep::setPixelRange(int range)
+{
+    d->pixelRange = range;
+}
+double WavelengthCalibrationStep::minimumGratingDistance() const
+{
+    return d->minimumGratingDistance;
+}
+void WavelengthCalibrationStep::setMinimumGratingDistance(double distance)
+{
+    d->minimumGratingDistance = distance;
+}
+double WavelengthCalibrationStep::maximumGratingDistance() const
+{
+    return d->maximumGratingDistance;
+}
+void WavelengthCalibrationStep::setMaximumGratingDistance(double distance)
+{
+    d->maximumGratingDistance = distance;
+}
+double WavelengthCalibrationStep::gratingDistanceIncrement() const
+{
+    return d->gratingDistanceIncrement;
+}
 void WavelengthCalibrationStep::setGratingDistanceIncrement(double increment)
 {
     d->gratingDistanceIncrement = increment;
 }
-double WavelengthCalibrationStep::defaultGratingDistance() const { return d->defaultGratingDistance; }
-void WavelengthCalibrationStep::setDefaultGratingDistance(double distance) { d->defaultGratingDistance = distance; }
+double WavelengthCalibrationStep::defaultGratingDistance() const
+{
+    return d->defaultGratingDistance;
+}
+void WavelengthCalibrationStep::setDefaultGratingDistance(double distance)
+{
+    d->defaultGratingDistance = distance;
+}
 double WavelengthCalibrationStep::defaultAlignmentWavelengthCenterPixelIndex() const
 {
     return d->defaultAlignmentWavelengthCenterPixelIndex;
@@ -488,25 +545,55 @@ void WavelengthCalibrationStep::setDefaultAlignmentWavelengthCenterPixelIndex(do
 {
     d->defaultAlignmentWavelengthCenterPixelIndex = index;
 }
-Spectrane::Grating *WavelengthCalibrationStep::grating() const { return &d->grating; }
+Spectrane::Grating *WavelengthCalibrationStep::grating() const
+{
+    return &d->grating;
+}
 
-short WavelengthCalibrationStep::sensorElements() const { return d->grating.sensorElements(); }
-void WavelengthCalibrationStep::setSensorElements(short elements) { d->grating.setSensorElements(elements); }
-int WavelengthCalibrationStep::pixelCount() const { return int(d->grating.pixelCount()); }
-void WavelengthCalibrationStep::setPixelCount(int count) { d->grating.setPixelCount(count); }
-double WavelengthCalibrationStep::nominalStartWavelength() const { return d->grating.nominalStartWavelength(); }
+short WavelengthCalibrationStep::sensorElements() const
+{
+    return d->grating.sensorElements();
+}
+void WavelengthCalibrationStep::setSensorElements(short elements)
+{
+    d->grating.setSensorElements(elements);
+}
+int WavelengthCalibrationStep::pixelCount() const
+{
+    return int(d->grating.pixelCount());
+}
+void WavelengthCalibrationStep::setPixelCount(int count)
+{
+    d->grating.setPixelCount(count);
+}
+double WavelengthCalibrationStep::nominalStartWavelength() const
+{
+    return d->grating.nominalStartWavelength();
+}
 void WavelengthCalibrationStep::setNominalStartWavelength(double wavelength)
 {
     d->grating.setNominalStartWavelength(wavelength);
 }
-double WavelengthCalibrationStep::nominalEndWavelength() const { return d->grating.nominalEndWavelength(); }
+double WavelengthCalibrationStep::nominalEndWavelength() const
+{
+    return d->grating.nominalEndWavelength();
+}
 void WavelengthCalibrationStep::setNominalEndWavelength(double wavelength)
 {
     d->grating.setNominalEndWavelength(wavelength);
 }
-double WavelengthCalibrationStep::nominalWavelengthDelta() const { return d->grating.nominalWavelengthDelta(); }
-void WavelengthCalibrationStep::setNominalWavelengthDelta(double delta) { d->grating.setNominalWavelengthDelta(delta); }
-double WavelengthCalibrationStep::alignmentWavelength() const { return d->grating.alignmentWavelength(); }
+double WavelengthCalibrationStep::nominalWavelengthDelta() const
+{
+    return d->grating.nominalWavelengthDelta();
+}
+void WavelengthCalibrationStep::setNominalWavelengthDelta(double delta)
+{
+    d->grating.setNominalWavelengthDelta(delta);
+}
+double WavelengthCalibrationStep::alignmentWavelength() const
+{
+    return d->grating.alignmentWavelength();
+}
 void WavelengthCalibrationStep::setAlignmentWavelength(double wavelength)
 {
     d->grating.setAlignmentWavelength(wavelength);
@@ -519,10 +606,22 @@ void WavelengthCalibrationStep::setAlignmentWavelengthCenterPixelIndex(double in
 {
     d->grating.setAlignmentWavelengthCenterPixelIndex(index);
 }
-double WavelengthCalibrationStep::gratingDistance() const { return d->grating.gratingDistance(); }
-void WavelengthCalibrationStep::setGratingDistance(double distance) { d->grating.setGratingDistance(distance); }
-double WavelengthCalibrationStep::angleNormalToDetector() const { return d->grating.angleNormalToDetector(); }
-void WavelengthCalibrationStep::setAngleNormalToDetector(double angle) { d->grating.setAngleNormalToDetector(angle); }
+double WavelengthCalibrationStep::gratingDistance() const
+{
+    return d->grating.gratingDistance();
+}
+void WavelengthCalibrationStep::setGratingDistance(double distance)
+{
+    d->grating.setGratingDistance(distance);
+}
+double WavelengthCalibrationStep::angleNormalToDetector() const
+{
+    return d->grating.angleNormalToDetector();
+}
+void WavelengthCalibrationStep::setAngleNormalToDetector(double angle)
+{
+    d->grating.setAngleNormalToDetector(angle);
+}
 double WavelengthCalibrationStep::angleToZeroOrderReflection() const
 {
     return d->grating.angleToZeroOrderReflection();
@@ -531,10 +630,22 @@ void WavelengthCalibrationStep::setAngleToZeroOrderReflection(double angle)
 {
     d->grating.setAngleToZeroOrderReflection(angle);
 }
-double WavelengthCalibrationStep::gratingConstant() const { return d->grating.gratingConstant(); }
-void WavelengthCalibrationStep::setGratingConstant(double constant) { d->grating.setGratingConstant(constant); }
-double WavelengthCalibrationStep::pixelWidth() const { return d->grating.pixelWidth(); }
-void WavelengthCalibrationStep::setPixelWidth(double width) { d->grating.setPixelWidth(width); }
+double WavelengthCalibrationStep::gratingConstant() const
+{
+    return d->grating.gratingConstant();
+}
+void WavelengthCalibrationStep::setGratingConstant(double constant)
+{
+    d->grating.setGratingConstant(constant);
+}
+double WavelengthCalibrationStep::pixelWidth() const
+{
+    return d->grating.pixelWidth();
+}
+void WavelengthCalibrationStep::setPixelWidth(double width)
+{
+    d->grating.setPixelWidth(width);
+}
 short WavelengthCalibrationStep::alignmentWavelengthCenterPixelShift() const
 {
     return d->grating.alignmentWavelengthCenterPixelShift();
@@ -543,12 +654,33 @@ void WavelengthCalibrationStep::setAlignmentWavelengthCenterPixelShift(short shi
 {
     d->grating.setAlignmentWavelengthCenterPixelShift(shift);
 }
-short WavelengthCalibrationStep::gratingLeftMargin() const { return d->grating.leftMargin(); }
-void WavelengthCalibrationStep::setGratingLeftMargin(short margin) { d->grating.setLeftMargin(margin); }
-short WavelengthCalibrationStep::gratingRightMargin() const { return d->grating.rightMargin(); }
-void WavelengthCalibrationStep::setGratingRightMargin(short margin) { d->grating.setRightMargin(margin); }
-QVector<float> WavelengthCalibrationStep::centerWavelengths() const { return d->grating.centerWavelengths(); }
-QVector<float> WavelengthCalibrationStep::virtualCoefficients() const { return d->grating.virtualCoefficients(); }
-QVector<short> WavelengthCalibrationStep::startPixels() const { return d->grating.startPixels(); }
+short WavelengthCalibrationStep::gratingLeftMargin() const
+{
+    return d->grating.leftMargin();
+}
+void WavelengthCalibrationStep::setGratingLeftMargin(short margin)
+{
+    d->grating.setLeftMargin(margin);
+}
+short WavelengthCalibrationStep::gratingRightMargin() const
+{
+    return d->grating.rightMargin();
+}
+void WavelengthCalibrationStep::setGratingRightMargin(short margin)
+{
+    d->grating.setRightMargin(margin);
+}
+QVector<float> WavelengthCalibrationStep::centerWavelengths() const
+{
+    return d->grating.centerWavelengths();
+}
+QVector<float> WavelengthCalibrationStep::virtualCoefficients() const
+{
+    return d->grating.virtualCoefficients();
+}
+QVector<short> WavelengthCalibrationStep::startPixels() const
+{
+    return d->grating.startPixels();
+}
 
 } // namespace Colorimeter

@@ -32,12 +32,17 @@ class WavelengthCalibrationStepPrivate;
 Q_DECLARE_INTERFACE(Colorimeter::ICalibrationStep, Colorimeter_ICalibrationStep_iid)
 
 #define Colorimeter_DarkCalibrationStep_iid "tesmira.colorimeter.DarkCalibrationStep/1.0"
-#define Colorimeter_ResponsivityCalibrationStep_iid "tesmira.colorimeter.ResponsivityCalibrationStep/1.0"
+#define Colorimeter_ResponsivityCalibrationStep_iid                                                \
+    "tesmira.colorimeter.ResponsivityCalibrationStep/1.0"
 #define Colorimeter_OffsetCalibrationStep_iid "tesmira.colorimeter.OffsetCalibrationStep/1.0"
-#define Colorimeter_StraylightCalibrationStep_iid "tesmira.colorimeter.StraylightCalibrationStep/1.0"
-#define Colorimeter_WavelengthCalibrationStep_iid "tesmira.colorimeter.WavelengthCalibrationStep/1.0"
-#define Colorimeter_RadiometricCalibrationStep_iid "tesmira.colorimeter.RadiometricCalibrationStep/1.0"
-#define Colorimeter_ExposureLinearityCalibrationStep_iid "tesmira.colorimeter.ExposureLinearityCalibrationStep/1.0"
+#define Colorimeter_StraylightCalibrationStep_iid                                                  \
+    "tesmira.colorimeter.StraylightCalibrationStep/1.0"
+#define Colorimeter_WavelengthCalibrationStep_iid                                                  \
+    "tesmira.colorimeter.WavelengthCalibrationStep/1.0"
+#define Colorimeter_RadiometricCalibrationStep_iid                                                 \
+    "tesmira.colorimeter.RadiometricCalibrationStep/1.0"
+#define Colorimeter_ExposureLinearityCalibrationStep_iid                                           \
+    "tesmira.colorimeter.ExposureLinearityCalibrationStep/1.0"
 #define Colorimeter_RangeCalibrationStep_iid "tesmira.colorimeter.RangeCalibrationStep/1.0"
 #define Colorimeter_AbsoluteCalibrationStep_iid "tesmira.colorimeter.AbsoluteCalibrationStep/1.0"
 
@@ -205,7 +210,8 @@ class AbsoluteCalibrationStep : public ICalibrationStep
 
 public:
     AbsoluteCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
-                            CalibrationElementType elementType, int index, QSharedPointer<IOpticalElement> element);
+                            CalibrationElementType elementType, int index,
+                            QSharedPointer<IOpticalElement> element);
     ~AbsoluteCalibrationStep() override;
 
     int type() const override { return AbsoluteCalibration; }
@@ -245,8 +251,8 @@ class RangeCalibrationStep : public ICalibrationStep
     Q_OBJECT
 
 public:
-    RangeCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type, short rangeIndex,
-                         QSharedPointer<IRange> range);
+    RangeCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
+                         short rangeIndex, QSharedPointer<IRange> range);
     ~RangeCalibrationStep() override;
 
     int type() const override { return RangeCalibration; }

@@ -9,9 +9,19 @@ namespace Colorimeter {
 
 enum AccessoryType : int { NoAccessoryType = -1, PrimaryAccessory = 0, AddonAccessory = 1 };
 
-enum ColorimeterType : int { NoColorimeterType = -1, Colorimeter100 = 100, Colorimeter101 = 101, Spectroradiometer102 = 102 };
+enum ColorimeterType : int {
+    NoColorimeterType = -1,
+    Colorimeter100 = 100,
+    Colorimeter101 = 101,
+    Spectroradiometer102 = 102
+};
 
-enum ColorimeterMode : int { NoColorimeterMode = -1, PhotometricMode = 0, TristimulusMode = 1, SpectralMode = 2 };
+enum ColorimeterMode : int {
+    NoColorimeterMode = -1,
+    PhotometricMode = 0,
+    TristimulusMode = 1,
+    SpectralMode = 2
+};
 
 // 0 is the primary sensor; every operation that takes a sensor defaults it to 0.
 enum SensorId : int { PrimarySensor = 0, SecondSensor = 1, ThirdSensor = 2 };
@@ -40,9 +50,20 @@ enum FilterType : int {
 
 enum ViewShutterMode : int { NoViewShutterMode = -1, ViewShutterClosed = 0, ViewShutterOpen = 1 };
 
-enum MeasureShutterMode : int { NoMeasureShutterMode = -1, MeasureShutterClosed = 0, MeasureShutterOpen = 1 };
+enum MeasureShutterMode : int {
+    NoMeasureShutterMode = -1,
+    MeasureShutterClosed = 0,
+    MeasureShutterOpen = 1
+};
 
-enum SyncMode : int { NoSync = -1, AutomaticSync = 0, UserSync = 1, NTSCSync = 2, PALSync = 3, CinemaSync = 4 };
+enum SyncMode : int {
+    NoSync = -1,
+    AutomaticSync = 0,
+    UserSync = 1,
+    NTSCSync = 2,
+    PALSync = 3,
+    CinemaSync = 4
+};
 
 enum ExposureMode : int {
     NoExposureMode = -1,
@@ -54,9 +75,18 @@ enum ExposureMode : int {
 
 enum TriggerMode : int { NoTriggerMode = -1, InternalTrigger = 0, ExternalTrigger = 1 };
 
-enum SensitivityMode : int { NoSensitivityMode = -1, NormalSensitivity = 0, ExtendedSensitivity = 1 };
+enum SensitivityMode : int {
+    NoSensitivityMode = -1,
+    NormalSensitivity = 0,
+    ExtendedSensitivity = 1
+};
 
-enum SensorHeaterMode : int { NoSensorHeaterMode = -1, SensorHeaterOff = 0, SensorHeaterOn = 1, SensorHeaterAutomatic = 2 };
+enum SensorHeaterMode : int {
+    NoSensorHeaterMode = -1,
+    SensorHeaterOff = 0,
+    SensorHeaterOn = 1,
+    SensorHeaterAutomatic = 2
+};
 
 enum MeterEmulation : int {
     NoMeterEmulation = -1,
@@ -70,9 +100,17 @@ enum MeterEmulation : int {
 
 enum TemporalMode : int { NoTemporalMode = -1, TemporalSampling = 0 };
 
-enum TemporalFilterMode : int { NoTemporalFilterMode = -1, TemporalFilterOff = 0, TemporalFilterOn = 1 };
+enum TemporalFilterMode : int {
+    NoTemporalFilterMode = -1,
+    TemporalFilterOff = 0,
+    TemporalFilterOn = 1
+};
 
-enum UserCorrectionMode : int { NoUserCorrection = -1, MatrixCorrectionMode = 0, MatchCorrectionMode = 1 };
+enum UserCorrectionMode : int {
+    NoUserCorrection = -1,
+    MatrixCorrectionMode = 0,
+    MatchCorrectionMode = 1
+};
 
 enum ColorMatchingFunctionTableType : int {
     NoColorMatchingFunctionTable = -1,
@@ -83,7 +121,12 @@ enum ColorMatchingFunctionTableType : int {
 
 enum AverageMode : int { NoAverageMode = -1, FixedAverage = 0, AdaptiveAverage = 1 };
 
-enum PixelDataType : int { NoPixelData = -1, RawPixelData = 0, DarkPixelData = 1, CorrectedPixelData = 2 };
+enum PixelDataType : int {
+    NoPixelData = -1,
+    RawPixelData = 0,
+    DarkPixelData = 1,
+    CorrectedPixelData = 2
+};
 
 enum EnergyMode : int { NoEnergyMode = -1, EnergyMode0 = 0, EnergyMode1 = 1 };
 
@@ -95,9 +138,20 @@ enum CalibrationSourceType : int { NoCalibrationSource = -1 };
 
 enum ColorimeterFactorMode : int { NoFactorMode = -1, FactorMode0 = 0, FactorMode1 = 1 };
 
-enum LinearityType : int { NoLinearity = -1, ExposureLinearity = 0, TemperatureLinearity = 1, LevelLinearity = 2 };
+enum LinearityType : int {
+    NoLinearity = -1,
+    ExposureLinearity = 0,
+    TemperatureLinearity = 1,
+    LevelLinearity = 2
+};
 
-enum NetworkMode : int { NoNetworkMode = -1, NetworkMode0 = 0, StaticNetwork = 1, FactoryNetwork = 2, DhcpNetwork = 3 };
+enum NetworkMode : int {
+    NoNetworkMode = -1,
+    NetworkMode0 = 0,
+    StaticNetwork = 1,
+    FactoryNetwork = 2,
+    DhcpNetwork = 3
+};
 
 // The optical element an absolute or radiometric calibration step calibrates.
 enum CalibrationElementType : int {

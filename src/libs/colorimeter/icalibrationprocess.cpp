@@ -19,7 +19,9 @@ ICalibrationProcess::ICalibrationProcess() = default;
 
 ICalibrationProcess::~ICalibrationProcess() = default;
 
-IWavelengthCalibration::IWavelengthCalibration() : d(new Internal::IWavelengthCalibrationPrivate) {}
+IWavelengthCalibration::IWavelengthCalibration()
+    : d(new Internal::IWavelengthCalibrationPrivate)
+{ }
 
 IWavelengthCalibration::~IWavelengthCalibration()
 {
@@ -61,7 +63,7 @@ int IWavelengthCalibration::indexOfBand(QSharedPointer<WavelengthCorrectionBand>
     return -1;
 }
 
-void IWavelengthCalibration::clearBands() {}
+void IWavelengthCalibration::clearBands() { }
 
 int IWavelengthCalibration::maximumBandCount() const
 {

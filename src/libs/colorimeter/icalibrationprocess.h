@@ -30,7 +30,8 @@ Q_DECLARE_INTERFACE(Colorimeter::ICalibrationProcess, Colorimeter_ICalibrationPr
 #define Colorimeter_IStraylightCalibration_iid "tesmira.colorimeter.IStraylightCalibration/1.0"
 #define Colorimeter_IWavelengthCalibration_iid "tesmira.colorimeter.IWavelengthCalibration/1.0"
 #define Colorimeter_IRadiometricCalibration_iid "tesmira.colorimeter.IRadiometricCalibration/1.0"
-#define Colorimeter_IExposureLinearityCalibration_iid "tesmira.colorimeter.IExposureLinearityCalibration/1.0"
+#define Colorimeter_IExposureLinearityCalibration_iid                                              \
+    "tesmira.colorimeter.IExposureLinearityCalibration/1.0"
 #define Colorimeter_IRangeCalibration_iid "tesmira.colorimeter.IRangeCalibration/1.0"
 #define Colorimeter_IAbsoluteCalibration_iid "tesmira.colorimeter.IAbsoluteCalibration/1.0"
 #define Colorimeter_ILevelCalibration_iid "tesmira.colorimeter.ILevelCalibration/1.0"
@@ -51,7 +52,9 @@ public:
 
     virtual QString logFileName() const = 0;
     // Writes the log of the given steps.
-    virtual void log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps, CalibrationMode mode) = 0;
+    virtual void log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+                     CalibrationMode mode)
+        = 0;
     virtual int errorCode() = 0;
     virtual QString errorDescription() = 0;
     virtual int verbosity() const = 0;
@@ -195,7 +198,8 @@ public:
     virtual double savedCorrectionFactor(int range, FilterType filter, short channel) const = 0;
     virtual double correctionFactor(int range, FilterType filter, short channel) const = 0;
     virtual int normalizerRange() const = 0;
-    virtual double normalizedCorrectionFactor(int range, FilterType filter, short channel) const = 0;
+    virtual double normalizedCorrectionFactor(int range, FilterType filter,
+                                              short channel) const = 0;
     virtual double normalizer(short channel) const = 0;
     virtual double overallFactor() const = 0;
     virtual double savedOverallFactor() const = 0;

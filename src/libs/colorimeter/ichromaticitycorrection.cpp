@@ -2,7 +2,9 @@
 
 namespace Colorimeter {
 
-IChromaticityCorrection::IChromaticityCorrection() : QObject(nullptr) {}
+IChromaticityCorrection::IChromaticityCorrection()
+    : QObject(nullptr)
+{ }
 
 IChromaticityCorrection::~IChromaticityCorrection() = default;
 

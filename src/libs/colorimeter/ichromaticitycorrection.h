@@ -35,10 +35,13 @@ public:
     virtual short maximumInternalAccessories() const = 0;
     virtual int apertureUsedForLinearity(SensorId sensor = PrimarySensor) const = 0;
     virtual int accessoryUsedForLinearity(SensorId sensor = PrimarySensor) const = 0;
-    virtual short maximumLinearityZones(LinearityType type, SensorId sensor = PrimarySensor) const = 0;
+    virtual short maximumLinearityZones(LinearityType type,
+                                        SensorId sensor = PrimarySensor) const = 0;
     virtual short linearityZoneCount(LinearityType type, SensorId sensor = PrimarySensor) const = 0;
-    virtual double linearityZone(LinearityType type, int zone, SensorId sensor = PrimarySensor) const = 0;
-    virtual double linearityFactor(LinearityType type, int zone, SensorId sensor = PrimarySensor) const = 0;
+    virtual double linearityZone(LinearityType type, int zone,
+                                 SensorId sensor = PrimarySensor) const = 0;
+    virtual double linearityFactor(LinearityType type, int zone,
+                                   SensorId sensor = PrimarySensor) const = 0;
 
     void setChanged(int section);
 
@@ -63,13 +66,23 @@ public:
     virtual void setNDFilterFactor(FilterType filter, float factor) = 0;
     virtual void setNDFilterFactor(Spectrane::Tristimulus const &factors) = 0;
     virtual void setInternalAccessoryPhotometricFactor(short accessory, double factor) = 0;
-    virtual void setInternalAccessoryChromaticityFactor(short accessory, FilterType filter, float factor) = 0;
-    virtual void setInternalAccessoryChromaticityFactor(short accessory, Spectrane::Tristimulus const &factors) = 0;
+    virtual void setInternalAccessoryChromaticityFactor(short accessory, FilterType filter,
+                                                        float factor)
+        = 0;
+    virtual void setInternalAccessoryChromaticityFactor(short accessory,
+                                                        Spectrane::Tristimulus const &factors)
+        = 0;
     virtual void setApertureUsedForLinearity(int aperture, SensorId sensor = PrimarySensor) = 0;
     virtual void setAccessoryUsedForLinearity(int accessory, SensorId sensor = PrimarySensor) = 0;
-    virtual void setLinearityZoneCount(LinearityType type, short count, SensorId sensor = PrimarySensor) = 0;
-    virtual void setLinearityZone(LinearityType type, int zone, double value, SensorId sensor = PrimarySensor) = 0;
-    virtual void setLinearityFactor(LinearityType type, int zone, double factor, SensorId sensor = PrimarySensor) = 0;
+    virtual void setLinearityZoneCount(LinearityType type, short count,
+                                       SensorId sensor = PrimarySensor)
+        = 0;
+    virtual void setLinearityZone(LinearityType type, int zone, double value,
+                                  SensorId sensor = PrimarySensor)
+        = 0;
+    virtual void setLinearityFactor(LinearityType type, int zone, double factor,
+                                    SensorId sensor = PrimarySensor)
+        = 0;
 };
 
 } // namespace Internal

@@ -54,7 +54,8 @@ class IColorimeter : public Meter::IMeter
     Q_PROPERTY(short PrimaryAccessory READ currentPrimaryAccessory WRITE setPrimaryAccessory)
     Q_PROPERTY(short MaximumAddonAccessories READ maximumAddonAccessories)
     Q_PROPERTY(short AddonAccessoryCount READ addonAccessoryCount)
-    Q_PROPERTY(Colorimeter::ColorimeterMode ColorimeterMode READ colorimeterMode WRITE setColorimeterMode)
+    Q_PROPERTY(
+        Colorimeter::ColorimeterMode ColorimeterMode READ colorimeterMode WRITE setColorimeterMode)
 
 public:
     IColorimeter();
@@ -82,8 +83,10 @@ public:
     virtual short primaryAccessoryCount() const;
     Q_INVOKABLE virtual QString primaryAccessoryName(short index) const;
     virtual short currentPrimaryAccessory() const;
-    Q_INVOKABLE virtual Spectrane::RadiometricType primaryAccessoryRadiometricType(short index) const;
-    Q_INVOKABLE virtual Spectrane::PhotometricType primaryAccessoryColorimetericType(short index) const;
+    Q_INVOKABLE virtual Spectrane::RadiometricType
+    primaryAccessoryRadiometricType(short index) const;
+    Q_INVOKABLE virtual Spectrane::PhotometricType
+    primaryAccessoryColorimetericType(short index) const;
     virtual short maximumAddonAccessories() const;
     virtual short addonAccessoryCount() const;
     Q_INVOKABLE virtual QString addonAccessoryName(short index) const;
@@ -91,7 +94,8 @@ public:
     Q_INVOKABLE virtual short addonAccessory(short index) const;
     Q_INVOKABLE virtual QStringList selectedAddonAccessoryNames() const;
     Q_INVOKABLE virtual Spectrane::RadiometricType addonAccessoryRadiometricType(short index) const;
-    Q_INVOKABLE virtual Spectrane::PhotometricType addonAccessoryColorimetericType(short index) const;
+    Q_INVOKABLE virtual Spectrane::PhotometricType
+    addonAccessoryColorimetericType(short index) const;
     Q_INVOKABLE virtual bool isAddonAccessoryEnabled(short index) const;
     Q_INVOKABLE virtual void clearAddonAccessories();
     // Mode
@@ -196,7 +200,8 @@ public:
     // Matrix corrections per accessory
     virtual unsigned short supportedMatrixVersion() const;
     virtual QList<QSharedPointer<Spectrane::RMatrix>> matrixCorrections(short accessory) const;
-    virtual void setMatrixCorrections(short accessory, QList<QSharedPointer<Spectrane::RMatrix>> const &matrices);
+    virtual void setMatrixCorrections(short accessory,
+                                      QList<QSharedPointer<Spectrane::RMatrix>> const &matrices);
     virtual short matrixCorrectionCount(short accessory) const;
     virtual QSharedPointer<Spectrane::RMatrix> matrixCorrection(short accessory, short index) const;
     virtual short currentMatrixCorrection(short accessory) const;
@@ -206,26 +211,35 @@ public:
     virtual short matchCorrectionCount(short accessory) const;
     virtual short currentMatchCorrection(short accessory) const;
     virtual short maximumMatchCorrectionCount() const;
-    virtual QList<QSharedPointer<Spectrane::MatchCorrection>> matchCorrections(short accessory) const;
-    virtual void setMatchCorrections(short accessory, QList<QSharedPointer<Spectrane::MatchCorrection>> const &corrections);
-    virtual QSharedPointer<Spectrane::MatchCorrection> matchCorrection(short accessory, short index) const;
+    virtual QList<QSharedPointer<Spectrane::MatchCorrection>>
+    matchCorrections(short accessory) const;
+    virtual void
+    setMatchCorrections(short accessory,
+                        QList<QSharedPointer<Spectrane::MatchCorrection>> const &corrections);
+    virtual QSharedPointer<Spectrane::MatchCorrection> matchCorrection(short accessory,
+                                                                       short index) const;
     // Spectral-match corrections
-    virtual QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> spectralMatchCorrections(short accessory) const;
-    virtual void setSpectralMatchCorrections(short accessory,
-                                             QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &corrections);
-    virtual QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchCorrection(short accessory, short index) const;
+    virtual QList<QSharedPointer<Spectrane::SpectralMatchCorrection>>
+    spectralMatchCorrections(short accessory) const;
+    virtual void setSpectralMatchCorrections(
+        short accessory,
+        QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &corrections);
+    virtual QSharedPointer<Spectrane::SpectralMatchCorrection>
+    spectralMatchCorrection(short accessory, short index) const;
     // Overall factor
     virtual float overallFactor() const;
     virtual void setOverallFactor(float factor);
     // Colour-matching functions
     virtual bool supportsUserColorMatchingFunctions() const;
-    virtual Spectrane::ColorMatchingFunction colorMatchingFunction(ColorMatchingFunctionTableType table) const;
+    virtual Spectrane::ColorMatchingFunction
+    colorMatchingFunction(ColorMatchingFunctionTableType table) const;
     virtual QString colorMatchingFunctionName(ColorMatchingFunctionTableType table) const;
     virtual short maximumUserColorMatchingFunctions() const;
     virtual QString userColorMatchingFunctionName(short index) const;
     virtual Spectrane::ColorMatchingFunction userColorMatchingFunction(short index) const;
     virtual void setUserColorMatchingFunctionName(short index, QString const &name);
-    virtual void setUserColorMatchingFunction(short index, Spectrane::ColorMatchingFunction const &cmf);
+    virtual void setUserColorMatchingFunction(short index,
+                                              Spectrane::ColorMatchingFunction const &cmf);
     virtual QList<Spectrane::ColorMatchingFunction> userColorMatchingFunctions() const;
     // Reference CIE data
     virtual short referenceCIEDataCount() const;
@@ -245,8 +259,10 @@ public slots:
     virtual void setSelectedAddonAccessories(QStringList const &names);
     virtual void setAddonAccessoryEnabled(short index, bool enabled);
     virtual void setRange(short index, Colorimeter::SensorId sensor = PrimarySensor);
-    virtual void setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor = PrimarySensor);
-    virtual void setMaximumRangeExposureLimit(double limit, Colorimeter::SensorId sensor = PrimarySensor);
+    virtual void setRangeMode(Colorimeter::RangeMode mode,
+                              Colorimeter::SensorId sensor = PrimarySensor);
+    virtual void setMaximumRangeExposureLimit(double limit,
+                                              Colorimeter::SensorId sensor = PrimarySensor);
     virtual void setSpeed(short index);
     virtual void setSelectedNDFilter(short index);
     virtual void setNDFilterMode(Colorimeter::NDFilterMode mode);
@@ -261,8 +277,10 @@ public slots:
     virtual void setExposure(Colorimeter::FilterType filter, double exposure,
                              Colorimeter::SensorId sensor = PrimarySensor);
     virtual void setExposure(double exposure, Colorimeter::SensorId sensor = PrimarySensor);
-    virtual void setMaximumAdaptiveExposure(double exposure, Colorimeter::SensorId sensor = PrimarySensor);
-    virtual void setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor = PrimarySensor);
+    virtual void setMaximumAdaptiveExposure(double exposure,
+                                            Colorimeter::SensorId sensor = PrimarySensor);
+    virtual void setExposureMode(Colorimeter::ExposureMode mode,
+                                 Colorimeter::SensorId sensor = PrimarySensor);
     virtual void setEnergyMode(short mode);
     virtual void setTriggerMode(Colorimeter::TriggerMode mode);
     virtual void setSensitivityMode(Colorimeter::SensitivityMode mode);
@@ -281,10 +299,12 @@ public slots:
     virtual void setTemporalFilterMode(Colorimeter::TemporalFilterMode mode);
     virtual void setMaximumFlickerSearchFrequency(double frequency);
     virtual void setUserCorrectionMode(Colorimeter::UserCorrectionMode mode);
-    virtual void setMatrixCorrection(short accessory, short index, Spectrane::RMatrix const &matrix);
+    virtual void setMatrixCorrection(short accessory, short index,
+                                     Spectrane::RMatrix const &matrix);
     // Selects the matrix correction of an accessory.
     virtual void setMatrixCorrection(short accessory, short index) const;
-    virtual void setMatchCorrection(short accessory, short index, Spectrane::MatchCorrection const &correction);
+    virtual void setMatchCorrection(short accessory, short index,
+                                    Spectrane::MatchCorrection const &correction);
     // Selects the match correction of an accessory.
     virtual void setMatchCorrection(short accessory, short index) const;
     virtual void setSpectralMatchCorrection(short accessory, short index,

@@ -25,13 +25,14 @@ public:
     virtual QSharedPointer<ISystemCorrection> systemCorrection() const = 0;
     virtual QSharedPointer<IChromaticityCorrection> chromaticityCorrection() const = 0;
     virtual QSharedPointer<IWavelengthCorrection> wavelengthCorrection(short bandwidth) const = 0;
-    virtual QSharedPointer<IApertureRadiometricCorrection> apertureRadiometricCorrection(short aperture) const = 0;
-    virtual QSharedPointer<IAccessoryRadiometricCorrection> accessoryRadiometricCorrection(short accessory) const = 0;
+    virtual QSharedPointer<IApertureRadiometricCorrection>
+    apertureRadiometricCorrection(short aperture) const = 0;
+    virtual QSharedPointer<IAccessoryRadiometricCorrection>
+    accessoryRadiometricCorrection(short accessory) const = 0;
     virtual QSharedPointer<IColorimeterReferenceData> referenceData() const = 0;
     virtual QSharedPointer<IColorimeterLookupData> lookupData() const = 0;
-    virtual void setConfiguration(QSharedPointer<IColorimeterConfiguration> configuration) const = 0;
+    virtual void
+    setConfiguration(QSharedPointer<IColorimeterConfiguration> configuration) const = 0;
 };
 
 } // namespace Colorimeter
-
-Q_DECLARE_METATYPE(QSharedPointer<Colorimeter::IColorimeterArchive>)

@@ -32,7 +32,9 @@ void ConfigurationOptionEditor::setIsDefault(bool isDefault)
 
 } // namespace Internal
 
-ConfigurationOption::ConfigurationOption() : d(new Internal::ConfigurationOptionPrivate) {}
+ConfigurationOption::ConfigurationOption()
+    : d(new Internal::ConfigurationOptionPrivate)
+{ }
 
 ConfigurationOption::~ConfigurationOption()
 {

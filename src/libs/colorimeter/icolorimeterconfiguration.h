@@ -48,8 +48,10 @@ public:
     virtual double minimumExposureTime(int filter, SensorId sensor = PrimarySensor) const = 0;
     virtual double maximumExposureTime(int filter, SensorId sensor = PrimarySensor) const = 0;
     virtual double defaultExposureTime(int filter, SensorId sensor = PrimarySensor) const = 0;
-    virtual unsigned int minimumExposureFrames(int filter, SensorId sensor = PrimarySensor) const = 0;
-    virtual unsigned int maximumExposureFrames(int filter, SensorId sensor = PrimarySensor) const = 0;
+    virtual unsigned int minimumExposureFrames(int filter,
+                                               SensorId sensor = PrimarySensor) const = 0;
+    virtual unsigned int maximumExposureFrames(int filter,
+                                               SensorId sensor = PrimarySensor) const = 0;
     virtual short sensorElements(SensorId sensor = PrimarySensor) const = 0;
     virtual short pixelCount(SensorId sensor = PrimarySensor) const = 0;
     virtual double nominalStartWavelength(SensorId sensor = PrimarySensor) const = 0;
@@ -85,9 +87,11 @@ public:
     virtual double temperatureData(short index, SensorId sensor = PrimarySensor) const = 0;
     virtual int durationData(short index, SensorId sensor = PrimarySensor) const = 0;
     virtual int currentData(short index, SensorId sensor = PrimarySensor) const = 0;
-    virtual short maximumLinearityZones(LinearityType type, SensorId sensor = PrimarySensor) const = 0;
+    virtual short maximumLinearityZones(LinearityType type,
+                                        SensorId sensor = PrimarySensor) const = 0;
     virtual short linearityZoneCount(LinearityType type, SensorId sensor = PrimarySensor) const = 0;
-    virtual double linearityZone(LinearityType type, int index, SensorId sensor = PrimarySensor) const = 0;
+    virtual double linearityZone(LinearityType type, int index,
+                                 SensorId sensor = PrimarySensor) const = 0;
     virtual double noiseReductionFactor(int index, SensorId sensor = PrimarySensor) const = 0;
     virtual double sensorHighVoltage() const = 0;
     virtual short sensorModel() const = 0;
@@ -118,8 +122,10 @@ class IColorimeterLookupData : public virtual Meter::IMeterLookupData
 
 } // namespace Colorimeter
 
-#define Colorimeter_IColorimeterConfiguration_iid "tesmira.colorimeter.IColorimeterConfiguration/1.0"
-Q_DECLARE_INTERFACE(Colorimeter::IColorimeterConfiguration, Colorimeter_IColorimeterConfiguration_iid)
+#define Colorimeter_IColorimeterConfiguration_iid                                                  \
+    "tesmira.colorimeter.IColorimeterConfiguration/1.0"
+Q_DECLARE_INTERFACE(Colorimeter::IColorimeterConfiguration,
+                    Colorimeter_IColorimeterConfiguration_iid)
 
 namespace Colorimeter {
 
@@ -154,7 +160,8 @@ class IColorimeterConfigurationEditor : public Meter::Internal::IMeterConfigurat
                                         public virtual IColorimeterConfiguration
 {
     Q_OBJECT
-    Q_INTERFACES(Colorimeter::IColorimeterConfiguration Meter::Internal::IMeterDataEditor Meter::IMeterConfiguration)
+    Q_INTERFACES(Colorimeter::IColorimeterConfiguration Meter::Internal::IMeterDataEditor
+                     Meter::IMeterConfiguration)
 
 public:
     IColorimeterConfigurationEditor();
@@ -176,29 +183,29 @@ public:
     double calibrationDuePeriod() const override { return 0.0; }
 
     QList<QSharedPointer<IAperture>> apertures() const override { return {}; }
-    virtual void setApertures(QList<QSharedPointer<IAperture>> const &) {}
-    virtual void setDefaultApertureId(short) {}
+    virtual void setApertures(QList<QSharedPointer<IAperture>> const &) { }
+    virtual void setDefaultApertureId(short) { }
     short apertureCount() const override { return 0; }
     QString apertureName(short) const override { return QString(); }
     virtual short aperture() const { return -1; }
-    virtual void setAperture(short) {}
+    virtual void setAperture(short) { }
     virtual short positionAperture() const { return -1; }
     virtual short homeAperture() const { return -1; }
     virtual short apertureType() const { return 0; }
-    virtual void setApertureType(short) {}
+    virtual void setApertureType(short) { }
     QList<QSharedPointer<IBandwidth>> bandwidths() const override { return {}; }
     short bandwidthCount() const override { return 0; }
-    virtual void setBandwidths(QList<QSharedPointer<IBandwidth>> const &) {}
-    virtual void setDefaultBandwidthId(short) {}
+    virtual void setBandwidths(QList<QSharedPointer<IBandwidth>> const &) { }
+    virtual void setDefaultBandwidthId(short) { }
     QList<QSharedPointer<IAccessory>> accessories() const override { return {}; }
     QString accessoryName(short) const override { return QString(); }
     short accessoryCount() const override { return 0; }
-    virtual void setAccessories(QList<QSharedPointer<IAccessory>> const &) {}
-    virtual void setDefaultAccessoryId(short) {}
+    virtual void setAccessories(QList<QSharedPointer<IAccessory>> const &) { }
+    virtual void setDefaultAccessoryId(short) { }
     QList<QSharedPointer<IAccessory>> primaryAccessories() const override { return {}; }
     QList<QSharedPointer<IAccessory>> addOnAccessories() const override { return {}; }
     QList<QSharedPointer<IFilter>> filters() const override { return {}; }
-    virtual void setFilters(QList<QSharedPointer<IFilter>> const &) {}
+    virtual void setFilters(QList<QSharedPointer<IFilter>> const &) { }
     short filterCount() const override { return 0; }
     bool supportsTristimulus() const override { return false; }
     virtual void setSensorCount(short count) const = 0;
@@ -206,114 +213,121 @@ public:
     QList<QSharedPointer<IRange>> ranges(SensorId = PrimarySensor) const override { return {}; }
     virtual QString rangeName(short, SensorId = PrimarySensor) const { return QString(); }
     virtual short rangeCount(SensorId = PrimarySensor) const { return 0; }
-    virtual void setRanges(QList<QSharedPointer<IRange>> const &, SensorId = PrimarySensor) {}
-    virtual void setDefaultRangeId(short, SensorId = PrimarySensor) {}
+    virtual void setRanges(QList<QSharedPointer<IRange>> const &, SensorId = PrimarySensor) { }
+    virtual void setDefaultRangeId(short, SensorId = PrimarySensor) { }
     QList<QSharedPointer<ISpeed>> speeds() const override { return {}; }
     virtual QString speedName(short) const { return QString(); }
     virtual short speedCount() const { return 0; }
-    virtual void setSpeeds(QList<QSharedPointer<ISpeed>> const &) {}
-    virtual void setDefaultSpeedId(short) {}
+    virtual void setSpeeds(QList<QSharedPointer<ISpeed>> const &) { }
+    virtual void setDefaultSpeedId(short) { }
     QList<QSharedPointer<INDFilter>> NDFilters() const override { return {}; }
-    virtual void setNDFilters(QList<QSharedPointer<INDFilter>> const &) {}
+    virtual void setNDFilters(QList<QSharedPointer<INDFilter>> const &) { }
     short NDFilterCount() const override { return 0; }
     QList<QSharedPointer<IElectronicFilter>> electronicFilters() const override { return {}; }
-    virtual void setElectronicFilters(QList<QSharedPointer<IElectronicFilter>> const &) {}
+    virtual void setElectronicFilters(QList<QSharedPointer<IElectronicFilter>> const &) { }
     short electronicFilterCount() const override { return 0; }
     double minimumExposureTime(int, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setMinimumExposureTime(int, double, SensorId = PrimarySensor) {}
+    virtual void setMinimumExposureTime(int, double, SensorId = PrimarySensor) { }
     double maximumExposureTime(int, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setMaximumExposureTime(int, double, SensorId = PrimarySensor) {}
+    virtual void setMaximumExposureTime(int, double, SensorId = PrimarySensor) { }
     double defaultExposureTime(int, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setDefaultExposureTime(int, double, SensorId = PrimarySensor) {}
+    virtual void setDefaultExposureTime(int, double, SensorId = PrimarySensor) { }
     unsigned int minimumExposureFrames(int, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setMinimumExposureFrames(int, unsigned int, SensorId = PrimarySensor) {}
+    virtual void setMinimumExposureFrames(int, unsigned int, SensorId = PrimarySensor) { }
     unsigned int maximumExposureFrames(int, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setMaximumExposureFrames(int, unsigned int, SensorId = PrimarySensor) {}
+    virtual void setMaximumExposureFrames(int, unsigned int, SensorId = PrimarySensor) { }
     short sensorElements(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setSensorElements(short, SensorId = PrimarySensor) {}
+    virtual void setSensorElements(short, SensorId = PrimarySensor) { }
     short pixelCount(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setPixelCount(short, SensorId = PrimarySensor) {}
+    virtual void setPixelCount(short, SensorId = PrimarySensor) { }
     double nominalStartWavelength(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setNominalStartWavelength(double, SensorId = PrimarySensor) {}
+    virtual void setNominalStartWavelength(double, SensorId = PrimarySensor) { }
     double nominalEndWavelength(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setNominalEndWavelength(double, SensorId = PrimarySensor) {}
+    virtual void setNominalEndWavelength(double, SensorId = PrimarySensor) { }
     double nominalWavelengthDelta(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setNominalWavelengthDelta(double, SensorId = PrimarySensor) {}
+    virtual void setNominalWavelengthDelta(double, SensorId = PrimarySensor) { }
     double nominalBandwidth(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setNominalBandwidth(double, SensorId = PrimarySensor) {}
+    virtual void setNominalBandwidth(double, SensorId = PrimarySensor) { }
     double minimumSyncFrequency(short, SensorId = PrimarySensor) const override { return 0.0; }
     double maximumSyncFrequency(short, SensorId = PrimarySensor) const override { return 0.0; }
     double minimumSyncPeriod(short, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setMinimumSyncPeriod(short, double, SensorId = PrimarySensor) {}
+    virtual void setMinimumSyncPeriod(short, double, SensorId = PrimarySensor) { }
     double maximumSyncPeriod(short, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setMaximumSyncPeriod(short, double, SensorId = PrimarySensor) {}
+    virtual void setMaximumSyncPeriod(short, double, SensorId = PrimarySensor) { }
     double syncInTimeout(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setSyncInTimeout(double, SensorId = PrimarySensor) {}
+    virtual void setSyncInTimeout(double, SensorId = PrimarySensor) { }
     double syncOutWidth(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setSyncOutWidth(double, SensorId = PrimarySensor) {}
+    virtual void setSyncOutWidth(double, SensorId = PrimarySensor) { }
     double syncToStartDelay(SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setSyncToStartDelay(double, SensorId = PrimarySensor) {}
+    virtual void setSyncToStartDelay(double, SensorId = PrimarySensor) { }
     bool supportsAutoSync(SensorId = PrimarySensor) const override { return true; }
-    virtual void setSupportsAutoSync(bool, SensorId = PrimarySensor) const {}
+    virtual void setSupportsAutoSync(bool, SensorId = PrimarySensor) const { }
     short minimumAverage(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setMinimumAverage(short, SensorId = PrimarySensor) const {}
+    virtual void setMinimumAverage(short, SensorId = PrimarySensor) const { }
     short maximumAverage(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setMaximumAverage(short, SensorId = PrimarySensor) const {}
+    virtual void setMaximumAverage(short, SensorId = PrimarySensor) const { }
     int rawCounts(short, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setRawCounts(short, int, SensorId = PrimarySensor) {}
+    virtual void setRawCounts(short, int, SensorId = PrimarySensor) { }
     int overloadCounts(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setOverloadCounts(int, SensorId = PrimarySensor) {}
+    virtual void setOverloadCounts(int, SensorId = PrimarySensor) { }
     int weakSignalCounts(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setWeakSignalCounts(int, SensorId = PrimarySensor) {}
+    virtual void setWeakSignalCounts(int, SensorId = PrimarySensor) { }
     int lowLightCounts(SensorId = PrimarySensor) const override { return 0; }
-    virtual void setLowLightCounts(int, SensorId = PrimarySensor) {}
+    virtual void setLowLightCounts(int, SensorId = PrimarySensor) { }
     int highCounts(short, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setHighCounts(short, int, SensorId = PrimarySensor) {}
+    virtual void setHighCounts(short, int, SensorId = PrimarySensor) { }
     int lowCounts(short, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setLowCounts(short, int, SensorId = PrimarySensor) {}
+    virtual void setLowCounts(short, int, SensorId = PrimarySensor) { }
     int idealCounts(short, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setIdealCounts(short, int, SensorId = PrimarySensor) {}
+    virtual void setIdealCounts(short, int, SensorId = PrimarySensor) { }
     double defaultTemporalSamplingRate() const override { return 0.0; }
-    virtual void setDefaultTemporalSamplingRate(double) {}
+    virtual void setDefaultTemporalSamplingRate(double) { }
     double minimumTemporalSamplingRate() const override { return 0.0; }
-    virtual void setMinimumTemporalSamplingRate(double) {}
+    virtual void setMinimumTemporalSamplingRate(double) { }
     double maximumTemporalSamplingRate() const override { return 0.0; }
-    virtual void setMaximumTemporalSamplingRate(double) {}
+    virtual void setMaximumTemporalSamplingRate(double) { }
     int minimumTemporalCounts() const override { return 0; }
     int maximumTemporalCounts() const override { return 0; }
     short maximumAdatptiveRetries() const override { return 0; }
-    virtual void setMaximumAdatptiveRetries(short) {}
+    virtual void setMaximumAdatptiveRetries(short) { }
     bool sensorHeaterEnabled() const override { return false; }
-    virtual void setSensorHeaterEnabled(bool) {}
+    virtual void setSensorHeaterEnabled(bool) { }
     unsigned short supportedMatrixVersion() const override { return 0; }
-    virtual void setSupportedMatrixVersion(unsigned short) {}
+    virtual void setSupportedMatrixVersion(unsigned short) { }
     bool meterEmulationEnabled() const override { return false; }
-    virtual void setMeterEmulationEnabled(bool) {}
+    virtual void setMeterEmulationEnabled(bool) { }
     double temperatureData(short, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setTemperatureData(short, double, SensorId = PrimarySensor) {}
+    virtual void setTemperatureData(short, double, SensorId = PrimarySensor) { }
     int durationData(short, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setDurationData(short, int, SensorId = PrimarySensor) {}
+    virtual void setDurationData(short, int, SensorId = PrimarySensor) { }
     int currentData(short, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setCurrentData(short, int, SensorId = PrimarySensor) {}
-    short maximumLinearityZones(LinearityType, SensorId = PrimarySensor) const override { return 0; }
+    virtual void setCurrentData(short, int, SensorId = PrimarySensor) { }
+    short maximumLinearityZones(LinearityType, SensorId = PrimarySensor) const override
+    {
+        return 0;
+    }
     short linearityZoneCount(LinearityType, SensorId = PrimarySensor) const override { return 0; }
-    virtual void setLinearityZoneCount(LinearityType, short, SensorId = PrimarySensor) {}
-    double linearityZone(LinearityType, int, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setLinearityZone(LinearityType, int, double, SensorId = PrimarySensor) {}
+    virtual void setLinearityZoneCount(LinearityType, short, SensorId = PrimarySensor) { }
+    double linearityZone(LinearityType, int, SensorId = PrimarySensor) const override
+    {
+        return 0.0;
+    }
+    virtual void setLinearityZone(LinearityType, int, double, SensorId = PrimarySensor) { }
     double noiseReductionFactor(int, SensorId = PrimarySensor) const override { return 0.0; }
-    virtual void setNoiseReductionFactor(int, double, SensorId = PrimarySensor) {}
+    virtual void setNoiseReductionFactor(int, double, SensorId = PrimarySensor) { }
     double sensorHighVoltage() const override { return 0.0; }
-    virtual void setSensorHighVoltage(double) {}
+    virtual void setSensorHighVoltage(double) { }
     short sensorModel() const override { return 0; }
-    virtual void setSensorModel(short) {}
+    virtual void setSensorModel(short) { }
     QString hardwareAddress() const override { return QString(); }
-    virtual void setHardwareAddress(QString) {}
+    virtual void setHardwareAddress(QString) { }
     unsigned int hardwareVendorId() const override { return 0; }
-    virtual void setHardwareVendorId(unsigned int) {}
+    virtual void setHardwareVendorId(unsigned int) { }
 };
 
-class IColorimeterSystemConfigurationEditor : public Meter::Internal::IMeterSystemConfigurationEditor,
-                                              public virtual IColorimeterSystemConfiguration
+class IColorimeterSystemConfigurationEditor
+    : public Meter::Internal::IMeterSystemConfigurationEditor,
+      public virtual IColorimeterSystemConfiguration
 {
 public:
     bool isEmpty() const override = 0;

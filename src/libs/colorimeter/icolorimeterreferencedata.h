@@ -47,16 +47,29 @@ public:
     short dataIdentifier() const override = 0;
 
     virtual void setDefaultMatchCorrection(short index) const = 0;
-    virtual void setUserMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &corrections) = 0;
-    virtual void setUserMatchCorrections(short index, Spectrane::MatchCorrection const &correction) = 0;
-    virtual void setFactoryMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &corrections) = 0;
-    virtual void setFactoryMatchCorrections(short index, Spectrane::MatchCorrection const &correction) = 0;
+    virtual void
+    setUserMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &corrections)
+        = 0;
+    virtual void setUserMatchCorrections(short index, Spectrane::MatchCorrection const &correction)
+        = 0;
+    virtual void
+    setFactoryMatchCorrections(QList<QSharedPointer<Spectrane::MatchCorrection>> const &corrections)
+        = 0;
+    virtual void setFactoryMatchCorrections(short index,
+                                            Spectrane::MatchCorrection const &correction)
+        = 0;
     virtual void setDefaultCalibrationSource(short index) const = 0;
-    virtual void setUserCalibrationSources(QList<QSharedPointer<IMatchCorrection>> const &sources) = 0;
-    virtual void setFactoryCalibrationSources(QList<QSharedPointer<IMatchCorrection>> const &sources) = 0;
+    virtual void setUserCalibrationSources(QList<QSharedPointer<IMatchCorrection>> const &sources)
+        = 0;
+    virtual void
+    setFactoryCalibrationSources(QList<QSharedPointer<IMatchCorrection>> const &sources)
+        = 0;
     virtual void setDefaultIlluminant(short index) const = 0;
-    virtual void setUserIlluminants(QList<QSharedPointer<IReferenceIlluminant>> const &illuminants) = 0;
-    virtual void setFactoryIlluminants(QList<QSharedPointer<IReferenceIlluminant>> const &illuminants) = 0;
+    virtual void setUserIlluminants(QList<QSharedPointer<IReferenceIlluminant>> const &illuminants)
+        = 0;
+    virtual void
+    setFactoryIlluminants(QList<QSharedPointer<IReferenceIlluminant>> const &illuminants)
+        = 0;
     virtual void setDefaultPhosphor(short index) const = 0;
     virtual void setUserPhosphors(QList<QSharedPointer<IRGBPhosphor>> const &phosphors) = 0;
     virtual void setFactoryPhosphors(QList<QSharedPointer<IRGBPhosphor>> const &phosphors) = 0;

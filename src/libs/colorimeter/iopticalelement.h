@@ -129,7 +129,8 @@ class INDFilterEditor : public virtual IOpticalElementEditor, public virtual IND
 {
 };
 
-class IElectronicFilterEditor : public virtual IOpticalElementEditor, public virtual IElectronicFilter
+class IElectronicFilterEditor : public virtual IOpticalElementEditor,
+                                public virtual IElectronicFilter
 {
 };
 

@@ -82,7 +82,8 @@ class IAccessoryRadiometricCorrectionEditor : public virtual IRadiometricCorrect
                                               public virtual IAccessoryRadiometricCorrection
 {
 public:
-    virtual void setAbsolutePhotometricIntensityFactor(ColorimeterFactorMode mode, double factor) = 0;
+    virtual void setAbsolutePhotometricIntensityFactor(ColorimeterFactorMode mode, double factor)
+        = 0;
     virtual void setAbsolutePhotometricIntensityLevel(ColorimeterFactorMode mode, double level) = 0;
     virtual void setChromaticityFactor(FilterType filter, double factor) = 0;
     virtual void setChromaticityFactor(Spectrane::XYZ const &factors) = 0;
@@ -92,7 +93,8 @@ class IApertureRadiometricCorrectionEditor : public virtual IRadiometricCorrecti
                                              public virtual IApertureRadiometricCorrection
 {
 public:
-    virtual void setAbsolutePhotometricIntensityFactor(ColorimeterFactorMode mode, double factor) = 0;
+    virtual void setAbsolutePhotometricIntensityFactor(ColorimeterFactorMode mode, double factor)
+        = 0;
     virtual void setAbsolutePhotometricIntensityLevel(ColorimeterFactorMode mode, double level) = 0;
     virtual void setChromaticityFactor(FilterType filter, double factor) = 0;
     virtual void setChromaticityFactor(Spectrane::XYZ const &factors) = 0;

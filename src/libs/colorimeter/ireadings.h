@@ -15,7 +15,8 @@ class ITristimulusReading : public virtual Meter::IReading
 {
 public:
     virtual Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const = 0;
-    virtual Spectrane::Tristimulus tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const = 0;
+    virtual Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const = 0;
 };
 
 // A reading that holds a spectrum.
@@ -69,7 +70,8 @@ public:
     // The pixel index goes to *index.
     virtual int peakRawPixel(PixelDataType type, int *index) const = 0;
     virtual int tristimulusPixels(FilterType filter, short channel, PixelDataType type) const = 0;
-    virtual Spectrane::Tristimulus tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const = 0;
+    virtual Spectrane::Tristimulus
+    tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const = 0;
     virtual bool isCustomPixelRangeEnabled() const = 0;
     virtual int customPixelRangeStartIndex() const = 0;
     virtual int customPixelRangeEndIndex() const = 0;

@@ -28,16 +28,16 @@ short ICIEData::identifier() const
     return -1;
 }
 
-void ICIEData::setIdentifier(short) {}
+void ICIEData::setIdentifier(short) { }
 
-void ICIEData::setSpectrumName(QByteArray const &) {}
+void ICIEData::setSpectrumName(QByteArray const &) { }
 
 QByteArray ICIEData::spectrumName() const
 {
     return QByteArray();
 }
 
-void ICIEData::setSpectrum(Spectrane::Spectrum const &) {}
+void ICIEData::setSpectrum(Spectrane::Spectrum const &) { }
 
 Spectrane::Spectrum ICIEData::spectrum() const
 {

@@ -31,7 +31,8 @@ public:
     virtual QVector<short> badPixelMap() const = 0;
     virtual QVector<float> centerWavelengthMap() const = 0;
     virtual QVector<float> virtualPixelMapCoefficients() const = 0;
-    virtual QSharedPointer<WavelengthCorrectionBand> primaryWavelengthBand(int index, short &pixel) const = 0;
+    virtual QSharedPointer<WavelengthCorrectionBand> primaryWavelengthBand(int index,
+                                                                           short &pixel) const = 0;
 };
 
 namespace Internal {

@@ -8,23 +8,24 @@
 namespace Colorimeter {
 
 LampData::LampData()
-    : m_type(Spectrane::RadiometricTypeUnspecified), m_spectrum(new Spectrane::Spectrum)
-{
-}
+    : m_type(Spectrane::RadiometricTypeUnspecified)
+    , m_spectrum(new Spectrane::Spectrum)
+{ }
 
-LampData::LampData(QString const &name, Spectrane::RadiometricType type, Spectrane::Spectrum const &spectrum)
-    : m_name(name), m_type(type), m_spectrum(new Spectrane::Spectrum(spectrum))
-{
-}
+LampData::LampData(QString const &name, Spectrane::RadiometricType type,
+                   Spectrane::Spectrum const &spectrum)
+    : m_name(name)
+    , m_type(type)
+    , m_spectrum(new Spectrane::Spectrum(spectrum))
+{ }
 
 LampData::LampData(LampData const &other)
-    : m_name(other.m_name),
-      m_notes(other.m_notes),
-      m_type(other.m_type),
-      m_spectrum(new Spectrane::Spectrum(*other.m_spectrum)),
-      m_calibrationDue(other.m_calibrationDue)
-{
-}
+    : m_name(other.m_name)
+    , m_notes(other.m_notes)
+    , m_type(other.m_type)
+    , m_spectrum(new Spectrane::Spectrum(*other.m_spectrum))
+    , m_calibrationDue(other.m_calibrationDue)
+{ }
 
 LampData &LampData::operator=(LampData const &other)
 {
@@ -46,7 +47,7 @@ LampData::~LampData()
 bool LampData::isEmpty() const
 {
     return m_name.isEmpty() && m_notes.isEmpty() && m_type == Spectrane::RadiometricTypeUnspecified
-           && m_calibrationDue.isNull() && m_spectrum->isEmpty();
+        && m_calibrationDue.isNull() && m_spectrum->isEmpty();
 }
 
 QSharedPointer<LampData> LampData::clone() const
@@ -113,8 +114,8 @@ void LampData::setSpectrum(Spectrane::Spectrum const &spectrum, Spectrane::Radio
 bool LampData::operator==(LampData const &other) const
 {
     return m_name == other.m_name && m_notes == other.m_notes && m_type == other.m_type
-           && *m_spectrum == *other.m_spectrum && m_calibrationDue == other.m_calibrationDue
-           && m_calibrationDue.isNull() == other.m_calibrationDue.isNull();
+        && *m_spectrum == *other.m_spectrum && m_calibrationDue == other.m_calibrationDue
+        && m_calibrationDue.isNull() == other.m_calibrationDue.isNull();
 }
 
 bool LampData::operator!=(LampData const &other) const
@@ -136,7 +137,8 @@ QVariant &operator<<(QVariant &variant, LampData const &lamp)
 {
     QVariantMap map;
     map.insert(QStringLiteral("Name"), lamp.name());
-    map.insert(QStringLiteral("Type"), QVariant::fromValue<qint16>(static_cast<qint16>(lamp.type())));
+    map.insert(QStringLiteral("Type"),
+               QVariant::fromValue<qint16>(static_cast<qint16>(lamp.type())));
     QVariant spectrum;
     spectrum << lamp.spectrum();
     map.insert(QStringLiteral("Spectrum"), spectrum);

@@ -18,7 +18,8 @@ class LampData
 {
 public:
     LampData();
-    LampData(QString const &name, Spectrane::RadiometricType type, Spectrane::Spectrum const &spectrum);
+    LampData(QString const &name, Spectrane::RadiometricType type,
+             Spectrane::Spectrum const &spectrum);
     LampData(LampData const &other);
     LampData &operator=(LampData const &other);
     virtual ~LampData();

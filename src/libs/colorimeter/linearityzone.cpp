@@ -12,15 +12,20 @@ public:
 
 } // namespace Internal
 
-LinearityZone::LinearityZone() : d(new Internal::LinearityZonePrivate) {}
+LinearityZone::LinearityZone()
+    : d(new Internal::LinearityZonePrivate)
+{ }
 
-LinearityZone::LinearityZone(double zone, bool real) : d(new Internal::LinearityZonePrivate)
+LinearityZone::LinearityZone(double zone, bool real)
+    : d(new Internal::LinearityZonePrivate)
 {
     d->zone = zone;
     d->real = real;
 }
 
-LinearityZone::LinearityZone(LinearityZone const &other) : d(new Internal::LinearityZonePrivate(*other.d)) {}
+LinearityZone::LinearityZone(LinearityZone const &other)
+    : d(new Internal::LinearityZonePrivate(*other.d))
+{ }
 
 LinearityZone &LinearityZone::operator=(LinearityZone const &other)
 {

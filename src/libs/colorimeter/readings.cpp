@@ -25,9 +25,9 @@ struct ObserverKey
 };
 
 ObserverKey const ObserverKeys[] = {
-    {Spectrane::CIE1931_2Degree, "Tristimulus_2Degree"},
-    {Spectrane::CIE1964_10Degree, "Tristimulus_10Degree"},
-    {Spectrane::CIE1931_2DegreeJuddVos, "Tristimulus_JV2Degree"},
+    { Spectrane::CIE1931_2Degree, "Tristimulus_2Degree" },
+    { Spectrane::CIE1964_10Degree, "Tristimulus_10Degree" },
+    { Spectrane::CIE1931_2DegreeJuddVos, "Tristimulus_JV2Degree" },
 };
 
 QDateTime timeFrom(QVariantMap const &map)
@@ -44,12 +44,12 @@ QVariant temporalToVariant(Spectrane::Temporal const &temporal)
     amplitudes.reserve(samples.size());
     for (double sample : samples)
         amplitudes.append(sample);
-    return QVariantMap{{QStringLiteral("SamplingInterval"), temporal.samplingInterval()},
-                       {QStringLiteral("Amplitudes"), amplitudes},
-                       {QStringLiteral("MinimumLimit"), temporal.minimumAmplitudeLimit()},
-                       {QStringLiteral("MaximumLimit"), temporal.maximumAmplitudeLimit()},
-                       {QStringLiteral("CalibrationFactor"), temporal.calibrationFactor()},
-                       {QStringLiteral("PhotometricType"), temporal.photometricType()}};
+    return QVariantMap { { QStringLiteral("SamplingInterval"), temporal.samplingInterval() },
+                         { QStringLiteral("Amplitudes"), amplitudes },
+                         { QStringLiteral("MinimumLimit"), temporal.minimumAmplitudeLimit() },
+                         { QStringLiteral("MaximumLimit"), temporal.maximumAmplitudeLimit() },
+                         { QStringLiteral("CalibrationFactor"), temporal.calibrationFactor() },
+                         { QStringLiteral("PhotometricType"), temporal.photometricType() } };
 }
 
 double numberFrom(QVariantMap const &map, QString const &key)
@@ -74,19 +74,18 @@ Spectrane::Temporal temporalFromVariant(QVariant const &variant)
     return Spectrane::Temporal(numberFrom(map, QStringLiteral("SamplingInterval")), samples,
                                numberFrom(map, QStringLiteral("MinimumLimit")),
                                numberFrom(map, QStringLiteral("MaximumLimit")),
-                               numberFrom(map, QStringLiteral("CalibrationFactor")), ok ? type : -1);
+                               numberFrom(map, QStringLiteral("CalibrationFactor")),
+                               ok ? type : -1);
 }
 
-template<typename Reading>
-QDataStream &writeReading(QDataStream &stream, Reading const &reading)
+template<typename Reading> QDataStream &writeReading(QDataStream &stream, Reading const &reading)
 {
     QVariant variant;
     variant << reading;
     return stream << variant;
 }
 
-template<typename Reading>
-QDataStream &readReading(QDataStream &stream, Reading &reading)
+template<typename Reading> QDataStream &readReading(QDataStream &stream, Reading &reading)
 {
     QVariant variant;
     stream >> variant;
@@ -107,46 +106,143 @@ Spectrane::Tristimulus ColorimeterReading::tristimulus(Spectrane::ColorMatchingF
     return Spectrane::Tristimulus();
 }
 
-QString ColorimeterReading::aperture() const { return QString(); }
-QString ColorimeterReading::bandwidth() const { return QString(); }
-QStringList ColorimeterReading::accessories() const { return {}; }
-QStringList ColorimeterReading::filters() const { return {}; }
-Spectrane::PhotometricType ColorimeterReading::accessoryPhotometricMode() const { return -1; }
+QString ColorimeterReading::aperture() const
+{
+    return QString();
+}
+QString ColorimeterReading::bandwidth() const
+{
+    return QString();
+}
+QStringList ColorimeterReading::accessories() const
+{
+    return {};
+}
+QStringList ColorimeterReading::filters() const
+{
+    return {};
+}
+Spectrane::PhotometricType ColorimeterReading::accessoryPhotometricMode() const
+{
+    return -1;
+}
 Spectrane::RadiometricType ColorimeterReading::accessoryRadiometricMode() const
 {
     return Spectrane::RadiometricTypeUnspecified;
 }
-RangeMode ColorimeterReading::rangeMode() const { return NoRangeMode; }
-QString ColorimeterReading::range() const { return QString(); }
-QString ColorimeterReading::speed() const { return QString(); }
-NDFilterMode ColorimeterReading::NDFilterMode() const { return NoNDFilterMode; }
-QString ColorimeterReading::NDFilter() const { return QString(); }
-ExposureMode ColorimeterReading::exposureMode() const { return NoExposureMode; }
-double ColorimeterReading::exposureTime(int) const { return 0.0; }
-double ColorimeterReading::exposureFrames(int) const { return 0.0; }
-short ColorimeterReading::energyMode() const { return -1; }
-TriggerMode ColorimeterReading::triggerMode() const { return NoTriggerMode; }
-SyncMode ColorimeterReading::syncMode() const { return NoSync; }
-double ColorimeterReading::syncFrequency() const { return 0.0; }
-ViewShutterMode ColorimeterReading::viewShutterMode() const { return NoViewShutterMode; }
-AverageMode ColorimeterReading::averageMode() const { return NoAverageMode; }
-short ColorimeterReading::averageCount() const { return 0; }
-MeterEmulation ColorimeterReading::meterEmulation() const { return NoMeterEmulation; }
-QString ColorimeterReading::meterEmulationDescription() const { return QString(); }
-double ColorimeterReading::maximumFlickerSearchFrequency() const { return 0.0; }
-double ColorimeterReading::temperature(int) { return 0.0; }
-int ColorimeterReading::maximumPixelData() const { return 0; }
-QVector<int> ColorimeterReading::pixels(PixelDataType) const { return {}; }
-int ColorimeterReading::firstPixelIndex() const { return 0; }
-int ColorimeterReading::lastPixelIndex() const { return 0; }
-int ColorimeterReading::tristimulusPixels(FilterType, short, PixelDataType) const { return 0; }
-Spectrane::Tristimulus ColorimeterReading::tristimulusChannel(short, Spectrane::ColorMatchingFunctionType) const
+RangeMode ColorimeterReading::rangeMode() const
+{
+    return NoRangeMode;
+}
+QString ColorimeterReading::range() const
+{
+    return QString();
+}
+QString ColorimeterReading::speed() const
+{
+    return QString();
+}
+NDFilterMode ColorimeterReading::NDFilterMode() const
+{
+    return NoNDFilterMode;
+}
+QString ColorimeterReading::NDFilter() const
+{
+    return QString();
+}
+ExposureMode ColorimeterReading::exposureMode() const
+{
+    return NoExposureMode;
+}
+double ColorimeterReading::exposureTime(int) const
+{
+    return 0.0;
+}
+double ColorimeterReading::exposureFrames(int) const
+{
+    return 0.0;
+}
+short ColorimeterReading::energyMode() const
+{
+    return -1;
+}
+TriggerMode ColorimeterReading::triggerMode() const
+{
+    return NoTriggerMode;
+}
+SyncMode ColorimeterReading::syncMode() const
+{
+    return NoSync;
+}
+double ColorimeterReading::syncFrequency() const
+{
+    return 0.0;
+}
+ViewShutterMode ColorimeterReading::viewShutterMode() const
+{
+    return NoViewShutterMode;
+}
+AverageMode ColorimeterReading::averageMode() const
+{
+    return NoAverageMode;
+}
+short ColorimeterReading::averageCount() const
+{
+    return 0;
+}
+MeterEmulation ColorimeterReading::meterEmulation() const
+{
+    return NoMeterEmulation;
+}
+QString ColorimeterReading::meterEmulationDescription() const
+{
+    return QString();
+}
+double ColorimeterReading::maximumFlickerSearchFrequency() const
+{
+    return 0.0;
+}
+double ColorimeterReading::temperature(int)
+{
+    return 0.0;
+}
+int ColorimeterReading::maximumPixelData() const
+{
+    return 0;
+}
+QVector<int> ColorimeterReading::pixels(PixelDataType) const
+{
+    return {};
+}
+int ColorimeterReading::firstPixelIndex() const
+{
+    return 0;
+}
+int ColorimeterReading::lastPixelIndex() const
+{
+    return 0;
+}
+int ColorimeterReading::tristimulusPixels(FilterType, short, PixelDataType) const
+{
+    return 0;
+}
+Spectrane::Tristimulus
+ColorimeterReading::tristimulusChannel(short, Spectrane::ColorMatchingFunctionType) const
 {
     return Spectrane::Tristimulus();
 }
-bool ColorimeterReading::isCustomPixelRangeEnabled() const { return false; }
-int ColorimeterReading::customPixelRangeStartIndex() const { return 0; }
-int ColorimeterReading::customPixelRangeEndIndex() const { return 0; }
+bool ColorimeterReading::isCustomPixelRangeEnabled() const
+{
+    return false;
+}
+int ColorimeterReading::customPixelRangeStartIndex() const
+{
+    return 0;
+}
+int ColorimeterReading::customPixelRangeEndIndex() const
+{
+    return 0;
+}
 
 // SpectroradiometerReading
 
@@ -186,25 +282,28 @@ public:
 
 } // namespace Internal
 
-TristimulusReading::TristimulusReading() : d(new Internal::TristimulusReadingPrivate) {}
+TristimulusReading::TristimulusReading()
+    : d(new Internal::TristimulusReadingPrivate)
+{ }
 
 TristimulusReading::TristimulusReading(Spectrane::Tristimulus const &tristimulus,
-                                       Spectrane::ColorMatchingFunctionType type, QDateTime const &time)
+                                       Spectrane::ColorMatchingFunctionType type,
+                                       QDateTime const &time)
     : d(new Internal::TristimulusReadingPrivate)
 {
     d->values.insert(type, tristimulus);
     d->time = time;
 }
 
-TristimulusReading::TristimulusReading(double Y, Spectrane::ColorMatchingFunctionType type, QDateTime const &time)
+TristimulusReading::TristimulusReading(double Y, Spectrane::ColorMatchingFunctionType type,
+                                       QDateTime const &time)
     : TristimulusReading(Spectrane::Tristimulus::fromY(Y), type, time)
-{
-}
+{ }
 
 TristimulusReading::TristimulusReading(TristimulusReading const &other)
-    : Meter::MeterReading(other), d(new Internal::TristimulusReadingPrivate(*other.d))
-{
-}
+    : Meter::MeterReading(other)
+    , d(new Internal::TristimulusReadingPrivate(*other.d))
+{ }
 
 TristimulusReading &TristimulusReading::operator=(TristimulusReading const &other)
 {
@@ -217,7 +316,8 @@ TristimulusReading::~TristimulusReading()
     delete d;
 }
 
-void TristimulusReading::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *) const
+void TristimulusReading::serialize(QMap<QString, QVariant> &data,
+                                   Core::ISerializationContext *) const
 {
     data.insert(TimeStampKey, d->time);
     for (ObserverKey const &observer : ObserverKeys) {
@@ -230,7 +330,8 @@ void TristimulusReading::serialize(QMap<QString, QVariant> &data, Core::ISeriali
     }
 }
 
-void TristimulusReading::deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *)
+void TristimulusReading::deserialize(QMap<QString, QVariant> const &data,
+                                     Core::ISerializationContext *)
 {
     read(data, false);
 }
@@ -273,12 +374,14 @@ bool TristimulusReading::isEmpty() const
     return true;
 }
 
-Spectrane::Tristimulus TristimulusReading::tristimulus(Spectrane::ColorMatchingFunctionType type) const
+Spectrane::Tristimulus
+TristimulusReading::tristimulus(Spectrane::ColorMatchingFunctionType type) const
 {
     return d->values.value(type, Spectrane::Tristimulus());
 }
 
-Spectrane::Tristimulus TristimulusReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const
+Spectrane::Tristimulus
+TristimulusReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const
 {
     // Stored values cannot be re-evaluated under another observer.
     return Spectrane::Tristimulus();
@@ -286,9 +389,12 @@ Spectrane::Tristimulus TristimulusReading::tristimulus(QSharedPointer<Spectrane:
 
 // SpectralReading
 
-SpectralReading::SpectralReading() : d(new Internal::SpectralReadingPrivate) {}
+SpectralReading::SpectralReading()
+    : d(new Internal::SpectralReadingPrivate)
+{ }
 
-SpectralReading::SpectralReading(QSharedPointer<Spectrane::Spectrum> spectrum, QDateTime const &time)
+SpectralReading::SpectralReading(QSharedPointer<Spectrane::Spectrum> spectrum,
+                                 QDateTime const &time)
     : d(new Internal::SpectralReadingPrivate)
 {
     d->spectrum = std::move(spectrum);
@@ -297,13 +403,12 @@ SpectralReading::SpectralReading(QSharedPointer<Spectrane::Spectrum> spectrum, Q
 
 SpectralReading::SpectralReading(Spectrane::Spectrum const &spectrum, QDateTime const &time)
     : SpectralReading(QSharedPointer<Spectrane::Spectrum>::create(spectrum), time)
-{
-}
+{ }
 
 SpectralReading::SpectralReading(SpectralReading const &other)
-    : Meter::MeterReading(other), d(new Internal::SpectralReadingPrivate(*other.d))
-{
-}
+    : Meter::MeterReading(other)
+    , d(new Internal::SpectralReadingPrivate(*other.d))
+{ }
 
 SpectralReading &SpectralReading::operator=(SpectralReading const &other)
 {
@@ -324,7 +429,8 @@ void SpectralReading::serialize(QMap<QString, QVariant> &data, Core::ISerializat
     data.insert(SpectrumKey, spectrum);
 }
 
-void SpectralReading::deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *)
+void SpectralReading::deserialize(QMap<QString, QVariant> const &data,
+                                  Core::ISerializationContext *)
 {
     read(data, false);
 }
@@ -373,7 +479,8 @@ Spectrane::Tristimulus SpectralReading::tristimulus(Spectrane::ColorMatchingFunc
     return value;
 }
 
-Spectrane::Tristimulus SpectralReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const
+Spectrane::Tristimulus
+SpectralReading::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const
 {
     if (!cmf || !d->spectrum)
         return Spectrane::Tristimulus();
@@ -387,9 +494,12 @@ QSharedPointer<Spectrane::Spectrum> SpectralReading::spectrum() const
 
 // TemporalReading
 
-TemporalReading::TemporalReading() : d(new Internal::TemporalReadingPrivate) {}
+TemporalReading::TemporalReading()
+    : d(new Internal::TemporalReadingPrivate)
+{ }
 
-TemporalReading::TemporalReading(QSharedPointer<Spectrane::Temporal> temporal, QDateTime const &time)
+TemporalReading::TemporalReading(QSharedPointer<Spectrane::Temporal> temporal,
+                                 QDateTime const &time)
     : d(new Internal::TemporalReadingPrivate)
 {
     d->temporal = std::move(temporal);
@@ -397,9 +507,9 @@ TemporalReading::TemporalReading(QSharedPointer<Spectrane::Temporal> temporal, Q
 }
 
 TemporalReading::TemporalReading(TemporalReading const &other)
-    : Meter::MeterReading(other), d(new Internal::TemporalReadingPrivate(*other.d))
-{
-}
+    : Meter::MeterReading(other)
+    , d(new Internal::TemporalReadingPrivate(*other.d))
+{ }
 
 TemporalReading &TemporalReading::operator=(TemporalReading const &other)
 {
@@ -421,7 +531,8 @@ void TemporalReading::serialize(QMap<QString, QVariant> &data, Core::ISerializat
         data.insert(TemporalKey, temporalToVariant(*d->temporal));
 }
 
-void TemporalReading::deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *)
+void TemporalReading::deserialize(QMap<QString, QVariant> const &data,
+                                  Core::ISerializationContext *)
 {
     read(data, false);
 }
@@ -431,7 +542,8 @@ void TemporalReading::read(QVariantMap const &map, bool keepMissingTime)
     if (!keepMissingTime || map.contains(TimeStampKey))
         d->time = timeFrom(map);
     if (map.contains(TemporalKey)) {
-        d->temporal = QSharedPointer<Spectrane::Temporal>::create(temporalFromVariant(map.value(TemporalKey)));
+        d->temporal = QSharedPointer<Spectrane::Temporal>::create(
+            temporalFromVariant(map.value(TemporalKey)));
     } else if (!keepMissingTime) {
         d->temporal.reset();
     }

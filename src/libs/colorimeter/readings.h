@@ -59,7 +59,8 @@ public:
     int firstPixelIndex() const override;
     int lastPixelIndex() const override;
     int tristimulusPixels(FilterType filter, short channel, PixelDataType type) const override;
-    Spectrane::Tristimulus tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const override;
+    Spectrane::Tristimulus
+    tristimulusChannel(short channel, Spectrane::ColorMatchingFunctionType type) const override;
     bool isCustomPixelRangeEnabled() const override;
     int customPixelRangeStartIndex() const override;
     int customPixelRangeEndIndex() const override;
@@ -86,22 +87,25 @@ class TristimulusReading : public Meter::MeterReading, public virtual ITristimul
 
 public:
     TristimulusReading();
-    TristimulusReading(Spectrane::Tristimulus const &tristimulus, Spectrane::ColorMatchingFunctionType type,
-                       QDateTime const &time);
+    TristimulusReading(Spectrane::Tristimulus const &tristimulus,
+                       Spectrane::ColorMatchingFunctionType type, QDateTime const &time);
     // A value that carries the luminance Y only.
     TristimulusReading(double Y, Spectrane::ColorMatchingFunctionType type, QDateTime const &time);
     TristimulusReading(TristimulusReading const &other);
     TristimulusReading &operator=(TristimulusReading const &other);
     ~TristimulusReading() override;
 
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
     int type() const override;
     QSharedPointer<Meter::IReading> clone() const override;
     QDateTime timeStamp() const override;
     bool isEmpty() const override;
     Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const override;
-    Spectrane::Tristimulus tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override;
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override;
 
 private:
     friend QVariant const &operator>>(QVariant const &variant, TristimulusReading &reading);
@@ -125,14 +129,17 @@ public:
     SpectralReading &operator=(SpectralReading const &other);
     ~SpectralReading() override;
 
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
     int type() const override;
     QSharedPointer<Meter::IReading> clone() const override;
     QDateTime timeStamp() const override;
     bool isEmpty() const override;
     Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const override;
-    Spectrane::Tristimulus tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override;
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override;
     QSharedPointer<Spectrane::Spectrum> spectrum() const override;
 
 private:
@@ -155,8 +162,10 @@ public:
     TemporalReading &operator=(TemporalReading const &other);
     ~TemporalReading() override;
 
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
     int type() const override;
     QSharedPointer<Meter::IReading> clone() const override;
     QDateTime timeStamp() const override;

@@ -16,7 +16,9 @@ public:
 
 } // namespace Internal
 
-SpectrumFile::SpectrumFile(QString const &fileName) : QObject(nullptr), d(new Internal::SpectrumFilePrivate)
+SpectrumFile::SpectrumFile(QString const &fileName)
+    : QObject(nullptr)
+    , d(new Internal::SpectrumFilePrivate)
 {
     setFileName(fileName);
 }

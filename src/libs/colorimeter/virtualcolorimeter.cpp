@@ -10,10 +10,10 @@
 #include <spectrane/tristimulus.h>
 
 #include <QDataStream>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 #include <QVariant>
+
+#include <mutex>
 
 namespace Colorimeter {
 namespace Internal {
@@ -36,7 +36,7 @@ public:
 
     // Another thread may ask for the last reading while a measurement
     // replaces it.
-    mutable QMutex readingsMutex;
+    mutable std::mutex readingsMutex;
     QSharedPointer<ITemporalReading> temporalReading;
     QSharedPointer<ISpectralReading> spectralReading;
     QSharedPointer<ITristimulusReading> tristimulusReading;
@@ -44,7 +44,9 @@ public:
 
 } // namespace Internal
 
-VirtualColorimeter::VirtualColorimeter(QByteArray const &) : d(new Internal::VirtualColorimeterPrivate) {}
+VirtualColorimeter::VirtualColorimeter(QByteArray const &)
+    : d(new Internal::VirtualColorimeterPrivate)
+{ }
 
 VirtualColorimeter::~VirtualColorimeter()
 {
@@ -53,7 +55,7 @@ VirtualColorimeter::~VirtualColorimeter()
 
 QList<QByteArray> VirtualColorimeter::supportedModels()
 {
-    return {QByteArrayLiteral("KV-900")};
+    return { QByteArrayLiteral("KV-900") };
 }
 
 QByteArray VirtualColorimeter::serialNumber() const
@@ -98,31 +100,33 @@ bool VirtualColorimeter::measure()
 {
     Meter::BusyHelper busy(this);
     if (busy.isPreviouslyBusy())
-        return setStatus(Meter::MeterStatus::Error, -1, tr("Meter is busy"), QDateTime::currentDateTime());
+        return setStatus(Meter::MeterStatus::Error, -1, tr("Meter is busy"),
+                         QDateTime::currentDateTime());
 
     if (isTemporal()) {
         QSharedPointer<Spectrane::Temporal> const waveform(
             new Spectrane::Flicker(Spectrane::Flicker::simulate(d->temporalSimulationType)));
-        auto const reading = QSharedPointer<TemporalReading>::create(waveform, QDateTime::currentDateTime());
-        QMutexLocker locker(&d->readingsMutex);
+        auto const reading
+            = QSharedPointer<TemporalReading>::create(waveform, QDateTime::currentDateTime());
+        std::lock_guard<std::mutex> locker(d->readingsMutex);
         d->spectralReading.reset();
         d->tristimulusReading.reset();
         d->temporalReading = reading;
     } else {
         Spectrane::Spectrum spectrum = d->spectralSimulationType == DaylightSimulation
-                                           ? Spectrane::Colorimetry::daylightSpectrum(d->cct)
-                                           : Spectrane::Colorimetry::blackbodySpectrum(d->cct);
+            ? Spectrane::Colorimetry::daylightSpectrum(d->cct)
+            : Spectrane::Colorimetry::blackbodySpectrum(d->cct);
         if (d->normalizeY)
             spectrum = spectrum.normalize(d->normalYLevel, Spectrane::CIE1931_2Degree);
-        auto const spectral = QSharedPointer<SpectralReading>::create(spectrum, QDateTime::currentDateTime());
+        auto const spectral
+            = QSharedPointer<SpectralReading>::create(spectrum, QDateTime::currentDateTime());
         Spectrane::Tristimulus const values = spectral->tristimulus(Spectrane::CIE1931_2Degree);
-        QSharedPointer<TristimulusReading> const tristimulus =
-            d->mode == Photometer
-                ? QSharedPointer<TristimulusReading>::create(values.Y(), Spectrane::CIE1931_2Degree,
-                                                             spectral->timeStamp())
-                : QSharedPointer<TristimulusReading>::create(values, Spectrane::CIE1931_2Degree,
-                                                             spectral->timeStamp());
-        QMutexLocker locker(&d->readingsMutex);
+        QSharedPointer<TristimulusReading> const tristimulus = d->mode == Photometer
+            ? QSharedPointer<TristimulusReading>::create(values.Y(), Spectrane::CIE1931_2Degree,
+                                                         spectral->timeStamp())
+            : QSharedPointer<TristimulusReading>::create(values, Spectrane::CIE1931_2Degree,
+                                                         spectral->timeStamp());
+        std::lock_guard<std::mutex> locker(d->readingsMutex);
         d->temporalReading.reset();
         d->spectralReading.reset();
         if (d->mode == Spectral)
@@ -137,7 +141,7 @@ bool VirtualColorimeter::measure()
 
 QSharedPointer<Meter::IReading> VirtualColorimeter::reading() const
 {
-    QMutexLocker locker(&d->readingsMutex);
+    std::lock_guard<std::mutex> locker(d->readingsMutex);
     switch (d->mode) {
     case Temporal:
         return d->temporalReading;
@@ -152,10 +156,11 @@ QList<QPair<QString, QString>> VirtualColorimeter::setupParameters() const
 {
     auto number = [](double value) { return QString::number(value, 'g', 6); };
     return {
-        {tr("Color Temperature"), tr("%1 K").arg(number(d->cct))},
-        {tr("Wavelength Range"),
-         tr("%1 to %2 every %3 nm.").arg(number(d->wavelengthStart), number(d->wavelengthEnd),
-                                         number(d->wavelengthStep))},
+        { tr("Color Temperature"), tr("%1 K").arg(number(d->cct)) },
+        { tr("Wavelength Range"),
+          tr("%1 to %2 every %3 nm.")
+              .arg(number(d->wavelengthStart), number(d->wavelengthEnd),
+                   number(d->wavelengthStep)) },
     };
 }
 

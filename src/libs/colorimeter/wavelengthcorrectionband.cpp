@@ -20,8 +20,8 @@ WavelengthCorrectionBand::WavelengthCorrectionBand(bool useForAverage)
     d->useForAverage = useForAverage;
 }
 
-WavelengthCorrectionBand::WavelengthCorrectionBand(int lowerPixel, int upperPixel, double peakWavelength,
-                                                   bool useForAverage)
+WavelengthCorrectionBand::WavelengthCorrectionBand(int lowerPixel, int upperPixel,
+                                                   double peakWavelength, bool useForAverage)
     : d(new Internal::WavelengthCorrectionBandPrivate)
 {
     d->lowerPixel = static_cast<qint16>(lowerPixel);
@@ -32,8 +32,7 @@ WavelengthCorrectionBand::WavelengthCorrectionBand(int lowerPixel, int upperPixe
 
 WavelengthCorrectionBand::WavelengthCorrectionBand(WavelengthCorrectionBand const &other)
     : d(new Internal::WavelengthCorrectionBandPrivate(*other.d))
-{
-}
+{ }
 
 WavelengthCorrectionBand &WavelengthCorrectionBand::operator=(WavelengthCorrectionBand const &other)
 {

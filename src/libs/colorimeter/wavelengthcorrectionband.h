@@ -16,7 +16,8 @@ class WavelengthCorrectionBand
 public:
     explicit WavelengthCorrectionBand(bool useForAverage = false);
     // Pixels are kept as 16-bit values.
-    WavelengthCorrectionBand(int lowerPixel, int upperPixel, double peakWavelength, bool useForAverage);
+    WavelengthCorrectionBand(int lowerPixel, int upperPixel, double peakWavelength,
+                             bool useForAverage);
     WavelengthCorrectionBand(WavelengthCorrectionBand const &other);
     WavelengthCorrectionBand &operator=(WavelengthCorrectionBand const &other);
     virtual ~WavelengthCorrectionBand();
@@ -51,7 +52,7 @@ public:
     virtual double alignmentExposure() const { return 0.0; }
     virtual bool registerBand(short, short, double, bool) { return false; }
     virtual bool setBand(int, WavelengthCorrectionBand const &) { return false; }
-    virtual void clearBands() {}
+    virtual void clearBands() { }
 };
 
 } // namespace Colorimeter

@@ -5,9 +5,12 @@ namespace Daq {
 DaqRange::DaqRange() = default;
 
 DaqRange::DaqRange(int identifier, DaqRangeType type, QString name, double lower, double upper)
-    : m_identifier(identifier), m_lowerRange(lower), m_upperRange(upper), m_type(type), m_name(std::move(name))
-{
-}
+    : m_identifier(identifier)
+    , m_lowerRange(lower)
+    , m_upperRange(upper)
+    , m_type(type)
+    , m_name(std::move(name))
+{ }
 
 DaqRange::~DaqRange() = default;
 
@@ -54,13 +57,13 @@ void DaqRange::setUpperRange(double upper)
 bool DaqRange::isEmpty() const
 {
     return m_lowerRange == 0.0 && m_upperRange == 0.0 && m_identifier == -1 && m_name.isEmpty()
-           && m_type == NoRangeType;
+        && m_type == NoRangeType;
 }
 
 bool DaqRange::operator==(DaqRange const &other) const
 {
     return m_lowerRange == other.m_lowerRange && m_upperRange == other.m_upperRange
-           && m_identifier == other.m_identifier && m_name == other.m_name && m_type == other.m_type;
+        && m_identifier == other.m_identifier && m_name == other.m_name && m_type == other.m_type;
 }
 
 bool DaqRange::operator!=(DaqRange const &other) const

@@ -5,7 +5,13 @@
 
 namespace Daq {
 
-enum DaqRangeType : int { NoRangeType = -1, Volts = 0, Millivolts = 1, Amperes = 2, Milliamperes = 3 };
+enum DaqRangeType : int {
+    NoRangeType = -1,
+    Volts = 0,
+    Millivolts = 1,
+    Amperes = 2,
+    Milliamperes = 3
+};
 
 // One output range of a data-acquisition device.
 class DaqRange

@@ -56,7 +56,7 @@ void DaqUnits::setUpperUnits(double units)
 bool DaqUnits::isEmpty() const
 {
     return m_rangeId == -1 && m_lowerLevel == 0.0 && m_upperLevel == 0.0 && m_lowerUnits == 0.0
-           && m_upperUnits == 0.0;
+        && m_upperUnits == 0.0;
 }
 
 bool DaqUnits::isValid() const
@@ -74,15 +74,16 @@ bool DaqUnits::scale(double value, double &output) const
         output = m_lowerUnits;
     else
         output = m_lowerUnits
-                 + (m_upperUnits - m_lowerUnits) / (m_upperLevel - m_lowerLevel) * (value - m_lowerLevel);
+            + (m_upperUnits - m_lowerUnits) / (m_upperLevel - m_lowerLevel)
+                * (value - m_lowerLevel);
     return true;
 }
 
 bool DaqUnits::operator==(DaqUnits const &other) const
 {
     return m_rangeId == other.m_rangeId && m_lowerLevel == other.m_lowerLevel
-           && m_upperLevel == other.m_upperLevel && m_lowerUnits == other.m_lowerUnits
-           && m_upperUnits == other.m_upperUnits;
+        && m_upperLevel == other.m_upperLevel && m_lowerUnits == other.m_lowerUnits
+        && m_upperUnits == other.m_upperUnits;
 }
 
 bool DaqUnits::operator!=(DaqUnits const &other) const
@@ -93,7 +94,8 @@ bool DaqUnits::operator!=(DaqUnits const &other) const
 QVariant &operator<<(QVariant &variant, DaqUnits const &units)
 {
     QVariantMap map;
-    map.insert(QStringLiteral("RangeId"), QVariant::fromValue<qint16>(static_cast<qint16>(units.rangeId())));
+    map.insert(QStringLiteral("RangeId"),
+               QVariant::fromValue<qint16>(static_cast<qint16>(units.rangeId())));
     map.insert(QStringLiteral("LowerLevel"), units.lowerLevel());
     map.insert(QStringLiteral("UpperLevel"), units.upperLevel());
     map.insert(QStringLiteral("LowerUnits"), units.lowerUnits());

@@ -2,7 +2,9 @@
 
 namespace Daq {
 
-IDaq::IDaq() : QObject(nullptr) {}
+IDaq::IDaq()
+    : QObject(nullptr)
+{ }
 
 IDaq::~IDaq() = default;
 
@@ -21,7 +23,7 @@ QByteArray IDaq::model() const
     return QByteArray();
 }
 
-void IDaq::setModel(QByteArray const &) {}
+void IDaq::setModel(QByteArray const &) { }
 
 QList<QByteArray> IDaq::availableModels() const
 {
@@ -58,16 +60,16 @@ DaqUnits IDaq::setUnits(int) const
     return DaqUnits();
 }
 
-void IDaq::setUnits(int, DaqUnits const &) {}
+void IDaq::setUnits(int, DaqUnits const &) { }
 
 bool IDaq::setOutput(int, double, int)
 {
     return false;
 }
 
-void IDaq::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const {}
+void IDaq::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const { }
 
-void IDaq::deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) {}
+void IDaq::deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) { }
 
 QString IDaq::rangeUnit(int id)
 {

@@ -36,8 +36,10 @@ public:
     virtual DaqUnits setUnits(int channel) const;
     virtual void setUnits(int channel, DaqUnits const &units);
     virtual bool setOutput(int channel, double value, int range);
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
 
     // The units text of the first available range with this identifier.
     QString rangeUnit(int id);

@@ -8,7 +8,7 @@ VirtualDaq::~VirtualDaq() = default;
 
 QList<QByteArray> VirtualDaq::supportedModels()
 {
-    return {QByteArrayLiteral("KV USB-900")};
+    return { QByteArrayLiteral("KV USB-900") };
 }
 
 QByteArray VirtualDaq::model() const
@@ -16,7 +16,7 @@ QByteArray VirtualDaq::model() const
     return QByteArrayLiteral("KV USB-900");
 }
 
-void VirtualDaq::setModel(QByteArray const &) {}
+void VirtualDaq::setModel(QByteArray const &) { }
 
 QList<QByteArray> VirtualDaq::availableModels() const
 {
@@ -48,6 +48,6 @@ DaqUnits VirtualDaq::setUnits(int) const
     return DaqUnits();
 }
 
-void VirtualDaq::setUnits(int, DaqUnits const &) {}
+void VirtualDaq::setUnits(int, DaqUnits const &) { }
 
 } // namespace Daq

@@ -21,7 +21,7 @@ QString GenericLamp::provider() const
     return QString::fromLatin1(QByteArray());
 }
 
-void GenericLamp::setModel(QByteArray const &) {}
+void GenericLamp::setModel(QByteArray const &) { }
 
 QList<QByteArray> GenericLamp::availableModels() const
 {
@@ -38,6 +38,6 @@ Spectrane::Spectrum GenericLamp::spectrum(Spectrane::RadiometricType) const
     return Spectrane::Spectrum();
 }
 
-void GenericLamp::setSpectrum(Spectrane::Spectrum const &, Spectrane::RadiometricType) {}
+void GenericLamp::setSpectrum(Spectrane::Spectrum const &, Spectrane::RadiometricType) { }
 
 } // namespace Lamp

@@ -2,7 +2,9 @@
 
 namespace Lamp {
 
-ICalibrationProcess::ICalibrationProcess() : QObject(nullptr) {}
+ICalibrationProcess::ICalibrationProcess()
+    : QObject(nullptr)
+{ }
 
 ICalibrationProcess::~ICalibrationProcess() = default;
 

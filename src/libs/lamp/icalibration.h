@@ -57,7 +57,8 @@ public:
     virtual double referenceLuminance() const = 0;
     virtual void setReferenceLuminance(double luminance) const = 0;
     virtual QSharedPointer<Spectrane::Spectrum> referenceSpectrum() const = 0;
-    virtual void setReferenceSpectrum(QSharedPointer<Spectrane::Spectrum> const &spectrum) const = 0;
+    virtual void
+    setReferenceSpectrum(QSharedPointer<Spectrane::Spectrum> const &spectrum) const = 0;
     virtual double referenceMonitorReading() const = 0;
     virtual void setReferenceMonitorReading(double reading) const = 0;
     virtual int maximumUserCalibrations() const = 0;
@@ -85,4 +86,3 @@ public:
 };
 
 } // namespace Lamp
-

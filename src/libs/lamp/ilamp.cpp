@@ -2,7 +2,9 @@
 
 namespace Lamp {
 
-ILamp::ILamp() : QObject(nullptr) {}
+ILamp::ILamp()
+    : QObject(nullptr)
+{ }
 
 ILamp::~ILamp() = default;
 
@@ -26,7 +28,7 @@ QString ILamp::version() const
     return QString();
 }
 
-void ILamp::setModel(QByteArray const &) {}
+void ILamp::setModel(QByteArray const &) { }
 
 bool ILamp::isProgrammable() const
 {

@@ -87,4 +87,3 @@ signals:
 using LampPtr = QSharedPointer<ILamp>;
 
 } // namespace Lamp
-

@@ -2,7 +2,7 @@
 
 #include "imeter.h"
 #include "imeterconfiguration.h"
-#include "meterfiles.h"
+#include "internal/meterfiles.h"
 
 namespace Meter {
 
@@ -17,7 +17,9 @@ public:
 
 } // namespace Internal
 
-ICalibrationProcess::ICalibrationProcess() : QObject(nullptr) {}
+ICalibrationProcess::ICalibrationProcess()
+    : QObject(nullptr)
+{ }
 
 ICalibrationProcess::~ICalibrationProcess() = default;
 
@@ -56,13 +58,14 @@ QString ICalibrationProcess::formatFooter(QString const &text) const
     return QLatin1Char('\n') + text + QStringLiteral("\n\n") + marker + QLatin1Char('\n');
 }
 
-bool ICalibrationProcess::saveData(QByteArray const &data, QString const &folder, QString const &fileName,
-                                   bool overwrite) const
+bool ICalibrationProcess::saveData(QByteArray const &data, QString const &folder,
+                                   QString const &fileName, bool overwrite) const
 {
     return Internal::saveFile(data, folder, fileName, overwrite);
 }
 
-bool ICalibrationProcess::saveConfig(IMeter const *meter, QString const &folder, QString const &extension) const
+bool ICalibrationProcess::saveConfig(IMeter const *meter, QString const &folder,
+                                     QString const &extension) const
 {
     if (!meter)
         return false;
@@ -88,7 +91,8 @@ void ICalibrationProcess::processChanged()
 }
 
 ICalibrationStep::ICalibrationStep(ICalibrationProcess *process)
-    : QObject(nullptr), d(new Internal::ICalibrationStepPrivate)
+    : QObject(nullptr)
+    , d(new Internal::ICalibrationStepPrivate)
 {
     d->process = process;
 }
@@ -160,8 +164,8 @@ bool ICalibrationStep::isReadingValid(int index) const
     return found != d->readings.constEnd() && supportsReadings() && !found.value().isNull();
 }
 
-void ICalibrationStep::onReadingChanging(int) {}
+void ICalibrationStep::onReadingChanging(int) { }
 
-void ICalibrationStep::onReadingChanged(int) {}
+void ICalibrationStep::onReadingChanged(int) { }
 
 } // namespace Meter

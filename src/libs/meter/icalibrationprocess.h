@@ -69,7 +69,8 @@ public:
 
     // Keeps a copy of instrument data as folder/fileName; an existing file is
     // kept unless overwrite is set.
-    bool saveData(QByteArray const &data, QString const &folder, QString const &fileName, bool overwrite) const;
+    bool saveData(QByteArray const &data, QString const &folder, QString const &fileName,
+                  bool overwrite) const;
     // Keeps the meter's configuration image as "<model number><serial
     // number>.<extension>" in folder; the file written first stays.
     bool saveConfig(IMeter const *meter, QString const &folder, QString const &extension) const;

@@ -3,8 +3,6 @@
 #include "busyhelper.h"
 #include "internal/imeterprivate.h"
 
-#include <QMutexLocker>
-
 namespace Meter {
 
 void registerMeterMetaTypes()
@@ -22,15 +20,22 @@ void registerMeterMetaTypes()
 
 namespace Internal {
 
-IMeterPrivate::IMeterPrivate(IMeter *owner) : QObject(nullptr), owner(owner) {}
+IMeterPrivate::IMeterPrivate(IMeter *owner)
+    : QObject(nullptr)
+    , owner(owner)
+{ }
 
 IMeterPrivate::~IMeterPrivate() = default;
 
 } // namespace Internal
 
-IMeter::IMeter() : IMeter(nullptr) {}
+IMeter::IMeter()
+    : IMeter(nullptr)
+{ }
 
-IMeter::IMeter(Internal::IMeterPrivate *d) : QObject(nullptr), d_ptr(d ? d : new Internal::IMeterPrivate(this))
+IMeter::IMeter(Internal::IMeterPrivate *d)
+    : QObject(nullptr)
+    , d_ptr(d ? d : new Internal::IMeterPrivate(this))
 {
     d_ptr->owner = this;
     d_ptr->setParent(this);
@@ -83,7 +88,7 @@ QString IMeter::provider() const
     return QString();
 }
 
-void IMeter::setModel(QByteArray const &) {}
+void IMeter::setModel(QByteArray const &) { }
 
 bool IMeter::supportsAlias() const
 {
@@ -115,7 +120,7 @@ QDateTime IMeter::time() const
     return QDateTime();
 }
 
-void IMeter::setTime(QDateTime const &) {}
+void IMeter::setTime(QDateTime const &) { }
 
 bool IMeter::isOpen() const
 {
@@ -142,7 +147,7 @@ bool IMeter::measure()
     return false;
 }
 
-void IMeter::abort() {}
+void IMeter::abort() { }
 
 QSharedPointer<IReading> IMeter::reading() const
 {
@@ -169,7 +174,7 @@ IMeterSetup *IMeter::setup()
     return nullptr;
 }
 
-void IMeter::saveSetup() {}
+void IMeter::saveSetup() { }
 
 QList<QPair<QString, QString>> IMeter::setupParameters() const
 {
@@ -181,7 +186,7 @@ IMeterCorrection *IMeter::correction()
     return nullptr;
 }
 
-void IMeter::saveCorrection() {}
+void IMeter::saveCorrection() { }
 
 IChannel::ChannelPtr IMeter::channel() const
 {
@@ -196,9 +201,9 @@ IChannel::ChannelPtr IMeter::takeChannel()
     return taken;
 }
 
-void IMeter::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const {}
+void IMeter::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const { }
 
-void IMeter::deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) {}
+void IMeter::deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) { }
 
 void IMeter::setChannel(IChannel::ChannelPtr &channel)
 {
@@ -210,11 +215,11 @@ void IMeter::setChannel(IChannel::ChannelPtr &channel)
     onChannelChanged();
 }
 
-void IMeter::onChannelChanged() {}
+void IMeter::onChannelChanged() { }
 
 MeterStatus IMeter::lastStatus() const
 {
-    QMutexLocker locker(&d_ptr->statusMutex);
+    std::lock_guard<std::mutex> locker(d_ptr->statusMutex);
     return d_ptr->status;
 }
 
@@ -222,7 +227,7 @@ bool IMeter::setStatus(MeterStatus::Type type, qint64 code, QString text, QDateT
 {
     MeterStatus const reported(type, code, std::move(text), std::move(time));
     {
-        QMutexLocker locker(&d_ptr->statusMutex);
+        std::lock_guard<std::mutex> locker(d_ptr->statusMutex);
         d_ptr->status = reported;
     }
     emit status(reported);
@@ -231,7 +236,7 @@ bool IMeter::setStatus(MeterStatus::Type type, qint64 code, QString text, QDateT
 
 void IMeter::clearStatus()
 {
-    QMutexLocker locker(&d_ptr->statusMutex);
+    std::lock_guard<std::mutex> locker(d_ptr->statusMutex);
     d_ptr->status.clear();
 }
 
@@ -276,11 +281,15 @@ void IMeter::completeMeasure()
     emit measureCompleted();
 }
 
-void IMeter::setVerbose(uint) {}
+void IMeter::setVerbose(uint) { }
 
-MeterPreference::MeterPreference() : QObject(nullptr) {}
+MeterPreference::MeterPreference()
+    : QObject(nullptr)
+{ }
 
-BusyHelper::BusyHelper(IMeter *meter) : m_meter(meter), m_acquired(false)
+BusyHelper::BusyHelper(IMeter *meter)
+    : m_meter(meter)
+    , m_acquired(false)
 {
     if (m_meter)
         m_acquired = m_meter->tryAcquireBusy();

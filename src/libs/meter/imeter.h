@@ -95,8 +95,10 @@ public:
     virtual void saveCorrection();
     virtual IChannel::ChannelPtr channel() const;
     virtual IChannel::ChannelPtr takeChannel();
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
 
     MeterStatus lastStatus() const;
     // Records and announces the status; false for errors and failures, so a

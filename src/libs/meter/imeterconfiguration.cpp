@@ -3,7 +3,9 @@
 namespace Meter {
 namespace Internal {
 
-IMeterConfigurationEditor::IMeterConfigurationEditor() : QObject(nullptr) {}
+IMeterConfigurationEditor::IMeterConfigurationEditor()
+    : QObject(nullptr)
+{ }
 
 IMeterConfigurationEditor::~IMeterConfigurationEditor() = default;
 

@@ -58,29 +58,29 @@ public:
     QByteArray data() const override { return QByteArray(); }
     bool setData(QByteArray const &) override { return false; }
     QByteArray serialNumber() const override { return QByteArray(); }
-    virtual void setSerialNumber(QByteArray const &) {}
+    virtual void setSerialNumber(QByteArray const &) { }
     QByteArray model() const override { return QByteArray(); }
-    virtual void setModel(QByteArray const &) {}
+    virtual void setModel(QByteArray const &) { }
     int modelNumber() const override { return 0; }
-    virtual void setModelNumber(int) {}
+    virtual void setModelNumber(int) { }
     int subModelNumber() const override { return 0; }
-    virtual void setSubModelNumber(int) {}
+    virtual void setSubModelNumber(int) { }
     QString owner() const override { return QString(); }
-    virtual void setOwner(QString const &) {}
+    virtual void setOwner(QString const &) { }
     QDateTime timeStamp() const override { return QDateTime(); }
-    virtual void setTimeStamp(QDateTime const &) {}
+    virtual void setTimeStamp(QDateTime const &) { }
     bool optionEnabled(short, QString const &) const override { return false; }
-    virtual void setOptionEnabled(short, QString const &, bool) {}
+    virtual void setOptionEnabled(short, QString const &, bool) { }
     int optionData(short, QString const &) const override { return 0; }
-    virtual void setOptionData(short, QString const &, int) {}
+    virtual void setOptionData(short, QString const &, int) { }
     bool optionEnabled(short, unsigned int) const override { return false; }
-    virtual void setOptionEnabled(short, unsigned int, bool) {}
+    virtual void setOptionEnabled(short, unsigned int, bool) { }
     short meterType() const override { return 0; }
-    virtual void setMeterType(short) {}
+    virtual void setMeterType(short) { }
     virtual short meterSubType() const { return 0; }
-    virtual void setMeterSubType(short) {}
+    virtual void setMeterSubType(short) { }
     double calibrationDuePeriod() const override { return 0.0; }
-    virtual void setCalibrationDuePeriod(double) {}
+    virtual void setCalibrationDuePeriod(double) { }
 
 signals:
     void changed();
@@ -110,4 +110,3 @@ public:
 
 } // namespace Internal
 } // namespace Meter
-

@@ -1,6 +1,6 @@
 #include "imetercorrectionfactors.h"
 
-#include "meterfiles.h"
+#include "internal/meterfiles.h"
 
 namespace Meter {
 namespace Internal {
@@ -13,7 +13,9 @@ public:
 
 } // namespace Internal
 
-IMeterCorrectionFactors::IMeterCorrectionFactors() : d(new Internal::IMeterCorrectionFactorsPrivate) {}
+IMeterCorrectionFactors::IMeterCorrectionFactors()
+    : d(new Internal::IMeterCorrectionFactorsPrivate)
+{ }
 
 IMeterCorrectionFactors::~IMeterCorrectionFactors()
 {

@@ -21,7 +21,8 @@ public:
 
 namespace Internal {
 
-class IMeterReferenceDataEditor : public virtual IMeterDataEditor, public virtual IMeterReferenceData
+class IMeterReferenceDataEditor : public virtual IMeterDataEditor,
+                                  public virtual IMeterReferenceData
 {
 public:
     // Declared by both bases; redeclared so calls through the editor resolve.

@@ -2,7 +2,9 @@
 
 namespace Meter {
 
-IMeterSetup::IMeterSetup() : QObject(nullptr) {}
+IMeterSetup::IMeterSetup()
+    : QObject(nullptr)
+{ }
 
 IMeterSetup::~IMeterSetup() = default;
 

@@ -22,7 +22,7 @@ public:
     virtual QByteArray serialNumber() const { return QByteArray(); }
     virtual QByteArray model() const { return QByteArray(); }
     virtual QString alias() const { return QString(); }
-    virtual void setAlias(QString const &) {}
+    virtual void setAlias(QString const &) { }
 
     void setChanged(int section);
 

@@ -2,7 +2,9 @@
 
 namespace Meter {
 
-IMeterUpgrade::IMeterUpgrade() : QObject(nullptr) {}
+IMeterUpgrade::IMeterUpgrade()
+    : QObject(nullptr)
+{ }
 
 IMeterUpgrade::~IMeterUpgrade() = default;
 

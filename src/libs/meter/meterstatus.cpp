@@ -5,9 +5,11 @@ namespace Meter {
 MeterStatus::MeterStatus() = default;
 
 MeterStatus::MeterStatus(Type type, qint64 code, QString text, QDateTime time)
-    : m_code(code), m_type(type), m_time(std::move(time)), m_text(std::move(text))
-{
-}
+    : m_code(code)
+    , m_type(type)
+    , m_time(std::move(time))
+    , m_text(std::move(text))
+{ }
 
 MeterStatus::MeterStatus(MeterStatus const &other) = default;
 

@@ -2,13 +2,15 @@
 
 namespace Meter {
 
-Reading::Reading() : QObject(nullptr) {}
+Reading::Reading()
+    : QObject(nullptr)
+{ }
 
 Reading::~Reading() = default;
 
-void Reading::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const {}
+void Reading::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const { }
 
-void Reading::deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) {}
+void Reading::deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) { }
 
 int Reading::type() const
 {
@@ -32,7 +34,9 @@ bool Reading::isEmpty() const
 
 MeterReading::MeterReading() = default;
 
-MeterReading::MeterReading(MeterReading const &) : Reading() {}
+MeterReading::MeterReading(MeterReading const &)
+    : Reading()
+{ }
 
 MeterReading::~MeterReading() = default;
 

@@ -16,8 +16,10 @@ public:
     Reading();
     ~Reading() override;
 
-    void serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const override;
-    void deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *context) override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
     int type() const override;
     QSharedPointer<IReading> clone() const override;
     QDateTime timeStamp() const override;

@@ -23,29 +23,54 @@
 namespace {
 
 char const *const Keys[] = {
-    "TimeStamp", "Spectrum", "Temporal", "Tristimulus_2Degree", "Tristimulus_10Degree",
-    "Tristimulus_JV2Degree", "Name", "Type", "Notes", "DueDate", "CCT", "SimulationType",
-    "RangeId", "LowerLevel", "UpperLevel", "LowerUnits", "UpperUnits", "Amplitudes",
-    "SamplingInterval", "MinimumLimit", "MaximumLimit", "CalibrationFactor", "PhotometricType",
-    "Start", "End", "Delta", "Xr", "Xb", "Y", "Z", "Attributes",
+    "TimeStamp",
+    "Spectrum",
+    "Temporal",
+    "Tristimulus_2Degree",
+    "Tristimulus_10Degree",
+    "Tristimulus_JV2Degree",
+    "Name",
+    "Type",
+    "Notes",
+    "DueDate",
+    "CCT",
+    "SimulationType",
+    "RangeId",
+    "LowerLevel",
+    "UpperLevel",
+    "LowerUnits",
+    "UpperUnits",
+    "Amplitudes",
+    "SamplingInterval",
+    "MinimumLimit",
+    "MaximumLimit",
+    "CalibrationFactor",
+    "PhotometricType",
+    "Start",
+    "End",
+    "Delta",
+    "Xr",
+    "Xb",
+    "Y",
+    "Z",
+    "Attributes",
 };
 
 class Input
 {
 public:
-    Input(uint8_t const *data, size_t size) : m_data(data), m_size(size) {}
+    Input(uint8_t const *data, size_t size)
+        : m_data(data)
+        , m_size(size)
+    { }
 
     bool atEnd() const { return m_offset >= m_size; }
 
-    uint8_t byte()
-    {
-        return atEnd() ? 0 : m_data[m_offset++];
-    }
+    uint8_t byte() { return atEnd() ? 0 : m_data[m_offset++]; }
 
-    template<typename T>
-    T value()
+    template<typename T> T value()
     {
-        T result{};
+        T result {};
         size_t const n = qMin(sizeof(T), m_size - qMin(m_offset, m_size));
         if (n)
             std::memcpy(&result, m_data + m_offset, n);
@@ -93,8 +118,9 @@ public:
         int const count = byte() % 12;
         for (int i = 0; i < count && !atEnd(); ++i) {
             uint8_t const choice = byte();
-            QString const key = choice < 240 ? QLatin1String(Keys[choice % (sizeof(Keys) / sizeof(*Keys))])
-                                             : QString::fromLatin1(text());
+            QString const key = choice < 240
+                ? QLatin1String(Keys[choice % (sizeof(Keys) / sizeof(*Keys))])
+                : QString::fromLatin1(text());
             result.insert(key, variant(depth));
         }
         return result;
@@ -124,8 +150,7 @@ private:
     size_t m_offset = 0;
 };
 
-template<typename T>
-void roundTrip(T const &value)
+template<typename T> void roundTrip(T const &value)
 {
     QByteArray bytes;
     {
@@ -158,8 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     Colorimeter::SpectralReading spectral;
     spectral.deserialize(map, nullptr);
     exercise(spectral);
-    Colorimeter::SpectralReading merged(Spectrane::Spectrum(380.0, 780.0, 5.0, QVector<double>(81, 1.0)),
-                                        QDateTime());
+    Colorimeter::SpectralReading merged(
+        Spectrane::Spectrum(380.0, 780.0, 5.0, QVector<double>(81, 1.0)), QDateTime());
     variant >> merged;
     exercise(merged);
 

@@ -17,7 +17,9 @@ namespace {
 class Element : public IRange
 {
 public:
-    explicit Element(QString name) : m_name(std::move(name)) {}
+    explicit Element(QString name)
+        : m_name(std::move(name))
+    { }
     QByteArray data() const override { return {}; }
     short dataVersion() const override { return 0; }
     short dataIdentifier() const override { return 0; }
@@ -32,9 +34,15 @@ private:
     QString m_name;
 };
 
-#define STEP_CORRECTIONS                                                                                     \
-    CorrectionPtr correction() override { return {}; }                                                       \
-    CorrectionEditorPtr correctionEditor() override { return {}; }
+#define STEP_CORRECTIONS                                                                           \
+    CorrectionPtr correction() override                                                            \
+    {                                                                                              \
+        return {};                                                                                 \
+    }                                                                                              \
+    CorrectionEditorPtr correctionEditor() override                                                \
+    {                                                                                              \
+        return {};                                                                                 \
+    }
 
 class Absolute : public AbsoluteCalibrationStep
 {
@@ -62,11 +70,11 @@ public:
     bool supportsReadings() const override { return true; }
     bool supportsReference() const override { return true; }
     double suggestedValue() const override { return 0.0; }
-    void setSuggestedValue(double) override {}
+    void setSuggestedValue(double) override { }
     double calculateSuggestedValue(int, double) const override { return 0.0; }
     double savedCorrectionFactor(FilterType, int) const override { return 1.0; }
     double correctionFactor(FilterType, int) const override { return 1.0; }
-    void setCorrectionFactor(FilterType, int, double) override {}
+    void setCorrectionFactor(FilterType, int, double) override { }
     STEP_CORRECTIONS
 
 protected:
@@ -81,7 +89,7 @@ public:
     bool supportsReference() const override { return false; }
     bool isBandReadingValid(int) const override { return false; }
     QSharedPointer<Meter::IReading> bandReading(int) const override { return {}; }
-    void setBandReading(int, QSharedPointer<Meter::IReading>) override {}
+    void setBandReading(int, QSharedPointer<Meter::IReading>) override { }
     int lowerPixel(BandPtr const &) const override { return 0; }
     int upperPixel(BandPtr const &) const override { return 0; }
     int readingCustomLowerPixel(BandPtr const &) const override { return 0; }
@@ -104,17 +112,17 @@ public:
     bool isCalibrationSupported() const override { return true; }
     bool isVerificationSupported() const override { return false; }
     bool isCalibrationInterdependentBetweenSteps() const override { return false; }
-    void resetData() override {}
+    void resetData() override { }
     bool initialize() override { return true; }
     bool initialize(Meter::CalibrationStepPtr const &) override { return true; }
     bool measure(Meter::CalibrationStepPtr const &, int) override { return false; }
-    void abort(Meter::CalibrationStepPtr const &) override {}
+    void abort(Meter::CalibrationStepPtr const &) override { }
     bool canAbort(Meter::CalibrationStepPtr const &) const override { return false; }
     bool calibrate(Meter::CalibrationStepPtr const &, QString const &) override { return false; }
     bool verify(Meter::CalibrationStepPtr const &, int) override { return false; }
     QList<Meter::CalibrationStepPtr> steps() const override { return {}; }
     QString logFileName() const override { return {}; }
-    void log(QIODevice &, QList<Meter::CalibrationStepPtr> const &, CalibrationMode) override {}
+    void log(QIODevice &, QList<Meter::CalibrationStepPtr> const &, CalibrationMode) override { }
     int errorCode() override { return 0; }
     QString errorDescription() override { return {}; }
     int verbosity() const override { return 0; }
@@ -127,7 +135,8 @@ public:
 
 QSharedPointer<Meter::IReading> luminance(double Y)
 {
-    return QSharedPointer<Meter::IReading>(new TristimulusReading(Y, Spectrane::CIE1931_2Degree, QDateTime()));
+    return QSharedPointer<Meter::IReading>(
+        new TristimulusReading(Y, Spectrane::CIE1931_2Degree, QDateTime()));
 }
 
 } // namespace
@@ -142,8 +151,10 @@ private slots:
         QTest::addColumn<int>("elementType");
         QTest::addColumn<bool>("withElement");
         QTest::addColumn<QString>("title");
-        QTest::newRow("aperture") << int(ApertureElement) << true << QStringLiteral("1 deg Aperture");
-        QTest::newRow("nd filter") << int(NDFilterElement) << true << QStringLiteral("1 deg ND Filter");
+        QTest::newRow("aperture") << int(ApertureElement) << true
+                                  << QStringLiteral("1 deg Aperture");
+        QTest::newRow("nd filter")
+            << int(NDFilterElement) << true << QStringLiteral("1 deg ND Filter");
         QTest::newRow("unnamed type") << 5 << true << QStringLiteral("1 deg");
         QTest::newRow("no element") << int(ApertureElement) << false << QStringLiteral("Generic");
     }
@@ -156,9 +167,10 @@ private slots:
         QSharedPointer<IOpticalElement> element;
         if (withElement)
             element.reset(new Element(QStringLiteral("1 deg")));
-        Absolute absolute(nullptr, Spectrane::RadiometricTypeRadiance, CalibrationElementType(elementType), 0, element);
-        Radiometric radiometric(nullptr, Spectrane::RadiometricTypeRadiance, CalibrationElementType(elementType), 0,
-                                element);
+        Absolute absolute(nullptr, Spectrane::RadiometricTypeRadiance,
+                          CalibrationElementType(elementType), 0, element);
+        Radiometric radiometric(nullptr, Spectrane::RadiometricTypeRadiance,
+                                CalibrationElementType(elementType), 0, element);
         QCOMPARE(absolute.title(0), title);
         QCOMPARE(radiometric.title(0), title);
         QVERIFY(!absolute.initialize());
@@ -210,7 +222,8 @@ private slots:
 
     void referenceAndLampData()
     {
-        Absolute withReference(nullptr, Spectrane::RadiometricTypeIrradiance, ApertureElement, 0, {});
+        Absolute withReference(nullptr, Spectrane::RadiometricTypeIrradiance, ApertureElement, 0,
+                               {});
         QSignalSpy reference(&withReference, &ICalibrationStep::referenceChanged);
         QSignalSpy lamp(&withReference, &ICalibrationStep::lampDataChanged);
         auto spectrum = QSharedPointer<Spectrane::Spectrum>::create();

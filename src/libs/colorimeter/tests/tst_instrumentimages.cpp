@@ -25,8 +25,8 @@ public:
     bool isEmpty() const override { return true; }
     short dataVersion() const override { return 0; }
     short dataIdentifier() const override { return 0; }
-    void setDataVersion(short) override {}
-    void setDataIdentifier(short) override {}
+    void setDataVersion(short) override { }
+    void setDataIdentifier(short) override { }
     short defaultApertureId() const override { return -1; }
     QSharedPointer<IAperture> defaultAperture() const override { return {}; }
     short defaultPrimaryAccessoryId() const override { return -1; }
@@ -40,13 +40,12 @@ public:
     QSharedPointer<IRange> defaultRange(SensorId) const override { return {}; }
     short defaultSpeedId() const override { return -1; }
     QSharedPointer<ISpeed> defaultSpeed() const override { return {}; }
-    void setSensorCount(short) const override {}
-    void setSensorType(SensorId, SensorType) const override {}
+    void setSensorCount(short) const override { }
+    void setSensorType(SensorId, SensorType) const override { }
 };
 
 // The common part of an element record, as a driver keeps it.
-template<typename Editor>
-class Element : public Editor
+template<typename Editor> class Element : public Editor
 {
 public:
     QByteArray data() const override { return m_data; }
@@ -66,7 +65,10 @@ public:
     void setDataIdentifier(short identifier) override { m_identifier = identifier; }
     void setDataVersion(short version) override { m_version = version; }
     void setEnabled(bool enabled) override { m_enabled = enabled; }
-    void setIdentifier(QByteArray const &identifier) override { m_index = short(identifier.toShort()); }
+    void setIdentifier(QByteArray const &identifier) override
+    {
+        m_index = short(identifier.toShort());
+    }
     void setName(QString const &name) override { m_name = name; }
     void setDescription(QString const &description) override { m_description = description; }
     void setIdentifierIndex(short index) override { m_index = index; }
@@ -85,15 +87,18 @@ class Accessory : public Element<Internal::IAccessoryEditor>
 {
 public:
     AccessoryType type() const override { return m_type; }
-    Spectrane::RadiometricType radiometricType() const override { return Spectrane::RadiometricTypeRadiance; }
+    Spectrane::RadiometricType radiometricType() const override
+    {
+        return Spectrane::RadiometricTypeRadiance;
+    }
     Spectrane::PhotometricType photometricType() const override { return 0; }
     bool supportsSync() const override { return false; }
     CalibrationSourceType calibrationSourceType() const override { return NoCalibrationSource; }
     void setType(AccessoryType type) override { m_type = type; }
-    void setRadiometricType(Spectrane::RadiometricType) override {}
-    void setPhotometricType(Spectrane::PhotometricType) override {}
-    void setSupportsSync(bool) override {}
-    void setCalibrationSourceType(CalibrationSourceType) override {}
+    void setRadiometricType(Spectrane::RadiometricType) override { }
+    void setPhotometricType(Spectrane::PhotometricType) override { }
+    void setSupportsSync(bool) override { }
+    void setCalibrationSourceType(CalibrationSourceType) override { }
 
 private:
     AccessoryType m_type = PrimaryAccessory;
@@ -109,9 +114,9 @@ public:
     QByteArray serialNumber() const override { return {}; }
     QByteArray model() const override { return {}; }
     bool setData(QByteArray const &) override { return false; }
-    void resetData() override {}
-    void setSerialNumber(QByteArray const &) override {}
-    void setModel(QByteArray const &) override {}
+    void resetData() override { }
+    void setSerialNumber(QByteArray const &) override { }
+    void setModel(QByteArray const &) override { }
     QDateTime timeStamp() const override { return {}; }
     bool isOverallFactorAvailable() const override { return false; }
     float overallFactor(SensorId) const override { return 1.0f; }
@@ -131,18 +136,18 @@ public:
     short linearityZoneCount(LinearityType, SensorId) const override { return 0; }
     double linearityZone(LinearityType, int, SensorId) const override { return 0.0; }
     double linearityFactor(LinearityType, int, SensorId) const override { return 1.0; }
-    void setTimeStamp(QDateTime) override {}
-    void setOverallFactor(float, SensorId) override {}
-    void setNDFilterFactor(FilterType, float) override {}
-    void setNDFilterFactor(Spectrane::Tristimulus const &) override {}
-    void setInternalAccessoryPhotometricFactor(short, double) override {}
-    void setInternalAccessoryChromaticityFactor(short, FilterType, float) override {}
-    void setInternalAccessoryChromaticityFactor(short, Spectrane::Tristimulus const &) override {}
-    void setApertureUsedForLinearity(int, SensorId) override {}
-    void setAccessoryUsedForLinearity(int, SensorId) override {}
-    void setLinearityZoneCount(LinearityType, short, SensorId) override {}
-    void setLinearityZone(LinearityType, int, double, SensorId) override {}
-    void setLinearityFactor(LinearityType, int, double, SensorId) override {}
+    void setTimeStamp(QDateTime) override { }
+    void setOverallFactor(float, SensorId) override { }
+    void setNDFilterFactor(FilterType, float) override { }
+    void setNDFilterFactor(Spectrane::Tristimulus const &) override { }
+    void setInternalAccessoryPhotometricFactor(short, double) override { }
+    void setInternalAccessoryChromaticityFactor(short, FilterType, float) override { }
+    void setInternalAccessoryChromaticityFactor(short, Spectrane::Tristimulus const &) override { }
+    void setApertureUsedForLinearity(int, SensorId) override { }
+    void setAccessoryUsedForLinearity(int, SensorId) override { }
+    void setLinearityZoneCount(LinearityType, short, SensorId) override { }
+    void setLinearityZone(LinearityType, int, double, SensorId) override { }
+    void setLinearityFactor(LinearityType, int, double, SensorId) override { }
 };
 
 class WavelengthConfiguration : public IWavelengthConfiguration
@@ -182,7 +187,7 @@ private slots:
         QCOMPARE(configuration.aperture(), short(-1));
         QCOMPARE(configuration.apertureType(), short(0));
         QCOMPARE(configuration.meterType(), short(0));
-        configuration.setApertures({QSharedPointer<IAperture>()});
+        configuration.setApertures({ QSharedPointer<IAperture>() });
         QVERIFY(configuration.apertures().isEmpty());
 
         QObject *object = &configuration;
@@ -252,7 +257,7 @@ private slots:
         connect(&correction, SIGNAL(changed(int)), &receiver, SLOT(onChanged(int)));
         emit correction.changed();
         correction.setChanged(2);
-        QCOMPARE(receiver.sections, (QList<int>{0, 2}));
+        QCOMPARE(receiver.sections, (QList<int> { 0, 2 }));
         QObject *object = &correction;
         QVERIFY(qobject_cast<Meter::IMeterCorrection *>(object));
     }
@@ -289,7 +294,8 @@ private slots:
     {
         WavelengthConfiguration configuration;
         QVERIFY(configuration.bands().isEmpty());
-        QCOMPARE(configuration.indexOfBand(QSharedPointer<WavelengthCorrectionBand>::create(true)), -1);
+        QCOMPARE(configuration.indexOfBand(QSharedPointer<WavelengthCorrectionBand>::create(true)),
+                 -1);
         QCOMPARE(configuration.pixelRange(), 1);
         QCOMPARE(configuration.dispersion(), 1.0);
         QVERIFY(!configuration.registerBand(1, 2, 3.0, true));
@@ -298,23 +304,25 @@ private slots:
 
     void correctionFactorKinds()
     {
-        struct Photometric : IPhotometricCorrectionFactors {
+        struct Photometric : IPhotometricCorrectionFactors
+        {
             bool reset() override { return true; }
             bool load() override { return true; }
             bool save(QDir const &) override { return true; }
             short factorCount() const override { return 0; }
             QString factorName(short) const override { return {}; }
             double photometricFactor(short) const override { return 1.0; }
-            void setPhotometricFactor(short, double) override {}
+            void setPhotometricFactor(short, double) override { }
         } photometric;
-        struct Temperature : ITemperatureLinearityCorrectionFactors {
+        struct Temperature : ITemperatureLinearityCorrectionFactors
+        {
             bool reset() override { return true; }
             bool load() override { return true; }
             bool save(QDir const &) override { return true; }
             int zoneCount() const override { return 0; }
             double temperature(int) const override { return 0.0; }
             double temperatureLinearityFactor(int) const override { return 1.0; }
-            void setTemperatureLinearityFactor(int, double) override {}
+            void setTemperatureLinearityFactor(int, double) override { }
         } temperature;
         QCOMPARE(photometric.type(), 1);
         QCOMPARE(temperature.type(), 6);

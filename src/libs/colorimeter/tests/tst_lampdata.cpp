@@ -100,11 +100,12 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::newRow("not a map") << QVariant(42) << -1;
         QTest::newRow("empty map") << QVariant(QVariantMap()) << -1;
-        QTest::newRow("type is text") << QVariant(QVariantMap{{QStringLiteral("Type"), QStringLiteral("lamp")}}) << 0;
+        QTest::newRow("type is text")
+            << QVariant(QVariantMap { { QStringLiteral("Type"), QStringLiteral("lamp") } }) << 0;
         QTest::newRow("wrong kinds")
-            << QVariant(QVariantMap{{QStringLiteral("Type"), 2},
-                                    {QStringLiteral("Spectrum"), QStringLiteral("no spectrum")},
-                                    {QStringLiteral("DueDate"), QStringLiteral("no date")}})
+            << QVariant(QVariantMap { { QStringLiteral("Type"), 2 },
+                                      { QStringLiteral("Spectrum"), QStringLiteral("no spectrum") },
+                                      { QStringLiteral("DueDate"), QStringLiteral("no date") } })
             << 2;
     }
 

@@ -15,7 +15,8 @@ QDateTime const When(QDate(2026, 5, 4), QTime(10, 30, 15), Qt::UTC);
 
 QSharedPointer<Spectrane::Spectrum> flatSpectrum(double level = 1.0)
 {
-    return QSharedPointer<Spectrane::Spectrum>::create(380.0, 780.0, 5.0, QVector<double>(81, level));
+    return QSharedPointer<Spectrane::Spectrum>::create(380.0, 780.0, 5.0,
+                                                       QVector<double>(81, level));
 }
 
 QSharedPointer<Spectrane::Temporal> waveform()
@@ -26,8 +27,7 @@ QSharedPointer<Spectrane::Temporal> waveform()
     return QSharedPointer<Spectrane::Temporal>::create(0.001, samples, 0.0, 100.0, 1.0, 0);
 }
 
-template<typename Reading>
-QByteArray streamed(Reading const &reading)
+template<typename Reading> QByteArray streamed(Reading const &reading)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -35,8 +35,7 @@ QByteArray streamed(Reading const &reading)
     return bytes;
 }
 
-template<typename Reading>
-Reading fromStream(QByteArray const &bytes)
+template<typename Reading> Reading fromStream(QByteArray const &bytes)
 {
     QDataStream in(bytes);
     Reading reading;
@@ -44,8 +43,7 @@ Reading fromStream(QByteArray const &bytes)
     return reading;
 }
 
-template<typename Reading>
-Reading viaVariant(Reading const &reading)
+template<typename Reading> Reading viaVariant(Reading const &reading)
 {
     QVariant variant;
     variant << reading;
@@ -93,22 +91,26 @@ private slots:
         QCOMPARE(copy->tristimulus(Spectrane::CIE1964_10Degree), first);
         QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree).Y(),
                  spectrum->tristimulus(Spectrane::CIE1931_2Degree).Y());
-        QCOMPARE(reading.tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>()), Spectrane::Tristimulus());
+        QCOMPARE(reading.tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>()),
+                 Spectrane::Tristimulus());
     }
 
     void tristimulusReadingValues()
     {
         TristimulusReading reading(25.0, Spectrane::CIE1931_2Degree, When);
-        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree), Spectrane::Tristimulus::fromY(25.0));
+        QCOMPARE(reading.tristimulus(Spectrane::CIE1931_2Degree),
+                 Spectrane::Tristimulus::fromY(25.0));
         QCOMPARE(reading.tristimulus(Spectrane::CIE1964_10Degree), Spectrane::Tristimulus());
         QVERIFY(!reading.isEmpty());
         QVERIFY(TristimulusReading().isEmpty());
-        QVERIFY(TristimulusReading(Spectrane::Tristimulus(), Spectrane::CIE1931_2Degree, When).isEmpty());
+        QVERIFY(TristimulusReading(Spectrane::Tristimulus(), Spectrane::CIE1931_2Degree, When)
+                    .isEmpty());
 
-        TristimulusReading unnamed(Spectrane::Tristimulus(1, 2, 3), Spectrane::NoBuiltInObserver, When);
+        TristimulusReading unnamed(Spectrane::Tristimulus(1, 2, 3), Spectrane::NoBuiltInObserver,
+                                   When);
         QVariantMap map;
         unnamed.serialize(map, nullptr);
-        QCOMPARE(map.keys(), QStringList{QStringLiteral("TimeStamp")});
+        QCOMPARE(map.keys(), QStringList { QStringLiteral("TimeStamp") });
     }
 
     void variantReaderKeepsTimeWhenMissing()
@@ -129,7 +131,8 @@ private slots:
 
     void roundTrips()
     {
-        TristimulusReading const tristimulus(Spectrane::Tristimulus(0.25, 0.5, 1.0, 2.0), Spectrane::CIE1931_2Degree, When);
+        TristimulusReading const tristimulus(Spectrane::Tristimulus(0.25, 0.5, 1.0, 2.0),
+                                             Spectrane::CIE1931_2Degree, When);
         TristimulusReading const allThree = [&] {
             TristimulusReading r(tristimulus);
             QVariantMap map;
@@ -143,25 +146,28 @@ private slots:
             r.deserialize(map, nullptr);
             return r;
         }();
-        for (TristimulusReading const *reading : {&tristimulus, &allThree}) {
+        for (TristimulusReading const *reading : { &tristimulus, &allThree }) {
             for (TristimulusReading const &read :
-                 {viaVariant(*reading), fromStream<TristimulusReading>(streamed(*reading))}) {
+                 { viaVariant(*reading), fromStream<TristimulusReading>(streamed(*reading)) }) {
                 QCOMPARE(read.timeStamp(), reading->timeStamp());
-                for (auto type : {Spectrane::CIE1931_2Degree, Spectrane::CIE1964_10Degree,
-                                  Spectrane::CIE1931_2DegreeJuddVos})
+                for (auto type : { Spectrane::CIE1931_2Degree, Spectrane::CIE1964_10Degree,
+                                   Spectrane::CIE1931_2DegreeJuddVos })
                     QCOMPARE(read.tristimulus(type), reading->tristimulus(type));
             }
         }
-        QCOMPARE(allThree.tristimulus(Spectrane::CIE1964_10Degree), Spectrane::Tristimulus(3.0, 4.0, 5.0));
+        QCOMPARE(allThree.tristimulus(Spectrane::CIE1964_10Degree),
+                 Spectrane::Tristimulus(3.0, 4.0, 5.0));
 
         SpectralReading const spectral(flatSpectrum(0.75), When);
-        for (SpectralReading const &read : {viaVariant(spectral), fromStream<SpectralReading>(streamed(spectral))}) {
+        for (SpectralReading const &read :
+             { viaVariant(spectral), fromStream<SpectralReading>(streamed(spectral)) }) {
             QCOMPARE(read.timeStamp(), When);
             QCOMPARE(*read.spectrum(), *spectral.spectrum());
         }
 
         TemporalReading const temporal(waveform(), When);
-        for (TemporalReading const &read : {viaVariant(temporal), fromStream<TemporalReading>(streamed(temporal))}) {
+        for (TemporalReading const &read :
+             { viaVariant(temporal), fromStream<TemporalReading>(streamed(temporal)) }) {
             QCOMPARE(read.timeStamp(), When);
             QVERIFY(read.temporal());
             QCOMPARE(*read.temporal(), *temporal.temporal());
@@ -174,10 +180,11 @@ private slots:
 
     void wronglyTypedKeysGiveDefaults()
     {
-        QVariantMap const map{{QStringLiteral("TimeStamp"), QStringLiteral("yesterday")},
-                              {QStringLiteral("Spectrum"), 12},
-                              {QStringLiteral("Temporal"), QStringLiteral("wave")},
-                              {QStringLiteral("Tristimulus_2Degree"), QStringLiteral("bright")}};
+        QVariantMap const map { { QStringLiteral("TimeStamp"), QStringLiteral("yesterday") },
+                                { QStringLiteral("Spectrum"), 12 },
+                                { QStringLiteral("Temporal"), QStringLiteral("wave") },
+                                { QStringLiteral("Tristimulus_2Degree"),
+                                  QStringLiteral("bright") } };
         SpectralReading spectral(flatSpectrum(), When);
         spectral.deserialize(map, nullptr);
         QVERIFY(spectral.timeStamp().isNull());

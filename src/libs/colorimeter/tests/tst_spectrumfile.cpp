@@ -18,7 +18,7 @@ private slots:
         QVERIFY(SpectrumFile().isEmpty());
         QVERIFY(!SpectrumFile(QStringLiteral("x.spd")).isEmpty());
         SpectrumFile file;
-        file.setReadings({QSharedPointer<Meter::IReading>(new SpectralReading)});
+        file.setReadings({ QSharedPointer<Meter::IReading>(new SpectralReading) });
         QVERIFY(!file.isEmpty());
         QObject *object = &file;
         QVERIFY(qobject_cast<Meter::IMeterFile *>(object));
@@ -27,7 +27,8 @@ private slots:
     void loadPreconditions()
     {
         QTemporaryDir dir;
-        QList<QSharedPointer<Meter::IReading>> const readings{QSharedPointer<Meter::IReading>(new SpectralReading)};
+        QList<QSharedPointer<Meter::IReading>> const readings { QSharedPointer<Meter::IReading>(
+            new SpectralReading) };
 
         SpectrumFile unnamed;
         QVERIFY(!unnamed.load());
@@ -59,7 +60,7 @@ private slots:
         SpectrumFile file(path);
         QVERIFY(!file.save());
         QCOMPARE(file.errorString(), QStringLiteral("There is no data to save."));
-        file.setReadings({QSharedPointer<Meter::IReading>(new SpectralReading)});
+        file.setReadings({ QSharedPointer<Meter::IReading>(new SpectralReading) });
         QVERIFY(!file.save());
         QVERIFY(file.errorString().isEmpty());
         QVERIFY(!QFile::exists(path));

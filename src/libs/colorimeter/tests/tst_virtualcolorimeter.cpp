@@ -45,7 +45,7 @@ private slots:
     {
         VirtualColorimeter meter("ignored");
         QCOMPARE(meter.model(), QByteArray("KV-900"));
-        QCOMPARE(meter.availableModels(), QList<QByteArray>{QByteArray("KV-900")});
+        QCOMPARE(meter.availableModels(), QList<QByteArray> { QByteArray("KV-900") });
         QCOMPARE(meter.serialNumber(), QByteArray("Virtual Colorimeter"));
         QCOMPARE(meter.measurementDelay(), 200);
         QCOMPARE(meter.mode(), VirtualColorimeter::Spectral);
@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(parameters.size(), 2);
         QCOMPARE(parameters.at(0).second, QStringLiteral("500 K"));
         QCOMPARE(parameters.at(1),
-                 qMakePair(QStringLiteral("Wavelength Range"), QStringLiteral("360 to 1100 every 2 nm.")));
+                 qMakePair(QStringLiteral("Wavelength Range"),
+                           QStringLiteral("360 to 1100 every 2 nm.")));
     }
 
     void modeSwitches()
@@ -120,13 +121,15 @@ private slots:
         QCOMPARE(spectral->type(), 101);
         QVERIFY(!spectral->isEmpty());
         QVERIFY(qAbs(spectral->tristimulus(Spectrane::CIE1931_2Degree).Y() - 100.0) < 1e-6);
-        Spectrane::Spectrum const expected =
-            Spectrane::Colorimetry::blackbodySpectrum(2856.0).normalize(100.0, Spectrane::CIE1931_2Degree);
+        Spectrane::Spectrum const expected
+            = Spectrane::Colorimetry::blackbodySpectrum(2856.0).normalize(
+                100.0, Spectrane::CIE1931_2Degree);
         QCOMPARE(*spectral->spectrum(), expected);
         meter.setMode(VirtualColorimeter::Tristimulus);
         auto matching = meter.reading().dynamicCast<ITristimulusReading>();
         QVERIFY(matching);
-        QCOMPARE(matching->tristimulus(Spectrane::CIE1931_2Degree), spectral->tristimulus(Spectrane::CIE1931_2Degree));
+        QCOMPARE(matching->tristimulus(Spectrane::CIE1931_2Degree),
+                 spectral->tristimulus(Spectrane::CIE1931_2Degree));
         QCOMPARE(matching->timeStamp(), spectral->timeStamp());
 
         // Tristimulus and photometer modes.
@@ -142,8 +145,9 @@ private slots:
         QVERIFY(meter.measure());
         auto luminance = meter.reading().dynamicCast<ITristimulusReading>();
         Spectrane::Tristimulus const yOnly = luminance->tristimulus(Spectrane::CIE1931_2Degree);
-        double const unscaledY =
-            Spectrane::Colorimetry::daylightSpectrum(6504.0).tristimulus(Spectrane::CIE1931_2Degree).Y();
+        double const unscaledY = Spectrane::Colorimetry::daylightSpectrum(6504.0)
+                                     .tristimulus(Spectrane::CIE1931_2Degree)
+                                     .Y();
         QCOMPARE(yOnly, Spectrane::Tristimulus::fromY(unscaledY));
 
         // Temporal: the slots of the other kinds are emptied.
@@ -216,8 +220,8 @@ private slots:
     {
         FastColorimeter meter;
         meter.setMode(VirtualColorimeter::Tristimulus);
-        std::atomic<int> measured{0};
-        std::atomic<int> refused{0};
+        std::atomic<int> measured { 0 };
+        std::atomic<int> refused { 0 };
         QVector<QThread *> threads;
         for (int i = 0; i < 4; ++i) {
             threads << QThread::create([&] {
@@ -250,7 +254,8 @@ private slots:
         meter.setTemporalSimulationType(-2);
         QVariant variant;
         variant << meter;
-        QCOMPARE(variant.toMap().value(QStringLiteral("SimulationType")).userType(), int(QMetaType::Short));
+        QCOMPARE(variant.toMap().value(QStringLiteral("SimulationType")).userType(),
+                 int(QMetaType::Short));
 
         VirtualColorimeter read;
         variant >> read;
@@ -267,7 +272,7 @@ private slots:
         in >> streamed;
         QCOMPARE(streamed.CCT(), 6500.0);
 
-        QVariant(QVariantMap{{QStringLiteral("SimulationType"), QStringLiteral("x")}}) >> read;
+        QVariant(QVariantMap { { QStringLiteral("SimulationType"), QStringLiteral("x") } }) >> read;
         QCOMPARE(read.CCT(), 0.0);
         QCOMPARE(read.temporalSimulationType(), 0);
     }

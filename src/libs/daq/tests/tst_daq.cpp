@@ -11,7 +11,8 @@ using namespace Daq;
 
 namespace {
 
-DaqUnits units(int rangeId, double lowerLevel, double upperLevel, double lowerUnits, double upperUnits)
+DaqUnits units(int rangeId, double lowerLevel, double upperLevel, double lowerUnits,
+               double upperUnits)
 {
     DaqUnits u;
     u.setRangeId(rangeId);
@@ -27,8 +28,8 @@ class RangedDaq : public VirtualDaq
 public:
     QList<DaqRange> availableRanges() override
     {
-        return {DaqRange(1, Volts, QStringLiteral("0-10 V"), 0.0, 10.0),
-                DaqRange(2, Milliamperes, QStringLiteral("4-20 mA"), 4.0, 20.0)};
+        return { DaqRange(1, Volts, QStringLiteral("0-10 V"), 0.0, 10.0),
+                 DaqRange(2, Milliamperes, QStringLiteral("4-20 mA"), 4.0, 20.0) };
     }
 };
 
@@ -92,7 +93,8 @@ private slots:
         QCOMPARE(u.rangeId(), 4464);
 
         double output = 0.0;
-        QVERIFY(units(1, 0.0, 10.0, 0.0, 5.0).scale(std::numeric_limits<double>::quiet_NaN(), output));
+        QVERIFY(
+            units(1, 0.0, 10.0, 0.0, 5.0).scale(std::numeric_limits<double>::quiet_NaN(), output));
         QVERIFY(std::isnan(output));
         DaqUnits nan = units(1, std::numeric_limits<double>::quiet_NaN(), 1.0, 0.0, 1.0);
         QVERIFY(nan != nan);
@@ -103,7 +105,8 @@ private slots:
         DaqUnits const record = units(3, -1.5, 20.0, 4.0, 20.0);
         QVariant variant;
         variant << record;
-        QCOMPARE(variant.toMap().value(QStringLiteral("RangeId")).userType(), int(QMetaType::Short));
+        QCOMPARE(variant.toMap().value(QStringLiteral("RangeId")).userType(),
+                 int(QMetaType::Short));
         DaqUnits read;
         variant >> read;
         QCOMPARE(read, record);
@@ -122,8 +125,8 @@ private slots:
     void readerTurnsMissingAndWrongKeysIntoZero()
     {
         DaqUnits read = units(3, 1.0, 2.0, 3.0, 4.0);
-        QVariant(QVariantMap{{QStringLiteral("UpperLevel"), QStringLiteral("high")},
-                             {QStringLiteral("LowerUnits"), 2.5}})
+        QVariant(QVariantMap { { QStringLiteral("UpperLevel"), QStringLiteral("high") },
+                               { QStringLiteral("LowerUnits"), 2.5 } })
             >> read;
         QCOMPARE(read.rangeId(), 0);
         QCOMPARE(read.lowerLevel(), 0.0);

@@ -25,25 +25,25 @@ public:
     bool isApertureSeeking() const override { return false; }
     bool isApertureAtMinimum() const override { return false; }
     bool isApertureAtMaximum() const override { return false; }
-    void setAutoRange(bool) const override {}
+    void setAutoRange(bool) const override { }
     bool isAutoRange() const override { return false; }
-    void autoUpdate(bool) override {}
+    void autoUpdate(bool) override { }
     bool isAutoUpdate() const override { return false; }
     bool isDisplayOff() const override { return false; }
     QStringList unitsLabels() const override { return {}; }
     int units() const override { return 0; }
-    void setUnits(int) const override {}
+    void setUnits(int) const override { }
     bool isLampOn() const override { return false; }
-    void setLampStatus(bool) override {}
+    void setLampStatus(bool) override { }
     bool isLampStable() const override { return false; }
     bool isLampRamping() const override { return false; }
     bool isShutterOpen() const override { return false; }
     QStringList rangeLabels() const override { return {}; }
     int range() const override { return 0; }
-    void setRange(int) const override {}
+    void setRange(int) const override { }
     qint64 lifetimeElapsedTime() const override { return 0; }
-    void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override {}
-    void deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) override {}
+    void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override { }
+    void deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) override { }
 };
 
 } // namespace

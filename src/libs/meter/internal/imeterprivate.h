@@ -3,10 +3,10 @@
 #include <meter/ichannel.h>
 #include <meter/meterstatus.h>
 
-#include <QMutex>
 #include <QObject>
 
 #include <atomic>
+#include <mutex>
 
 namespace Meter {
 
@@ -31,10 +31,10 @@ public:
     IChannel::ChannelPtr channel;
     // Two threads may reach a meter at once; the flag decides which of them
     // runs, so it is set and cleared atomically.
-    std::atomic<bool> busy{false};
-    std::atomic<bool> canAbort{false};
+    std::atomic<bool> busy { false };
+    std::atomic<bool> canAbort { false };
     // Guards status, which a refused caller writes while another operation runs.
-    mutable QMutex statusMutex;
+    mutable std::mutex statusMutex;
     MeterStatus status;
 };
 

@@ -24,11 +24,11 @@ public:
     bool isVerificationSupported() const override { return false; }
     bool isCalibrationInterdependentBetweenSteps() const override { return false; }
     int type() const override { return 1; }
-    void resetData() override {}
+    void resetData() override { }
     bool initialize() override { return true; }
     bool initialize(CalibrationStepPtr const &) override { return true; }
     bool measure(CalibrationStepPtr const &, int) override { return false; }
-    void abort(CalibrationStepPtr const &) override {}
+    void abort(CalibrationStepPtr const &) override { }
     bool canAbort(CalibrationStepPtr const &) const override { return false; }
     bool calibrate(CalibrationStepPtr const &, QString const &) override { return false; }
     bool verify(CalibrationStepPtr const &, int) override { return false; }
@@ -40,9 +40,9 @@ class Step : public ICalibrationStep
 {
 public:
     explicit Step(ICalibrationProcess *process, bool readings = true)
-        : ICalibrationStep(process), m_readings(readings)
-    {
-    }
+        : ICalibrationStep(process)
+        , m_readings(readings)
+    { }
     QStringList hooks;
 
     int type() const override { return 1; }
@@ -50,7 +50,10 @@ public:
     bool supportsReadings() const override { return m_readings; }
 
 protected:
-    void onReadingChanging(int index) override { hooks << QStringLiteral("changing %1").arg(index); }
+    void onReadingChanging(int index) override
+    {
+        hooks << QStringLiteral("changing %1").arg(index);
+    }
     void onReadingChanged(int index) override { hooks << QStringLiteral("changed %1").arg(index); }
 
 private:
@@ -63,8 +66,8 @@ public:
     bool isEmpty() const override { return false; }
     short dataVersion() const override { return 0; }
     short dataIdentifier() const override { return 0; }
-    void setDataVersion(short) override {}
-    void setDataIdentifier(short) override {}
+    void setDataVersion(short) override { }
+    void setDataIdentifier(short) override { }
     QByteArray data() const override { return QByteArrayLiteral("CONFIG"); }
 };
 
@@ -101,8 +104,10 @@ private slots:
         QCOMPARE(process.formatHeader(QStringLiteral("A\nB")),
                  dashes() + QStringLiteral("| A\n| B\n") + dashes());
         QCOMPARE(process.formatHeader(QString()), dashes() + QStringLiteral("| \n") + dashes());
-        QCOMPARE(process.formatHeader(QStringLiteral("A\n")), dashes() + QStringLiteral("| A\n| \n") + dashes());
-        QCOMPARE(process.formatFooter(QStringLiteral("done")), QStringLiteral("\ndone\n\n****\n\n"));
+        QCOMPARE(process.formatHeader(QStringLiteral("A\n")),
+                 dashes() + QStringLiteral("| A\n| \n") + dashes());
+        QCOMPARE(process.formatFooter(QStringLiteral("done")),
+                 QStringLiteral("\ndone\n\n****\n\n"));
     }
 
     void validSteps()
@@ -136,7 +141,8 @@ private slots:
         QVERIFY(step.isReadingValid(2));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.takeFirst().at(0).toInt(), 2);
-        QCOMPARE(step.hooks, (QStringList{QStringLiteral("changing 2"), QStringLiteral("changed 2")}));
+        QCOMPARE(step.hooks,
+                 (QStringList { QStringLiteral("changing 2"), QStringLiteral("changed 2") }));
 
         step.setReading(2, r);
         QCOMPARE(spy.count(), 0);
@@ -198,7 +204,8 @@ private slots:
         QTest::newRow("absolute") << QByteArray("/tmp/evil") << QStringLiteral("1_tmp_evil.cfg");
         QTest::newRow("backslash") << QByteArray("..\\evil") << QStringLiteral("1___evil.cfg");
         QTest::newRow("control") << QByteArray("A\x01\nB") << QStringLiteral("1A__B.cfg");
-        QTest::newRow("zero byte ends it") << QByteArray("AB\0/../x", 8) << QStringLiteral("1AB.cfg");
+        QTest::newRow("zero byte ends it")
+            << QByteArray("AB\0/../x", 8) << QStringLiteral("1AB.cfg");
     }
 
     void hostileSerialNumbersStayInTheFolder()
@@ -211,8 +218,9 @@ private slots:
         Meter_ meter;
         meter.serial = serial;
         QVERIFY(process.saveConfig(&meter, folder, QStringLiteral("cfg")));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{expected});
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("inner")});
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { expected });
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList { QStringLiteral("inner") });
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/evil.cfg")));
     }
 };

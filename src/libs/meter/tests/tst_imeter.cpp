@@ -2,9 +2,9 @@
 #include <meter/imeter.h>
 #include <testregistry.h>
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <atomic>
@@ -82,8 +82,10 @@ private slots:
         IMeter meter;
         QSignalSpy spy(&meter, &IMeter::status);
         QDateTime const when = QDateTime::currentDateTime();
-        QCOMPARE(meter.setStatus(MeterStatus::Type(type), -3, QStringLiteral("text"), when), result);
-        QCOMPARE(meter.setStatus(MeterStatus::Type(type), -3, QStringLiteral("text"), when), result);
+        QCOMPARE(meter.setStatus(MeterStatus::Type(type), -3, QStringLiteral("text"), when),
+                 result);
+        QCOMPARE(meter.setStatus(MeterStatus::Type(type), -3, QStringLiteral("text"), when),
+                 result);
         QCOMPARE(spy.count(), 2);
         MeterStatus const status = meter.lastStatus();
         QCOMPARE(int(status.type()), type);
@@ -96,7 +98,8 @@ private slots:
     void clearStatusEmitsNothing()
     {
         IMeter meter;
-        meter.setStatus(MeterStatus::Error, -1, QStringLiteral("bad"), QDateTime::currentDateTime());
+        meter.setStatus(MeterStatus::Error, -1, QStringLiteral("bad"),
+                        QDateTime::currentDateTime());
         QSignalSpy spy(&meter, &IMeter::status);
         meter.clearStatus();
         QCOMPARE(spy.count(), 0);
@@ -146,8 +149,8 @@ private slots:
         // tried, so exactly one may be admitted.
         IMeter meter;
         int const count = 8;
-        std::atomic<int> admitted{0};
-        std::atomic<int> attempts{0};
+        std::atomic<int> admitted { 0 };
+        std::atomic<int> attempts { 0 };
         QVector<QThread *> threads;
         for (int i = 0; i < count; ++i) {
             threads << QThread::create([&] {
@@ -182,7 +185,7 @@ private slots:
 
         IChannel::ChannelPtr first(new Channel);
         meter.setChannel(first);
-        QCOMPARE(meter.calls, (QStringList{QStringLiteral("take"), QStringLiteral("changed")}));
+        QCOMPARE(meter.calls, (QStringList { QStringLiteral("take"), QStringLiteral("changed") }));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(meter.channel(), first);
 

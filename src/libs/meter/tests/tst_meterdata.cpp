@@ -17,8 +17,8 @@ public:
     bool isEmpty() const override { return true; }
     short dataVersion() const override { return 0; }
     short dataIdentifier() const override { return 0; }
-    void setDataVersion(short) override {}
-    void setDataIdentifier(short) override {}
+    void setDataVersion(short) override { }
+    void setDataIdentifier(short) override { }
 };
 
 class Factors : public Meter::IMeterCorrectionFactors

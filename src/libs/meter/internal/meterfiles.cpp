@@ -13,7 +13,8 @@ static bool isPlainFileName(QString const &fileName)
     return !fileName.contains(QLatin1Char('/')) && !fileName.contains(QLatin1Char('\\'));
 }
 
-bool saveFile(QByteArray const &data, QString const &folder, QString const &fileName, bool overwrite)
+bool saveFile(QByteArray const &data, QString const &folder, QString const &fileName,
+              bool overwrite)
 {
     if (folder.isEmpty() || data.isEmpty() || !isPlainFileName(fileName))
         return false;
@@ -35,9 +36,9 @@ QString safeFileNamePart(QString const &text)
     result.reserve(text.size());
     for (QChar const c : text) {
         bool const unsafe = c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('/')
-                            || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*')
-                            || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<')
-                            || c == QLatin1Char('>') || c == QLatin1Char('|');
+            || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*')
+            || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<')
+            || c == QLatin1Char('>') || c == QLatin1Char('|');
         result.append(unsafe ? QLatin1Char('_') : c);
     }
     // A run of dots could still name a parent folder once joined.
