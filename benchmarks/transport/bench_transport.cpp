@@ -25,12 +25,11 @@ constexpr int ReplyPayload = 5122;
 void answerEveryCommand(MeterTest::MeterPeer &peer)
 {
     const QByteArray payload(ReplyPayload, char(0x5A));
-    peer.setHandler([payload](const QByteArray &pending, MeterTest::PeerAction *action) {
-        if (pending.size() < 2)
-            return 0;
-        *action = MeterTest::PeerAction::reply(payload);
-        return 2;
-    });
+    peer.setHandler(MeterTest::MeterPeer::binaryHandler([](short) { return 0; },
+                                                        [payload](short, const QByteArray &, bool) {
+                                                            return MeterTest::PeerAction::reply(
+                                                                payload);
+                                                        }));
 }
 
 // Sends the frame and reads the whole reply, as plainly as the device allows.

@@ -73,6 +73,8 @@ protected slots:
     void handleCompleted();
 
 private:
+    void connectWorker();
+
     Internal::SerialChannelPrivate *d;
 };
 

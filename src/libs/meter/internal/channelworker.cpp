@@ -38,8 +38,10 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
 
     QEventLoop loop;
     connect(this, &ChannelWorker::completed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    quint64 ticket;
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        ticket = ++m_requests;
         m_request = request;
         m_message = message;
         m_attempts = attempts;
@@ -53,7 +55,11 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
 
     bool result;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        // The loop also ends when the thread is told to quit (the program
+        // exits) before the worker is done; the message and the caller's
+        // buffers must not be let go while the worker still uses them.
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_served.wait(lock, [this, ticket] { return m_completed >= ticket; });
         result = m_result;
         m_message = nullptr;
         m_attempts = 1;
@@ -96,6 +102,8 @@ bool ChannelWorker::finishAndTakeNext(bool result, Job *job)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     m_result = result;
+    ++m_completed;
+    m_served.notify_all();
     emit completed();
     return takeJob(lock, job);
 }
@@ -108,6 +116,10 @@ void ChannelWorker::stopThread()
         m_wakeUp.notify_one();
     }
     wait();
+    // Nothing is served any more: nobody may wait for it.
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_completed = m_requests;
+    m_served.notify_all();
 }
 
 } // namespace Internal

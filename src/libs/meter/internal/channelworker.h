@@ -71,7 +71,10 @@ private:
 
     mutable std::mutex m_lock;
     std::condition_variable m_wakeUp;
+    std::condition_variable m_served;
     bool m_posted = false; // a request waits for the worker
+    quint64 m_requests = 0; // requests posted so far
+    quint64 m_completed = 0; // requests the worker has finished
     bool m_quit = false;
     int m_request = -1;
     Meter::IMessage *m_message = nullptr;

@@ -7,9 +7,12 @@
 #include <meterpeer.h>
 #include <testregistry.h>
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,7 +52,11 @@ struct ScanRecorder : QObject
     {
         connect(
             scanner, &TcpChannelScanner::channelFound, this,
-            [this](const IChannel::ChannelPtr &channel) { found << channel; },
+            [this](const IChannel::ChannelPtr &channel) {
+                found << channel;
+                if (onFound)
+                    onFound();
+            },
             Qt::QueuedConnection);
         connect(
             scanner, &TcpChannelScanner::stateChanged, this, [this] { ++states; },
@@ -63,8 +70,20 @@ struct ScanRecorder : QObject
         result.sort();
         return result;
     }
+    // Waits until the first channel has come, and not a moment longer.
+    bool waitForFirst(int ms)
+    {
+        QEventLoop loop;
+        onFound = [&loop] { loop.quit(); };
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        if (found.isEmpty())
+            loop.exec();
+        onFound = nullptr;
+        return !found.isEmpty();
+    }
     QList<IChannel::ChannelPtr> found;
     int states = 0;
+    std::function<void()> onFound;
 };
 
 } // namespace
@@ -209,7 +228,7 @@ private slots:
         QCOMPARE(recorder.names(), QStringList({ "127.0.0.3", "127.0.0.5", "127.0.0.8" }));
         QCOMPARE(scanner->availableChannels().size(), 3);
         for (const auto &peer : m_peers)
-            QCOMPARE(peer->connections(), 1);
+            QTRY_COMPARE(peer->connections(), 1); // the peer takes connections in its own time
 
         // A found channel reaches its meter.
         const IChannel::ChannelPtr channel = recorder.found.first();
@@ -232,43 +251,51 @@ private slots:
     void stopEndsAScanEarly()
     {
         startPeers({ "127.0.0.2" });
-        // A 4096-address block: far more probes than the pool runs at once.
-        auto scanner = scannerFor({ addressEntry("127.0.16.10", "255.255.0.0"),
-                                    addressEntry("127.0.0.9", "255.255.255.248") });
+        // A small block with the meter first, then two 4096-address blocks:
+        // far more probes than the pool runs at once.
+        auto scanner = scannerFor({ addressEntry("127.0.0.9", "255.255.255.240"),
+                                    addressEntry("127.0.16.10", "255.255.0.0"),
+                                    addressEntry("127.0.32.10", "255.255.0.0") });
         ScanRecorder recorder(scanner.get());
         scanner->start(QStringLiteral("All"));
         QVERIFY(scanner->isRunning());
         const int total = scanner->total();
-        QCOMPARE(total, 4094 + 6);
+        QCOMPARE(total, 14 + 2 * 4094);
+        QVERIFY(recorder.waitForFirst(5000));
+        QCOMPARE(recorder.found.size(), 1);
+        QCOMPARE(scanner->availableChannels().size(), 1);
 
         // A second start while running empties the list and does nothing else.
         scanner->start(QStringLiteral("All"));
+        QVERIFY(scanner->availableChannels().isEmpty());
         QVERIFY(scanner->isRunning());
         QCOMPARE(scanner->total(), total);
 
+        QVERIFY(scanner->done() < total);
         scanner->stop();
         QVERIFY(!scanner->isRunning());
-        const QList<IChannel::ChannelPtr> kept = scanner->availableChannels();
-        const int connections = m_peers.front()->connections();
+        QCOMPARE(scanner->total(), 0);
         QTRY_COMPARE(recorder.states, 2);
+        // Nothing runs after the stop: no further signal, the list stays.
         QCoreApplication::processEvents();
         QCOMPARE(recorder.states, 2);
-        QCOMPARE(scanner->availableChannels(), kept); // the list survives the end
-        QCOMPARE(m_peers.front()->connections(), connections); // no probe after the stop
+        QCOMPARE(recorder.found.size(), 1);
+        QVERIFY(scanner->availableChannels().isEmpty());
         scanner->stop(); // idle: nothing happens
         QCoreApplication::processEvents();
         QCOMPARE(recorder.states, 2);
 
-        // The scanner can scan again afterwards.
+        // The scanner can scan again afterwards, and keeps what it found.
         scanner->setAddressSource([] {
             return QList<NetworkInterfaceEntry> { testInterface(
                 QStringLiteral("test0"),
                 { addressEntry("127.0.0.1", "255.255.255.255"),
-                  addressEntry("127.0.0.6", "255.255.255.252") }) };
+                  addressEntry("127.0.0.3", "255.255.255.252") }) };
         });
         scanner->start(QString());
         QTRY_COMPARE(recorder.states, 4);
-        QCOMPARE(scanner->availableChannels().size(), 0);
+        QCOMPARE(scanner->availableChannels().size(), 1);
+        QCOMPARE(scanner->availableChannels().first()->channelName(), QStringLiteral("127.0.0.2"));
     }
 
     void scanWithNothingToProbeEndsAtOnce()

@@ -221,6 +221,34 @@ private slots:
                  qPrintable(QString::number(timer.elapsed())));
     }
 
+    // The peer's frame-cutting handler, the base of a simulated meter.
+    void commandSetPeer()
+    {
+        connectSocket();
+        m_peer->setHandler(MeterPeer::binaryHandler(
+            [](short code) { return code == 0x0A40 ? 2
+                                 : code == 0x1D    ? 0
+                                                   : -1; },
+            [](short code, const QByteArray &payload, bool signatureOk) {
+                if (!signatureOk)
+                    return PeerAction::raw(hex("15"));
+                return PeerAction::reply(QByteArray::number(code) + payload.toHex());
+            }));
+        char tx[2] = { 0x12, 0x34 };
+        BinaryMessage extended(0x0A40, tx, 2, nullptr, 8, 500, 0);
+        QVERIFY(extended.run(m_socket, 1, IMessage::WholeFrame));
+        QCOMPARE(extended.readBuffer(), QByteArray("26241234"));
+        BinaryMessage plain(0x1D, nullptr, 0, nullptr, 2, 500, 0);
+        QVERIFY(plain.run(m_socket, 1, IMessage::Piecewise));
+        QCOMPARE(plain.readBuffer(), QByteArray("29"));
+        // A corrupted request is refused by the meter.
+        m_socket->write(hex("1d00"));
+        BinaryMessage refused(0x1D, nullptr, 0, nullptr, 2, 150, 0);
+        QVERIFY(!refused.receive(m_socket));
+        QCOMPARE(refused.status().code(), qint64(-10));
+        QCOMPARE(m_peer->requests().size(), 3);
+    }
+
     void replyInPiecesIsReadWhole()
     {
         connectSocket();

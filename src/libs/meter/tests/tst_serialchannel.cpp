@@ -100,6 +100,8 @@ private slots:
         QTest::newRow("wrong signature") << PeerAction::wrongSignature(payload) << qint64(-12);
         QTest::newRow("garbage") << PeerAction::garbage(300, 3) << qint64(-10);
         QTest::newRow("late") << PeerAction::late(payload, 600) << qint64(-10);
+        QTest::newRow("flood") << PeerAction::garbage(1 << 18, 9) << qint64(-10);
+        QTest::newRow("too long") << PeerAction::wrongLength(payload, 5) << qint64(-12);
     }
 
     void replyFailures()
@@ -144,7 +146,7 @@ private slots:
     {
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(),
-                              PeerAction::late(QByteArray::fromHex("0102"), 300));
+                              PeerAction::late(QByteArray::fromHex("0102"), 600));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
 
         // From this thread, while it waits for the first: its events go on.

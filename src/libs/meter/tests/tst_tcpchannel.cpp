@@ -7,7 +7,10 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 using Meter::BinaryMessage;
 using Meter::IChannel;
@@ -168,7 +171,7 @@ private slots:
     {
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(),
-                              PeerAction::late(QByteArray::fromHex("0102"), 250));
+                              PeerAction::late(QByteArray::fromHex("0102"), 600));
         BinaryMessage first(0x1D, nullptr, 0, nullptr, 2, 1000, 0);
         bool nestedResult = true;
         bool timerRan = false;
@@ -181,6 +184,26 @@ private slots:
         QVERIFY(timerRan);
         QVERIFY(!nestedResult);
         QCOMPARE(m_peer->requests().size(), 1);
+    }
+
+    // The caller's local loop can end early (its thread is told to quit, as
+    // when the program exits); the command still runs to its end before the
+    // caller gets its message back.
+    void callerToldToQuitWhilePending()
+    {
+        QVERIFY(m_channel->open());
+        const QByteArray payload(512, char(0x11));
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::late(payload, 300));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, payload.size(), 2000, 0);
+        std::atomic<int> result { -1 };
+        QThread *caller = QThread::create([&] { result = message.run(m_channel, 1) ? 1 : 0; });
+        caller->start();
+        QTRY_COMPARE(m_peer->requests().size(), 1);
+        caller->exit(0);
+        QVERIFY(caller->wait(5000));
+        delete caller;
+        QCOMPARE(result.load(), 1);
+        QCOMPARE(message.readBuffer(), payload);
     }
 
     void openTwiceReconnects()

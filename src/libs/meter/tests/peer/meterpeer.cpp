@@ -129,6 +129,36 @@ PeerAction PeerAction::garbage(int count, quint32 seed)
     return raw(bytes);
 }
 
+MeterPeer::Handler MeterPeer::binaryHandler(const PayloadLength &payloadLength,
+                                            const CommandAnswer &answer)
+{
+    return [payloadLength, answer](const QByteArray &pending, PeerAction *action) -> int {
+        if (pending.isEmpty())
+            return 0;
+        const auto low = static_cast<quint8>(pending.at(0));
+        int header = 1;
+        quint16 code = low;
+        if (low == 0x40) {
+            if (pending.size() < 2)
+                return 0;
+            header = 2;
+            code = static_cast<quint16>(low | (static_cast<quint8>(pending.at(1)) << 8));
+        }
+        const int length = payloadLength(static_cast<short>(code));
+        if (length < 0) {
+            *action = PeerAction::silent();
+            return 1;
+        }
+        const int total = header + length + 1;
+        if (pending.size() < total)
+            return 0;
+        const QByteArray payload = pending.mid(header, length);
+        const bool signatureOk = signature(pending.left(total - 1)) == pending.at(total - 1);
+        *action = answer(static_cast<short>(code), payload, signatureOk);
+        return total;
+    };
+}
+
 // ---------------------------------------------------------------- state
 
 struct MeterPeer::State

@@ -53,6 +53,19 @@ public:
     // do. Called on the peer's thread.
     using Handler = std::function<int(const QByteArray &pending, PeerAction *action)>;
 
+    // Answers one binary command: its code, its payload and whether its
+    // signature was right.
+    using CommandAnswer
+        = std::function<PeerAction(short code, const QByteArray &payload, bool signatureOk)>;
+    // Payload length of a command code, or -1 for a code the meter does not
+    // know (its first byte is then dropped unanswered).
+    using PayloadLength = std::function<int(short code)>;
+
+    // A handler that cuts the binary request frames (one- or two-byte codes,
+    // payload, signature) and answers each command: the base of a simulated
+    // meter that serves a command set.
+    static Handler binaryHandler(const PayloadLength &payloadLength, const CommandAnswer &answer);
+
     explicit MeterPeer(QObject *parent = nullptr);
     ~MeterPeer() override;
 
