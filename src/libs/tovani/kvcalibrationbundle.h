@@ -1,0 +1,69 @@
+#pragma once
+
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QList>
+#include <QScopedPointer>
+
+namespace Tovani {
+
+namespace Internal {
+class KVCalibrationBundlePrivate;
+class KVColorimeterPrivate;
+} // namespace Internal
+
+// The calibration processes of one of the maker's meters: built when the
+// meter opens, dropped when it closes or when the command layer goes.
+class KVCalibrationBundle : public Colorimeter::IColorimeterCalibrationBundle
+{
+public:
+    KVCalibrationBundle();
+    ~KVCalibrationBundle() override;
+
+    static QList<QByteArray> supportedModels();
+
+    // Attaches the command layer of the meter (null detaches); processes
+    // built for an earlier one are dropped.
+    void setMeter(Internal::KVColorimeterPrivate *meter);
+    Internal::KVColorimeterPrivate *meter() const;
+
+    QString user() const override;
+    void setUser(QString const &user) override;
+    int calibrationProcessCount() const override;
+    QList<QSharedPointer<Meter::ICalibrationProcess>> calibrationProcessList() const override;
+    QSharedPointer<Meter::ICalibrationProcess> calibrationProcess(int type) const override;
+    int correctionFactorsCount() const override;
+    QList<QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactorsList() const override;
+    QSharedPointer<Meter::IMeterCorrectionFactors> correctionFactors(int type) const override;
+    QSharedPointer<Colorimeter::IWavelengthConfiguration> wavelengthConfiguration() const override;
+    QSharedPointer<Colorimeter::IWavelengthCalibration> wavelengthCalibration() const override;
+    QSharedPointer<Colorimeter::IAbsoluteCalibration> absoluteCalibration() const override;
+    QSharedPointer<Colorimeter::IRadiometricCalibration> radiometricCalibration() const override;
+    QSharedPointer<Colorimeter::IExposureLinearityCalibration>
+    exposureLinearityCalibration() const override;
+    QSharedPointer<Colorimeter::IRangeCalibration> rangeCalibration() const override;
+    QSharedPointer<Colorimeter::IDarkCalibration> darkCalibration() const override;
+    QSharedPointer<Colorimeter::IStraylightCalibration> straylightCalibration() const override;
+    QSharedPointer<Colorimeter::IResponsivityCalibration> responsivityCalibration() const override;
+    QSharedPointer<Colorimeter::IOffsetCalibration> offsetCalibration() const override;
+
+    // Called by the meter after a successful open and close.
+    virtual void onOpened();
+    virtual void onClosed();
+    // True between onOpened() and onClosed() while a command layer is attached.
+    bool isOpenedForCalibration() const;
+
+protected:
+    // Builds the process table of the opened meter, by process type. The
+    // process classes plug in here; until then the table stays empty.
+    virtual QMap<int, QSharedPointer<Meter::ICalibrationProcess>>
+    createProcesses(short meterType, QByteArray const &model);
+
+private:
+    KVCalibrationBundle(KVCalibrationBundle const &) = delete;
+    KVCalibrationBundle &operator=(KVCalibrationBundle const &) = delete;
+
+    QScopedPointer<Internal::KVCalibrationBundlePrivate> d;
+};
+
+} // namespace Tovani

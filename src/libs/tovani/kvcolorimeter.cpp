@@ -1,0 +1,748 @@
+#include "kvcolorimeter.h"
+
+#include "internal/kvcolorimeterprivate.h"
+#include "kvconfiguration.h"
+#include "kvidentification.h"
+#include "kvsetup.h"
+
+#include <meter/busyhelper.h>
+
+#include <spectrane/matchcorrection.h>
+#include <spectrane/rmatrix.h>
+
+namespace Tovani {
+
+KVColorimeter::KVColorimeter()
+    : m_layer(new Internal::KVColorimeterPrivate(this))
+{
+    KVCalibrationBundle::setMeter(m_layer);
+}
+
+KVColorimeter::KVColorimeter(QByteArray const &model)
+    : KVColorimeter()
+{
+    m_layer->setModel(model);
+}
+
+KVColorimeter::~KVColorimeter()
+{
+    KVCalibrationBundle::setMeter(nullptr);
+    delete m_layer;
+    m_layer = nullptr;
+}
+
+QList<QByteArray> KVColorimeter::supportedModels()
+{
+    return { "KV-410", "KV-420", "KV-430", "KV-510", "KV-520", "KV-550", "KV-580", "KV-610" };
+}
+
+QString KVColorimeter::version(int component) const
+{
+    KVIdentification *record = component == 0 ? m_layer->idData() : nullptr;
+    return record ? record->version() : QString();
+}
+
+int KVColorimeter::majorVersion(int component) const
+{
+    KVIdentification *record = component == 0 ? m_layer->idData() : nullptr;
+    return record ? record->majorVersion() : 0;
+}
+
+int KVColorimeter::minorVersion(int component) const
+{
+    KVIdentification *record = component == 0 ? m_layer->idData() : nullptr;
+    return record ? record->minorVersion() : 0;
+}
+
+bool KVColorimeter::checkVersion(int major, int minor, int component) const
+{
+    return component == 0 && m_layer->checkVersion(major, minor);
+}
+
+QByteArray KVColorimeter::serialNumber() const
+{
+    return m_layer->serialNumber();
+}
+QByteArray KVColorimeter::model() const
+{
+    return m_layer->model();
+}
+int KVColorimeter::modelNumber() const
+{
+    return m_layer->modelNumber();
+}
+QString KVColorimeter::provider() const
+{
+    return QStringLiteral("Brenvale, Inc.");
+}
+
+void KVColorimeter::setModel(QByteArray const &model)
+{
+    if (availableModels().contains(model))
+        m_layer->setModel(model);
+}
+
+QString KVColorimeter::alias() const
+{
+    return m_layer->setup()->alias();
+}
+
+bool KVColorimeter::setAlias(QString const &alias)
+{
+    KVSetup *setup = m_layer->setup();
+    if (!setup || setup->alias() == alias)
+        return false;
+    setup->setAlias(alias);
+    emit friendlyNameChanged();
+    return true;
+}
+
+Meter::IMeter::ModelList KVColorimeter::availableModels() const
+{
+    return supportedModels();
+}
+short KVColorimeter::meterType() const
+{
+    return m_layer->isOpen() ? m_layer->config()->meterType() : -1;
+}
+bool KVColorimeter::isOpen() const
+{
+    return m_layer->isOpen();
+}
+
+bool KVColorimeter::refuseWhenBusy(Meter::BusyHelper const &guard)
+{
+    if (!guard.isPreviouslyBusy())
+        return false;
+    setStatus(Meter::MeterStatus::Error, -1, tr("Meter is busy"), QDateTime::currentDateTime());
+    return true;
+}
+
+bool KVColorimeter::open()
+{
+    Meter::BusyHelper guard(this);
+    if (refuseWhenBusy(guard))
+        return false;
+    if (!m_layer->open())
+        return false;
+    onOpened();
+    emit opened();
+    return true;
+}
+
+bool KVColorimeter::close()
+{
+    Meter::BusyHelper guard(this);
+    if (refuseWhenBusy(guard))
+        return false;
+    if (!m_layer->close())
+        return false;
+    onClosed();
+    emit closed();
+    return true;
+}
+
+bool KVColorimeter::supportsAsyncMeasure() const
+{
+    KVIdentification *record = m_layer->idData();
+    return record && record->supportsAsyncMeasurement();
+}
+
+bool KVColorimeter::measure()
+{
+    Meter::BusyHelper guard(this);
+    if (refuseWhenBusy(guard))
+        return false;
+    return supportsAsyncMeasure() ? m_layer->measureAsync() : m_layer->measure(false);
+}
+
+bool KVColorimeter::measure(short start, short end)
+{
+    Meter::BusyHelper guard(this);
+    if (refuseWhenBusy(guard))
+        return false;
+    return supportsAsyncMeasure() ? m_layer->measureAsync(start, end)
+                                  : m_layer->measure(start, end);
+}
+
+void KVColorimeter::abort()
+{
+    if (supportsAsyncMeasure() && canAbort())
+        setCanAbort(false);
+}
+
+Meter::IReadingPtr KVColorimeter::reading() const
+{
+    return m_layer->lastReading();
+}
+Colorimeter::IColorimeterConfiguration *KVColorimeter::configuration() const
+{
+    return m_layer->config();
+}
+Colorimeter::IColorimeterSetup *KVColorimeter::setup()
+{
+    return m_layer->setup();
+}
+
+void KVColorimeter::saveSetup()
+{
+    m_layer->uploadSetup(nullptr, true, false);
+}
+
+bool KVColorimeter::sensorHeaterEnabled() const
+{
+    return m_layer->config()->sensorHeaterEnabled();
+}
+
+void KVColorimeter::onChannelChanged()
+{
+    if (m_layer)
+        m_layer->channelChanged(channel());
+}
+
+} // namespace Tovani
+
+// Optical elements and measurement settings
+
+namespace Tovani {
+
+namespace {
+
+template<typename Interface>
+Interface *elementAt(QList<QSharedPointer<Interface>> const &list, short index)
+{
+    return index >= 0 && index < list.size() ? list.at(index).data() : nullptr;
+}
+
+template<typename Interface>
+short currentIndex(QList<QSharedPointer<Interface>> const &list, short id)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i) && qint16(list.at(i)->identifierIndex()) == qint16(id))
+            return short(i);
+    }
+    return -1;
+}
+
+template<typename Interface>
+QString nameOf(QList<QSharedPointer<Interface>> const &list, short index)
+{
+    Interface *element = elementAt(list, index);
+    return element ? element->name() : QString();
+}
+
+template<typename Interface> short idOf(QList<QSharedPointer<Interface>> const &list, short index)
+{
+    Interface *element = elementAt(list, index);
+    return element ? element->identifierIndex() : short(-1);
+}
+
+template<typename Interface> QStringList namesOf(QList<QSharedPointer<Interface>> const &list)
+{
+    QStringList names;
+    for (auto const &element : list)
+        names << (element ? element->name() : QString());
+    return names;
+}
+
+} // namespace
+
+short KVColorimeter::apertureCount() const
+{
+    return short(m_layer->config()->apertures().size());
+}
+QString KVColorimeter::apertureName(short index) const
+{
+    return nameOf(m_layer->config()->apertures(), index);
+}
+short KVColorimeter::apertureId(short index) const
+{
+    return idOf(m_layer->config()->apertures(), index);
+}
+
+short KVColorimeter::currentAperture() const
+{
+    return currentIndex(m_layer->config()->apertures(), m_layer->setup()->apertureId());
+}
+
+void KVColorimeter::setAperture(short index)
+{
+    Meter::BusyHelper guard(this);
+    if (auto *aperture = elementAt(m_layer->config()->apertures(), index))
+        m_layer->setup()->setApertureId(aperture->identifierIndex());
+}
+
+bool KVColorimeter::positionAperture()
+{
+    Meter::BusyHelper guard(this);
+    if (refuseWhenBusy(guard))
+        return false;
+    return m_layer->setApertureToPosition();
+}
+
+bool KVColorimeter::homeAperture()
+{
+    Meter::BusyHelper guard(this);
+    refuseWhenBusy(guard);
+    return false;
+}
+
+short KVColorimeter::bandwidthCount() const
+{
+    return m_layer->config()->bandwidthCount();
+}
+QString KVColorimeter::bandwidthName(short index) const
+{
+    return nameOf(m_layer->config()->bandwidths(), index);
+}
+QString KVColorimeter::bandwidthNames() const
+{
+    return namesOf(m_layer->config()->bandwidths()).join(QStringLiteral(", "));
+}
+short KVColorimeter::bandwidthId(short index) const
+{
+    return idOf(m_layer->config()->bandwidths(), index);
+}
+short KVColorimeter::accessoryCount() const
+{
+    return m_layer->config()->accessoryCount();
+}
+QString KVColorimeter::accessoryName(short index) const
+{
+    return nameOf(m_layer->config()->accessories(), index);
+}
+QString KVColorimeter::accessoryNames() const
+{
+    return namesOf(m_layer->config()->accessories()).join(QStringLiteral(", "));
+}
+short KVColorimeter::accessoryId(short index) const
+{
+    return idOf(m_layer->config()->accessories(), index);
+}
+
+Colorimeter::AccessoryType KVColorimeter::accessoryType(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->accessories(), index);
+    return accessory ? accessory->type() : Colorimeter::NoAccessoryType;
+}
+
+Spectrane::RadiometricType KVColorimeter::accessoryRadiometricMode(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->accessories(), index);
+    return accessory ? accessory->radiometricType() : Spectrane::RadiometricType(-1);
+}
+
+Spectrane::PhotometricType KVColorimeter::accessoryPhotometricMode(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->accessories(), index);
+    return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
+}
+
+short KVColorimeter::primaryAccessoryCount() const
+{
+    return short(m_layer->config()->primaryAccessories().size());
+}
+QString KVColorimeter::primaryAccessoryName(short index) const
+{
+    return nameOf(m_layer->config()->primaryAccessories(), index);
+}
+short KVColorimeter::primaryAccessoryId(short index) const
+{
+    return idOf(m_layer->config()->primaryAccessories(), index);
+}
+
+short KVColorimeter::currentPrimaryAccessory() const
+{
+    return currentIndex(m_layer->config()->primaryAccessories(),
+                        m_layer->setup()->primaryAccessoryId());
+}
+
+void KVColorimeter::setPrimaryAccessory(short index)
+{
+    if (auto *accessory = elementAt(m_layer->config()->primaryAccessories(), index))
+        m_layer->setup()->setPrimaryAccessoryId(accessory->identifierIndex());
+}
+
+Spectrane::RadiometricType KVColorimeter::primaryAccessoryRadiometricType(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->primaryAccessories(), index);
+    return accessory ? accessory->radiometricType() : Spectrane::RadiometricType(-1);
+}
+
+Spectrane::PhotometricType KVColorimeter::primaryAccessoryColorimetericType(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->primaryAccessories(), index);
+    return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
+}
+
+short KVColorimeter::addonAccessoryCount() const
+{
+    return short(m_layer->config()->addOnAccessories().size());
+}
+QString KVColorimeter::addonAccessoryName(short index) const
+{
+    return nameOf(m_layer->config()->addOnAccessories(), index);
+}
+QStringList KVColorimeter::addonAccessoryNames() const
+{
+    return namesOf(m_layer->config()->addOnAccessories());
+}
+short KVColorimeter::addonAccessoryId(short index) const
+{
+    return idOf(m_layer->config()->addOnAccessories(), index);
+}
+
+void KVColorimeter::setAddonAccessory(short slot, short index)
+{
+    if (slot < 0 || slot >= maximumAddonAccessories() || index < 1
+        || index >= addonAccessoryCount())
+        return;
+    m_layer->setup()->setAddonAccessoryId(slot, addonAccessoryId(index));
+}
+
+void KVColorimeter::setSelectedAddonAccessories(QStringList const &names)
+{
+    KVSetup *setup = m_layer->setup();
+    setup->clearAddonAccessories();
+    auto const addOns = m_layer->config()->addOnAccessories();
+    int const turns = qMin<int>(maximumAddonAccessories(), names.size());
+    for (int k = 0; k < turns; ++k) {
+        for (auto const &accessory : addOns) {
+            if (accessory && accessory->name() == names.at(k)) {
+                setup->setAddonAccessoryEnabled(accessory->identifierIndex(), true);
+                break;
+            }
+        }
+    }
+}
+
+QStringList KVColorimeter::selectedAddonAccessoryNames() const
+{
+    QStringList names;
+    for (auto const &accessory : m_layer->config()->addOnAccessories()) {
+        if (accessory && m_layer->setup()->isAddonAccessoryEnabled(accessory->identifierIndex()))
+            names << accessory->name();
+    }
+    return names;
+}
+
+Spectrane::RadiometricType KVColorimeter::addonAccessoryRadiometricType(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->addOnAccessories(), index);
+    return accessory ? accessory->radiometricType() : Spectrane::RadiometricType(-1);
+}
+
+Spectrane::PhotometricType KVColorimeter::addonAccessoryColorimetericType(short index) const
+{
+    auto *accessory = elementAt(m_layer->config()->addOnAccessories(), index);
+    return accessory ? accessory->photometricType() : Spectrane::PhotometricType(-1);
+}
+
+void KVColorimeter::setAddonAccessoryEnabled(short index, bool enabled)
+{
+    if (elementAt(m_layer->config()->addOnAccessories(), index))
+        m_layer->setup()->setAddonAccessoryEnabled(addonAccessoryId(index), enabled);
+}
+
+bool KVColorimeter::isAddonAccessoryEnabled(short index) const
+{
+    return elementAt(m_layer->config()->addOnAccessories(), index)
+        && m_layer->setup()->isAddonAccessoryEnabled(addonAccessoryId(index));
+}
+
+void KVColorimeter::clearAddonAccessories()
+{
+    m_layer->setup()->clearAddonAccessories();
+}
+
+short KVColorimeter::rangeCount(Colorimeter::SensorId sensor) const
+{
+    return short(m_layer->config()->ranges(sensor).size());
+}
+QString KVColorimeter::rangeName(short index, Colorimeter::SensorId sensor) const
+{
+    return nameOf(m_layer->config()->ranges(sensor), index);
+}
+
+short KVColorimeter::currentRange(Colorimeter::SensorId sensor) const
+{
+    return currentIndex(m_layer->config()->ranges(sensor), m_layer->setup()->rangeId(sensor));
+}
+
+void KVColorimeter::setRange(short index, Colorimeter::SensorId sensor)
+{
+    if (auto *range = elementAt(m_layer->config()->ranges(sensor), index))
+        m_layer->setup()->setRangeId(range->identifierIndex(), sensor);
+}
+
+short KVColorimeter::maximumRangeIndex(Colorimeter::SensorId sensor) const
+{
+    return short(rangeCount(sensor) - 1);
+}
+
+short KVColorimeter::speedCount() const
+{
+    return meterType() == 102 ? short(m_layer->config()->speeds().size()) : short(0);
+}
+QString KVColorimeter::speedName(short index) const
+{
+    return meterType() == 102 ? nameOf(m_layer->config()->speeds(), index) : QString();
+}
+
+short KVColorimeter::currentSpeed() const
+{
+    if (meterType() != 102)
+        return 0;
+    return currentIndex(m_layer->config()->speeds(), m_layer->setup()->speedId());
+}
+
+void KVColorimeter::setSpeed(short index)
+{
+    if (meterType() != 102)
+        return;
+    if (auto *speed = elementAt(m_layer->config()->speeds(), index))
+        m_layer->setup()->setSpeedId(speed->identifierIndex());
+}
+
+Colorimeter::ColorimeterMode KVColorimeter::colorimeterMode() const
+{
+    return m_layer->setup()->colorimeterMode();
+}
+void KVColorimeter::setColorimeterMode(Colorimeter::ColorimeterMode mode)
+{
+    m_layer->setup()->setColorimeterMode(mode);
+}
+Colorimeter::RangeMode KVColorimeter::rangeMode(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->rangeMode(sensor);
+}
+void KVColorimeter::setRangeMode(Colorimeter::RangeMode mode, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setRangeMode(mode, sensor);
+}
+Colorimeter::ViewShutterMode KVColorimeter::viewShutterMode() const
+{
+    return m_layer->setup()->viewShutterMode();
+}
+Colorimeter::SyncMode KVColorimeter::syncMode() const
+{
+    return m_layer->setup()->syncMode();
+}
+void KVColorimeter::setSyncMode(Colorimeter::SyncMode mode)
+{
+    m_layer->setup()->setSyncMode(mode);
+}
+double KVColorimeter::syncFrequency() const
+{
+    return m_layer->setup()->syncFrequency();
+}
+void KVColorimeter::setSyncFrequency(double frequency)
+{
+    m_layer->setup()->setSyncFrequency(frequency);
+}
+double KVColorimeter::minimumSyncFrequency() const
+{
+    return m_layer->config()->minimumSyncFrequency(0, Colorimeter::PrimarySensor);
+}
+double KVColorimeter::maximumSyncFrequency() const
+{
+    return m_layer->config()->maximumSyncFrequency(0, Colorimeter::PrimarySensor);
+}
+bool KVColorimeter::supportsAutoSync() const
+{
+    return m_layer->config()->supportsAutoSync(Colorimeter::PrimarySensor);
+}
+short KVColorimeter::average() const
+{
+    return m_layer->setup()->average();
+}
+void KVColorimeter::setAverage(short average)
+{
+    m_layer->setup()->setAverage(average);
+}
+short KVColorimeter::minimumAverage() const
+{
+    return m_layer->config()->minimumAverage(Colorimeter::PrimarySensor);
+}
+short KVColorimeter::maximumAverage() const
+{
+    return m_layer->config()->maximumAverage(Colorimeter::PrimarySensor);
+}
+double KVColorimeter::exposure(Colorimeter::FilterType filter, Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->exposure(filter, sensor);
+}
+
+void KVColorimeter::setExposure(Colorimeter::FilterType filter, double exposure,
+                                Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setExposure(filter, exposure, sensor);
+}
+
+double KVColorimeter::exposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->exposure(Colorimeter::PhotopicFilter, sensor);
+}
+void KVColorimeter::setExposure(double exposure, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setExposure(Colorimeter::PhotopicFilter, exposure, sensor);
+}
+double KVColorimeter::minimumExposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->config()->minimumExposureTime(0, sensor);
+}
+double KVColorimeter::maximumExposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->config()->maximumExposureTime(0, sensor);
+}
+
+bool KVColorimeter::supportsMaximumAdaptiveExposure() const
+{
+    QByteArray const name = model();
+    if (name != "KV-410" && name != "KV-510" && name != "KV-430")
+        return false;
+    return m_layer->checkVersion(1, 26);
+}
+
+double KVColorimeter::maximumAdaptiveExposure(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->maximumAdaptiveExposure(sensor);
+}
+
+void KVColorimeter::setMaximumAdaptiveExposure(double exposure, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setMaximumAdaptiveExposure(exposure, sensor);
+}
+
+Colorimeter::ExposureMode KVColorimeter::exposureMode(Colorimeter::SensorId sensor) const
+{
+    return m_layer->setup()->exposureMode(sensor);
+}
+void KVColorimeter::setExposureMode(Colorimeter::ExposureMode mode, Colorimeter::SensorId sensor)
+{
+    m_layer->setup()->setExposureMode(mode, sensor);
+}
+Colorimeter::SensorHeaterMode KVColorimeter::sensorHeaterMode() const
+{
+    return m_layer->setup()->sensorHeaterMode();
+}
+void KVColorimeter::setSensorHeaterMode(Colorimeter::SensorHeaterMode mode)
+{
+    m_layer->setup()->setSensorHeaterMode(mode);
+}
+bool KVColorimeter::meterEmulationEnabled() const
+{
+    return m_layer->config()->meterEmulationEnabled();
+}
+
+bool KVColorimeter::supportsUserCorrection() const
+{
+    short const type = meterType();
+    return (type == 102 && m_layer->checkVersion(1, 40)) || type == 101;
+}
+
+Colorimeter::UserCorrectionMode KVColorimeter::userCorrectionMode() const
+{
+    return m_layer->setup()->userCorrectionMode();
+}
+void KVColorimeter::setUserCorrectionMode(Colorimeter::UserCorrectionMode mode)
+{
+    m_layer->setup()->setUserCorrectionMode(mode);
+}
+unsigned short KVColorimeter::supportedMatrixVersion() const
+{
+    return m_layer->config()->supportedMatrixVersion();
+}
+
+} // namespace Tovani
+
+namespace Tovani {
+
+QList<QPair<QString, QString>> KVColorimeter::setupParameters() const
+{
+    short const type = meterType();
+    short const primary = currentPrimaryAccessory();
+    short const range = currentRange(Colorimeter::PrimarySensor);
+    short const speed = currentSpeed();
+    short const highestRange = maximumRangeIndex(Colorimeter::PrimarySensor);
+    double const minimum = minimumExposure(Colorimeter::PrimarySensor);
+    Colorimeter::ExposureMode const exposureChoice = exposureMode(Colorimeter::PrimarySensor);
+    bool const automaticExposure = exposureChoice == Colorimeter::AutomaticExposure;
+
+    QList<QPair<QString, QString>> parameters;
+    parameters.append({ tr("Accessories"), accessoryNames() });
+    if (type == 102)
+        parameters.append({ tr("Speed"), speedName(speed) });
+    else if (automaticExposure)
+        parameters.append({ tr("Range"), tr("Automatic") });
+    else
+        parameters.append({ tr("Range"), rangeName(range, Colorimeter::PrimarySensor) });
+
+    if (automaticExposure) {
+        parameters.append({ tr("Exposure"), tr("Automatic") });
+    } else {
+        double const seconds
+            = type == 102 || highestRange != 0 ? exposure(Colorimeter::PrimarySensor) : minimum;
+        parameters.append({ tr("Exposure"), tr("%1 msec(s).").arg(1000.0 * seconds, 0, 'g', 6) });
+    }
+
+    switch (int(syncMode())) {
+    case -1:
+        parameters.append({ tr("Sync"), tr("None") });
+        break;
+    case 0:
+        parameters.append({ tr("Sync"), tr("Automatic") });
+        break;
+    case 1:
+        parameters.append({ tr("Sync"), tr("%1 Hz.").arg(syncFrequency(), 0, 'f', 2) });
+        break;
+    case 2:
+        parameters.append({ tr("Sync"), tr("NTSC") });
+        break;
+    case 3:
+        parameters.append({ tr("Sync"), tr("PAL") });
+        break;
+    case 4:
+        parameters.append({ tr("Sync"), tr("CINEMA") });
+        break;
+    default:
+        break;
+    }
+
+    parameters.append({ tr("Exposure Multiplier"), tr("%n", nullptr, average()) });
+
+    if (type != 102) {
+        switch (int(userCorrectionMode())) {
+        case -1:
+            parameters.append({ tr("User Calibration"), QStringLiteral("Disabled") });
+            break;
+        case 0: {
+            QString name;
+            short const current = primary < 0 ? short(-1) : currentMatrixCorrection(primary);
+            if (current >= 0) {
+                QSharedPointer<Spectrane::RMatrix> const matrix
+                    = matrixCorrection(primary, current);
+                name = matrix ? matrix->name() : tr("NA");
+            }
+            parameters.append({ tr("User Calibration"), tr("Matrix [%1]").arg(name) });
+            break;
+        }
+        case 1: {
+            QString name;
+            short const current = primary < 0 ? short(-1) : currentMatchCorrection(primary);
+            if (current >= 0) {
+                QSharedPointer<Spectrane::MatchCorrection> const match
+                    = matchCorrection(primary, current);
+                name = match ? match->name() : tr("NA");
+            }
+            parameters.append({ tr("User Calibration"), tr("Match [%1]").arg(name) });
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return parameters;
+}
+
+} // namespace Tovani

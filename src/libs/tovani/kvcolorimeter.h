@@ -1,0 +1,193 @@
+#pragma once
+
+#include "kvcalibrationbundle.h"
+
+#include <colorimeter/icolorimeter.h>
+
+namespace Meter {
+class BusyHelper;
+}
+
+namespace Tovani {
+
+namespace Internal {
+class KVColorimeterPrivate;
+}
+
+// The meter class of the maker's colorimeters and spectroradiometers: a thin
+// front over its command layer, which holds the channel, the images and every
+// exchange with the instrument.
+class KVColorimeter : public Colorimeter::IColorimeter, public KVCalibrationBundle
+{
+    Q_OBJECT
+
+public:
+    KVColorimeter();
+    explicit KVColorimeter(QByteArray const &model);
+    ~KVColorimeter() override;
+
+    static QList<QByteArray> supportedModels();
+
+    QString version(int component) const override;
+    int majorVersion(int component) const override;
+    int minorVersion(int component) const override;
+    bool checkVersion(int major, int minor, int component) const override;
+    QByteArray serialNumber() const override;
+    QByteArray model() const override;
+    int modelNumber() const override;
+    QString provider() const override;
+    void setModel(QByteArray const &model) override;
+    bool supportsAlias() const override { return true; }
+    QString alias() const override;
+    bool setAlias(QString const &alias) override;
+    ModelList availableModels() const override;
+    short meterType() const override;
+    bool isOpen() const override;
+    bool open() override;
+    bool close() override;
+    bool supportsAsyncMeasure() const override;
+    bool measure() override;
+    bool measure(short start, short end);
+    void abort() override;
+    Meter::IReadingPtr reading() const override;
+    Colorimeter::IColorimeterConfiguration *configuration() const override;
+    Colorimeter::IColorimeterSetup *setup() override;
+    void saveSetup() override;
+    bool sensorHeaterEnabled() const override;
+
+    // Optical elements: indexes into the configuration's lists; the setup
+    // stores the elements' ids.
+    short apertureCount() const override;
+    QString apertureName(short index) const override;
+    short apertureId(short index) const;
+    short currentAperture() const override;
+    void setAperture(short index) override;
+    bool positionAperture() override;
+    bool homeAperture() override;
+    short bandwidthCount() const override;
+    QString bandwidthName(short index) const override;
+    QString bandwidthNames() const;
+    short bandwidthId(short index) const;
+    short accessoryCount() const override;
+    QString accessoryName(short index) const override;
+    QString accessoryNames() const override;
+    short accessoryId(short index) const;
+    Colorimeter::AccessoryType accessoryType(short index) const override;
+    Spectrane::RadiometricType accessoryRadiometricMode(short index) const override;
+    Spectrane::PhotometricType accessoryPhotometricMode(short index) const override;
+    short primaryAccessoryCount() const override;
+    QString primaryAccessoryName(short index) const override;
+    short primaryAccessoryId(short index) const;
+    short currentPrimaryAccessory() const override;
+    void setPrimaryAccessory(short index) override;
+    Spectrane::RadiometricType primaryAccessoryRadiometricType(short index) const override;
+    Spectrane::PhotometricType primaryAccessoryColorimetericType(short index) const override;
+    short maximumAddonAccessories() const override { return 3; }
+    short addonAccessoryCount() const override;
+    QString addonAccessoryName(short index) const override;
+    QStringList addonAccessoryNames() const override;
+    short addonAccessoryId(short index) const;
+    short addonAccessory(short) const override { return -1; }
+    void setAddonAccessory(short slot, short index) override;
+    void setSelectedAddonAccessories(QStringList const &names) override;
+    QStringList selectedAddonAccessoryNames() const override;
+    Spectrane::RadiometricType addonAccessoryRadiometricType(short index) const override;
+    Spectrane::PhotometricType addonAccessoryColorimetericType(short index) const override;
+    void setAddonAccessoryEnabled(short index, bool enabled) override;
+    bool isAddonAccessoryEnabled(short index) const override;
+    void clearAddonAccessories() override;
+    short rangeCount(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    QString rangeName(short index,
+                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    short currentRange(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    void setRange(short index, Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    short maximumRangeIndex(Colorimeter::SensorId sensor
+                            = Colorimeter::PrimarySensor) const override;
+    bool supportsMaximumRangeExposure(Colorimeter::SensorId
+                                      = Colorimeter::PrimarySensor) const override
+    {
+        return false;
+    }
+    double maximumRangeExposureLimit(Colorimeter::SensorId
+                                     = Colorimeter::PrimarySensor) const override
+    {
+        return 0.0;
+    }
+    void setMaximumRangeExposureLimit(double,
+                                      Colorimeter::SensorId = Colorimeter::PrimarySensor) override
+    { }
+    short speedCount() const override;
+    QString speedName(short index) const override;
+    short currentSpeed() const override;
+    void setSpeed(short index) override;
+
+    // Measurement settings of the setup and limits of the configuration.
+    Colorimeter::ColorimeterMode colorimeterMode() const override;
+    void setColorimeterMode(Colorimeter::ColorimeterMode mode) override;
+    Colorimeter::RangeMode rangeMode(Colorimeter::SensorId sensor
+                                     = Colorimeter::PrimarySensor) const override;
+    void setRangeMode(Colorimeter::RangeMode mode,
+                      Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    Colorimeter::ViewShutterMode viewShutterMode() const override;
+    void setViewShutterMode(Colorimeter::ViewShutterMode) override { }
+    Colorimeter::MeasureShutterMode measureShutterMode() const override
+    {
+        return Colorimeter::NoMeasureShutterMode;
+    }
+    void setMeasureShutterMode(Colorimeter::MeasureShutterMode) override { }
+    Colorimeter::SyncMode syncMode() const override;
+    void setSyncMode(Colorimeter::SyncMode mode) override;
+    double syncFrequency() const override;
+    void setSyncFrequency(double frequency) override;
+    double minimumSyncFrequency() const override;
+    double maximumSyncFrequency() const override;
+    bool supportsAutoSync() const override;
+    short average() const override;
+    void setAverage(short average) override;
+    short minimumAverage() const override;
+    short maximumAverage() const override;
+    double exposure(Colorimeter::FilterType filter,
+                    Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    void setExposure(Colorimeter::FilterType filter, double exposure,
+                     Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    double exposure(Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) const override;
+    void setExposure(double exposure,
+                     Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    double minimumExposure(Colorimeter::SensorId sensor
+                           = Colorimeter::PrimarySensor) const override;
+    double maximumExposure(Colorimeter::SensorId sensor
+                           = Colorimeter::PrimarySensor) const override;
+    bool supportsMaximumAdaptiveExposure() const override;
+    double maximumAdaptiveExposure(Colorimeter::SensorId sensor
+                                   = Colorimeter::PrimarySensor) const override;
+    void setMaximumAdaptiveExposure(double exposure,
+                                    Colorimeter::SensorId sensor
+                                    = Colorimeter::PrimarySensor) override;
+    Colorimeter::ExposureMode exposureMode(Colorimeter::SensorId sensor
+                                           = Colorimeter::PrimarySensor) const override;
+    void setExposureMode(Colorimeter::ExposureMode mode,
+                         Colorimeter::SensorId sensor = Colorimeter::PrimarySensor) override;
+    Colorimeter::SensorHeaterMode sensorHeaterMode() const override;
+    void setSensorHeaterMode(Colorimeter::SensorHeaterMode mode) override;
+    bool meterEmulationEnabled() const override;
+    bool supportsUserCorrection() const override;
+    Colorimeter::UserCorrectionMode userCorrectionMode() const override;
+    void setUserCorrectionMode(Colorimeter::UserCorrectionMode mode) override;
+    unsigned short supportedMatrixVersion() const override;
+
+    // The current measurement settings as label and value texts.
+    QList<QPair<QString, QString>> setupParameters() const override;
+
+    Internal::KVColorimeterPrivate *commandLayer() const { return m_layer; }
+
+protected:
+    void onChannelChanged() override;
+
+private:
+    // Marks the meter busy for one operation, or reports that it is.
+    bool refuseWhenBusy(Meter::BusyHelper const &guard);
+
+    Internal::KVColorimeterPrivate *m_layer;
+};
+
+} // namespace Tovani

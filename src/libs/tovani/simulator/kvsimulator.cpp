@@ -1,0 +1,338 @@
+#include "kvsimulator.h"
+
+#include <QThread>
+
+using MeterTest::PeerAction;
+
+namespace {
+
+QByteArray statusWord(qint16 value)
+{
+    QByteArray word(2, '\0');
+    KVImages::setU16(word, 0, quint16(value));
+    return word;
+}
+
+} // namespace
+
+KVSimulator::KVSimulator(KVImages::Meter const &meter, QObject *parent)
+    : QObject(parent)
+    , m_identification(KVImages::identification(meter))
+    , m_structure(KVImages::structureTable())
+    , m_configuration(KVImages::configuration(meter))
+    , m_setup(KVImages::setup(meter))
+    , m_colorRecord(KVImages::colorRecord(meter, 42.f))
+    , m_spectralRecord(KVImages::spectralRecord(meter, 0.5f))
+{
+    m_peer.setHandler(
+        [this](QByteArray const &pending, PeerAction *action) { return handle(pending, action); });
+}
+
+KVSimulator::~KVSimulator()
+{
+    m_peer.setHandler(nullptr);
+}
+
+bool KVSimulator::listenTcp(quint16 port)
+{
+    return m_peer.listenTcp(QHostAddress(QHostAddress::LocalHost), port);
+}
+quint16 KVSimulator::port() const
+{
+    return m_peer.port();
+}
+bool KVSimulator::openPty()
+{
+    return m_peer.openPty();
+}
+QString KVSimulator::ptyPath() const
+{
+    return m_peer.ptyPath();
+}
+
+#define KV_LOCKED QMutexLocker locker(&m_lock)
+
+void KVSimulator::setIdentification(QByteArray const &image)
+{
+    KV_LOCKED;
+    m_identification = image;
+}
+void KVSimulator::setStructureTable(QByteArray const &table)
+{
+    KV_LOCKED;
+    m_structure = table;
+}
+
+void KVSimulator::setStructureWord(int index, quint16 value)
+{
+    KV_LOCKED;
+    if (index >= 0 && 2 * index + 2 <= m_structure.size())
+        KVImages::setU16(m_structure, 2 * index, value);
+}
+
+void KVSimulator::setConfiguration(QByteArray const &image)
+{
+    KV_LOCKED;
+    m_configuration = image;
+}
+QByteArray KVSimulator::configuration() const
+{
+    KV_LOCKED;
+    return m_configuration;
+}
+void KVSimulator::setSetup(QByteArray const &image)
+{
+    KV_LOCKED;
+    m_setup = image;
+}
+QByteArray KVSimulator::setup() const
+{
+    KV_LOCKED;
+    return m_setup;
+}
+void KVSimulator::setColorRecord(QByteArray const &record)
+{
+    KV_LOCKED;
+    m_colorRecord = record;
+}
+void KVSimulator::setSpectralRecord(QByteArray const &record)
+{
+    KV_LOCKED;
+    m_spectralRecord = record;
+}
+void KVSimulator::setTemporalBlocks(QList<QByteArray> const &blocks)
+{
+    KV_LOCKED;
+    m_blocks = blocks;
+}
+void KVSimulator::setMeasureDelay(int ms)
+{
+    KV_LOCKED;
+    m_measureDelay = ms;
+}
+void KVSimulator::setMeasurementCode(qint16 code)
+{
+    KV_LOCKED;
+    m_measurementCode = code;
+}
+void KVSimulator::setFlashStatus(qint16 status)
+{
+    KV_LOCKED;
+    m_flashStatus = status;
+}
+void KVSimulator::setCorruptReadBack(bool corrupt)
+{
+    KV_LOCKED;
+    m_corruptReadBack = corrupt;
+}
+void KVSimulator::setSilent(bool silent)
+{
+    KV_LOCKED;
+    m_silent = silent;
+}
+
+void KVSimulator::misbehave(short code, PeerAction const &action, int times)
+{
+    KV_LOCKED;
+    for (int i = 0; i < times; ++i)
+        m_misbehaviour[code].append(action);
+}
+
+QList<short> KVSimulator::commands() const
+{
+    KV_LOCKED;
+    return m_commands;
+}
+int KVSimulator::count(short code) const
+{
+    KV_LOCKED;
+    return m_commands.count(code);
+}
+void KVSimulator::clearCommands()
+{
+    KV_LOCKED;
+    m_commands.clear();
+}
+int KVSimulator::setupUploads() const
+{
+    KV_LOCKED;
+    return m_setupUploads;
+}
+bool KVSimulator::isMeasuring() const
+{
+    KV_LOCKED;
+    return measuringLocked();
+}
+
+bool KVSimulator::measuringLocked() const
+{
+    return m_asyncRunning && m_asyncTimer.elapsed() < m_measureDelay;
+}
+
+int KVSimulator::payloadLength(short code)
+{
+    switch (quint16(code)) {
+    case 12:
+    case 20:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 34:
+    case 53:
+    case 0x2240:
+    case 0x2340:
+        return 0;
+    case 9:
+    case 14:
+    case 35:
+    case 36:
+    case 37:
+    case 63:
+    case 0x0A40:
+    case 0x2940:
+    case 0x2A40:
+        return 2;
+    case 25:
+        return 9216;
+    case 33:
+        return 128;
+    case 52:
+        return 2048;
+    case 0x0B40:
+        return 512;
+    default:
+        return -1;
+    }
+}
+
+int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
+{
+    if (pending.isEmpty())
+        return 0;
+    if (pending.at(0) == '{') {
+        if (pending.size() < 3)
+            return 0;
+        KV_LOCKED;
+        m_commands.append(-1);
+        *action = m_silent ? PeerAction::silent() : PeerAction::raw("1");
+        return 3;
+    }
+    int header = 1;
+    quint16 code = quint8(pending.at(0));
+    if (code == 0x40) {
+        if (pending.size() < 2)
+            return 0;
+        code = quint16(quint8(pending.at(1)) << 8) | 0x40;
+        header = 2;
+    }
+    int const length = payloadLength(short(code));
+    if (length < 0) {
+        // An unknown command: take what arrived and stay silent, as a meter does.
+        *action = PeerAction::silent();
+        return pending.size();
+    }
+    int const total = header + length + 1;
+    if (pending.size() < total)
+        return 0;
+    QByteArray const frame = pending.left(total);
+    QByteArray const payload = frame.mid(header, length);
+    if (MeterTest::MeterPeer::signature(frame.left(total - 1)) != frame.at(total - 1)) {
+        *action = PeerAction::raw(QByteArray(1, char(0x15)));
+        return total;
+    }
+    *action = answer(short(code), payload);
+    return total;
+}
+
+PeerAction KVSimulator::answer(short code, QByteArray const &payload)
+{
+    KV_LOCKED;
+    m_commands.append(code);
+    if (m_silent)
+        return PeerAction::silent();
+    auto queued = m_misbehaviour.find(code);
+    if (queued != m_misbehaviour.end() && !queued->isEmpty()) {
+        PeerAction const action = queued->takeFirst();
+        return action;
+    }
+    switch (quint16(code)) {
+    case 9:
+    case 36:
+        return PeerAction::reply(QByteArray());
+    case 12:
+        return PeerAction::reply(m_spectralRecord);
+    case 14:
+        return PeerAction::reply(m_structure);
+    case 20:
+        return PeerAction::reply(m_colorRecord);
+    case 25:
+        m_pendingConfiguration = payload;
+        m_configuration = payload;
+        return PeerAction::reply(QByteArray());
+    case 26: {
+        QByteArray image = m_configuration;
+        if (m_corruptReadBack && !m_pendingConfiguration.isEmpty() && image.size() > 100)
+            image[100] = char(image.at(100) ^ 0x5A);
+        return PeerAction::reply(image);
+    }
+    case 27:
+    case 28:
+    case 0x2240:
+    case 0x2340:
+        return PeerAction::reply(statusWord(m_flashStatus));
+    case 29:
+        return PeerAction::late(statusWord(m_measurementCode), m_measureDelay);
+    case 30:
+        m_asyncRunning = true;
+        m_asyncTimer.start();
+        return PeerAction::reply(statusWord(0));
+    case 31:
+        m_asyncRunning = false;
+        return PeerAction::reply(statusWord(1));
+    case 32: {
+        bool const running = measuringLocked();
+        if (!running)
+            m_asyncRunning = false;
+        return PeerAction::reply(
+            KVImages::status(running ? 1 : 0, running ? 0 : m_measurementCode));
+    }
+    case 33:
+        m_identification = payload;
+        return PeerAction::reply(QByteArray(2, '\0'));
+    case 34:
+    case 35:
+        return PeerAction::reply(m_identification);
+    case 37:
+    case 63:
+        return PeerAction::reply(QByteArray(2, '\0'));
+    case 52:
+        m_setup = payload;
+        ++m_setupUploads;
+        return PeerAction::reply(QByteArray());
+    case 53:
+        return PeerAction::reply(m_setup);
+    case 0x0A40:
+        m_setupPart = qint16(KVImages::u16(payload, 0));
+        return PeerAction::reply(QByteArray());
+    case 0x0B40:
+        if (m_setupPart == 0 || m_setupPart == 1) {
+            m_setup.replace(8 + 512 * m_setupPart, 512, payload);
+            ++m_setupUploads;
+        }
+        return PeerAction::reply(QByteArray());
+    case 0x2940:
+    case 0x2A40: {
+        int const index = qint16(KVImages::u16(payload, 0));
+        int const size = quint16(code) == 0x2940 ? 8310 : 12406;
+        if (index < 0 || index >= m_blocks.size() || m_blocks.at(index).size() != size)
+            return PeerAction::silent();
+        return PeerAction::reply(m_blocks.at(index));
+    }
+    default:
+        return PeerAction::silent();
+    }
+}

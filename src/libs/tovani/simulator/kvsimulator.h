@@ -1,0 +1,95 @@
+#pragma once
+
+#include "kvimages.h"
+
+#include <meterpeer.h>
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+
+// A KV meter that answers the binary command set from its instrument images,
+// keeps what is uploaded to it, measures with a delay and misbehaves on
+// demand. It serves TCP on a loopback port and a pseudo-terminal through the
+// meter peer; its handler runs on the peer's thread, so every image and
+// setting is guarded by one lock.
+class KVSimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KVSimulator(KVImages::Meter const &meter = KVImages::Meter(),
+                         QObject *parent = nullptr);
+    ~KVSimulator() override;
+
+    bool listenTcp(quint16 port = 0);
+    quint16 port() const;
+    bool openPty();
+    QString ptyPath() const;
+    MeterTest::MeterPeer *peer() { return &m_peer; }
+
+    // Images the meter answers with.
+    void setIdentification(QByteArray const &image);
+    void setStructureTable(QByteArray const &table);
+    void setStructureWord(int index, quint16 value);
+    void setConfiguration(QByteArray const &image);
+    QByteArray configuration() const;
+    void setSetup(QByteArray const &image);
+    QByteArray setup() const;
+    void setColorRecord(QByteArray const &record);
+    void setSpectralRecord(QByteArray const &record);
+    void setTemporalBlocks(QList<QByteArray> const &blocks);
+
+    // Behaviour of a measurement: its length and the status code it ends with.
+    void setMeasureDelay(int ms);
+    void setMeasurementCode(qint16 code);
+    // Status words of the flash commands (1: done).
+    void setFlashStatus(qint16 status);
+    // When set, the configuration read back after an upload differs in one byte.
+    void setCorruptReadBack(bool corrupt);
+
+    // The next `times` requests of `code` get `action` instead of their reply.
+    void misbehave(short code, MeterTest::PeerAction const &action, int times = 1);
+    // Answers nothing at all while set.
+    void setSilent(bool silent);
+
+    // Command codes received, in order (the start line counts as -1).
+    QList<short> commands() const;
+    int count(short code) const;
+    void clearCommands();
+    // Setups written with command 52 or by parts.
+    int setupUploads() const;
+    bool isMeasuring() const;
+
+    // The transmit payload length of a command; -1 for an unknown one.
+    static int payloadLength(short code);
+
+private:
+    int handle(QByteArray const &pending, MeterTest::PeerAction *action);
+    MeterTest::PeerAction answer(short code, QByteArray const &payload);
+    bool measuringLocked() const;
+
+    mutable QMutex m_lock;
+    MeterTest::MeterPeer m_peer;
+    QByteArray m_identification;
+    QByteArray m_structure;
+    QByteArray m_configuration;
+    QByteArray m_pendingConfiguration;
+    QByteArray m_setup;
+    QByteArray m_colorRecord;
+    QByteArray m_spectralRecord;
+    QList<QByteArray> m_blocks;
+    int m_measureDelay = 0;
+    qint16 m_measurementCode = 0;
+    qint16 m_flashStatus = 1;
+    bool m_corruptReadBack = false;
+    bool m_silent = false;
+    bool m_asyncRunning = false;
+    QElapsedTimer m_asyncTimer;
+    short m_setupPart = 0;
+    int m_setupUploads = 0;
+    QHash<short, QList<MeterTest::PeerAction>> m_misbehaviour;
+    QList<short> m_commands;
+};

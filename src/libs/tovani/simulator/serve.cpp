@@ -1,0 +1,32 @@
+// Serves a simulated KV meter on 127.0.0.1 so the programs can be run
+// against a meter on this machine:  kvsimulator-serve [port] [--pty]
+#include "kvsimulator.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList const arguments = app.arguments().mid(1);
+    quint16 port = 0;
+    bool pty = false;
+    for (QString const &argument : arguments) {
+        if (argument == QLatin1String("--pty"))
+            pty = true;
+        else
+            port = quint16(argument.toUInt());
+    }
+    KVSimulator simulator;
+    simulator.setMeasureDelay(200);
+    QTextStream out(stdout);
+    if (!simulator.listenTcp(port)) {
+        out << "Cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    out << "KV meter on 127.0.0.1:" << simulator.port() << "\n";
+    if (pty && simulator.openPty())
+        out << "KV meter on " << simulator.ptyPath() << "\n";
+    out.flush();
+    return app.exec();
+}

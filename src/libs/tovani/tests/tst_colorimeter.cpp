@@ -1,0 +1,185 @@
+#include <kvsimulator.h>
+#include <testregistry.h>
+#include <tovani/internal/kvcolorimeterprivate.h>
+#include <tovani/kvcolorimeter.h>
+#include <tovani/kvreading.h>
+#include <tovani/kvsetup.h>
+
+#include <meter/busyhelper.h>
+#include <meter/serialchannel.h>
+#include <meter/tcpchannel.h>
+
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+using Tovani::KVColorimeter;
+
+class TestColorimeter : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KVSimulator> m_simulator;
+    std::unique_ptr<KVColorimeter> m_meter;
+
+    void connectTcp(KVImages::Meter const &meter = KVImages::Meter())
+    {
+        m_simulator.reset(new KVSimulator(meter));
+        QVERIFY(m_simulator->listenTcp());
+        m_meter.reset(new KVColorimeter("KV-510"));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
+        m_meter->setChannel(channel);
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_meter.reset();
+        m_simulator.reset();
+    }
+
+    void identityWhileClosed()
+    {
+        KVColorimeter meter;
+        QCOMPARE(meter.availableModels().size(), 8);
+        QCOMPARE(meter.availableModels().first(), QByteArray("KV-410"));
+        QCOMPARE(meter.provider(), QString("Brenvale, Inc."));
+        QVERIFY(meter.model().isEmpty());
+        meter.setModel("KV-900");
+        meter.setModel("kv-410");
+        QVERIFY(meter.model().isEmpty());
+        meter.setModel("KV-410");
+        QCOMPARE(meter.model(), QByteArray("KV-410"));
+        QCOMPARE(meter.modelNumber(), 0);
+        QCOMPARE(meter.meterType(), short(-1));
+        QVERIFY(!meter.isOpen());
+        QVERIFY(meter.configuration());
+        QVERIFY(meter.setup());
+        QVERIFY(meter.version(0).isEmpty());
+        QVERIFY(!meter.checkVersion(0, 0, 1));
+        QVERIFY(!meter.supportsAsyncMeasure());
+        QCOMPARE(KVColorimeter(QByteArray("KV-610")).model(), QByteArray("KV-610"));
+    }
+
+    void openMeasureAbortClose()
+    {
+        connectTcp();
+        QSignalSpy opened(m_meter.get(), &Meter::IMeter::opened);
+        QSignalSpy closed(m_meter.get(), &Meter::IMeter::closed);
+        QVERIFY(m_meter->open());
+        QCOMPARE(opened.count(), 1);
+        QVERIFY(m_meter->isOpenedForCalibration());
+        QCOMPARE(m_meter->meterType(), short(100));
+        QCOMPARE(m_meter->modelNumber(), 200);
+        QCOMPARE(m_meter->version(0), QString("1.40"));
+        QVERIFY(m_meter->checkVersion(1, 26, 0));
+        QVERIFY(!m_meter->checkVersion(1, 41, 0));
+        QVERIFY(!m_meter->checkVersion(1, 26, 1));
+        QVERIFY(m_meter->supportsAsyncMeasure());
+
+        m_simulator->setMeasureDelay(10);
+        QVERIFY(m_meter->measure());
+        QVERIFY(m_simulator->count(30) == 1);
+        QVERIFY(m_meter->reading());
+
+        QSignalSpy friendly(m_meter.get(), &Meter::IMeter::friendlyNameChanged);
+        QVERIFY(!m_meter->setAlias(m_meter->alias()));
+        QVERIFY(m_meter->setAlias("Bench"));
+        QCOMPARE(friendly.count(), 1);
+        int const uploads = m_simulator->setupUploads();
+        QCOMPARE(m_simulator->setupUploads(), uploads);
+        m_meter->saveSetup();
+        QCOMPARE(m_simulator->setupUploads(), uploads + 1);
+
+        // Abort from the main thread while a pool thread measures.
+        m_simulator->setMeasureDelay(60000);
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_meter->canAbort(), 5000);
+        // A second operation on the busy meter is refused.
+        QVERIFY(!m_meter->open());
+        QCOMPARE(m_meter->lastStatus().code(), qint64(-1));
+        QCOMPARE(m_meter->lastStatus().toString(), QString("Meter is busy"));
+        m_meter->abort();
+        QVERIFY(measuring->wait(5000));
+        QCOMPARE(result.load(), 0);
+        QCOMPARE(m_meter->lastStatus().code(), qint64(-106));
+        QVERIFY(!m_meter->isBusy());
+
+        QVERIFY(m_meter->close());
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!m_meter->isOpenedForCalibration());
+        QCOMPARE(m_meter->meterType(), short(-1));
+        QCOMPARE(m_meter->model(), QByteArray("KV-510"));
+    }
+
+    void busyMeterRefusesEveryGuardedOperation()
+    {
+        connectTcp();
+        QSignalSpy opened(m_meter.get(), &Meter::IMeter::opened);
+        Meter::BusyHelper holder(m_meter.get());
+        QVERIFY(!holder.isPreviouslyBusy());
+        QVERIFY(!m_meter->open());
+        QVERIFY(!m_meter->measure());
+        QVERIFY(!m_meter->close());
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!m_meter->isOpen());
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+        QCOMPARE(m_meter->lastStatus().toString(), QString("Meter is busy"));
+        QVERIFY(m_simulator->commands().isEmpty());
+    }
+
+    void synchronousPathWithoutAsyncSupport()
+    {
+        KVImages::Meter meter;
+        meter.asyncMeasurement = false;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        m_simulator->clearCommands();
+        QVERIFY(m_meter->measure());
+        QCOMPARE(m_simulator->count(29), 1);
+        QCOMPARE(m_simulator->count(30), 0);
+        m_meter->setCanAbort(true);
+        m_meter->abort();
+        QVERIFY(m_meter->canAbort());
+        m_meter->setCanAbort(false);
+    }
+
+    void failedOpenSkipsTheOpenedState()
+    {
+        connectTcp();
+        m_simulator->setStructureWord(4, 1);
+        QSignalSpy opened(m_meter.get(), &Meter::IMeter::opened);
+        QVERIFY(!m_meter->open());
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!m_meter->isOpenedForCalibration());
+        QCOMPARE(m_meter->lastStatus().toString(), QString("Configuration mismatch"));
+    }
+
+    void bundleLifecycle()
+    {
+        std::unique_ptr<KVColorimeter> meter(new KVColorimeter);
+        QCOMPARE(meter->meter(), meter->commandLayer());
+        QCOMPARE(meter->calibrationProcessCount(), 0);
+        QVERIFY(meter->darkCalibration().isNull());
+        meter->onOpened();
+        QVERIFY(meter->isOpenedForCalibration());
+        meter->setMeter(nullptr);
+        QVERIFY(!meter->isOpenedForCalibration());
+        meter->onOpened();
+        QVERIFY(!meter->isOpenedForCalibration());
+        QCOMPARE(Tovani::KVCalibrationBundle::supportedModels(),
+                 (QList<QByteArray> { "KV-410", "KV-510", "KV-550", "KV-610" }));
+        meter->setMeter(meter->commandLayer());
+    }
+};
+
+VISTREL_TEST(TestColorimeter)
+#include "tst_colorimeter.moc"
