@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 using namespace Colorimeter;
 
@@ -182,9 +183,12 @@ private slots:
     void secondThreadIsRefusedWhileMeasuring()
     {
         FastColorimeter meter;
-        bool secondResult = true;
+        // Handed back through standard primitives: a thread checker does not
+        // see the end of a QThread.
+        std::atomic<bool> secondResult { true };
+        std::mutex statusLock;
         Meter::MeterStatus secondStatus;
-        bool tried = false;
+        std::atomic<bool> tried { false };
         // While the first measurement holds the meter, a second thread tries.
         connect(
             &meter, &Meter::IMeter::busyChanged, &meter,
@@ -194,6 +198,7 @@ private slots:
                 tried = true;
                 QThread *second = QThread::create([&] {
                     secondResult = meter.measure();
+                    std::lock_guard<std::mutex> guard(statusLock);
                     secondStatus = meter.lastStatus();
                 });
                 second->start();
@@ -209,6 +214,7 @@ private slots:
 
         QVERIFY(tried);
         QVERIFY(!secondResult);
+        std::lock_guard<std::mutex> guard(statusLock);
         QCOMPARE(secondStatus.type(), Meter::MeterStatus::Error);
         QCOMPARE(secondStatus.code(), qint64(-1));
         QCOMPARE(secondStatus.toString(), QStringLiteral("Meter is busy"));

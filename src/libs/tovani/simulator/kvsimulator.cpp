@@ -50,7 +50,7 @@ QString KVSimulator::ptyPath() const
     return m_peer.ptyPath();
 }
 
-#define KV_LOCKED QMutexLocker locker(&m_lock)
+#define KV_LOCKED std::lock_guard<std::mutex> locker(m_lock)
 
 void KVSimulator::setIdentification(QByteArray const &image)
 {

@@ -7,14 +7,16 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QObject>
+
+#include <mutex>
 
 // A KV meter that answers the binary command set from its instrument images,
 // keeps what is uploaded to it, measures with a delay and misbehaves on
 // demand. It serves TCP on a loopback port and a pseudo-terminal through the
 // meter peer; its handler runs on the peer's thread, so every image and
-// setting is guarded by one lock.
+// setting is guarded by one lock (a standard one, whose hand-overs a thread
+// checker can see).
 class KVSimulator : public QObject
 {
     Q_OBJECT
@@ -71,7 +73,7 @@ private:
     MeterTest::PeerAction answer(short code, QByteArray const &payload);
     bool measuringLocked() const;
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     MeterTest::MeterPeer m_peer;
     QByteArray m_identification;
     QByteArray m_structure;
