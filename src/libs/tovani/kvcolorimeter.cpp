@@ -167,7 +167,10 @@ bool KVColorimeter::measure(short start, short end)
 
 void KVColorimeter::abort()
 {
-    if (supportsAsyncMeasure() && canAbort())
+    // The flag first: it is set only while an asynchronous measurement polls,
+    // when the identification record stays put. Otherwise another thread may
+    // be opening or closing the meter and replacing that record.
+    if (canAbort() && supportsAsyncMeasure())
         setCanAbort(false);
 }
 

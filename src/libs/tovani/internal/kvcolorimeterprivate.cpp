@@ -288,7 +288,16 @@ KVIdentification *KVColorimeterPrivate::idData()
 
 Meter::IReadingPtr KVColorimeterPrivate::lastReading() const
 {
+    std::lock_guard<std::mutex> guard(m_readingLock);
     return m_lastReading;
+}
+
+void KVColorimeterPrivate::setLastReading(Meter::IReadingPtr reading)
+{
+    // The old reading is let go outside the lock: its last owner may be here.
+    std::unique_lock<std::mutex> guard(m_readingLock);
+    m_lastReading.swap(reading);
+    guard.unlock();
 }
 int KVColorimeterPrivate::modelNumber() const
 {
@@ -317,7 +326,7 @@ void KVColorimeterPrivate::channelChanged(Meter::IChannel::ChannelPtr newChannel
 void KVColorimeterPrivate::setupChanged(int part)
 {
     if (part >= 0 && part <= 2)
-        m_setupChangeMask |= quint8(1u << part);
+        m_setupChangeMask.fetch_or(quint8(1u << part));
 }
 
 void KVColorimeterPrivate::systemConfigurationChanged()
@@ -543,7 +552,10 @@ bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool forc
     Meter::BusyHelper guard(m_owner);
     if (force)
         m_setupChangeMask = 0xFF;
-    else if (m_setupChangeMask == 0)
+    // The parts to send are taken once: an edit made meanwhile on another
+    // thread keeps its mark and goes with the next upload.
+    quint8 const mask = m_setupChangeMask.load();
+    if (mask == 0)
         return true;
     KVSetup *record = source ? source : m_setup.data();
     // An empty record is the all-zero placeholder, never the meter's setup.
@@ -551,12 +563,12 @@ bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool forc
         return false;
     QByteArray const image = record->data();
     bool sent = false;
-    if (source || (m_setupChangeMask & 1u)) {
+    if (source || (mask & 1u)) {
         sent = command(52, image, 0, 10000, nullptr);
-    } else if (m_setupChangeMask & 6u) {
+    } else if (mask & 6u) {
         sent = true;
         for (int part = 0; part < 2 && sent; ++part) {
-            if (!(m_setupChangeMask & (1u << (part + 1))))
+            if (!(mask & (1u << (part + 1))))
                 continue;
             sent = command(0x0A40, word(qint16(part)), 0, 500, nullptr, 0)
                 && command(0x0B40, image.mid(SetupPartOffset + SetupPartSize * part, SetupPartSize),
@@ -569,7 +581,7 @@ bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool forc
         sent = downloadSetup(nullptr);
     if (!sent)
         return false;
-    m_setupChangeMask = 0;
+    m_setupChangeMask.fetch_and(quint8(~mask));
     m_setupFlashPending = true;
     return true;
 }
@@ -654,7 +666,7 @@ bool KVColorimeterPrivate::measure(bool keepOptions)
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
         m_owner->startMeasure();
-    m_lastReading.reset();
+    setLastReading(Meter::IReadingPtr());
     bool const force = keepOptions ? false : forceStandardMeasurementSetup(m_setup.data());
     bool const result = takeMeasurement(force);
     if (m_owner)
@@ -667,7 +679,7 @@ bool KVColorimeterPrivate::measure(short start, short end)
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
         m_owner->startMeasure();
-    m_lastReading.reset();
+    setLastReading(Meter::IReadingPtr());
     m_setup->setCustomPixelRangeEnabled(true);
     m_setup->setCustomPixelRangeIndex(start, end);
     bool const result = takeMeasurement(true);
@@ -681,7 +693,7 @@ bool KVColorimeterPrivate::measureAsync()
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
         m_owner->startMeasure();
-    m_lastReading.reset();
+    setLastReading(Meter::IReadingPtr());
     bool result = uploadSetup(nullptr, true, false) && command(30, QByteArray(), 2, 2000, nullptr);
     if (result) {
         if (m_owner)
@@ -758,7 +770,7 @@ bool KVColorimeterPrivate::downloadColorMeasurement()
     QByteArray record;
     if (!command(20, QByteArray(), KVReading::ColorRecordSize, 10000, &record))
         return false;
-    m_lastReading = Meter::IReadingPtr(new KVReading(record));
+    setLastReading(Meter::IReadingPtr(new KVReading(record)));
     return true;
 }
 
@@ -766,7 +778,7 @@ bool KVColorimeterPrivate::downloadMeasurement()
 {
     QByteArray record;
     bool const done = command(12, QByteArray(), KVReading::RecordSize, 5000, &record);
-    m_lastReading.reset();
+    setLastReading(Meter::IReadingPtr());
     if (!done)
         return false;
     auto *reading = new KVReading(record);
@@ -788,7 +800,7 @@ bool KVColorimeterPrivate::downloadMeasurement()
                 result = false;
         }
     }
-    m_lastReading = pointer;
+    setLastReading(pointer);
     return result;
 }
 

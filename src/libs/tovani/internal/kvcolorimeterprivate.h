@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QScopedPointer>
 
+#include <atomic>
+#include <mutex>
+
 namespace Meter {
 class IMessage;
 }
@@ -44,9 +47,9 @@ public:
     QByteArray model() const;
     QByteArray serialNumber() const;
     void setModel(QByteArray const &model);
-    bool isOpen() const { return m_open; }
-    quint8 setupChangeMask() const { return m_setupChangeMask; }
-    bool isSetupFlashPending() const { return m_setupFlashPending; }
+    bool isOpen() const { return m_open.load(); }
+    quint8 setupChangeMask() const { return m_setupChangeMask.load(); }
+    bool isSetupFlashPending() const { return m_setupFlashPending.load(); }
 
     // Opening, identification and the image transfers.
     bool open();
@@ -103,18 +106,23 @@ private:
     bool takeMeasurement(bool force);
     bool downloadRecord();
     bool downloadTemporal(short code, int size, short index, QByteArray &block);
+    void setLastReading(Meter::IReadingPtr reading);
 
     Colorimeter::IColorimeter *m_owner;
-    bool m_open = false;
+    // Read by the user interface while a pool thread opens, measures or
+    // closes; the change flags are also set from the thread that edits the
+    // setup record.
+    std::atomic<bool> m_open { false };
     QByteArray m_model;
     QScopedPointer<KVConfiguration> m_configuration;
     QScopedPointer<KVSetup> m_setup;
     QScopedPointer<KVIdentification> m_identification;
+    mutable std::mutex m_readingLock; // guards m_lastReading
     Meter::IReadingPtr m_lastReading;
     QByteArray m_firmwareSignature;
-    quint8 m_setupChangeMask = 0;
-    bool m_setupFlashPending = false;
-    bool m_systemConfigurationChanged = false;
+    std::atomic<quint8> m_setupChangeMask { 0 };
+    std::atomic<bool> m_setupFlashPending { false };
+    std::atomic<bool> m_systemConfigurationChanged { false };
 };
 
 } // namespace Internal

@@ -9,6 +9,8 @@
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
+#include <spectrane/tristimulus.h>
+
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -118,6 +120,41 @@ private slots:
         QVERIFY(!m_meter->isOpenedForCalibration());
         QCOMPARE(m_meter->meterType(), short(-1));
         QCOMPARE(m_meter->model(), QByteArray("KV-510"));
+    }
+
+    // The user interface asks for the state and the last reading while a
+    // pool thread connects, measures and disconnects: every answer must be
+    // whole (no torn or freed reading), and the last one must be right.
+    void stateIsReadWhileAnotherThreadWorks()
+    {
+        KVImages::Meter images;
+        images.asyncMeasurement = false;
+        connectTcp(images);
+        std::atomic<bool> done { false };
+        std::atomic<int> measured { 0 };
+        std::unique_ptr<QThread> working(QThread::create([this, &done, &measured] {
+            if (m_meter->open()) {
+                for (int i = 0; i < 8; ++i)
+                    measured += m_meter->measure() ? 1 : 0;
+                m_meter->close();
+            }
+            done = true;
+        }));
+        working->start();
+        while (!done) {
+            m_meter->isOpen();
+            Meter::IReadingPtr const reading = m_meter->reading();
+            if (auto const *record = dynamic_cast<Tovani::KVReading const *>(reading.data()))
+                QCOMPARE(record->tristimulus(Spectrane::ColorMatchingFunctionType(0)).Y(), 42.0);
+            m_meter->lastStatus();
+            m_meter->abort();
+            QVERIFY(!m_meter->canAbort());
+        }
+        QVERIFY(working->wait(10000));
+        QCOMPARE(measured.load(), 8);
+        QVERIFY(!m_meter->isOpen());
+        QVERIFY(!m_meter->isBusy());
+        QVERIFY(m_meter->reading());
     }
 
     void busyMeterRefusesEveryGuardedOperation()
