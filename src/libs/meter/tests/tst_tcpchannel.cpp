@@ -223,8 +223,11 @@ private slots:
         QTRY_COMPARE(m_peer->openConnections(), 1);
         m_peer->dropConnections();
         QTRY_COMPARE(m_peer->openConnections(), 0);
-        // Nothing notices until the next command, which fails.
+        // Nothing notices until the next command, which fails: the channel
+        // goes on calling itself open (and so valid) until it is closed or
+        // opened again.
         QVERIFY(m_channel->isOpen());
+        QVERIFY(m_channel->isValid());
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 150, 0);
         QElapsedTimer timer;
         timer.start();
@@ -232,10 +235,32 @@ private slots:
         QVERIFY(message.status().isError());
         QVERIFY(timer.elapsed() < 3 * 150 + 1500);
         QVERIFY(m_channel->isOpen());
+        QVERIFY(m_channel->isValid());
         // Opening again brings the channel back.
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray()));
         QVERIFY(message.run(m_channel, 1));
+    }
+
+    void closingAfterThePeerHungUp()
+    {
+        QVERIFY(m_channel->open());
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+        m_peer->dropConnections();
+        QTRY_COMPARE(m_peer->openConnections(), 0);
+        QVERIFY(m_channel->isValid());
+        // No disconnection is left to wait for.
+        QElapsedTimer timer;
+        timer.start();
+        m_channel->close();
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(!m_channel->isOpen());
+        QVERIFY(!m_channel->isValid());
+        QVERIFY(m_channel->lastError().isEmpty());
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 150, 0);
+        QVERIFY(!message.run(m_channel, 1));
+        QCOMPARE(message.status().code(), qint64(0));
+        QCOMPARE(m_peer->connections(), 1);
     }
 
     void peerHangsUpMidReply()

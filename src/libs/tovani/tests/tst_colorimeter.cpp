@@ -11,6 +11,7 @@
 
 #include <spectrane/tristimulus.h>
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -155,6 +156,41 @@ private slots:
         QVERIFY(!m_meter->isOpen());
         QVERIFY(!m_meter->isBusy());
         QVERIFY(m_meter->reading());
+    }
+
+    // The network channel goes on calling itself open after the meter hung
+    // up; the status polls of a running measurement must still give up at
+    // once instead of running into their read waits, and the meter must be
+    // free and closable afterwards.
+    void meterHangingUpEndsTheMeasurement()
+    {
+        connectTcp();
+        QVERIFY(m_meter->open());
+        m_simulator->setMeasureDelay(60000);
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(32) > 0, 5000);
+        QElapsedTimer timer;
+        timer.start();
+        m_simulator->peer()->dropConnections();
+        QVERIFY(measuring->wait(5000));
+        // One status poll waits up to 3000 ms for a reply that cannot come.
+        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(result.load(), 0);
+        QVERIFY(!m_meter->isBusy());
+        QVERIFY(!m_meter->canAbort());
+        QVERIFY(!m_meter->reading());
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+        QVERIFY(m_meter->channel()->isOpen());
+
+        timer.restart();
+        QVERIFY(m_meter->close());
+        QVERIFY(timer.elapsed() < 2500);
+        QVERIFY(!m_meter->isOpen());
+        QVERIFY(!m_meter->channel()->isOpen());
+        QVERIFY(!m_meter->channel()->isValid());
     }
 
     void busyMeterRefusesEveryGuardedOperation()
