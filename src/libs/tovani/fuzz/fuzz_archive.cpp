@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     }
     archive->open(root.filePath(QStringLiteral("in")));
 
-    QStringList const top = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                        | QDir::Hidden);
-    if (top != QStringList{QStringLiteral("in")})
+    QStringList const top
+        = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (top != QStringList { QStringLiteral("in") })
         std::abort();
     return 0;
 }

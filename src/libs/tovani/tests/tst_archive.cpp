@@ -2,6 +2,7 @@
 
 #include <testregistry.h>
 #include <tovani/kvarchive.h>
+#include <tovani/kvcolorimeter.h>
 #include <tovani/kvconfiguration.h>
 
 #include <colorimeter/ichromaticitycorrection.h>
@@ -112,6 +113,23 @@ private slots:
         QVERIFY(!archive->save(empty.path(), false));
         QVERIFY(!archive->save(empty.filePath("x.archive"), true));
         QVERIFY(tree(empty.path()).isEmpty());
+    }
+
+    void attachedArchiveFollowsItsMeter()
+    {
+        KVColorimeter meter;
+        auto const archive = (new KVArchive(meter.commandLayer()))->sharedSelf();
+        QVERIFY(!archive->isConnected());
+
+        // A closed meter has model number 0 and no serial number.
+        QTemporaryDir dir;
+        QVERIFY(!archive->containsArchive(dir.path()));
+        QVERIFY(QDir(dir.path()).mkdir("0.kvconfig"));
+        QVERIFY(!archive->containsArchive(dir.path()));
+        QFile file(dir.filePath("0.archive"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(archive->containsArchive(dir.path()));
     }
 
     void savedArchiveOpensWithTheSameImages_data()
