@@ -1,0 +1,73 @@
+#pragma once
+
+#include <colorimeter/icolorimeterarchive.h>
+
+#include <QMap>
+
+namespace Tovani {
+
+namespace Internal {
+class KVArchivePrivate;
+class KVColorimeterPrivate;
+} // namespace Internal
+
+// The backup archive of one meter: its configuration, setup, corrections and
+// tables, saved to and opened from a password-protected zip file or a folder
+// of item files. Create it on the heap and call sharedSelf() at once; from
+// then on its shared pointers own it.
+class KVArchive : public Colorimeter::IColorimeterArchive
+{
+public:
+    // A detached archive, working on files only.
+    KVArchive();
+    // An archive over a meter's command layer, which it uses but does not own.
+    explicit KVArchive(Internal::KVColorimeterPrivate *commandLayer);
+    ~KVArchive() override;
+
+    KVArchive(KVArchive const &) = delete;
+    KVArchive &operator=(KVArchive const &) = delete;
+
+    bool isConnected() const override;
+    bool download() override;
+    bool upload(QList<Meter::MeterArchiveItemPtr> items) override;
+    bool upload(QString const &path, short index) override;
+    bool open(QStringList const &paths) override;
+    bool open(QString const &path) override;
+    bool save(QString const &path, bool packed) override;
+    bool containsArchive(QString const &folder) const override;
+    bool supportsPackage() const override;
+    bool isPacked() const override;
+    QString filter() const override;
+    QString errorString() const override;
+    QList<Meter::MeterArchiveItemPtr> savedItems() const override;
+    QList<Meter::MeterArchiveItemPtr> openedItems() const override;
+    short correctionFactorsCount() const override;
+    QList<QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactorsList() const override;
+    QSharedPointer<Meter::IMeterCorrectionFactors> correctionFactors(int type) const override;
+
+    QSharedPointer<Colorimeter::IColorimeterConfiguration> configuration() const override;
+    QSharedPointer<Colorimeter::IColorimeterSetup> setup() const override;
+    QSharedPointer<Colorimeter::ISystemCorrection> systemCorrection() const override;
+    QSharedPointer<Colorimeter::IChromaticityCorrection> chromaticityCorrection() const override;
+    QSharedPointer<Colorimeter::IWavelengthCorrection> wavelengthCorrection(short) const override;
+    QSharedPointer<Colorimeter::IApertureRadiometricCorrection>
+    apertureRadiometricCorrection(short position) const override;
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
+    accessoryRadiometricCorrection(short position) const override;
+    QSharedPointer<Colorimeter::IColorimeterReferenceData> referenceData() const override;
+    QSharedPointer<Colorimeter::IColorimeterLookupData> lookupData() const override;
+    void setConfiguration(
+        QSharedPointer<Colorimeter::IColorimeterConfiguration> configuration) const override;
+
+    // The correction-factor sets by type, for callers that take them over.
+    QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> &correctionFactorsMap();
+
+    // The password of the zip entries; the "Archive/Password" setting
+    // overrides the built-in default.
+    static QByteArray password();
+
+private:
+    Internal::KVArchivePrivate *d;
+};
+
+} // namespace Tovani
