@@ -1,6 +1,11 @@
 #include "kvcolorimeterprivate.h"
 
+#include "../kvchromaticitycorrection.h"
 #include "../kvconfiguration.h"
+#include "../kvcorrection.h"
+#include "../kvreferencedata.h"
+#include "../kvsystemconfiguration.h"
+#include "../kvsystemcorrection.h"
 #include "../kvidentification.h"
 #include "../kvreading.h"
 #include "../kvsetup.h"
@@ -399,6 +404,7 @@ void KVColorimeterPrivate::cleanUp()
     m_configuration->setData(QByteArray());
     m_setupChangeMask = 0;
     m_setupFlashPending = false;
+    clearImageCaches();
 }
 
 bool KVColorimeterPrivate::verifyConnect()
