@@ -1,8 +1,10 @@
 // Instrument image transfers of the command layer and the host-side records
 // they fill.
 #include "../kvchromaticitycorrection.h"
+#include "../kvciedata.h"
 #include "../kvconfiguration.h"
 #include "../kvcorrection.h"
+#include "../kvlookupdata.h"
 #include "../kvradiometriccorrection.h"
 #include "../kvreferencedata.h"
 #include "../kvsystemconfiguration.h"
@@ -11,6 +13,8 @@
 #include "kvcolorimeterprivate.h"
 
 #include <meter/busyhelper.h>
+
+#include <spectrane/colormatchingfunction.h>
 
 namespace Tovani {
 namespace Internal {
@@ -41,6 +45,13 @@ constexpr Family Reference { 48, 49, 50, 51, 0, KVReferenceData::ImageSize };
 constexpr Family Wavelength { 54, 55, 56, 57, 3, KVWavelengthCorrection::ImageSize };
 constexpr Family Accessory { 44, 45, 46, 47, 43, KVRadiometricCorrection::ImageSize };
 constexpr Family Aperture { 39, 40, 41, 42, 38, KVRadiometricCorrection::ImageSize };
+constexpr Family CIEBlock { 0x2440, 0x2540, 0x2640, 0x2740, 0x2840, KVCIEData::ImageSize };
+constexpr Family Level { 58, 59, 60, 61, 0, 18636 };
+constexpr Family Bandwidth { 4, 5, 6, 7, 0, 2048 };
+constexpr int LookupBlocks = 7;
+constexpr int UserFunctionBlock = 7; // first block of user function 0
+// Spectral-match correction i lives at accessory index 19 - i.
+constexpr short SpectralMatchBase = 19;
 constexpr short ControlUnitWrite = 0x2040;
 constexpr short ControlUnitRead = 0x2140;
 
@@ -550,6 +561,9 @@ KVCorrection *KVColorimeterPrivate::correction()
 
 void KVColorimeterPrivate::clearImageCaches()
 {
+    cachedLookupData.reset();
+    spectralMatchCache.clear();
+    userCmfCache.clear();
     cachedSystemConfiguration.reset();
     cachedCorrection.reset();
     cachedHeadCorrection.reset();
@@ -559,6 +573,329 @@ void KVColorimeterPrivate::clearImageCaches()
     accessoryCorrectionCache.clear();
     apertureCorrectionCache.clear();
     m_systemConfigurationChanged = false;
+}
+
+// CIE data blocks: the messages number them from 1.
+
+bool KVColorimeterPrivate::setCIEDataIndex(short index)
+{
+    if (!checkVersion(1, 11))
+        return false;
+    return command(CIEBlock.select, indexPayload(short(index + 1)), 0, SelectWait, nullptr);
+}
+
+bool KVColorimeterPrivate::readCIEDataFromFlash(short *status)
+{
+    if (!checkVersion(1, 11))
+        return false;
+    short word = 0;
+    if (!statusWordCommand(CIEBlock.reload, ImageWait, &word))
+        return false;
+    if (status) {
+        *status = word;
+        return true;
+    }
+    if (word == -1)
+        return false;
+    if (word == 0)
+        return report(Meter::MeterStatus::Error, -103,
+                      QStringLiteral("Error reading color tables."));
+    return true;
+}
+
+bool KVColorimeterPrivate::writeCIEDataToFlash(short *status)
+{
+    if (!checkVersion(1, 11))
+        return false;
+    return flashCommand(CIEBlock.store, status, -104, "Error writing reference tables.");
+}
+
+bool KVColorimeterPrivate::readCIEBlock(short id, KVCIEData &block)
+{
+    QByteArray image;
+    if (!setCIEDataIndex(id) || !readCIEDataFromFlash()
+        || !command(CIEBlock.read, QByteArray(), CIEBlock.size, ImageWait, &image))
+        return false;
+    if (!block.setData(image))
+        report(Meter::MeterStatus::Error, -103,
+               QStringLiteral("Error reading reference table %1.").arg(id + 1));
+    return true;
+}
+
+bool KVColorimeterPrivate::downloadCIEData(short id, KVCIEData &block)
+{
+    if (!checkVersion(1, 11))
+        return false;
+    Meter::BusyHelper guard(m_owner);
+    return readCIEBlock(id, block);
+}
+
+bool KVColorimeterPrivate::downloadCIEData(short id)
+{
+    if (!checkVersion(1, 11) || !cachedLookupData || id < 0 || id >= LookupBlocks)
+        return false;
+    Meter::BusyHelper guard(m_owner);
+    KVCIEData block { QByteArray() };
+    bool const done = readCIEBlock(id, block);
+    if (done)
+        cachedLookupData->setCIEData(CIEDataIds(id), block);
+    return done;
+}
+
+bool KVColorimeterPrivate::downloadLookupData()
+{
+    Meter::BusyHelper guard(m_owner);
+    bool any = false;
+    for (short id = 0; id < LookupBlocks; ++id)
+        any = downloadCIEData(id) || any;
+    return any;
+}
+
+bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
+{
+    if (!checkVersion(1, 11))
+        return false;
+    Meter::BusyHelper guard(m_owner);
+    if (block.isEmpty())
+        return report(Meter::MeterStatus::Error, -104,
+                      QStringLiteral("Invalid reference table %1.").arg(id + 1));
+    QByteArray const image = block.data();
+    if (!setCIEDataIndex(id) || !command(CIEBlock.write, image, 0, ImageWait, nullptr)
+        || !writeCIEDataToFlash() || !readCIEDataFromFlash())
+        return false;
+    QByteArray readBack;
+    if (!command(CIEBlock.read, QByteArray(), CIEBlock.size, ImageWait, &readBack))
+        return false;
+    if (readBack != image)
+        return report(Meter::MeterStatus::Error, -105,
+                      QStringLiteral("Error verifying reference table %1.").arg(id + 1));
+    return true;
+}
+
+bool KVColorimeterPrivate::uploadCIEData(short id)
+{
+    if (!cachedLookupData || id < 0 || id >= LookupBlocks)
+        return false;
+    KVCIEData block = cachedLookupData->CIEData(CIEDataIds(id));
+    return uploadCIEData(id, block);
+}
+
+bool KVColorimeterPrivate::uploadLookupData()
+{
+    Meter::BusyHelper guard(m_owner);
+    bool any = false;
+    for (short id = 0; id < LookupBlocks; ++id)
+        any = uploadCIEData(id) || any;
+    return any;
+}
+
+KVLookupData *KVColorimeterPrivate::lookupData()
+{
+    if (cachedLookupData || !m_open)
+        return cachedLookupData.data();
+    Meter::BusyHelper guard(m_owner);
+    if (!checkVersion(1, 11))
+        return nullptr;
+    cachedLookupData.reset(new KVLookupData(QByteArray()));
+    cachedLookupData->setSerialNumber(m_configuration->serialNumber());
+    cachedLookupData->setModel(m_configuration->model());
+    downloadLookupData();
+    return cachedLookupData.data();
+}
+
+QSharedPointer<Spectrane::ColorMatchingFunction>
+KVColorimeterPrivate::userColorMatchingFunction(short index)
+{
+    if (quint16(index) >= quint16(maxUserColorMatchingFunctions()))
+        return {};
+    auto const cached = userCmfCache.constFind(index);
+    if (cached != userCmfCache.constEnd())
+        return *cached;
+    KVCIEData x { QByteArray() };
+    KVCIEData y { QByteArray() };
+    KVCIEData z { QByteArray() };
+    short const first = short(3 * index + UserFunctionBlock);
+    if (!downloadCIEData(first, x) || !downloadCIEData(short(first + 1), y)
+        || !downloadCIEData(short(first + 2), z))
+        return {};
+    QByteArray name = y.spectrumName();
+    int const end = name.indexOf('\0');
+    if (end >= 0)
+        name.truncate(end);
+    QSharedPointer<Spectrane::ColorMatchingFunction> function(new Spectrane::ColorMatchingFunction(
+        QString::fromLatin1(name), x.spectrum(), y.spectrum(), z.spectrum()));
+    userCmfCache.insert(index, function);
+    return function;
+}
+
+// Spectral-match corrections
+
+bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction)
+{
+    Meter::BusyHelper guard(m_owner);
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
+    auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
+        record.data());
+    if (!editor) {
+        editor = new KVAccessoryRadiometricCorrection(QByteArray());
+        record.reset(editor);
+    }
+    QByteArray image;
+    if (!setAccessoryTransferIndex(index) || !readAccessoryCorrectionFromFlash(nullptr, false)
+        || !command(Accessory.read, QByteArray(), Accessory.size, ImageWait, &image))
+        return false;
+    editor->setData(image);
+    correction = record;
+    return true;
+}
+
+bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction)
+{
+    Meter::BusyHelper guard(m_owner);
+    if (!setAccessoryTransferIndex(index))
+        return false;
+    if (!correction)
+        return report(Meter::MeterStatus::Error, -104,
+                      QStringLiteral("No accessory calibration available for upload."));
+    QByteArray const image = correction->data();
+    if (!command(Accessory.write, image, 0, ImageWait, nullptr)
+        || !writeAccessoryCorrectionToFlash(nullptr, false)
+        || !readAccessoryCorrectionFromFlash(nullptr, false))
+        return false;
+    return verifyReadBack(Accessory.read, image, "Error verifying accessorry correction.");
+}
+
+QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
+KVColorimeterPrivate::matchCorrection(short index)
+{
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &entry = spectralMatchCache[index];
+    if (entry)
+        return entry;
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> result;
+    downloadSpectralMatchCorrection(short(SpectralMatchBase - index), result);
+    spectralMatchCache.insert(index, result);
+    return result;
+}
+
+KVColorimeterPrivate::AccessoryCorrections const &KVColorimeterPrivate::matchCorrections()
+{
+    Meter::BusyHelper guard(m_owner);
+    if (checkVersion(1, 40)) {
+        for (short i = 0; i < 3; ++i)
+            matchCorrection(i);
+    }
+    return spectralMatchCache;
+}
+
+void KVColorimeterPrivate::setMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction)
+{
+    uploadSpectralMatchCorrection(short(SpectralMatchBase - index), correction);
+    spectralMatchCache.insert(index, correction);
+}
+
+// Head-correction EEPROM, bandwidth positioning and the images no record holds
+
+bool KVColorimeterPrivate::readHeadCorrectionFromEeprom(short *status)
+{
+    short word = 0;
+    if (!statusWordCommand(0x1240, ImageWait, &word))
+        return false;
+    if (status)
+        *status = word;
+    return true;
+}
+
+bool KVColorimeterPrivate::writeHeadCorrectionToEeprom(short *status)
+{
+    short word = 0;
+    if (!statusWordCommand(0x1340, ImageWait, &word))
+        return false;
+    if (status)
+        *status = word;
+    return true;
+}
+
+bool KVColorimeterPrivate::zeroDoneCommand(short code, short *status)
+{
+    short word = 0;
+    if (!statusWordCommand(code, ImageWait, &word))
+        return false;
+    if (status) {
+        *status = word;
+        return true;
+    }
+    return word == 0;
+}
+
+bool KVColorimeterPrivate::initHeadCorrectionEeprom(short *status)
+{
+    return zeroDoneCommand(0x1440, status);
+}
+
+bool KVColorimeterPrivate::setBandwidthToPosition(short *status)
+{
+    QByteArray reply;
+    if (!command(2, indexPayload(0), 2, ImageWait, &reply))
+        return false;
+    if (status && reply.size() >= 2)
+        *status = qint16(quint16(quint8(reply.at(0))) | quint16(quint8(reply.at(1))) << 8);
+    return true;
+}
+
+bool KVColorimeterPrivate::readLevelCorrectionFromFlash(short *status)
+{
+    short word = 0;
+    if (!statusWordCommand(Level.reload, ImageWait, &word))
+        return false;
+    if (status)
+        *status = word;
+    else if (word != 0)
+        report(Meter::MeterStatus::Error, -103, QStringLiteral("Error reading level correction."));
+    return true;
+}
+
+bool KVColorimeterPrivate::writeLevelCorrectionToFlash(short *status)
+{
+    return flashCommand(Level.store, status, -104, "Error writing level correction.");
+}
+
+bool KVColorimeterPrivate::readBandwidthCorrectionFromFlash(short *status)
+{
+    return zeroDoneCommand(Bandwidth.reload, status);
+}
+
+bool KVColorimeterPrivate::writeBandwidthCorrectionToFlash(short *status)
+{
+    return zeroDoneCommand(Bandwidth.store, status);
+}
+
+bool KVColorimeterPrivate::downloadLevelCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    QByteArray image;
+    return command(Level.read, QByteArray(), Level.size, ImageWait, &image);
+}
+
+bool KVColorimeterPrivate::uploadLevelCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    return command(Level.write, QByteArray(Level.size, '\0'), 0, ImageWait, nullptr);
+}
+
+bool KVColorimeterPrivate::downloadBandwidthCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    QByteArray image;
+    return command(Bandwidth.read, QByteArray(), Bandwidth.size, ImageWait, &image);
+}
+
+bool KVColorimeterPrivate::uploadBandwidthCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    return command(Bandwidth.write, QByteArray(Bandwidth.size, '\0'), 0, ImageWait, nullptr);
 }
 
 } // namespace Internal

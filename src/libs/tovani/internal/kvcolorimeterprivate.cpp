@@ -3,12 +3,13 @@
 #include "../kvchromaticitycorrection.h"
 #include "../kvconfiguration.h"
 #include "../kvcorrection.h"
+#include "../kvidentification.h"
+#include "../kvlookupdata.h"
+#include "../kvreading.h"
 #include "../kvreferencedata.h"
+#include "../kvsetup.h"
 #include "../kvsystemconfiguration.h"
 #include "../kvsystemcorrection.h"
-#include "../kvidentification.h"
-#include "../kvreading.h"
-#include "../kvsetup.h"
 #include "imagebuffer.h"
 
 #include <meter/asciimessage.h>

@@ -19,6 +19,10 @@ namespace Meter {
 class IMessage;
 }
 
+namespace Spectrane {
+class ColorMatchingFunction;
+}
+
 namespace Colorimeter {
 class IAccessoryRadiometricCorrection;
 class IApertureRadiometricCorrection;
@@ -32,7 +36,9 @@ class IWavelengthCorrectionEditor;
 
 namespace Tovani {
 
+class KVCIEData;
 class KVChromaticityCorrection;
+class KVLookupData;
 class KVConfiguration;
 class KVCorrection;
 class KVIdentification;
@@ -119,6 +125,35 @@ public:
     bool uploadApertureCorrection(short index);
     bool uploadControlUnitConfig(short *status);
 
+    // Colour tables of the meter (CIE data blocks, firmware 1.11 or later),
+    // the spectral-match corrections kept at the last accessory indexes and
+    // the images no record holds.
+    bool setCIEDataIndex(short index);
+    bool readCIEDataFromFlash(short *status = nullptr);
+    bool writeCIEDataToFlash(short *status = nullptr);
+    bool downloadCIEData(short id, KVCIEData &block);
+    bool downloadCIEData(short id);
+    bool downloadLookupData();
+    bool uploadCIEData(short id, KVCIEData &block);
+    bool uploadCIEData(short id);
+    bool uploadLookupData();
+    bool downloadSpectralMatchCorrection(
+        short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction);
+    bool uploadSpectralMatchCorrection(
+        short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction);
+    bool readHeadCorrectionFromEeprom(short *status = nullptr);
+    bool writeHeadCorrectionToEeprom(short *status = nullptr);
+    bool initHeadCorrectionEeprom(short *status = nullptr);
+    bool setBandwidthToPosition(short *status = nullptr);
+    bool readLevelCorrectionFromFlash(short *status = nullptr);
+    bool writeLevelCorrectionToFlash(short *status = nullptr);
+    bool readBandwidthCorrectionFromFlash(short *status = nullptr);
+    bool writeBandwidthCorrectionToFlash(short *status = nullptr);
+    bool downloadLevelCorrection();
+    bool uploadLevelCorrection();
+    bool downloadBandwidthCorrection();
+    bool uploadBandwidthCorrection();
+
     // Host-side records of the instrument images, downloaded on first use and
     // kept until the layer closes.
     using WavelengthCorrections = QMap<short, QSharedPointer<Colorimeter::IWavelengthCorrection>>;
@@ -142,6 +177,14 @@ public:
     KVReferenceData *referenceData();
     KVSystemConfiguration *systemConfiguration();
     KVCorrection *correction();
+    KVLookupData *lookupData();
+    AccessoryCorrections const &matchCorrections();
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> matchCorrection(short index);
+    void setMatchCorrection(
+        short index,
+        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction);
+    int maxUserColorMatchingFunctions() const { return 3; }
+    QSharedPointer<Spectrane::ColorMatchingFunction> userColorMatchingFunction(short index);
     bool isSystemConfigurationModified() const { return m_systemConfigurationChanged.load(); }
 
     // Measuring.
@@ -181,6 +224,8 @@ private:
     bool flashCommand(short code, short *status, qint64 failureCode, char const *failureText);
     bool verifyReadBack(short readCode, QByteArray const &image, char const *verifyText);
     void clearImageCaches();
+    bool zeroDoneCommand(short code, short *status);
+    bool readCIEBlock(short id, KVCIEData &block);
     bool takeMeasurement(bool force);
     bool downloadRecord();
     bool downloadTemporal(short code, int size, short index, QByteArray &block);
@@ -209,6 +254,9 @@ private:
     WavelengthCorrections wavelengthCorrectionCache;
     AccessoryCorrections accessoryCorrectionCache;
     ApertureCorrections apertureCorrectionCache;
+    QScopedPointer<KVLookupData> cachedLookupData;
+    AccessoryCorrections spectralMatchCache;
+    QMap<short, QSharedPointer<Spectrane::ColorMatchingFunction>> userCmfCache;
 };
 
 } // namespace Internal

@@ -2,8 +2,11 @@
 #include <testregistry.h>
 #include <tovani/internal/kvcolorimeterprivate.h>
 #include <tovani/kvchromaticitycorrection.h>
+#include <tovani/kvciedata.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/kvconfiguration.h>
 #include <tovani/kvcorrection.h>
+#include <tovani/kvlookupdata.h>
 #include <tovani/kvradiometriccorrection.h>
 #include <tovani/kvreferencedata.h>
 #include <tovani/kvsystemconfiguration.h>
@@ -12,6 +15,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/tcpchannel.h>
+
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/spectrum.h>
 
 #include <QtTest>
 
@@ -85,6 +91,22 @@ QByteArray imageOf(int family, char mark)
     return image;
 }
 
+QByteArray word(qint16 value)
+{
+    QByteArray bytes(2, '\0');
+    KVImages::setU16(bytes, 0, quint16(value));
+    return bytes;
+}
+
+// A colour table block with a name and a flat spectrum of `level`.
+QByteArray cieBlock(QByteArray const &name, double level)
+{
+    Tovani::KVCIEData block { QByteArray() };
+    block.setSpectrum(Spectrane::Spectrum(380, 780, 5, level));
+    block.setSpectrumName(name);
+    return block.data();
+}
+
 } // namespace
 
 class TestImageTransfers : public QObject
@@ -97,9 +119,9 @@ private:
     std::unique_ptr<KVColorimeterPrivate> m_layer;
     QList<Report> m_reports;
 
-    void openTcp()
+    void openTcp(KVImages::Meter const &meter = KVImages::Meter())
     {
-        m_meter.reset(new KVSimulator);
+        m_meter.reset(new KVSimulator(meter));
         QVERIFY(m_meter->listenTcp());
         m_owner.reset(new Colorimeter::IColorimeter);
         Meter::IChannel::ChannelPtr channel
@@ -435,6 +457,183 @@ private slots:
         QVERIFY(!m_layer->chromaticityCorrection());
         QVERIFY(m_layer->correction());
         QVERIFY(m_meter->commands().isEmpty());
+    }
+
+    void colourTablesNeedFirmware_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("1.10") << 1 << 10 << false;
+        QTest::newRow("2.0") << 2 << 0 << false;
+        QTest::newRow("1.11") << 1 << 11 << true;
+        QTest::newRow("1.40") << 1 << 40 << true;
+    }
+    void colourTablesNeedFirmware()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(bool, runs);
+        KVImages::Meter meter;
+        meter.majorVersion = quint16(major);
+        meter.minorVersion = quint16(minor);
+        openTcp(meter);
+        m_meter->setImage(0x2540, 1, cieBlock("CIEx2Deg", 0.5));
+        Tovani::KVCIEData block { QByteArray() };
+        QCOMPARE(m_layer->downloadCIEData(0, block), runs);
+        QCOMPARE(m_meter->commands().isEmpty(), !runs);
+        QCOMPARE(m_layer->readCIEDataFromFlash(), runs);
+        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(m_layer->lookupData() != nullptr, runs);
+        QCOMPARE(m_meter->commands().isEmpty(), !runs);
+    }
+
+    void lookupDataReadsSevenBlocks()
+    {
+        openTcp();
+        // Block 6 alone can be read: the reloads of the others are refused.
+        m_meter->setImage(0x2540, 7, cieBlock("CIEz10Deg", 0.25));
+        m_meter->misbehave(short(0x2640), PeerAction::reply(word(0)), 6);
+        Tovani::KVLookupData *lookup = m_layer->lookupData();
+        QVERIFY(lookup);
+        QCOMPARE(lookup->serialNumber(), m_layer->config()->serialNumber());
+        QCOMPARE(lookup->model(), m_layer->config()->model());
+        QCOMPARE(m_meter->count(short(0x2840)), 7);
+        QCOMPARE(m_meter->count(short(0x2540)), 1);
+        QVERIFY(lookup->spectrumName(Tovani::CIEz10Deg).startsWith("CIEz10Deg"));
+        QCOMPARE(lookup->spectrum(Tovani::CIEz10Deg).data().value(10), 0.25);
+        QCOMPARE(m_reports.size(), 6);
+        QCOMPARE(m_reports.first().text, QString("Error reading color tables."));
+        m_meter->clearCommands();
+        QCOMPARE(m_layer->lookupData(), lookup);
+        QVERIFY(m_meter->commands().isEmpty());
+
+        // A reload answered with 0xFFFF fails quietly; with 2 it goes on.
+        m_reports.clear();
+        m_meter->misbehave(short(0x2640), PeerAction::reply(word(-1)));
+        QVERIFY(!m_layer->readCIEDataFromFlash());
+        m_meter->misbehave(short(0x2640), PeerAction::reply(word(2)));
+        QVERIFY(m_layer->readCIEDataFromFlash());
+        QVERIFY(m_reports.isEmpty());
+    }
+
+    void colourTableUploads()
+    {
+        openTcp();
+        Tovani::KVCIEData empty { QByteArray() };
+        QVERIFY(!m_layer->uploadCIEData(3, empty));
+        QVERIFY(m_meter->commands().isEmpty());
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.first().code, qint64(-104));
+        QCOMPARE(m_reports.first().text, QString("Invalid reference table 4."));
+
+        m_reports.clear();
+        Tovani::KVCIEData block(cieBlock("Mine", 0.75));
+        QVERIFY(m_layer->uploadCIEData(3, block));
+        QCOMPARE(m_meter->commands(), (QList<short> { 0x2840, 0x2440, 0x2740, 0x2640, 0x2540 }));
+        QCOMPARE(m_meter->flashImage(0x2540, 4), block.data());
+
+        m_meter->setCorruptImageRead(0x2540, true);
+        QVERIFY(!m_layer->uploadCIEData(3, block));
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.first().code, qint64(-105));
+        QCOMPARE(m_reports.first().text, QString("Error verifying reference table 4."));
+
+        m_reports.clear();
+        m_meter->setCorruptImageRead(0x2540, false);
+        m_meter->setCommandStatus(0x2740, 0);
+        QVERIFY(!m_layer->uploadCIEData(3, block));
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.first().text, QString("Error writing reference tables."));
+    }
+
+    void userColourMatchingFunctions()
+    {
+        openTcp();
+        m_meter->setImage(0x2540, 11, cieBlock("Observer X", 0.1));
+        m_meter->setImage(0x2540, 12, cieBlock("Observer", 0.2));
+        m_meter->setImage(0x2540, 13, cieBlock("Observer Z", 0.3));
+        QCOMPARE(m_layer->maxUserColorMatchingFunctions(), 3);
+        QVERIFY(!m_layer->userColorMatchingFunction(3));
+        QVERIFY(!m_layer->userColorMatchingFunction(-1));
+        QVERIFY(m_meter->commands().isEmpty());
+
+        auto const function = m_layer->userColorMatchingFunction(1);
+        QVERIFY(function);
+        QCOMPARE(function->name(), QString("Observer"));
+        QCOMPARE(m_meter->count(short(0x2540)), 3);
+        m_meter->clearCommands();
+        QCOMPARE(m_layer->userColorMatchingFunction(1), function);
+        QVERIFY(m_meter->commands().isEmpty());
+
+        // A block that cannot be read gives nothing and keeps nothing.
+        m_meter->misbehave(short(0x2640), PeerAction::reply(word(0)));
+        QVERIFY(!m_layer->userColorMatchingFunction(0));
+        m_meter->clearCommands();
+        QVERIFY(m_layer->userColorMatchingFunction(0));
+        QCOMPARE(m_meter->count(short(0x2540)), 3);
+    }
+
+    void spectralMatchCorrections()
+    {
+        openTcp();
+        m_meter->setImage(45, 19, imageOf(Accessory, 's'));
+        m_meter->setImage(45, 17, imageOf(Accessory, 'u'));
+        auto const first = m_layer->matchCorrection(0);
+        QVERIFY(first);
+        QCOMPARE(first->data(), imageOf(Accessory, 's'));
+        QCOMPARE(m_meter->commands(), (QList<short> { 43, 46, 45 }));
+        QCOMPARE(m_meter->workingImage(45, 19), first->data());
+
+        // A refused reload fails quietly and is tried again on the next call.
+        m_meter->misbehave(46, PeerAction::reply(word(0)));
+        QVERIFY(!m_layer->matchCorrection(2));
+        QVERIFY(m_layer->matchCorrection(2));
+        QCOMPARE(m_layer->matchCorrection(2)->data(), imageOf(Accessory, 'u'));
+        QVERIFY(m_reports.isEmpty());
+        QCOMPARE(m_layer->matchCorrections().size(), 3);
+
+        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> edited(
+            new Tovani::KVAccessoryRadiometricCorrection(imageOf(Accessory, 'v')));
+        m_meter->clearCommands();
+        m_layer->setMatchCorrection(1, edited);
+        QCOMPARE(m_meter->commands(), (QList<short> { 43, 44, 47, 46, 45 }));
+        QCOMPARE(m_meter->flashImage(45, 18), edited->data());
+        QCOMPARE(m_layer->matchCorrection(1), edited);
+
+        // Kept also when the meter refuses it.
+        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> refused(
+            new Tovani::KVAccessoryRadiometricCorrection(imageOf(Accessory, 'w')));
+        m_meter->setCommandStatus(47, 0);
+        m_layer->setMatchCorrection(1, refused);
+        QCOMPARE(m_layer->matchCorrection(1), refused);
+        QCOMPARE(m_meter->flashImage(45, 18), edited->data());
+
+        m_meter->clearCommands();
+        QVERIFY(!m_layer->uploadSpectralMatchCorrection(18, {}));
+        QCOMPARE(m_meter->commands(), QList<short> { 43 });
+        QCOMPARE(m_reports.last().text, QString("No accessory calibration available for upload."));
+    }
+
+    void eepromAndZeroDoneWords()
+    {
+        openTcp();
+        short status = -7;
+        QVERIFY(m_layer->initHeadCorrectionEeprom());
+        m_meter->setCommandStatus(short(0x1440), 1);
+        QVERIFY(!m_layer->initHeadCorrectionEeprom());
+        QVERIFY(m_layer->initHeadCorrectionEeprom(&status));
+        QCOMPARE(status, short(1));
+        m_meter->setCommandStatus(short(0x1340), 5);
+        QVERIFY(m_layer->writeHeadCorrectionToEeprom(&status));
+        QCOMPARE(status, short(5));
+        QVERIFY(m_layer->readBandwidthCorrectionFromFlash());
+        m_meter->setCommandStatus(60, 3);
+        QVERIFY(m_layer->readLevelCorrectionFromFlash());
+        QCOMPARE(m_reports.size(), 1);
+        QCOMPARE(m_reports.first().text, QString("Error reading level correction."));
+        QVERIFY(m_layer->uploadLevelCorrection());
+        QCOMPARE(m_meter->workingImage(59, 0).size(), 18636);
     }
 
     void meterFront()
