@@ -378,7 +378,7 @@ private slots:
     {
         openTcp();
         m_meter->setImage(45, 2, imageOf(Accessory, 'a'));
-        m_meter->misbehave(45, PeerAction::silent(), 3);
+        m_meter->misbehave(45, PeerAction::wrongHandshake(QByteArray()), 3);
         QVERIFY(!m_layer->accessoryCorrection(2));
         m_meter->clearCommands();
         auto const record = m_layer->accessoryCorrection(2);
@@ -437,7 +437,7 @@ private slots:
 
         // A failed exchange keeps the change for the next attempt.
         record->setStaticIPv4Address(0x0A00000A);
-        m_meter->misbehave(0x2040, PeerAction::silent(), 3);
+        m_meter->misbehave(0x2040, PeerAction::wrongHandshake(QByteArray()), 3);
         QVERIFY(!m_layer->uploadControlUnitConfig(nullptr));
         QVERIFY(m_layer->isSystemConfigurationModified());
     }
