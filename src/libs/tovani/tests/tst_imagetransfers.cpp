@@ -1,6 +1,9 @@
 #include <kvsimulator.h>
 #include <testregistry.h>
 #include <tovani/internal/kvcolorimeterprivate.h>
+#include <tovani/kvaccessory.h>
+#include <tovani/kvaperture.h>
+#include <tovani/kvbandwidth.h>
 #include <tovani/kvchromaticitycorrection.h>
 #include <tovani/kvciedata.h>
 #include <tovani/kvcolorimeter.h>
@@ -105,6 +108,17 @@ QByteArray cieBlock(QByteArray const &name, double level)
     block.setSpectrum(Spectrane::Spectrum(380, 780, 5, level));
     block.setSpectrumName(name);
     return block.data();
+}
+
+template<typename Record, typename Interface> QSharedPointer<Interface> element(short id)
+{
+    QByteArray bytes(116, '\0');
+    KVImages::setU16(bytes, 0, 116);
+    KVImages::setU16(bytes, 114, 0xABCD);
+    auto *record = new Record(bytes);
+    record->setName(QString::number(id));
+    record->setIdentifierIndex(id);
+    return QSharedPointer<Interface>(record);
 }
 
 } // namespace
@@ -358,6 +372,41 @@ private slots:
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports.first().code, qint64(-104));
         QCOMPARE(m_reports.first().text, text);
+    }
+
+    // The whole lists follow the configuration's elements by position.
+    void wholeListsFollowTheConfiguration()
+    {
+        Tovani::KVConfiguration configuration(KVImages::configuration(KVImages::Meter()));
+        configuration.setBandwidths({ element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(5),
+                                      element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(6) });
+        configuration.setAccessories({ element<Tovani::KVAccessory, Colorimeter::IAccessory>(11),
+                                       element<Tovani::KVAccessory, Colorimeter::IAccessory>(12),
+                                       element<Tovani::KVAccessory, Colorimeter::IAccessory>(13),
+                                       element<Tovani::KVAccessory, Colorimeter::IAccessory>(14) });
+        configuration.setApertures({ element<Tovani::KVAperture, Colorimeter::IAperture>(7) });
+        m_meter.reset(new KVSimulator);
+        m_meter->setConfiguration(configuration.data());
+        QVERIFY(m_meter->listenTcp());
+        m_owner.reset(new Colorimeter::IColorimeter);
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_meter->port());
+        m_owner->setChannel(channel);
+        m_layer.reset(new KVColorimeterPrivate(m_owner.get()));
+        QVERIFY(m_layer->open());
+        for (short i = 0; i < 4; ++i)
+            m_meter->setImage(45, i, imageOf(Accessory, char('0' + i)));
+        m_meter->clearCommands();
+
+        auto const &accessories = m_layer->accessoryCorrections();
+        QCOMPARE(accessories.keys(), (QList<short> { 0, 1, 2, 3 }));
+        QCOMPARE(accessories.value(3)->data(), imageOf(Accessory, '3'));
+        QCOMPARE(m_meter->count(43), 4);
+        QCOMPARE(m_layer->wavelengthCorrections().size(), 2);
+        QCOMPARE(m_layer->apertureCorrections().size(), 1);
+        m_meter->clearCommands();
+        QCOMPARE(m_layer->accessoryCorrections().size(), 4);
+        QVERIFY(m_meter->commands().isEmpty());
     }
 
     void refusedReloadStillReads()
