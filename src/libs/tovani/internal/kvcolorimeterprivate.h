@@ -185,6 +185,15 @@ public:
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction);
     int maxUserColorMatchingFunctions() const { return 3; }
     QSharedPointer<Spectrane::ColorMatchingFunction> userColorMatchingFunction(short index);
+    // User functions are written block by block through the meter front's
+    // colour-table uploads; this layer offers no shortcut for them.
+    bool setUserColorMatchingFunction(short, QSharedPointer<Spectrane::ColorMatchingFunction> &)
+    {
+        return false;
+    }
+    // Kept for callers of the colorimeter interface; this meter has nothing
+    // to update.
+    void updateAccessoryCalibFromMatrices() { }
     bool isSystemConfigurationModified() const { return m_systemConfigurationChanged.load(); }
 
     // Measuring.

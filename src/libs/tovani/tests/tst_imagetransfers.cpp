@@ -614,6 +614,11 @@ private slots:
         m_meter->clearCommands();
         QCOMPARE(m_layer->userColorMatchingFunction(1), function);
         QVERIFY(m_meter->commands().isEmpty());
+        // Writing a function here sends nothing and changes nothing.
+        QSharedPointer<Spectrane::ColorMatchingFunction> replacement(
+            new Spectrane::ColorMatchingFunction(*function));
+        QVERIFY(!m_layer->setUserColorMatchingFunction(1, replacement));
+        QVERIFY(m_meter->commands().isEmpty());
 
         // A block that cannot be read gives nothing and keeps nothing.
         m_meter->misbehave(short(0x2640), PeerAction::reply(word(0)));
