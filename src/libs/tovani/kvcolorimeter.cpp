@@ -2,8 +2,10 @@
 
 #include "internal/kvcolorimeterprivate.h"
 #include "kvconfiguration.h"
+#include "kvcorrection.h"
 #include "kvidentification.h"
 #include "kvsetup.h"
+#include "kvsystemconfiguration.h"
 
 #include <meter/busyhelper.h>
 
@@ -190,6 +192,31 @@ Colorimeter::IColorimeterSetup *KVColorimeter::setup()
 void KVColorimeter::saveSetup()
 {
     m_layer->uploadSetup(nullptr, true, false);
+}
+
+Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
+{
+    return m_layer->correction();
+}
+
+void KVColorimeter::saveCorrection()
+{
+    m_layer->uploadChromaticityCorrection();
+}
+
+QSharedPointer<Colorimeter::IWavelengthCorrection> KVColorimeter::wavelengthCorrection(short index)
+{
+    return m_layer->wavelengthCorrection(index);
+}
+
+Colorimeter::IColorimeterSystemConfiguration *KVColorimeter::systemConfiguration()
+{
+    return m_layer->systemConfiguration();
+}
+
+bool KVColorimeter::saveSystemConfiguration()
+{
+    return m_layer->uploadControlUnitConfig(nullptr);
 }
 
 bool KVColorimeter::sensorHeaterEnabled() const

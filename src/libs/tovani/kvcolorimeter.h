@@ -53,6 +53,11 @@ public:
     Colorimeter::IColorimeterConfiguration *configuration() const override;
     Colorimeter::IColorimeterSetup *setup() override;
     void saveSetup() override;
+    Colorimeter::IColorimeterCorrection *correction() override;
+    void saveCorrection() override;
+    QSharedPointer<Colorimeter::IWavelengthCorrection> wavelengthCorrection(short index) override;
+    Colorimeter::IColorimeterSystemConfiguration *systemConfiguration() override;
+    bool saveSystemConfiguration() override;
     bool sensorHeaterEnabled() const override;
 
     // Optical elements: indexes into the configuration's lists; the setup

@@ -1,9 +1,15 @@
 #include "kvcolorimeterprivate.h"
 
+#include "../kvchromaticitycorrection.h"
 #include "../kvconfiguration.h"
+#include "../kvcorrection.h"
 #include "../kvidentification.h"
+#include "../kvlookupdata.h"
 #include "../kvreading.h"
+#include "../kvreferencedata.h"
 #include "../kvsetup.h"
+#include "../kvsystemconfiguration.h"
+#include "../kvsystemcorrection.h"
 #include "imagebuffer.h"
 
 #include <meter/asciimessage.h>
@@ -399,6 +405,7 @@ void KVColorimeterPrivate::cleanUp()
     m_configuration->setData(QByteArray());
     m_setupChangeMask = 0;
     m_setupFlashPending = false;
+    clearImageCaches();
 }
 
 bool KVColorimeterPrivate::verifyConnect()

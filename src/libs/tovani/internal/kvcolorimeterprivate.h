@@ -7,8 +7,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QSharedPointer>
 
 #include <atomic>
 #include <mutex>
@@ -17,11 +19,33 @@ namespace Meter {
 class IMessage;
 }
 
+namespace Spectrane {
+class ColorMatchingFunction;
+}
+
+namespace Colorimeter {
+class IAccessoryRadiometricCorrection;
+class IApertureRadiometricCorrection;
+class IWavelengthCorrection;
+namespace Internal {
+class IAccessoryRadiometricCorrectionEditor;
+class IApertureRadiometricCorrectionEditor;
+class IWavelengthCorrectionEditor;
+} // namespace Internal
+} // namespace Colorimeter
+
 namespace Tovani {
 
+class KVCIEData;
+class KVChromaticityCorrection;
+class KVLookupData;
 class KVConfiguration;
+class KVCorrection;
 class KVIdentification;
+class KVReferenceData;
 class KVSetup;
+class KVSystemConfiguration;
+class KVSystemCorrection;
 
 namespace Internal {
 
@@ -69,6 +93,109 @@ public:
     bool readSetupFromFlash(short *status);
     bool writeSetupToFlash(short *status);
 
+    // Instrument image transfers: index selection, flash reload and store,
+    // downloads and uploads with read-back.
+    bool setBandwidthTransferIndex(short index);
+    bool setAccessoryTransferIndex(short index);
+    bool setApertureTransferIndex(short index);
+    bool readColorCorrectionFromFlash(short *status = nullptr);
+    bool writeColorCorrectionToFlash(short *status = nullptr);
+    bool readHeadCorrectionFromFlash(short *status = nullptr);
+    bool writeHeadCorrectionToFlash(short *status = nullptr);
+    bool readReferenceDataFromFlash(short *status = nullptr);
+    bool writeReferenceDataToFlash(short *status = nullptr);
+    bool readWavelengthCorrectionFromFlash(short *status = nullptr);
+    bool writeWavelengthCorrectionToFlash(short *status = nullptr);
+    bool readApertureCorrectionFromFlash(short *status = nullptr);
+    bool writeApertureCorrectionToFlash(short *status = nullptr);
+    bool readAccessoryCorrectionFromFlash(short *status, bool report);
+    bool writeAccessoryCorrectionToFlash(short *status, bool report);
+    bool downloadChromaticityCorrection();
+    bool downloadHeadCorrection(KVSystemCorrection *target);
+    bool downloadReferenceData();
+    bool downloadWavelengthCorrection(short index);
+    bool downloadAccessoryCorrection(short index);
+    bool downloadApertureCorrection(short index);
+    bool downloadControlUnitConfig(KVSystemConfiguration *target);
+    bool uploadChromaticityCorrection();
+    bool uploadHeadCorrection(KVSystemCorrection *record);
+    bool uploadReferenceData();
+    bool uploadWavelengthCorrection(short index);
+    bool uploadAccessoryCorrection(short index);
+    bool uploadApertureCorrection(short index);
+    bool uploadControlUnitConfig(short *status);
+
+    // Colour tables of the meter (CIE data blocks, firmware 1.11 or later),
+    // the spectral-match corrections kept at the last accessory indexes and
+    // the images no record holds.
+    bool setCIEDataIndex(short index);
+    bool readCIEDataFromFlash(short *status = nullptr);
+    bool writeCIEDataToFlash(short *status = nullptr);
+    bool downloadCIEData(short id, KVCIEData &block);
+    bool downloadCIEData(short id);
+    bool downloadLookupData();
+    bool uploadCIEData(short id, KVCIEData &block);
+    bool uploadCIEData(short id);
+    bool uploadLookupData();
+    bool downloadSpectralMatchCorrection(
+        short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction);
+    bool uploadSpectralMatchCorrection(
+        short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction);
+    bool readHeadCorrectionFromEeprom(short *status = nullptr);
+    bool writeHeadCorrectionToEeprom(short *status = nullptr);
+    bool initHeadCorrectionEeprom(short *status = nullptr);
+    bool setBandwidthToPosition(short *status = nullptr);
+    bool readLevelCorrectionFromFlash(short *status = nullptr);
+    bool writeLevelCorrectionToFlash(short *status = nullptr);
+    bool readBandwidthCorrectionFromFlash(short *status = nullptr);
+    bool writeBandwidthCorrectionToFlash(short *status = nullptr);
+    bool downloadLevelCorrection();
+    bool uploadLevelCorrection();
+    bool downloadBandwidthCorrection();
+    bool uploadBandwidthCorrection();
+
+    // Host-side records of the instrument images, downloaded on first use and
+    // kept until the layer closes.
+    using WavelengthCorrections = QMap<short, QSharedPointer<Colorimeter::IWavelengthCorrection>>;
+    using AccessoryCorrections
+        = QMap<short, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>>;
+    using ApertureCorrections
+        = QMap<short, QSharedPointer<Colorimeter::IApertureRadiometricCorrection>>;
+    QSharedPointer<Colorimeter::IWavelengthCorrection> wavelengthCorrection(short index);
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> accessoryCorrection(short index);
+    QSharedPointer<Colorimeter::IApertureRadiometricCorrection> apertureCorrection(short index);
+    Colorimeter::Internal::IWavelengthCorrectionEditor *wavelengthCorrectionEditor(short index);
+    Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *
+    accessoryCorrectionEditor(short index);
+    Colorimeter::Internal::IApertureRadiometricCorrectionEditor *
+    apertureCorrectionEditor(short index);
+    WavelengthCorrections const &wavelengthCorrections();
+    AccessoryCorrections const &accessoryCorrections();
+    ApertureCorrections const &apertureCorrections();
+    QSharedPointer<KVSystemCorrection> headCorrection();
+    QSharedPointer<KVChromaticityCorrection> chromaticityCorrection();
+    KVReferenceData *referenceData();
+    KVSystemConfiguration *systemConfiguration();
+    KVCorrection *correction();
+    KVLookupData *lookupData();
+    AccessoryCorrections const &matchCorrections();
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> matchCorrection(short index);
+    void setMatchCorrection(
+        short index,
+        QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction);
+    int maxUserColorMatchingFunctions() const { return 3; }
+    QSharedPointer<Spectrane::ColorMatchingFunction> userColorMatchingFunction(short index);
+    // User functions are written block by block through the meter front's
+    // colour-table uploads; this layer offers no shortcut for them.
+    bool setUserColorMatchingFunction(short, QSharedPointer<Spectrane::ColorMatchingFunction> &)
+    {
+        return false;
+    }
+    // Kept for callers of the colorimeter interface; this meter has nothing
+    // to update.
+    void updateAccessoryCalibFromMatrices() { }
+    bool isSystemConfigurationModified() const { return m_systemConfigurationChanged.load(); }
+
     // Measuring.
     bool measure(bool keepOptions);
     bool measure(short start, short end);
@@ -103,6 +230,11 @@ private:
     bool command(short code, QByteArray const &payload, int replyLength, int readWait,
                  QByteArray *reply, int pause = 10, short attempts = 3);
     bool statusWordCommand(short code, int readWait, short *word);
+    bool flashCommand(short code, short *status, qint64 failureCode, char const *failureText);
+    bool verifyReadBack(short readCode, QByteArray const &image, char const *verifyText);
+    void clearImageCaches();
+    bool zeroDoneCommand(short code, short *status);
+    bool readCIEBlock(short id, KVCIEData &block);
     bool takeMeasurement(bool force);
     bool downloadRecord();
     bool downloadTemporal(short code, int size, short index, QByteArray &block);
@@ -123,6 +255,17 @@ private:
     std::atomic<quint8> m_setupChangeMask { 0 };
     std::atomic<bool> m_setupFlashPending { false };
     std::atomic<bool> m_systemConfigurationChanged { false };
+    QScopedPointer<KVSystemConfiguration> cachedSystemConfiguration;
+    QScopedPointer<KVCorrection> cachedCorrection;
+    QSharedPointer<KVSystemCorrection> cachedHeadCorrection;
+    QSharedPointer<KVChromaticityCorrection> cachedChromaticityCorrection;
+    QScopedPointer<KVReferenceData> cachedReferenceData;
+    WavelengthCorrections wavelengthCorrectionCache;
+    AccessoryCorrections accessoryCorrectionCache;
+    ApertureCorrections apertureCorrectionCache;
+    QScopedPointer<KVLookupData> cachedLookupData;
+    AccessoryCorrections spectralMatchCache;
+    QMap<short, QSharedPointer<Spectrane::ColorMatchingFunction>> userCmfCache;
 };
 
 } // namespace Internal

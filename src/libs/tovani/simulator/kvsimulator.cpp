@@ -13,6 +13,37 @@ QByteArray statusWord(qint16 value)
     return word;
 }
 
+// The image families a meter keeps in working copy and flash: their write,
+// read, reload, store and index-select commands (0: none) and image size.
+struct ImageFamily
+{
+    quint16 write, read, reload, store, select;
+    int size;
+};
+
+constexpr ImageFamily ImageFamilies[] = {
+    { 21, 22, 23, 24, 0, 3072 }, // chromaticity correction
+    { 15, 16, 17, 18, 0, 1024 }, // head correction
+    { 48, 49, 50, 51, 0, 6144 }, // reference data
+    { 54, 55, 56, 57, 3, 8192 }, // wavelength correction
+    { 44, 45, 46, 47, 43, 2048 }, // accessory correction
+    { 39, 40, 41, 42, 38, 2048 }, // aperture correction
+    { 0x2440, 0x2540, 0x2640, 0x2740, 0x2840, 3072 }, // CIE data blocks
+    { 0x2040, 0x2140, 0, 0, 0, 256 }, // control-unit configuration
+    { 58, 59, 60, 61, 0, 18636 }, // level correction
+    { 4, 5, 6, 7, 0, 2048 }, // bandwidth correction
+};
+
+ImageFamily const *familyOf(quint16 code)
+{
+    for (ImageFamily const &family : ImageFamilies) {
+        if (code == family.write || code == family.read || code == family.reload
+            || code == family.store || (family.select && code == family.select))
+            return &family;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 KVSimulator::KVSimulator(KVImages::Meter const &meter, QObject *parent)
@@ -125,6 +156,33 @@ void KVSimulator::setCorruptReadBack(bool corrupt)
     KV_LOCKED;
     m_corruptReadBack = corrupt;
 }
+void KVSimulator::setImage(short readCode, short index, QByteArray const &image)
+{
+    KV_LOCKED;
+    m_working[qMakePair(readCode, index)] = image;
+    m_flash[qMakePair(readCode, index)] = image;
+}
+QByteArray KVSimulator::flashImage(short readCode, short index) const
+{
+    KV_LOCKED;
+    return m_flash.value(qMakePair(readCode, index));
+}
+QByteArray KVSimulator::workingImage(short readCode, short index) const
+{
+    KV_LOCKED;
+    return m_working.value(qMakePair(readCode, index));
+}
+void KVSimulator::setCommandStatus(short code, qint16 status)
+{
+    KV_LOCKED;
+    m_commandStatus[code] = status;
+}
+void KVSimulator::setCorruptImageRead(short readCode, bool corrupt)
+{
+    KV_LOCKED;
+    m_corruptRead[readCode] = corrupt;
+}
+
 void KVSimulator::setSilent(bool silent)
 {
     KV_LOCKED;
@@ -162,6 +220,50 @@ bool KVSimulator::isMeasuring() const
 {
     KV_LOCKED;
     return measuringLocked();
+}
+
+// Answers the commands of the image families and of the head-correction
+// EEPROM; the lock is held.
+PeerAction KVSimulator::imageAnswer(short code, QByteArray const &payload, bool *handled)
+{
+    *handled = true;
+    quint16 const ucode = quint16(code);
+    if (ucode == 2 || ucode == 0x1240 || ucode == 0x1340 || ucode == 0x1440)
+        return PeerAction::reply(statusWord(m_commandStatus.value(code, ucode == 0x1440 ? 0 : 1)));
+    ImageFamily const *family = familyOf(ucode);
+    if (!family) {
+        *handled = false;
+        return PeerAction::silent();
+    }
+    if (family->select && ucode == family->select) {
+        m_selected[short(family->select)] = qint16(KVImages::u16(payload, 0));
+        return PeerAction::reply(QByteArray());
+    }
+    short const index = family->select ? m_selected.value(short(family->select), 0) : 0;
+    auto const key = qMakePair(short(family->read), index);
+    if (ucode == family->write) {
+        m_working[key] = payload;
+        return PeerAction::reply(QByteArray());
+    }
+    if (ucode == family->read) {
+        QByteArray image = m_working.value(key, QByteArray(family->size, '\0'));
+        if (m_corruptRead.value(code) && image.size() > 100)
+            image[100] = char(image.at(100) ^ 0x5A);
+        return PeerAction::reply(image);
+    }
+    // The level reload and the bandwidth-correction reload and store answer
+    // 0 when done; the others 1.
+    qint16 const done = (ucode == 60 || ucode == 6 || ucode == 7) ? 0 : 1;
+    qint16 const status = m_commandStatus.value(code, done);
+    if (status == done) {
+        if (ucode == family->store) {
+            if (m_working.contains(key))
+                m_flash[key] = m_working.value(key);
+        } else if (m_flash.contains(key)) {
+            m_working[key] = m_flash.value(key);
+        }
+    }
+    return PeerAction::reply(statusWord(status));
 }
 
 bool KVSimulator::measuringLocked() const
@@ -204,9 +306,20 @@ int KVSimulator::payloadLength(short code)
         return 2048;
     case 0x0B40:
         return 512;
+    case 2:
+    case 0x1240:
+    case 0x1340:
+    case 0x1440:
+        return quint16(code) == 2 ? 2 : 0;
     default:
-        return -1;
+        break;
     }
+    if (ImageFamily const *family = familyOf(quint16(code))) {
+        if (quint16(code) == family->write)
+            return family->size;
+        return quint16(code) == family->select ? 2 : 0;
+    }
+    return -1;
 }
 
 int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
@@ -259,6 +372,10 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
         PeerAction const action = queued->takeFirst();
         return action;
     }
+    bool handled = false;
+    PeerAction const image = imageAnswer(code, payload, &handled);
+    if (handled)
+        return image;
     switch (quint16(code)) {
     case 9:
     case 36:

@@ -52,6 +52,18 @@ public:
     // When set, the configuration read back after an upload differs in one byte.
     void setCorruptReadBack(bool corrupt);
 
+    // Instrument images kept in a working copy and a flash copy, by the code
+    // of the family's read command and the transfer index (0 for families
+    // without one). Setting an image sets both copies.
+    void setImage(short readCode, short index, QByteArray const &image);
+    QByteArray flashImage(short readCode, short index) const;
+    QByteArray workingImage(short readCode, short index) const;
+    // The status word of one reload, store or EEPROM command (1 by default).
+    void setCommandStatus(short code, qint16 status);
+    // When set, every image read with `readCode` differs in one byte from
+    // the working copy.
+    void setCorruptImageRead(short readCode, bool corrupt);
+
     // The next `times` requests of `code` get `action` instead of their reply.
     void misbehave(short code, MeterTest::PeerAction const &action, int times = 1);
     // Answers nothing at all while set.
@@ -72,6 +84,7 @@ private:
     int handle(QByteArray const &pending, MeterTest::PeerAction *action);
     MeterTest::PeerAction answer(short code, QByteArray const &payload);
     bool measuringLocked() const;
+    MeterTest::PeerAction imageAnswer(short code, QByteArray const &payload, bool *handled);
 
     mutable std::mutex m_lock;
     MeterTest::MeterPeer m_peer;
@@ -93,5 +106,10 @@ private:
     short m_setupPart = 0;
     int m_setupUploads = 0;
     QHash<short, QList<MeterTest::PeerAction>> m_misbehaviour;
+    QHash<short, short> m_selected; // by select command
+    QHash<QPair<short, short>, QByteArray> m_working; // by read command, index
+    QHash<QPair<short, short>, QByteArray> m_flash;
+    QHash<short, qint16> m_commandStatus;
+    QHash<short, bool> m_corruptRead;
     QList<short> m_commands;
 };
