@@ -303,14 +303,17 @@ bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *targ
 
 // Uploads: write, store in flash, reload, read back and compare.
 
-bool KVColorimeterPrivate::verifyReadBack(short readCode, QByteArray const &image,
-                                          char const *verifyText)
+bool KVColorimeterPrivate::uploadImage(short writeCode, short readCode, QByteArray const &image,
+                                       std::function<bool()> const &storeAndReload,
+                                       QString const &verifyText)
 {
+    if (!command(writeCode, image, 0, ImageWait, nullptr) || !storeAndReload())
+        return false;
     QByteArray readBack;
     if (!command(readCode, QByteArray(), image.size(), ImageWait, &readBack))
         return false;
     if (readBack != image)
-        return report(Meter::MeterStatus::Error, -105, QString::fromLatin1(verifyText));
+        return report(Meter::MeterStatus::Error, -105, verifyText);
     return true;
 }
 
@@ -319,12 +322,10 @@ bool KVColorimeterPrivate::uploadChromaticityCorrection()
     Meter::BusyHelper guard(m_owner);
     if (!cachedChromaticityCorrection)
         return false;
-    QByteArray const image = cachedChromaticityCorrection->data();
-    if (!command(Chromaticity.write, image, 0, ImageWait, nullptr))
-        return false;
-    if (!writeColorCorrectionToFlash() || !readColorCorrectionFromFlash())
-        return false;
-    return verifyReadBack(Chromaticity.read, image, "Error verifying chromaticity correction.");
+    return uploadImage(
+        Chromaticity.write, Chromaticity.read, cachedChromaticityCorrection->data(),
+        [this] { return writeColorCorrectionToFlash() && readColorCorrectionFromFlash(); },
+        QStringLiteral("Error verifying chromaticity correction."));
 }
 
 bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
@@ -333,12 +334,10 @@ bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
     KVSystemCorrection *source = record ? record : cachedHeadCorrection.data();
     if (!source)
         return false;
-    QByteArray const image = source->data();
-    if (!command(Head.write, image, 0, ImageWait, nullptr))
-        return false;
-    if (!writeHeadCorrectionToFlash() || !readHeadCorrectionFromFlash())
-        return false;
-    return verifyReadBack(Head.read, image, "Error verifying system correction.");
+    return uploadImage(
+        Head.write, Head.read, source->data(),
+        [this] { return writeHeadCorrectionToFlash() && readHeadCorrectionFromFlash(); },
+        QStringLiteral("Error verifying system correction."));
 }
 
 bool KVColorimeterPrivate::uploadReferenceData()
@@ -346,12 +345,10 @@ bool KVColorimeterPrivate::uploadReferenceData()
     Meter::BusyHelper guard(m_owner);
     if (!cachedReferenceData)
         return false;
-    QByteArray const image = cachedReferenceData->data();
-    if (!command(Reference.write, image, 0, ImageWait, nullptr))
-        return false;
-    if (!writeReferenceDataToFlash() || !readReferenceDataFromFlash())
-        return false;
-    return verifyReadBack(Reference.read, image, "Error verifying reference data.");
+    return uploadImage(
+        Reference.write, Reference.read, cachedReferenceData->data(),
+        [this] { return writeReferenceDataToFlash() && readReferenceDataFromFlash(); },
+        QStringLiteral("Error verifying reference data."));
 }
 
 bool KVColorimeterPrivate::uploadWavelengthCorrection(short index)
@@ -364,12 +361,10 @@ bool KVColorimeterPrivate::uploadWavelengthCorrection(short index)
     if (!record)
         return report(Meter::MeterStatus::Error, -104,
                       QStringLiteral("No wavelength correction available for upload."));
-    QByteArray const image = record->data();
-    if (!command(Wavelength.write, image, 0, ImageWait, nullptr))
-        return false;
-    if (!writeWavelengthCorrectionToFlash() || !readWavelengthCorrectionFromFlash())
-        return false;
-    return verifyReadBack(Wavelength.read, image, "Error verifying wavelength correction.");
+    return uploadImage(
+        Wavelength.write, Wavelength.read, record->data(),
+        [this] { return writeWavelengthCorrectionToFlash() && readWavelengthCorrectionFromFlash(); },
+        QStringLiteral("Error verifying wavelength correction."));
 }
 
 bool KVColorimeterPrivate::uploadAccessoryCorrection(short index)
@@ -382,15 +377,15 @@ bool KVColorimeterPrivate::uploadAccessoryCorrection(short index)
     if (!record)
         return report(Meter::MeterStatus::Error, -104,
                       QStringLiteral("No accessory calibration available for upload."));
-    QByteArray const image = record->data();
-    if (!command(Accessory.write, image, 0, ImageWait, nullptr))
-        return false;
     // A store the meter refused is reported; going on to the reload and the
     // comparison would otherwise hide it behind a successful upload.
-    if (!writeAccessoryCorrectionToFlash(nullptr, true)
-        || !readAccessoryCorrectionFromFlash(nullptr, true))
-        return false;
-    return verifyReadBack(Accessory.read, image, "Error verifying accessorry correction.");
+    return uploadImage(
+        Accessory.write, Accessory.read, record->data(),
+        [this] {
+            return writeAccessoryCorrectionToFlash(nullptr, true)
+                && readAccessoryCorrectionFromFlash(nullptr, true);
+        },
+        QStringLiteral("Error verifying accessorry correction."));
 }
 
 bool KVColorimeterPrivate::uploadApertureCorrection(short index)
@@ -403,12 +398,10 @@ bool KVColorimeterPrivate::uploadApertureCorrection(short index)
     if (!record)
         return report(Meter::MeterStatus::Error, -104,
                       QStringLiteral("No aperture correction available for upload."));
-    QByteArray const image = record->data();
-    if (!command(Aperture.write, image, 0, ImageWait, nullptr))
-        return false;
-    if (!writeApertureCorrectionToFlash() || !readApertureCorrectionFromFlash())
-        return false;
-    return verifyReadBack(Aperture.read, image, "Error verifying aperture correction.");
+    return uploadImage(
+        Aperture.write, Aperture.read, record->data(),
+        [this] { return writeApertureCorrectionToFlash() && readApertureCorrectionFromFlash(); },
+        QStringLiteral("Error verifying aperture correction."));
 }
 
 bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
@@ -659,17 +652,10 @@ bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
     if (block.isEmpty())
         return report(Meter::MeterStatus::Error, -104,
                       QStringLiteral("Invalid reference table %1.").arg(id + 1));
-    QByteArray const image = block.data();
-    if (!setCIEDataIndex(id) || !command(CIEBlock.write, image, 0, ImageWait, nullptr)
-        || !writeCIEDataToFlash() || !readCIEDataFromFlash())
-        return false;
-    QByteArray readBack;
-    if (!command(CIEBlock.read, QByteArray(), CIEBlock.size, ImageWait, &readBack))
-        return false;
-    if (readBack != image)
-        return report(Meter::MeterStatus::Error, -105,
-                      QStringLiteral("Error verifying reference table %1.").arg(id + 1));
-    return true;
+    return setCIEDataIndex(id)
+        && uploadImage(CIEBlock.write, CIEBlock.read, block.data(),
+                       [this] { return writeCIEDataToFlash() && readCIEDataFromFlash(); },
+                       QStringLiteral("Error verifying reference table %1.").arg(id + 1));
 }
 
 bool KVColorimeterPrivate::uploadCIEData(short id)
@@ -759,12 +745,13 @@ bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
     if (!correction)
         return report(Meter::MeterStatus::Error, -104,
                       QStringLiteral("No accessory calibration available for upload."));
-    QByteArray const image = correction->data();
-    if (!command(Accessory.write, image, 0, ImageWait, nullptr)
-        || !writeAccessoryCorrectionToFlash(nullptr, false)
-        || !readAccessoryCorrectionFromFlash(nullptr, false))
-        return false;
-    return verifyReadBack(Accessory.read, image, "Error verifying accessorry correction.");
+    return uploadImage(
+        Accessory.write, Accessory.read, correction->data(),
+        [this] {
+            return writeAccessoryCorrectionToFlash(nullptr, false)
+                && readAccessoryCorrectionFromFlash(nullptr, false);
+        },
+        QStringLiteral("Error verifying accessorry correction."));
 }
 
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>

@@ -13,6 +13,7 @@
 #include <QSharedPointer>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 namespace Meter {
@@ -231,7 +232,10 @@ private:
                  QByteArray *reply, int pause = 10, short attempts = 3);
     bool statusWordCommand(short code, int readWait, short *word);
     bool flashCommand(short code, short *status, qint64 failureCode, char const *failureText);
-    bool verifyReadBack(short readCode, QByteArray const &image, char const *verifyText);
+    // Writes an image, has the meter store and reload it (`storeAndReload`),
+    // then reads it back and compares; a difference is reported with `verifyText`.
+    bool uploadImage(short writeCode, short readCode, QByteArray const &image,
+                     std::function<bool()> const &storeAndReload, QString const &verifyText);
     void clearImageCaches();
     bool zeroDoneCommand(short code, short *status);
     bool readCIEBlock(short id, KVCIEData &block);
