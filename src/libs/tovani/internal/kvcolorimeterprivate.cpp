@@ -527,17 +527,10 @@ bool KVColorimeterPrivate::uploadConfig(KVConfiguration *source)
     KVConfiguration *record = source ? source : m_configuration.data();
     if (record->isEmpty())
         return false;
-    QByteArray const image = record->data();
-    if (!command(25, image, 0, 5000, nullptr) || !writeConfigToFlash(nullptr)
-        || !readConfigFromFlash(nullptr))
-        return false;
-    QByteArray readBack;
-    if (!command(26, QByteArray(), KVConfiguration::ImageSize, 5000, &readBack))
-        return false;
-    if (readBack != image)
-        return report(Meter::MeterStatus::Error, -105,
-                      QStringLiteral("Error verifying configuration."));
-    return true;
+    return uploadImage(
+        25, 26, record->data(),
+        [this] { return writeConfigToFlash(nullptr) && readConfigFromFlash(nullptr); },
+        QStringLiteral("Error verifying configuration."));
 }
 
 // Setup transfers
