@@ -10,15 +10,13 @@
 namespace Bench {
 
 // Keeps the compiler from dropping a computation whose result is unused.
-template<typename T>
-inline void keep(T const &value)
+template<typename T> inline void keep(T const &value)
 {
     asm volatile("" : : "r,m"(value) : "memory");
 }
 
 // Calls `fn` repeatedly for at least `minSeconds`; nanoseconds per call.
-template<typename F>
-double nsPerCall(F &&fn, double minSeconds = 0.3)
+template<typename F> double nsPerCall(F &&fn, double minSeconds = 0.3)
 {
     using Clock = std::chrono::steady_clock;
     fn(); // warm up caches and lazily built tables

@@ -60,8 +60,8 @@ struct Baseline
 
 int main()
 {
-    Spectrum const own = Spectrum::blackbody(360, 1100, 1, 3000);   // the observer's grid
-    Spectrum const fine = Spectrum::blackbody(380, 780, 5, 3000);   // a 5 nm grid
+    Spectrum const own = Spectrum::blackbody(360, 1100, 1, 3000); // the observer's grid
+    Spectrum const fine = Spectrum::blackbody(380, 780, 5, 3000); // a 5 nm grid
     Spectrum const lamp = Spectrum::blackbody(360, 830, 5, 2856);
 
     double const base741 = Baseline(own.length()).ns();
@@ -79,19 +79,17 @@ int main()
                   "3 x 81 multiply-add", base81);
 
     Tristimulus const t = fine.tristimulus(CIE1931_2Degree);
-    Bench::report("CCT with Duv from XYZ",
-                  Bench::nsPerCall([&] { Bench::keep(t.CCT()); }), "3 x 81 multiply-add",
-                  base81);
+    Bench::report("CCT with Duv from XYZ", Bench::nsPerCall([&] { Bench::keep(t.CCT()); }),
+                  "3 x 81 multiply-add", base81);
     Bench::report("spectrum to CCT (5 nm grid)",
                   Bench::nsPerCall([&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).CCT()); }),
                   "3 x 81 multiply-add", base81);
 
     QPointF const white(0.31271, 0.32902);
     QPointF const sample = CIE::XYZ_to_xy(t);
-    Bench::report("dominant wavelength and purity",
-                  Bench::nsPerCall([&] {
-                      DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(),
-                                                  sample.x(), sample.y());
+    Bench::report("dominant wavelength and purity", Bench::nsPerCall([&] {
+                      DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), sample.x(),
+                                                  sample.y());
                       Bench::keep(dw.dominantWavelength());
                   }),
                   "3 x 81 multiply-add", base81);
@@ -101,8 +99,7 @@ int main()
                   "3 x 95 multiply-add", base95);
     Spectrum const fineDaylight = Spectrum::daylight(380, 780, 5, 6500);
     Bench::report("CRI, daylight reference (81 points)",
-                  Bench::nsPerCall(
-                      [&] { Bench::keep(CRI(fineDaylight, Spectrum()).average()); }),
+                  Bench::nsPerCall([&] { Bench::keep(CRI(fineDaylight, Spectrum()).average()); }),
                   "3 x 81 multiply-add", base81);
     return 0;
 }

@@ -67,8 +67,8 @@ void benchFilter(QVector<double> const &x)
         QVector<double> const y = filter.filter(rate, x);
         Bench::keep(y[length - 1]);
     });
-    Bench::report("Butterworth order 8, 32768 samples", butterworth,
-                  "one biquad pass, 32768", single);
+    Bench::report("Butterworth order 8, 32768 samples", butterworth, "one biquad pass, 32768",
+                  single);
 }
 
 } // namespace

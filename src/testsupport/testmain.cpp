@@ -24,7 +24,8 @@ std::map<std::string, TestSupport::TestFactory> &registry()
 
 std::string caseName(const char *sourceFile)
 {
-    std::string name = QFileInfo(QString::fromLocal8Bit(sourceFile)).completeBaseName().toStdString();
+    std::string name
+        = QFileInfo(QString::fromLocal8Bit(sourceFile)).completeBaseName().toStdString();
     if (name.rfind("tst_", 0) == 0)
         name.erase(0, 4);
     return name;
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
 
     std::vector<std::string> selected;
-    std::vector<char *> qtestArgs{argv[0]};
+    std::vector<char *> qtestArgs { argv[0] };
     for (int i = 1; i < argc; ++i) {
         if (registry().count(argv[i]))
             selected.emplace_back(argv[i]);

@@ -15,6 +15,6 @@ bool registerTest(const char *sourceFile, TestFactory factory);
 
 } // namespace TestSupport
 
-#define VISTREL_TEST(TestClass)                                                        \
-    static const bool vistrelTestRegistered_##TestClass = TestSupport::registerTest(  \
-        __FILE__, []() -> QObject * { return new TestClass; });
+#define VISTREL_TEST(TestClass)                                                                    \
+    static const bool vistrelTestRegistered_##TestClass                                            \
+        = TestSupport::registerTest(__FILE__, []() -> QObject * { return new TestClass; });

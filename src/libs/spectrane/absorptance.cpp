@@ -33,7 +33,7 @@ double Absorptance::photometricAbsorptance(Tristimulus const &source, Tristimulu
 }
 
 double Absorptance::photometricAbsorptance(QSharedPointer<Tristimulus> source,
-                                  QSharedPointer<Tristimulus> sample)
+                                           QSharedPointer<Tristimulus> sample)
 {
     return R::photometric(source, sample);
 }
@@ -43,31 +43,34 @@ double Absorptance::radiometricAbsorptance(Spectrum const &source, Spectrum cons
     return R::radiometric(source, sample);
 }
 
-double Absorptance::radiometricAbsorptance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample)
+double Absorptance::radiometricAbsorptance(QSharedPointer<Spectrum> source,
+                                           QSharedPointer<Spectrum> sample)
 {
     return R::radiometric(source, sample);
 }
 
 double Absorptance::photometricAbsorptance(Spectrum const &source, Spectrum const &sample,
-                                  ColorMatchingFunctionType type)
+                                           ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
-double Absorptance::photometricAbsorptance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  ColorMatchingFunctionType type)
+double Absorptance::photometricAbsorptance(QSharedPointer<Spectrum> source,
+                                           QSharedPointer<Spectrum> sample,
+                                           ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
 double Absorptance::photometricAbsorptance(Spectrum const &source, Spectrum const &sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+                                           QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }
 
-double Absorptance::photometricAbsorptance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+double Absorptance::photometricAbsorptance(QSharedPointer<Spectrum> source,
+                                           QSharedPointer<Spectrum> sample,
+                                           QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }

@@ -10,9 +10,9 @@ class ColorMatchingFunction;
 class Spectrum;
 class Tristimulus;
 
-// (source - sample) / source, a fraction (1 = all light absorbed), of a sample against its source: photometrically from the luminance
-// Y of both, or radiometrically from the integrated energy of two spectra.
-// A source at or below 1e-12 in magnitude gives 0; null pointers give 0.
+// (source - sample) / source, a fraction (1 = all light absorbed), of a sample against its source:
+// photometrically from the luminance Y of both, or radiometrically from the integrated energy of
+// two spectra. A source at or below 1e-12 in magnitude gives 0; null pointers give 0.
 class Absorptance
 {
 public:
@@ -22,20 +22,20 @@ public:
 
     static double photometricAbsorptance(Tristimulus const &source, Tristimulus const &sample);
     static double photometricAbsorptance(QSharedPointer<Tristimulus> source,
-                                      QSharedPointer<Tristimulus> sample);
+                                         QSharedPointer<Tristimulus> sample);
     static double radiometricAbsorptance(Spectrum const &source, Spectrum const &sample);
     static double radiometricAbsorptance(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample);
+                                         QSharedPointer<Spectrum> sample);
     static double photometricAbsorptance(Spectrum const &source, Spectrum const &sample,
-                                      ColorMatchingFunctionType type);
+                                         ColorMatchingFunctionType type);
     static double photometricAbsorptance(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample,
-                                      ColorMatchingFunctionType type);
+                                         QSharedPointer<Spectrum> sample,
+                                         ColorMatchingFunctionType type);
     static double photometricAbsorptance(Spectrum const &source, Spectrum const &sample,
-                                      QSharedPointer<ColorMatchingFunction> cmf);
+                                         QSharedPointer<ColorMatchingFunction> cmf);
     static double photometricAbsorptance(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample,
-                                      QSharedPointer<ColorMatchingFunction> cmf);
+                                         QSharedPointer<Spectrum> sample,
+                                         QSharedPointer<ColorMatchingFunction> cmf);
 };
 
 } // namespace Spectrane

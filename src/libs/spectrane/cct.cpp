@@ -41,9 +41,7 @@ QPointF CCT::to_upvp(double T)
 int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
 {
     auto const &lines = Internal::isotemperatureLines;
-    auto distance = [&](int i) {
-        return (v - lines[i][1]) / lines[i][2] + (lines[i][0] - u);
-    };
+    auto distance = [&](int i) { return (v - lines[i][1]) / lines[i][2] + (lines[i][0] - u); };
     double const d0 = distance(0);
     bool const negative0 = d0 < 0.0;
     double previous = d0;

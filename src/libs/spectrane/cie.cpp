@@ -113,9 +113,9 @@ QPointF CIE::CCT_to_uv(double T)
 {
     double const T2 = T * T;
     double const u = (0.860117757 + 0.000154118254 * T + 0.000000128641212 * T2)
-                     / (1.0 + 0.000842420235 * T + 0.000000708145163 * T2);
+        / (1.0 + 0.000842420235 * T + 0.000000708145163 * T2);
     double const v = (0.317398726 + 0.0000422806245 * T + 0.0000000420481691 * T2)
-                     / (1.0 - 0.0000289741816 * T + 0.000000161456053 * T2);
+        / (1.0 - 0.0000289741816 * T + 0.000000161456053 * T2);
     return QPointF(u, v);
 }
 
@@ -185,9 +185,9 @@ Spectrum CIE::CIEVSpectrum()
 QVector<QPointF> CIE::CIEPoints(CIESpace space)
 {
     using Converter = QPointF (*)(double, double, double);
-    static Converter const converters[4] = {
-        static_cast<Converter>(&CIE::XYZ_to_xy), static_cast<Converter>(&CIE::XYZ_to_uv),
-        static_cast<Converter>(&CIE::XYZ_to_upvp), static_cast<Converter>(&CIE::XYZ_to_xy)};
+    static Converter const converters[4]
+        = { static_cast<Converter>(&CIE::XYZ_to_xy), static_cast<Converter>(&CIE::XYZ_to_uv),
+            static_cast<Converter>(&CIE::XYZ_to_upvp), static_cast<Converter>(&CIE::XYZ_to_xy) };
     int const s = int(space);
     Converter const convert = s >= 0 && s < 4 ? converters[s] : converters[1];
     Internal::ObserverSpectra const o = Internal::observer(s == 3 ? 1 : 0);

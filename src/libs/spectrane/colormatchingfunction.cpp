@@ -24,8 +24,7 @@ ColorMatchingFunction::ColorMatchingFunction(QString const &name, Spectrum const
     , m_x(x)
     , m_y(y)
     , m_z(z)
-{
-}
+{ }
 
 ColorMatchingFunction::ColorMatchingFunction(ColorMatchingFunction const &other) = default;
 
@@ -104,8 +103,8 @@ ColorMatchingFunction ColorMatchingFunction::fromFile(QIODevice *device, QString
             break;
         QString line = QString::fromLatin1(bytes);
         line.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
-        QStringList const parts =
-            line.trimmed().split(separator, Qt::SkipEmptyParts, Qt::CaseSensitive);
+        QStringList const parts
+            = line.trimmed().split(separator, Qt::SkipEmptyParts, Qt::CaseSensitive);
         if (parts.size() != 4)
             break;
         double values[4];

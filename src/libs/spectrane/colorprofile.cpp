@@ -40,8 +40,7 @@ ColorProfile::ColorProfile(QString const &name, Tristimulus const &red, Tristimu
     , m_green(green)
     , m_blue(blue)
     , m_white(white)
-{
-}
+{ }
 
 ColorProfile::ColorProfile(QString const &name, Tristimulus const &red, Tristimulus const &green,
                            Tristimulus const &blue, Tristimulus const &white, double gamma,
@@ -53,15 +52,13 @@ ColorProfile::ColorProfile(QString const &name, Tristimulus const &red, Tristimu
     , m_white(white)
     , m_gamma(gamma)
     , m_companding(companding)
-{
-}
+{ }
 
 ColorProfile::ColorProfile(QString const &name, double xr, double yr, double xg, double yg,
                            double xb, double yb, double xw, double yw)
     : ColorProfile(name, Tristimulus::fromYxy(1.0, xr, yr), Tristimulus::fromYxy(1.0, xg, yg),
                    Tristimulus::fromYxy(1.0, xb, yb), Tristimulus::fromYxy(1.0, xw, yw))
-{
-}
+{ }
 
 ColorProfile::ColorProfile(QString const &name, double xr, double yr, double xg, double yg,
                            double xb, double yb, double xw, double yw, double gamma,
@@ -77,8 +74,7 @@ ColorProfile::ColorProfile(QString const &name, double xr, double yr, double Yr,
                            double yw, double Yw)
     : ColorProfile(name, Tristimulus::fromYxy(Yr, xr, yr), Tristimulus::fromYxy(Yg, xg, yg),
                    Tristimulus::fromYxy(Yb, xb, yb), Tristimulus::fromYxy(Yw, xw, yw))
-{
-}
+{ }
 
 ColorProfile::ColorProfile(QString const &name, double xr, double yr, double Yr, double xg,
                            double yg, double Yg, double xb, double yb, double Yb, double xw,

@@ -24,8 +24,7 @@ public:
         , m_b(b)
         , m_c(c)
         , m_type(type)
-    {
-    }
+    { }
     ColorSpace(ColorSpace const &other) = default;
     ColorSpace &operator=(ColorSpace const &other) = default;
 

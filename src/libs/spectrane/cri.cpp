@@ -126,7 +126,7 @@ private:
 UV uvOf(Tristimulus const &t)
 {
     QPointF const p = t.CIEuv();
-    return {p.x(), p.y()};
+    return { p.x(), p.y() };
 }
 
 double c(UV p)
@@ -143,8 +143,7 @@ double dd(UV p)
 
 CRI::CRI()
     : d(new CRIPrivate)
-{
-}
+{ }
 
 CRI::CRI(Spectrum const &measurement, Spectrum const &reference, double referenceColorTemperature)
     : d(new CRIPrivate)
@@ -157,13 +156,11 @@ CRI::CRI(Spectrum const &measurement, Spectrum const &reference, double referenc
 
 CRI::CRI(Spectrum const &measurement, Spectrum const &reference)
     : CRI(measurement, reference, defaultReferenceColorTemperature())
-{
-}
+{ }
 
 CRI::CRI(CRI const &other)
     : d(new CRIPrivate(*other.d))
-{
-}
+{ }
 
 CRI &CRI::operator=(CRI const &other)
 {
@@ -264,8 +261,8 @@ int CRI::calculate()
         double const wr = 25.0 * std::cbrt(100.0 * underRef.Y()) - 17.0;
         double const ur = 13.0 * wr * (ri.u - r.u);
         double const vr = 13.0 * wr * (ri.v - r.v);
-        double const dE = std::sqrt((wr - wk) * (wr - wk) + (ur - uk) * (ur - uk)
-                                    + (vr - vk) * (vr - vk));
+        double const dE
+            = std::sqrt((wr - wk) * (wr - wk) + (ur - uk) * (ur - uk) + (vr - vk) * (vr - vk));
         indices[i] = 100.0 - 4.6 * dE;
     }
     double sum = 0.0;
@@ -333,7 +330,7 @@ double CRI::average() const
 bool CRI::operator==(CRI const &other) const
 {
     return d->measurement == other.d->measurement && d->reference == other.d->reference
-           && d->referenceColorTemperature == other.d->referenceColorTemperature;
+        && d->referenceColorTemperature == other.d->referenceColorTemperature;
 }
 
 bool CRI::operator!=(CRI const &other) const
@@ -364,7 +361,7 @@ bool CRI::checkTolerances(Spectrum const &test, Spectrum const &reference, doubl
     Tristimulus const t = test.tristimulus(CIE1931_2Degree);
     Tristimulus const r = reference.tristimulus(CIE1931_2Degree);
     return std::fabs(t.CCT() - r.CCT()) <= cctTolerance
-           && Tristimulus::deltaCIEuv(t, r) <= uvTolerance;
+        && Tristimulus::deltaCIEuv(t, r) <= uvTolerance;
 }
 
 } // namespace Spectrane

@@ -60,8 +60,8 @@ public:
     static int averageIndices();
     static double defaultReferenceColorTemperature();
 
-    static bool checkTolerances(Spectrum const &test, Spectrum const &reference,
-                                double uvTolerance, double cctTolerance);
+    static bool checkTolerances(Spectrum const &test, Spectrum const &reference, double uvTolerance,
+                                double cctTolerance);
 
 private:
     CRIPrivate *d;

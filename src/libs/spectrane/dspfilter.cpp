@@ -25,8 +25,7 @@ public:
 
 namespace {
 
-template<class Design, typename... Args>
-void runFilter(QVector<double> &samples, Args... args)
+template<class Design, typename... Args> void runFilter(QVector<double> &samples, Args... args)
 {
     Dsp::SimpleFilter<Design, 1, Dsp::DirectFormII> filter;
     // A design the kit refuses (order or frequencies out of range) leaves an
@@ -41,8 +40,7 @@ void runFilter(QVector<double> &samples, Args... args)
 
 DSPFilter::DSPFilter()
     : d(new Internal::DSPFilterPrivate)
-{
-}
+{ }
 
 DSPFilter::DSPFilter(FilterFamily family, FilterType type)
     : DSPFilter()
@@ -63,8 +61,7 @@ DSPFilter::DSPFilter(FilterFamily family, FilterType type, int order, double cut
 DSPFilter::DSPFilter(DSPFilter const &other)
     : IDigitalFilter(other)
     , d(new Internal::DSPFilterPrivate(*other.d))
-{
-}
+{ }
 
 DSPFilter &DSPFilter::operator=(DSPFilter const &other)
 {
@@ -164,8 +161,7 @@ QVector<double> DSPFilter::filter(double samplingRate, QVector<double> samples)
 {
     if (!d->enabled || samples.isEmpty())
         return samples;
-    if (!(d->cutoffFrequency <= samplingRate * 0.5) || d->family != 2 || d->type < 1
-        || d->type > 6)
+    if (!(d->cutoffFrequency <= samplingRate * 0.5) || d->family != 2 || d->type < 1 || d->type > 6)
         return samples;
 
     namespace B = Dsp::Butterworth;

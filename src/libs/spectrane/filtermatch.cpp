@@ -10,8 +10,7 @@ FilterMatch::FilterMatch(Spectrum &reference, Spectrum &measured, Spectrum &sour
     , m_transmitted(measured / source)
     , m_start(start)
     , m_end(end)
-{
-}
+{ }
 
 FilterMatch::~FilterMatch() = default;
 

@@ -17,8 +17,7 @@ class FlickerPrivate
 public:
     explicit FlickerPrivate(Flicker *owner)
         : owner(owner)
-    {
-    }
+    { }
 
     void analyse();
     void computeSpectrum();
@@ -346,8 +345,7 @@ double FlickerPrivate::fineMedian(double const *w, int count, int from, int to, 
 
 Flicker::Flicker()
     : d(new Internal::FlickerPrivate(this))
-{
-}
+{ }
 
 Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimumLimit,
                  double maximumLimit, double maximumFlickerSearchFrequency)
@@ -361,8 +359,8 @@ Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimu
 Flicker::Flicker(double samplingInterval, QVector<double> samples, double minimumLimit,
                  double maximumLimit, double maximumFlickerSearchFrequency,
                  double calibrationFactor, PhotometricType type)
-    : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit,
-               calibrationFactor, type)
+    : Temporal(samplingInterval, std::move(samples), minimumLimit, maximumLimit, calibrationFactor,
+               type)
     , d(new Internal::FlickerPrivate(this))
 {
     d->maximumFlickerSearchFrequency = maximumFlickerSearchFrequency;
@@ -670,8 +668,8 @@ double Flicker::flickerModulationAmplitude(double frequency, int cycle, int) con
 double Flicker::scalingFactor(double frequency)
 {
     // Weights at 20, 30, 40, 50 and 60 Hz (0, -3, -6, -12 and -40 dB).
-    static double const points[5] = { 1.0, double(0.708f), double(0.501f), double(0.251f),
-                                      double(0.01f) };
+    static double const points[5]
+        = { 1.0, double(0.708f), double(0.501f), double(0.251f), double(0.01f) };
     if (!(frequency >= 20.0))
         return 1.0;
     if (frequency >= 60.0)

@@ -114,8 +114,7 @@ Vector3D chromaticityVector(Tristimulus const &t)
 
 FourColorMatrix::FourColorMatrix()
     : d(new Internal::FourColorMatrixPrivate)
-{
-}
+{ }
 
 FourColorMatrix::FourColorMatrix(ColorProfile reference, ColorProfile measurement)
     : d(new Internal::FourColorMatrixPrivate)
@@ -130,8 +129,7 @@ FourColorMatrix::FourColorMatrix(ColorProfile reference, ColorProfile measuremen
 FourColorMatrix::FourColorMatrix(FourColorMatrix const &other)
     : RMatrix(other)
     , d(new Internal::FourColorMatrixPrivate(*other.d))
-{
-}
+{ }
 
 FourColorMatrix &FourColorMatrix::operator=(FourColorMatrix const &other)
 {
@@ -194,16 +192,15 @@ void fillFromChromaticities(ColorProfile &profile, Internal::WorkRecord &record,
 
 } // namespace
 
-void FourColorMatrix::setReference(double xr, double yr, double xb, double yb, double xg,
-                                   double yg, double Yw, double xw, double yw)
+void FourColorMatrix::setReference(double xr, double yr, double xb, double yb, double xg, double yg,
+                                   double Yw, double xw, double yw)
 {
     fillFromChromaticities(d->reference, d->referenceRecord, xr, yr, xb, yb, xg, yg, Yw, xw, yw);
     ComputeRMatrix();
 }
 
-void FourColorMatrix::setReference(QString const &name, double xr, double yr, double xb,
-                                   double yb, double xg, double yg, double Yw, double xw,
-                                   double yw)
+void FourColorMatrix::setReference(QString const &name, double xr, double yr, double xb, double yb,
+                                   double xg, double yg, double Yw, double xw, double yw)
 {
     d->reference.setName(name);
     setReference(xr, yr, xb, yb, xg, yg, Yw, xw, yw);
@@ -242,8 +239,7 @@ void FourColorMatrix::ComputeRMatrix()
     double const x = m.white.x;
     double const y = m.white.y;
     double const z = (1.0 - x) - y;
-    double const s = d->referenceRecord.Y
-        / (m.Y * (r[1][0] * x / y + r[1][1] + r[1][2] * z / y));
+    double const s = d->referenceRecord.Y / (m.Y * (r[1][0] * x / y + r[1][1] + r[1][2] * z / y));
     for (unsigned i = 0; i < 3; ++i) {
         for (unsigned j = 0; j < 3; ++j)
             values(i, j) = double(float(r[i][j] * s));

@@ -35,8 +35,8 @@ public:
                       double xw, double yw);
     void setReference(QString const &name, double xr, double yr, double xb, double yb, double xg,
                       double yg, double Yw, double xw, double yw);
-    void setMeasurement(double xr, double yr, double xb, double yb, double xg, double yg,
-                        double Yw, double xw, double yw);
+    void setMeasurement(double xr, double yr, double xb, double yb, double xg, double yg, double Yw,
+                        double xw, double yw);
     void setMeasurement(QString const &name, double xr, double yr, double xb, double yb, double xg,
                         double yg, double Yw, double xw, double yw);
 

@@ -38,8 +38,7 @@ double fit(QVector<Tristimulus> const &readings, int low, int high, Gamma::Gamma
 
 Gamma::Gamma(double X, double Y, double Z)
     : Vector3D(X, Y, Z)
-{
-}
+{ }
 
 Gamma::Gamma(QVector<Tristimulus>) { }
 

@@ -10,8 +10,7 @@ Gamut::Gamut() = default;
 
 Gamut::Gamut(QString const &name)
     : m_name(name)
-{
-}
+{ }
 
 Gamut::Gamut(QString const &name, Tristimulus const &red, Tristimulus const &green,
              Tristimulus const &blue)
@@ -19,20 +18,16 @@ Gamut::Gamut(QString const &name, Tristimulus const &red, Tristimulus const &gre
     , m_green(green)
     , m_blue(blue)
     , m_name(name)
-{
-}
+{ }
 
-Gamut::Gamut(QString const &name, double xr, double yr, double xg, double yg, double xb,
-             double yb)
+Gamut::Gamut(QString const &name, double xr, double yr, double xg, double yg, double xb, double yb)
     : Gamut(name, Tristimulus::fromYxy(1.0, xr, yr), Tristimulus::fromYxy(1.0, xg, yg),
             Tristimulus::fromYxy(1.0, xb, yb))
-{
-}
+{ }
 
 Gamut::Gamut(ColorProfile const &profile)
     : Gamut(profile.name(), profile.red(), profile.green(), profile.blue())
-{
-}
+{ }
 
 Gamut::Gamut(Gamut const &other) = default;
 

@@ -59,13 +59,11 @@ int firstAbove(QVector<float> const &w, double limit)
 
 Grating::Grating()
     : d(new GratingPrivate)
-{
-}
+{ }
 
 Grating::Grating(Grating const &other)
     : d(new GratingPrivate(*other.d))
-{
-}
+{ }
 
 Grating &Grating::operator=(Grating const &other)
 {
@@ -94,18 +92,54 @@ bool Grating::isValid() const
     return true;
 }
 
-void Grating::setGratingDistance(double v) { d->gratingDistance = v; }
-double Grating::gratingDistance() const { return d->gratingDistance; }
-void Grating::setAngleNormalToDetector(double v) { d->angleNormalToDetector = v; }
-double Grating::angleNormalToDetector() const { return d->angleNormalToDetector; }
-void Grating::setAngleToZeroOrderReflection(double v) { d->angleToZeroOrderReflection = v; }
-double Grating::angleToZeroOrderReflection() const { return d->angleToZeroOrderReflection; }
-void Grating::setGratingConstant(double v) { d->gratingConstant = v; }
-double Grating::gratingConstant() const { return d->gratingConstant; }
-void Grating::setNominalStartWavelength(double v) { d->nominalStartWavelength = v; }
-double Grating::nominalStartWavelength() const { return d->nominalStartWavelength; }
-void Grating::setNominalEndWavelength(double v) { d->nominalEndWavelength = v; }
-double Grating::nominalEndWavelength() const { return d->nominalEndWavelength; }
+void Grating::setGratingDistance(double v)
+{
+    d->gratingDistance = v;
+}
+double Grating::gratingDistance() const
+{
+    return d->gratingDistance;
+}
+void Grating::setAngleNormalToDetector(double v)
+{
+    d->angleNormalToDetector = v;
+}
+double Grating::angleNormalToDetector() const
+{
+    return d->angleNormalToDetector;
+}
+void Grating::setAngleToZeroOrderReflection(double v)
+{
+    d->angleToZeroOrderReflection = v;
+}
+double Grating::angleToZeroOrderReflection() const
+{
+    return d->angleToZeroOrderReflection;
+}
+void Grating::setGratingConstant(double v)
+{
+    d->gratingConstant = v;
+}
+double Grating::gratingConstant() const
+{
+    return d->gratingConstant;
+}
+void Grating::setNominalStartWavelength(double v)
+{
+    d->nominalStartWavelength = v;
+}
+double Grating::nominalStartWavelength() const
+{
+    return d->nominalStartWavelength;
+}
+void Grating::setNominalEndWavelength(double v)
+{
+    d->nominalEndWavelength = v;
+}
+double Grating::nominalEndWavelength() const
+{
+    return d->nominalEndWavelength;
+}
 
 void Grating::setPixelWidth(double v)
 {
@@ -113,9 +147,18 @@ void Grating::setPixelWidth(double v)
     d->halfPixelWidth = v / 2.0;
 }
 
-double Grating::pixelWidth() const { return d->pixelWidth; }
-void Grating::setAlignmentWavelength(double v) { d->alignmentWavelength = v; }
-double Grating::alignmentWavelength() const { return d->alignmentWavelength; }
+double Grating::pixelWidth() const
+{
+    return d->pixelWidth;
+}
+void Grating::setAlignmentWavelength(double v)
+{
+    d->alignmentWavelength = v;
+}
+double Grating::alignmentWavelength() const
+{
+    return d->alignmentWavelength;
+}
 void Grating::setAlignmentWavelengthCenterPixelIndex(double v)
 {
     d->alignmentWavelengthCenterPixelIndex = v;
@@ -132,36 +175,83 @@ short Grating::alignmentWavelengthCenterPixelShift() const
 {
     return d->alignmentWavelengthCenterPixelShift;
 }
-void Grating::setSensorElements(short v) { d->sensorElements = v; }
-short Grating::sensorElements() const { return d->sensorElements; }
-void Grating::setPixelCount(int v) { d->pixelCount = v; }
-double Grating::pixelCount() const { return d->pixelCount; }
-void Grating::setNominalWavelengthDelta(double v) { d->nominalWavelengthDelta = v; }
-double Grating::nominalWavelengthDelta() const { return d->nominalWavelengthDelta; }
-void Grating::setGratingConfiguration(GratingConfiguration v) { d->gratingConfiguration = v; }
+void Grating::setSensorElements(short v)
+{
+    d->sensorElements = v;
+}
+short Grating::sensorElements() const
+{
+    return d->sensorElements;
+}
+void Grating::setPixelCount(int v)
+{
+    d->pixelCount = v;
+}
+double Grating::pixelCount() const
+{
+    return d->pixelCount;
+}
+void Grating::setNominalWavelengthDelta(double v)
+{
+    d->nominalWavelengthDelta = v;
+}
+double Grating::nominalWavelengthDelta() const
+{
+    return d->nominalWavelengthDelta;
+}
+void Grating::setGratingConfiguration(GratingConfiguration v)
+{
+    d->gratingConfiguration = v;
+}
 Grating::GratingConfiguration Grating::gratingConfiguration() const
 {
     return GratingConfiguration(d->gratingConfiguration);
 }
-void Grating::setLeftMargin(short v) { d->leftMargin = v; }
-short Grating::leftMargin() const { return d->leftMargin; }
-void Grating::setRightMargin(short v) { d->rightMargin = v; }
-short Grating::rightMargin() const { return d->rightMargin; }
+void Grating::setLeftMargin(short v)
+{
+    d->leftMargin = v;
+}
+short Grating::leftMargin() const
+{
+    return d->leftMargin;
+}
+void Grating::setRightMargin(short v)
+{
+    d->rightMargin = v;
+}
+short Grating::rightMargin() const
+{
+    return d->rightMargin;
+}
 
-QVector<float> Grating::centerWavelengths() const { return d->centerWavelengths; }
+QVector<float> Grating::centerWavelengths() const
+{
+    return d->centerWavelengths;
+}
 QVector<float> Grating::calculatedCenterWavelengths() const
 {
     return d->calculatedCenterWavelengths;
 }
-QVector<float> Grating::virtualCoefficients() const { return d->virtualCoefficients; }
-QVector<short> Grating::startPixels() const { return d->startPixels; }
-short Grating::calculatedLowerPixel() const { return d->calculatedLowerPixel; }
-short Grating::calculatedUpperPixel() const { return d->calculatedUpperPixel; }
+QVector<float> Grating::virtualCoefficients() const
+{
+    return d->virtualCoefficients;
+}
+QVector<short> Grating::startPixels() const
+{
+    return d->startPixels;
+}
+short Grating::calculatedLowerPixel() const
+{
+    return d->calculatedLowerPixel;
+}
+short Grating::calculatedUpperPixel() const
+{
+    return d->calculatedUpperPixel;
+}
 
 double Grating::theoreticalCenterWavelength() const
 {
-    return d->nominalStartWavelength
-           + (d->nominalEndWavelength - d->nominalStartWavelength) / 2.0;
+    return d->nominalStartWavelength + (d->nominalEndWavelength - d->nominalStartWavelength) / 2.0;
 }
 
 double Grating::s_to_w(double s) const

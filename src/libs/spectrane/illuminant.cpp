@@ -10,14 +10,12 @@ Illuminant::Illuminant() = default;
 Illuminant::Illuminant(QString const &name, double X, double Y, double Z)
     : Tristimulus(X, Y, Z)
     , m_name(name)
-{
-}
+{ }
 
 Illuminant::Illuminant(QString const &name, Tristimulus const &white)
     : Tristimulus(white)
     , m_name(name)
-{
-}
+{ }
 
 QString Illuminant::name() const
 {

@@ -77,8 +77,8 @@ Spectrum Interpolation::lagrange(int points, Spectrum const &s, double start, do
             continue;
         double const x = (w - s.start()) / s.delta(); // fractional source index
         // The k source points nearest to x, kept inside the source grid.
-        int first = k % 2 == 0 ? int(std::floor(x)) - k / 2 + 1
-                               : int(std::floor(x + 0.5)) - (k - 1) / 2;
+        int first
+            = k % 2 == 0 ? int(std::floor(x)) - k / 2 + 1 : int(std::floor(x + 0.5)) - (k - 1) / 2;
         first = qBound(0, first, m - k);
         double value = 0.0;
         for (int p = first; p < first + k; ++p) {

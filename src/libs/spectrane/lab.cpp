@@ -10,15 +10,13 @@ using namespace Internal;
 
 Lab::Lab(double L, double a, double b)
     : Vector3D(L, a, b)
-{
-}
+{ }
 
 Lab::Lab(double L, double a, double b, double Cab, double Hab)
     : Vector3D(L, a, b)
     , m_Cab(Cab)
     , m_Hab(Hab)
-{
-}
+{ }
 
 Lab Lab::fromTristimulus(Tristimulus white, Tristimulus sample)
 {

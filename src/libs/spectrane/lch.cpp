@@ -1,8 +1,8 @@
 #include "lch.h"
 
+#include "internal/uniformcolour.h"
 #include "lab.h"
 #include "luv.h"
-#include "internal/uniformcolour.h"
 #include "tristimulus.h"
 
 namespace Spectrane {
@@ -11,8 +11,7 @@ using namespace Internal;
 
 LCHab::LCHab(double L, double C, double H)
     : Vector3D(L, C, H)
-{
-}
+{ }
 
 LCHab LCHab::fromTristimulus(Tristimulus sample, Tristimulus white)
 {
@@ -28,8 +27,7 @@ LCHab LCHab::fromSpectrum(Spectrum sample, Spectrum illuminant)
 
 LCHuv::LCHuv(double L, double C, double H)
     : Vector3D(L, C, H)
-{
-}
+{ }
 
 LCHuv LCHuv::fromTristimulus(Tristimulus sample, Tristimulus white)
 {

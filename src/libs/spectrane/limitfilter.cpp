@@ -18,8 +18,7 @@ public:
 
 LimitFilter::LimitFilter()
     : d(new Internal::LimitFilterPrivate)
-{
-}
+{ }
 
 LimitFilter::LimitFilter(LimitFilter const &other)
     : IDigitalFilter(other)

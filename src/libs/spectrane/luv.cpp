@@ -10,16 +10,14 @@ using namespace Internal;
 
 Luv::Luv(double L, double u, double v)
     : Vector3D(L, u, v)
-{
-}
+{ }
 
 Luv::Luv(double L, double u, double v, double Cuv, double Suv, double Huv)
     : Vector3D(L, u, v)
     , m_Cuv(Cuv)
     , m_Suv(Suv)
     , m_Huv(Huv)
-{
-}
+{ }
 
 Luv Luv::fromTristimulus(Tristimulus white, Tristimulus sample)
 {

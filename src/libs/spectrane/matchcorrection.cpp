@@ -10,14 +10,12 @@ MatchCorrection::MatchCorrection() = default;
 MatchCorrection::MatchCorrection(QString const &name, double X, double Y, double Z)
     : Tristimulus(X, Y, Z)
     , m_name(name)
-{
-}
+{ }
 
 MatchCorrection::MatchCorrection(QString const &name, Tristimulus const &factors)
     : Tristimulus(factors)
     , m_name(name)
-{
-}
+{ }
 
 MatchCorrection::MatchCorrection(MatchCorrection const &other) = default;
 

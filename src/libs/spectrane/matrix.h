@@ -5,8 +5,7 @@
 
 class Vector3D;
 
-template<unsigned R, unsigned C>
-class Matrix
+template<unsigned R, unsigned C> class Matrix
 {
 public:
     Matrix()

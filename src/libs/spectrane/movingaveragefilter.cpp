@@ -20,8 +20,7 @@ public:
 
 MovingAverageFilter::MovingAverageFilter()
     : d(new Internal::MovingAverageFilterPrivate)
-{
-}
+{ }
 
 MovingAverageFilter::MovingAverageFilter(MovingAverageFilter const &other)
     : IDigitalFilter(other)
@@ -110,11 +109,10 @@ struct CorrectionPoint
 };
 
 CorrectionPoint const correctionTable[] = {
-    { 0.0, 1.0 },      { 0.025, 0.9998 }, { 0.2455, 0.9821 }, { 0.391, 0.95 },
-    { 0.559, 0.9016 }, { 0.7, 0.838 },    { 0.8, 0.781 },     { 0.9001, 0.718 },
-    { 1.0, 0.635 },    { 1.073, 0.555 },  { 1.1444, 0.4578 }, { 1.18, 0.398 },
-    { 1.2107, 0.3229 }, { 1.23, 0.265 },  { 1.2425, 0.1988 }, { 1.248, 0.1 },
-    { 1.25, 0.0 },
+    { 0.0, 1.0 },       { 0.025, 0.9998 }, { 0.2455, 0.9821 }, { 0.391, 0.95 }, { 0.559, 0.9016 },
+    { 0.7, 0.838 },     { 0.8, 0.781 },    { 0.9001, 0.718 },  { 1.0, 0.635 },  { 1.073, 0.555 },
+    { 1.1444, 0.4578 }, { 1.18, 0.398 },   { 1.2107, 0.3229 }, { 1.23, 0.265 }, { 1.2425, 0.1988 },
+    { 1.248, 0.1 },     { 1.25, 0.0 },
 };
 
 } // namespace

@@ -27,13 +27,14 @@ bool OpticalDensity::opticalDensity(double source, double sample, double &result
     return R::value(source, sample, result);
 }
 
-double OpticalDensity::photometricOpticalDensity(Tristimulus const &source, Tristimulus const &sample)
+double OpticalDensity::photometricOpticalDensity(Tristimulus const &source,
+                                                 Tristimulus const &sample)
 {
     return R::photometric(source, sample);
 }
 
 double OpticalDensity::photometricOpticalDensity(QSharedPointer<Tristimulus> source,
-                                  QSharedPointer<Tristimulus> sample)
+                                                 QSharedPointer<Tristimulus> sample)
 {
     return R::photometric(source, sample);
 }
@@ -43,31 +44,34 @@ double OpticalDensity::radiometricOpticalDensity(Spectrum const &source, Spectru
     return R::radiometric(source, sample);
 }
 
-double OpticalDensity::radiometricOpticalDensity(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample)
+double OpticalDensity::radiometricOpticalDensity(QSharedPointer<Spectrum> source,
+                                                 QSharedPointer<Spectrum> sample)
 {
     return R::radiometric(source, sample);
 }
 
 double OpticalDensity::photometricOpticalDensity(Spectrum const &source, Spectrum const &sample,
-                                  ColorMatchingFunctionType type)
+                                                 ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
-double OpticalDensity::photometricOpticalDensity(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  ColorMatchingFunctionType type)
+double OpticalDensity::photometricOpticalDensity(QSharedPointer<Spectrum> source,
+                                                 QSharedPointer<Spectrum> sample,
+                                                 ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
 double OpticalDensity::photometricOpticalDensity(Spectrum const &source, Spectrum const &sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+                                                 QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }
 
-double OpticalDensity::photometricOpticalDensity(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+double OpticalDensity::photometricOpticalDensity(QSharedPointer<Spectrum> source,
+                                                 QSharedPointer<Spectrum> sample,
+                                                 QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }

@@ -22,20 +22,20 @@ public:
 
     static double photometricOpticalDensity(Tristimulus const &source, Tristimulus const &sample);
     static double photometricOpticalDensity(QSharedPointer<Tristimulus> source,
-                                      QSharedPointer<Tristimulus> sample);
+                                            QSharedPointer<Tristimulus> sample);
     static double radiometricOpticalDensity(Spectrum const &source, Spectrum const &sample);
     static double radiometricOpticalDensity(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample);
+                                            QSharedPointer<Spectrum> sample);
     static double photometricOpticalDensity(Spectrum const &source, Spectrum const &sample,
-                                      ColorMatchingFunctionType type);
+                                            ColorMatchingFunctionType type);
     static double photometricOpticalDensity(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample,
-                                      ColorMatchingFunctionType type);
+                                            QSharedPointer<Spectrum> sample,
+                                            ColorMatchingFunctionType type);
     static double photometricOpticalDensity(Spectrum const &source, Spectrum const &sample,
-                                      QSharedPointer<ColorMatchingFunction> cmf);
+                                            QSharedPointer<ColorMatchingFunction> cmf);
     static double photometricOpticalDensity(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample,
-                                      QSharedPointer<ColorMatchingFunction> cmf);
+                                            QSharedPointer<Spectrum> sample,
+                                            QSharedPointer<ColorMatchingFunction> cmf);
 };
 
 } // namespace Spectrane

@@ -44,8 +44,8 @@ bool visitRange(QVector<double> const &x, QVector<TemporalTransitions> const &t,
     return first <= last;
 }
 
-void collectMeans(QVector<double> const &x, QVector<TemporalTransitions> const &t, int from,
-                  int to, Moments &valleys, Moments &peaks)
+void collectMeans(QVector<double> const &x, QVector<TemporalTransitions> const &t, int from, int to,
+                  Moments &valleys, Moments &peaks)
 {
     int first = 0;
     int last = -1;
@@ -114,9 +114,9 @@ double PeakValleyTransitions::leastSquaresSlope(QVector<double> const &x, int fr
 }
 
 QVector<TemporalTransitions>
-PeakValleyTransitions::filterTransitions(QVector<double> const &x,
-                                         QVector<TemporalTransitions> t, double valleyThreshold,
-                                         double peakThreshold, int *valleyCount, int *peakCount)
+PeakValleyTransitions::filterTransitions(QVector<double> const &x, QVector<TemporalTransitions> t,
+                                         double valleyThreshold, double peakThreshold,
+                                         int *valleyCount, int *peakCount)
 {
     int cV = valleyCount ? *valleyCount : 0;
     int cP = peakCount ? *peakCount : 0;
@@ -183,11 +183,9 @@ PeakValleyTransitions::filterTransitions(QVector<double> const &x,
     return t;
 }
 
-QVector<TemporalTransitions>
-PeakValleyTransitions::addBoundaryTransitions(QVector<double> const &x,
-                                              QVector<TemporalTransitions> t,
-                                              double valleyThreshold, double peakThreshold,
-                                              int *valleyCount, int *peakCount)
+QVector<TemporalTransitions> PeakValleyTransitions::addBoundaryTransitions(
+    QVector<double> const &x, QVector<TemporalTransitions> t, double valleyThreshold,
+    double peakThreshold, int *valleyCount, int *peakCount)
 {
     int const size = t.size();
     if (size == 0 || x.size() < size)

@@ -24,10 +24,11 @@ public:
     static QVector<TemporalTransitions> findTransitions(QVector<double> const &x, int window,
                                                         int *valleyCount, int *peakCount);
     static double leastSquaresSlope(QVector<double> const &x, int from, int to);
-    static QVector<TemporalTransitions>
-    filterTransitions(QVector<double> const &x, QVector<TemporalTransitions> transitions,
-                      double valleyThreshold, double peakThreshold, int *valleyCount,
-                      int *peakCount);
+    static QVector<TemporalTransitions> filterTransitions(QVector<double> const &x,
+                                                          QVector<TemporalTransitions> transitions,
+                                                          double valleyThreshold,
+                                                          double peakThreshold, int *valleyCount,
+                                                          int *peakCount);
     static QVector<TemporalTransitions>
     addBoundaryTransitions(QVector<double> const &x, QVector<TemporalTransitions> transitions,
                            double valleyThreshold, double peakThreshold, int *valleyCount,
@@ -48,8 +49,8 @@ public:
                                   QVector<TemporalTransitions> transitions, int from, int to,
                                   double &valleyDeviation, double &peakDeviation);
     static double standardDeviationPeakToValley(QVector<double> const &x,
-                                                QVector<TemporalTransitions> transitions,
-                                                int from, int to);
+                                                QVector<TemporalTransitions> transitions, int from,
+                                                int to);
 };
 
 } // namespace Spectrane

@@ -16,8 +16,7 @@ public:
 
     static void radiometric(Spectrum const &spectrum, double &integrated, double &photon);
     // A null pointer leaves both outputs unwritten.
-    static void radiometric(QSharedPointer<Spectrum> spectrum, double &integrated,
-                            double &photon);
+    static void radiometric(QSharedPointer<Spectrum> spectrum, double &integrated, double &photon);
     static double integratedRadiometric(Spectrum const &spectrum);
     static double integratedRadiometric(QSharedPointer<Spectrum> spectrum);
     static double photonRadiometric(Spectrum const &spectrum);

@@ -24,7 +24,7 @@ double Reflectance::photometricReflectance(Tristimulus const &source, Tristimulu
 }
 
 double Reflectance::photometricReflectance(QSharedPointer<Tristimulus> source,
-                                  QSharedPointer<Tristimulus> sample)
+                                           QSharedPointer<Tristimulus> sample)
 {
     return R::photometric(source, sample);
 }
@@ -34,31 +34,34 @@ double Reflectance::radiometricReflectance(Spectrum const &source, Spectrum cons
     return R::radiometric(source, sample);
 }
 
-double Reflectance::radiometricReflectance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample)
+double Reflectance::radiometricReflectance(QSharedPointer<Spectrum> source,
+                                           QSharedPointer<Spectrum> sample)
 {
     return R::radiometric(source, sample);
 }
 
 double Reflectance::photometricReflectance(Spectrum const &source, Spectrum const &sample,
-                                  ColorMatchingFunctionType type)
+                                           ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
-double Reflectance::photometricReflectance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  ColorMatchingFunctionType type)
+double Reflectance::photometricReflectance(QSharedPointer<Spectrum> source,
+                                           QSharedPointer<Spectrum> sample,
+                                           ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
 double Reflectance::photometricReflectance(Spectrum const &source, Spectrum const &sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+                                           QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }
 
-double Reflectance::photometricReflectance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+double Reflectance::photometricReflectance(QSharedPointer<Spectrum> source,
+                                           QSharedPointer<Spectrum> sample,
+                                           QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }

@@ -21,8 +21,7 @@ ResponseTime::ResponseTime(Temporal &temporal)
 
 ResponseTime::ResponseTime(ResponseTime const &other)
     : d(new Internal::ResponseTimePrivate(*other.d))
-{
-}
+{ }
 
 ResponseTime &ResponseTime::operator=(ResponseTime const &other)
 {

@@ -66,7 +66,8 @@ ResponseTimeEditor::ResponseTimeEditor(QObject *parent)
     : QObject(parent)
     , d(new Internal::ResponseTimeEditorPrivate)
 {
-    static int const registered = qRegisterMetaType<ResponseTimeZone>("Spectrane::ResponseTimeZone");
+    static int const registered
+        = qRegisterMetaType<ResponseTimeZone>("Spectrane::ResponseTimeZone");
     Q_UNUSED(registered)
     d->limitFilter.setEnabled(false);
 }

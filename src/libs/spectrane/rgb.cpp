@@ -15,31 +15,26 @@ RGB::RGB() = default;
 
 RGB::RGB(double r, double g, double b)
     : Vector3D(r, g, b)
-{
-}
+{ }
 
 RGB::RGB(double v)
     : Vector3D(v, v, v)
-{
-}
+{ }
 
 RGB::RGB(RGB const &other)
     : Vector3D(other)
     , m_profile(other.m_profile)
-{
-}
+{ }
 
 RGB::RGB(ColorProfile const &profile, double r, double g, double b)
     : Vector3D(r, g, b)
     , m_profile(profile)
-{
-}
+{ }
 
 RGB::RGB(ColorProfile const &profile, Vector3D const &v)
     : Vector3D(v.x(), v.y(), v.z())
     , m_profile(profile)
-{
-}
+{ }
 
 RGB &RGB::operator=(RGB const &other)
 {
@@ -456,15 +451,13 @@ double RGB::Compress_Rec2020(double x)
 
 double RGB::Expand_Rec2020(double x)
 {
-    return x <= 4.5 * 0.018
-        ? x / 4.5
-        : std::pow((x + 0.09929682680944) / 1.09929682680944, 1.0 / 0.45);
+    return x <= 4.5 * 0.018 ? x / 4.5
+                            : std::pow((x + 0.09929682680944) / 1.09929682680944, 1.0 / 0.45);
 }
 
 namespace {
 
-template<typename F>
-Vector3D each(Vector3D const &v, F f)
+template<typename F> Vector3D each(Vector3D const &v, F f)
 {
     return Vector3D(f(v.x()), f(v.y()), f(v.z()));
 }
@@ -514,8 +507,8 @@ Vector3D RGB::Expand_Rec2020(Vector3D const &v)
 double RGB::pos_erf(double x)
 {
     if (x * x < 25) {
-        double const p = 1 + 0.278393 * x + 0.230389 * x * x + 0.000972 * x * x * x
-            + 0.078108 * x * x * x * x;
+        double const p
+            = 1 + 0.278393 * x + 0.230389 * x * x + 0.000972 * x * x * x + 0.078108 * x * x * x * x;
         return 1 - 1 / (p * p * p * p);
     }
     return x < 0 ? -1.0 : 1.0;

@@ -29,8 +29,8 @@ public:
 
     static Matrix3x3 KMMatrix(ColorProfile const &profile);
     static Matrix3x3 MMatrix(ColorProfile const &profile);
-    static Matrix3x3 MMatrix(double const &xr, double const &yr, double const &xg,
-                             double const &yg, double const &xb, double const &yb);
+    static Matrix3x3 MMatrix(double const &xr, double const &yr, double const &xg, double const &yg,
+                             double const &xb, double const &yb);
     static Vector3D WVector(ColorProfile const &profile);
     static Vector3D WVector(double const &x, double const &y);
     static Matrix3x3 RGB_to_XYZ_Matrix(ColorProfile const &profile);

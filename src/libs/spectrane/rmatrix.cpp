@@ -14,20 +14,17 @@ RMatrix::RMatrix(QString const &name, unsigned short version, RMatrix const &oth
     : Matrix3x3(other)
     , m_name(name)
     , m_version(version)
-{
-}
+{ }
 
 RMatrix::RMatrix(Matrix3x3 const &m)
     : Matrix3x3(m)
-{
-}
+{ }
 
 RMatrix::RMatrix(QString const &name, unsigned short version, Matrix3x3 const &m)
     : Matrix3x3(m)
     , m_name(name)
     , m_version(version)
-{
-}
+{ }
 
 RMatrix::RMatrix(float const (&values)[3][3])
 {
@@ -44,19 +41,17 @@ RMatrix::RMatrix(QString const &name, unsigned short version, float const (&valu
     m_version = version;
 }
 
-RMatrix::RMatrix(double m00, double m01, double m02, double m10, double m11, double m12,
-                 double m20, double m21, double m22)
+RMatrix::RMatrix(double m00, double m01, double m02, double m10, double m11, double m12, double m20,
+                 double m21, double m22)
     : Matrix3x3(m00, m01, m02, m10, m11, m12, m20, m21, m22)
-{
-}
+{ }
 
 RMatrix::RMatrix(QString const &name, unsigned short version, double m00, double m01, double m02,
                  double m10, double m11, double m12, double m20, double m21, double m22)
     : Matrix3x3(m00, m01, m02, m10, m11, m12, m20, m21, m22)
     , m_name(name)
     , m_version(version)
-{
-}
+{ }
 
 RMatrix &RMatrix::operator=(RMatrix const &other) = default;
 

@@ -11,19 +11,17 @@ SpectralMatchCorrection::SpectralMatchCorrection(QString const &name, double sta
                                                  double delta, QVector<double> const &amplitudes)
     : Spectrum(start, end, delta, amplitudes)
     , m_name(name)
-{
-}
+{ }
 
 SpectralMatchCorrection::SpectralMatchCorrection(QString const &name, Spectrum const &spectrum)
     : Spectrum(spectrum)
     , m_name(name)
-{
-}
+{ }
 
 SpectralMatchCorrection::SpectralMatchCorrection(SpectralMatchCorrection const &other) = default;
 
-SpectralMatchCorrection &
-SpectralMatchCorrection::operator=(SpectralMatchCorrection const &other) = default;
+SpectralMatchCorrection &SpectralMatchCorrection::operator=(SpectralMatchCorrection const &other)
+    = default;
 
 SpectralMatchCorrection::~SpectralMatchCorrection() = default;
 

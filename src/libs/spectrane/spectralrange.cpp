@@ -102,8 +102,7 @@ void SpectralRange::setInterpolationMethod(InterpolationMethod method)
 bool SpectralRange::operator==(SpectralRange const &other) const
 {
     return m_start == other.m_start && m_end == other.m_end && m_delta == other.m_delta
-           && m_interpolationMethod == other.m_interpolationMethod
-           && m_autoRange == other.m_autoRange;
+        && m_interpolationMethod == other.m_interpolationMethod && m_autoRange == other.m_autoRange;
 }
 
 bool SpectralRange::operator!=(SpectralRange const &other) const

@@ -1,7 +1,7 @@
 #include "spectrum.h"
 
-#include "interpolation.h"
 #include "internal/spectrumprivate.h"
+#include "interpolation.h"
 
 #include <QDataStream>
 #include <QTextStream>
@@ -43,8 +43,7 @@ Spectrum onGridOf(Spectrum const &a, Spectrum const &b)
     return Interpolation::linear(b, a.start(), a.end(), a.delta());
 }
 
-template<typename Op>
-Spectrum combine(Spectrum const &a, Spectrum const &b, Op op)
+template<typename Op> Spectrum combine(Spectrum const &a, Spectrum const &b, Op op)
 {
     QVector<double> const bv = onGridOf(a, b).data();
     QVector<double> const av = a.data();
@@ -59,8 +58,7 @@ Spectrum combine(Spectrum const &a, Spectrum const &b, Op op)
 
 Spectrum::Spectrum()
     : d(new SpectrumPrivate)
-{
-}
+{ }
 
 Spectrum::Spectrum(double start, double end, double delta, QVector<double> const &amplitudes)
     : d(new SpectrumPrivate)
@@ -84,8 +82,7 @@ Spectrum::Spectrum(double start, double end, double delta, double value)
 
 Spectrum::Spectrum(Spectrum const &other)
     : d(new SpectrumPrivate(*other.d))
-{
-}
+{ }
 
 Spectrum &Spectrum::operator=(Spectrum const &other)
 {
@@ -373,8 +370,8 @@ Spectrum Spectrum::interpolate(double start, double end, double delta, Spectrum 
 bool Spectrum::operator==(Spectrum const &other) const
 {
     return d->start == other.d->start && d->end == other.d->end && d->delta == other.d->delta
-           && d->radiometricType == other.d->radiometricType
-           && sameAmplitudes(d->amplitudes, other.d->amplitudes);
+        && d->radiometricType == other.d->radiometricType
+        && sameAmplitudes(d->amplitudes, other.d->amplitudes);
 }
 
 bool Spectrum::operator!=(Spectrum const &other) const

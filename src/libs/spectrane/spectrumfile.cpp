@@ -121,8 +121,7 @@ bool Spectrum::toFile(Spectrum const &s, QString const &path, FileFormat format)
     return toFile(s, &file, name, format);
 }
 
-bool Spectrum::toFile(Spectrum const &s, QIODevice *device, QString const &name,
-                      FileFormat format)
+bool Spectrum::toFile(Spectrum const &s, QIODevice *device, QString const &name, FileFormat format)
 {
     if (!device)
         return false;
@@ -149,11 +148,11 @@ bool Spectrum::toFile(Spectrum const &s, QIODevice *device, QString const &name,
     } else {
         QByteArray text = name.toLatin1() + '\n';
         text += QByteArray::number(s.start(), 'g') + ',' + QByteArray::number(s.end(), 'g') + ','
-                + QByteArray::number(s.delta(), 'g') + '\n';
+            + QByteArray::number(s.delta(), 'g') + '\n';
         double w = s.start();
         for (int i = 0; i < n; ++i, w += s.delta())
             text += QByteArray::number(w, 'g') + ',' + QByteArray::number(amplitudes.at(i), 'g')
-                    + '\n';
+                + '\n';
         device->write(text);
     }
     device->close();
@@ -167,8 +166,7 @@ Spectrum Spectrum::blackbody(double temperature)
 
 Spectrum Spectrum::blackbody(double start, double end, double delta, double temperature)
 {
-    if (!(delta > 0.0) || !(end > 0.0) || !(start >= 0.0) || !(start < end)
-        || !(temperature > 0.0))
+    if (!(delta > 0.0) || !(end > 0.0) || !(start >= 0.0) || !(start < end) || !(temperature > 0.0))
         return Spectrum();
     int const n = length(start, end, delta);
     QVector<double> values(n);

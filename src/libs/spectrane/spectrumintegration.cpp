@@ -34,15 +34,15 @@ Q_NEVER_INLINE Sums dot3(double const *a, double const *x, double const *y, doub
         sy += v * y[i];
         sz += v * z[i];
     }
-    return {sx, sy, sz};
+    return { sx, sy, sz };
 }
 
 // The same with the three functions, which share one grid, resampled linearly
 // onto the spectrum's grid (0 outside their range). Each target point is
 // placed on the functions' grid once for all three.
-Q_NEVER_INLINE Sums dot3Resampled(double const *a, double start, double delta, int n, double const *x,
-                   double const *y, double const *z, int m, double fStart, double fEnd,
-                   double fDelta)
+Q_NEVER_INLINE Sums dot3Resampled(double const *a, double start, double delta, int n,
+                                  double const *x, double const *y, double const *z, int m,
+                                  double fStart, double fEnd, double fDelta)
 {
     double sx = 0.0, sy = 0.0, sz = 0.0;
     double const inverse = 1.0 / fDelta;
@@ -59,7 +59,7 @@ Q_NEVER_INLINE Sums dot3Resampled(double const *a, double start, double delta, i
         sy += v * (y[j] + (y[k] - y[j]) * t);
         sz += v * (z[j] + (z[k] - z[j]) * t);
     }
-    return {sx, sy, sz};
+    return { sx, sy, sz };
 }
 
 // Sum over the spectrum's grid of s times f resampled onto that grid.
@@ -71,8 +71,7 @@ double productSum(QVector<double> const &s, int n, Spectrum const &grid, Spectru
     if (f.isSimilar(grid))
         return dot3(s.constData(), fv.constData(), fv.constData(), fv.constData(), n).x;
     return dot3Resampled(s.constData(), grid.start(), grid.delta(), n, fv.constData(),
-                         fv.constData(), fv.constData(), f.length(), f.start(), f.end(),
-                         f.delta())
+                         fv.constData(), fv.constData(), f.length(), f.start(), f.end(), f.delta())
         .x;
 }
 
@@ -94,7 +93,7 @@ ResampledObserver const &resampledObserver(Internal::ObserverSpectra const &o, d
     static thread_local ResampledObserver cache;
     if (cache.x == o.x && cache.start == start && cache.delta == delta && cache.n == n)
         return cache;
-    Spectrum const *functions[3] = {o.x, o.y, o.z};
+    Spectrum const *functions[3] = { o.x, o.y, o.z };
     for (int c = 0; c < 3; ++c) {
         Spectrum const &f = *functions[c];
         QVector<double> const v = f.data();
@@ -119,8 +118,8 @@ Tristimulus integrate(Spectrum const &s, Spectrum const &x, Spectrum const &y, S
     int const n = s.length();
     QVector<double> const a = s.data();
     Sums sums;
-    bool const shared = x.isValid() && y.isValid() && z.isValid() && x.isSimilar(y)
-                        && x.isSimilar(z);
+    bool const shared
+        = x.isValid() && y.isValid() && z.isValid() && x.isSimilar(y) && x.isSimilar(z);
     if (shared) {
         QVector<double> const xv = x.data(), yv = y.data(), zv = z.data();
         if (x.isSimilar(s))
@@ -422,7 +421,7 @@ double Spectrum::bandwidth(QVector<double> const &values, int from, int to, int 
     for (int i = qMax(p - halfWidth, 1); i <= p; ++i) {
         if (values.at(i - 1) <= h && h < values.at(i)) {
             left = 1.0 - (h - values.at(i - 1)) / (values.at(i) - values.at(i - 1))
-                   + (p > i ? p - i : 0);
+                + (p > i ? p - i : 0);
             break;
         }
     }
@@ -432,7 +431,7 @@ double Spectrum::bandwidth(QVector<double> const &values, int from, int to, int 
     for (int j = p; j < p + halfWidth && j + 1 < count; ++j) {
         if (values.at(j) >= h && h > values.at(j + 1)) {
             double const right = 1.0 - (h - values.at(j + 1)) / (values.at(j) - values.at(j + 1))
-                                 + (j > p ? j - p : 0);
+                + (j > p ? j - p : 0);
             return left + right;
         }
     }

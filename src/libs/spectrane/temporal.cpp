@@ -18,8 +18,7 @@ class TemporalPrivate
 
 Temporal::Temporal()
     : d(new Internal::TemporalPrivate)
-{
-}
+{ }
 
 Temporal::Temporal(double samplingInterval, QVector<double> amplitudes, double minimumLimit,
                    double maximumLimit)
@@ -58,8 +57,7 @@ Temporal::Temporal(Temporal const &other)
     , m_minimumAmplitude(other.m_minimumAmplitude)
     , m_maximumAmplitudeLimit(other.m_maximumAmplitudeLimit)
     , m_minimumAmplitudeLimit(other.m_minimumAmplitudeLimit)
-{
-}
+{ }
 
 Temporal &Temporal::operator=(Temporal const &other)
 {

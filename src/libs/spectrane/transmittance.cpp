@@ -24,7 +24,7 @@ double Transmittance::photometricTransmittance(Tristimulus const &source, Tristi
 }
 
 double Transmittance::photometricTransmittance(QSharedPointer<Tristimulus> source,
-                                  QSharedPointer<Tristimulus> sample)
+                                               QSharedPointer<Tristimulus> sample)
 {
     return R::photometric(source, sample);
 }
@@ -34,31 +34,34 @@ double Transmittance::radiometricTransmittance(Spectrum const &source, Spectrum 
     return R::radiometric(source, sample);
 }
 
-double Transmittance::radiometricTransmittance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample)
+double Transmittance::radiometricTransmittance(QSharedPointer<Spectrum> source,
+                                               QSharedPointer<Spectrum> sample)
 {
     return R::radiometric(source, sample);
 }
 
 double Transmittance::photometricTransmittance(Spectrum const &source, Spectrum const &sample,
-                                  ColorMatchingFunctionType type)
+                                               ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
-double Transmittance::photometricTransmittance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  ColorMatchingFunctionType type)
+double Transmittance::photometricTransmittance(QSharedPointer<Spectrum> source,
+                                               QSharedPointer<Spectrum> sample,
+                                               ColorMatchingFunctionType type)
 {
     return R::photometric(source, sample, type);
 }
 
 double Transmittance::photometricTransmittance(Spectrum const &source, Spectrum const &sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+                                               QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }
 
-double Transmittance::photometricTransmittance(QSharedPointer<Spectrum> source, QSharedPointer<Spectrum> sample,
-                                  QSharedPointer<ColorMatchingFunction> cmf)
+double Transmittance::photometricTransmittance(QSharedPointer<Spectrum> source,
+                                               QSharedPointer<Spectrum> sample,
+                                               QSharedPointer<ColorMatchingFunction> cmf)
 {
     return R::photometric(source, sample, cmf);
 }

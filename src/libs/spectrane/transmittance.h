@@ -10,9 +10,9 @@ class ColorMatchingFunction;
 class Spectrum;
 class Tristimulus;
 
-// 100 x sample / source, in percent, of a sample against its source: photometrically from the luminance
-// Y of both, or radiometrically from the integrated energy of two spectra.
-// A source at or below 1e-12 in magnitude gives 0; null pointers give 0.
+// 100 x sample / source, in percent, of a sample against its source: photometrically from the
+// luminance Y of both, or radiometrically from the integrated energy of two spectra. A source at or
+// below 1e-12 in magnitude gives 0; null pointers give 0.
 class Transmittance
 {
 public:
@@ -22,20 +22,20 @@ public:
 
     static double photometricTransmittance(Tristimulus const &source, Tristimulus const &sample);
     static double photometricTransmittance(QSharedPointer<Tristimulus> source,
-                                      QSharedPointer<Tristimulus> sample);
+                                           QSharedPointer<Tristimulus> sample);
     static double radiometricTransmittance(Spectrum const &source, Spectrum const &sample);
     static double radiometricTransmittance(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample);
+                                           QSharedPointer<Spectrum> sample);
     static double photometricTransmittance(Spectrum const &source, Spectrum const &sample,
-                                      ColorMatchingFunctionType type);
+                                           ColorMatchingFunctionType type);
     static double photometricTransmittance(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample,
-                                      ColorMatchingFunctionType type);
+                                           QSharedPointer<Spectrum> sample,
+                                           ColorMatchingFunctionType type);
     static double photometricTransmittance(Spectrum const &source, Spectrum const &sample,
-                                      QSharedPointer<ColorMatchingFunction> cmf);
+                                           QSharedPointer<ColorMatchingFunction> cmf);
     static double photometricTransmittance(QSharedPointer<Spectrum> source,
-                                      QSharedPointer<Spectrum> sample,
-                                      QSharedPointer<ColorMatchingFunction> cmf);
+                                           QSharedPointer<Spectrum> sample,
+                                           QSharedPointer<ColorMatchingFunction> cmf);
 };
 
 } // namespace Spectrane

@@ -41,13 +41,11 @@ inline bool epsilonEqual(double a, double b)
 
 XYZ::XYZ(double v)
     : Vector3D(v)
-{
-}
+{ }
 
 XYZ::XYZ(double X, double Y, double Z)
     : Vector3D(X, Y, Z)
-{
-}
+{ }
 
 Vector3D XYZ::toVector3D(bool normalized) const
 {
@@ -94,7 +92,7 @@ XYZ &XYZ::operator/=(double v)
 bool XYZ::operator==(XYZ const &o) const
 {
     return epsilonEqual(m_v[0], o.m_v[0]) && epsilonEqual(m_v[1], o.m_v[1])
-           && epsilonEqual(m_v[2], o.m_v[2]);
+        && epsilonEqual(m_v[2], o.m_v[2]);
 }
 
 bool XYZ::operator!=(XYZ const &o) const
@@ -114,30 +112,26 @@ Tristimulus::Tristimulus() = default;
 Tristimulus::Tristimulus(double Y)
     : m_Y(finiteOrZero(Y))
     , m_attributes(LuminanceOnly)
-{
-}
+{ }
 
 Tristimulus::Tristimulus(double X, double Y, double Z)
     : m_Xr(finiteOrZero(X))
     , m_Y(finiteOrZero(Y))
     , m_Z(finiteOrZero(Z))
-{
-}
+{ }
 
 Tristimulus::Tristimulus(double Xr, double Xb, double Y, double Z)
     : m_Xr(finiteOrZero(Xr))
     , m_Xb(finiteOrZero(Xb))
     , m_Y(finiteOrZero(Y))
     , m_Z(finiteOrZero(Z))
-{
-}
+{ }
 
 Tristimulus::Tristimulus(Vector3D const &v)
     : m_Xr(v.x())
     , m_Y(v.y())
     , m_Z(v.z())
-{
-}
+{ }
 
 Tristimulus Tristimulus::fromY(double Y)
 {
@@ -228,7 +222,7 @@ bool Tristimulus::isEmpty() const
 bool Tristimulus::isValid() const
 {
     return !isEmpty() && std::isfinite(m_Xr) && std::isfinite(m_Xb) && std::isfinite(m_Y)
-           && std::isfinite(m_Z);
+        && std::isfinite(m_Z);
 }
 
 Vector3D Tristimulus::toVector3D(bool normalized) const
@@ -350,7 +344,7 @@ Tristimulus &Tristimulus::operator/=(double v)
 bool Tristimulus::operator!=(Tristimulus const &o) const
 {
     return !fuzzyEqual(m_Xr, o.m_Xr) || !fuzzyEqual(m_Xb, o.m_Xb) || !fuzzyEqual(m_Y, o.m_Y)
-           || !fuzzyEqual(m_Z, o.m_Z);
+        || !fuzzyEqual(m_Z, o.m_Z);
 }
 
 bool Tristimulus::operator==(Tristimulus const &o) const

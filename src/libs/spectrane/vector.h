@@ -4,8 +4,7 @@
 // views and the meter driver use them as much as the colour-science library;
 // the library's triples (XYZ, Lab, Luv, LCh, RGB, gamma) derive from Vector3D.
 
-template<unsigned N>
-class Vector
+template<unsigned N> class Vector
 {
 public:
     Vector()

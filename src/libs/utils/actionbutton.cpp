@@ -12,8 +12,7 @@ public:
 ActionButton::ActionButton(QWidget *parent)
     : QPushButton(parent)
     , d(new ActionButtonPrivate)
-{
-}
+{ }
 
 ActionButton::~ActionButton()
 {

@@ -10,8 +10,7 @@ class AnimatedToolButtonPrivate
 public:
     explicit AnimatedToolButtonPrivate(AnimatedToolButton *owner)
         : owner(owner)
-    {
-    }
+    { }
 
     ~AnimatedToolButtonPrivate()
     {
@@ -41,8 +40,8 @@ public:
             auto *pixmap = new QPixmap(size, size);
             pixmap->fill(Qt::transparent);
             QPainter painter(pixmap);
-            painter.drawPixmap(0, 0, sheet, (frame % perRow) * size, (frame / perRow) * size,
-                               size, size);
+            painter.drawPixmap(0, 0, sheet, (frame % perRow) * size, (frame / perRow) * size, size,
+                               size);
             painter.end();
             frames[frame] = pixmap;
         }

@@ -24,8 +24,7 @@ public:
 
 CheckComboBoxModel::CheckComboBoxModel(QObject *parent)
     : QStandardItemModel(0, 1, parent)
-{
-}
+{ }
 
 Qt::ItemFlags CheckComboBoxModel::flags(const QModelIndex &index) const
 {
@@ -53,8 +52,7 @@ bool CheckComboBoxModel::setData(const QModelIndex &index, const QVariant &value
 CheckComboBoxPrivate::CheckComboBoxPrivate(CheckComboBox *owner)
     : QObject(owner)
     , owner(owner)
-{
-}
+{ }
 
 void CheckComboBoxPrivate::toggleCheckState(int index)
 {
@@ -73,7 +71,7 @@ void CheckComboBoxPrivate::updateCheckedItems()
     emit owner->checkedItemsChanged(items);
 }
 
-void CheckComboBoxPrivate::updateLineEditGeometry() {}
+void CheckComboBoxPrivate::updateLineEditGeometry() { }
 
 bool CheckComboBoxPrivate::eventFilter(QObject *receiver, QEvent *event)
 {

@@ -169,14 +169,16 @@ void ctkRangeSlider::paintEvent(QPaintEvent *)
     if (orientation() == Qt::Horizontal) {
         const int left = qMin(lower.center().x(), upper.center().x());
         const int right = qMax(lower.center().x(), upper.center().x());
-        range = QRect(QPoint(left, groove.center().y() - 2), QPoint(right, groove.center().y() + 1));
+        range
+            = QRect(QPoint(left, groove.center().y() - 2), QPoint(right, groove.center().y() + 1));
     } else {
         const int top = qMin(lower.center().y(), upper.center().y());
         const int bottom = qMax(lower.center().y(), upper.center().y());
-        range = QRect(QPoint(groove.center().x() - 2, top), QPoint(groove.center().x() + 1, bottom));
+        range
+            = QRect(QPoint(groove.center().x() - 2, top), QPoint(groove.center().x() + 1, bottom));
     }
-    const QColor highlight = palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
-                                             QPalette::Highlight);
+    const QColor highlight
+        = palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Highlight);
     painter.setPen(Qt::NoPen);
     painter.setBrush(highlight);
     painter.drawRect(range.intersected(groove.adjusted(0, -2, 0, 2)));
@@ -231,7 +233,8 @@ void ctkRangeSlider::mousePressEvent(QMouseEvent *event)
         m_pressed = MaximumHandle;
         m_selectedHandle = MaximumHandle;
     } else {
-        const int value = pixelPosToRangeValue(m_pressPixel - handleRect(MinimumHandle).width() / 2);
+        const int value
+            = pixelPosToRangeValue(m_pressPixel - handleRect(MinimumHandle).width() / 2);
         if (value > m_minimumPosition && value < m_maximumPosition) {
             // A press between the handles drags the whole range.
             m_pressed = MinimumHandle | MaximumHandle;
@@ -239,10 +242,10 @@ void ctkRangeSlider::mousePressEvent(QMouseEvent *event)
             // A press beside the range steps the nearer handle towards it.
             const Handle handle = value <= m_minimumPosition ? MinimumHandle : MaximumHandle;
             m_selectedHandle = handle;
-            moveSelectedHandleBy(value < (handle == MinimumHandle ? m_minimumPosition
-                                                                   : m_maximumPosition)
-                                     ? -pageStep()
-                                     : pageStep());
+            moveSelectedHandleBy(
+                value < (handle == MinimumHandle ? m_minimumPosition : m_maximumPosition)
+                    ? -pageStep()
+                    : pageStep());
             event->accept();
             return;
         }

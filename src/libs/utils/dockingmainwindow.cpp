@@ -67,7 +67,8 @@ QDockWidget *DockingMainWindow::addDockForWidget(QWidget *widget)
 
     connect(dock->toggleViewAction(), &QAction::triggered, this,
             &DockingMainWindow::onDockActionTriggered, Qt::QueuedConnection);
-    connect(dock, &QDockWidget::visibilityChanged, this, &DockingMainWindow::onDockVisibilityChange);
+    connect(dock, &QDockWidget::visibilityChanged, this,
+            &DockingMainWindow::onDockVisibilityChange);
     connect(dock, &QDockWidget::topLevelChanged, this, &DockingMainWindow::onTopLevelChanged);
     dock->setProperty(activeStateProperty, true);
     updateDockWidget(dock);

@@ -6,14 +6,16 @@ QString FileDialogHelpers::getOpenFileName(QWidget *parent, const QString &capti
                                            const QString &directory, const QString &filter,
                                            QString *selectedFilter, QFileDialog::Options options)
 {
-    return QFileDialog::getOpenFileName(parent, caption, directory, filter, selectedFilter, options);
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter, selectedFilter,
+                                        options);
 }
 
 QString FileDialogHelpers::getSaveFileName(QWidget *parent, const QString &caption,
                                            const QString &directory, const QString &filter,
                                            QString *selectedFilter, QFileDialog::Options options)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter, options);
+    return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter,
+                                        options);
 }
 
 QStringList FileDialogHelpers::getOpenFileNames(QWidget *parent, const QString &caption,

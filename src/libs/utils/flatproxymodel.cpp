@@ -18,8 +18,7 @@ int FlatProxyModelPrivate::offsetOf(const FlatProxyModel *model, int group) cons
 FlatProxyModel::FlatProxyModel(QObject *parent)
     : QAbstractProxyModel(parent)
     , d(new Internal::FlatProxyModelPrivate)
-{
-}
+{ }
 
 FlatProxyModel::~FlatProxyModel()
 {
@@ -34,7 +33,8 @@ void FlatProxyModel::setSourceModel(QAbstractItemModel *newSource)
     QAbstractProxyModel::setSourceModel(newSource);
     if (newSource) {
         using M = QAbstractItemModel;
-        connect(newSource, &M::rowsAboutToBeInserted, this, &FlatProxyModel::onRowsAboutToBeInserted);
+        connect(newSource, &M::rowsAboutToBeInserted, this,
+                &FlatProxyModel::onRowsAboutToBeInserted);
         connect(newSource, &M::rowsInserted, this, &FlatProxyModel::onRowsInserted);
         connect(newSource, &M::rowsAboutToBeRemoved, this, &FlatProxyModel::onRowsAboutToBeRemoved);
         connect(newSource, &M::rowsRemoved, this, &FlatProxyModel::onRowsRemoved);
@@ -46,7 +46,8 @@ void FlatProxyModel::setSourceModel(QAbstractItemModel *newSource)
         // describe, so they reset the flat list.
         connect(newSource, &M::modelAboutToBeReset, this, &FlatProxyModel::onSourceAboutToChange);
         connect(newSource, &M::modelReset, this, &FlatProxyModel::onSourceChanged);
-        connect(newSource, &M::layoutAboutToBeChanged, this, &FlatProxyModel::onSourceAboutToChange);
+        connect(newSource, &M::layoutAboutToBeChanged, this,
+                &FlatProxyModel::onSourceAboutToChange);
         connect(newSource, &M::layoutChanged, this, &FlatProxyModel::onSourceChanged);
         connect(newSource, &M::rowsAboutToBeMoved, this, &FlatProxyModel::onSourceAboutToChange);
         connect(newSource, &M::rowsMoved, this, &FlatProxyModel::onSourceChanged);

@@ -7,13 +7,11 @@
 
 GroupBox::GroupBox(QWidget *parent)
     : QGroupBox(parent)
-{
-}
+{ }
 
 GroupBox::GroupBox(const QString &title, QWidget *parent)
     : QGroupBox(title, parent)
-{
-}
+{ }
 
 QRect GroupBox::foldButtonRect() const
 {

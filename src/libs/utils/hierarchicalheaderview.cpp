@@ -66,8 +66,8 @@ public:
         if (cell.data(Qt::UserRole).isValid())
             textSize.transpose();
         option.text = cell.data(Qt::DisplayRole).toString();
-        const QSize styleSize
-            = view->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(-1, -1), view);
+        const QSize styleSize = view->style()->sizeFromContents(QStyle::CT_HeaderSection, &option,
+                                                                QSize(-1, -1), view);
         const QSize computed = styleSize + textSize - metrics.size(0, QString());
         return result.expandedTo(computed);
     }
@@ -100,8 +100,8 @@ void HierarchicalHeaderView::setModel(QAbstractItemModel *newModel)
     }
     QHeaderView::setModel(newModel);
     if (newModel) {
-        const int count = orientation() == Qt::Horizontal ? newModel->columnCount()
-                                                          : newModel->rowCount();
+        const int count
+            = orientation() == Qt::Horizontal ? newModel->columnCount() : newModel->rowCount();
         if (count > 0)
             initializeSections(0, count - 1);
     }

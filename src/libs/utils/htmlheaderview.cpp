@@ -25,7 +25,8 @@ QSize HTMLHeaderView::sectionSizeFromContents(int logicalIndex) const
         return hint.toSize();
 
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QString text
+        = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     const QVariant fontData = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
     const QFont headerFont = fontData.canConvert<QFont>() ? qvariant_cast<QFont>(fontData) : font();
     const int plainWidth = QFontMetrics(headerFont).horizontalAdvance(text);
@@ -53,9 +54,10 @@ void HTMLHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     initStyleOption(&option);
     option.rect = rect;
     option.section = logicalIndex;
-    const QVariant alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
-    option.textAlignment = alignment.isValid() ? Qt::Alignment(alignment.toInt())
-                                               : defaultAlignment();
+    const QVariant alignment
+        = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    option.textAlignment
+        = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : defaultAlignment();
     option.iconAlignment = Qt::AlignVCenter;
     const int visual = visualIndex(logicalIndex);
     if (count() == 1)
@@ -66,12 +68,14 @@ void HTMLHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
         option.position = QStyleOptionHeader::End;
     else
         option.position = QStyleOptionHeader::Middle;
-    const QVariant decoration = model()->headerData(logicalIndex, orientation(), Qt::DecorationRole);
+    const QVariant decoration
+        = model()->headerData(logicalIndex, orientation(), Qt::DecorationRole);
     option.icon = qvariant_cast<QIcon>(decoration);
     if (option.icon.isNull())
         option.icon = QIcon(qvariant_cast<QPixmap>(decoration));
 
-    const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QString text
+        = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     option.text.clear();
     painter->save();
     style()->drawControl(QStyle::CE_Header, &option, painter, this);

@@ -7,8 +7,7 @@
 
 HTMLStyledItemDelegate::HTMLStyledItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-{
-}
+{ }
 
 void HTMLStyledItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const

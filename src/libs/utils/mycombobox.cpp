@@ -25,8 +25,9 @@ void MyComboBox::showPopup()
             checked << (item->checkState() == Qt::Checked);
         }
         if (m_rowsAtLastOpening < rows) {
-            const QStringList parts = m_model->item(m_rowsAtLastOpening)->text().split(
-                QStringLiteral("; "), Qt::KeepEmptyParts);
+            const QStringList parts = m_model->item(m_rowsAtLastOpening)
+                                          ->text()
+                                          .split(QStringLiteral("; "), Qt::KeepEmptyParts);
             for (const QString &part : parts) {
                 if (!texts.contains(part)) {
                     texts << part;

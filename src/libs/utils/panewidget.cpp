@@ -11,8 +11,7 @@ namespace Internal {
 
 PaneWidgetPrivate::PaneWidgetPrivate(PaneWidget *owner)
     : owner(owner)
-{
-}
+{ }
 
 void PaneWidgetPrivate::init()
 {
@@ -216,7 +215,7 @@ QSize PaneWidget::iconSize() const
     return QSize();
 }
 
-void PaneWidget::setIconSize(const QSize &) {}
+void PaneWidget::setIconSize(const QSize &) { }
 
 int PaneWidget::currentIndex() const
 {
@@ -291,8 +290,8 @@ void PaneWidget::setAutoSizeEnabled(bool enabled)
     d->autoSize = enabled;
 }
 
-void PaneWidget::paneInserted(int) {}
+void PaneWidget::paneInserted(int) { }
 
-void PaneWidget::paneRemoved(int) {}
+void PaneWidget::paneRemoved(int) { }
 
 } // namespace Utils

@@ -265,8 +265,7 @@ QVariant QtGroupingProxy::data(const QModelIndex &index, int role) const
             return QVariant();
         QVariantList values;
         for (int row : rows) {
-            const QVariant value
-                = sourceModel()->index(row, sourceColumn, m_rootIndex).data(role);
+            const QVariant value = sourceModel()->index(row, sourceColumn, m_rootIndex).data(role);
             if (value.isValid() && !values.contains(value))
                 values << value;
         }
@@ -317,13 +316,13 @@ Qt::ItemFlags QtGroupingProxy::flags(const QModelIndex &index) const
     if (!index.isValid())
         return sourceModel()->flags(m_rootIndex) & Qt::ItemIsDropEnabled;
     if (isGroup(index)) {
-        const Qt::ItemFlags editable = Qt::ItemIsEnabled | Qt::ItemIsSelectable
-            | Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
+        const Qt::ItemFlags editable
+            = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
         const Qt::ItemFlags plain = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         const QList<int> rows = m_rowsByGroup.value(unsigned(index.row()));
         if (rows.isEmpty()) {
-            const QModelIndex probe = sourceModel()->index(m_rootIndex.row(), m_groupedColumn,
-                                                           m_rootIndex.parent());
+            const QModelIndex probe
+                = sourceModel()->index(m_rootIndex.row(), m_groupedColumn, m_rootIndex.parent());
             return sourceModel()->flags(probe) & Qt::ItemIsEditable ? editable : plain;
         }
         for (int row : rows) {
@@ -447,7 +446,7 @@ bool QtGroupingProxy::isAGroupSelected(const QList<QModelIndex> &list) const
     return false;
 }
 
-void QtGroupingProxy::dumpGroups() const {}
+void QtGroupingProxy::dumpGroups() const { }
 
 void QtGroupingProxy::modelDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
@@ -515,8 +514,7 @@ void QtGroupingProxy::modelRowsAboutToBeRemoved(const QModelIndex &parent, int s
             if (position < 0)
                 break;
             const QModelIndex proxyParent = key == ungrouped ? QModelIndex() : index(int(key), 0);
-            const int proxyRow
-                = key == ungrouped ? m_groupColumnData.size() + position : position;
+            const int proxyRow = key == ungrouped ? m_groupColumnData.size() + position : position;
             beginRemoveRows(proxyParent, proxyRow, proxyRow);
             m_rowsByGroup[key].removeAt(position);
             endRemoveRows();

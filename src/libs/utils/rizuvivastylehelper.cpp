@@ -147,8 +147,8 @@ static void horizontalGradientHelper(QPainter *p, const QRect &spanRect, const Q
 static void menuGradientHelper(QPainter *p, const QRect &spanRect, const QRect &rect)
 {
     QLinearGradient grad(spanRect.topLeft(), spanRect.bottomLeft());
-    const QColor menuColor = RizuvivaStyleHelper::mergedColors(
-        RizuvivaStyleHelper::baseColor(), QColor(244, 244, 244), 25);
+    const QColor menuColor = RizuvivaStyleHelper::mergedColors(RizuvivaStyleHelper::baseColor(),
+                                                               QColor(244, 244, 244), 25);
     grad.setColorAt(0, menuColor.lighter(112));
     grad.setColorAt(1, menuColor);
     p->fillRect(rect, grad);
@@ -192,9 +192,9 @@ void RizuvivaStyleHelper::horizontalGradient(QPainter *painter, const QRect &spa
 void RizuvivaStyleHelper::menuGradient(QPainter *painter, const QRect &spanRect,
                                        const QRect &clipRect)
 {
-    const QString key = QString::asprintf("mh_menu %d %d %d %d %d", spanRect.width(),
-                                          spanRect.height(), clipRect.width(), clipRect.height(),
-                                          int(baseColor().rgb()));
+    const QString key
+        = QString::asprintf("mh_menu %d %d %d %d %d", spanRect.width(), spanRect.height(),
+                            clipRect.width(), clipRect.height(), int(baseColor().rgb()));
     cachedGradient(painter, key, spanRect, clipRect, false,
                    [](QPainter *p, const QRect &span, const QRect &rect, bool) {
                        menuGradientHelper(p, span, rect);
@@ -205,8 +205,8 @@ QString RizuvivaStyleHelper::arrowCacheKey(QStyle::PrimitiveElement element,
                                            const QStyleOption *option)
 {
     const int size = qMin(option->rect.width(), option->rect.height());
-    return QString::asprintf("arrow-%s-%d-%d-%d-%lld", "$qt_ia", int(option->state),
-                             int(element), size, qint64(option->palette.cacheKey()));
+    return QString::asprintf("arrow-%s-%d-%d-%d-%lld", "$qt_ia", int(option->state), int(element),
+                             size, qint64(option->palette.cacheKey()));
 }
 
 void RizuvivaStyleHelper::drawArrow(QStyle::PrimitiveElement element, QPainter *painter,
@@ -284,8 +284,8 @@ void RizuvivaStyleHelper::drawArrow(QStyle::PrimitiveElement element, QPainter *
 }
 
 void RizuvivaStyleHelper::drawIconWithShadow(const QIcon &icon, const QRect &rect, QPainter *p,
-                                             QIcon::Mode iconMode, int radius,
-                                             const QColor &color, const QPoint &offset)
+                                             QIcon::Mode iconMode, int radius, const QColor &color,
+                                             const QPoint &offset)
 {
     QPixmap cache;
     const QString pixmapName = QStringLiteral("icon %0 %1 %2")
@@ -369,22 +369,21 @@ void RizuvivaStyleHelper::drawCornerImage(const QImage &img, QPainter *painter, 
     painter->drawImage(QRect(rect.left() + left, rect.top() + top, rect.width() - right - left,
                              rect.height() - bottom - top),
                        img,
-                       QRect(left, top, size.width() - right - left,
-                             size.height() - bottom - top));
+                       QRect(left, top, size.width() - right - left, size.height() - bottom - top));
     if (right > 0)
         painter->drawImage(QRect(rect.left() + rect.width() - right, rect.top() + top, right,
                                  rect.height() - top - bottom),
                            img,
                            QRect(size.width() - right, top, right, size.height() - bottom - top));
     if (bottom > 0) {
-        painter->drawImage(QRect(rect.left() + left, rect.top() + rect.height() - bottom,
-                                 rect.width() - right - left, bottom),
-                           img,
-                           QRect(left, size.height() - bottom, size.width() - right - left,
-                                 bottom));
+        painter->drawImage(
+            QRect(rect.left() + left, rect.top() + rect.height() - bottom,
+                  rect.width() - right - left, bottom),
+            img, QRect(left, size.height() - bottom, size.width() - right - left, bottom));
         if (left > 0)
-            painter->drawImage(QRect(rect.left(), rect.top() + rect.height() - bottom, left, bottom),
-                               img, QRect(0, size.height() - bottom, left, bottom));
+            painter->drawImage(
+                QRect(rect.left(), rect.top() + rect.height() - bottom, left, bottom), img,
+                QRect(0, size.height() - bottom, left, bottom));
         if (right > 0)
             painter->drawImage(QRect(rect.left() + rect.width() - right,
                                      rect.top() + rect.height() - bottom, right, bottom),

@@ -32,8 +32,8 @@ public:
 
     static void verticalGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect,
                                  bool lightColored = false);
-    static void horizontalGradient(QPainter *painter, const QRect &spanRect,
-                                   const QRect &clipRect, bool lightColored = false);
+    static void horizontalGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect,
+                                   bool lightColored = false);
     static void menuGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect);
 
     static void drawArrow(QStyle::PrimitiveElement element, QPainter *painter,

@@ -9,8 +9,7 @@ namespace Utils {
 
 Slider::Slider(QWidget *parent)
     : QSlider(parent)
-{
-}
+{ }
 
 void Slider::setDisplayRange(bool display)
 {
@@ -83,7 +82,8 @@ QRect Slider::rangeBarRect() const
     };
     const QRect low = handleAt(m_lowValue);
     const QRect high = handleAt(m_highValue);
-    QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    QRect groove
+        = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     QRect bar;
     if (orientation() == Qt::Horizontal) {
         const int left = qMin(low.center().x(), high.center().x());

@@ -14,8 +14,7 @@ SliderStyle::SliderStyle(const QPixmap &groove, const QPixmap &handle, bool blen
     , m_groove(groove)
     , m_handle(handle)
     , m_blend(blendWithBackground)
-{
-}
+{ }
 
 QRect SliderStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
                                   SubControl subControl, const QWidget *widget) const
@@ -31,9 +30,9 @@ QRect SliderStyle::subControlRect(ComplexControl control, const QStyleOptionComp
                             : QRect(rect.left(), rect.top(), bandSize, rect.height());
     } else if (subControl == SC_SliderHandle) {
         const int length = (horizontal ? rect.width() : rect.height()) - bandSize;
-        const int position = sliderPositionFromValue(slider->minimum, slider->maximum + 1,
-                                                     slider->sliderPosition, qMax(0, length),
-                                                     slider->upsideDown);
+        const int position
+            = sliderPositionFromValue(slider->minimum, slider->maximum + 1, slider->sliderPosition,
+                                      qMax(0, length), slider->upsideDown);
         result = horizontal ? QRect(rect.left() + position, rect.top(), bandSize, bandSize)
                             : QRect(rect.left(), rect.top() + position, bandSize, bandSize);
     } else {
@@ -76,10 +75,9 @@ int SliderStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWi
 void SliderStyle::setColor(const QColor &color)
 {
     QImage image = m_source.toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage background
-        = m_blend ? QImage(QStringLiteral(":/main/graphics/AlphaSliderBG.png"))
-                        .convertToFormat(QImage::Format_ARGB32)
-                  : QImage();
+    const QImage background = m_blend ? QImage(QStringLiteral(":/main/graphics/AlphaSliderBG.png"))
+                                            .convertToFormat(QImage::Format_ARGB32)
+                                      : QImage();
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -89,9 +87,8 @@ void SliderStyle::setColor(const QColor &color)
                 continue;
             }
             const double a = sourceAlpha / 255.0;
-            auto blend = [a](int channel) {
-                return qBound(0, int(channel * (1.0 - a) + 255.0 * a), 255);
-            };
+            auto blend
+                = [a](int channel) { return qBound(0, int(channel * (1.0 - a) + 255.0 * a), 255); };
             line[x] = qRgba(blend(color.red()), blend(color.green()), blend(color.blue()),
                             qAlpha(background.pixel(x, y)));
         }

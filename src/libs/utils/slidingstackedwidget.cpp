@@ -5,8 +5,7 @@
 
 SlidingStackedWidget::SlidingStackedWidget(QWidget *parent)
     : QStackedWidget(parent)
-{
-}
+{ }
 
 void SlidingStackedWidget::setSpeed(int speed)
 {

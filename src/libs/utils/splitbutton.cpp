@@ -7,8 +7,7 @@
 
 SplitButton::SplitButton(QWidget *parent)
     : QPushButton(parent)
-{
-}
+{ }
 
 void SplitButton::setMenu(QMenu *menu)
 {
@@ -16,7 +15,8 @@ void SplitButton::setMenu(QMenu *menu)
         m_separator = new QFrame(this);
         m_separator->setFrameShape(QFrame::VLine);
         m_separator->setFrameShadow(QFrame::Sunken);
-        m_separator->setGeometry(QRect(QPoint(width() - 18, 4), QPoint(width() - 16, height() - 5)));
+        m_separator->setGeometry(
+            QRect(QPoint(width() - 18, 4), QPoint(width() - 16, height() - 5)));
         m_separator->show();
     }
     QPushButton::setMenu(menu);
@@ -25,7 +25,8 @@ void SplitButton::setMenu(QMenu *menu)
 void SplitButton::resizeEvent(QResizeEvent *event)
 {
     if (menu() && m_separator)
-        m_separator->setGeometry(QRect(QPoint(width() - 18, 4), QPoint(width() - 16, height() - 5)));
+        m_separator->setGeometry(
+            QRect(QPoint(width() - 18, 4), QPoint(width() - 16, height() - 5)));
     QPushButton::resizeEvent(event);
 }
 

@@ -4,8 +4,7 @@
 
 TesmiraApplication::TesmiraApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{ }
 
 bool TesmiraApplication::event(QEvent *event)
 {

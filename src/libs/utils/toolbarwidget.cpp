@@ -51,7 +51,7 @@ ToolBarWidget::ToolBarWidget(QWidget *parent, const QString &title, int height, 
     setLayout(m_mainLayout);
 }
 
-void ToolBarWidget::initToolbar() {}
+void ToolBarWidget::initToolbar() { }
 
 QString ToolBarWidget::title() const
 {

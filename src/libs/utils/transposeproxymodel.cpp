@@ -8,8 +8,7 @@ namespace Internal {
 
 TransposeProxyModelPrivate::TransposeProxyModelPrivate(TransposeProxyModel *owner)
     : owner(owner)
-{
-}
+{ }
 
 void TransposeProxyModelPrivate::connectSource(QAbstractItemModel *s, bool on)
 {
@@ -47,8 +46,8 @@ void TransposeProxyModelPrivate::_q_sourceDataChanged(const QModelIndex &topLeft
     emit owner->dataChanged(owner->mapFromSource(topLeft), owner->mapFromSource(bottomRight));
 }
 
-void TransposeProxyModelPrivate::_q_sourceHeaderDataChanged(Qt::Orientation orientation,
-                                                            int first, int last)
+void TransposeProxyModelPrivate::_q_sourceHeaderDataChanged(Qt::Orientation orientation, int first,
+                                                            int last)
 {
     emit owner->headerDataChanged(orientation == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal,
                                   first, last);
@@ -97,8 +96,8 @@ void TransposeProxyModelPrivate::_q_sourceRowsInserted(const QModelIndex &parent
         owner->endInsertColumns();
 }
 
-void TransposeProxyModelPrivate::_q_sourceRowsAboutToBeRemoved(const QModelIndex &parent,
-                                                               int first, int last)
+void TransposeProxyModelPrivate::_q_sourceRowsAboutToBeRemoved(const QModelIndex &parent, int first,
+                                                               int last)
 {
     if (!parent.isValid())
         owner->beginRemoveColumns(QModelIndex(), first, last);
@@ -165,8 +164,7 @@ void TransposeProxyModelPrivate::_q_sourceColumnsMoved()
 TransposeProxyModel::TransposeProxyModel(QObject *parent)
     : QAbstractProxyModel(parent)
     , d(new Internal::TransposeProxyModelPrivate(this))
-{
-}
+{ }
 
 TransposeProxyModel::~TransposeProxyModel()
 {

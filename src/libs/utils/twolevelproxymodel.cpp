@@ -4,8 +4,7 @@ namespace Utils {
 
 TwoLevelProxyModel::TwoLevelProxyModel(QObject *parent)
     : QAbstractProxyModel(parent)
-{
-}
+{ }
 
 // Children of the root and of top-level rows are shown; deeper ones are not.
 bool TwoLevelProxyModel::isShown(const QModelIndex &sourceParent)
@@ -82,8 +81,9 @@ QModelIndex TwoLevelProxyModel::mapFromSource(const QModelIndex &sourceIndex) co
         return QModelIndex();
     const QModelIndex sourceParent = sourceIndex.parent();
     if (sourceParent.isValid() && !sourceParent.parent().isValid())
-        m_parentByPointer.insert(sourceIndex.internalPointer(),
-                                 QPersistentModelIndex(sourceParent.sibling(sourceParent.row(), 0)));
+        m_parentByPointer.insert(
+            sourceIndex.internalPointer(),
+            QPersistentModelIndex(sourceParent.sibling(sourceParent.row(), 0)));
     return createIndex(sourceIndex.row(), sourceIndex.column(), sourceIndex.internalPointer());
 }
 
@@ -156,7 +156,8 @@ void TwoLevelProxyModel::sourceRowsAboutToBeMoved(const QModelIndex &parent, int
 {
     const bool from = isShown(parent);
     const bool to = isShown(destination);
-    if (from && to && beginMoveRows(mapFromSource(parent), first, last, mapFromSource(destination), row)) {
+    if (from && to
+        && beginMoveRows(mapFromSource(parent), first, last, mapFromSource(destination), row)) {
         m_pendingMove = Pending::Move;
     } else if (from || to) {
         m_pendingMove = Pending::Reset;

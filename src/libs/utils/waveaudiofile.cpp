@@ -89,8 +89,7 @@ public:
 WaveAudioFile::WaveAudioFile(QObject *parent)
     : QObject(parent)
     , d(new Internal::WaveAudioFilePrivate)
-{
-}
+{ }
 
 WaveAudioFile::WaveAudioFile(const QByteArray &data)
     : QObject(nullptr)

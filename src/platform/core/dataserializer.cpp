@@ -21,7 +21,8 @@ public:
     QDataStream stream;
 };
 
-DataSerializer::DataSerializer(QString const &path, unsigned int magic, int majorVersion, int minorVersion)
+DataSerializer::DataSerializer(QString const &path, unsigned int magic, int majorVersion,
+                               int minorVersion)
     : d(new Private)
 {
     d->path = path;

@@ -15,7 +15,8 @@ namespace Core {
 class DataSerializer
 {
 public:
-    DataSerializer(QString const &path, unsigned int magic, int majorVersion = 1, int minorVersion = 1);
+    DataSerializer(QString const &path, unsigned int magic, int majorVersion = 1,
+                   int minorVersion = 1);
     ~DataSerializer();
 
     DataSerializer(DataSerializer const &) = delete;

@@ -15,7 +15,8 @@ class ISerializable
 public:
     virtual ~ISerializable() = default;
     virtual void serialize(QMap<QString, QVariant> &data, ISerializationContext *context) const = 0;
-    virtual void deserialize(QMap<QString, QVariant> const &data, ISerializationContext *context) = 0;
+    virtual void deserialize(QMap<QString, QVariant> const &data, ISerializationContext *context)
+        = 0;
 };
 
 } // namespace Core

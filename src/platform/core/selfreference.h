@@ -8,13 +8,12 @@ namespace Core {
 // Lets an object hand out shared pointers to itself. The creator calls
 // sharedSelf() once right after `new`; that pointer owns the object and every
 // later call returns a pointer sharing the same reference count.
-template<typename T>
-class SelfReference
+template<typename T> class SelfReference
 {
 public:
     SelfReference() = default;
     // A copy is a new object: it starts without a self-reference.
-    SelfReference(SelfReference const &) {}
+    SelfReference(SelfReference const &) { }
     SelfReference &operator=(SelfReference const &) { return *this; }
     virtual ~SelfReference() = default;
 

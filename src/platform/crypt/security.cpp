@@ -10,9 +10,18 @@ namespace Crypt {
 
 namespace {
 
-struct PkeyFree { void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); } };
-struct BioFree { void operator()(BIO *bio) const { BIO_free(bio); } };
-struct MdCtxFree { void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); } };
+struct PkeyFree
+{
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+struct BioFree
+{
+    void operator()(BIO *bio) const { BIO_free(bio); }
+};
+struct MdCtxFree
+{
+    void operator()(EVP_MD_CTX *ctx) const { EVP_MD_CTX_free(ctx); }
+};
 using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyFree>;
 using BioPtr = std::unique_ptr<BIO, BioFree>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
@@ -45,12 +54,14 @@ QByteArray sign(EVP_PKEY *key, QByteArray const &data)
     if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key) != 1
         || EVP_DigestSign(ctx.get(), nullptr, &length,
                           reinterpret_cast<unsigned char const *>(data.constData()),
-                          size_t(data.size())) != 1)
+                          size_t(data.size()))
+            != 1)
         return QByteArray();
     QByteArray signature(int(length), Qt::Uninitialized);
     if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
                        reinterpret_cast<unsigned char const *>(data.constData()),
-                       size_t(data.size())) != 1)
+                       size_t(data.size()))
+        != 1)
         return QByteArray();
     signature.resize(int(length));
     return signature;
@@ -60,10 +71,11 @@ bool verify(EVP_PKEY *key, QByteArray const &data, QByteArray const &signature)
 {
     MdCtxPtr ctx(EVP_MD_CTX_new());
     return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key) == 1
-        && EVP_DigestVerify(ctx.get(), reinterpret_cast<unsigned char const *>(signature.constData()),
-                            size_t(signature.size()),
-                            reinterpret_cast<unsigned char const *>(data.constData()),
-                            size_t(data.size())) == 1;
+        && EVP_DigestVerify(
+               ctx.get(), reinterpret_cast<unsigned char const *>(signature.constData()),
+               size_t(signature.size()), reinterpret_cast<unsigned char const *>(data.constData()),
+               size_t(data.size()))
+        == 1;
 }
 
 // Index of `marker` where it begins a line, from `from` on; -1 when absent.

@@ -2,11 +2,8 @@
 
 IPlugin::IPlugin(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 IPlugin::~IPlugin() = default;
 
-void IPlugin::launch()
-{
-}
+void IPlugin::launch() { }

@@ -22,8 +22,7 @@ struct Reader
     uint8_t const *data;
     size_t size;
 
-    template<typename T>
-    T take()
+    template<typename T> T take()
     {
         T value {};
         if (size >= sizeof(T)) {

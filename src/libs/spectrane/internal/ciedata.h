@@ -9,14 +9,14 @@ class Spectrum;
 
 namespace Internal {
 
-extern const double cie1931Observer[471][3];     // 360-830 nm, 1 nm
-extern const double cie1964Observer[471][3];     // 360-830 nm, 1 nm
-extern const double juddVosObserver[90][3];      // 380-825 nm, 5 nm
-extern const double cie1951Scotopic[401][1];     // 380-780 nm, 1 nm
-extern const double daylightComponents[54][3];   // S0, S1, S2; 300-830 nm, 10 nm
-extern const double testColourSamples[95][15];   // nm, TCS01-TCS14; 360-830 nm, 5 nm
-extern const double robertsonTable[31][4];       // reciprocal temperature, u, v, t
-extern const double isotemperatureLines[63][4];  // u, v, t, mired
+extern const double cie1931Observer[471][3]; // 360-830 nm, 1 nm
+extern const double cie1964Observer[471][3]; // 360-830 nm, 1 nm
+extern const double juddVosObserver[90][3]; // 380-825 nm, 5 nm
+extern const double cie1951Scotopic[401][1]; // 380-780 nm, 1 nm
+extern const double daylightComponents[54][3]; // S0, S1, S2; 300-830 nm, 10 nm
+extern const double testColourSamples[95][15]; // nm, TCS01-TCS14; 360-830 nm, 5 nm
+extern const double robertsonTable[31][4]; // reciprocal temperature, u, v, t
+extern const double isotemperatureLines[63][4]; // u, v, t, mired
 
 // Built-in spectra; constructed once in a thread-safe way.
 struct ObserverSpectra
@@ -29,7 +29,7 @@ struct ObserverSpectra
 ObserverSpectra observer(int type);
 Spectrum const &scotopicSpectrum();
 Spectrum const &daylightComponent(int i); // 0, 1, 2
-Spectrum const &testColourSample(int i);  // 0 .. 13
+Spectrum const &testColourSample(int i); // 0 .. 13
 
 // CIE daylight of the daylight-locus temperature t (4000 to 25000 K) on the
 // grid of the daylight components; empty outside that range.

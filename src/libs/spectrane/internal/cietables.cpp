@@ -10,8 +10,7 @@ namespace Internal {
 namespace {
 
 template<int Rows, int Columns>
-Spectrum column(double const (&table)[Rows][Columns], int c, double start, double delta,
-                double end)
+Spectrum column(double const (&table)[Rows][Columns], int c, double start, double delta, double end)
 {
     int const n = Spectrum::length(start, end, delta);
     QVector<double> values(n, 0.0); // zero beyond the published range
@@ -61,9 +60,9 @@ ObserverSpectra observer(int type)
     else if (type == 3)
         row = 2;
     if (row < 0)
-        return {nullptr, nullptr, nullptr};
+        return { nullptr, nullptr, nullptr };
     Tables const &t = tables();
-    return {&t.observers[row][0], &t.observers[row][1], &t.observers[row][2]};
+    return { &t.observers[row][0], &t.observers[row][1], &t.observers[row][2] };
 }
 
 Spectrum const &scotopicSpectrum()

@@ -18,7 +18,6 @@ public:
     // 2 |X[k]| / n, so elements k and n - k are equal. Empty when the length
     // is not supported or the transform cannot be set up.
     static QVector<double> amplitudeSpectrum(QVector<double> const &samples);
-
 };
 
 } // namespace Internal

@@ -13,8 +13,7 @@ namespace Internal {
 
 // The overloads shared by the source/sample ratio quantities: each feeds two
 // numbers (luminances or integrated energies) to the quantity's kernel.
-template<double (*Kernel)(double source, double sample)>
-struct Ratio
+template<double (*Kernel)(double source, double sample)> struct Ratio
 {
     static bool value(double source, double sample, double &result)
     {

@@ -47,7 +47,7 @@ inline double hueDifference(double da, double db, double dC)
 // (sample / reference) x illuminant: the sample's reflectance or transmittance
 // relative to the measured reference, under the illuminant.
 inline Spectrum relativeSample(Spectrum const &reference, Spectrum const &illuminant,
-                        Spectrum const &sample)
+                               Spectrum const &sample)
 {
     return (sample / reference) * illuminant;
 }

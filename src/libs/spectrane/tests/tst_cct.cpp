@@ -57,11 +57,11 @@ private slots:
         QVERIFY(std::fabs(CCT::from_XYZ(t, nullptr) - cct) < 1e-6);
         QVERIFY(std::fabs(CCT::from_xy_McCamy_approximation(0.31271, 0.32902) - 6504.0) < 10.0);
 
-        double xyz[3] = {t.X(), t.Y(), t.Z()};
+        double xyz[3] = { t.X(), t.Y(), t.Z() };
         double robertson = 0.0;
         QCOMPARE(Internal::XYZtoCorColorTemp(xyz, &robertson), 0);
         QVERIFY2(std::fabs(robertson - 6504.0) < 5.0, qPrintable(QString::number(robertson)));
-        double none[3] = {0.0, 0.0, 0.0};
+        double none[3] = { 0.0, 0.0, 0.0 };
         QCOMPARE(Internal::XYZtoCorColorTemp(none, &robertson), -1);
     }
 
@@ -164,8 +164,7 @@ private slots:
     {
         QPointF const white(0.31271, 0.32902);
         QPointF const purple(0.35, 0.2); // towards the purple line
-        DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), purple.x(),
-                                    purple.y());
+        DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), purple.x(), purple.y());
         QVERIFY(dw.isComplimentary());
         QCOMPARE(dw.error(), 0);
         // The opposite side of the white point meets the locus in the green.

@@ -158,7 +158,7 @@ private slots:
             QVERIFY(std::fabs(t.Y() - 683.002 * y.integral()) < 1e-9 * t.Y());
             expected << t;
         }
-        std::atomic<int> mismatches{0};
+        std::atomic<int> mismatches { 0 };
         std::vector<std::thread> threads;
         for (int k = 0; k < 4; ++k) {
             threads.emplace_back([&, k] {
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(s.sum(400, 409), 20.0);
         QCOMPARE(s.sum(300, 381), 4.0);
         QCOMPARE(s.sum(700, 400), 0.0);
-        Spectrum const signedOne(400, 402, 1, QVector<double>{-1.0, 2.0, -3.0});
+        Spectrum const signedOne(400, 402, 1, QVector<double> { -1.0, 2.0, -3.0 });
         QCOMPARE(signedOne.sum(), -2.0);
         QCOMPARE(signedOne.absSum(), 6.0);
 
@@ -215,8 +215,7 @@ private slots:
         double untouched = 7.0;
         QVERIFY(!Spectrum::radiometricEnergy(Spectrum(), untouched, untouched));
         QCOMPARE(untouched, 7.0);
-        QCOMPARE(Spectrum::photonRadiometricEnergy(Spectrum(380, 780, 5, QVector<double>(3))),
-                 0.0);
+        QCOMPARE(Spectrum::photonRadiometricEnergy(Spectrum(380, 780, 5, QVector<double>(3))), 0.0);
     }
 
     void f1PrimeAndPeaks()
@@ -227,7 +226,7 @@ private slots:
         bumped[40] *= 1.5;
         QVERIFY(reference.f1prime(bumped, 380, 780) > 0.0);
 
-        Spectrum const twin(400, 404, 1, QVector<double>{1.0, 3.0, 2.0, 3.0, 0.0});
+        Spectrum const twin(400, 404, 1, QVector<double> { 1.0, 3.0, 2.0, 3.0, 0.0 });
         int index = -1;
         QCOMPARE(twin.peak(index), 3.0);
         QCOMPARE(index, 1);

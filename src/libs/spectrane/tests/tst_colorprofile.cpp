@@ -24,7 +24,8 @@ Tristimulus luminanceOnly(double Y)
     // A value carrying only luminance, as its variant form marks it.
     QVariantMap map;
     map.insert(QStringLiteral("Y"), Y);
-    map.insert(QStringLiteral("Attributes"), QVariant::fromValue<uchar>(Tristimulus::LuminanceOnly));
+    map.insert(QStringLiteral("Attributes"),
+               QVariant::fromValue<uchar>(Tristimulus::LuminanceOnly));
     Tristimulus t;
     QVariant(map) >> t;
     return t;

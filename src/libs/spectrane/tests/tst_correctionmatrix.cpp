@@ -137,10 +137,12 @@ private slots:
             Tristimulus const want = (reference.*colour)();
             Vector3D const got = apply(matrix, (measured.*colour)());
             for (unsigned i = 0; i < 3; ++i)
-                QVERIFY2(std::abs(got[i] - toTristimulus(Vector3D(want.X(), want.Y(), want.Z()))
-                                               .toVector3D()[i])
-                             < 1e-5 * want.Y(),
-                         qPrintable(QString("%1 vs %2").arg(got[i]).arg(want.Y())));
+                QVERIFY2(
+                    std::abs(
+                        got[i]
+                        - toTristimulus(Vector3D(want.X(), want.Y(), want.Z())).toVector3D()[i])
+                        < 1e-5 * want.Y(),
+                    qPrintable(QString("%1 vs %2").arg(got[i]).arg(want.Y())));
         }
         // The double-precision computation agrees up to single precision.
         Matrix3x3 const exact = matrix.ComputeRMatrixDebug();

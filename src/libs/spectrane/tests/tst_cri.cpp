@@ -70,8 +70,7 @@ private slots:
         QFETCH(Spectrum, spectrum);
         QFETCH(double, ra);
         CRI const cri(spectrum, Spectrum());
-        QVERIFY2(std::fabs(cri.average() - ra) <= 0.5,
-                 qPrintable(QString::number(cri.average())));
+        QVERIFY2(std::fabs(cri.average() - ra) <= 0.5, qPrintable(QString::number(cri.average())));
     }
 
     void givenReferenceIsUsedAsIs()

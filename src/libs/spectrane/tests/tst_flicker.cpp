@@ -78,8 +78,8 @@ private slots:
         QVERIFY(std::abs(f[int(frequency)] - amplitude) < 1e-3 * amplitude);
         double const g = Flicker::scalingFactor(f.flickerFrequency());
         double const modulationToMaximum = 200 * m / (1 + m);
-        double const expectedModulation = g * modulationToMaximum < 13.0 ? g * 200 * m
-                                                                         : g * modulationToMaximum;
+        double const expectedModulation
+            = g * modulationToMaximum < 13.0 ? g * 200 * m : g * modulationToMaximum;
         QVERIFY(std::abs(f.flickerModulationAmplitude() - expectedModulation)
                 < 2e-3 * expectedModulation);
         QVERIFY(std::abs(f.flickerLevel()
@@ -260,8 +260,8 @@ private slots:
     void fromFrequencyData()
     {
         Flicker const source(1.0 / 1024, sine(1024, 1024, 40, 100, 30), 0, 200, 0.0);
-        Flicker const f = Flicker::fromFrequencyData(1.0 / 1024, source.frequencyAmplitudes(),
-                                                     0, 200, 0.0);
+        Flicker const f
+            = Flicker::fromFrequencyData(1.0 / 1024, source.frequencyAmplitudes(), 0, 200, 0.0);
         // The DC level was taken out of the given spectrum, so it reads 0.
         QCOMPARE(f.flickerDCLevel(), 0.0);
         QCOMPARE(f.maximumFrequencyIndex(), source.maximumFrequencyIndex());

@@ -42,7 +42,8 @@ private slots:
     void fitsThePowerLaw()
     {
         QFETCH(int, count);
-        Gamma const g = Gamma::gamma(readings(count, 1.8, 2.2, 2.6, 0.3), 0, 255, Gamma::LogLogLeastSquares);
+        Gamma const g
+            = Gamma::gamma(readings(count, 1.8, 2.2, 2.6, 0.3), 0, 255, Gamma::LogLogLeastSquares);
         QVERIFY(std::abs(g.X() - 1.8) < 1e-9);
         QVERIFY(std::abs(g.Y() - 2.2) < 1e-9);
         QVERIFY(std::abs(g.Z() - 2.6) < 1e-9);
@@ -52,16 +53,17 @@ private slots:
 
     void noFit()
     {
-        Gamma const other = Gamma::gamma(readings(6, 2, 2, 2), 0, 255, static_cast<Gamma::GammaMethod>(1));
+        Gamma const other
+            = Gamma::gamma(readings(6, 2, 2, 2), 0, 255, static_cast<Gamma::GammaMethod>(1));
         QVERIFY(other.isEmpty());
         QCOMPARE(Gamma::gammaX(readings(6, 2, 2, 2), 0, 255, static_cast<Gamma::GammaMethod>(1)),
                  0.0);
         QVERIFY(Gamma::gamma({}, 0, 255, Gamma::LogLogLeastSquares).isEmpty());
-        Gamma const single = Gamma::gamma({ Tristimulus(1, 1, 1) }, 0, 255,
-                                          Gamma::LogLogLeastSquares);
+        Gamma const single
+            = Gamma::gamma({ Tristimulus(1, 1, 1) }, 0, 255, Gamma::LogLogLeastSquares);
         QVERIFY(std::isnan(single.X()) && std::isnan(single.Y()) && std::isnan(single.Z()));
-        QVERIFY(std::isnan(Gamma::gammaZ({ Tristimulus(1, 1, 1) }, 0, 255,
-                                         Gamma::LogLogLeastSquares)));
+        QVERIFY(
+            std::isnan(Gamma::gammaZ({ Tristimulus(1, 1, 1) }, 0, 255, Gamma::LogLogLeastSquares)));
         QVERIFY(Gamma(readings(6, 2, 2, 2)).isEmpty());
         Gamma g(1, 2, 3);
         g.setY(2.4);

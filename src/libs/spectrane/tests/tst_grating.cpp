@@ -63,7 +63,7 @@ private slots:
         setUp(g, Grating::GratingConfiguration(configuration));
         QString warning;
         g.gratt_600(warning);
-        for (double w : {400.0, 546.1, 700.0})
+        for (double w : { 400.0, 546.1, 700.0 })
             QVERIFY(std::fabs(g.s_to_w(g.w_to_s(w)) - w) < 1e-9);
         // The alignment wavelength falls on its pixel.
         QVERIFY(std::fabs(g.theory_wl(128) - 546.1) < 1e-9);
@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(g.gratt_600(warning), -2);
         QVERIFY2(warning.contains(QStringLiteral("nm) above low end of range(380nm)")),
                  qPrintable(warning));
-        QRegularExpressionMatch const m =
-            QRegularExpression(QStringLiteral("at (\\d+\\.\\d)nm")).match(warning);
+        QRegularExpressionMatch const m
+            = QRegularExpression(QStringLiteral("at (\\d+\\.\\d)nm")).match(warning);
         QVERIFY(m.hasMatch());
         QVERIFY(std::fabs(m.captured(1).toDouble() - g.centerWavelengths().at(1)) < 0.051);
     }
@@ -123,16 +123,16 @@ private slots:
         g.setSensorElements(100);
         g.setNominalStartWavelength(380.0);
         g.setNominalEndWavelength(780.0);
-        QCOMPARE(g.updateCenterWavelengths({10.0, 20.0}, {400.0}), -6);
-        QCOMPARE(g.updateCenterWavelengths({10.0, 90.0}, {400.0, 800.0}), 0);
+        QCOMPARE(g.updateCenterWavelengths({ 10.0, 20.0 }, { 400.0 }), -6);
+        QCOMPARE(g.updateCenterWavelengths({ 10.0, 90.0 }, { 400.0, 800.0 }), 0);
         QVector<float> const w = g.calculatedCenterWavelengths();
         QCOMPARE(w.size(), 100);
-        QCOMPARE(w.at(0), 350.0f);  // 400 - 10 x 5, before the first point
+        QCOMPARE(w.at(0), 350.0f); // 400 - 10 x 5, before the first point
         QCOMPARE(w.at(99), 845.0f); // beyond the last point
         QCOMPARE(g.calculatedLowerPixel(), short(6)); // 385 nm is the first above 380
         QCOMPARE(g.calculatedUpperPixel(), short(87)); // 785 nm is the first above 780
-        QCOMPARE(g.updateCenterWavelengths({10.0, 90.0}, {300.0, 700.0}), -1);
-        QCOMPARE(g.updateCenterWavelengths({10.0, 90.0}, {450.0, 800.0}), -2);
+        QCOMPARE(g.updateCenterWavelengths({ 10.0, 90.0 }, { 300.0, 700.0 }), -1);
+        QCOMPARE(g.updateCenterWavelengths({ 10.0, 90.0 }, { 450.0, 800.0 }), -2);
         QCOMPARE(g.calculatedLowerPixel(), short(0));
     }
 

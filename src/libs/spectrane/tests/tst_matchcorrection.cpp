@@ -19,7 +19,8 @@ Tristimulus luminanceOnly(double Y)
     QVariantMap map;
     map.insert(QStringLiteral("Y"), Y);
     map.insert(QStringLiteral("Xr"), -1.0);
-    map.insert(QStringLiteral("Attributes"), QVariant::fromValue<uchar>(Tristimulus::LuminanceOnly));
+    map.insert(QStringLiteral("Attributes"),
+               QVariant::fromValue<uchar>(Tristimulus::LuminanceOnly));
     Tristimulus t;
     QVariant(map) >> t;
     return t;
@@ -42,8 +43,7 @@ class TestMatchCorrection : public QObject
 private slots:
     void matchCorrectionRoundTrip()
     {
-        MatchCorrection const original(QStringLiteral("user"),
-                                       Tristimulus(1.02, 0.03, 0.98, 1.10));
+        MatchCorrection const original(QStringLiteral("user"), Tristimulus(1.02, 0.03, 0.98, 1.10));
         QVariant v;
         v << original;
         QVariantMap const map = v.toMap();

@@ -87,10 +87,12 @@ private slots:
 
         double const radiometric = Transmittance::radiometricTransmittance(source, sample);
         QCOMPARE(radiometric,
-                 100.0 * sample.integratedRadiometricEnergy() / source.integratedRadiometricEnergy());
+                 100.0 * sample.integratedRadiometricEnergy()
+                     / source.integratedRadiometricEnergy());
         double const photometric
             = Transmittance::photometricTransmittance(source, sample, CIE1931_2Degree);
-        QCOMPARE(photometric, 100.0 * sample.tristimulus(CIE1931_2Degree).Y()
+        QCOMPARE(photometric,
+                 100.0 * sample.tristimulus(CIE1931_2Degree).Y()
                      / source.tristimulus(CIE1931_2Degree).Y());
         QVERIFY(std::abs(photometric - radiometric) > 1.0);
         double const tenDegree
@@ -100,8 +102,7 @@ private slots:
                                                          CIE1931_2Degree),
                  photometric);
         QCOMPARE(Reflectance::radiometricReflectance(SPtr(), SPtr::create(sample)), 0.0);
-        QCOMPARE(Reflectance::photometricReflectance(SPtr::create(source), SPtr(),
-                                                     CIE1931_2Degree),
+        QCOMPARE(Reflectance::photometricReflectance(SPtr::create(source), SPtr(), CIE1931_2Degree),
                  0.0);
         // No user function: both luminances are 0, so the result is 0.
         QCOMPARE(Absorptance::photometricAbsorptance(source, sample,

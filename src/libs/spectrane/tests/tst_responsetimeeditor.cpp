@@ -221,8 +221,8 @@ private slots:
         QCOMPARE(editor.maximum(), 50.0);
         // A new record is taken but not filtered until asked.
         QVector<double> const before = editor.filteredData();
-        QVERIFY(editor.setTemporal(QSharedPointer<Temporal>::create(0.001, QVector<double>(8, 3.0),
-                                                                    0.0, 10.0)));
+        QVERIFY(editor.setTemporal(
+            QSharedPointer<Temporal>::create(0.001, QVector<double>(8, 3.0), 0.0, 10.0)));
         QCOMPARE(editor.filteredData(), before);
     }
 
@@ -240,7 +240,8 @@ private slots:
     void singleSampleAndNoRecord()
     {
         ResponseTimeEditor editor;
-        editor.setTemporal(QSharedPointer<Temporal>::create(0.001, QVector<double> { 4 }, 0.0, 5.0));
+        editor.setTemporal(
+            QSharedPointer<Temporal>::create(0.001, QVector<double> { 4 }, 0.0, 5.0));
         QCOMPARE(editor.minimumIndex(), -1);
         QCOMPARE(editor.transitions().size(), 1);
         editor.setTemporal(QSharedPointer<Temporal>());

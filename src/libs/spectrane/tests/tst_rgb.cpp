@@ -16,8 +16,8 @@ namespace {
 
 ColorProfile srgb(ColorProfile::Companding companding = ColorProfile::sRGB)
 {
-    return ColorProfile(QStringLiteral("sRGB"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127,
-                        0.3290, 2.2, companding);
+    return ColorProfile(QStringLiteral("sRGB"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290,
+                        2.2, companding);
 }
 
 // The D65 white scaled to Y = 1.
@@ -88,11 +88,16 @@ private slots:
         QTest::addColumn<double>("Z");
         for (int companding : { 0, 1, 2 }) {
             QByteArray const c = QByteArray::number(companding);
-            QTest::newRow(QByteArray(QByteArray("mid grey ") + c).constData()) << companding << 0.19 << 0.2 << 0.22;
-            QTest::newRow(QByteArray(QByteArray("reddish ") + c).constData()) << companding << 0.30 << 0.21 << 0.05;
-            QTest::newRow(QByteArray(QByteArray("greenish ") + c).constData()) << companding << 0.35 << 0.6 << 0.2;
-            QTest::newRow(QByteArray(QByteArray("bluish ") + c).constData()) << companding << 0.2 << 0.12 << 0.8;
-            QTest::newRow(QByteArray(QByteArray("dark ") + c).constData()) << companding << 0.001 << 0.001 << 0.001;
+            QTest::newRow(QByteArray(QByteArray("mid grey ") + c).constData())
+                << companding << 0.19 << 0.2 << 0.22;
+            QTest::newRow(QByteArray(QByteArray("reddish ") + c).constData())
+                << companding << 0.30 << 0.21 << 0.05;
+            QTest::newRow(QByteArray(QByteArray("greenish ") + c).constData())
+                << companding << 0.35 << 0.6 << 0.2;
+            QTest::newRow(QByteArray(QByteArray("bluish ") + c).constData())
+                << companding << 0.2 << 0.12 << 0.8;
+            QTest::newRow(QByteArray(QByteArray("dark ") + c).constData())
+                << companding << 0.001 << 0.001 << 0.001;
         }
     }
 
@@ -214,8 +219,8 @@ private slots:
         QVERIFY(near(rgb.R(), 1, 1e-12));
         RGB inSrgb(srgb(), 0, 0, 0);
         inSrgb.fromTristimulus(Tristimulus::fromYxy(1, 0.64, 0.33));
-        ColorProfile wide(QStringLiteral("wide"), 0.708, 0.292, 0.170, 0.797, 0.131, 0.046,
-                          0.3127, 0.3290);
+        ColorProfile wide(QStringLiteral("wide"), 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127,
+                          0.3290);
         rgb.setProfile(wide);
         rgb.fromTristimulus(Tristimulus::fromYxy(1, 0.64, 0.33));
         Vector3D const expected = [&] {
@@ -236,11 +241,10 @@ private slots:
     void degenerateProfilesStayFinite_data()
     {
         QTest::addColumn<ColorProfile>("profile");
-        QTest::newRow("collinear") << ColorProfile(QStringLiteral("line"), 0.2, 0.2, 0.3, 0.3, 0.4,
-                                                   0.4, 0.3127, 0.3290);
-        QTest::newRow("empty primaries")
-            << ColorProfile(QStringLiteral("empty"), Tristimulus(), Tristimulus(), Tristimulus(),
-                            white());
+        QTest::newRow("collinear")
+            << ColorProfile(QStringLiteral("line"), 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.3127, 0.3290);
+        QTest::newRow("empty primaries") << ColorProfile(QStringLiteral("empty"), Tristimulus(),
+                                                         Tristimulus(), Tristimulus(), white());
     }
 
     void degenerateProfilesStayFinite()
@@ -275,15 +279,16 @@ private slots:
         QVERIFY(near(normalised.G() * Y, 41.0, 1e-9));
         // The user-function overload divides by that function's Y; without
         // one the quotient is not finite.
-        RGB const noFunction = RGB::relativeRGBFromSpectrum(
-            flat, QSharedPointer<ColorMatchingFunction>(), true);
+        RGB const noFunction
+            = RGB::relativeRGBFromSpectrum(flat, QSharedPointer<ColorMatchingFunction>(), true);
         QVERIFY(std::isinf(noFunction.R()));
         // A coarse step scans whole bands at that step.
         Spectrum const coarse(400, 760, 10, 2.0);
         RGB const c = RGB::relativeRGBFromSpectrum(coarse, CIE1931_2Degree, false);
         QCOMPARE(c.B(), 7 * 2.0 * 10);
         QVERIFY(RGB::relativeRGBFromSpectrum(Spectrum(), CIE1931_2Degree, false).isEmpty());
-        QVERIFY(RGB::relativeRGBFromSpectrum(Spectrum(400, 700, 0.5, 1.0), CIE1931_2Degree, false).isEmpty());
+        QVERIFY(RGB::relativeRGBFromSpectrum(Spectrum(400, 700, 0.5, 1.0), CIE1931_2Degree, false)
+                    .isEmpty());
     }
 
     void whiteMultiplier()

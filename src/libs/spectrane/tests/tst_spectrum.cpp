@@ -72,7 +72,7 @@ private slots:
         QVERIFY(!Spectrum().isValid());
         QVERIFY(!Spectrum(380, 780, 0, QVector<double>(81)).isValid());
 
-        QVector<double> v = {1, 5, 2, 5, 0, 0, 3};
+        QVector<double> v = { 1, 5, 2, 5, 0, 0, 3 };
         Spectrum s(400, 430, 5, v);
         QVERIFY(s.isValid());
         QCOMPARE(s.maximum(), 5.0);
@@ -80,8 +80,8 @@ private slots:
         QCOMPARE(s.minimum(), 0.0);
         QCOMPARE(s.minimumIndex(), 4);
         QCOMPARE(s.integratedRadiometricEnergy(), 16.0 * 5.0);
-        double const photons = 5.034037e15 * 5.0
-                               * (400 * 1 + 405 * 5 + 410 * 2 + 415 * 5 + 430 * 3);
+        double const photons
+            = 5.034037e15 * 5.0 * (400 * 1 + 405 * 5 + 410 * 2 + 415 * 5 + 430 * 3);
         QVERIFY(std::fabs(s.photonRadiometricEnergy() - photons) < 1e-6 * photons);
 
         // Writing through operator[] does not refresh until the next change.
@@ -99,12 +99,12 @@ private slots:
         Spectrum const p = wide * visible;
         QCOMPARE(p.length(), 471);
         QCOMPARE(p.data().size(), 471);
-        QCOMPARE(p.at(0), 0.0);      // 360 nm
-        QCOMPARE(p.at(19), 0.0);     // 379 nm
-        QCOMPARE(p.at(20), 2.0);     // 380 nm
+        QCOMPARE(p.at(0), 0.0); // 360 nm
+        QCOMPARE(p.at(19), 0.0); // 379 nm
+        QCOMPARE(p.at(20), 2.0); // 380 nm
         QCOMPARE(p.at(22), 2.0 * 1.4); // 382 nm, linear between 380 and 385
         QCOMPARE(p.at(420), 2.0 * 81); // 780 nm
-        QCOMPARE(p.at(421), 0.0);    // 781 nm
+        QCOMPARE(p.at(421), 0.0); // 781 nm
 
         // The right operand's grid never changes the result's.
         Spectrum const q = visible + wide;
@@ -116,8 +116,8 @@ private slots:
 
     void divisionGivesZeroForTinyDivisors()
     {
-        Spectrum const a(400, 410, 5, QVector<double>{1.0, 2.0, 3.0});
-        Spectrum const b(400, 410, 5, QVector<double>{0.0, 1e-13, 2.0});
+        Spectrum const a(400, 410, 5, QVector<double> { 1.0, 2.0, 3.0 });
+        Spectrum const b(400, 410, 5, QVector<double> { 0.0, 1e-13, 2.0 });
         Spectrum const q = a / b;
         QCOMPARE(q.at(0), 0.0);
         QCOMPARE(q.at(1), 0.0);
@@ -139,7 +139,7 @@ private slots:
     void operandsShorterThanTheirGridAreNotReadPastTheirEnd()
     {
         Spectrum const full(400, 420, 5, 1.0);
-        Spectrum const shortOne(400, 420, 5, QVector<double>{7.0, 7.0});
+        Spectrum const shortOne(400, 420, 5, QVector<double> { 7.0, 7.0 });
         Spectrum const p = full * shortOne;
         QCOMPARE(p.data().size(), 5);
         QCOMPARE(p.at(1), 7.0);
@@ -153,7 +153,7 @@ private slots:
 
     void compoundAndScalarArithmetic()
     {
-        Spectrum s(400, 410, 5, QVector<double>{1.0, 2.0, 3.0});
+        Spectrum s(400, 410, 5, QVector<double> { 1.0, 2.0, 3.0 });
         s += 1.0;
         s -= 0.5;
         s *= 2.0;
@@ -170,12 +170,12 @@ private slots:
 
     void equalityIsExact()
     {
-        Spectrum const a(400, 410, 5, QVector<double>{1.0, 2.0, 3.0});
+        Spectrum const a(400, 410, 5, QVector<double> { 1.0, 2.0, 3.0 });
         Spectrum b(a);
         QVERIFY(a == b);
         b[1] = std::nextafter(2.0, 3.0);
         QVERIFY(a != b);
-        Spectrum const withNaN(400, 410, 5, QVector<double>{1.0, std::nan(""), 3.0});
+        Spectrum const withNaN(400, 410, 5, QVector<double> { 1.0, std::nan(""), 3.0 });
         QVERIFY(withNaN != withNaN);
         QVERIFY(a != Spectrum(400, 411, 5, a.data()));
         QVERIFY(a.radiometricType() == Spectrane::RadiometricTypeUnspecified);
@@ -183,7 +183,7 @@ private slots:
 
     void variantAndStreamForms()
     {
-        Spectrum const s(380, 390, 5, QVector<double>{0.25, -1.0, 3e-9});
+        Spectrum const s(380, 390, 5, QVector<double> { 0.25, -1.0, 3e-9 });
         QVariant v;
         v << s;
         Spectrum back;
@@ -213,15 +213,15 @@ private slots:
         QVERIFY(!partial.isValid());
 
         map.insert("End", 410.0);
-        map.insert("Amplitudes", QVariantList{1.0, "x", 2.0});
+        map.insert("Amplitudes", QVariantList { 1.0, "x", 2.0 });
         QVariant(map) >> partial;
-        QCOMPARE(partial.data(), (QVector<double>{1.0, 0.0, 2.0}));
+        QCOMPARE(partial.data(), (QVector<double> { 1.0, 0.0, 2.0 }));
         QVERIFY(partial.isValid());
     }
 
     void spectralPointsFollowTheGrid()
     {
-        Spectrum const s(400, 410, 5, QVector<double>{1.0, 2.0, 3.0, 4.0});
+        Spectrum const s(400, 410, 5, QVector<double> { 1.0, 2.0, 3.0, 4.0 });
         QVector<QPointF> const points = Spectrum::spectralPoints(s, 0.5, 10.0);
         QCOMPARE(points.size(), 3);
         QCOMPARE(points.at(2), QPointF(410.5, 13.0));

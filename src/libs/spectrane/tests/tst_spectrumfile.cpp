@@ -76,31 +76,31 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << true << false << 0.0 << 0;
         QTest::newRow("blank lines") << QByteArray("\n\n\r\n") << true << false << 0.0 << 0;
         QTest::newRow("name only") << QByteArray("Lamp\n") << true << false << 0.0 << 0;
-        QTest::newRow("end not above start") << QByteArray("x\n780\n380\n5\n1\n") << true
-                                             << false << 0.0 << 0;
+        QTest::newRow("end not above start")
+            << QByteArray("x\n780\n380\n5\n1\n") << true << false << 0.0 << 0;
         QTest::newRow("third number 0.5 is an amplitude")
             << QByteArray("400\n402\n0.5\n1\n2\n") << false << true << 1.0 << 3;
         QTest::newRow("third number 25 is an amplitude")
             << QByteArray("400\n402\n25\n1\n2\n") << false << true << 1.0 << 3;
-        QTest::newRow("missing amplitudes") << QByteArray("400\n500\n5\n1\n2\n") << false << false
-                                            << 5.0 << 2;
+        QTest::newRow("missing amplitudes")
+            << QByteArray("400\n500\n5\n1\n2\n") << false << false << 5.0 << 2;
         QTest::newRow("missing step") << QByteArray("400\n500\n") << false << false << 0.0 << 0;
         QTest::newRow("text among numbers is skipped")
             << QByteArray("400\n402\n1\n1\nabc\n2\n3\n") << false << true << 1.0 << 3;
         QTest::newRow("trailing comma and blank line")
             << QByteArray("400,402,1,1,2,3,\n\n") << false << true << 1.0 << 3;
-        QTest::newRow("NaN amplitude") << QByteArray("400\n402\n1\n1\nnan\n3\n") << true << false
-                                       << 0.0 << 0;
-        QTest::newRow("infinite start") << QByteArray("inf\n402\n1\n1\n") << true << false << 0.0
-                                        << 0;
-        QTest::newRow("beyond float range") << QByteArray("400\n402\n1\n1\n1e60\n2\n3\n") << false
-                                            << true << 1.0 << 3;
-        QTest::newRow("NUL ends a line") << QByteArray("400\n402\n1\n1\n2\0junk\n3\n", 22)
-                                         << false << true << 1.0 << 3;
+        QTest::newRow("NaN amplitude")
+            << QByteArray("400\n402\n1\n1\nnan\n3\n") << true << false << 0.0 << 0;
+        QTest::newRow("infinite start")
+            << QByteArray("inf\n402\n1\n1\n") << true << false << 0.0 << 0;
+        QTest::newRow("beyond float range")
+            << QByteArray("400\n402\n1\n1\n1e60\n2\n3\n") << false << true << 1.0 << 3;
+        QTest::newRow("NUL ends a line")
+            << QByteArray("400\n402\n1\n1\n2\0junk\n3\n", 22) << false << true << 1.0 << 3;
         QTest::newRow("huge line") << QByteArray("400\n402\n1\n") + QByteArray(3 << 20, '1') + "\n"
                                    << true << false << 0.0 << 0;
-        QTest::newRow("binary garbage") << QByteArray("\xff\xfe\x00\x01\x80,,\x7f", 8) << true
-                                        << false << 0.0 << 0;
+        QTest::newRow("binary garbage")
+            << QByteArray("\xff\xfe\x00\x01\x80,,\x7f", 8) << true << false << 0.0 << 0;
     }
 
     void readerEdgeCases()
@@ -161,7 +161,7 @@ private slots:
     void commaSeparatedFormatAndWriterFailures()
     {
         QBuffer buffer;
-        Spectrum const s(400, 410, 5, QVector<double>{1.0, 0.5, 0.25});
+        Spectrum const s(400, 410, 5, QVector<double> { 1.0, 0.5, 0.25 });
         QVERIFY(Spectrum::toFile(s, &buffer, QStringLiteral("Filter"), Spectrum::CommaSeparated));
         QCOMPARE(buffer.data(), QByteArray("Filter\n400,410,5\n400,1\n405,0.5\n410,0.25\n"));
 
@@ -191,7 +191,7 @@ private slots:
         // Computed at 1.025 times the request, which lies on the locus at 6662.5 K.
         QVERIFY(!Spectrum::daylight(6662.5 / 1.025).isEmpty());
         QVERIFY(d == Spectrum::daylight(6662.5 / 1.025));
-        QVERIFY(Spectrum::daylight(3846.0).isEmpty());  // 1.04 x 3846 < 4000 K
+        QVERIFY(Spectrum::daylight(3846.0).isEmpty()); // 1.04 x 3846 < 4000 K
         QVERIFY(!Spectrum::daylight(3846.2).isEmpty()); // 1.04 x 3846.2 >= 4000 K
         QVERIFY(Spectrum::daylight(30000).isEmpty());
 
@@ -211,8 +211,8 @@ private slots:
         file.write("380,0.1,0.2,0.3\n385, 0.2, 0.3, 0.4\r\n390,0.3,0.4,0.5\n");
         file.close();
         bool ok = false;
-        ColorMatchingFunction const cmf =
-            ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok);
+        ColorMatchingFunction const cmf
+            = ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok);
         QVERIFY(ok);
         QCOMPARE(cmf.name(), QStringLiteral("observer"));
         QVERIFY(cmf.isValid());
@@ -252,8 +252,7 @@ private slots:
         QTest::newRow("blank line") << QByteArray("380,1,2,3\n\n385,1,2,3\n") << false;
         QTest::newRow("blank last line") << QByteArray("380,1,2,3\n385,1,2,3\n\n") << false;
         QTest::newRow("three fields") << QByteArray("380,1,2,3\n385,1,2\n") << false;
-        QTest::newRow("unequal step") << QByteArray("380,1,2,3\n385,1,2,3\n391,1,2,3\n")
-                                      << false;
+        QTest::newRow("unequal step") << QByteArray("380,1,2,3\n385,1,2,3\n391,1,2,3\n") << false;
         QTest::newRow("decreasing") << QByteArray("380,1,2,3\n375,1,2,3\n") << false;
         QTest::newRow("repeated") << QByteArray("380,1,2,3\n380,1,2,3\n") << false;
         QTest::newRow("zero start") << QByteArray("0,1,2,3\n5,1,2,3\n") << false;
@@ -261,8 +260,7 @@ private slots:
         QTest::newRow("NaN value") << QByteArray("380,1,2,3\n385,1,nan,3\n") << false;
         QTest::newRow("empty file") << QByteArray() << false;
         QTest::newRow("huge line") << QByteArray("380,1,2,3\n") + QByteArray(1 << 20, ' ')
-                                          + "385,1,2,3\n"
-                                   << false;
+                + "385,1,2,3\n" << false;
     }
 
     void colourMatchingFunctionBadFiles()

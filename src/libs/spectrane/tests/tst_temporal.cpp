@@ -39,8 +39,8 @@ private slots:
         QTest::addColumn<int>("minimumIndex");
         QTest::newRow("single") << QVector<double> { 4.5 } << 4.5 << 0 << 4.5 << 0;
         QTest::newRow("constant") << QVector<double> { 2, 2, 2 } << 2.0 << 0 << 2.0 << 0;
-        QTest::newRow("ties keep the earliest") << QVector<double> { 1, 5, 5, 0, 0 } << 5.0 << 1
-                                                << 0.0 << 3;
+        QTest::newRow("ties keep the earliest")
+            << QVector<double> { 1, 5, 5, 0, 0 } << 5.0 << 1 << 0.0 << 3;
         QTest::newRow("negative") << QVector<double> { -1, -3, 2, -3 } << 2.0 << 2 << -3.0 << 1;
     }
 

@@ -134,9 +134,9 @@ private slots:
     {
         Tristimulus const white(50.0, 50.0, 50.0);
         for (Tristimulus const &t :
-             {Tristimulus::fromYxy(50.0, 1.0 / 3.0, 1.0 / 3.0),
-              Tristimulus::fromYuv(50.0, white.CIEuv().x(), white.CIEuv().y()),
-              Tristimulus::fromYupvp(50.0, white.CIEupvp().x(), white.CIEupvp().y())}) {
+             { Tristimulus::fromYxy(50.0, 1.0 / 3.0, 1.0 / 3.0),
+               Tristimulus::fromYuv(50.0, white.CIEuv().x(), white.CIEuv().y()),
+               Tristimulus::fromYupvp(50.0, white.CIEupvp().x(), white.CIEupvp().y()) }) {
             QVERIFY(std::fabs(t.X() - 50.0) < 1e-9);
             QVERIFY(std::fabs(t.Z() - 50.0) < 1e-9);
             QCOMPARE(t.Y(), 50.0);

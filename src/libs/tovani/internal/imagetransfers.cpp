@@ -363,7 +363,9 @@ bool KVColorimeterPrivate::uploadWavelengthCorrection(short index)
                       QStringLiteral("No wavelength correction available for upload."));
     return uploadImage(
         Wavelength.write, Wavelength.read, record->data(),
-        [this] { return writeWavelengthCorrectionToFlash() && readWavelengthCorrectionFromFlash(); },
+        [this] {
+            return writeWavelengthCorrectionToFlash() && readWavelengthCorrectionFromFlash();
+        },
         QStringLiteral("Error verifying wavelength correction."));
 }
 
@@ -653,9 +655,10 @@ bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
         return report(Meter::MeterStatus::Error, -104,
                       QStringLiteral("Invalid reference table %1.").arg(id + 1));
     return setCIEDataIndex(id)
-        && uploadImage(CIEBlock.write, CIEBlock.read, block.data(),
-                       [this] { return writeCIEDataToFlash() && readCIEDataFromFlash(); },
-                       QStringLiteral("Error verifying reference table %1.").arg(id + 1));
+        && uploadImage(
+               CIEBlock.write, CIEBlock.read, block.data(),
+               [this] { return writeCIEDataToFlash() && readCIEDataFromFlash(); },
+               QStringLiteral("Error verifying reference table %1.").arg(id + 1));
 }
 
 bool KVColorimeterPrivate::uploadCIEData(short id)

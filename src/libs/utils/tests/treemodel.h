@@ -24,8 +24,7 @@ public:
         : QAbstractItemModel(parent)
         , m_columns(columns)
         , m_root(new Node)
-    {
-    }
+    { }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
     {

@@ -1,7 +1,7 @@
+#include <testregistry.h>
 #include <utils/actionbutton.h>
 #include <utils/animatedtoolbutton.h>
 #include <utils/splitbutton.h>
-#include <testregistry.h>
 
 #include <QAction>
 #include <QFrame>
@@ -90,7 +90,7 @@ private slots:
         // A sheet of 2 x 2 frames of 16 pixels, each its own colour.
         QPixmap sheet(32, 32);
         QPainter painter(&sheet);
-        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        const QColor colours[] = { Qt::red, Qt::green, Qt::blue, Qt::yellow };
         for (int i = 0; i < 4; ++i)
             painter.fillRect((i % 2) * 16, (i / 2) * 16, 16, 16, colours[i]);
         painter.end();
@@ -103,9 +103,7 @@ private slots:
         button.setIcons(path);
         QCOMPARE(button.icons(), path);
         QCOMPARE(button.frameCount(), 4);
-        auto frameColour = [&] {
-            return button.icon().pixmap(16, 16).toImage().pixelColor(8, 8);
-        };
+        auto frameColour = [&] { return button.icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
         QCOMPARE(frameColour(), QColor(Qt::red));
 
         // Hidden: ticks do not advance.

@@ -1,7 +1,7 @@
+#include <testregistry.h>
 #include <utils/checkcombobox.h>
 #include <utils/mycombobox.h>
 #include <utils/treecombobox.h>
-#include <testregistry.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,8 +18,7 @@ class OpenMyComboBox : public MyComboBox
 public:
     OpenMyComboBox()
         : MyComboBox(nullptr)
-    {
-    }
+    { }
 };
 
 } // namespace
@@ -41,7 +40,7 @@ private:
 
     static void fill(CheckComboBox &box)
     {
-        box.addItems({QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue")});
+        box.addItems({ QStringLiteral("Red"), QStringLiteral("Green"), QStringLiteral("Blue") });
     }
 
 private slots:
@@ -75,7 +74,8 @@ private slots:
         box.setItemCheckState(2, Qt::Checked);
         box.setItemCheckState(0, Qt::Checked);
         QCOMPARE(box.lineEdit()->text(), QStringLiteral("Red,Blue"));
-        QCOMPARE(box.checkedItems(), (QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}));
+        QCOMPARE(box.checkedItems(),
+                 (QStringList { QStringLiteral("Red"), QStringLiteral("Blue") }));
         QCOMPARE(spy.last().at(0).toStringList(), box.checkedItems());
         box.setSeparator(QStringLiteral(" + "));
         QCOMPARE(box.lineEdit()->text(), QStringLiteral("Red + Blue"));
@@ -87,8 +87,10 @@ private slots:
         CheckComboBox box;
         fill(box);
         box.setItemCheckState(1, Qt::Checked);
-        box.setCheckedItems({QStringLiteral("Blue"), QStringLiteral("Purple"), QStringLiteral("red")});
-        QCOMPARE(box.checkedItems(), (QStringList{QStringLiteral("Green"), QStringLiteral("Blue")}));
+        box.setCheckedItems(
+            { QStringLiteral("Blue"), QStringLiteral("Purple"), QStringLiteral("red") });
+        QCOMPARE(box.checkedItems(),
+                 (QStringList { QStringLiteral("Green"), QStringLiteral("Blue") }));
     }
 
     void clickingAnItemTogglesItAndKeepsThePopupOpen()

@@ -1,5 +1,5 @@
-#include <utils/dockingmainwindow.h>
 #include <testregistry.h>
+#include <utils/dockingmainwindow.h>
 
 #include <QAction>
 #include <QDockWidget>
@@ -53,7 +53,8 @@ private slots:
     void docksAreNamedAfterTheirWidgets()
     {
         DockingMainWindow window;
-        QDockWidget *named = window.addDockForWidget(panel(QStringLiteral("Chart"), QStringLiteral("Chart")));
+        QDockWidget *named
+            = window.addDockForWidget(panel(QStringLiteral("Chart"), QStringLiteral("Chart")));
         QCOMPARE(named->objectName(), QStringLiteral("ChartDockWidget"));
         QCOMPARE(named->windowTitle(), QStringLiteral("Chart"));
         QDockWidget *anonymous = window.addDockForWidget(new QLabel);
@@ -65,9 +66,11 @@ private slots:
     void lockingControlsTitleBarsAndMoving()
     {
         DockingMainWindow window;
-        QDockWidget *dock = window.addDockForWidget(panel(QStringLiteral("p"), QStringLiteral("P")));
+        QDockWidget *dock
+            = window.addDockForWidget(panel(QStringLiteral("p"), QStringLiteral("P")));
         window.addDockWidget(Qt::LeftDockWidgetArea, dock);
-        QDockWidget *managed = window.addDockForWidget(panel(QStringLiteral("m"), QStringLiteral("M")));
+        QDockWidget *managed
+            = window.addDockForWidget(panel(QStringLiteral("m"), QStringLiteral("M")));
         managed->setProperty("managed_dockwidget", true);
         window.setLocked(true);
         QVERIFY(dock->titleBarWidget());
@@ -90,8 +93,10 @@ private slots:
     void floatingDocksFollowTheWindow()
     {
         DockingMainWindow window;
-        QDockWidget *open = window.addDockForWidget(panel(QStringLiteral("o"), QStringLiteral("Open")));
-        QDockWidget *closed = window.addDockForWidget(panel(QStringLiteral("c"), QStringLiteral("Closed")));
+        QDockWidget *open
+            = window.addDockForWidget(panel(QStringLiteral("o"), QStringLiteral("Open")));
+        QDockWidget *closed
+            = window.addDockForWidget(panel(QStringLiteral("c"), QStringLiteral("Closed")));
         window.addDockWidget(Qt::LeftDockWidgetArea, open);
         window.addDockWidget(Qt::LeftDockWidgetArea, closed);
         window.resize(400, 300);
@@ -119,7 +124,8 @@ private slots:
         QSettings settings(dir.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
         {
             DockingMainWindow window;
-            QDockWidget *dock = window.addDockForWidget(panel(QStringLiteral("Log"), QStringLiteral("Log")));
+            QDockWidget *dock
+                = window.addDockForWidget(panel(QStringLiteral("Log"), QStringLiteral("Log")));
             window.addDockWidget(Qt::BottomDockWidgetArea, dock);
             dock->setProperty("DockWidgetActiveState", false);
             window.setLocked(false);
@@ -132,7 +138,8 @@ private slots:
         settings.sync();
 
         DockingMainWindow restored;
-        QDockWidget *dock = restored.addDockForWidget(panel(QStringLiteral("Log"), QStringLiteral("Log")));
+        QDockWidget *dock
+            = restored.addDockForWidget(panel(QStringLiteral("Log"), QStringLiteral("Log")));
         restored.addDockWidget(Qt::BottomDockWidgetArea, dock);
         restored.restoreSettings(&settings);
         QVERIFY(!restored.isLocked());
@@ -149,7 +156,8 @@ private slots:
     void destroyingAShownWindowIgnoresItsDyingDocks()
     {
         auto *window = new DockingMainWindow;
-        QDockWidget *dock = window->addDockForWidget(panel(QStringLiteral("d"), QStringLiteral("D")));
+        QDockWidget *dock
+            = window->addDockForWidget(panel(QStringLiteral("d"), QStringLiteral("D")));
         window->addDockWidget(Qt::LeftDockWidgetArea, dock);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -162,7 +170,8 @@ private slots:
     void dockActionsCanBeHidden()
     {
         DockingMainWindow window;
-        QDockWidget *dock = window.addDockForWidget(panel(QStringLiteral("x"), QStringLiteral("X")));
+        QDockWidget *dock
+            = window.addDockForWidget(panel(QStringLiteral("x"), QStringLiteral("X")));
         window.setDockActionsVisible(false);
         QVERIFY(!dock->toggleViewAction()->isVisible());
         QVERIFY(!window.toggleLockedAction()->isVisible());

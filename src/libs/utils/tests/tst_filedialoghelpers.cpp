@@ -1,5 +1,5 @@
-#include <utils/filedialoghelpers.h>
 #include <testregistry.h>
+#include <utils/filedialoghelpers.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -55,9 +55,9 @@ private slots:
     {
         bool seen = false;
         answerDialog(QStringLiteral("Open"), QString(), &seen);
-        const QString chosen = FileDialogHelpers::getOpenFileName(
-            nullptr, QStringLiteral("Open"), QString(), QString(), nullptr,
-            QFileDialog::DontUseNativeDialog);
+        const QString chosen = FileDialogHelpers::getOpenFileName(nullptr, QStringLiteral("Open"),
+                                                                  QString(), QString(), nullptr,
+                                                                  QFileDialog::DontUseNativeDialog);
         QVERIFY(seen);
         QVERIFY(chosen.isEmpty());
     }

@@ -1,7 +1,7 @@
 #include "treemodel.h"
 
-#include <utils/qtgroupingproxy.h>
 #include <testregistry.h>
+#include <utils/qtgroupingproxy.h>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -34,10 +34,13 @@ private:
     // Rows: name, group value, number.
     static void fill(TreeModel &source)
     {
-        source.append(QModelIndex(), {QStringLiteral("r0"), QStringLiteral("A"), QStringLiteral("1")});
-        source.append(QModelIndex(), {QStringLiteral("r1"), QStringLiteral("B"), QStringLiteral("1")});
-        source.append(QModelIndex(), {QStringLiteral("r2"), QStringLiteral("A"), QStringLiteral("2")});
-        source.append(QModelIndex(), {QStringLiteral("r3"), QString(), QStringLiteral("5")});
+        source.append(QModelIndex(),
+                      { QStringLiteral("r0"), QStringLiteral("A"), QStringLiteral("1") });
+        source.append(QModelIndex(),
+                      { QStringLiteral("r1"), QStringLiteral("B"), QStringLiteral("1") });
+        source.append(QModelIndex(),
+                      { QStringLiteral("r2"), QStringLiteral("A"), QStringLiteral("2") });
+        source.append(QModelIndex(), { QStringLiteral("r3"), QString(), QStringLiteral("5") });
     }
 
 private slots:
@@ -54,8 +57,9 @@ private slots:
         QVERIFY(proxy.isGroup(a));
         QCOMPARE(a.data().toString(), QStringLiteral("A"));
         QCOMPARE(b.data().toString(), QStringLiteral("B"));
-        QCOMPARE(childTexts(proxy, a), (QStringList{QStringLiteral("r0"), QStringLiteral("r2")}));
-        QCOMPARE(childTexts(proxy, b), (QStringList{QStringLiteral("r1")}));
+        QCOMPARE(childTexts(proxy, a),
+                 (QStringList { QStringLiteral("r0"), QStringLiteral("r2") }));
+        QCOMPARE(childTexts(proxy, b), (QStringList { QStringLiteral("r1") }));
         // The row without a value stays at the top level below the groups.
         QCOMPARE(proxy.index(2, 0).data().toString(), QStringLiteral("r3"));
         QVERIFY(!proxy.isGroup(proxy.index(2, 0)));
@@ -64,8 +68,8 @@ private slots:
         QCOMPARE(proxy.mapFromSource(source.index(2, 2)), proxy.index(1, 0, a));
         QCOMPARE(proxy.mapFromSource(source.index(3, 0)), proxy.index(2, 0));
         QCOMPARE(proxy.mapToSource(a), QModelIndex());
-        QVERIFY(proxy.isAGroupSelected({proxy.index(2, 0), a}));
-        QVERIFY(!proxy.isAGroupSelected({proxy.index(2, 0)}));
+        QVERIFY(proxy.isAGroupSelected({ proxy.index(2, 0), a }));
+        QVERIFY(!proxy.isAGroupSelected({ proxy.index(2, 0) }));
         QCOMPARE(proxy.headerData(1, Qt::Horizontal).toString(), QStringLiteral("H1"));
     }
 
@@ -75,7 +79,7 @@ private slots:
         fill(source);
         QtGroupingProxy proxy(&source, QModelIndex(), 1);
         const QVariant a = proxy.index(0, 2).data();
-        QCOMPARE(a.toList(), (QVariantList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(a.toList(), (QVariantList { QStringLiteral("1"), QStringLiteral("2") }));
         QCOMPARE(proxy.index(1, 2).data(), QVariant(QStringLiteral("1")));
     }
 
@@ -84,8 +88,8 @@ private slots:
         QStandardItemModel source(0, 2);
         auto *name = new QStandardItem(QStringLiteral("both"));
         auto *value = new QStandardItem;
-        value->setData(QVariantList{QStringLiteral("A"), QStringLiteral("B")}, Qt::DisplayRole);
-        source.appendRow({name, value});
+        value->setData(QVariantList { QStringLiteral("A"), QStringLiteral("B") }, Qt::DisplayRole);
+        source.appendRow({ name, value });
         QtGroupingProxy proxy(&source, QModelIndex(), 1);
         QCOMPARE(proxy.rowCount(), 2);
         QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("A"));
@@ -155,13 +159,14 @@ private slots:
         tester(&proxy);
 
         // A row of a known group, one of a new group, an ungrouped one.
-        source.insert(QModelIndex(), 1, {QStringLiteral("n1"), QStringLiteral("B"), QString()});
-        QCOMPARE(childTexts(proxy, proxy.index(1, 0)), (QStringList{QStringLiteral("n1"), QStringLiteral("r1")}));
-        source.append(QModelIndex(), {QStringLiteral("n2"), QStringLiteral("C"), QString()});
+        source.insert(QModelIndex(), 1, { QStringLiteral("n1"), QStringLiteral("B"), QString() });
+        QCOMPARE(childTexts(proxy, proxy.index(1, 0)),
+                 (QStringList { QStringLiteral("n1"), QStringLiteral("r1") }));
+        source.append(QModelIndex(), { QStringLiteral("n2"), QStringLiteral("C"), QString() });
         QCOMPARE(proxy.rowCount(), 4);
         QCOMPARE(proxy.index(2, 0).data().toString(), QStringLiteral("C"));
         QCOMPARE(proxy.index(3, 0).data().toString(), QStringLiteral("r3"));
-        source.insert(QModelIndex(), 0, {QStringLiteral("u"), QString(), QString()});
+        source.insert(QModelIndex(), 0, { QStringLiteral("u"), QString(), QString() });
         QCOMPARE(proxy.rowCount(), 5);
         QCOMPARE(proxy.index(3, 0).data().toString(), QStringLiteral("u"));
 
@@ -171,40 +176,42 @@ private slots:
         source.remove(QModelIndex(), 1, 3);
         QCOMPARE(aboutToRemove.count(), removed.count());
         QCOMPARE(removed.count(), 3);
-        QCOMPARE(childTexts(proxy, proxy.index(0, 0)), (QStringList{QStringLiteral("r2")}));
+        QCOMPARE(childTexts(proxy, proxy.index(0, 0)), (QStringList { QStringLiteral("r2") }));
         QCOMPARE(proxy.rowCount(proxy.index(1, 0)), 0);
         // The rows behind the removed ones still map to their own source rows.
         QCOMPARE(proxy.mapToSource(proxy.index(0, 0, proxy.index(0, 0))), source.index(1, 0));
         QCOMPARE(proxy.index(0, 2, proxy.index(2, 0)).data().toString(), QString());
         QCOMPARE(proxy.index(0, 0, proxy.index(2, 0)).data().toString(), QStringLiteral("n2"));
-        QCOMPARE(childTexts(proxy, QModelIndex()).mid(3), (QStringList{QStringLiteral("u"), QStringLiteral("r3")}));
+        QCOMPARE(childTexts(proxy, QModelIndex()).mid(3),
+                 (QStringList { QStringLiteral("u"), QStringLiteral("r3") }));
 
         // Removing a row that sits in a group and the ungrouped list.
         source.remove(QModelIndex(), 0, 0);
-        QCOMPARE(childTexts(proxy, QModelIndex()).mid(3), (QStringList{QStringLiteral("r3")}));
+        QCOMPARE(childTexts(proxy, QModelIndex()).mid(3), (QStringList { QStringLiteral("r3") }));
         QCOMPARE(proxy.index(0, 0, proxy.index(0, 0)).data().toString(), QStringLiteral("r2"));
 
         QVERIFY(source.move(QModelIndex(), 0, 0, QModelIndex(), 3));
-        QCOMPARE(childTexts(proxy, proxy.index(0, 0)), (QStringList{QStringLiteral("r2")}));
+        QCOMPARE(childTexts(proxy, proxy.index(0, 0)), (QStringList { QStringLiteral("r2") }));
         source.setData(source.index(0, 1), QStringLiteral("A"));
         QCOMPARE(proxy.rowCount(), 4);
 
-        source.reset({{QStringLiteral("x"), QStringLiteral("D")}});
+        source.reset({ { QStringLiteral("x"), QStringLiteral("D") } });
         QCOMPARE(proxy.index(3, 0).data().toString(), QStringLiteral("D"));
-        QCOMPARE(childTexts(proxy, proxy.index(3, 0)), (QStringList{QStringLiteral("x")}));
+        QCOMPARE(childTexts(proxy, proxy.index(3, 0)), (QStringList { QStringLiteral("x") }));
     }
 
     void mirrorsTheSourceBelowTheGroups()
     {
         TreeModel source(2);
-        const QModelIndex r0 = source.append(QModelIndex(), {QStringLiteral("r0"), QStringLiteral("A")});
-        source.append(r0, {QStringLiteral("c0")});
+        const QModelIndex r0
+            = source.append(QModelIndex(), { QStringLiteral("r0"), QStringLiteral("A") });
+        source.append(r0, { QStringLiteral("c0") });
         QtGroupingProxy proxy(&source, QModelIndex(), 1);
         tester(&proxy);
         const QModelIndex proxyRow = proxy.index(0, 0, proxy.index(0, 0));
         QCOMPARE(proxy.rowCount(proxyRow), 1);
         QCOMPARE(proxy.index(0, 0, proxyRow).data().toString(), QStringLiteral("c0"));
-        source.append(source.index(0, 0), {QStringLiteral("c1")});
+        source.append(source.index(0, 0), { QStringLiteral("c1") });
         QCOMPARE(proxy.rowCount(proxyRow), 2);
         source.remove(source.index(0, 0), 0, 0);
         QCOMPARE(proxy.index(0, 0, proxyRow).data().toString(), QStringLiteral("c1"));

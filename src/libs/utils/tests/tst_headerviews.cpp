@@ -1,8 +1,8 @@
+#include <testregistry.h>
 #include <utils/checkedheaderview.h>
 #include <utils/hierarchicalheaderview.h>
 #include <utils/htmlheaderview.h>
 #include <utils/htmlstyleditemdelegate.h>
-#include <testregistry.h>
 
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -98,7 +98,8 @@ private slots:
         option.rect = QRect(0, 0, 300, 30);
         option.font = view.font();
         const QSize hint = delegate.sizeHint(option, model.index(0, 0));
-        const int markupWidth = QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("<b>bold</b> text"));
+        const int markupWidth
+            = QFontMetrics(view.font()).horizontalAdvance(QStringLiteral("<b>bold</b> text"));
         QVERIFY(hint.width() > 0);
         QVERIFY(hint.width() < markupWidth);
         view.selectRow(0);
@@ -132,7 +133,8 @@ private slots:
         const QImage after = header->grab().toImage();
         const int firstWidth = header->sectionSize(0);
         QVERIFY(differingPixels(before.copy(0, 0, firstWidth, before.height()),
-                                after.copy(0, 0, firstWidth, after.height())) > 0);
+                                after.copy(0, 0, firstWidth, after.height()))
+                > 0);
     }
 
     void hierarchicalWithoutHeaderModelIsPlain()

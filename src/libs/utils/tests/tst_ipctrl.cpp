@@ -1,5 +1,5 @@
-#include <utils/ipctrl.h>
 #include <testregistry.h>
+#include <utils/ipctrl.h>
 
 #include <QLineEdit>
 #include <QTest>

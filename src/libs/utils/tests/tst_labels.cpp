@@ -1,9 +1,9 @@
+#include <testregistry.h>
 #include <utils/clickablelabel.h>
 #include <utils/collapsibleframe.h>
 #include <utils/elidedlabel.h>
 #include <utils/elidedtextframe.h>
 #include <utils/groupbox.h>
-#include <testregistry.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,8 +46,9 @@ private slots:
 
         label.minimizeMaximumWidth();
         const QFontMetrics metrics(label.font());
-        QCOMPARE(label.maximumWidth(), metrics.horizontalAdvance(label.fullText())
-                                           + metrics.horizontalAdvance(QStringLiteral("...")));
+        QCOMPARE(label.maximumWidth(),
+                 metrics.horizontalAdvance(label.fullText())
+                     + metrics.horizontalAdvance(QStringLiteral("...")));
     }
 
     void setElidedTextUsesTheLabelWidth()
@@ -65,7 +66,8 @@ private slots:
         ElidedTextFrame frame;
         QSignalSpy spy(&frame, &ElidedTextFrame::elisionChanged);
         const int line = frame.fontMetrics().lineSpacing();
-        frame.setText(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+        frame.setText(
+            QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
         frame.resize(80, line + 2);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -106,9 +108,9 @@ private slots:
         }
         QVERIFY(headerLabel);
         const QMargins margins = frame.QWidget::layout()->contentsMargins();
-        QCOMPARE(frame.sizeHint(), headerLabel->sizeHint()
-                                       + QSize(margins.left() + margins.right(),
-                                               margins.top() + margins.bottom()));
+        QCOMPARE(frame.sizeHint(),
+                 headerLabel->sizeHint()
+                     + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
 
         frame.changeState();
         QVERIFY(content->isVisible());

@@ -1,6 +1,6 @@
+#include <testregistry.h>
 #include <utils/lineframe.h>
 #include <utils/panewidget.h>
-#include <testregistry.h>
 
 #include <QAction>
 #include <QLabel>
@@ -74,7 +74,7 @@ private slots:
     {
         RecordingPaneWidget panes;
         addPanes(panes, 3);
-        QCOMPARE(panes.inserted, (QList<int>{0, 1, 2}));
+        QCOMPARE(panes.inserted, (QList<int> { 0, 1, 2 }));
         panes.resize(400, 300);
         panes.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panes));
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(panes.toolBar()->actions().size(), 3);
         QCOMPARE(panes.widget(1)->objectName(), QStringLiteral("page2"));
         QCOMPARE(panes.paneText(1), QStringLiteral("Pane 2"));
-        QCOMPARE(panes.removed, (QList<int>{1}));
+        QCOMPARE(panes.removed, (QList<int> { 1 }));
         QVERIFY(removed);
         QVERIFY(removed->isHidden());
 

@@ -1,5 +1,5 @@
-#include <utils/popupwidget.h>
 #include <testregistry.h>
+#include <utils/popupwidget.h>
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -47,17 +47,26 @@ private slots:
         // Desktop (0, 0) to (799, 599).
         QTest::newRow("inside") << QRect(10, 10, 100, 100) << false << QPoint(10, 10);
         QTest::newRow("touching edges") << QRect(700, 500, 100, 100) << false << QPoint(700, 500);
-        QTest::newRow("past the right edge") << QRect(750, 10, 100, 100) << false << QPoint(700, 10);
-        QTest::newRow("wider than the desktop") << QRect(750, 10, 900, 100) << false << QPoint(0, 10);
+        QTest::newRow("past the right edge")
+            << QRect(750, 10, 100, 100) << false << QPoint(700, 10);
+        QTest::newRow("wider than the desktop")
+            << QRect(750, 10, 900, 100) << false << QPoint(0, 10);
         QTest::newRow("left of the desktop") << QRect(-30, 10, 100, 100) << false << QPoint(0, 10);
-        QTest::newRow("top below the bottom") << QRect(10, 650, 100, 100) << false << QPoint(10, 500);
-        QTest::newRow("short one flips above") << QRect(10, 600, 100, 100) << false << QPoint(10, 500);
-        QTest::newRow("bottom past the bottom") << QRect(10, 550, 100, 100) << false << QPoint(10, 500);
-        QTest::newRow("taller than the desktop") << QRect(10, 50, 100, 700) << false << QPoint(10, -100);
+        QTest::newRow("top below the bottom")
+            << QRect(10, 650, 100, 100) << false << QPoint(10, 500);
+        QTest::newRow("short one flips above")
+            << QRect(10, 600, 100, 100) << false << QPoint(10, 500);
+        QTest::newRow("bottom past the bottom")
+            << QRect(10, 550, 100, 100) << false << QPoint(10, 500);
+        QTest::newRow("taller than the desktop")
+            << QRect(10, 50, 100, 700) << false << QPoint(10, -100);
         QTest::newRow("above the top") << QRect(10, -20, 100, 100) << false << QPoint(10, 0);
-        QTest::newRow("rtl left of the desktop") << QRect(-30, 10, 100, 100) << true << QPoint(0, 10);
-        QTest::newRow("rtl past the right edge") << QRect(750, 10, 100, 100) << true << QPoint(700, 10);
-        QTest::newRow("rtl starting past the right") << QRect(820, 10, 100, 100) << true << QPoint(720, 10);
+        QTest::newRow("rtl left of the desktop")
+            << QRect(-30, 10, 100, 100) << true << QPoint(0, 10);
+        QTest::newRow("rtl past the right edge")
+            << QRect(750, 10, 100, 100) << true << QPoint(700, 10);
+        QTest::newRow("rtl starting past the right")
+            << QRect(820, 10, 100, 100) << true << QPoint(720, 10);
     }
 
     void placement()
@@ -65,7 +74,8 @@ private slots:
         QFETCH(QRect, popup);
         QFETCH(bool, rightToLeft);
         QFETCH(QPoint, expected);
-        QCOMPARE(PopupWidget::adjustedPosition(popup, QRect(0, 0, 800, 600), rightToLeft), expected);
+        QCOMPARE(PopupWidget::adjustedPosition(popup, QRect(0, 0, 800, 600), rightToLeft),
+                 expected);
     }
 
     void adjustMovesAShownPopupOntoTheDesktop()

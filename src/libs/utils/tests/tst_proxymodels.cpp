@@ -1,9 +1,9 @@
 #include "treemodel.h"
 
+#include <testregistry.h>
 #include <utils/flatproxymodel.h>
 #include <utils/transposeproxymodel.h>
 #include <utils/twolevelproxymodel.h>
-#include <testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QItemSelection>
@@ -30,11 +30,12 @@ void fillTable(TreeModel &model, int rows, int columns)
 // Groups with 2, 0 and 3 children, each child reading "g/i".
 void fillGroups(TreeModel &model)
 {
-    const int children[] = {2, 0, 3};
+    const int children[] = { 2, 0, 3 };
     for (int g = 0; g < 3; ++g) {
-        const QModelIndex group = model.append(QModelIndex(), {QStringLiteral("group %1").arg(g)});
+        const QModelIndex group
+            = model.append(QModelIndex(), { QStringLiteral("group %1").arg(g) });
         for (int i = 0; i < children[g]; ++i)
-            model.append(group, {QStringLiteral("%1/%2").arg(g).arg(i)});
+            model.append(group, { QStringLiteral("%1/%2").arg(g).arg(i) });
     }
 }
 
@@ -66,7 +67,8 @@ private slots:
         QCOMPARE(proxy.mapFromSource(source.index(2, 4)), proxy.index(4, 2));
         QVERIFY(!proxy.index(5, 0).isValid());
         QCOMPARE(proxy.rowCount(proxy.index(0, 0)), 0);
-        QVERIFY(proxy.mapSelectionToSource(QItemSelection(proxy.index(0, 0), proxy.index(1, 1))).isEmpty());
+        QVERIFY(proxy.mapSelectionToSource(QItemSelection(proxy.index(0, 0), proxy.index(1, 1)))
+                    .isEmpty());
     }
 
     void transposeWithoutSource()
@@ -87,7 +89,7 @@ private slots:
         tester(&proxy);
 
         QSignalSpy columnsInserted(&proxy, &QAbstractItemModel::columnsInserted);
-        source.insert(QModelIndex(), 2, {QStringLiteral("new")});
+        source.insert(QModelIndex(), 2, { QStringLiteral("new") });
         QCOMPARE(columnsInserted.count(), 1);
         QCOMPARE(columnsInserted.last().at(1).toInt(), 2);
         QCOMPARE(proxy.columnCount(), 4);
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(columnsMoved.count(), 1);
 
         QSignalSpy reset(&proxy, &QAbstractItemModel::modelReset);
-        source.reset({{QStringLiteral("a"), QStringLiteral("b")}});
+        source.reset({ { QStringLiteral("a"), QStringLiteral("b") } });
         QCOMPARE(reset.count(), 1);
         QCOMPARE(proxy.rowCount(), 5);
         QCOMPARE(proxy.columnCount(), 1);
@@ -143,7 +145,7 @@ private slots:
 
         QSignalSpy inserted(&proxy, &QAbstractItemModel::rowsInserted);
         QSignalSpy counted(&proxy, &FlatProxyModel::rowCountChanged);
-        source.insert(source.index(1, 0), 0, {QStringLiteral("1/0")});
+        source.insert(source.index(1, 0), 0, { QStringLiteral("1/0") });
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(inserted.last().at(1).toInt(), 2);
         QVERIFY(counted.count() >= 1);
@@ -161,24 +163,25 @@ private slots:
         // Groups themselves: removal, insertion with children, moves, reset.
         source.remove(QModelIndex(), 0, 0);
         QCOMPARE(proxy.rowCount(), 4);
-        const QModelIndex group = source.insert(QModelIndex(), 0, {QStringLiteral("new group")});
-        source.append(group, {QStringLiteral("n/0")});
+        const QModelIndex group = source.insert(QModelIndex(), 0, { QStringLiteral("new group") });
+        source.append(group, { QStringLiteral("n/0") });
         QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("n/0"));
         QVERIFY(source.move(QModelIndex(), 0, 0, QModelIndex(), 3));
         QCOMPARE(proxy.index(4, 0).data().toString(), QStringLiteral("n/0"));
         QVERIFY(source.move(source.index(1, 0), 0, 0, source.index(0, 0), 0));
         QCOMPARE(proxy.rowCount(), 5);
-        source.reset({{QStringLiteral("empty")}});
+        source.reset({ { QStringLiteral("empty") } });
         QCOMPARE(proxy.rowCount(), 0);
     }
 
     void twoLevelCutsTheTree()
     {
         TreeModel source(2);
-        const QModelIndex top = source.append(QModelIndex(), {QStringLiteral("top"), QStringLiteral("t1")});
-        const QModelIndex child = source.append(top, {QStringLiteral("child")});
-        source.append(child, {QStringLiteral("grandchild")});
-        source.append(QModelIndex(), {QStringLiteral("second")});
+        const QModelIndex top
+            = source.append(QModelIndex(), { QStringLiteral("top"), QStringLiteral("t1") });
+        const QModelIndex child = source.append(top, { QStringLiteral("child") });
+        source.append(child, { QStringLiteral("grandchild") });
+        source.append(QModelIndex(), { QStringLiteral("second") });
 
         TwoLevelProxyModel proxy;
         proxy.setSourceModel(&source);
@@ -204,9 +207,10 @@ private slots:
         proxy.setSourceModel(&source);
         tester(&proxy);
 
-        source.insert(source.index(1, 0), 0, {QStringLiteral("1/0")});
+        source.insert(source.index(1, 0), 0, { QStringLiteral("1/0") });
         QCOMPARE(proxy.rowCount(proxy.index(1, 0)), 1);
-        const QModelIndex deep = source.insert(source.index(0, 0, source.index(1, 0)), 0, {QStringLiteral("deep")});
+        const QModelIndex deep
+            = source.insert(source.index(0, 0, source.index(1, 0)), 0, { QStringLiteral("deep") });
         Q_UNUSED(deep)
         QCOMPARE(proxy.rowCount(proxy.index(0, 0, proxy.index(1, 0))), 0);
         source.remove(source.index(2, 0), 1, 2);
@@ -220,7 +224,7 @@ private slots:
         QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("renamed"));
         source.remove(QModelIndex(), 0, 1);
         QCOMPARE(proxy.rowCount(), 1);
-        source.reset({{QStringLiteral("x")}, {QStringLiteral("y")}});
+        source.reset({ { QStringLiteral("x") }, { QStringLiteral("y") } });
         QCOMPARE(proxy.rowCount(), 2);
     }
 };

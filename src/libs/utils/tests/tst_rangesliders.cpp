@@ -1,11 +1,11 @@
+#include <testregistry.h>
 #include <utils/ctkdoublerangeslider.h>
 #include <utils/ctkrangeslider.h>
-#include <testregistry.h>
 
 #include <QSignalSpy>
 
-#include <cmath>
 #include <QTest>
+#include <cmath>
 
 class TestRangeSliders : public QObject
 {
@@ -75,7 +75,7 @@ private slots:
     {
         QFETCH(int, orientation);
         const bool horizontal = orientation == Qt::Horizontal;
-        ctkRangeSlider slider{Qt::Orientation(orientation)};
+        ctkRangeSlider slider { Qt::Orientation(orientation) };
         slider.setRange(0, 100);
         slider.setValues(20, 80);
         slider.resize(horizontal ? QSize(300, 30) : QSize(30, 300));
@@ -99,8 +99,8 @@ private slots:
         // The lower handle cannot pass the upper one.
         const int upperValue = slider.maximumValue();
         const QPoint lowerAgain = slider.handleRect(ctkRangeSlider::MinimumHandle).center();
-        drag(&slider, lowerAgain, horizontal ? QPoint(slider.width() - 2, lowerAgain.y())
-                                             : QPoint(lowerAgain.x(), 2));
+        drag(&slider, lowerAgain,
+             horizontal ? QPoint(slider.width() - 2, lowerAgain.y()) : QPoint(lowerAgain.x(), 2));
         QCOMPARE(slider.minimumValue(), upperValue);
         QCOMPARE(slider.maximumValue(), upperValue);
     }
@@ -140,7 +140,8 @@ private slots:
         slider.show();
         QVERIFY(QTest::qWaitForWindowExposed(&slider));
         const QPoint middle = (slider.handleRect(ctkRangeSlider::MinimumHandle).center()
-                               + slider.handleRect(ctkRangeSlider::MaximumHandle).center()) / 2;
+                               + slider.handleRect(ctkRangeSlider::MaximumHandle).center())
+            / 2;
         drag(&slider, middle, middle + QPoint(30, 0));
         QVERIFY(slider.minimumValue() > 30);
         QCOMPARE(slider.maximumValue() - slider.minimumValue(), 30);

@@ -1,6 +1,7 @@
 // Renders every visible widget of the library into a PNG in the build tree
 // (screenshots/ next to the test binary's sources) for a reviewer to look at.
 
+#include <testregistry.h>
 #include <utils/actionbutton.h>
 #include <utils/animatedtoolbutton.h>
 #include <utils/checkcombobox.h>
@@ -28,7 +29,6 @@
 #include <utils/toolbarspacer.h>
 #include <utils/toolbarwidget.h>
 #include <utils/treecombobox.h>
-#include <testregistry.h>
 
 #include <QAction>
 #include <QDir>
@@ -69,10 +69,9 @@ protected:
     {
         QPainter painter(this);
         Utils::RizuvivaStyleHelper::horizontalGradient(&painter, rect(), rect());
-        const QStyle::PrimitiveElement elements[] = {QStyle::PE_IndicatorArrowUp,
-                                                     QStyle::PE_IndicatorArrowDown,
-                                                     QStyle::PE_IndicatorArrowLeft,
-                                                     QStyle::PE_IndicatorArrowRight};
+        const QStyle::PrimitiveElement elements[]
+            = { QStyle::PE_IndicatorArrowUp, QStyle::PE_IndicatorArrowDown,
+                QStyle::PE_IndicatorArrowLeft, QStyle::PE_IndicatorArrowRight };
         for (int i = 0; i < 4; ++i) {
             QStyleOption option;
             option.initFrom(this);
@@ -141,7 +140,8 @@ private slots:
         Utils::PaneWidget panes;
         panes.setToolButtonStyle(Qt::ToolButtonTextOnly);
         panes.addPane(new QLabel(QStringLiteral("Setup pane")), QStringLiteral("Setup"));
-        panes.addPane(new QLabel(QStringLiteral("Corrections pane")), QStringLiteral("Corrections"));
+        panes.addPane(new QLabel(QStringLiteral("Corrections pane")),
+                      QStringLiteral("Corrections"));
         auto *third = new QWidget;
         auto *lines = new QVBoxLayout(third);
         lines->addWidget(new QLabel(QStringLiteral("Above the line")));
@@ -222,12 +222,12 @@ private slots:
         QWidget page;
         auto *layout = new QVBoxLayout(&page);
         auto *check = new CheckComboBox;
-        check->addItems({QStringLiteral("XYZ"), QStringLiteral("Lv"), QStringLiteral("CCT")});
+        check->addItems({ QStringLiteral("XYZ"), QStringLiteral("Lv"), QStringLiteral("CCT") });
         check->setDefaultText(QStringLiteral("Nothing selected"));
-        check->setCheckedItems({QStringLiteral("XYZ"), QStringLiteral("CCT")});
+        check->setCheckedItems({ QStringLiteral("XYZ"), QStringLiteral("CCT") });
         layout->addWidget(check);
         auto *empty = new CheckComboBox;
-        empty->addItems({QStringLiteral("A")});
+        empty->addItems({ QStringLiteral("A") });
         empty->setDefaultText(QStringLiteral("Nothing selected"));
         layout->addWidget(empty);
         auto *tree = new TreeComboBox;
@@ -248,8 +248,9 @@ private slots:
         auto *frame = new Utils::ElidedTextFrame;
         frame->setFrameShape(QFrame::Box);
         frame->setMinimumHeight(40);
-        frame->setText(QStringLiteral("Wrapped text over as many lines as fit, and the last one is elided when "
-                                      "there is more text than room in the frame."));
+        frame->setText(QStringLiteral(
+            "Wrapped text over as many lines as fit, and the last one is elided when "
+            "there is more text than room in the frame."));
         layout->addWidget(frame);
         auto *collapsible = new CollapsibleFrame(nullptr, QStringLiteral("Collapsible frame"));
         collapsible->addWidget(new QLabel(QStringLiteral("Content of the frame")));

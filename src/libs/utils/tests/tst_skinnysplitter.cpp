@@ -1,5 +1,5 @@
-#include <utils/skinnysplitter.h>
 #include <testregistry.h>
+#include <utils/skinnysplitter.h>
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -79,7 +79,8 @@ private slots:
         const QColor expected = QColor(223, 223, 223).darker(172);
         const QColor middle = image.pixelColor(2, image.height() / 2);
         QVERIFY2(qAbs(middle.red() - expected.red()) <= 20,
-                 qPrintable(QStringLiteral("middle %1 expected %2").arg(middle.name(), expected.name())));
+                 qPrintable(
+                     QStringLiteral("middle %1 expected %2").arg(middle.name(), expected.name())));
     }
 };
 

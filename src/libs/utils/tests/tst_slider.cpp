@@ -1,6 +1,6 @@
+#include <testregistry.h>
 #include <utils/slider.h>
 #include <utils/sliderstyle.h>
-#include <testregistry.h>
 
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -110,7 +110,8 @@ private slots:
         const QImage drawn = slider.grab().toImage();
         option.sliderPosition = 10;
         option.rect = slider.rect();
-        const QRect handleRect = style.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle);
+        const QRect handleRect
+            = style.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle);
         QCOMPARE(handleRect.size(), QSize(21, 21));
         QCOMPARE(drawn.pixelColor(handleRect.center()), QColor(Qt::blue));
         QVERIFY(drawn.pixelColor(5, 10) != QColor(Qt::blue));

@@ -1,5 +1,5 @@
-#include <utils/slidingstackedwidget.h>
 #include <testregistry.h>
+#include <utils/slidingstackedwidget.h>
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include <utils/rizuvivastylehelper.h>
 #include <testregistry.h>
+#include <utils/rizuvivastylehelper.h>
 
 #include <QApplication>
 #include <QPainter>
@@ -75,8 +75,8 @@ private slots:
     {
         QFETCH(int, factor);
         QFETCH(QColor, expected);
-        const QColor merged
-            = RizuvivaStyleHelper::mergedColors(QColor(200, 100, 50, 128), QColor(10, 20, 30), factor);
+        const QColor merged = RizuvivaStyleHelper::mergedColors(QColor(200, 100, 50, 128),
+                                                                QColor(10, 20, 30), factor);
         QCOMPARE(merged, expected);
     }
 
@@ -107,7 +107,8 @@ private slots:
     void arrows()
     {
         QPixmapCache::clear();
-        QVERIFY(opaquePixels(arrowImage(QStyle::PE_IndicatorArrowDown, QRect(0, 0, 1, 20), true)) == 0);
+        QVERIFY(opaquePixels(arrowImage(QStyle::PE_IndicatorArrowDown, QRect(0, 0, 1, 20), true))
+                == 0);
 
         const QImage down = arrowImage(QStyle::PE_IndicatorArrowDown, QRect(0, 0, 20, 20), true);
         const QImage up = arrowImage(QStyle::PE_IndicatorArrowUp, QRect(0, 0, 20, 20), true);
@@ -117,18 +118,22 @@ private slots:
         QStyleOption option;
         option.rect = QRect(0, 0, 20, 20);
         option.state = QStyle::State_Enabled;
-        const QString downKey = RizuvivaStyleHelper::arrowCacheKey(QStyle::PE_IndicatorArrowDown, &option);
+        const QString downKey
+            = RizuvivaStyleHelper::arrowCacheKey(QStyle::PE_IndicatorArrowDown, &option);
         QVERIFY(downKey.startsWith(QStringLiteral("arrow-$qt_ia-")));
-        QVERIFY(downKey != RizuvivaStyleHelper::arrowCacheKey(QStyle::PE_IndicatorArrowUp, &option));
+        QVERIFY(downKey
+                != RizuvivaStyleHelper::arrowCacheKey(QStyle::PE_IndicatorArrowUp, &option));
         option.rect = QRect(0, 0, 30, 30);
-        QVERIFY(downKey != RizuvivaStyleHelper::arrowCacheKey(QStyle::PE_IndicatorArrowDown, &option));
+        QVERIFY(downKey
+                != RizuvivaStyleHelper::arrowCacheKey(QStyle::PE_IndicatorArrowDown, &option));
         QPixmap cached;
         QVERIFY(QPixmapCache::find(downKey, &cached));
 
         // A disabled arrow is painted once in the palette's mid colour.
         QPalette palette;
         palette.setColor(QPalette::Mid, QColor(10, 200, 30));
-        const QImage disabled = arrowImage(QStyle::PE_IndicatorArrowLeft, QRect(0, 0, 20, 20), false, palette);
+        const QImage disabled
+            = arrowImage(QStyle::PE_IndicatorArrowLeft, QRect(0, 0, 20, 20), false, palette);
         bool sawMid = false;
         for (int y = 0; y < disabled.height(); ++y) {
             for (int x = 0; x < disabled.width(); ++x) {
@@ -149,7 +154,8 @@ private slots:
         image.fill(Qt::transparent);
         QPainter painter(&image);
         RizuvivaStyleHelper::verticalGradient(&painter, QRect(0, 0, 60, 30), QRect(10, 0, 20, 30));
-        RizuvivaStyleHelper::horizontalGradient(&painter, QRect(0, 0, 60, 24), QRect(30, 0, 30, 24), true);
+        RizuvivaStyleHelper::horizontalGradient(&painter, QRect(0, 0, 60, 24), QRect(30, 0, 30, 24),
+                                                true);
         RizuvivaStyleHelper::menuGradient(&painter, QRect(0, 0, 60, 30), QRect(0, 24, 60, 6));
         painter.end();
         QCOMPARE(qAlpha(image.pixel(0, 10)), 0);
@@ -197,8 +203,10 @@ private slots:
         QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        RizuvivaStyleHelper::drawIconWithShadow(icon, QRect(12, 12, 16, 16), &painter, QIcon::Normal);
-        RizuvivaStyleHelper::drawIconWithShadow(icon, QRect(12, 12, 16, 16), &painter, QIcon::Disabled);
+        RizuvivaStyleHelper::drawIconWithShadow(icon, QRect(12, 12, 16, 16), &painter,
+                                                QIcon::Normal);
+        RizuvivaStyleHelper::drawIconWithShadow(icon, QRect(12, 12, 16, 16), &painter,
+                                                QIcon::Disabled);
         painter.end();
         QVERIFY(opaquePixels(image) > 16 * 16);
     }

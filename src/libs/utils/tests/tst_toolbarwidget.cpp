@@ -1,7 +1,7 @@
+#include <testregistry.h>
 #include <utils/clickablelabel.h>
 #include <utils/toolbarspacer.h>
 #include <utils/toolbarwidget.h>
-#include <testregistry.h>
 
 #include <QAction>
 #include <QLabel>
@@ -54,10 +54,10 @@ private slots:
         QAction second(QStringLiteral("second"));
         QAction before(QStringLiteral("before"));
         widget.addAction(&first);
-        widget.addActions({&second});
+        widget.addActions({ &second });
         widget.insertAction(&first, &before);
         QList<QAction *> actions = widget.actions();
-        QCOMPARE(actions.mid(actions.size() - 3), (QList<QAction *>{&before, &first, &second}));
+        QCOMPARE(actions.mid(actions.size() - 3), (QList<QAction *> { &before, &first, &second }));
         widget.removeAction(&first);
         QVERIFY(!widget.actions().contains(&first));
         auto *spacer = new ToolBarSpacer;

@@ -1,5 +1,5 @@
-#include <utils/waveaudiofile.h>
 #include <testregistry.h>
+#include <utils/waveaudiofile.h>
 
 #include <QFile>
 #include <QTest>

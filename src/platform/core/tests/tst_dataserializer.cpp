@@ -97,7 +97,7 @@ private slots:
     void rewritingReplacesTheWholeFile()
     {
         QString const file = path("rewrite.data");
-        for (int size : {1000, 3}) {
+        for (int size : { 1000, 3 }) {
             Core::DataSerializer writer(file, 9, 1, 1);
             QVERIFY(writer.openForWriting());
             writer.stream() << QByteArray(size, 'a');

@@ -11,7 +11,11 @@ class Archive : public Core::SelfReference<Archive>
 {
 public:
     Archive() { ++g_alive; }
-    Archive(Archive const &other) : Core::SelfReference<Archive>(other) { ++g_alive; }
+    Archive(Archive const &other)
+        : Core::SelfReference<Archive>(other)
+    {
+        ++g_alive;
+    }
     ~Archive() override { --g_alive; }
 };
 

@@ -22,7 +22,8 @@ private slots:
         QTest::newRow("exactly the width") << "123456789" << 9 << "123456789";
         QTest::newRow("cut at the width") << "1234567890AB" << 9 << "123456789";
         QTest::newRow("empty") << "" << 17 << "";
-        QTest::newRow("latin-1") << QString::fromUtf8("Lamp \u00b5W") << 13 << QString::fromUtf8("Lamp \u00b5W");
+        QTest::newRow("latin-1") << QString::fromUtf8("Lamp \u00b5W") << 13
+                                 << QString::fromUtf8("Lamp \u00b5W");
         QTest::newRow("width one") << "AB" << 1 << "A";
     }
 
@@ -45,7 +46,7 @@ private slots:
 
     void shorterTextHidesTheLongerOne()
     {
-        std::array<unsigned char, 21> field{};
+        std::array<unsigned char, 21> field {};
         StringConversion::toChar(QStringLiteral("A long illuminant"), field.data(), 21);
         StringConversion::toChar(QStringLiteral("D65"), field.data(), 21);
         QCOMPARE(StringConversion::fromChar(field.data(), 21), QStringLiteral("D65"));
@@ -53,7 +54,7 @@ private slots:
 
     void backToBackFieldsStayApart()
     {
-        std::array<unsigned char, 18> image{};
+        std::array<unsigned char, 18> image {};
         StringConversion::toChar(QStringLiteral("SN0000001"), image.data(), 9);
         StringConversion::toChar(QStringLiteral("KV-610"), image.data() + 9, 9);
         QCOMPARE(StringConversion::fromChar(image.data(), 9), QStringLiteral("SN0000001"));
@@ -62,7 +63,7 @@ private slots:
 
     void zeroFieldsAndBadArgumentsReadEmpty()
     {
-        std::array<unsigned char, 10> field{};
+        std::array<unsigned char, 10> field {};
         QVERIFY(StringConversion::fromChar(field.data(), 10).isEmpty());
         QVERIFY(StringConversion::fromChar(nullptr, 10).isEmpty());
         QVERIFY(StringConversion::fromChar(field.data(), 0).isEmpty());

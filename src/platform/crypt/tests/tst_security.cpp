@@ -84,7 +84,8 @@ private slots:
         QString const signedText = Security::secureMessage(m_private, kExport, kBegin, kEnd, 1);
         QVERIFY(!Security::authenticateMessage(fixture("otherpub.pem"), signedText, kBegin, kEnd));
 
-        QString const otherSigned = Security::secureMessage(fixture("otherpriv.pem"), kExport, kBegin, kEnd, 1);
+        QString const otherSigned
+            = Security::secureMessage(fixture("otherpriv.pem"), kExport, kBegin, kEnd, 1);
         QVERIFY(!otherSigned.isEmpty());
         QVERIFY(!Security::authenticateMessage(m_public, otherSigned, kBegin, kEnd));
     }
@@ -99,9 +100,11 @@ private slots:
         QString noBegin = signedText;
         noBegin.remove(kBegin);
         QVERIFY(!Security::authenticateMessage(m_public, noBegin, kBegin, kEnd));
-        QString emptyBlock = kExport + QLatin1Char('\n') + kBegin + QLatin1Char('\n') + kEnd + QLatin1Char('\n');
+        QString emptyBlock
+            = kExport + QLatin1Char('\n') + kBegin + QLatin1Char('\n') + kEnd + QLatin1Char('\n');
         QVERIFY(!Security::authenticateMessage(m_public, emptyBlock, kBegin, kEnd));
-        QString garbage = kExport + QLatin1Char('\n') + kBegin + QLatin1String("\n!!notbase64!!\n") + kEnd;
+        QString garbage
+            = kExport + QLatin1Char('\n') + kBegin + QLatin1String("\n!!notbase64!!\n") + kEnd;
         QVERIFY(!Security::authenticateMessage(m_public, garbage, kBegin, kEnd));
         QVERIFY(!Security::authenticateMessage(m_public, signedText, QString(), kEnd));
     }
@@ -109,7 +112,8 @@ private slots:
     void unusableKeysFailVisibly()
     {
         QVERIFY(Security::secureMessage(QString(), kExport, kBegin, kEnd, 1).isNull());
-        QVERIFY(Security::secureMessage(QStringLiteral("not a key"), kExport, kBegin, kEnd, 1).isNull());
+        QVERIFY(Security::secureMessage(QStringLiteral("not a key"), kExport, kBegin, kEnd, 1)
+                    .isNull());
         QVERIFY(Security::secureMessage(m_public, kExport, kBegin, kEnd, 1).isNull());
         QVERIFY(Security::secureMessage(fixture("ecpriv.pem"), kExport, kBegin, kEnd, 1).isNull());
         QVERIFY(Security::secureMessage(m_private, kExport, kBegin, kEnd, 2).isNull());
@@ -123,7 +127,8 @@ private slots:
     void keyPathsComeFromSettings()
     {
         QSettings settings;
-        settings.setValue(QStringLiteral("Signing/PublicKeyFile"), QStringLiteral(TEST_SOURCE_DIR "/tests/otherpub.pem"));
+        settings.setValue(QStringLiteral("Signing/PublicKeyFile"),
+                          QStringLiteral(TEST_SOURCE_DIR "/tests/otherpub.pem"));
         QCOMPARE(KeyFiles::publicKeyPath(), QStringLiteral(TEST_SOURCE_DIR "/tests/otherpub.pem"));
         QCOMPARE(KeyFiles::publicKey(), fixture("otherpub.pem"));
         QCOMPARE(KeyFiles::privateKeyPath(), KeyFiles::defaultPrivateKeyPath());

@@ -31,8 +31,8 @@ Complex toZ(Complex s)
 
 bool validFrequency(double frequency, double sampleRate)
 {
-    return std::isfinite(frequency) && std::isfinite(sampleRate) && sampleRate > 0
-        && frequency > 0 && frequency < sampleRate * 0.5;
+    return std::isfinite(frequency) && std::isfinite(sampleRate) && sampleRate > 0 && frequency > 0
+        && frequency < sampleRate * 0.5;
 }
 
 double warp(double frequency, double sampleRate)
@@ -159,7 +159,8 @@ bool BandPass::setup(int order, double sampleRate, double centerFrequency, doubl
 {
     m_stages.clear();
     double w0 = 0, bw = 0, centre = 0;
-    if (!validOrder(order) || !bandEdges(sampleRate, centerFrequency, widthFrequency, w0, bw, centre))
+    if (!validOrder(order)
+        || !bandEdges(sampleRate, centerFrequency, widthFrequency, w0, bw, centre))
         return false;
     Prototype const prototype(order);
     Complex s1, s2;
@@ -184,7 +185,8 @@ bool BandStop::setup(int order, double sampleRate, double centerFrequency, doubl
 {
     m_stages.clear();
     double w0 = 0, bw = 0, centre = 0;
-    if (!validOrder(order) || !bandEdges(sampleRate, centerFrequency, widthFrequency, w0, bw, centre))
+    if (!validOrder(order)
+        || !bandEdges(sampleRate, centerFrequency, widthFrequency, w0, bw, centre))
         return false;
     Complex const notch = toZ(Complex(0.0, w0));
     Prototype const prototype(order);

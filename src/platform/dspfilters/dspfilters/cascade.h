@@ -40,8 +40,7 @@ class DirectFormII
 public:
     void reset(int numStages) { m_state.assign(size_t(numStages) * 2, 0.0); }
 
-    template<typename Sample>
-    void process(Cascade const &cascade, int numSamples, Sample *samples)
+    template<typename Sample> void process(Cascade const &cascade, int numSamples, Sample *samples)
     {
         std::vector<Biquad> const &stages = cascade.stages();
         if (m_state.size() != stages.size() * 2)

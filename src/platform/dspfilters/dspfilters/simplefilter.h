@@ -13,8 +13,7 @@ template<class Design, int Channels = 1, class State = DirectFormII>
 class SimpleFilter : public Design
 {
 public:
-    template<typename... Args>
-    bool setup(Args &&...args)
+    template<typename... Args> bool setup(Args &&...args)
     {
         bool const ok = Design::setup(std::forward<Args>(args)...);
         reset();
@@ -27,8 +26,7 @@ public:
             state.reset(Design::numStages());
     }
 
-    template<typename Sample>
-    void process(int numSamples, Sample *const *channels)
+    template<typename Sample> void process(int numSamples, Sample *const *channels)
     {
         for (int c = 0; c < Channels; ++c)
             m_states[c].process(*this, numSamples, channels[c]);

@@ -54,10 +54,10 @@ private slots:
         CountingPlugin plugin;
         IPlugin *base = &plugin;
         QString error;
-        QVERIFY(base->initialize({QStringLiteral("a")}, &error));
-        QCOMPARE(plugin.initialized, QStringList{QStringLiteral("a")});
+        QVERIFY(base->initialize({ QStringLiteral("a") }, &error));
+        QCOMPARE(plugin.initialized, QStringList { QStringLiteral("a") });
         QCOMPARE(error, QStringLiteral("ok"));
-        QVERIFY(!base->initialize({QStringLiteral("-fail")}, nullptr));
+        QVERIFY(!base->initialize({ QStringLiteral("-fail") }, nullptr));
         base->launch();
         base->launch();
         QCOMPARE(plugin.launches, 2);
