@@ -11,7 +11,8 @@ packages=(
     libqwt-qt5-dev libquazip1-qt5-dev libhidapi-dev libssl-dev libfftw3-dev
     clang libclang-rt-14-dev
     xvfb xauth libgl1-mesa-dri libgl1-mesa-dev libglu1-mesa-dev
-    fonts-dejavu-core socat
+    fonts-dejavu-core socat clang-format
+    zip unzip zlib1g-dev sox xdotool imagemagick
 )
 
 missing=()
