@@ -193,7 +193,11 @@ Spectrum Spectrum::daylight(double temperature)
 
 namespace Internal {
 
-Spectrum cieDaylight(double t)
+namespace {
+
+// The CIE factors M1 and M2 of daylight at the daylight-locus temperature t;
+// false outside 4000 to 25000 K.
+bool daylightFactors(double t, double &m1, double &m2)
 {
     double xd;
     if (t >= 4000.0 && t <= 7000.0)
@@ -201,14 +205,18 @@ Spectrum cieDaylight(double t)
     else if (t > 7000.0 && t <= 25000.0)
         xd = -2.0064e9 / (t * t * t) + 1.9018e6 / (t * t) + 0.24748e3 / t + 0.23704;
     else
-        return Spectrum();
+        return false;
     double const yd = -3.000 * xd * xd + 2.870 * xd - 0.275;
     double const m = 0.0241 + 0.2562 * xd - 0.7341 * yd;
     if (m == 0.0)
-        return Spectrum();
-    double const m1 = (-1.3515 - 1.7703 * xd + 5.9114 * yd) / m;
-    double const m2 = (0.0300 - 31.4424 * xd + 30.0717 * yd) / m;
+        return false;
+    m1 = (-1.3515 - 1.7703 * xd + 5.9114 * yd) / m;
+    m2 = (0.0300 - 31.4424 * xd + 30.0717 * yd) / m;
+    return true;
+}
 
+Spectrum daylightFromFactors(double m1, double m2)
+{
     Spectrum const &s0 = daylightComponent(0);
     Spectrum const &s1 = daylightComponent(1);
     Spectrum const &s2 = daylightComponent(2);
@@ -219,6 +227,26 @@ Spectrum cieDaylight(double t)
     for (int i = 0; i < n; ++i)
         values[i] = s0.at(i) + m1 * s1.at(i) + m2 * s2.at(i);
     return Spectrum(s0.start(), s0.end(), s0.delta(), values);
+}
+
+} // namespace
+
+Spectrum cieDaylight(double t)
+{
+    double m1 = 0.0;
+    double m2 = 0.0;
+    if (!daylightFactors(t, m1, m2))
+        return Spectrum();
+    return daylightFromFactors(m1, m2);
+}
+
+Spectrum cieTabulatedDaylight(double t)
+{
+    double m1 = 0.0;
+    double m2 = 0.0;
+    if (!daylightFactors(t, m1, m2))
+        return Spectrum();
+    return daylightFromFactors(std::round(m1 * 1000.0) / 1000.0, std::round(m2 * 1000.0) / 1000.0);
 }
 
 } // namespace Internal

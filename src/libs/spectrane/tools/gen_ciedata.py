@@ -8,8 +8,14 @@ data files at build or run time. Besides copying the published figures, the
 script computes the 63-line isotemperature table (Planckian locus in CIE 1960
 u,v with the slope of the isotemperature lines, 620 to 0 mired) from the
 CIE 1931 2-degree observer (its 5 nm points), 360 to 830 nm, c2 = 1.4388e-2 m K.
+
+The illuminant files hold the CIE values divided by 100; they are written back
+on the CIE scale (A and D65 100 at 560 nm), shifted in decimal so that no
+binary rounding enters, and on their published grids: the library interpolates
+them onto the grids it hands out.
 """
 import csv
+import decimal
 import math
 import os
 import sys
@@ -68,6 +74,10 @@ def isotemperature_table(cmf):
     return lines
 
 
+def cie_scale(text):
+    return float(decimal.Decimal(text) * 100)
+
+
 def fmt(v):
     s = repr(float(v))
     return s
@@ -101,6 +111,18 @@ def main():
     _, rob = read(folder, 'robertson_isotemperature.csv')
     if len(rob) != 31:
         sys.exit('robertson: %d rows' % len(rob))
+    _, ia = read(folder, 'cie_illuminant_a_1nm.csv')
+    check_grid(ia, 300, 1, 531, 'illuminant A')
+    _, ib = read(folder, 'cie_illuminant_b_5nm.csv')
+    check_grid(ib, 340, 5, 87, 'illuminant B')
+    _, ic = read(folder, 'cie_illuminant_c_5nm.csv')
+    check_grid(ic, 320, 5, 93, 'illuminant C')
+    _, id65 = read(folder, 'cie_illuminant_d65_5nm.csv')
+    check_grid(id65, 300, 5, 107, 'illuminant D65')
+    head, ifl = read(folder, 'cie_illuminants_f1_f12_5nm.csv')
+    check_grid(ifl, 380, 5, 81, 'illuminants F1-F12')
+    if head[1:] != ['F%d' % i for i in range(1, 13)]:
+        sys.exit('illuminants F1-F12: columns %s' % ','.join(head))
 
     c31f = [[float(v) for v in r] for r in c31]
     # The isotemperature table of the instruments was computed on the 5 nm points of the
@@ -143,6 +165,16 @@ def main():
     out += array('isotemperatureLines', [list(r) for r in iso],
                  'Planckian locus in CIE 1960 u,v with the slope t of the isotemperature line and the\n'
                  '// reciprocal temperature (mired), 620 to 0 mired in steps of 10 (the last 1e-24).')
+    out += array('illuminantA', [[cie_scale(r[1])] for r in ia],
+                 'CIE standard illuminant A, 300 to 830 nm at 1 nm, 100 at 560 nm.')
+    out += array('illuminantB', [[cie_scale(r[1])] for r in ib],
+                 'CIE illuminant B, 340 to 770 nm at 5 nm.')
+    out += array('illuminantC', [[cie_scale(r[1])] for r in ic],
+                 'CIE illuminant C, 320 to 780 nm at 5 nm.')
+    out += array('illuminantD65', [[cie_scale(r[1])] for r in id65],
+                 'CIE standard illuminant D65, 300 to 830 nm at 5 nm, 100 at 560 nm.')
+    out += array('fluorescentIlluminants', [[cie_scale(v) for v in r[1:]] for r in ifl],
+                 'CIE fluorescent illuminants F1 to F12, 380 to 780 nm at 5 nm.')
     out += ['} // namespace Internal', '} // namespace Spectrane', '']
     with open(target, 'w') as f:
         f.write('\n'.join(out))
