@@ -1,0 +1,29 @@
+#include "metatypes.h"
+
+#include "imeasurement.h"
+#include "measurement.h"
+
+#include <colorimeter/lampdata.h>
+#include <daq/daqunits.h>
+#include <meter/ireading.h>
+
+#include <QMetaType>
+
+namespace Application {
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<IMeasurementPtr>("Application::IMeasurementPtr");
+    qRegisterMetaType<IMeasurementList>("IMeasurementList");
+    qRegisterMetaType<IMeasurementList>("Application::IMeasurementList");
+    qRegisterMetaType<MeasurementPtr>("Application::MeasurementPtr");
+    qRegisterMetaType<MeasurementList>("Application::MeasurementList");
+    qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
+    qRegisterMetaType<Colorimeter::LampData>("Colorimeter::LampData");
+    qRegisterMetaTypeStreamOperators<Colorimeter::LampData>("Colorimeter::LampData");
+    qRegisterMetaType<Colorimeter::LampDataPtr>("Colorimeter::LampDataPtr");
+    qRegisterMetaType<Daq::DaqUnits>("Daq::DaqUnits");
+    qRegisterMetaTypeStreamOperators<Daq::DaqUnits>("Daq::DaqUnits");
+}
+
+} // namespace Application
