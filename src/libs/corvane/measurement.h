@@ -39,7 +39,7 @@ public:
     using InterpolationMethod
         = Spectrane::Spectrum (*)(Spectrane::Spectrum const &, double, double, double);
 
-    explicit Measurement(MeasurementTypeId type);
+    explicit Measurement(MeasurementTypeId type = StandardMeasurementTypeId);
     ~Measurement() override;
 
     virtual int count() const;

@@ -16,30 +16,41 @@ MeasurementProject::MeasurementProject()
 
 MeasurementProject::~MeasurementProject() = default;
 
+namespace {
+
+int firstIndexOf(IMeasurementList const &list, IMeasurement *measurement)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i).data() == measurement)
+            return i;
+    return -1;
+}
+
+} // namespace
+
 IMeasurementList MeasurementProject::measurements() const
 {
+    QMutexLocker locker(&m_listMutex);
     return m_measurements;
 }
 
 int MeasurementProject::count() const
 {
+    QMutexLocker locker(&m_listMutex);
     return m_measurements.size();
 }
 
 int MeasurementProject::indexOf(IMeasurementPtr measurement) const
 {
-    for (int i = 0; i < m_measurements.size(); ++i)
-        if (m_measurements.at(i).data() == measurement.data())
-            return i;
-    return -1;
+    QMutexLocker locker(&m_listMutex);
+    return firstIndexOf(m_measurements, measurement.data());
 }
 
 IMeasurementPtr MeasurementProject::findMeasurement(IMeasurement *measurement) const
 {
-    for (IMeasurementPtr const &entry : m_measurements)
-        if (entry.data() == measurement)
-            return entry;
-    return IMeasurementPtr();
+    QMutexLocker locker(&m_listMutex);
+    int const index = firstIndexOf(m_measurements, measurement);
+    return index < 0 ? IMeasurementPtr() : m_measurements.at(index);
 }
 
 bool MeasurementProject::isValid() const
@@ -55,17 +66,25 @@ bool MeasurementProject::isEmpty() const
 void MeasurementProject::addMeasurement(IMeasurementPtr measurement)
 {
     QMutexLocker locker(&m_mutex);
-    m_measurements.append(measurement);
+    {
+        QMutexLocker list(&m_listMutex);
+        m_measurements.append(measurement);
+        ++m_occurrences[measurement.data()];
+    }
     emit added(IMeasurementList { measurement });
 }
 
 void MeasurementProject::insertMeasurement(IMeasurementPtr measurement, int index)
 {
     QMutexLocker locker(&m_mutex);
-    if (index >= 0 && index < m_measurements.size())
-        m_measurements.insert(index, measurement);
-    else
-        m_measurements.append(measurement);
+    {
+        QMutexLocker list(&m_listMutex);
+        if (index >= 0 && index < m_measurements.size())
+            m_measurements.insert(index, measurement);
+        else
+            m_measurements.append(measurement);
+        ++m_occurrences[measurement.data()];
+    }
     emit added(IMeasurementList { measurement });
 }
 
@@ -74,7 +93,11 @@ void MeasurementProject::addMeasurements(IMeasurementList const &measurements)
     if (measurements.isEmpty())
         return;
     QMutexLocker locker(&m_mutex);
-    m_measurements.append(measurements);
+    {
+        QMutexLocker list(&m_listMutex);
+        m_measurements.append(measurements);
+        countIn(measurements);
+    }
     emit added(measurements);
 }
 
@@ -83,22 +106,54 @@ void MeasurementProject::insertMeasurements(IMeasurementList const &measurements
     if (measurements.isEmpty())
         return;
     QMutexLocker locker(&m_mutex);
-    if (index >= 0 && index < m_measurements.size()) {
-        for (int i = 0; i < measurements.size(); ++i)
-            m_measurements.insert(index + i, measurements.at(i));
-    } else {
-        m_measurements.append(measurements);
+    {
+        QMutexLocker list(&m_listMutex);
+        if (index >= 0 && index < m_measurements.size()) {
+            for (int i = 0; i < measurements.size(); ++i)
+                m_measurements.insert(index + i, measurements.at(i));
+        } else {
+            m_measurements.append(measurements);
+        }
+        countIn(measurements);
     }
     emit added(measurements);
 }
 
 bool MeasurementProject::removeAll(IMeasurement *measurement)
 {
-    int const before = m_measurements.size();
+    QMutexLocker list(&m_listMutex);
+    if (!m_occurrences.remove(measurement))
+        return false;
     for (int i = m_measurements.size() - 1; i >= 0; --i)
         if (m_measurements.at(i).data() == measurement)
             m_measurements.removeAt(i);
-    return m_measurements.size() != before;
+    return true;
+}
+
+void MeasurementProject::countIn(IMeasurementList const &measurements)
+{
+    for (IMeasurementPtr const &measurement : measurements)
+        ++m_occurrences[measurement.data()];
+}
+
+int MeasurementProject::occurrences(IMeasurement *measurement) const
+{
+    QMutexLocker locker(&m_listMutex);
+    return m_occurrences.value(measurement);
+}
+
+int MeasurementProject::firstPosition(IMeasurement *measurement) const
+{
+    QMutexLocker locker(&m_listMutex);
+    int const times = m_occurrences.value(measurement);
+    if (times == 0)
+        return -1;
+    if (times > 1)
+        return firstIndexOf(m_measurements, measurement);
+    for (int i = m_measurements.size() - 1; i >= 0; --i)
+        if (m_measurements.at(i).data() == measurement)
+            return i;
+    return -1;
 }
 
 void MeasurementProject::removeMeasurement(IMeasurementPtr measurement)
@@ -127,9 +182,9 @@ void MeasurementProject::removeMeasurements(IMeasurementList const &measurements
 void MeasurementProject::removeFirstMeasurement()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_measurements.isEmpty())
+    if (count() == 0)
         return;
-    IMeasurementPtr const first = m_measurements.first();
+    IMeasurementPtr const first = measurements().first();
     removeAll(first.data());
     emit removed(IMeasurementList { first });
 }
@@ -137,9 +192,9 @@ void MeasurementProject::removeFirstMeasurement()
 void MeasurementProject::removeLastMeasurement()
 {
     QMutexLocker locker(&m_mutex);
-    if (m_measurements.isEmpty())
+    if (count() == 0)
         return;
-    IMeasurementPtr const last = m_measurements.last();
+    IMeasurementPtr const last = measurements().last();
     removeAll(last.data());
     emit removed(IMeasurementList { last });
 }
@@ -149,10 +204,14 @@ void MeasurementProject::clear()
     // Under the mutex like every other change: the capture thread may be
     // adding at the same moment.
     QMutexLocker locker(&m_mutex);
-    if (m_measurements.isEmpty())
-        return;
     IMeasurementList former;
-    former.swap(m_measurements);
+    {
+        QMutexLocker list(&m_listMutex);
+        former.swap(m_measurements);
+        m_occurrences.clear();
+    }
+    if (former.isEmpty())
+        return;
     emit removed(former);
 }
 
@@ -160,9 +219,10 @@ void MeasurementProject::serialize(QMap<QString, QVariant> &data,
                                    Core::ISerializationContext *context) const
 {
     IMeasurement::serialize(data, context);
+    IMeasurementList const entries = measurements();
     QList<QVariant> references;
-    references.reserve(m_measurements.size());
-    for (IMeasurementPtr const &measurement : m_measurements)
+    references.reserve(entries.size());
+    for (IMeasurementPtr const &measurement : entries)
         references.append(measurement && context ? context->serialize(measurement.data())
                                                  : QVariant());
     data.insert(QStringLiteral("Measurements"), references);
@@ -172,6 +232,8 @@ void MeasurementProject::deserialize(QMap<QString, QVariant> const &data,
                                      Core::ISerializationContext *context)
 {
     IMeasurement::deserialize(data, context);
+    // A project is a project whatever type the stored data names.
+    setType(ProjectMeasurementTypeId);
     QList<QVariant> const references = data.value(QStringLiteral("Measurements")).toList();
     IMeasurementList restored;
     if (!references.isEmpty() && context) {
@@ -205,7 +267,10 @@ void MeasurementProject::deserialize(QMap<QString, QVariant> const &data,
             }
         }
     }
+    QMutexLocker list(&m_listMutex);
     m_measurements = restored;
+    m_occurrences.clear();
+    countIn(m_measurements);
 }
 
 namespace Internal {

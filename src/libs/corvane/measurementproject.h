@@ -6,6 +6,7 @@
 #include <core/iserializationcontext.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 
 #include <memory>
@@ -20,7 +21,9 @@ namespace Application {
 // The capture activity's thread adds while the main thread reads, removes
 // and clears: every changing operation holds the mutex for its whole run,
 // including the emission of its signal. A receiver connected in the
-// emitting thread may read the project but must not change it.
+// emitting thread may read the project but must not change it. The list
+// itself sits behind a second, short lock, so that reading is safe from any
+// thread, also inside a directly delivered signal.
 class MeasurementProject : public IMeasurement, public IMultipleMeasurements
 {
     Q_OBJECT
@@ -59,11 +62,21 @@ signals:
     void cleared();
 
 private:
+    friend class MeasurementNode;
+
     // Removes every entry that is the same object; false when there was none.
     bool removeAll(IMeasurement *measurement);
+    // How often the measurement stands in the list, and where it stands
+    // first; both without a walk over the whole list for the common case of
+    // a measurement that stands once near the end.
+    int occurrences(IMeasurement *measurement) const;
+    int firstPosition(IMeasurement *measurement) const;
+    void countIn(IMeasurementList const &measurements);
 
     IMeasurementList m_measurements;
+    QHash<IMeasurement *, int> m_occurrences;
     QMutex m_mutex;
+    mutable QMutex m_listMutex;
 };
 
 namespace Internal {

@@ -2,6 +2,9 @@
 
 #include "imeasurement.h"
 #include "measurement.h"
+#include "measurementcolormap.h"
+#include "measurementdatafield.h"
+#include "measurementtype.h"
 
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>
@@ -22,6 +25,9 @@ void registerMetaTypes()
     qRegisterMetaType<Colorimeter::LampData>("Colorimeter::LampData");
     qRegisterMetaTypeStreamOperators<Colorimeter::LampData>("Colorimeter::LampData");
     qRegisterMetaType<Colorimeter::LampDataPtr>("Colorimeter::LampDataPtr");
+    qRegisterMetaType<MeasurementDataFieldPtr>("Application::MeasurementDataFieldPtr");
+    qRegisterMetaType<MeasurementColorMap *>("Application::MeasurementColorMap*");
+    qRegisterMetaType<MeasurementType *>("Application::MeasurementType*");
     qRegisterMetaType<Daq::DaqUnits>("Daq::DaqUnits");
     qRegisterMetaTypeStreamOperators<Daq::DaqUnits>("Daq::DaqUnits");
 }
