@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/formula.h>
 #include <corvane/imeasurement.h>
 
 #include <core/iserializable.h>
@@ -12,7 +13,6 @@ class QAction;
 
 namespace Application {
 
-class Formula;
 class IApplication;
 class IWorkspace;
 
