@@ -142,16 +142,21 @@ int MeasurementProject::occurrences(IMeasurement *measurement) const
     return m_occurrences.value(measurement);
 }
 
-int MeasurementProject::firstPosition(IMeasurement *measurement) const
+int MeasurementProject::position(IMeasurement *measurement, int occurrence) const
 {
     QMutexLocker locker(&m_listMutex);
     int const times = m_occurrences.value(measurement);
-    if (times == 0)
+    if (occurrence < 0 || occurrence >= times)
         return -1;
-    if (times > 1)
-        return firstIndexOf(m_measurements, measurement);
-    for (int i = m_measurements.size() - 1; i >= 0; --i)
-        if (m_measurements.at(i).data() == measurement)
+    if (times == 1) {
+        for (int i = m_measurements.size() - 1; i >= 0; --i)
+            if (m_measurements.at(i).data() == measurement)
+                return i;
+        return -1;
+    }
+    int seen = 0;
+    for (int i = 0; i < m_measurements.size(); ++i)
+        if (m_measurements.at(i).data() == measurement && seen++ == occurrence)
             return i;
     return -1;
 }
