@@ -2,6 +2,7 @@
 
 #include "iapplication.h"
 #include "internal/measurementmanagerprivate.h"
+#include "internal/variantstreamcheck.h"
 #include "measurementtype.h"
 #include "measurementtypefactory.h"
 
@@ -192,7 +193,7 @@ QByteArray MeasurementManager::saveState() const
 
 bool MeasurementManager::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !Internal::isReadableVariantMap(bytes))
         return false;
     QMap<QString, QVariant> state;
     QDataStream stream(bytes);
