@@ -153,7 +153,9 @@ bool Walker::variant(int depth)
     case DateTimeType:
         return skip(9);
     case ColorType:
-        return skip(11);
+        // Qt takes any colour specification byte as it comes; only its own
+        // (invalid, RGB, HSV, CMYK, HSL, extended RGB) are sound.
+        return left() >= 11 && m_data[m_position] <= 5 && skip(11);
     case StringType:
         return string();
     case ByteArrayType:

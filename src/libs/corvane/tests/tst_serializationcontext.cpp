@@ -330,6 +330,9 @@ private slots:
         QTest::newRow("map of 1000") << variantOfType(8, count(1000)) << false;
         QTest::newRow("odd string") << variantOfType(10, count(3) + "abc") << false;
         QTest::newRow("unknown type") << variantOfType(77, QByteArray(16, 0)) << false;
+        QTest::newRow("colour of specification 75")
+            << variantOfType(67, QByteArray(1, 75) + QByteArray(10, 0)) << false;
+        QTest::newRow("colour") << variantOfType(67, QByteArray(1, 1) + QByteArray(10, 0)) << true;
         QTest::newRow("unregistered user type")
             << variantOfType(127, count(4) + "Nope" + QByteArray(16, 0)) << false;
         QTest::newRow("empty list") << variantOfType(9, count(0)) << true;
