@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 
 #include <memory>
 
@@ -75,8 +75,8 @@ private:
 
     IMeasurementList m_measurements;
     QHash<IMeasurement *, int> m_occurrences;
-    QMutex m_mutex;
-    mutable QMutex m_listMutex;
+    std::mutex m_mutex;
+    mutable std::mutex m_listMutex;
 };
 
 namespace Internal {

@@ -4,6 +4,7 @@
 #include <corvane/measurementcolormap.h>
 #include <corvane/measurementdatafieldmanager.h>
 #include <corvane/measurementproject.h>
+#include <corvane/measurementproxymodel.h>
 #include <corvane/multiplemeasurements.h>
 
 #include <colorimeter/virtualcolorimeter.h>
@@ -19,6 +20,9 @@
 #include <QStyle>
 #include <QTest>
 #include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace Application;
 using namespace CorvaneTesting;
@@ -119,20 +123,14 @@ private slots:
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto const reading = kv900Reading();
         auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b");
-        QThread *worker = QThread::create([&] { project->addMeasurements({ a, b }); });
-        worker->start();
-        worker->wait();
-        delete worker;
+        std::thread([&] { project->addMeasurements({ a, b }); }).join();
         project->removeMeasurement(a);
         QCOMPARE(model.rowCount(), 0);
         QTRY_COMPARE(model.rowCount(), 1);
         QCOMPARE(rowNames(model), QStringList({ "b" }));
         // A model built while an addition is still on its way shows it once.
         auto c = measurementOf(reading, "c");
-        worker = QThread::create([&] { project->addMeasurement(c); });
-        worker->start();
-        worker->wait();
-        delete worker;
+        std::thread([&] { project->addMeasurement(c); }).join();
         HierarchicalMeasurementsModel late(project);
         QCOMPARE(rowNames(late), QStringList({ "b", "c" }));
         QTRY_COMPARE(model.rowCount(), 2);
@@ -309,6 +307,11 @@ private slots:
         // fatal error here, since the Qt Test mode formats every comparison.
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
+        MeasurementProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFields({ m_fields->name, m_fields->cct });
+        QAbstractItemModelTester proxyTester(&proxy,
+                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
 
         QMutex namesMutex;
         QStringList names;
@@ -323,7 +326,8 @@ private slots:
 
         int const readings = 1000;
         SlotsType type(1);
-        QThread *capture = QThread::create([&] {
+        std::atomic<bool> finished(false);
+        std::thread capture([&] {
             Colorimeter::VirtualColorimeter meter;
             meter.setMeasurementDelay(0);
             meter.setMode(Colorimeter::VirtualColorimeter::Tristimulus);
@@ -333,10 +337,10 @@ private slots:
                 meter.measure();
                 type.addReading(meter.reading(), workspace);
             }
+            finished = true;
         });
-        capture->start();
         int round = 0;
-        while (!capture->isFinished()) {
+        while (!finished) {
             QCoreApplication::processEvents();
             ++round;
             if (round % 7 == 0)
@@ -346,15 +350,16 @@ private slots:
             if (round % 97 == 0)
                 project->clear();
         }
-        capture->wait();
-        delete capture;
+        capture.join();
         QTRY_COMPARE(model.rowCount(), project->count());
         QCoreApplication::processEvents();
 
         IMeasurementList const present = project->measurements();
         QCOMPARE(model.rowCount(), present.size());
-        for (int row = 0; row < present.size(); ++row)
+        for (int row = 0; row < present.size(); ++row) {
             QCOMPARE(model.data(model.index(row, 0)).toString(), present.at(row)->name());
+            QCOMPARE(proxy.data(proxy.index(row, 0)).toString(), present.at(row)->name());
+        }
         QCOMPARE(names.size(), readings);
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), readings);
         QVERIFY(names.contains(QStringLiteral("M1")));

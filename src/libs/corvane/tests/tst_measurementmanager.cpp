@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
 using namespace Application;
 using namespace CorvaneTesting;
 
@@ -75,18 +78,18 @@ private slots:
         MeasurementManager *manager = application.measurementManager();
         int const count = 500;
         QStringList names;
-        QThread *worker = QThread::create([&] {
+        std::atomic<bool> finished(false);
+        std::thread worker([&] {
             for (int i = 0; i < count; ++i) {
                 Measurement m;
                 manager->christenMeasurement(m, QString());
                 names.append(m.name());
             }
+            finished = true;
         });
-        worker->start();
-        for (int i = 0; !worker->isFinished(); ++i)
+        for (int i = 0; !finished; ++i)
             manager->setMeasurementNamePrefix(i % 2 ? QStringLiteral("A") : QStringLiteral("B"));
-        worker->wait();
-        delete worker;
+        worker.join();
         QSet<int> numbers;
         for (QString const &name : qAsConst(names))
             numbers.insert(name.mid(1).toInt());

@@ -4,6 +4,7 @@
 
 #include <testregistry.h>
 
+#include <QAbstractItemModelTester>
 #include <QStandardItem>
 #include <QTest>
 
@@ -37,6 +38,8 @@ private slots:
     void dragCarriesTheFirstReading()
     {
         ReadingStandardModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         Meter::IReadingPtr const reading = kv900Reading();
         auto *item = new QStandardItem(QStringLiteral("lamp"));
         item->setData(QVariant::fromValue(reading), Qt::UserRole);
