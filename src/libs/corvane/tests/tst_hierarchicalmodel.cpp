@@ -19,7 +19,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
 #include <thread>

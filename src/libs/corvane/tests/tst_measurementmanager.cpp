@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 #include <atomic>
 #include <thread>
