@@ -1,0 +1,127 @@
+#pragma once
+
+#include <corvane/imeasurement.h>
+#include <corvane/measurementdatafield.h>
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+
+namespace Application {
+
+class HierarchicalMeasurementsModel;
+class MeasurementColorMap;
+class MeasurementProject;
+
+// One row of the measurement tree; the root stands for the project. A node
+// of a project or a multiple measurement follows that object's signals and
+// inserts or removes its child rows. Every node is a child object of the
+// model; every model index carries its node.
+class MeasurementNode : public QObject
+{
+    Q_OBJECT
+
+public:
+    MeasurementNode(HierarchicalMeasurementsModel *model, QSharedPointer<IMeasurement> measurement,
+                    MeasurementNode *parent);
+    ~MeasurementNode() override;
+
+    void attach();
+    void detach();
+    int type() const;
+    IMeasurementPtr measurement() const;
+    MeasurementNode *parent() const;
+    MeasurementNode *child(int row);
+    QList<MeasurementNode *> children() const;
+    int childCount() const;
+    int row() const;
+    MeasurementNode *find(QSharedPointer<IMeasurement> measurement) const;
+    void add(MeasurementNode *node, int row);
+    void remove(MeasurementNode *node);
+    bool operator==(MeasurementNode const &other) const;
+
+public slots:
+    void onProjectAdded(IMeasurementList const &newMeasurements);
+    void onProjectRemoved(IMeasurementList const &staleMeasurements);
+    void onMultipleAdded(IMeasurementList const &newMeasurements);
+    void onMultipleRemoved(IMeasurementList const &staleMeasurements);
+    void onProjectCleared();
+    void onMultipleCleared();
+
+private:
+    IMeasurementList currentMembers() const;
+    void membersAdded(IMeasurementList const &newMeasurements);
+    void membersRemoved(IMeasurementList const &staleMeasurements);
+    void membersCleared();
+    int rowsFor(IMeasurement *measurement) const;
+    bool hasAncestor(IMeasurement *measurement) const;
+    MeasurementNode *takeChild(int row);
+
+    HierarchicalMeasurementsModel *m_model;
+    MeasurementNode *m_parent;
+    IMeasurementPtr m_measurement;
+    QList<MeasurementNode *> m_children;
+    // Rows per measurement among the children.
+    QHash<IMeasurement *, int> m_rows;
+};
+
+// The item model through which views see a measurement project: top-level
+// rows are the project's measurements in project order, a multiple
+// measurement has a child row per member, the columns are data fields. It
+// lives in the main thread; changes made to the project on other threads
+// reach it queued.
+class HierarchicalMeasurementsModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    HierarchicalMeasurementsModel(QSharedPointer<MeasurementProject> project,
+                                  QObject *parent = nullptr);
+    ~HierarchicalMeasurementsModel() override;
+
+    int rowCount(QModelIndex const &parent = QModelIndex()) const override;
+    int columnCount(QModelIndex const &parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column,
+                      QModelIndex const &parent = QModelIndex()) const override;
+    QModelIndex parent(QModelIndex const &index) const override;
+    Qt::ItemFlags flags(QModelIndex const &index) const override;
+    bool setData(QModelIndex const &index, QVariant const &value, int role = Qt::EditRole) override;
+    QVariant data(QModelIndex const &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    QModelIndex indexForNode(MeasurementNode *node) const;
+    QSharedPointer<MeasurementProject> project() const;
+    void setProject(QSharedPointer<MeasurementProject> project);
+    QList<MeasurementDataFieldPtr> fields();
+    void setFields(QList<QSharedPointer<MeasurementDataField>> const &fields);
+    void invalidateField(int column);
+    MeasurementColorMap const *colorMap() const;
+    void setColorMap(MeasurementColorMap const *colorMap);
+    void reset();
+    void clear();
+
+public slots:
+    virtual void fieldsFormatChanged();
+
+signals:
+    void projectChanged();
+    void fieldsChanged();
+
+private:
+    friend class MeasurementNode;
+
+    MeasurementNode *nodeOf(QModelIndex const &index) const;
+    // Nodes announce their rows only outside a reset and construction.
+    bool announces() const { return m_announce; }
+
+    QList<MeasurementDataFieldPtr> m_fields;
+    MeasurementColorMap const *m_colorMap = nullptr;
+    MeasurementNode *m_root = nullptr;
+    QSharedPointer<MeasurementProject> m_project;
+    bool m_announce = false;
+};
+
+} // namespace Application

@@ -1,0 +1,147 @@
+#include "imeasurement.h"
+
+#include <QVariant>
+
+namespace Application {
+
+IMeasurement::IMeasurement(MeasurementTypeId type)
+    : m_color(Qt::red)
+    , m_type(type)
+{ }
+
+IMeasurement::~IMeasurement() = default;
+
+MeasurementTypeId IMeasurement::type() const
+{
+    return m_type;
+}
+
+bool IMeasurement::isValid() const
+{
+    return true;
+}
+
+QString IMeasurement::name() const
+{
+    return m_name;
+}
+
+void IMeasurement::setName(QString const &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit changed();
+}
+
+QColor IMeasurement::color() const
+{
+    return m_color;
+}
+
+void IMeasurement::setColor(QColor const &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    emit changed();
+}
+
+bool IMeasurement::markForExport() const
+{
+    return !(m_attributes & ExcludedFromExport);
+}
+
+void IMeasurement::setMarkForExport(bool mark)
+{
+    if (markForExport() == mark)
+        return;
+    if (mark)
+        m_attributes &= static_cast<unsigned char>(~ExcludedFromExport);
+    else
+        m_attributes |= ExcludedFromExport;
+    emit changed();
+}
+
+QByteArray IMeasurement::voiceMemo() const
+{
+    return m_voiceMemo;
+}
+
+bool IMeasurement::hasVoiceMemo() const
+{
+    return !m_voiceMemo.isEmpty();
+}
+
+void IMeasurement::setVoiceMemo(QByteArray const &memo)
+{
+    if (m_voiceMemo == memo)
+        return;
+    m_voiceMemo = memo;
+    emit changed();
+}
+
+QString IMeasurement::description() const
+{
+    return m_description;
+}
+
+void IMeasurement::setDescription(QString const &description)
+{
+    m_description = description;
+}
+
+bool IMeasurement::isVisible() const
+{
+    return m_attributes & Visible;
+}
+
+void IMeasurement::setVisible(bool visible)
+{
+    if (isVisible() == visible)
+        return;
+    if (visible)
+        m_attributes |= Visible;
+    else
+        m_attributes &= static_cast<unsigned char>(~Visible);
+    emit changed();
+}
+
+void IMeasurement::setType(MeasurementTypeId type)
+{
+    m_type = type;
+}
+
+void IMeasurement::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *) const
+{
+    data.insert(QStringLiteral("Name"), m_name);
+    data.insert(QStringLiteral("Color"), m_color);
+    data.insert(QStringLiteral("MeasurementTypeId"), static_cast<int>(m_type));
+    data.insert(QStringLiteral("Description"), m_description);
+    data.insert(QStringLiteral("VoiceMemo"), m_voiceMemo);
+    data.insert(QStringLiteral("Attributes"), QVariant::fromValue<uchar>(m_attributes));
+}
+
+void IMeasurement::deserialize(QMap<QString, QVariant> const &data, Core::ISerializationContext *)
+{
+    auto const name = data.constFind(QStringLiteral("Name"));
+    if (name != data.constEnd())
+        m_name = name->toString();
+    auto const color = data.constFind(QStringLiteral("Color"));
+    if (color != data.constEnd())
+        m_color = color->value<QColor>();
+    int const type = data.value(QStringLiteral("MeasurementTypeId")).toInt();
+    auto const description = data.constFind(QStringLiteral("Description"));
+    if (description != data.constEnd())
+        m_description = description->toString();
+    auto const memo = data.constFind(QStringLiteral("VoiceMemo"));
+    if (memo != data.constEnd())
+        m_voiceMemo = memo->toByteArray();
+    uchar const attributes = data.value(QStringLiteral("Attributes")).value<uchar>();
+
+    m_type = static_cast<MeasurementTypeId>(type);
+    m_attributes = attributes;
+    emit changed();
+}
+
+} // namespace Application

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <core/iserializable.h>
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Application {
+
+// The measurement type that produced a measurement. The kinds of the
+// measurement types give the values; the two below belong to this library.
+enum MeasurementTypeId : int {
+    StandardMeasurementTypeId = 0,
+    ProjectMeasurementTypeId = -1,
+    MultipleMeasurementsTypeId = 100
+};
+
+class IMeasurement;
+class Measurement;
+
+using IMeasurementPtr = QSharedPointer<IMeasurement>;
+// Signals carry this list under the short name "IMeasurementList".
+using IMeasurementList = QList<IMeasurementPtr>;
+using MeasurementPtr = QSharedPointer<Measurement>;
+using MeasurementList = QList<MeasurementPtr>;
+
+// What a user sees and edits about any measurement, whatever its readings:
+// name, colour, description, voice note, visibility, export mark and the
+// type that produced it.
+class IMeasurement : public QObject, public virtual Core::ISerializable
+{
+    Q_OBJECT
+    Q_INTERFACES(Core::ISerializable)
+
+public:
+    enum Attribute : unsigned char { Visible = 0x01, ExcludedFromExport = 0x02 };
+
+    explicit IMeasurement(MeasurementTypeId type);
+    ~IMeasurement() override;
+
+    virtual MeasurementTypeId type() const;
+    virtual bool isValid() const = 0;
+    virtual bool isEmpty() const = 0;
+    virtual QString name() const;
+    virtual void setName(QString const &name);
+    virtual QColor color() const;
+    virtual void setColor(QColor const &color);
+    virtual bool markForExport() const;
+    virtual void setMarkForExport(bool mark);
+    virtual QByteArray voiceMemo() const;
+    virtual bool hasVoiceMemo() const;
+    virtual void setVoiceMemo(QByteArray const &memo);
+    virtual QString description() const;
+    // Emits nothing.
+    virtual void setDescription(QString const &description);
+    virtual bool isVisible() const;
+    virtual void setVisible(bool visible);
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+
+    // Emits nothing.
+    void setType(MeasurementTypeId type);
+
+signals:
+    void changed();
+
+private:
+    QString m_name;
+    QColor m_color;
+    QString m_description;
+    MeasurementTypeId m_type;
+    QByteArray m_voiceMemo;
+    unsigned char m_attributes = Visible;
+};
+
+} // namespace Application
+
+#define Application_IMeasurement_iid "tesmira.application.IMeasurement/1.0"

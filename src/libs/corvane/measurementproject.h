@@ -1,0 +1,113 @@
+#pragma once
+
+#include <corvane/imeasurement.h>
+#include <corvane/imultiplemeasurements.h>
+
+#include <core/iserializationcontext.h>
+
+#include <QByteArray>
+#include <QHash>
+#include <mutex>
+
+#include <memory>
+
+class QDataStream;
+
+namespace Application {
+
+// The ordered list of the measurements of one workspace, itself a
+// measurement (type -1) so that it can stand as the root of a tree.
+//
+// The capture activity's thread adds while the main thread reads, removes
+// and clears: every changing operation holds the mutex for its whole run,
+// including the emission of its signal. A receiver connected in the
+// emitting thread may read the project but must not change it. The list
+// itself sits behind a second, short lock, so that reading is safe from any
+// thread, also inside a directly delivered signal.
+class MeasurementProject : public IMeasurement, public IMultipleMeasurements
+{
+    Q_OBJECT
+    Q_INTERFACES(Application::IMultipleMeasurements)
+
+public:
+    MeasurementProject();
+    ~MeasurementProject() override;
+
+    IMeasurementList measurements() const override;
+    int count() const;
+    int indexOf(IMeasurementPtr measurement) const;
+    IMeasurementPtr findMeasurement(IMeasurement *measurement) const;
+
+    bool isValid() const override;
+    bool isEmpty() const override;
+
+    void addMeasurement(IMeasurementPtr measurement);
+    void insertMeasurement(IMeasurementPtr measurement, int index);
+    void addMeasurements(IMeasurementList const &measurements);
+    void insertMeasurements(IMeasurementList const &measurements, int index);
+    void removeMeasurement(IMeasurementPtr measurement);
+    void removeMeasurements(IMeasurementList const &measurements);
+    void removeFirstMeasurement();
+    void removeLastMeasurement();
+    void clear();
+
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+
+signals:
+    void added(IMeasurementList const &newMeasurements);
+    void removed(IMeasurementList const &staleMeasurements);
+    void cleared();
+
+private:
+    friend class MeasurementNode;
+
+    // Removes every entry that is the same object; false when there was none.
+    bool removeAll(IMeasurement *measurement);
+    // How often the measurement stands in the list, and where its entry
+    // number `occurrence` (from 0) stands; both without a walk over the whole
+    // list for the common case of a measurement that stands once near the end.
+    int occurrences(IMeasurement *measurement) const;
+    int position(IMeasurement *measurement, int occurrence) const;
+    void countIn(IMeasurementList const &measurements);
+
+    IMeasurementList m_measurements;
+    QHash<IMeasurement *, int> m_occurrences;
+    std::mutex m_mutex;
+    mutable std::mutex m_listMutex;
+};
+
+namespace Internal {
+class MeasurementsSerializationContextPrivate;
+}
+
+// A serialization context with the records and object index of the general
+// one but without its shared reading and measurement tables. Nothing in the
+// system creates one.
+class MeasurementsSerializationContext : public Core::ISerializationContext
+{
+public:
+    MeasurementsSerializationContext();
+    ~MeasurementsSerializationContext() override;
+
+    QVariant serialize(QObject *object) override;
+    QObject *deserialize(QVariant const &reference) override;
+
+    QByteArray saveState() const;
+    bool restoreState(QByteArray const &bytes);
+
+private:
+    friend QVariant &operator<<(QVariant &, MeasurementsSerializationContext const &);
+    friend QVariant const &operator>>(QVariant const &, MeasurementsSerializationContext &);
+
+    std::unique_ptr<Internal::MeasurementsSerializationContextPrivate> d;
+};
+
+QVariant &operator<<(QVariant &variant, MeasurementsSerializationContext const &context);
+QVariant const &operator>>(QVariant const &variant, MeasurementsSerializationContext &context);
+QDataStream &operator<<(QDataStream &stream, MeasurementsSerializationContext const &context);
+QDataStream &operator>>(QDataStream &stream, MeasurementsSerializationContext &context);
+
+} // namespace Application
