@@ -416,6 +416,7 @@ int SimulatedLamp::write(uint handle, QByteArray const &data)
     case 1:
         m_control = byteAt(1);
         m_setup[6] = qint16(quint16(byteAt(2) | (byteAt(3) << 8)));
+        stepCurrent();
         reply(statusReport());
         break;
     case 2: {
@@ -463,6 +464,8 @@ int SimulatedLamp::write(uint handle, QByteArray const &data)
             m_setup[size_t(type)] = qint16(value);
         else if (width(type) == 4)
             m_setup[size_t(type)] = qint32(value);
+        if (type == 6)
+            stepCurrent();
         reply(data.left(2 + width(type)));
         break;
     }
