@@ -135,8 +135,9 @@ QList<quint16> OLLampPrivate::productId(QByteArray const &model)
 
 double OLLampPrivate::minimumCurrentTarget(QByteArray const &model)
 {
-    if (isOL400(model) || model.startsWith("OL-410-"))
-        return productId(model).isEmpty() ? 0.0 : 3.0;
+    if (isOL400(model) || isModel(model, "OL-410-150-6") || isModel(model, "OL-410-200-8")
+        || isModel(model, "OL-410-1000-8"))
+        return 3.0;
     return 0.0;
 }
 
