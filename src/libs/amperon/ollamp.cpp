@@ -4,10 +4,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <cmath>
+#include <mutex>
 
 namespace AMPERON {
 
@@ -15,9 +13,9 @@ using Internal::OLLampPrivate;
 
 namespace {
 
-QMutex &timingsMutex()
+std::mutex &timingsMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -67,13 +65,13 @@ QList<QByteArray> OLLamp::supportedModels()
 
 void OLLamp::setDefaultTimings(OLTimings const &timings)
 {
-    QMutexLocker locker(&timingsMutex());
+    std::lock_guard<std::mutex> locker(timingsMutex());
     sharedTimings() = timings;
 }
 
 OLTimings OLLamp::defaultTimings()
 {
-    QMutexLocker locker(&timingsMutex());
+    std::lock_guard<std::mutex> locker(timingsMutex());
     return sharedTimings();
 }
 

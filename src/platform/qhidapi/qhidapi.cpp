@@ -1,12 +1,10 @@
 #include "qhidapi.h"
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <hidapi.h>
 
-#include <vector>
+#include <mutex>
 
 namespace {
 
@@ -19,7 +17,7 @@ public:
     HidRawBackend() { m_initialized = hid_init() == 0; }
     ~HidRawBackend() override
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         for (hid_device *device : qAsConst(m_devices))
             hid_close(device);
         m_devices.clear();
@@ -36,7 +34,7 @@ public:
             = hid_open(vendorId, productId, serial.isEmpty() ? nullptr : wideSerial.c_str());
         if (!device)
             return 0;
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         uint const handle = ++m_lastHandle;
         m_devices.insert(handle, device);
         return handle;
@@ -84,7 +82,7 @@ public:
 
     void close(uint handle) override
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (hid_device *device = m_devices.take(handle))
             hid_close(device);
     }
@@ -92,19 +90,19 @@ public:
 private:
     hid_device *find(uint handle)
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         return m_devices.value(handle, nullptr);
     }
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<uint, hid_device *> m_devices;
     uint m_lastHandle = 0;
     bool m_initialized = false;
 };
 
-QMutex &backendMutex()
+std::mutex &backendMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -127,13 +125,13 @@ QHidApi::~QHidApi() = default;
 
 void QHidApi::setBackend(QSharedPointer<QHidApiBackend> const &backend)
 {
-    QMutexLocker locker(&backendMutex());
+    std::lock_guard<std::mutex> locker(backendMutex());
     installedBackend() = backend;
 }
 
 QSharedPointer<QHidApiBackend> QHidApi::backend()
 {
-    QMutexLocker locker(&backendMutex());
+    std::lock_guard<std::mutex> locker(backendMutex());
     if (!installedBackend())
         installedBackend() = QSharedPointer<QHidApiBackend>(new HidRawBackend);
     return installedBackend();

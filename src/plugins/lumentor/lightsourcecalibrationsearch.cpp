@@ -4,9 +4,9 @@
 #include <lamp/icalibration.h>
 #include <spectrane/tristimulus.h>
 
-#include <QMutexLocker>
 #include <QThread>
 
+#include <atomic>
 #include <cmath>
 
 namespace Lumentor {
@@ -44,62 +44,62 @@ LightSourceCalibrationSearch::~LightSourceCalibrationSearch() = default;
 
 void LightSourceCalibrationSearch::setLamp(Lamp::LampPtr const &lamp)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_lamp = lamp;
 }
 
 Lamp::LampPtr LightSourceCalibrationSearch::lamp() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_lamp;
 }
 
 void LightSourceCalibrationSearch::setMeter(Meter::MeterPtr const &meter)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_meter = meter;
 }
 
 Meter::MeterPtr LightSourceCalibrationSearch::meter() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_meter;
 }
 
 void LightSourceCalibrationSearch::setCalibration(
     QSharedPointer<Lamp::IChromaticityCalibration> const &calibration)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_calibration = calibration;
 }
 
 QSharedPointer<Lamp::IChromaticityCalibration> LightSourceCalibrationSearch::calibration() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_calibration;
 }
 
 LightSourceCalibrationMode LightSourceCalibrationSearch::mode() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_mode;
 }
 
 void LightSourceCalibrationSearch::setMode(LightSourceCalibrationMode mode)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_mode = mode;
 }
 
 int LightSourceCalibrationSearch::settleTime() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_settleTime;
 }
 
 void LightSourceCalibrationSearch::setSettleTime(int milliseconds)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_settleTime = qMax(0, milliseconds);
 }
 
@@ -112,7 +112,7 @@ bool LightSourceCalibrationSearch::sameTemperature(double a, double b)
 
 bool LightSourceCalibrationSearch::start()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (!m_lamp || !m_lamp->isOpen() || !m_calibration)
         return false;
     if (!m_lamp->isLampOn())
@@ -149,7 +149,7 @@ void LightSourceCalibrationSearch::driveLamp(double amperes)
     Lamp::LampPtr lamp;
     int settle;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         lamp = m_lamp;
         settle = m_settleTime;
     }
@@ -181,7 +181,7 @@ bool LightSourceCalibrationSearch::step(bool &finished)
     bool pending;
     double target;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (!m_started || m_failed || m_completed || !m_calibration)
             return false;
         lamp = m_lamp;
@@ -194,14 +194,14 @@ bool LightSourceCalibrationSearch::step(bool &finished)
         return false;
     if (pending) {
         driveLamp(target);
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_pending = false;
     }
     if (!meter->measure())
         return false;
     Meter::IReadingPtr const reading = meter->reading();
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_reading = reading;
     }
     emit readingChanged(reading);
@@ -220,7 +220,7 @@ bool LightSourceCalibrationSearch::step(bool &finished)
     bool drive = false;
     QString failure;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         double const difference = cct - m_targetTemperature;
         if (!(std::fabs(difference) < Tolerance)) {
             m_stable = 0;
@@ -283,55 +283,55 @@ bool LightSourceCalibrationSearch::step(bool &finished)
 
 double LightSourceCalibrationSearch::targetCurrent() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_target;
 }
 
 double LightSourceCalibrationSearch::step() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_step;
 }
 
 double LightSourceCalibrationSearch::targetColorTemperature() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_targetTemperature;
 }
 
 int LightSourceCalibrationSearch::levelIndex() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_level;
 }
 
 int LightSourceCalibrationSearch::stableReadings() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_stable;
 }
 
 bool LightSourceCalibrationSearch::isCompleted() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_completed;
 }
 
 bool LightSourceCalibrationSearch::hasFailed() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_failed;
 }
 
 QString LightSourceCalibrationSearch::errorString() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_error;
 }
 
 Meter::IReadingPtr LightSourceCalibrationSearch::lastReading() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_reading;
 }
 

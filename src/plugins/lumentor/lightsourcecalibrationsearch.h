@@ -4,11 +4,10 @@
 #include <meter/imeter.h>
 #include <meter/ireading.h>
 
-#include <QMutex>
 #include <QObject>
 #include <QSharedPointer>
 
-#include <atomic>
+#include <mutex>
 
 namespace Lamp {
 class IChromaticityCalibration;
@@ -81,7 +80,7 @@ private:
     bool step(bool &finished);
     void driveLamp(double amperes);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     Lamp::LampPtr m_lamp;
     Meter::MeterPtr m_meter;
     QSharedPointer<Lamp::IChromaticityCalibration> m_calibration;

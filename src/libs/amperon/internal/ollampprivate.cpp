@@ -5,7 +5,6 @@
 #include <core/stringconversion.h>
 #include <qhidapi/qhidapi.h>
 
-#include <QMutexLocker>
 #include <QtEndian>
 
 #include <cmath>
@@ -107,13 +106,13 @@ void OLLampPrivate::setModel(QByteArray const &model)
 {
     if (!m_lamp->availableModels().contains(model))
         return;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     m_model = model;
 }
 
 QByteArray OLLampPrivate::model() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_model;
 }
 
@@ -205,13 +204,13 @@ bool OLLampPrivate::supportsColorTemperature(QByteArray const &model)
 
 void OLLampPrivate::setTimings(OLTimings const &timings)
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     m_timings = timings;
 }
 
 OLTimings OLLampPrivate::timings() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_timings;
 }
 
@@ -250,7 +249,7 @@ int OLLampPrivate::setupWidth(int type)
 
 bool OLLampPrivate::open()
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     if (m_open)
         return false;
     if (!m_hid)
@@ -270,7 +269,7 @@ bool OLLampPrivate::open()
         sendData(0, QByteArray(1, '\0'), false, 0);
         sendSetupQuery(SetupFirst);
         {
-            QMutexLocker locker(&m_stateMutex);
+            std::lock_guard<std::mutex> locker(m_stateMutex);
             m_setup[SetupFirst] = 10;
         }
         sendSetupSet(SetupFirst);
@@ -279,11 +278,12 @@ bool OLLampPrivate::open()
         sendSetupQuery(uchar(SetupLifetime));
         readFlash();
         {
-            QMutexLocker locker(&m_stateMutex);
+            std::lock_guard<std::mutex> locker(m_stateMutex);
             m_setup[SetupMonitorUnits] = 0;
         }
         sendSetupSet(SetupMonitorUnits);
         m_stop = false;
+        m_polling.store(true, std::memory_order_release);
         start(QThread::InheritPriority);
     } else {
         close();
@@ -293,17 +293,17 @@ bool OLLampPrivate::open()
 
 bool OLLampPrivate::close()
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     bool result = false;
     if (QHidApi *hid = m_hid) {
         if (uint const handle = m_handle) {
             m_control[1] &= uchar(~ControlAutoUpdate);
             sendControl();
             {
-                QMutexLocker locker(&m_pollMutex);
+                std::lock_guard<std::mutex> locker(m_pollMutex);
                 m_pause = false;
-                m_pauseCondition.wakeAll();
             }
+            m_pauseCondition.notify_all();
             stopThread();
             hid->close(handle);
         }
@@ -320,7 +320,7 @@ bool OLLampPrivate::close()
 void OLLampPrivate::resetState()
 {
     m_control = { { 1, 0, 0, 0 } };
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     m_status = 0;
     m_display = 0;
     m_monitor = 0;
@@ -336,6 +336,7 @@ void OLLampPrivate::stopThread()
     // A plain wait: a local event loop here would let queued slots call
     // back into the lamp while it is half closed.
     wait();
+    m_polling.load(std::memory_order_acquire);
     m_stop = false;
 }
 
@@ -344,9 +345,9 @@ void OLLampPrivate::run()
     while (!m_stop) {
         OLTimings const pace = timings();
         {
-            QMutexLocker locker(&m_pollMutex);
+            std::unique_lock<std::mutex> locker(m_pollMutex);
             if (m_pause)
-                m_pauseCondition.wait(&m_pollMutex);
+                m_pauseCondition.wait(locker);
             QHidApi *hid = m_hid;
             if (hid && !m_stop) {
                 QByteArray const report = hid->read(m_handle, pace.pollReadMs);
@@ -357,26 +358,29 @@ void OLLampPrivate::run()
         if (pace.pollSleepMs > 0)
             msleep(ulong(pace.pollSleepMs));
     }
+    m_polling.store(false, std::memory_order_release);
 }
 
 void OLLampPrivate::pausePoller()
 {
-    QMutexLocker locker(&m_pollMutex);
+    std::lock_guard<std::mutex> locker(m_pollMutex);
     m_pause = true;
 }
 
 void OLLampPrivate::resumePoller()
 {
-    QMutexLocker locker(&m_pollMutex);
-    m_pause = false;
-    m_pauseCondition.wakeAll();
+    {
+        std::lock_guard<std::mutex> locker(m_pollMutex);
+        m_pause = false;
+    }
+    m_pauseCondition.notify_all();
 }
 
 // Exchanges ----------------------------------------------------------------
 
 bool OLLampPrivate::sendData(uchar id, QByteArray report, bool pause, int timeoutMs)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     QHidApi *hid = m_hid;
     uint const handle = m_handle;
     if (!hid || handle == 0)
@@ -415,7 +419,7 @@ bool OLLampPrivate::sendData(uchar id, QByteArray report, bool pause, int timeou
 
 bool OLLampPrivate::sendControl()
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     quint16 const target = quint16(setupValue(SetupTargetCurrent));
     m_control[2] = uchar(target & 0xff);
     m_control[3] = uchar(target >> 8);
@@ -440,11 +444,11 @@ bool OLLampPrivate::sendSetupSet(uchar type)
 
 bool OLLampPrivate::setLampTarget(double amperes)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     // Whole microamperes first: 4.004 A times 1000 is 4003.9999... in binary.
     qint64 const milliamperes = qRound64(amperes * 1e6) / 1000;
     {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         m_setup[SetupTargetCurrent] = qint16(quint16(milliamperes & 0xffff));
     }
     return sendSetupSet(SetupTargetCurrent);
@@ -452,14 +456,14 @@ bool OLLampPrivate::setLampTarget(double amperes)
 
 bool OLLampPrivate::setLampOn(bool on)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     m_control[1] = on ? uchar(m_control[1] | ControlLampOn) : uchar(m_control[1] & ~ControlLampOn);
     return sendControl();
 }
 
 bool OLLampPrivate::setAutoRange(bool on)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     m_control[1]
         = on ? uchar(m_control[1] | ControlAutoRange) : uchar(m_control[1] & ~ControlAutoRange);
     return sendControl();
@@ -467,7 +471,7 @@ bool OLLampPrivate::setAutoRange(bool on)
 
 bool OLLampPrivate::setAutoUpdate(bool on)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     m_control[1]
         = on ? uchar(m_control[1] | ControlAutoUpdate) : uchar(m_control[1] & ~ControlAutoUpdate);
     return sendControl();
@@ -475,16 +479,16 @@ bool OLLampPrivate::setAutoUpdate(bool on)
 
 bool OLLampPrivate::setRangeUnits(uchar range)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     m_control[1] = uchar((m_control[1] & ~ControlRangeMask) | (range & ControlRangeMask));
     return sendControl();
 }
 
 bool OLLampPrivate::setMonitorUnits(uchar units)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         m_setup[SetupMonitorUnits] = qint8(units);
     }
     return sendSetupSet(SetupMonitorUnits);
@@ -492,9 +496,9 @@ bool OLLampPrivate::setMonitorUnits(uchar units)
 
 bool OLLampPrivate::setLampUnits(uchar units)
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         m_setup[SetupLampUnits] = qint8(units);
     }
     return sendSetupSet(SetupLampUnits);
@@ -502,7 +506,7 @@ bool OLLampPrivate::setLampUnits(uchar units)
 
 uchar OLLampPrivate::controlFlags() const
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     return m_control[1];
 }
 
@@ -510,13 +514,13 @@ uchar OLLampPrivate::controlFlags() const
 
 bool OLLampPrivate::statusBit(int bit) const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return (m_status >> bit) & 1u;
 }
 
 quint32 OLLampPrivate::statusWord() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_status;
 }
 
@@ -537,7 +541,7 @@ bool OLLampPrivate::isAutoUpdate() const
 
 int OLLampPrivate::rangeUnits() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return int((m_status & RangeBits) >> StatusRangeShift);
 }
 
@@ -555,37 +559,37 @@ qint64 OLLampPrivate::setupValue(int type) const
 {
     if (type < 0 || type > 255)
         return 0;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_setup[size_t(type)];
 }
 
 quint16 OLLampPrivate::displayValue() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_display;
 }
 
 quint16 OLLampPrivate::monitorWord() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_monitor;
 }
 
 quint16 OLLampPrivate::lampCurrentWord() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_lampCurrent;
 }
 
 quint16 OLLampPrivate::lampVoltageWord() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return m_lampVoltage;
 }
 
 double OLLampPrivate::monitorValue() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     bool const direct = (m_status >> StatusDirectScale) & 1u;
     return m_monitor * (direct ? 0.001 : 0.0001);
 }
@@ -595,7 +599,7 @@ double OLLampPrivate::lampReading(int index) const
     quint32 status;
     quint16 monitor;
     {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         status = m_status;
         monitor = m_monitor;
     }
@@ -619,7 +623,7 @@ void OLLampPrivate::handleReadyRead(QByteArray report)
     bool reading = false;
     bool status = false;
     {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         switch (id) {
         case 1:
             if (m_model != QByteArray("OL-730E"))
@@ -729,13 +733,13 @@ void OLLampPrivate::writeReal(int offset, float value)
 
 quint32 OLLampPrivate::serialNumber() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return qFromBigEndian<quint32>(m_flash.data());
 }
 
 double OLLampPrivate::firmwareVersion() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return double(readReal(FlashFirmware));
 }
 
@@ -743,7 +747,7 @@ float OLLampPrivate::userCalibrationFactor(int index) const
 {
     if (index < 0 || index >= maximumUserCalibrations())
         return 1.0f;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     float const mantissa = readReal(FlashMantissas + 4 * index);
     qint16 const exponent = qFromBigEndian<qint16>(m_flash.data() + FlashExponents + 2 * index);
     return float(double(mantissa) * std::pow(10.0, exponent));
@@ -790,7 +794,7 @@ void OLLampPrivate::setUserCalibrationFactor(int index, float factor)
     qint16 exponent;
     if (!encodeFactor(factor, &mantissa, &exponent))
         return;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     writeReal(FlashMantissas + 4 * index, mantissa);
     qToBigEndian<qint16>(exponent, m_flash.data() + FlashExponents + 2 * index);
 }
@@ -799,7 +803,7 @@ QString OLLampPrivate::userCalibrationName(int index) const
 {
     if (index < 0 || index >= maximumUserCalibrations())
         return QString();
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     QString name = Core::StringConversion::fromChar(
                        m_flash.data() + FlashNames + FlashNameWidth * index, FlashNameWidth)
                        .trimmed();
@@ -811,7 +815,7 @@ void OLLampPrivate::setUserCalibrationName(int index, QString const &name)
 {
     if (index < 0 || index >= maximumUserCalibrations())
         return;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     uchar *field = m_flash.data() + FlashNames + FlashNameWidth * index;
     std::memset(field, 0, FlashNameWidth);
     Core::StringConversion::toChar(name.trimmed(), field, FlashNameWidth);
@@ -821,7 +825,7 @@ float OLLampPrivate::colorTemperatureAmperes(int index) const
 {
     if (index < 0 || index >= maximumColorTemperatures())
         return 0.0f;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return readReal(FlashLevelAmperes + 4 * index);
 }
 
@@ -829,7 +833,7 @@ float OLLampPrivate::colorTemperatureKelvin(int index) const
 {
     if (index < 0 || index >= maximumColorTemperatures())
         return 0.0f;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return readReal(FlashLevelKelvin + 4 * index);
 }
 
@@ -837,7 +841,7 @@ void OLLampPrivate::setColorTemperatureAmperes(int index, float amperes)
 {
     if (index < 0 || index >= maximumColorTemperatures())
         return;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     writeReal(FlashLevelAmperes + 4 * index, amperes);
 }
 
@@ -845,13 +849,13 @@ void OLLampPrivate::setColorTemperatureKelvin(int index, float kelvin)
 {
     if (index < 0 || index >= maximumColorTemperatures())
         return;
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     writeReal(FlashLevelKelvin + 4 * index, kelvin);
 }
 
 bool OLLampPrivate::readFlash()
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     m_control[1] &= uchar(~ControlAutoUpdate);
     sendControl();
     int const timeout = timings().replyTimeoutMs;
@@ -867,7 +871,7 @@ bool OLLampPrivate::readFlashPage(quint16 page)
 {
     if (page > 3)
         return false;
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     QHidApi *hid = m_hid;
     if (!hid)
         return false;
@@ -878,7 +882,7 @@ bool OLLampPrivate::readFlashPage(quint16 page)
     if (data.isEmpty())
         return false;
     if (requested) {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         for (int i = 0; i < 64; ++i)
             m_flash[size_t(address + i)] = i < data.size() ? uchar(data.at(i)) : 0;
     }
@@ -890,7 +894,7 @@ bool OLLampPrivate::readFlashPage(quint16 page)
 
 bool OLLampPrivate::writeFlash()
 {
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     QHidApi *hid = m_hid;
     if (!hid || m_handle == 0)
         return false;
@@ -937,7 +941,7 @@ bool OLLampPrivate::writeFlash()
 
 QByteArray OLLampPrivate::saveState() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> locker(m_stateMutex);
     return QByteArray(reinterpret_cast<char const *>(m_flash.data()), FlashSize);
 }
 
@@ -945,9 +949,9 @@ bool OLLampPrivate::restoreState(QByteArray const &data)
 {
     if (data.size() != FlashSize)
         return false;
-    QMutexLocker exchange(&m_exchangeMutex);
+    std::lock_guard<std::recursive_mutex> exchange(m_exchangeMutex);
     {
-        QMutexLocker locker(&m_stateMutex);
+        std::lock_guard<std::mutex> locker(m_stateMutex);
         std::memcpy(m_flash.data(), data.constData(), FlashSize);
     }
     return writeFlash();

@@ -4,14 +4,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
-#include <QRecursiveMutex>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QHidApi;
 
@@ -38,6 +37,7 @@ enum OL_SetupInfoType : int {
 // reports, keeps what it last reported and its flash image, and polls it on
 // its own thread while open. State written by the polling thread is kept
 // under a mutex of its own; exchanges with the device run one at a time.
+// The locks are the standard ones, so a thread checker sees every hand-over.
 class OLLampPrivate : public QThread
 {
     Q_OBJECT
@@ -153,15 +153,18 @@ private:
     std::atomic<uint> m_handle { 0 };
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_stop { false };
+    // Cleared by the polling thread as its last act: reading it after the
+    // thread ended hands everything the thread did over to the reader.
+    std::atomic<bool> m_polling { false };
     bool m_pause = false;
 
     // Guards the pause flag and the polling read.
-    QMutex m_pollMutex;
-    QWaitCondition m_pauseCondition;
+    std::mutex m_pollMutex;
+    std::condition_variable m_pauseCondition;
     // One exchange, or one sequence of them, at a time.
-    mutable QRecursiveMutex m_exchangeMutex;
+    mutable std::recursive_mutex m_exchangeMutex;
     // Guards everything the device reports, the flash image and the model.
-    mutable QMutex m_stateMutex;
+    mutable std::mutex m_stateMutex;
 
     QByteArray m_model;
     std::array<uchar, 4> m_control { { 1, 0, 0, 0 } };

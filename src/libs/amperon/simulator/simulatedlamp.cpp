@@ -1,8 +1,8 @@
 #include "simulatedlamp.h"
 
-#include <QMutexLocker>
 #include <QtEndian>
 
+#include <chrono>
 #include <cstring>
 
 namespace AMPERON {
@@ -68,38 +68,38 @@ int SimulatedLamp::width(int type)
 
 void SimulatedLamp::setProductIds(QList<quint16> const &products)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_products = products;
 }
 
 QList<quint16> SimulatedLamp::openAttempts() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_openAttempts;
 }
 
 QByteArray SimulatedLamp::flash() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return QByteArray(reinterpret_cast<char const *>(m_flash.data()), int(m_flash.size()));
 }
 
 void SimulatedLamp::setFlash(QByteArray const &image)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_flash.fill(0);
     std::memcpy(m_flash.data(), image.constData(), size_t(qMin(image.size(), 256)));
 }
 
 void SimulatedLamp::setSerialNumber(quint32 serial)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     qToBigEndian<quint32>(serial, m_flash.data());
 }
 
 void SimulatedLamp::setFirmwareVersion(float version)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     quint32 bits;
     std::memcpy(&bits, &version, sizeof bits);
     qToBigEndian<quint32>(bits, m_flash.data() + 84);
@@ -109,7 +109,7 @@ void SimulatedLamp::setLevel(int index, float amperes, float kelvin)
 {
     if (index < 0 || index > 5)
         return;
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     quint32 bits;
     std::memcpy(&bits, &amperes, sizeof bits);
     qToBigEndian<quint32>(bits, m_flash.data() + 136 + 4 * index);
@@ -121,7 +121,7 @@ void SimulatedLamp::setSetupValue(int type, qint64 value)
 {
     if (type < 0 || type > 255)
         return;
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_setup[size_t(type)] = value;
 }
 
@@ -129,43 +129,43 @@ qint64 SimulatedLamp::setupValue(int type) const
 {
     if (type < 0 || type > 255)
         return 0;
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_setup[size_t(type)];
 }
 
 void SimulatedLamp::setMonitorWord(quint16 value)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_monitor = value;
 }
 
 void SimulatedLamp::setDisplayValue(quint16 value)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_display = value;
 }
 
 void SimulatedLamp::setStateBits(uchar bits)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_stateBits = bits;
 }
 
 void SimulatedLamp::setDirectScale(bool on)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_directScale = on;
 }
 
 void SimulatedLamp::setRampStep(int milliamperes)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_rampStep = qMax(0, milliamperes);
 }
 
 uchar SimulatedLamp::controlFlags() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_control;
 }
 
@@ -181,50 +181,50 @@ bool SimulatedLamp::isAutoUpdate() const
 
 int SimulatedLamp::targetMilliamperes() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return int(quint16(m_setup[6]));
 }
 
 int SimulatedLamp::lampCurrentMilliamperes() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_current;
 }
 
 QList<QByteArray> SimulatedLamp::outputReports() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_output;
 }
 
 void SimulatedLamp::clearOutputReports()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_output.clear();
 }
 
 QStringList SimulatedLamp::violations() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_violations;
 }
 
 int SimulatedLamp::flashByteWrites() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_flashWrites;
 }
 
 void SimulatedLamp::queueInputReport(QByteArray const &report)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_input.enqueue(report);
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
 }
 
 void SimulatedLamp::setSilent(bool silent)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silent = silent;
     if (silent)
         m_input.clear();
@@ -232,31 +232,31 @@ void SimulatedLamp::setSilent(bool silent)
 
 void SimulatedLamp::setShortReplies(int length)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_shortReplies = qMax(0, length);
 }
 
 void SimulatedLamp::setReplyId(int id)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_replyId = id;
 }
 
 void SimulatedLamp::failWrites(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_failWrites = qMax(0, count);
 }
 
 void SimulatedLamp::dropAfterFlashWrites(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_dropAfter = count;
 }
 
 void SimulatedLamp::setFeatureReportEmpty(bool empty)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_featureEmpty = empty;
 }
 
@@ -264,7 +264,7 @@ void SimulatedLamp::setFeatureReportEmpty(bool empty)
 
 uint SimulatedLamp::open(quint16 vendorId, quint16 productId, QString const &)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (vendorId == Vendor)
         m_openAttempts.append(productId);
     if (vendorId != Vendor || !m_products.contains(productId) || m_handle != 0)
@@ -277,11 +277,11 @@ void SimulatedLamp::setNonBlocking(uint) { }
 
 void SimulatedLamp::close(uint handle)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (handle == m_handle && handle != 0) {
         m_handle = 0;
         m_input.clear();
-        m_arrived.wakeAll();
+        m_arrived.notify_all();
     }
 }
 
@@ -366,7 +366,7 @@ void SimulatedLamp::reply(QByteArray report)
     if (m_shortReplies > 0)
         report.truncate(m_shortReplies);
     m_input.enqueue(report);
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
 }
 
 void SimulatedLamp::stepCurrent()
@@ -399,7 +399,7 @@ QByteArray SimulatedLamp::statusReport()
 
 int SimulatedLamp::write(uint handle, QByteArray const &data)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (handle == 0 || handle != m_handle)
         return -1;
     m_output.append(data);
@@ -477,7 +477,7 @@ int SimulatedLamp::write(uint handle, QByteArray const &data)
 
 QByteArray SimulatedLamp::read(uint handle, int timeoutMs)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (handle == 0 || handle != m_handle)
         return QByteArray();
     if (m_input.isEmpty() && answering() && (m_control & AutoUpdate)) {
@@ -504,7 +504,7 @@ QByteArray SimulatedLamp::read(uint handle, int timeoutMs)
         }
     }
     if (m_input.isEmpty() && timeoutMs > 0)
-        m_arrived.wait(&m_mutex, ulong(timeoutMs));
+        m_arrived.wait_for(locker, std::chrono::milliseconds(timeoutMs));
     if (m_input.isEmpty() || handle != m_handle)
         return QByteArray();
     return m_input.dequeue();
@@ -512,7 +512,7 @@ QByteArray SimulatedLamp::read(uint handle, int timeoutMs)
 
 QByteArray SimulatedLamp::getFeatureReport(uint handle, uint reportId)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (handle == 0 || handle != m_handle || reportId != 2 || m_featureEmpty || !answering())
         return QByteArray();
     QByteArray report(1, char(2));

@@ -4,12 +4,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QQueue>
 #include <QStringList>
-#include <QWaitCondition>
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
 
 namespace AMPERON {
 
@@ -89,8 +89,8 @@ private:
     static int width(int type);
     bool answering() const;
 
-    mutable QMutex m_mutex;
-    QWaitCondition m_arrived;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_arrived;
     QList<quint16> m_products { 16 };
     QList<quint16> m_openAttempts;
     uint m_handle = 0;

@@ -4,9 +4,8 @@
 
 #include <testregistry.h>
 
-#include <QAtomicInt>
-#include <QThreadPool>
-#include <QtConcurrent>
+#include <atomic>
+#include <thread>
 
 // The lamp driven from pool threads while its poller runs and the main
 // thread reads, writes the flash and finally closes: one exchange at a
@@ -23,22 +22,25 @@ private slots:
         fixture.lamp->setLampStatus(true);
         fixture.lamp->autoUpdate(true);
         AMPERON::OLLamp *lamp = fixture.lamp.get();
-        QAtomicInt refused;
-        QFuture<void> worker = QtConcurrent::run([lamp, &refused] {
+        std::atomic<int> refused { 0 };
+        std::atomic<bool> done { false };
+        // A standard thread, so that a thread checker sees its start and end.
+        std::thread worker([lamp, &refused, &done] {
             for (int i = 0; i < 40; ++i) {
                 if (!lamp->setTargetCurrent(3.0 + 0.05 * i, false))
-                    refused.ref();
+                    ++refused;
             }
+            done = true;
         });
         QByteArray const image = lamp->saveState();
         double sum = 0;
-        while (!worker.isFinished()) {
+        while (!done) {
             sum += lamp->lampCurrent() + lamp->lampReading(1) + lamp->targetCurrent();
             QCoreApplication::processEvents();
         }
         QVERIFY(lamp->restoreState(image));
-        worker.waitForFinished();
-        QCOMPARE(refused.loadRelaxed(), 0);
+        worker.join();
+        QCOMPARE(refused.load(), 0);
         QVERIFY(sum >= 0);
         QCOMPARE(fixture.device->targetMilliamperes(), 4950);
         QCOMPARE(fixture.device->flash().left(236), image.left(236));

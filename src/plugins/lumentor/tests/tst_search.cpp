@@ -9,9 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QtConcurrent>
 
 #include <cmath>
+#include <future>
 
 using Lumentor::LightSourceCalibrationSearch;
 
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(rig.search.levelIndex(), level);
         rig.search.setSettleTime(0);
         bool finished = true;
-        QVERIFY(QtConcurrent::run([&] { return rig.search.process(finished); }).result());
+        QVERIFY(std::async(std::launch::async, [&] { return rig.search.process(finished); }).get());
         QVERIFY(!finished);
         QCOMPARE(rig.search.step(), 0.9);
         QVERIFY(std::fabs(rig.search.targetCurrent() - next) < 1e-9);
@@ -254,14 +254,15 @@ private slots:
         QSemaphore gate;
         rig.meter->gate = &gate;
         bool finished = false;
-        QFuture<bool> first = QtConcurrent::run([&] { return rig.search.process(finished); });
+        std::future<bool> first
+            = std::async(std::launch::async, [&] { return rig.search.process(finished); });
         QTRY_VERIFY(LightSourceCalibrationSearch::isBusy());
         LightSourceCalibrationSearch other;
         bool otherFinished = false;
         QVERIFY(!other.process(otherFinished));
         QVERIFY(!rig.search.process(otherFinished));
         gate.release();
-        QVERIFY(first.result());
+        QVERIFY(first.get());
         QVERIFY(!LightSourceCalibrationSearch::isBusy());
         rig.meter->gate = nullptr;
     }
