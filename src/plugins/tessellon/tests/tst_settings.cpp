@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -36,6 +37,12 @@ public:
     int depth() const override { return 32; }
     QImage::Format format() const override { return QImage::Format_RGB32; }
 };
+
+void saveScreenshot(QWidget &widget, QString const &name)
+{
+    QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+    widget.grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
+}
 
 QColor swatchColor(QWidget *swatch)
 {
@@ -95,6 +102,7 @@ private slots:
         QCOMPARE(pattern->onColor(), QColor(Qt::green));
         QCOMPARE(swatchColor(onSwatch), QColor(Qt::green));
         QCOMPARE(changed.count(), 1);
+        saveScreenshot(panel, QStringLiteral("tessellon_onoff_settings.png"));
         QTest::mouseClick(onSwatch, Qt::LeftButton);
         chosenColor = QColor();
         QTest::mouseClick(offSwatch, Qt::LeftButton);
@@ -137,6 +145,7 @@ private slots:
         QCOMPARE(manager.currentScreen(), selected);
         QVERIFY(screens->isEnabled());
         QVERIFY(fullScreen->isChecked());
+        saveScreenshot(panel, QStringLiteral("tessellon_screen_settings.png"));
         panel.hide();
         panel.show();
         QCOMPARE(screens->currentIndex(), selected);
