@@ -88,14 +88,23 @@ function(vistrel_add_program name)
     set_property(GLOBAL APPEND PROPERTY VISTREL_PROGRAMS ${name})
 endfunction()
 
-# vistrel_add_test(<suite> SOURCES tst_a.cpp tst_b.cpp helper.cpp ... LINKS ...)
+find_program(VISTREL_XVFB_RUN xvfb-run)
+# Mesa's software driver, kept loaded for the whole run of a display test:
+# unloaded at exit, its allocations could not be named by the leak check.
+find_file(VISTREL_MESA_SOFTWARE_DRIVER swrast_dri.so
+          PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib/dri /usr/lib64/dri
+          NO_DEFAULT_PATH)
+
+# vistrel_add_test(<suite> [XVFB] SOURCES tst_a.cpp tst_b.cpp helper.cpp ... LINKS ...)
 # One executable per suite; every tst_<case>.cpp registers its test class with
-# VISTREL_TEST() and becomes the CTest test <suite>.<case>.
+# VISTREL_TEST() and becomes the CTest test <suite>.<case>. With XVFB the tests
+# need a real display server (OpenGL through Mesa): they run on the xcb
+# platform inside `xvfb-run -a` when it is installed, else offscreen.
 function(vistrel_add_test suite)
     if(NOT VISTREL_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(A "XVFB" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
@@ -110,9 +119,22 @@ function(vistrel_add_test suite)
         get_filename_component(stem ${src} NAME_WE)
         if(stem MATCHES "^tst_(.+)$")
             set(case ${CMAKE_MATCH_1})
-            add_test(NAME ${suite}.${case} COMMAND ${exe} ${case})
+            set(environment ${VISTREL_TEST_ENVIRONMENT})
+            if(A_XVFB AND VISTREL_XVFB_RUN)
+                add_test(NAME ${suite}.${case}
+                         COMMAND ${VISTREL_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                                 $<TARGET_FILE:${exe}> ${case})
+                list(TRANSFORM environment REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
+                if(VISTREL_MESA_SOFTWARE_DRIVER)
+                    list(APPEND environment "LD_PRELOAD=${VISTREL_MESA_SOFTWARE_DRIVER}")
+                endif()
+                # Parallel xvfb-run calls may pick the same display.
+                set_property(TEST ${suite}.${case} PROPERTY RESOURCE_LOCK xvfb)
+            else()
+                add_test(NAME ${suite}.${case} COMMAND ${exe} ${case})
+            endif()
             set_tests_properties(${suite}.${case} PROPERTIES
-                ENVIRONMENT "${VISTREL_TEST_ENVIRONMENT}"
+                ENVIRONMENT "${environment}"
                 TIMEOUT ${A_TIMEOUT}
                 LABELS ${suite})
         endif()

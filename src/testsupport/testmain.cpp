@@ -66,8 +66,11 @@ int main(int argc, char **argv)
         failures += QTest::qExec(test.get(), int(qtestArgs.size()), qtestArgs.data());
     }
     // Qt 5's offscreen platform never releases its screens; hand them back so
-    // that the leak check at exit sees only the tests' own leaks.
-    for (QScreen *screen : QGuiApplication::screens())
-        QWindowSystemInterface::handleScreenRemoved(screen->handle());
+    // that the leak check at exit sees only the tests' own leaks. Other
+    // platforms release their own.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        for (QScreen *screen : QGuiApplication::screens())
+            QWindowSystemInterface::handleScreenRemoved(screen->handle());
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -32,7 +32,7 @@ public:
 
     virtual bool isCalibrationSupported() const = 0;
     virtual QString logFileName() const = 0;
-    virtual void log(QIODevice &device) = 0;
+    virtual bool log(QIODevice &device) = 0;
     virtual int errorCode() = 0;
     virtual QString errorDescription() = 0;
     virtual bool initialize() = 0;
@@ -51,7 +51,7 @@ public:
 
     virtual double defaultReferenceColorTemperature() const = 0;
     virtual double referenceColorTemperature() const = 0;
-    virtual void setReferenceColorTemperature(double kelvin) const = 0;
+    virtual bool setReferenceColorTemperature(double kelvin) const = 0;
     virtual double referenceTargetCurrent() const = 0;
     virtual void setReferenceTargetCurrent(double amperes) const = 0;
     virtual double referenceLuminance() const = 0;

@@ -1,0 +1,53 @@
+#include "lampfixture.h"
+
+#include <amperon/internal/ollampprivate.h>
+
+#include <testregistry.h>
+
+#include <atomic>
+#include <thread>
+
+// The lamp driven from pool threads while its poller runs and the main
+// thread reads, writes the flash and finally closes: one exchange at a
+// time, so the device sees only whole, well-formed reports.
+class TestThreads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workersPollerAndFlashWrite()
+    {
+        LampFixture fixture;
+        QVERIFY(fixture.lamp->open());
+        fixture.lamp->setLampStatus(true);
+        fixture.lamp->autoUpdate(true);
+        AMPERON::OLLamp *lamp = fixture.lamp.get();
+        std::atomic<int> refused { 0 };
+        std::atomic<bool> done { false };
+        // A standard thread, so that a thread checker sees its start and end.
+        std::thread worker([lamp, &refused, &done] {
+            for (int i = 0; i < 40; ++i) {
+                if (!lamp->setTargetCurrent(3.0 + 0.05 * i, false))
+                    ++refused;
+            }
+            done = true;
+        });
+        QByteArray const image = lamp->saveState();
+        double sum = 0;
+        while (!done) {
+            sum += lamp->lampCurrent() + lamp->lampReading(1) + lamp->targetCurrent();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(lamp->restoreState(image));
+        worker.join();
+        QCOMPARE(refused.load(), 0);
+        QVERIFY(sum >= 0);
+        QCOMPARE(fixture.device->targetMilliamperes(), 4950);
+        QCOMPARE(fixture.device->flash().left(236), image.left(236));
+        QVERIFY(lamp->close());
+        VERIFY_CLEAN_TRAFFIC(fixture);
+    }
+};
+
+VISTREL_TEST(TestThreads)
+#include "tst_threads.moc"
