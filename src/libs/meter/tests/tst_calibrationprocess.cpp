@@ -204,6 +204,7 @@ private slots:
         QTest::newRow("absolute") << QByteArray("/tmp/evil") << QStringLiteral("1_tmp_evil.cfg");
         QTest::newRow("backslash") << QByteArray("..\\evil") << QStringLiteral("1___evil.cfg");
         QTest::newRow("control") << QByteArray("A\x01\nB") << QStringLiteral("1A__B.cfg");
+        QTest::newRow("one dot stays") << QByteArray("SN.42") << QStringLiteral("1SN.42.cfg");
         QTest::newRow("zero byte ends it")
             << QByteArray("AB\0/../x", 8) << QStringLiteral("1AB.cfg");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <colorimeter/icolorimeter.h>
+#include <colorimeter/icolorimeterprivate.h>
 #include <meter/ichannel.h>
 #include <meter/ireading.h>
 #include <meter/meterstatus.h>
