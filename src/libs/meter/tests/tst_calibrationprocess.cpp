@@ -24,11 +24,11 @@ public:
     bool isVerificationSupported() const override { return false; }
     bool isCalibrationInterdependentBetweenSteps() const override { return false; }
     int type() const override { return 1; }
-    void resetData() override { }
+    bool resetData() override { return false; }
     bool initialize() override { return true; }
     bool initialize(CalibrationStepPtr const &) override { return true; }
     bool measure(CalibrationStepPtr const &, int) override { return false; }
-    void abort(CalibrationStepPtr const &) override { }
+    bool abort(CalibrationStepPtr const &) override { return false; }
     bool canAbort(CalibrationStepPtr const &) const override { return false; }
     bool calibrate(CalibrationStepPtr const &, QString const &) override { return false; }
     bool verify(CalibrationStepPtr const &, int) override { return false; }

@@ -242,8 +242,10 @@ private slots:
         QCOMPARE(meter->meter(), meter->commandLayer());
         QCOMPARE(meter->calibrationProcessCount(), 0);
         QVERIFY(meter->darkCalibration().isNull());
+        // A closed meter gets no processes.
         meter->onOpened();
-        QVERIFY(meter->isOpenedForCalibration());
+        QVERIFY(!meter->isOpenedForCalibration());
+        QCOMPARE(meter->calibrationProcessCount(), 0);
         meter->setMeter(nullptr);
         QVERIFY(!meter->isOpenedForCalibration());
         meter->onOpened();
