@@ -412,6 +412,9 @@ bool KVDarkCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString
     QSharedPointer<KVSystemCorrection> const head = d->meter->headCorrection();
     if (!dark || !usable(head))
         return reportError(d->meter, -303, tr("Correction is not set"));
+    // Offsets that were never measured would go into the meter as zeros.
+    if (!dark->isReadingValid())
+        return reportError(d->meter, -305, tr("Dark offsets are not measured"));
     KVConfiguration *configuration = d->meter->config();
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
