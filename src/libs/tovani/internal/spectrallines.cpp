@@ -189,7 +189,7 @@ short exposureOfDescription(QString const &description)
 {
     QString const number = description.section(QLatin1Char(' '), 0, 0);
     double const value = number.toDouble();
-    if (!std::isfinite(value) || value >= 32768.0 || value <= -32769.0)
+    if (!std::isfinite(value) || std::fabs(value) >= 2.0e9)
         return 0;
     return short(qint32(value));
 }
