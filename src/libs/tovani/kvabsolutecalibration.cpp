@@ -326,7 +326,8 @@ bool KVAbsoluteCalibration::calibrate(Meter::CalibrationStepPtr const &step, QSt
     // without it the calibration would change the meter and then fail.
     Colorimeter::Internal::IApertureRadiometricCorrectionEditor *firstAperture
         = type == Colorimeter::AccessoryElement ? d->meter->apertureCorrectionEditor(0) : nullptr;
-    if (!editor || (type == Colorimeter::AccessoryElement && !firstAperture))
+    if (!editor || editor->isEmpty()
+        || (type == Colorimeter::AccessoryElement && (!firstAperture || firstAperture->isEmpty())))
         return reportError(d->meter, -303, tr("Correction is not set"));
     Colorimeter::ColorimeterFactorMode mode = Colorimeter::NoFactorMode;
     if (!factorModeOf(meter->meterType(), mode))

@@ -270,7 +270,7 @@ bool KVRadiometricCalibration::calibrate(Meter::CalibrationStepPtr const &step,
         editor = d->meter->apertureCorrectionEditor(i);
     else
         editor = d->meter->accessoryCorrectionEditor(i);
-    if (!editor)
+    if (!editor || editor->isEmpty())
         return reportError(d->meter, -303, tr("Correction is not set"));
     // An empty measured spectrum would divide the reference to nothing and
     // the instrument would keep a correction of zeros.

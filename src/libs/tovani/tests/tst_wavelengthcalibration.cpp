@@ -172,8 +172,8 @@ private:
         return qobject_cast<KVWavelengthCalibrationStep *>(m_process->steps().value(index).data());
     }
 
-    void open(Elements elements = Elements(), QList<KVImages::Line> const &lines
-                                              = linesOfAKV610(49.25))
+    void open(Elements elements = Elements(),
+              QList<KVImages::Line> const &lines = linesOfAKV610(49.25))
     {
         m_process.reset();
         m_bench.reset(new Bench);
@@ -209,22 +209,21 @@ private slots:
         QTest::addColumn<int>("range");
         QTest::addColumn<double>("centroid");
         QTest::addColumn<double>("width");
-        QTest::newRow("one pixel") << QVector<int> { 0, 0, 100, 0, 0 } << 0 << 4 << 2 << 1.988
-                                   << 1.0;
-        QTest::newRow("two pixels") << QVector<int> { 0, 0, 100, 100, 0, 0 } << 0 << 5 << 2
-                                    << 2.489 << 2.0;
+        QTest::newRow("one pixel")
+            << QVector<int> { 0, 0, 100, 0, 0 } << 0 << 4 << 2 << 1.988 << 1.0;
+        QTest::newRow("two pixels")
+            << QVector<int> { 0, 0, 100, 100, 0, 0 } << 0 << 5 << 2 << 2.489 << 2.0;
         QTest::newRow("a line") << QVector<int> { 0, 10, 50, 100, 50, 10, 0 } << 0 << 6 << 3
                                 << 2.989 << 2.0;
-        QTest::newRow("all zero") << QVector<int> { 0, 0, 0, 0, 0 } << 1 << 3 << 1 << 0.489
-                                  << -1.0;
-        QTest::newRow("upper below lower") << QVector<int> { 1, 2, 3 } << 2 << 1 << 1 << 0.0
-                                           << -1.0;
+        QTest::newRow("all zero") << QVector<int> { 0, 0, 0, 0, 0 } << 1 << 3 << 1 << 0.489 << -1.0;
+        QTest::newRow("upper below lower")
+            << QVector<int> { 1, 2, 3 } << 2 << 1 << 1 << 0.0 << -1.0;
         QTest::newRow("negative range") << QVector<int> { 1, 2, 3 } << 0 << 2 << -1 << 0.0 << 0.0;
         QTest::newRow("no data") << QVector<int>() << 0 << 2 << 1 << 0.0 << 0.0;
-        QTest::newRow("peak on the first pixel") << QVector<int> { 100, 0, 0 } << 0 << 2 << 0
-                                                 << -0.012 << -1.0;
-        QTest::newRow("window past the data") << QVector<int> { 0, 0, 100, 0, 0 } << 0 << 400
-                                              << 2 << 1.988 << 1.0;
+        QTest::newRow("peak on the first pixel")
+            << QVector<int> { 100, 0, 0 } << 0 << 2 << 0 << -0.012 << -1.0;
+        QTest::newRow("window past the data")
+            << QVector<int> { 0, 0, 100, 0, 0 } << 0 << 400 << 2 << 1.988 << 1.0;
     }
 
     void centroidAndWidth()
@@ -235,8 +234,9 @@ private slots:
         QFETCH(int, range);
         QFETCH(double, centroid);
         QFETCH(double, width);
-        QCOMPARE(QString::number(Tovani::Internal::findCentroid(pixels, lower, upper, range), 'f', 3),
-                 QString::number(centroid, 'f', 3));
+        QCOMPARE(
+            QString::number(Tovani::Internal::findCentroid(pixels, lower, upper, range), 'f', 3),
+            QString::number(centroid, 'f', 3));
         QCOMPARE(Tovani::Internal::fullWidthHalfMaximum(pixels, lower, upper, range), width);
     }
 
@@ -402,8 +402,7 @@ private slots:
         QCOMPARE(m_bench->simulator->count(12), 7);
         for (BandPtr const &band : m_process->bands())
             QVERIFY(qAbs(step()->wavelengthDifference(band)) < 0.05);
-        QString const expected
-            = header("Wavelength verification report for KV-610 S/N 12AB")
+        QString const expected = header("Wavelength verification report for KV-610 S/N 12AB")
             + expectedSection(*m_process, *step(), 1, false)
             + footer("Wavelength verification completed on " + reportTime());
         QCOMPARE(report(*m_process, Colorimeter::VerifyMode), expected);
@@ -473,8 +472,8 @@ private slots:
     void stepsOfOtherProcessesAndClosedMeters()
     {
         open();
-        Meter::CalibrationStepPtr const foreign(new KVWavelengthCalibrationStep(
-            nullptr, m_bench->layer(), 0, {}, 0, {}));
+        Meter::CalibrationStepPtr const foreign(
+            new KVWavelengthCalibrationStep(nullptr, m_bench->layer(), 0, {}, 0, {}));
         // A step without a process has no bands to measure.
         QVERIFY(!m_process->measure(foreign, 0));
         QCOMPARE(m_bench->lastCode(), qint64(-306));
