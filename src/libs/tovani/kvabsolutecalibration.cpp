@@ -422,8 +422,9 @@ bool KVAbsoluteCalibration::log(QIODevice &device, QList<Meter::CalibrationStepP
     }
     out << formatFooter(
         QStringLiteral("Absolute calibration completed on %1").arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 // The step

@@ -479,8 +479,9 @@ bool KVDarkCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> 
     }
     out << formatFooter(
         QStringLiteral("Dark calibration completed on %1").arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 // The step

@@ -443,8 +443,9 @@ bool KVExposureLinearityCalibration::log(QIODevice &device,
     }
     out << formatFooter(
         QStringLiteral("Linearity calibration completed on %1").arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 // The step

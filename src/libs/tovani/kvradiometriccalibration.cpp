@@ -339,8 +339,9 @@ bool KVRadiometricCalibration::log(QIODevice &device, QList<Meter::CalibrationSt
     }
     out << formatFooter(
         QStringLiteral("Radiometric calibration completed on %1").arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 // The step

@@ -532,8 +532,9 @@ bool KVRangeCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr>
     out << formatFooter(
         QStringLiteral("Range calibration completed on %1").arg(now.toString(Qt::TextDate)))
         << '\n';
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 // The step

@@ -488,8 +488,9 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
                                           .arg(now.toString(Qt::TextDate))
                                     : QStringLiteral("Wavelength verification completed on %1")
                                           .arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 } // namespace Tovani

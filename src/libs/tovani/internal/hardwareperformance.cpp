@@ -195,8 +195,9 @@ bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVColorimete
         out << text << '\n';
     }
     out << process.formatFooter(QString::fromLatin1(footer).arg(now.toString(Qt::TextDate)));
+    // A report that did not reach its device is no report.
     out.flush();
-    return true;
+    return out.status() == QTextStream::Ok;
 }
 
 } // namespace Internal

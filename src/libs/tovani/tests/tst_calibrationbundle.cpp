@@ -7,6 +7,7 @@
 
 #include <colorimeter/wavelengthcorrectionband.h>
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -273,6 +274,41 @@ private slots:
         QCOMPARE(bench.meter->darkCalibration()->logFileName(), name);
         QCOMPARE(bench.meter->rangeCalibration()->logFileName(),
                  QString(name).replace("DarkCal", "RangeCal"));
+    }
+
+    // A report that does not reach its device is not reported as written.
+    void reportsThatCannotBeWritten()
+    {
+        Bench spectral;
+        QVERIFY(spectral.start(kv610()));
+        Bench colorimeter;
+        QVERIFY(colorimeter.start(kv410()));
+        struct Report
+        {
+            QSharedPointer<Meter::ICalibrationProcess> process;
+            Colorimeter::CalibrationMode mode;
+        };
+        QList<Report> const reports {
+            { spectral.meter->absoluteCalibration(), Colorimeter::CalibrateMode },
+            { spectral.meter->radiometricCalibration(), Colorimeter::CalibrateMode },
+            { spectral.meter->exposureLinearityCalibration(), Colorimeter::CalibrateMode },
+            { spectral.meter->wavelengthCalibration(), Colorimeter::VerifyMode },
+            { spectral.meter->offsetCalibration(), Colorimeter::VerifyMode },
+            { spectral.meter->responsivityCalibration(), Colorimeter::VerifyMode },
+            { spectral.meter->straylightCalibration(), Colorimeter::VerifyMode },
+            { colorimeter.meter->darkCalibration(), Colorimeter::CalibrateMode },
+            { colorimeter.meter->rangeCalibration(), Colorimeter::CalibrateMode },
+        };
+        for (Report const &report : reports) {
+            auto *process = qobject_cast<Colorimeter::ICalibrationProcess *>(report.process.data());
+            QVERIFY(process);
+            QBuffer writable;
+            writable.open(QIODevice::WriteOnly);
+            QVERIFY(process->log(writable, {}, report.mode));
+            QBuffer readOnly;
+            readOnly.open(QIODevice::ReadOnly);
+            QVERIFY2(!process->log(readOnly, {}, report.mode), process->metaObject()->className());
+        }
     }
 
     void coreOfAProcess()

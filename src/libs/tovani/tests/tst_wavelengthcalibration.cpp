@@ -2,6 +2,7 @@
 
 #include <testregistry.h>
 #include <tovani/internal/spectrallines.h>
+#include <tovani/kvreading.h>
 #include <tovani/kvwavelengthcalibration.h>
 #include <tovani/kvwavelengthcorrection.h>
 
@@ -307,6 +308,37 @@ private slots:
         QCOMPARE(m_process->band(0)->lowerPixel(), 3);
         QCOMPARE(m_process->indexOfBand(primary), 3);
         QCOMPARE(m_process->indexOfBand(BandPtr::create(250, 280, 587.5622, true)), -1);
+    }
+
+    // A sensor with fewer elements than the bands reach: each bound past
+    // the data is moved to the last pixel, and nothing is read beyond it.
+    void bandWindowPastTheSensor()
+    {
+        KVImages::Conditions conditions;
+        Tovani::KVReading const reading(KVImages::pixelRecord(
+            kv610(), KVImages::linePixels(300, { { 295.0, 5000.0, 1.0 } }, 1000),
+            QVector<quint16>(300, 1000), conditions));
+        QMap<int, QVariant> const values = Tovani::Internal::evaluateBand(
+            QVector<float>(300, 500.f), 450, 510, 777.72, 5, &reading);
+        QCOMPARE(values.value(Colorimeter::IWavelengthCalibration::BandStartPixel).toInt(), 299);
+        QCOMPARE(values.value(Colorimeter::IWavelengthCalibration::BandEndPixel).toInt(), 299);
+        QMap<int, QVariant> const inside = Tovani::Internal::evaluateBand(
+            QVector<float>(300, 500.f), 280, 510, 777.72, 5, &reading);
+        QCOMPARE(inside.value(Colorimeter::IWavelengthCalibration::BandEndPixel).toInt(), 299);
+        QVERIFY(qAbs(inside.value(Colorimeter::IWavelengthCalibration::MeasuredCentroid).toDouble()
+                     - 295.0)
+                < 0.05);
+        // Not a spectral reading: no values.
+        QVERIFY(Tovani::Internal::evaluateBand({}, 0, 10, 500.0, 5, nullptr).isEmpty());
+    }
+
+    void meterWithoutApertures()
+    {
+        Elements elements;
+        elements.apertures.clear();
+        open(elements);
+        QVERIFY(m_process->steps().isEmpty());
+        QCOMPARE(m_process->bandCount(), 7);
     }
 
     void bandWindowsOfTheSensor()
