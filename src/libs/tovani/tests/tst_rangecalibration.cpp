@@ -316,6 +316,13 @@ private slots:
         QVERIFY(!m_process->initialize(Meter::CalibrationStepPtr()));
         QCOMPARE(m_bench->lastText(), QString("Invalid range calibration setup"));
         QVERIFY(!m_process->verify(shared, 0) && !m_process->resetData());
+        // A step without the head correction has no factors to start from.
+        Tovani::KVRangeCalibrationStep bare(m_process.data(), m_bench->layer(),
+                                            Spectrane::RadiometricTypeUnspecified, 0, {});
+        QVERIFY(!bare.initialize());
+        QCOMPARE(m_bench->lastCode(), qint64(-303));
+        QCOMPARE(bare.savedCorrectionFactor(Colorimeter::PhotopicFilter, 0), 1.0);
+        QCOMPARE(bare.correctionFactor(Colorimeter::PhotopicFilter, 0), 0.0);
         QBuffer none;
         none.open(QIODevice::WriteOnly);
         QVERIFY(!m_process->log(none, m_process->steps(), Colorimeter::VerifyMode));

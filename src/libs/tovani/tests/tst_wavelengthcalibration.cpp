@@ -412,8 +412,6 @@ private slots:
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvwav")), golden);
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvconfig")), m_bench->simulator->configuration());
 
-        if (qEnvironmentVariableIsSet("SHOW_REPORT"))
-            qInfo().noquote() << report(*m_process, Colorimeter::CalibrateMode);
         QString const title = header("Wavelength calibration report for KV-610 S/N 12AB");
         QString const done = footer("Wavelength calibration completed on " + reportTime());
         QCOMPARE(report(*m_process, Colorimeter::CalibrateMode),
