@@ -59,6 +59,23 @@ endfunction()
 # vistrel_add_library(<name> [STATIC] SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
 # Public headers sit at the top of the library's directory and are included
 # as <dir/header.h>, so the parent directory is the public include path.
+#
+# Private parts, one convention for every library:
+# - A public header includes only public headers (its own library's or
+#   another's) and declares what it merely names; scripts/check-headers.sh,
+#   run by the test command, fails when one includes an internal header.
+# - Everything else of a library lives in its internal/ folder, in the
+#   namespace <Library>::Internal, and is included only by that library's own
+#   sources and tests; no other library includes it.
+# - A public class keeps its data behind a pointer to a class that its header
+#   only declares (QScopedPointer<Internal::FooPrivate> d, or the internal
+#   helper itself when that is all the data); the class is defined in the
+#   .cpp, or in internal/ when several sources share it.
+# - A contract that another library implements or derives from (the editor
+#   interfaces, the private base of the meter classes Meter::Internal::
+#   IMeterPrivate and Colorimeter::Internal::IColorimeterPrivate) is public:
+#   it lives in a public header named for it and keeps the Internal namespace,
+#   which tells applications that it is not theirs to use.
 function(vistrel_add_library name)
     cmake_parse_arguments(A "STATIC" "" "SOURCES;PUBLIC_LINKS;LINKS" ${ARGN})
     if(A_STATIC)

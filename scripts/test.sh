@@ -5,6 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/check-format.sh"
+"$ROOT/scripts/check-headers.sh"
 
 start=$(date +%s)
 dir=$(configure test)

@@ -477,9 +477,9 @@ short WavelengthCalibrationStep::bandwidthId() const
 {
     return d->bandwidthId;
 }
-double WavelengthCalibrationStep::gratingError() const
+int WavelengthCalibrationStep::gratingError() const
 {
-    return 0.0;
+    return 0;
 }
 QSharedPointer<IOpticalElement> WavelengthCalibrationStep::apertureElement() const
 {

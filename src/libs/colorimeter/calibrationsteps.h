@@ -14,6 +14,15 @@ namespace Colorimeter {
 
 class ICalibrationProcess;
 class ICalibrationStep;
+class AbsoluteCalibrationStep;
+class DarkCalibrationStep;
+class ExposureLinearityCalibrationStep;
+class OffsetCalibrationStep;
+class RadiometricCalibrationStep;
+class RangeCalibrationStep;
+class ResponsivityCalibrationStep;
+class StraylightCalibrationStep;
+class WavelengthCalibrationStep;
 class LampData;
 class LinearityZone;
 class WavelengthCorrectionBand;
@@ -45,6 +54,20 @@ Q_DECLARE_INTERFACE(Colorimeter::ICalibrationStep, Colorimeter_ICalibrationStep_
     "tesmira.colorimeter.ExposureLinearityCalibrationStep/1.0"
 #define Colorimeter_RangeCalibrationStep_iid "tesmira.colorimeter.RangeCalibrationStep/1.0"
 #define Colorimeter_AbsoluteCalibrationStep_iid "tesmira.colorimeter.AbsoluteCalibrationStep/1.0"
+Q_DECLARE_INTERFACE(Colorimeter::DarkCalibrationStep, Colorimeter_DarkCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::ResponsivityCalibrationStep,
+                    Colorimeter_ResponsivityCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::OffsetCalibrationStep, Colorimeter_OffsetCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::StraylightCalibrationStep,
+                    Colorimeter_StraylightCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::WavelengthCalibrationStep,
+                    Colorimeter_WavelengthCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::RadiometricCalibrationStep,
+                    Colorimeter_RadiometricCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::ExposureLinearityCalibrationStep,
+                    Colorimeter_ExposureLinearityCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::RangeCalibrationStep, Colorimeter_RangeCalibrationStep_iid)
+Q_DECLARE_INTERFACE(Colorimeter::AbsoluteCalibrationStep, Colorimeter_AbsoluteCalibrationStep_iid)
 
 namespace Colorimeter {
 
@@ -80,6 +103,7 @@ private:
 class DarkCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::DarkCalibrationStep)
 
 public:
     DarkCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type);
@@ -96,44 +120,54 @@ public:
 class ResponsivityCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::ResponsivityCalibrationStep)
 
 public:
     ResponsivityCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type);
     int type() const override { return ResponsivityCalibration; }
-    virtual double minimumResponsivity() const = 0;
-    virtual double testResponsivity() const = 0;
-    virtual double responsivity() const = 0;
-    virtual int responsivityPixel() const = 0;
+    virtual int minimumResponsivity() const = 0;
+    virtual bool testResponsivity() const = 0;
+    virtual int responsivity() const = 0;
+    virtual short responsivityPixel() const = 0;
+    virtual QDateTime timeStamp() const = 0;
+    virtual void setTimeStamp(QDateTime const &timeStamp) = 0;
 };
 
 class OffsetCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::OffsetCalibrationStep)
 
 public:
     OffsetCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type);
     int type() const override { return OffsetCalibration; }
-    virtual double darkOffset() const = 0;
+    virtual int darkOffset() const = 0;
     virtual double temperature() const = 0;
+    virtual QDateTime timeStamp() const = 0;
+    virtual void setTimeStamp(QDateTime const &timeStamp) = 0;
 };
 
 class StraylightCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::StraylightCalibrationStep)
 
 public:
     StraylightCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type);
     int type() const override { return StraylightCalibration; }
     virtual int maximumPixelData() const = 0;
-    virtual short straylightPixelsCount() const = 0;
-    virtual int straylightPixelIndex(short index) = 0;
+    virtual int straylightPixelsCount() const = 0;
+    virtual short straylightPixelIndex(short index) const = 0;
     virtual int straylightPixelData(short index) const = 0;
-    virtual double straylight(short index) = 0;
+    virtual double straylight(short index) const = 0;
+    virtual QDateTime timeStamp() const = 0;
+    virtual void setTimeStamp(QDateTime const &timeStamp) = 0;
 };
 
 class ExposureLinearityCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::ExposureLinearityCalibrationStep)
 
 public:
     ExposureLinearityCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type);
@@ -166,6 +200,9 @@ public:
     virtual double overallFactor() const = 0;
     virtual double savedOverallFactor() const = 0;
     virtual bool calculateCorrectionFactor(int index) = 0;
+
+signals:
+    void correctionFactorChanged(int zoneIndex);
 };
 
 class LevelCalibrationStep : public ICalibrationStep
@@ -181,6 +218,7 @@ public:
 class RadiometricCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::RadiometricCalibrationStep)
 
 public:
     RadiometricCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
@@ -207,6 +245,7 @@ private:
 class AbsoluteCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::AbsoluteCalibrationStep)
 
 public:
     AbsoluteCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
@@ -249,6 +288,7 @@ private:
 class RangeCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::RangeCalibrationStep)
 
 public:
     RangeCalibrationStep(ICalibrationProcess *process, Spectrane::RadiometricType type,
@@ -300,6 +340,7 @@ private:
 class WavelengthCalibrationStep : public ICalibrationStep
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::WavelengthCalibrationStep)
 
 public:
     WavelengthCalibrationStep(ICalibrationProcess *process, short apertureId,
@@ -319,7 +360,8 @@ public:
     virtual bool isBandReadingValid(int band) const = 0;
     virtual QSharedPointer<Meter::IReading> bandReading(int band) const = 0;
     virtual void setBandReading(int band, QSharedPointer<Meter::IReading> reading) = 0;
-    virtual double gratingError() const;
+    // The last result code of the grating model; 0 is success.
+    virtual int gratingError() const;
     virtual int lowerPixel(BandPtr const &band) const = 0;
     virtual int upperPixel(BandPtr const &band) const = 0;
     virtual int readingCustomLowerPixel(BandPtr const &band) const = 0;

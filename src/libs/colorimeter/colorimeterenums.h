@@ -166,6 +166,10 @@ enum CalibrationElementType : int {
 // What a calibration log is written for.
 enum CalibrationMode : int { NoCalibrationMode = -1, CalibrateMode = 0, VerifyMode = 1 };
 
+// How much a calibration report tells: its summary lines, or those with the
+// detail lines of each step as well.
+enum CalibrationVerbosity : int { SummaryVerbosity = 0, DetailedVerbosity = 1 };
+
 // The kind of a calibration process and of its steps.
 enum CalibrationType : int {
     NoCalibration = -1,

@@ -77,8 +77,10 @@ double IWavelengthCalibration::syncFrequency() const
 
 void IWavelengthCalibration::setSyncFrequency(double frequency)
 {
-    double const stored = d->syncFrequency;
-    if (std::abs(frequency - stored) * 1e12 <= qMin(std::abs(frequency), std::abs(stored)))
+    // Compared as 1 + value, so that frequencies near 0 compare sensibly.
+    double const a = 1.0 + d->syncFrequency;
+    double const b = 1.0 + frequency;
+    if (std::abs(a - b) * 1e12 <= qMin(std::abs(a), std::abs(b)))
         return;
     d->syncFrequency = frequency;
     updateSetup();

@@ -10,9 +10,22 @@
 
 class QIODevice;
 
+namespace Spectrane {
+class Tristimulus;
+}
+
 namespace Colorimeter {
 
 class ICalibrationProcess;
+class IAbsoluteCalibration;
+class IDarkCalibration;
+class IExposureLinearityCalibration;
+class IOffsetCalibration;
+class IRadiometricCalibration;
+class IRangeCalibration;
+class IResponsivityCalibration;
+class IStraylightCalibration;
+class IWavelengthCalibration;
 class IWavelengthConfiguration;
 
 namespace Internal {
@@ -35,6 +48,16 @@ Q_DECLARE_INTERFACE(Colorimeter::ICalibrationProcess, Colorimeter_ICalibrationPr
 #define Colorimeter_IRangeCalibration_iid "tesmira.colorimeter.IRangeCalibration/1.0"
 #define Colorimeter_IAbsoluteCalibration_iid "tesmira.colorimeter.IAbsoluteCalibration/1.0"
 #define Colorimeter_ILevelCalibration_iid "tesmira.colorimeter.ILevelCalibration/1.0"
+Q_DECLARE_INTERFACE(Colorimeter::IDarkCalibration, Colorimeter_IDarkCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IResponsivityCalibration, Colorimeter_IResponsivityCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IOffsetCalibration, Colorimeter_IOffsetCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IStraylightCalibration, Colorimeter_IStraylightCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IWavelengthCalibration, Colorimeter_IWavelengthCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IRadiometricCalibration, Colorimeter_IRadiometricCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IExposureLinearityCalibration,
+                    Colorimeter_IExposureLinearityCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IRangeCalibration, Colorimeter_IRangeCalibration_iid)
+Q_DECLARE_INTERFACE(Colorimeter::IAbsoluteCalibration, Colorimeter_IAbsoluteCalibration_iid)
 
 namespace Colorimeter {
 
@@ -51,18 +74,19 @@ public:
     ~ICalibrationProcess() override;
 
     virtual QString logFileName() const = 0;
-    // Writes the log of the given steps.
-    virtual void log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+    // Writes the report of the given steps; false when nothing was written.
+    virtual bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                      CalibrationMode mode)
         = 0;
     virtual int errorCode() = 0;
     virtual QString errorDescription() = 0;
-    virtual int verbosity() const = 0;
+    virtual CalibrationVerbosity verbosity() const = 0;
 };
 
 class IDarkCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IDarkCalibration)
 
 public:
     int type() const override { return DarkCalibration; }
@@ -85,6 +109,7 @@ public:
 class IResponsivityCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IResponsivityCalibration)
 
 public:
     int type() const override { return ResponsivityCalibration; }
@@ -94,6 +119,7 @@ public:
 class IOffsetCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IOffsetCalibration)
 
 public:
     int type() const override { return OffsetCalibration; }
@@ -103,14 +129,15 @@ public:
 class IStraylightCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IStraylightCalibration)
 
 public:
     int type() const override { return StraylightCalibration; }
     bool canSkipSteps() const override { return false; }
     virtual short pixelsToAverage() const = 0;
     virtual void setPixelsToAverage(short pixels) = 0;
-    virtual short straylightPixelsCount() const = 0;
-    virtual int straylightPixelIndex(short index) = 0;
+    virtual int straylightPixelsCount() const = 0;
+    virtual short straylightPixelIndex(short index) const = 0;
 };
 
 // The wavelength calibration of a spectrometer: the bands it is aligned on
@@ -118,8 +145,23 @@ public:
 class IWavelengthCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IWavelengthCalibration)
 
 public:
+    // The values kept per band of a wavelength step.
+    enum CorrectionFields : int {
+        BandStartPixel = 0,
+        BandEndPixel = 1,
+        ReadingCustomRangeStart = 2,
+        ReadingCustomRangeEnd = 3,
+        MeasuredCentroid = 4,
+        CalculatedCentroid = 5,
+        CentroidDifference = 6,
+        WavelengthDifference = 7,
+        Bandwidth = 8,
+        ExposureDescription = 9
+    };
+
     IWavelengthCalibration();
     ~IWavelengthCalibration() override;
 
@@ -149,6 +191,7 @@ private:
 class IRadiometricCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IRadiometricCalibration)
 
 public:
     int type() const override { return RadiometricCalibration; }
@@ -158,6 +201,7 @@ public:
 class IExposureLinearityCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IExposureLinearityCalibration)
 
 public:
     int type() const override { return ExposureLinearityCalibration; }
@@ -180,6 +224,7 @@ public:
 class IRangeCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IRangeCalibration)
 
 public:
     int type() const override { return RangeCalibration; }
@@ -203,13 +248,15 @@ public:
     virtual double normalizer(short channel) const = 0;
     virtual double overallFactor() const = 0;
     virtual double savedOverallFactor() const = 0;
-    virtual double chromaticityFactor() const = 0;
-    virtual double savedChromaticityFactor() const = 0;
+    // Photopic in Y, red in X, blue in Z.
+    virtual Spectrane::Tristimulus chromaticityFactor() const = 0;
+    virtual Spectrane::Tristimulus savedChromaticityFactor() const = 0;
 };
 
 class IAbsoluteCalibration : public ICalibrationProcess
 {
     Q_OBJECT
+    Q_INTERFACES(Colorimeter::IAbsoluteCalibration)
 
 public:
     int type() const override { return AbsoluteCalibration; }
@@ -238,6 +285,11 @@ public:
     virtual QSharedPointer<IStraylightCalibration> straylightCalibration() const = 0;
     virtual QSharedPointer<IResponsivityCalibration> responsivityCalibration() const = 0;
     virtual QSharedPointer<IOffsetCalibration> offsetCalibration() const = 0;
+    virtual CalibrationVerbosity verbosity() const = 0;
+    // Called by the meter right after it opened and closed.
+    virtual void onOpened() = 0;
+    virtual void onClosed() = 0;
+    virtual void setVerbosityLevel(CalibrationVerbosity verbosity) = 0;
 };
 
 } // namespace Colorimeter

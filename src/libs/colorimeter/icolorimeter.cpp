@@ -1,4 +1,5 @@
 #include "icolorimeter.h"
+#include "icolorimeterprivate.h"
 
 namespace Colorimeter {
 

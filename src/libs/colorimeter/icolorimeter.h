@@ -7,7 +7,6 @@
 #include <colorimeter/ireferencedata.h>
 #include <colorimeter/spectranetypes.h>
 #include <meter/imeter.h>
-#include <meter/internal/imeterprivate.h>
 
 #include <spectrane/colormatchingfunction.h>
 
@@ -22,17 +21,7 @@ class IColorimeterSystemConfiguration;
 class IWavelengthCorrection;
 
 namespace Internal {
-
-// Base of a concrete colorimeter's private part.
-class IColorimeterPrivate : public Meter::Internal::IMeterPrivate
-{
-    Q_OBJECT
-
-public:
-    explicit IColorimeterPrivate(IColorimeter *owner);
-    ~IColorimeterPrivate() override;
-};
-
+class IColorimeterPrivate;
 } // namespace Internal
 } // namespace Colorimeter
 

@@ -3,6 +3,7 @@
 #include "imeter.h"
 #include "imeterconfiguration.h"
 #include "internal/meterfiles.h"
+#include "safefilename.h"
 
 namespace Meter {
 
@@ -75,10 +76,10 @@ bool ICalibrationProcess::saveConfig(IMeter const *meter, QString const &folder,
         serial.truncate(end);
     // The serial number comes from the instrument: it must not steer the file
     // out of the folder.
-    QString const fileName = QStringLiteral("%1%2.%3")
-                                 .arg(meter->modelNumber())
-                                 .arg(Internal::safeFileNamePart(QString::fromLatin1(serial)),
-                                      Internal::safeFileNamePart(extension));
+    QString const fileName
+        = QStringLiteral("%1%2.%3")
+              .arg(meter->modelNumber())
+              .arg(safeFileNamePart(QString::fromLatin1(serial)), safeFileNamePart(extension));
     IMeterConfiguration const *configuration = meter->configuration();
     if (!configuration)
         return false;

@@ -49,11 +49,13 @@ public:
     virtual bool isVerificationSupported() const = 0;
     virtual bool isCalibrationInterdependentBetweenSteps() const = 0;
     virtual int type() const = 0;
-    virtual void resetData() = 0;
+    virtual bool resetData() = 0;
     virtual bool initialize() = 0;
     virtual bool initialize(CalibrationStepPtr const &step) = 0;
     virtual bool measure(CalibrationStepPtr const &step, int index) = 0;
-    virtual void abort(CalibrationStepPtr const &step) = 0;
+    // Asks a running measurement to stop; false when a request is pending
+    // already or the process cannot be stopped.
+    virtual bool abort(CalibrationStepPtr const &step) = 0;
     virtual bool canAbort(CalibrationStepPtr const &step) const = 0;
     virtual bool calibrate(CalibrationStepPtr const &step, QString const &folder) = 0;
     virtual bool verify(CalibrationStepPtr const &step, int index) = 0;

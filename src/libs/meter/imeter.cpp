@@ -1,7 +1,7 @@
 #include "imeter.h"
 
 #include "busyhelper.h"
-#include "internal/imeterprivate.h"
+#include "imeterprivate.h"
 
 namespace Meter {
 

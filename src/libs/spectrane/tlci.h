@@ -1,6 +1,6 @@
 #pragma once
 
-#include <spectrane/internal/spectralindexholder.h>
+#include <spectrane/spectralindexholder.h>
 
 namespace Spectrane {
 

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "internal/elementrecord.h"
 #include "kvopticalelement.h"
 
+#include <QScopedPointer>
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ElementImage;
+}
 
 // The 116-byte accessory image of a meter's optical path.
 class KVAccessory : public virtual KVOpticalElement,
@@ -16,7 +20,23 @@ public:
     explicit KVAccessory(Colorimeter::IAccessory const &other);
     ~KVAccessory() override;
 
-    TOVANI_ELEMENT_OVERRIDES
+    QByteArray data() const override;
+    short dataVersion() const override;
+    short dataIdentifier() const override;
+    bool isEmpty() const override;
+    bool isEnabled() const override;
+    QByteArray identifier() const override;
+    QString name() const override;
+    QString description() const override;
+    short identifierIndex() const override;
+    bool setData(QByteArray const &bytes) override;
+    void setDataIdentifier(short value) override;
+    void setDataVersion(short value) override;
+    void setEnabled(bool enabled) override;
+    void setIdentifier(QByteArray const &identifier) override;
+    void setName(QString const &name) override;
+    void setDescription(QString const &description) override;
+    void setIdentifierIndex(short index) override;
 
     Colorimeter::AccessoryType type() const override;
     void setType(Colorimeter::AccessoryType type) override;
@@ -30,7 +50,7 @@ public:
     void setCalibrationSourceType(Colorimeter::CalibrationSourceType type) override;
 
 private:
-    Internal::ElementImage m_image;
+    QScopedPointer<Internal::ElementImage> m_image;
 };
 
 } // namespace Tovani

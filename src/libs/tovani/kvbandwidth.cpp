@@ -1,5 +1,7 @@
 #include "kvbandwidth.h"
 
+#include "internal/elementrecord.h"
+
 namespace Tovani {
 
 namespace {
@@ -7,17 +9,17 @@ Internal::ElementLayout const layout = { 116, 17, 56, 0 };
 }
 
 KVBandwidth::KVBandwidth(QByteArray const &bytes)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.take(bytes, Internal::ElementImage::SizeOnly);
+    m_image->take(bytes, Internal::ElementImage::SizeOnly);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVBandwidth::KVBandwidth(Colorimeter::IBandwidth const &other)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.copyFields(other, Internal::ElementImage::NameUpToNul);
+    m_image->copyFields(other, Internal::ElementImage::NameUpToNul);
     setPosition(other.position());
 }
 
@@ -27,17 +29,17 @@ TOVANI_ELEMENT_DEFINITIONS(KVBandwidth)
 
 bool KVBandwidth::setData(QByteArray const &bytes)
 {
-    return m_image.take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 short KVBandwidth::position() const
 {
-    return m_image.image.i16(70);
+    return m_image->image.i16(70);
 }
 
 void KVBandwidth::setPosition(short position)
 {
-    m_image.image.setI16(70, position);
+    m_image->image.setI16(70, position);
 }
 
 } // namespace Tovani

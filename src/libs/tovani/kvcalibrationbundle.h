@@ -46,20 +46,19 @@ public:
     QSharedPointer<Colorimeter::IStraylightCalibration> straylightCalibration() const override;
     QSharedPointer<Colorimeter::IResponsivityCalibration> responsivityCalibration() const override;
     QSharedPointer<Colorimeter::IOffsetCalibration> offsetCalibration() const override;
+    Colorimeter::CalibrationVerbosity verbosity() const override;
+    // Called by the meter after a successful open and close: the processes
+    // of the meter's type are built anew, or dropped.
+    void onOpened() override;
+    void onClosed() override;
+    void setVerbosityLevel(Colorimeter::CalibrationVerbosity verbosity) override;
 
-    // Called by the meter after a successful open and close.
-    virtual void onOpened();
-    virtual void onClosed();
     // True between onOpened() and onClosed() while a command layer is attached.
     bool isOpenedForCalibration() const;
 
-protected:
-    // Builds the process table of the opened meter, by process type. The
-    // process classes plug in here; until then the table stays empty.
-    virtual QMap<int, QSharedPointer<Meter::ICalibrationProcess>>
-    createProcesses(short meterType, QByteArray const &model);
-
 private:
+    void empty();
+
     KVCalibrationBundle(KVCalibrationBundle const &) = delete;
     KVCalibrationBundle &operator=(KVCalibrationBundle const &) = delete;
 

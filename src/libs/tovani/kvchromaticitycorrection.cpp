@@ -1,5 +1,7 @@
 #include "kvchromaticitycorrection.h"
 
+#include "internal/imagebuffer.h"
+
 #include "codetables.h"
 
 #include "internal/correctionimage.h"
@@ -51,7 +53,7 @@ bool isNDFilter(Colorimeter::FilterType filter)
 } // namespace
 
 KVChromaticityCorrection::KVChromaticityCorrection(QByteArray const &bytes)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     KVChromaticityCorrection::setData(bytes);
 }
@@ -60,32 +62,32 @@ KVChromaticityCorrection::~KVChromaticityCorrection() = default;
 
 void KVChromaticityCorrection::makeEmpty()
 {
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setU16(markerOffset, Internal::EndMarker);
-    m_image.setU16(6, 1);
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(6, 1);
     for (int a = 0; a < MaximumInternalAccessories; ++a) {
         for (int i = 0; i <= accessoryFilters; ++i)
-            m_image.setF32(accessoryOffset + accessoryStride * a + 4 * i, 1.0f);
+            m_image->setF32(accessoryOffset + accessoryStride * a + 4 * i, 1.0f);
     }
     for (int s = 0; s < linearityBlocks; ++s) {
         int const block = linearityOffset + linearitySize * s;
-        m_image.setU16(block, linearitySize);
-        m_image.setU16(block + 6, 1);
+        m_image->setU16(block, linearitySize);
+        m_image->setU16(block + 6, 1);
         for (int t = 0; t < 3; ++t) {
             int const table = block + zoneTableOffset + zoneTableStride * t;
-            m_image.setI16(table, MaximumLinearityZones);
+            m_image->setI16(table, MaximumLinearityZones);
             for (int z = 0; z < MaximumLinearityZones; ++z) {
-                m_image.setF32(table + 4 + 4 * z, 1.0f);
-                m_image.setF32(table + 44 + 4 * z, 1.0f);
+                m_image->setF32(table + 4 + 4 * z, 1.0f);
+                m_image->setF32(table + 44 + 4 * z, 1.0f);
             }
         }
-        m_image.setU16(block + 468, Internal::EndMarker);
-        m_image.setF32(overallOffset + 4 * s, 1.0f);
+        m_image->setU16(block + 468, Internal::EndMarker);
+        m_image->setF32(overallOffset + 4 * s, 1.0f);
     }
     for (int f = 0; f < MaximumNDFilters; ++f)
-        m_image.setF32(ndFilterOffset + 4 * f, 1.0f);
-    m_image.setF32(2636, 1.0f);
+        m_image->setF32(ndFilterOffset + 4 * f, 1.0f);
+    m_image->setF32(2636, 1.0f);
     m_empty = true;
 }
 
@@ -95,17 +97,17 @@ bool KVChromaticityCorrection::isEmpty() const
 }
 QByteArray KVChromaticityCorrection::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 
 QByteArray KVChromaticityCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(m_image, 8, 9);
+    return Internal::textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVChromaticityCorrection::model() const
 {
-    return Internal::textFieldBytes(m_image, 17, 9);
+    return Internal::textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVChromaticityCorrection::setData(QByteArray const &bytes)
@@ -114,7 +116,7 @@ bool KVChromaticityCorrection::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     m_empty = false;
     return true;
 }
@@ -124,23 +126,23 @@ void KVChromaticityCorrection::resetData() { }
 // The identity is kept in the image and in each sensor's linearity block.
 void KVChromaticityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(m_image, 8, 9, serialNumber);
+    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
     for (int s = 0; s < linearityBlocks; ++s)
-        Internal::setTextFieldBytes(m_image, linearityOffset + linearitySize * s + 8, 9,
+        Internal::setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 8, 9,
                                     serialNumber);
 }
 
 void KVChromaticityCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(m_image, 17, 9, model);
+    Internal::setTextFieldBytes(*m_image, 17, 9, model);
     for (int s = 0; s < linearityBlocks; ++s)
-        Internal::setTextFieldBytes(m_image, linearityOffset + linearitySize * s + 17, 9, model);
+        Internal::setTextFieldBytes(*m_image, linearityOffset + linearitySize * s + 17, 9, model);
 }
 
 void KVChromaticityCorrection::storeFuzzy(int offset, float value)
 {
-    if (!Internal::fuzzyEqualShifted(m_image.f32(offset), value))
-        m_image.setF32(offset, value);
+    if (!Internal::fuzzyEqualShifted(m_image->f32(offset), value))
+        m_image->setF32(offset, value);
 }
 
 bool KVChromaticityCorrection::isOverallFactorAvailable() const
@@ -150,7 +152,7 @@ bool KVChromaticityCorrection::isOverallFactorAvailable() const
 
 float KVChromaticityCorrection::overallFactor(Colorimeter::SensorId sensor) const
 {
-    float const value = m_image.f32(overallOffset + 4 * sensorIndex(sensor));
+    float const value = m_image->f32(overallOffset + 4 * sensorIndex(sensor));
     return value > 0.0f ? value : 1.0f;
 }
 
@@ -159,9 +161,9 @@ void KVChromaticityCorrection::setOverallFactor(float value, Colorimeter::Sensor
     if (!(value > 0.0f))
         return;
     int const offset = overallOffset + 4 * sensorIndex(sensor);
-    if (Internal::fuzzyEqualShifted(m_image.f32(offset), value))
+    if (Internal::fuzzyEqualShifted(m_image->f32(offset), value))
         return;
-    m_image.setF32(offset, value);
+    m_image->setF32(offset, value);
     emit changed(0);
 }
 
@@ -172,27 +174,27 @@ bool KVChromaticityCorrection::isNDFilterFactorAvailable() const
 
 float KVChromaticityCorrection::NDFilterFactor(Colorimeter::FilterType filter) const
 {
-    return isNDFilter(filter) ? m_image.f32(ndFilterOffset + 4 * int(filter)) : 1.0f;
+    return isNDFilter(filter) ? m_image->f32(ndFilterOffset + 4 * int(filter)) : 1.0f;
 }
 
 void KVChromaticityCorrection::setNDFilterFactor(Colorimeter::FilterType filter, float value)
 {
     if (isNDFilter(filter) && value > 0.0f)
-        m_image.setF32(ndFilterOffset + 4 * int(filter), value);
+        m_image->setF32(ndFilterOffset + 4 * int(filter), value);
 }
 
 Spectrane::Tristimulus KVChromaticityCorrection::NDFilterFactor() const
 {
-    return Spectrane::Tristimulus(double(m_image.f32(ndFilterOffset + 4)),
-                                  double(m_image.f32(ndFilterOffset)),
-                                  double(m_image.f32(ndFilterOffset + 8)));
+    return Spectrane::Tristimulus(double(m_image->f32(ndFilterOffset + 4)),
+                                  double(m_image->f32(ndFilterOffset)),
+                                  double(m_image->f32(ndFilterOffset + 8)));
 }
 
 void KVChromaticityCorrection::setNDFilterFactor(Spectrane::Tristimulus const &value)
 {
-    m_image.setF32(ndFilterOffset, Internal::toFloat(value.Y()));
-    m_image.setF32(ndFilterOffset + 4, Internal::toFloat(value.X()));
-    m_image.setF32(ndFilterOffset + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(ndFilterOffset, Internal::toFloat(value.Y()));
+    m_image->setF32(ndFilterOffset + 4, Internal::toFloat(value.X()));
+    m_image->setF32(ndFilterOffset + 8, Internal::toFloat(value.Z()));
 }
 
 short KVChromaticityCorrection::maximumNDFilters() const
@@ -209,13 +211,13 @@ double KVChromaticityCorrection::internalAccessoryPhotometricFactor(short access
 {
     if (!isAccessory(accessory))
         return 1.0;
-    return double(m_image.f32(accessoryOffset + accessoryStride * accessory));
+    return double(m_image->f32(accessoryOffset + accessoryStride * accessory));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryPhotometricFactor(short accessory, double value)
 {
     if (isAccessory(accessory))
-        m_image.setF32(accessoryOffset + accessoryStride * accessory, Internal::toFloat(value));
+        m_image->setF32(accessoryOffset + accessoryStride * accessory, Internal::toFloat(value));
 }
 
 bool KVChromaticityCorrection::isInternalAccessoryChromaticityFactorAvailable() const
@@ -228,7 +230,7 @@ float KVChromaticityCorrection::internalAccessoryChromaticityFactor(
 {
     if (!isAccessory(accessory) || !isAccessoryFilter(filter))
         return 1.0f;
-    return m_image.f32(accessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter));
+    return m_image->f32(accessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
@@ -244,8 +246,8 @@ KVChromaticityCorrection::internalAccessoryChromaticityFactor(short accessory) c
     if (!isAccessory(accessory))
         return Spectrane::Tristimulus(1.0, 1.0, 1.0);
     int const entry = accessoryOffset + 4 + accessoryStride * accessory;
-    return Spectrane::Tristimulus(double(m_image.f32(entry + 4)), double(m_image.f32(entry)),
-                                  double(m_image.f32(entry + 8)));
+    return Spectrane::Tristimulus(double(m_image->f32(entry + 4)), double(m_image->f32(entry)),
+                                  double(m_image->f32(entry + 8)));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
@@ -254,9 +256,9 @@ void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
     if (!isAccessory(accessory))
         return;
     int const entry = accessoryOffset + 4 + accessoryStride * accessory;
-    m_image.setF32(entry + 4, Internal::toFloat(value.X()));
-    m_image.setF32(entry, Internal::toFloat(value.Y()));
-    m_image.setF32(entry + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(entry + 4, Internal::toFloat(value.X()));
+    m_image->setF32(entry, Internal::toFloat(value.Y()));
+    m_image->setF32(entry + 8, Internal::toFloat(value.Z()));
 }
 
 short KVChromaticityCorrection::maximumInternalAccessories() const
@@ -266,28 +268,28 @@ short KVChromaticityCorrection::maximumInternalAccessories() const
 
 int KVChromaticityCorrection::apertureUsedForLinearity(Colorimeter::SensorId sensor) const
 {
-    return m_image.u16(blockOffset(sensor) + 34);
+    return m_image->u16(blockOffset(sensor) + 34);
 }
 
 void KVChromaticityCorrection::setApertureUsedForLinearity(int index, Colorimeter::SensorId sensor)
 {
     int const offset = blockOffset(sensor) + 34;
     quint16 const value = Internal::clampToU16(qint64(index));
-    if (m_image.u16(offset) != value)
-        m_image.setU16(offset, value);
+    if (m_image->u16(offset) != value)
+        m_image->setU16(offset, value);
 }
 
 int KVChromaticityCorrection::accessoryUsedForLinearity(Colorimeter::SensorId sensor) const
 {
-    return m_image.u16(blockOffset(sensor) + 32);
+    return m_image->u16(blockOffset(sensor) + 32);
 }
 
 void KVChromaticityCorrection::setAccessoryUsedForLinearity(int index, Colorimeter::SensorId sensor)
 {
     int const offset = blockOffset(sensor) + 32;
     quint16 const value = Internal::clampToU16(qint64(index));
-    if (m_image.u16(offset) != value)
-        m_image.setU16(offset, value);
+    if (m_image->u16(offset) != value)
+        m_image->setU16(offset, value);
 }
 
 short KVChromaticityCorrection::maximumLinearityZones(Colorimeter::LinearityType,
@@ -309,22 +311,22 @@ short KVChromaticityCorrection::linearityZoneCount(Colorimeter::LinearityType ty
                                                    Colorimeter::SensorId sensor) const
 {
     int const offset = zoneFieldOffset(type, 0, sensor, 0);
-    return offset < 0 ? short(0) : m_image.i16(offset);
+    return offset < 0 ? short(0) : m_image->i16(offset);
 }
 
 void KVChromaticityCorrection::setLinearityZoneCount(Colorimeter::LinearityType type, short count,
                                                      Colorimeter::SensorId sensor)
 {
     int const offset = zoneFieldOffset(type, 0, sensor, 0);
-    if (offset >= 0 && m_image.i16(offset) != count)
-        m_image.setI16(offset, count);
+    if (offset >= 0 && m_image->i16(offset) != count)
+        m_image->setI16(offset, count);
 }
 
 double KVChromaticityCorrection::linearityZone(Colorimeter::LinearityType type, int zone,
                                                Colorimeter::SensorId sensor) const
 {
     int const offset = zoneFieldOffset(type, zone, sensor, 4);
-    return offset < 0 ? 0.0 : double(m_image.f32(offset));
+    return offset < 0 ? 0.0 : double(m_image->f32(offset));
 }
 
 void KVChromaticityCorrection::setLinearityZone(Colorimeter::LinearityType type, int zone,
@@ -339,7 +341,7 @@ double KVChromaticityCorrection::linearityFactor(Colorimeter::LinearityType type
                                                  Colorimeter::SensorId sensor) const
 {
     int const offset = zoneFieldOffset(type, zone, sensor, 44);
-    return offset < 0 ? 1.0 : double(m_image.f32(offset));
+    return offset < 0 ? 1.0 : double(m_image->f32(offset));
 }
 
 void KVChromaticityCorrection::setLinearityFactor(Colorimeter::LinearityType type, int zone,
@@ -352,15 +354,15 @@ void KVChromaticityCorrection::setLinearityFactor(Colorimeter::LinearityType typ
 
 QDateTime KVChromaticityCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image.u32(timeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(timeStampOffset));
 }
 
 void KVChromaticityCorrection::setTimeStamp(QDateTime time)
 {
     quint32 const seconds = Internal::secondsFromTime(time);
-    if (seconds == m_image.u32(timeStampOffset))
+    if (seconds == m_image->u32(timeStampOffset))
         return;
-    m_image.setU32(timeStampOffset, seconds);
+    m_image->setU32(timeStampOffset, seconds);
     emit changed(0);
 }
 

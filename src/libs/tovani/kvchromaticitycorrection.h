@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ichromaticitycorrection.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // The meter's 3072-byte chromaticity correction: overall factors per sensor,
 // neutral-density factors, factors of twenty internal accessories and a
@@ -91,7 +94,7 @@ private:
                         int fieldOffset) const;
     void storeFuzzy(int offset, float value);
 
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,5 +1,7 @@
 #include "kvciedata.h"
 
+#include "internal/imagebuffer.h"
+
 #include "internal/spectraneadapter.h"
 
 #include <spectrane/spectrum.h>
@@ -21,21 +23,21 @@ int const valuesOffset = 84;
 } // namespace
 
 KVCIEData::KVCIEData(QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     KVCIEData::setData(data);
 }
 
 KVCIEData::KVCIEData(KVCIEData const &other)
     : Colorimeter::ICIEData(other)
-    , m_image(other.m_image)
+    , m_image(new Internal::ImageBuffer(*other.m_image))
     , m_empty(other.m_empty)
 { }
 
 KVCIEData &KVCIEData::operator=(KVCIEData const &other)
 {
     if (this != &other) {
-        m_image = other.m_image;
+        *m_image = *other.m_image;
         m_empty = other.m_empty;
     }
     return *this;
@@ -45,11 +47,11 @@ KVCIEData::~KVCIEData() = default;
 
 void KVCIEData::makeEmpty()
 {
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setU16(4, 1025);
-    m_image.setU16(6, 1);
-    m_image.setU16(markerOffset, Internal::EndMarker);
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setU16(4, 1025);
+    m_image->setU16(6, 1);
+    m_image->setU16(markerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -64,34 +66,34 @@ bool KVCIEData::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     m_empty = false;
     return true;
 }
 
 QByteArray KVCIEData::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 short KVCIEData::identifier() const
 {
-    return m_image.i16(identifierOffset);
+    return m_image->i16(identifierOffset);
 }
 
 void KVCIEData::setIdentifier(short identifier)
 {
-    m_image.setI16(identifierOffset, identifier);
+    m_image->setI16(identifierOffset, identifier);
     m_empty = false;
 }
 
 void KVCIEData::setSpectrumName(QByteArray const &name)
 {
-    m_image.write(nameOffset, name, nameWidth);
+    m_image->write(nameOffset, name, nameWidth);
 }
 
 QByteArray KVCIEData::spectrumName() const
 {
-    QByteArray name = m_image.mid(nameOffset, nameWidth);
+    QByteArray name = m_image->mid(nameOffset, nameWidth);
     int const end = name.indexOf('\0');
     return end < 0 ? name : name.left(end);
 }
@@ -105,15 +107,15 @@ void KVCIEData::setSpectrum(Spectrane::Spectrum const &spectrum)
     m_empty = false;
     int const count = Internal::gridLength(spectrum, MaximumValues);
     QVector<double> const amplitudes = spectrum.data();
-    m_image.fill(partSizeOffset, partSize, 0);
-    m_image.setU16(partSizeOffset, partSize);
-    m_image.setF64(startOffset, spectrum.start());
-    m_image.setF64(endOffset, spectrum.end());
-    m_image.setF64(deltaOffset, spectrum.delta());
-    m_image.setU16(countOffset, quint16(count));
+    m_image->fill(partSizeOffset, partSize, 0);
+    m_image->setU16(partSizeOffset, partSize);
+    m_image->setF64(startOffset, spectrum.start());
+    m_image->setF64(endOffset, spectrum.end());
+    m_image->setF64(deltaOffset, spectrum.delta());
+    m_image->setU16(countOffset, quint16(count));
     for (int i = 0; i < count; ++i) {
         float const value = i < amplitudes.size() ? Internal::toFloat(amplitudes.at(i)) : 0.0f;
-        m_image.setF32(valuesOffset + 4 * i, value);
+        m_image->setF32(valuesOffset + 4 * i, value);
     }
 }
 
@@ -121,16 +123,16 @@ Spectrane::Spectrum KVCIEData::spectrum() const
 {
     QVector<double> values(MaximumValues);
     for (int i = 0; i < MaximumValues; ++i)
-        values[i] = double(m_image.f32(valuesOffset + 4 * i));
-    return Spectrane::Spectrum(m_image.f64(startOffset), m_image.f64(endOffset),
-                               m_image.f64(deltaOffset), values);
+        values[i] = double(m_image->f32(valuesOffset + 4 * i));
+    return Spectrane::Spectrum(m_image->f64(startOffset), m_image->f64(endOffset),
+                               m_image->f64(deltaOffset), values);
 }
 
 bool KVCIEData::isUsable() const
 {
-    return m_image.i16(identifierOffset) != 0 && m_image.u16(0) == ImageSize && m_image.u16(6) == 1
-        && m_image.u16(partSizeOffset) == partSize && m_image.u16(countOffset) != 0
-        && m_image.u16(markerOffset) == Internal::EndMarker;
+    return m_image->i16(identifierOffset) != 0 && m_image->u16(0) == ImageSize
+        && m_image->u16(6) == 1 && m_image->u16(partSizeOffset) == partSize
+        && m_image->u16(countOffset) != 0 && m_image->u16(markerOffset) == Internal::EndMarker;
 }
 
 } // namespace Tovani

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // One 3072-byte CIE data block of the meter's table: a spectral function on a
 // wavelength grid with an identifier and a name.
@@ -35,7 +38,7 @@ public:
 private:
     void makeEmpty();
 
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,5 +1,7 @@
 #include "kvfilter.h"
 
+#include "internal/elementrecord.h"
+
 namespace Tovani {
 
 namespace {
@@ -7,20 +9,20 @@ Internal::ElementLayout const layout = { 52, 17, 28, 0 };
 }
 
 KVFilter::KVFilter(Colorimeter::FilterType type, QByteArray const &bytes)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    if (m_image.take(bytes, Internal::ElementImage::SizeAndMarker))
+    if (m_image->take(bytes, Internal::ElementImage::SizeAndMarker))
         m_filterType = int(type);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVFilter::KVFilter(Colorimeter::IFilter const &other)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.copyFields(other, Internal::ElementImage::WholeName);
+    m_image->copyFields(other, Internal::ElementImage::WholeName);
     m_filterType = int(other.filterType());
-    m_image.image.setU16(m_image.markerOffset(), Internal::EndMarker);
+    m_image->image.setU16(m_image->markerOffset(), Internal::EndMarker);
 }
 
 KVFilter::~KVFilter() = default;
@@ -29,7 +31,7 @@ TOVANI_ELEMENT_DEFINITIONS(KVFilter)
 
 bool KVFilter::setData(QByteArray const &bytes)
 {
-    if (m_image.take(bytes, Internal::ElementImage::Full))
+    if (m_image->take(bytes, Internal::ElementImage::Full))
         return true;
     m_filterType = -1;
     return false;

@@ -1,5 +1,7 @@
 #include "kvlevelcorrection.h"
 
+#include "internal/imagebuffer.h"
+
 #include "internal/correctionimage.h"
 
 namespace Tovani {
@@ -9,7 +11,7 @@ int const markerOffset = 18632;
 }
 
 KVLevelCorrection::KVLevelCorrection(QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     KVLevelCorrection::setData(data);
 }
@@ -18,10 +20,10 @@ KVLevelCorrection::~KVLevelCorrection() = default;
 
 void KVLevelCorrection::makeEmpty()
 {
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setI16(6, 1);
-    m_image.setU16(markerOffset, Internal::EndMarker);
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setI16(6, 1);
+    m_image->setU16(markerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -31,17 +33,17 @@ bool KVLevelCorrection::isEmpty() const
 }
 QByteArray KVLevelCorrection::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 
 QByteArray KVLevelCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(m_image, 8, 9);
+    return Internal::textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVLevelCorrection::model() const
 {
-    return Internal::textFieldBytes(m_image, 17, 9);
+    return Internal::textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVLevelCorrection::setData(QByteArray const &bytes)
@@ -50,7 +52,7 @@ bool KVLevelCorrection::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     m_empty = false;
     return true;
 }
@@ -59,33 +61,33 @@ void KVLevelCorrection::resetData() { }
 
 void KVLevelCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(m_image, 8, 9, serialNumber);
+    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVLevelCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(m_image, 17, 9, model);
+    Internal::setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 void KVLevelCorrection::setPolynomialFitOrder(int order)
 {
-    if (m_image.i32(32) != order)
-        m_image.setI32(32, order);
+    if (m_image->i32(32) != order)
+        m_image->setI32(32, order);
 }
 
 QDateTime KVLevelCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image.u32(28));
+    return Internal::timeFromSeconds(m_image->u32(28));
 }
 
 void KVLevelCorrection::setTimeStamp(QDateTime time)
 {
-    m_image.setU32(28, Internal::secondsFromTime(time));
+    m_image->setU32(28, Internal::secondsFromTime(time));
 }
 
 int KVLevelCorrection::polynomialFitOrder() const
 {
-    return m_image.i32(32);
+    return m_image->i32(32);
 }
 
 } // namespace Tovani

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ilinearitycorrection.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // The 18636-byte level correction image. Beyond identity, time stamp and the
 // polynomial fit order its content is carried unread.
@@ -32,7 +35,7 @@ public:
 private:
     void makeEmpty();
 
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,5 +1,7 @@
 #include "kvlinearitycorrection.h"
 
+#include "internal/imagebuffer.h"
+
 #include "kvlinearityzonecorrection.h"
 
 #include "internal/correctionimage.h"
@@ -14,7 +16,7 @@ int const zoneOffsets[3] = { 36, 144, 252 };
 } // namespace
 
 KVLinearityCorrection::KVLinearityCorrection(QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVLinearityCorrection::setData(data);
@@ -24,9 +26,9 @@ KVLinearityCorrection::~KVLinearityCorrection() = default;
 
 void KVLinearityCorrection::makeEmpty()
 {
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setU16(markerOffset, Internal::EndMarker);
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setU16(markerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -44,19 +46,19 @@ QByteArray KVLinearityCorrection::data() const
             continue;
         QByteArray const zone = m_zones[i]->data();
         if (zone.size() == KVLinearityZoneCorrection::ImageSize)
-            m_image.write(zoneOffsets[i], zone);
+            m_image->write(zoneOffsets[i], zone);
     }
-    return m_image.bytes();
+    return m_image->bytes();
 }
 
 QByteArray KVLinearityCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(m_image, 8, 9);
+    return Internal::textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVLinearityCorrection::model() const
 {
-    return Internal::textFieldBytes(m_image, 17, 9);
+    return Internal::textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVLinearityCorrection::setData(QByteArray const &bytes)
@@ -69,10 +71,10 @@ bool KVLinearityCorrection::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     for (int i = 0; i < 3; ++i) {
         m_zones[i] = QSharedPointer<KVLinearityZoneCorrection>::create(
-            i, m_image.mid(zoneOffsets[i], KVLinearityZoneCorrection::ImageSize));
+            i, m_image->mid(zoneOffsets[i], KVLinearityZoneCorrection::ImageSize));
     }
     m_empty = false;
     return true;
@@ -82,27 +84,27 @@ void KVLinearityCorrection::resetData() { }
 
 void KVLinearityCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(m_image, 8, 9, serialNumber);
+    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVLinearityCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(m_image, 17, 9, model);
+    Internal::setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 // The fields are 16 bits wide: indices beyond them are clamped, not wrapped.
 void KVLinearityCorrection::setApertureUsed(int index)
 {
     quint16 const value = Internal::clampToU16(qint64(index));
-    if (m_image.u16(apertureOffset) != value)
-        m_image.setU16(apertureOffset, value);
+    if (m_image->u16(apertureOffset) != value)
+        m_image->setU16(apertureOffset, value);
 }
 
 void KVLinearityCorrection::setAccessoryUsed(int index)
 {
     quint16 const value = Internal::clampToU16(qint64(index));
-    if (m_image.u16(accessoryOffset) != value)
-        m_image.setU16(accessoryOffset, value);
+    if (m_image->u16(accessoryOffset) != value)
+        m_image->setU16(accessoryOffset, value);
 }
 
 Colorimeter::SensorId KVLinearityCorrection::sensor() const
@@ -111,11 +113,11 @@ Colorimeter::SensorId KVLinearityCorrection::sensor() const
 }
 int KVLinearityCorrection::apertureUsed() const
 {
-    return m_image.u16(apertureOffset);
+    return m_image->u16(apertureOffset);
 }
 int KVLinearityCorrection::accessoryUsed() const
 {
-    return m_image.u16(accessoryOffset);
+    return m_image->u16(accessoryOffset);
 }
 
 QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::exposureLinearity()

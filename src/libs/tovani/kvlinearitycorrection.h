@@ -1,12 +1,15 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
 #include <colorimeter/ilinearitycorrection.h>
 
+#include <QScopedPointer>
 #include <QSharedPointer>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // The 472-byte linearity correction image of one sensor with its exposure,
 // temperature and level zone tables, each handed out as a live record whose
@@ -39,7 +42,7 @@ public:
 private:
     void makeEmpty();
 
-    mutable Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
     QSharedPointer<Colorimeter::ILinearityZoneCorrection> m_zones[3];
 };

@@ -1,5 +1,7 @@
 #include "kvlinearityzonecorrection.h"
 
+#include "internal/imagebuffer.h"
+
 namespace Tovani {
 
 namespace {
@@ -13,7 +15,7 @@ bool isZoneIndex(int index)
 } // namespace
 
 KVLinearityZoneCorrection::KVLinearityZoneCorrection(int type, QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
     , m_type(type)
 {
     KVLinearityZoneCorrection::setData(data);
@@ -28,7 +30,7 @@ int KVLinearityZoneCorrection::type() const
 
 QByteArray KVLinearityZoneCorrection::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 bool KVLinearityZoneCorrection::isEmpty() const
 {
@@ -36,7 +38,7 @@ bool KVLinearityZoneCorrection::isEmpty() const
 }
 short KVLinearityZoneCorrection::zoneCount() const
 {
-    return m_image.i16(0);
+    return m_image->i16(0);
 }
 int KVLinearityZoneCorrection::maximumZones() const
 {
@@ -46,12 +48,12 @@ int KVLinearityZoneCorrection::maximumZones() const
 // Indices outside the table read as an unused zone and are never written.
 double KVLinearityZoneCorrection::zone(int index) const
 {
-    return isZoneIndex(index) ? double(m_image.f32(zonesOffset + 4 * index)) : 0.0;
+    return isZoneIndex(index) ? double(m_image->f32(zonesOffset + 4 * index)) : 0.0;
 }
 
 double KVLinearityZoneCorrection::factor(int index) const
 {
-    return isZoneIndex(index) ? double(m_image.f32(factorsOffset + 4 * index)) : 1.0;
+    return isZoneIndex(index) ? double(m_image->f32(factorsOffset + 4 * index)) : 1.0;
 }
 
 bool KVLinearityZoneCorrection::setData(QByteArray const &bytes)
@@ -59,20 +61,20 @@ bool KVLinearityZoneCorrection::setData(QByteArray const &bytes)
     if (bytes.isEmpty())
         return false;
     if (bytes.size() != ImageSize) {
-        m_image.clear();
+        m_image->clear();
         m_empty = true;
         m_type = -1;
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     m_empty = false;
     return true;
 }
 
 void KVLinearityZoneCorrection::setZoneCount(short count)
 {
-    if (m_image.i16(0) != count)
-        m_image.setI16(0, count);
+    if (m_image->i16(0) != count)
+        m_image->setI16(0, count);
 }
 
 void KVLinearityZoneCorrection::setZone(int index, double value)
@@ -81,8 +83,8 @@ void KVLinearityZoneCorrection::setZone(int index, double value)
         return;
     int const offset = zonesOffset + 4 * index;
     float const single = Internal::toFloat(value);
-    if (!Internal::fuzzyEqualShifted(m_image.f32(offset), single))
-        m_image.setF32(offset, single);
+    if (!Internal::fuzzyEqualShifted(m_image->f32(offset), single))
+        m_image->setF32(offset, single);
 }
 
 void KVLinearityZoneCorrection::setFactor(int index, double value)
@@ -91,8 +93,8 @@ void KVLinearityZoneCorrection::setFactor(int index, double value)
         return;
     int const offset = factorsOffset + 4 * index;
     float const single = Internal::toFloat(value);
-    if (!Internal::fuzzyEqualShifted(m_image.f32(offset), single))
-        m_image.setF32(offset, single);
+    if (!Internal::fuzzyEqualShifted(m_image->f32(offset), single))
+        m_image->setF32(offset, single);
 }
 
 } // namespace Tovani

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ilinearitycorrection.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // One 108-byte linearity zone table: a zone count, ten zone values and ten
 // zone factors. Only its length decides whether bytes are accepted.
@@ -31,7 +34,7 @@ public:
     static constexpr int MaximumZones = 10;
 
 private:
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
     int m_type;
 };

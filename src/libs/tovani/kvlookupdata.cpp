@@ -1,5 +1,7 @@
 #include "kvlookupdata.h"
 
+#include "internal/imagebuffer.h"
+
 #include "internal/spectraneadapter.h"
 
 #include <spectrane/spectrum.h>
@@ -43,7 +45,7 @@ QByteArray fieldBytes(Internal::ImageBuffer const &image, int offset, int width)
 } // namespace
 
 KVLookupData::KVLookupData(QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     KVLookupData::setData(data);
 }
@@ -52,11 +54,11 @@ KVLookupData::~KVLookupData() = default;
 
 void KVLookupData::makeEmpty()
 {
-    m_image.clear();
-    m_image.setU32(0, ImageSize);
-    m_image.setI16(6, 1024);
-    m_image.setI16(8, 1);
-    m_image.setU16(markerOffset, Internal::EndMarker);
+    m_image->clear();
+    m_image->setU32(0, ImageSize);
+    m_image->setI16(6, 1024);
+    m_image->setI16(8, 1);
+    m_image->setU16(markerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -66,7 +68,7 @@ bool KVLookupData::isEmpty() const
 }
 QByteArray KVLookupData::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 bool KVLookupData::supportsDataVersion() const
 {
@@ -74,7 +76,7 @@ bool KVLookupData::supportsDataVersion() const
 }
 short KVLookupData::dataVersion() const
 {
-    return m_image.i16(8);
+    return m_image->i16(8);
 }
 bool KVLookupData::supportsDataIdentifier() const
 {
@@ -82,7 +84,7 @@ bool KVLookupData::supportsDataIdentifier() const
 }
 short KVLookupData::dataIdentifier() const
 {
-    return m_image.i16(6);
+    return m_image->i16(6);
 }
 
 bool KVLookupData::setData(QByteArray const &bytes)
@@ -92,28 +94,28 @@ bool KVLookupData::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     m_empty = false;
     return true;
 }
 
 void KVLookupData::setDataVersion(short version)
 {
-    m_image.setI16(8, version);
+    m_image->setI16(8, version);
 }
 void KVLookupData::setDataIdentifier(short identifier)
 {
-    m_image.setI16(6, identifier);
+    m_image->setI16(6, identifier);
 }
 
 void KVLookupData::setSerialNumber(QByteArray const &serialNumber)
 {
-    m_image.write(serialOffset, serialNumber, identityWidth);
+    m_image->write(serialOffset, serialNumber, identityWidth);
 }
 
 void KVLookupData::setModel(QByteArray const &model)
 {
-    m_image.write(modelOffset, model, identityWidth);
+    m_image->write(modelOffset, model, identityWidth);
 }
 
 void KVLookupData::initialize()
@@ -135,11 +137,11 @@ bool KVLookupData::isValid() const
 
 QByteArray KVLookupData::serialNumber() const
 {
-    return fieldBytes(m_image, serialOffset, identityWidth);
+    return fieldBytes(*m_image, serialOffset, identityWidth);
 }
 QByteArray KVLookupData::model() const
 {
-    return fieldBytes(m_image, modelOffset, identityWidth);
+    return fieldBytes(*m_image, modelOffset, identityWidth);
 }
 
 // The number in the model name, as the reference tables read it: the last run
@@ -158,7 +160,7 @@ int KVLookupData::modelNumber() const
 
 bool KVLookupData::compare(KVLookupData const *other) const
 {
-    return other && other->m_image.bytes() == m_image.bytes();
+    return other && other->m_image->bytes() == m_image->bytes();
 }
 
 void KVLookupData::setSpectrum(CIEDataIds id, Spectrane::Spectrum const &spectrum)
@@ -168,7 +170,7 @@ void KVLookupData::setSpectrum(CIEDataIds id, Spectrane::Spectrum const &spectru
     KVCIEData block { QByteArray() };
     block.setSpectrum(spectrum);
     block.setIdentifier(short(firstIdentifier + int(id)));
-    m_image.write(blockOffset(id), block.data(), KVCIEData::ImageSize);
+    m_image->write(blockOffset(id), block.data(), KVCIEData::ImageSize);
     m_empty = false;
 }
 
@@ -182,22 +184,22 @@ Spectrane::Spectrum KVLookupData::spectrum(CIEDataIds id) const
 void KVLookupData::setSpectrumName(CIEDataIds id, QByteArray const &name)
 {
     if (isBlockId(id))
-        m_image.write(blockOffset(id) + blockNameOffset, name, blockNameWidth);
+        m_image->write(blockOffset(id) + blockNameOffset, name, blockNameWidth);
 }
 
 QByteArray KVLookupData::spectrumName(CIEDataIds id) const
 {
     if (!isBlockId(id))
         return QByteArray();
-    return fieldBytes(m_image, blockOffset(id) + blockNameOffset, blockNameWidth);
+    return fieldBytes(*m_image, blockOffset(id) + blockNameOffset, blockNameWidth);
 }
 
 void KVLookupData::setCIEData(CIEDataIds id, KVCIEData const &block)
 {
     if (!isBlockId(id))
         return;
-    m_image.write(blockOffset(id), block.data(), KVCIEData::ImageSize);
-    m_image.setI16(blockOffset(id) + 8, short(firstIdentifier + int(id)));
+    m_image->write(blockOffset(id), block.data(), KVCIEData::ImageSize);
+    m_image->setI16(blockOffset(id) + 8, short(firstIdentifier + int(id)));
     m_empty = false;
 }
 
@@ -205,7 +207,7 @@ KVCIEData KVLookupData::CIEData(CIEDataIds id) const
 {
     if (!isBlockId(id))
         return KVCIEData(QByteArray());
-    return KVCIEData(m_image.mid(blockOffset(id), KVCIEData::ImageSize));
+    return KVCIEData(m_image->mid(blockOffset(id), KVCIEData::ImageSize));
 }
 
 } // namespace Tovani

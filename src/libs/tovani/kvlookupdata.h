@@ -2,11 +2,14 @@
 
 #include "kvciedata.h"
 
-#include "internal/imagebuffer.h"
-
+#include <QScopedPointer>
 #include <colorimeter/icolorimeterconfiguration.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // The blocks of the meter's CIE table that the lookup image holds.
 enum CIEDataIds : int {
@@ -58,7 +61,7 @@ public:
 private:
     void makeEmpty();
 
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/elementimage.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ElementImage;
+}
 
 // The 72-byte match correction image: a named tristimulus correction, as kept
 // in the slots of the reference data image.
@@ -37,7 +40,7 @@ public:
     void setTristimulus(Spectrane::Tristimulus const &value) override;
 
 private:
-    Internal::ElementImage m_image;
+    QScopedPointer<Internal::ElementImage> m_image;
 };
 
 } // namespace Tovani

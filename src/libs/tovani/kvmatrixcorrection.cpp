@@ -1,5 +1,7 @@
 #include "kvmatrixcorrection.h"
 
+#include "internal/elementimage.h"
+
 #include "internal/spectraneadapter.h"
 
 #include <spectrane/rmatrix.h>
@@ -14,13 +16,13 @@ int const elementsOffset = 36;
 } // namespace
 
 KVMatrixCorrection::KVMatrixCorrection(QByteArray const &bytes)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.take(bytes, Internal::ElementImage::SizeAndSizeWord);
+    m_image->take(bytes, Internal::ElementImage::SizeAndSizeWord);
 }
 
 KVMatrixCorrection::KVMatrixCorrection(QSharedPointer<Spectrane::RMatrix> matrix)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
     if (matrix)
         KVMatrixCorrection::setMatrix(*matrix);
@@ -30,31 +32,31 @@ KVMatrixCorrection::~KVMatrixCorrection() = default;
 
 QByteArray KVMatrixCorrection::data() const
 {
-    return m_image.data();
+    return m_image->data();
 }
 short KVMatrixCorrection::dataVersion() const
 {
-    return m_image.dataVersion();
+    return m_image->dataVersion();
 }
 short KVMatrixCorrection::dataIdentifier() const
 {
-    return m_image.dataIdentifier();
+    return m_image->dataIdentifier();
 }
 bool KVMatrixCorrection::isEmpty() const
 {
-    return m_image.isEmpty();
+    return m_image->isEmpty();
 }
 bool KVMatrixCorrection::isEnabled() const
 {
-    return m_image.image.u8(enabledOffset) != 0;
+    return m_image->image.u8(enabledOffset) != 0;
 }
 short KVMatrixCorrection::version() const
 {
-    return short(m_image.image.u8(versionOffset));
+    return short(m_image->image.u8(versionOffset));
 }
 QString KVMatrixCorrection::name() const
 {
-    return m_image.name();
+    return m_image->name();
 }
 
 Spectrane::RMatrix KVMatrixCorrection::matrix() const
@@ -62,50 +64,50 @@ Spectrane::RMatrix KVMatrixCorrection::matrix() const
     float values[3][3];
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column)
-            values[row][column] = m_image.image.f32(elementsOffset + 4 * (3 * row + column));
+            values[row][column] = m_image->image.f32(elementsOffset + 4 * (3 * row + column));
     }
     return Spectrane::RMatrix(name(), quint16(version()), values);
 }
 
 bool KVMatrixCorrection::setData(QByteArray const &bytes)
 {
-    return m_image.take(bytes, Internal::ElementImage::SizeAndSizeWord);
+    return m_image->take(bytes, Internal::ElementImage::SizeAndSizeWord);
 }
 
 void KVMatrixCorrection::setEnabled(bool enabled)
 {
-    m_image.image.setU8(enabledOffset, enabled ? 1 : 0);
+    m_image->image.setU8(enabledOffset, enabled ? 1 : 0);
 }
 
 void KVMatrixCorrection::setDataIdentifier(short value)
 {
-    m_image.setDataIdentifier(value);
+    m_image->setDataIdentifier(value);
 }
 void KVMatrixCorrection::setDataVersion(short value)
 {
-    m_image.setDataVersion(value);
+    m_image->setDataVersion(value);
 }
 
 // The image keeps the matrix version in one byte: only its low byte is stored.
 void KVMatrixCorrection::setVersion(short version)
 {
-    m_image.image.setU8(versionOffset, quint8(version & 0xFF));
+    m_image->image.setU8(versionOffset, quint8(version & 0xFF));
 }
 
 void KVMatrixCorrection::setName(QString const &name)
 {
-    m_image.setName(name);
+    m_image->setName(name);
 }
 
 void KVMatrixCorrection::setMatrix(Spectrane::RMatrix const &matrix)
 {
-    m_image.setName(matrix.name());
-    m_image.image.setU8(enabledOffset, 1);
-    m_image.image.setU8(versionOffset, quint8(matrix.version() & 0xFF));
+    m_image->setName(matrix.name());
+    m_image->image.setU8(enabledOffset, 1);
+    m_image->image.setU8(versionOffset, quint8(matrix.version() & 0xFF));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
-            m_image.image.setF32(elementsOffset + 4 * (3 * row + column),
-                                 Internal::toFloat(Internal::matrixElement(matrix, row, column)));
+            m_image->image.setF32(elementsOffset + 4 * (3 * row + column),
+                                  Internal::toFloat(Internal::matrixElement(matrix, row, column)));
         }
     }
 }

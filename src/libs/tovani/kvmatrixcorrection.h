@@ -1,12 +1,15 @@
 #pragma once
 
-#include "internal/elementimage.h"
-
 #include <colorimeter/ireferencedata.h>
 
+#include <QScopedPointer>
 #include <QSharedPointer>
 
 namespace Tovani {
+
+namespace Internal {
+class ElementImage;
+}
 
 // The 80-byte matrix correction image: a named, versioned 3 x 3 matrix. The
 // image has no end marker; its length and size word decide.
@@ -35,7 +38,7 @@ public:
     void setMatrix(Spectrane::RMatrix const &matrix) override;
 
 private:
-    Internal::ElementImage m_image;
+    QScopedPointer<Internal::ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,5 +1,7 @@
 #include "kvndfilter.h"
 
+#include "internal/elementrecord.h"
+
 namespace Tovani {
 
 namespace {
@@ -7,17 +9,17 @@ Internal::ElementLayout const layout = { 44, 10, 20, 0 };
 }
 
 KVNDFilter::KVNDFilter(QByteArray const &bytes)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.take(bytes, Internal::ElementImage::Full);
+    m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVNDFilter::KVNDFilter(Colorimeter::INDFilter const &other)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.copyFields(other, Internal::ElementImage::WholeName);
+    m_image->copyFields(other, Internal::ElementImage::WholeName);
 }
 
 KVNDFilter::~KVNDFilter() = default;
@@ -26,7 +28,7 @@ TOVANI_ELEMENT_DEFINITIONS(KVNDFilter)
 
 bool KVNDFilter::setData(QByteArray const &bytes)
 {
-    return m_image.take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 } // namespace Tovani

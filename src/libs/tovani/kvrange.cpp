@@ -1,5 +1,7 @@
 #include "kvrange.h"
 
+#include "internal/elementrecord.h"
+
 namespace Tovani {
 
 namespace {
@@ -7,17 +9,17 @@ Internal::ElementLayout const layout = { 52, 17, 28, 0 };
 }
 
 KVRange::KVRange(QByteArray const &bytes)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.take(bytes, Internal::ElementImage::Full);
+    m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVRange::KVRange(Colorimeter::IRange const &other)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.copyFields(other, Internal::ElementImage::WholeName);
+    m_image->copyFields(other, Internal::ElementImage::WholeName);
 }
 
 KVRange::~KVRange() = default;
@@ -26,7 +28,7 @@ TOVANI_ELEMENT_DEFINITIONS(KVRange)
 
 bool KVRange::setData(QByteArray const &bytes)
 {
-    return m_image.take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 } // namespace Tovani

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/elementimage.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ElementImage;
+}
 
 // The 68-byte reference illuminant image: a name, a short description and the
 // illuminant's luminance and chromaticity.
@@ -39,7 +42,7 @@ public:
     void setTristimulus(double Y, double x, double y) override;
 
 private:
-    Internal::ElementImage m_image;
+    QScopedPointer<Internal::ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,5 +1,7 @@
 #include "kvrgbphosphor.h"
 
+#include "internal/elementimage.h"
+
 #include "internal/spectraneadapter.h"
 
 #include <spectrane/tristimulus.h>
@@ -14,65 +16,65 @@ int const blueOffset = 48;
 } // namespace
 
 KVRGBPhosphor::KVRGBPhosphor(QByteArray const &bytes)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.take(bytes, Internal::ElementImage::Full);
+    m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 KVRGBPhosphor::KVRGBPhosphor(Colorimeter::IRGBPhosphor const &other)
-    : m_image(layout)
+    : m_image(new Internal::ElementImage(layout))
 {
-    m_image.setDataIdentifier(other.dataIdentifier());
-    m_image.setDataVersion(other.dataVersion());
-    m_image.setIdentifierIndex(other.identifierIndex());
-    m_image.setName(other.name());
+    m_image->setDataIdentifier(other.dataIdentifier());
+    m_image->setDataVersion(other.dataVersion());
+    m_image->setIdentifierIndex(other.identifierIndex());
+    m_image->setName(other.name());
     setPrimary(redOffset, other.redCIEx(), other.redCIEy());
     setPrimary(greenOffset, other.greenCIEx(), other.greenCIEy());
     setPrimary(blueOffset, other.blueCIEx(), other.blueCIEy());
-    m_image.image.setU16(74, Internal::EndMarker);
+    m_image->image.setU16(74, Internal::EndMarker);
 }
 
 KVRGBPhosphor::~KVRGBPhosphor() = default;
 
 QByteArray KVRGBPhosphor::data() const
 {
-    return m_image.data();
+    return m_image->data();
 }
 short KVRGBPhosphor::dataVersion() const
 {
-    return m_image.dataVersion();
+    return m_image->dataVersion();
 }
 short KVRGBPhosphor::dataIdentifier() const
 {
-    return m_image.dataIdentifier();
+    return m_image->dataIdentifier();
 }
 bool KVRGBPhosphor::isEmpty() const
 {
-    return m_image.isEmpty();
+    return m_image->isEmpty();
 }
 QByteArray KVRGBPhosphor::identifier() const
 {
-    return m_image.identifier();
+    return m_image->identifier();
 }
 short KVRGBPhosphor::identifierIndex() const
 {
-    return m_image.identifierIndex();
+    return m_image->identifierIndex();
 }
 QString KVRGBPhosphor::name() const
 {
-    return m_image.name();
+    return m_image->name();
 }
 
 Spectrane::Tristimulus KVRGBPhosphor::primary(int offset) const
 {
-    return Spectrane::Tristimulus::fromYxy(1.0, double(m_image.image.f32(offset)),
-                                           double(m_image.image.f32(offset + 4)));
+    return Spectrane::Tristimulus::fromYxy(1.0, double(m_image->image.f32(offset)),
+                                           double(m_image->image.f32(offset + 4)));
 }
 
 void KVRGBPhosphor::setPrimary(int offset, double x, double y)
 {
-    m_image.image.setF32(offset, Internal::toFloat(x));
-    m_image.image.setF32(offset + 4, Internal::toFloat(y));
+    m_image->image.setF32(offset, Internal::toFloat(x));
+    m_image->image.setF32(offset + 4, Internal::toFloat(y));
 }
 
 Spectrane::Tristimulus KVRGBPhosphor::red() const
@@ -81,11 +83,11 @@ Spectrane::Tristimulus KVRGBPhosphor::red() const
 }
 double KVRGBPhosphor::redCIEx() const
 {
-    return double(m_image.image.f32(redOffset));
+    return double(m_image->image.f32(redOffset));
 }
 double KVRGBPhosphor::redCIEy() const
 {
-    return double(m_image.image.f32(redOffset + 4));
+    return double(m_image->image.f32(redOffset + 4));
 }
 Spectrane::Tristimulus KVRGBPhosphor::blue() const
 {
@@ -93,11 +95,11 @@ Spectrane::Tristimulus KVRGBPhosphor::blue() const
 }
 double KVRGBPhosphor::blueCIEx() const
 {
-    return double(m_image.image.f32(blueOffset));
+    return double(m_image->image.f32(blueOffset));
 }
 double KVRGBPhosphor::blueCIEy() const
 {
-    return double(m_image.image.f32(blueOffset + 4));
+    return double(m_image->image.f32(blueOffset + 4));
 }
 Spectrane::Tristimulus KVRGBPhosphor::green() const
 {
@@ -105,37 +107,37 @@ Spectrane::Tristimulus KVRGBPhosphor::green() const
 }
 double KVRGBPhosphor::greenCIEx() const
 {
-    return double(m_image.image.f32(greenOffset));
+    return double(m_image->image.f32(greenOffset));
 }
 double KVRGBPhosphor::greenCIEy() const
 {
-    return double(m_image.image.f32(greenOffset + 4));
+    return double(m_image->image.f32(greenOffset + 4));
 }
 
 bool KVRGBPhosphor::setData(QByteArray const &bytes)
 {
-    return m_image.take(bytes, Internal::ElementImage::Full);
+    return m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 void KVRGBPhosphor::setDataIdentifier(short value)
 {
-    m_image.setDataIdentifier(value);
+    m_image->setDataIdentifier(value);
 }
 void KVRGBPhosphor::setDataVersion(short value)
 {
-    m_image.setDataVersion(value);
+    m_image->setDataVersion(value);
 }
 void KVRGBPhosphor::setIdentifier(QByteArray const &identifier)
 {
-    m_image.setIdentifier(identifier);
+    m_image->setIdentifier(identifier);
 }
 void KVRGBPhosphor::setName(QString const &name)
 {
-    m_image.setName(name);
+    m_image->setName(name);
 }
 void KVRGBPhosphor::setIdentifierIndex(short index)
 {
-    m_image.setIdentifierIndex(index);
+    m_image->setIdentifierIndex(index);
 }
 
 void KVRGBPhosphor::setRed(Spectrane::Tristimulus const &value)

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "internal/elementimage.h"
-
+#include <QScopedPointer>
 #include <colorimeter/ireferencedata.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ElementImage;
+}
 
 // The 76-byte phosphor image: the chromaticities of a display's red, green
 // and blue primaries. It holds no luminance.
@@ -49,7 +52,7 @@ private:
     Spectrane::Tristimulus primary(int offset) const;
     void setPrimary(int offset, double x, double y);
 
-    Internal::ElementImage m_image;
+    QScopedPointer<Internal::ElementImage> m_image;
 };
 
 } // namespace Tovani

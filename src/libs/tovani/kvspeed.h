@@ -1,11 +1,15 @@
 #pragma once
 
-#include "internal/elementrecord.h"
 #include "kvopticalelement.h"
 
+#include <QScopedPointer>
 #include <colorimeter/iopticalelement.h>
 
 namespace Tovani {
+
+namespace Internal {
+class ElementImage;
+}
 
 // The 52-byte measuring speed image.
 class KVSpeed : public virtual KVOpticalElement, public virtual Colorimeter::Internal::ISpeedEditor
@@ -15,10 +19,26 @@ public:
     explicit KVSpeed(Colorimeter::ISpeed const &other);
     ~KVSpeed() override;
 
-    TOVANI_ELEMENT_OVERRIDES
+    QByteArray data() const override;
+    short dataVersion() const override;
+    short dataIdentifier() const override;
+    bool isEmpty() const override;
+    bool isEnabled() const override;
+    QByteArray identifier() const override;
+    QString name() const override;
+    QString description() const override;
+    short identifierIndex() const override;
+    bool setData(QByteArray const &bytes) override;
+    void setDataIdentifier(short value) override;
+    void setDataVersion(short value) override;
+    void setEnabled(bool enabled) override;
+    void setIdentifier(QByteArray const &identifier) override;
+    void setName(QString const &name) override;
+    void setDescription(QString const &description) override;
+    void setIdentifierIndex(short index) override;
 
 private:
-    Internal::ElementImage m_image;
+    QScopedPointer<Internal::ElementImage> m_image;
 };
 
 } // namespace Tovani

@@ -1,5 +1,7 @@
 #include "kvsystemcorrection.h"
 
+#include "internal/imagebuffer.h"
+
 #include "codetables.h"
 #include "kvmeteremulationcorrection.h"
 
@@ -26,7 +28,7 @@ int const emulationOffset = 364;
 } // namespace
 
 KVSystemCorrection::KVSystemCorrection(QByteArray const &bytes)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVSystemCorrection::setData(bytes);
@@ -46,29 +48,29 @@ void KVSystemCorrection::deleteViews()
 void KVSystemCorrection::makeEmpty()
 {
     deleteViews();
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setU16(4, 1012);
-    m_image.setU16(6, 1);
-    m_image.setU16(markerOffset, Internal::EndMarker);
-    m_image.setF32(32, float(1.0 / 5500.0));
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setU16(4, 1012);
+    m_image->setU16(6, 1);
+    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setF32(32, float(1.0 / 5500.0));
     for (int i = 0; i < 5; ++i)
-        m_image.setF32(76 + 4 * i, 1.0f);
+        m_image->setF32(76 + 4 * i, 1.0f);
     for (int f = 0; f < FilterSlots; ++f) {
         int const group = filterGroupOffset + filterGroupSize * f;
         for (int i = 0; i < 2 * MaximumRanges; ++i)
-            m_image.setF32(group + 4 * i, 1.0f);
+            m_image->setF32(group + 4 * i, 1.0f);
         for (int i = 0; i < 5; ++i)
-            m_image.setF32(group + 32 + 4 * i, 1.0f);
+            m_image->setF32(group + 32 + 4 * i, 1.0f);
     }
-    m_image.setF32(photometricOffset, 1.0f);
+    m_image->setF32(photometricOffset, 1.0f);
     for (int i = 0; i < ChromaticitySlots; ++i)
-        m_image.setF32(chromaticityOffset + 4 * i, 1.0f);
-    m_image.setF32(overallOffset, 1.0f);
-    m_image.setU8(348, 20);
-    m_image.setU8(350, 10);
-    m_image.setU8(351, 10);
-    m_image.setU8(353, 140);
+        m_image->setF32(chromaticityOffset + 4 * i, 1.0f);
+    m_image->setF32(overallOffset, 1.0f);
+    m_image->setU8(348, 20);
+    m_image->setU8(350, 10);
+    m_image->setU8(351, 10);
+    m_image->setU8(353, 140);
     m_empty = true;
 }
 
@@ -78,17 +80,17 @@ bool KVSystemCorrection::isEmpty() const
 }
 QByteArray KVSystemCorrection::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 
 QByteArray KVSystemCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(m_image, 8, 9);
+    return Internal::textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVSystemCorrection::model() const
 {
-    return Internal::textFieldBytes(m_image, 17, 9);
+    return Internal::textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVSystemCorrection::setData(QByteArray const &bytes)
@@ -97,12 +99,12 @@ bool KVSystemCorrection::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     // The views of an earlier image stay: they point into the same buffer.
     for (int e = 0; e < MeterEmulations; ++e) {
         char const *block
-            = m_image.field(emulationOffset + KVMeterEmulationCorrection::BlockSize * e,
-                            KVMeterEmulationCorrection::BlockSize);
+            = m_image->field(emulationOffset + KVMeterEmulationCorrection::BlockSize * e,
+                             KVMeterEmulationCorrection::BlockSize);
         if (e < m_views.size())
             m_views.at(e)->setData(block);
         else
@@ -116,53 +118,53 @@ void KVSystemCorrection::resetData() { }
 
 void KVSystemCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(m_image, 8, 9, serialNumber);
+    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVSystemCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(m_image, 17, 9, model);
+    Internal::setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 // 16-bit fields: numbers beyond them are clamped rather than wrapped.
 void KVSystemCorrection::setModelNumber(int number)
 {
-    m_image.setU16(modelNumberOffset, Internal::clampToU16(qint64(number)));
+    m_image->setU16(modelNumberOffset, Internal::clampToU16(qint64(number)));
 }
 
 void KVSystemCorrection::setSubModelNumber(int number)
 {
-    m_image.setU16(subModelNumberOffset, Internal::clampToU16(qint64(number)));
+    m_image->setU16(subModelNumberOffset, Internal::clampToU16(qint64(number)));
 }
 
 void KVSystemCorrection::setTimeStamp(QDateTime const &time)
 {
     quint32 const seconds = Internal::secondsFromTime(time);
-    if (seconds != m_image.u32(timeStampOffset))
-        m_image.setU32(timeStampOffset, seconds);
+    if (seconds != m_image->u32(timeStampOffset))
+        m_image->setU32(timeStampOffset, seconds);
 }
 
 void KVSystemCorrection::setOverallFactor(float value)
 {
-    m_image.setF32(overallOffset, value);
+    m_image->setF32(overallOffset, value);
 }
 void KVSystemCorrection::setPhotometricFactor(float value)
 {
-    m_image.setF32(photometricOffset, value);
+    m_image->setF32(photometricOffset, value);
 }
 
 void KVSystemCorrection::setChromaticityFactor(Colorimeter::FilterType filter, float value)
 {
     int const f = int(filter);
     if (f >= 0 && f < ChromaticitySlots)
-        m_image.setF32(chromaticityOffset + 4 * f, value);
+        m_image->setF32(chromaticityOffset + 4 * f, value);
 }
 
 void KVSystemCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
 {
-    m_image.setF32(chromaticityOffset + 4, Internal::toFloat(value.X()));
-    m_image.setF32(chromaticityOffset, Internal::toFloat(value.Y()));
-    m_image.setF32(chromaticityOffset + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(chromaticityOffset + 4, Internal::toFloat(value.X()));
+    m_image->setF32(chromaticityOffset, Internal::toFloat(value.Y()));
+    m_image->setF32(chromaticityOffset + 8, Internal::toFloat(value.Z()));
 }
 
 int KVSystemCorrection::rangeOffset(short range, Colorimeter::FilterType filter,
@@ -188,24 +190,24 @@ void KVSystemCorrection::setRangeFactor(short range, Colorimeter::FilterType fil
                                         float value)
 {
     int const offset = rangeOffset(range, filter, channel);
-    if (offset >= 0 && !Internal::fuzzyEqualShifted(m_image.f32(offset), value))
-        m_image.setF32(offset, value);
+    if (offset >= 0 && !Internal::fuzzyEqualShifted(m_image->f32(offset), value))
+        m_image->setF32(offset, value);
 }
 
 void KVSystemCorrection::setMinimumOffset(short range, Colorimeter::FilterType filter,
                                           unsigned short value)
 {
     int const offset = offsetLimitOffset(range, filter, 52);
-    if (offset >= 0 && m_image.u16(offset) != value)
-        m_image.setU16(offset, value);
+    if (offset >= 0 && m_image->u16(offset) != value)
+        m_image->setU16(offset, value);
 }
 
 void KVSystemCorrection::setMaximumOffset(short range, Colorimeter::FilterType filter,
                                           unsigned short value)
 {
     int const offset = offsetLimitOffset(range, filter, 60);
-    if (offset >= 0 && m_image.u16(offset) != value)
-        m_image.setU16(offset, value);
+    if (offset >= 0 && m_image->u16(offset) != value)
+        m_image->setU16(offset, value);
 }
 
 int KVSystemCorrection::zoneOffset(Colorimeter::LinearityType type, int zone) const
@@ -222,21 +224,21 @@ void KVSystemCorrection::setLinearityZone(Colorimeter::LinearityType type, int z
 {
     int const offset = zoneOffset(type, zone);
     if (offset >= 0)
-        m_image.setU32(offset, Internal::clampToU16(value));
+        m_image->setU32(offset, Internal::clampToU16(value));
 }
 
 int KVSystemCorrection::modelNumber() const
 {
-    return m_image.u16(modelNumberOffset);
+    return m_image->u16(modelNumberOffset);
 }
 int KVSystemCorrection::subModelNumber() const
 {
-    return m_image.u16(subModelNumberOffset);
+    return m_image->u16(subModelNumberOffset);
 }
 
 QDateTime KVSystemCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image.u32(timeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(timeStampOffset));
 }
 
 bool KVSystemCorrection::isOverallFactorAvailable() const
@@ -245,7 +247,7 @@ bool KVSystemCorrection::isOverallFactorAvailable() const
 }
 float KVSystemCorrection::overallFactor() const
 {
-    return m_image.f32(overallOffset);
+    return m_image->f32(overallOffset);
 }
 bool KVSystemCorrection::isPhotometricFactorAvailable() const
 {
@@ -253,7 +255,7 @@ bool KVSystemCorrection::isPhotometricFactorAvailable() const
 }
 float KVSystemCorrection::photometricFactor() const
 {
-    return m_image.f32(photometricOffset);
+    return m_image->f32(photometricOffset);
 }
 bool KVSystemCorrection::isChromaticityFactorAvailable() const
 {
@@ -265,14 +267,14 @@ float KVSystemCorrection::chromaticityFactor(Colorimeter::FilterType filter) con
     int const f = int(filter);
     if (f < 0 || f >= ChromaticitySlots)
         return 0.0f;
-    return m_image.f32(chromaticityOffset + 4 * f);
+    return m_image->f32(chromaticityOffset + 4 * f);
 }
 
 Spectrane::XYZ KVSystemCorrection::chromaticityFactor() const
 {
-    return Spectrane::XYZ(double(m_image.f32(chromaticityOffset + 4)),
-                          double(m_image.f32(chromaticityOffset)),
-                          double(m_image.f32(chromaticityOffset + 8)));
+    return Spectrane::XYZ(double(m_image->f32(chromaticityOffset + 4)),
+                          double(m_image->f32(chromaticityOffset)),
+                          double(m_image->f32(chromaticityOffset + 8)));
 }
 
 short KVSystemCorrection::maximumRanges() const
@@ -288,7 +290,7 @@ float KVSystemCorrection::rangeFactor(short range, Colorimeter::FilterType filte
                                       short channel) const
 {
     int const offset = rangeOffset(range, filter, channel);
-    return offset < 0 ? 0.0f : m_image.f32(offset);
+    return offset < 0 ? 0.0f : m_image->f32(offset);
 }
 
 short KVSystemCorrection::offsetCount() const
@@ -299,13 +301,13 @@ short KVSystemCorrection::offsetCount() const
 unsigned short KVSystemCorrection::minimumOffset(short range, Colorimeter::FilterType filter) const
 {
     int const offset = offsetLimitOffset(range, filter, 52);
-    return offset < 0 ? 0 : m_image.u16(offset);
+    return offset < 0 ? 0 : m_image->u16(offset);
 }
 
 unsigned short KVSystemCorrection::maximumOffset(short range, Colorimeter::FilterType filter) const
 {
     int const offset = offsetLimitOffset(range, filter, 60);
-    return offset < 0 ? 0 : m_image.u16(offset);
+    return offset < 0 ? 0 : m_image->u16(offset);
 }
 
 int KVSystemCorrection::meterEmulationCount() const
@@ -337,7 +339,7 @@ int KVSystemCorrection::maximumLinearityZones(Colorimeter::LinearityType type) c
 double KVSystemCorrection::linearityZone(Colorimeter::LinearityType type, int zone) const
 {
     int const offset = zoneOffset(type, zone);
-    return offset < 0 ? 0.0 : double(m_image.u32(offset));
+    return offset < 0 ? 0.0 : double(m_image->u32(offset));
 }
 
 short KVSystemCorrection::maximumSensors() const

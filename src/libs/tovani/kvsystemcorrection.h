@@ -1,12 +1,15 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
 #include <colorimeter/isystemcorrection.h>
 
 #include <QList>
+#include <QScopedPointer>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 class KVMeterEmulationCorrection;
 
@@ -85,7 +88,7 @@ private:
     int zoneOffset(Colorimeter::LinearityType type, int zone) const;
 
     // The views point into this buffer, which never moves or is shared.
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     QList<KVMeterEmulationCorrection *> m_views;
     bool m_empty = true;
 };

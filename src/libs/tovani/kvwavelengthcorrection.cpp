@@ -1,5 +1,7 @@
 #include "kvwavelengthcorrection.h"
 
+#include "internal/imagebuffer.h"
+
 #include "internal/correctionimage.h"
 
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -70,7 +72,7 @@ void writeMap(Internal::ImageBuffer &image, int offset, int capacity, QVector<fl
 } // namespace
 
 KVWavelengthCorrection::KVWavelengthCorrection(QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVWavelengthCorrection::setData(data);
@@ -84,25 +86,25 @@ void KVWavelengthCorrection::makeEmpty()
     m_badPixels.clear();
     m_centerWavelengths.clear();
     m_coefficients.clear();
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setI16(6, 1);
-    m_image.setU16(markerOffset, Internal::EndMarker);
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setI16(6, 1);
+    m_image->setU16(markerOffset, Internal::EndMarker);
     for (int i = 0; i < CenterWavelengthCapacity; ++i)
-        m_image.setF32(centerMapOffset + 4 * i, 1.0f);
+        m_image->setF32(centerMapOffset + 4 * i, 1.0f);
     for (int i = 0; i < CoefficientCapacity; ++i)
-        m_image.setF32(coefficientsOffset + 4 * i, 1.0f);
+        m_image->setF32(coefficientsOffset + 4 * i, 1.0f);
     for (int i = 0; i < StartPixelCapacity; ++i)
-        m_image.setI16(startPixelMapOffset + 2 * i, qint16(i + 1));
+        m_image->setI16(startPixelMapOffset + 2 * i, qint16(i + 1));
     m_empty = true;
 }
 
 void KVWavelengthCorrection::decodeMaps()
 {
-    m_startPixels = readMap<short>(m_image, startPixelMapOffset, StartPixelCapacity);
-    m_badPixels = readMap<short>(m_image, badPixelMapOffset, BadPixelCapacity);
-    m_centerWavelengths = readMap<float>(m_image, centerMapOffset, CenterWavelengthCapacity);
-    m_coefficients = readMap<float>(m_image, coefficientsOffset, CoefficientCapacity);
+    m_startPixels = readMap<short>(*m_image, startPixelMapOffset, StartPixelCapacity);
+    m_badPixels = readMap<short>(*m_image, badPixelMapOffset, BadPixelCapacity);
+    m_centerWavelengths = readMap<float>(*m_image, centerMapOffset, CenterWavelengthCapacity);
+    m_coefficients = readMap<float>(*m_image, coefficientsOffset, CoefficientCapacity);
 }
 
 bool KVWavelengthCorrection::isEmpty() const
@@ -111,17 +113,17 @@ bool KVWavelengthCorrection::isEmpty() const
 }
 QByteArray KVWavelengthCorrection::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 
 QByteArray KVWavelengthCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(m_image, 8, 9);
+    return Internal::textFieldBytes(*m_image, 8, 9);
 }
 
 QByteArray KVWavelengthCorrection::model() const
 {
-    return Internal::textFieldBytes(m_image, 17, 9);
+    return Internal::textFieldBytes(*m_image, 17, 9);
 }
 
 bool KVWavelengthCorrection::setData(QByteArray const &bytes)
@@ -130,7 +132,7 @@ bool KVWavelengthCorrection::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     decodeMaps();
     m_empty = false;
     return true;
@@ -140,125 +142,125 @@ void KVWavelengthCorrection::resetData() { }
 
 void KVWavelengthCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(m_image, 8, 9, serialNumber);
+    Internal::setTextFieldBytes(*m_image, 8, 9, serialNumber);
 }
 
 void KVWavelengthCorrection::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(m_image, 17, 9, model);
+    Internal::setTextFieldBytes(*m_image, 17, 9, model);
 }
 
 QDateTime KVWavelengthCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image.u32(timeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(timeStampOffset));
 }
 
 void KVWavelengthCorrection::setTimeStamp(QDateTime time)
 {
-    m_image.setU32(timeStampOffset, Internal::secondsFromTime(time));
+    m_image->setU32(timeStampOffset, Internal::secondsFromTime(time));
 }
 
 double KVWavelengthCorrection::nominalStartWavelength() const
 {
-    return double(m_image.f32(nominalStartOffset));
+    return double(m_image->f32(nominalStartOffset));
 }
 
 void KVWavelengthCorrection::setNominalStartWavelength(double value)
 {
-    m_image.setF32(nominalStartOffset, Internal::toFloat(value));
+    m_image->setF32(nominalStartOffset, Internal::toFloat(value));
 }
 
 double KVWavelengthCorrection::nominalEndWavelength() const
 {
-    return double(m_image.f32(nominalEndOffset));
+    return double(m_image->f32(nominalEndOffset));
 }
 
 void KVWavelengthCorrection::setNominalEndWavelength(double value)
 {
-    m_image.setF32(nominalEndOffset, Internal::toFloat(value));
+    m_image->setF32(nominalEndOffset, Internal::toFloat(value));
 }
 
 double KVWavelengthCorrection::nominalWavelengthDelta() const
 {
-    return double(m_image.f32(nominalDeltaOffset));
+    return double(m_image->f32(nominalDeltaOffset));
 }
 
 void KVWavelengthCorrection::setNominalWavelengthDelta(double value)
 {
-    m_image.setF32(nominalDeltaOffset, Internal::toFloat(value));
+    m_image->setF32(nominalDeltaOffset, Internal::toFloat(value));
 }
 
 int KVWavelengthCorrection::pixelCount() const
 {
-    return m_image.i32(pixelCountOffset);
+    return m_image->i32(pixelCountOffset);
 }
 void KVWavelengthCorrection::setPixelCount(int value)
 {
-    m_image.setI32(pixelCountOffset, value);
+    m_image->setI32(pixelCountOffset, value);
 }
 int KVWavelengthCorrection::firstUsablePixel() const
 {
-    return m_image.i32(firstUsableOffset);
+    return m_image->i32(firstUsableOffset);
 }
 void KVWavelengthCorrection::setFirstUsablePixel(int value)
 {
-    m_image.setI32(firstUsableOffset, value);
+    m_image->setI32(firstUsableOffset, value);
 }
 int KVWavelengthCorrection::lastUsablePixel() const
 {
-    return m_image.i32(lastUsableOffset);
+    return m_image->i32(lastUsableOffset);
 }
 void KVWavelengthCorrection::setLastUsablePixel(int value)
 {
-    m_image.setI32(lastUsableOffset, value);
+    m_image->setI32(lastUsableOffset, value);
 }
 int KVWavelengthCorrection::sensorElements() const
 {
-    return m_image.i32(sensorElementsOffset);
+    return m_image->i32(sensorElementsOffset);
 }
 void KVWavelengthCorrection::setSensorElements(int value)
 {
-    m_image.setI32(sensorElementsOffset, value);
+    m_image->setI32(sensorElementsOffset, value);
 }
 int KVWavelengthCorrection::calibrationID() const
 {
-    return m_image.i32(calibrationIdOffset);
+    return m_image->i32(calibrationIdOffset);
 }
 void KVWavelengthCorrection::setCalibrationID(int value)
 {
-    m_image.setI32(calibrationIdOffset, value);
+    m_image->setI32(calibrationIdOffset, value);
 }
 int KVWavelengthCorrection::accessoryID() const
 {
-    return m_image.i32(accessoryIdOffset);
+    return m_image->i32(accessoryIdOffset);
 }
 void KVWavelengthCorrection::setAccessoryID(int value)
 {
-    m_image.setI32(accessoryIdOffset, value);
+    m_image->setI32(accessoryIdOffset, value);
 }
 int KVWavelengthCorrection::lampID() const
 {
-    return m_image.i32(lampIdOffset);
+    return m_image->i32(lampIdOffset);
 }
 void KVWavelengthCorrection::setLampID(int value)
 {
-    m_image.setI32(lampIdOffset, value);
+    m_image->setI32(lampIdOffset, value);
 }
 float KVWavelengthCorrection::centerWavelength() const
 {
-    return m_image.f32(centerWavelengthOffset);
+    return m_image->f32(centerWavelengthOffset);
 }
 void KVWavelengthCorrection::setCenterWavelength(float value)
 {
-    m_image.setF32(centerWavelengthOffset, value);
+    m_image->setF32(centerWavelengthOffset, value);
 }
 int KVWavelengthCorrection::badPixelCount() const
 {
-    return m_image.i32(badPixelCountOffset);
+    return m_image->i32(badPixelCountOffset);
 }
 void KVWavelengthCorrection::setBadPixelCount(int value)
 {
-    m_image.setI32(badPixelCountOffset, value);
+    m_image->setI32(badPixelCountOffset, value);
 }
 
 QVector<short> KVWavelengthCorrection::startPixelMap() const
@@ -269,7 +271,7 @@ QVector<short> KVWavelengthCorrection::startPixelMap() const
 void KVWavelengthCorrection::setStartPixelMap(QVector<short> const &map)
 {
     m_startPixels = map;
-    writeMap(m_image, startPixelMapOffset, StartPixelCapacity, map);
+    writeMap(*m_image, startPixelMapOffset, StartPixelCapacity, map);
 }
 
 QVector<short> KVWavelengthCorrection::badPixelMap() const
@@ -280,7 +282,7 @@ QVector<short> KVWavelengthCorrection::badPixelMap() const
 void KVWavelengthCorrection::setBadPixelMap(QVector<short> const &map)
 {
     m_badPixels = map;
-    writeMap(m_image, badPixelMapOffset, BadPixelCapacity, map);
+    writeMap(*m_image, badPixelMapOffset, BadPixelCapacity, map);
 }
 
 QVector<float> KVWavelengthCorrection::centerWavelengthMap() const
@@ -291,7 +293,7 @@ QVector<float> KVWavelengthCorrection::centerWavelengthMap() const
 void KVWavelengthCorrection::setCenterWavelengthMap(QVector<float> const &map)
 {
     m_centerWavelengths = map;
-    writeMap(m_image, centerMapOffset, CenterWavelengthCapacity, map);
+    writeMap(*m_image, centerMapOffset, CenterWavelengthCapacity, map);
 }
 
 QVector<float> KVWavelengthCorrection::virtualPixelMapCoefficients() const
@@ -302,7 +304,7 @@ QVector<float> KVWavelengthCorrection::virtualPixelMapCoefficients() const
 void KVWavelengthCorrection::setVirtualPixelMapCoefficients(QVector<float> const &map)
 {
     m_coefficients = map;
-    writeMap(m_image, coefficientsOffset, CoefficientCapacity, map);
+    writeMap(*m_image, coefficientsOffset, CoefficientCapacity, map);
 }
 
 QSharedPointer<Colorimeter::WavelengthCorrectionBand>
@@ -336,13 +338,13 @@ int const stateTimeStampOffset = 24;
 } // namespace
 
 KVWavelengthCorrectionState::KVWavelengthCorrectionState()
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     makeEmpty();
 }
 
 KVWavelengthCorrectionState::KVWavelengthCorrectionState(QByteArray const &data)
-    : m_image(ImageSize)
+    : m_image(new Internal::ImageBuffer(ImageSize))
 {
     makeEmpty();
     KVWavelengthCorrectionState::setData(data);
@@ -352,10 +354,10 @@ KVWavelengthCorrectionState::~KVWavelengthCorrectionState() = default;
 
 void KVWavelengthCorrectionState::makeEmpty()
 {
-    m_image.clear();
-    m_image.setU16(0, ImageSize);
-    m_image.setU16(2, 1);
-    m_image.setU16(stateMarkerOffset, Internal::EndMarker);
+    m_image->clear();
+    m_image->setU16(0, ImageSize);
+    m_image->setU16(2, 1);
+    m_image->setU16(stateMarkerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -365,14 +367,14 @@ bool KVWavelengthCorrectionState::setData(QByteArray const &bytes)
         makeEmpty();
         return false;
     }
-    m_image.assign(bytes);
+    m_image->assign(bytes);
     m_empty = false;
     return true;
 }
 
 QByteArray KVWavelengthCorrectionState::data() const
 {
-    return m_image.bytes();
+    return m_image->bytes();
 }
 bool KVWavelengthCorrectionState::isEmpty() const
 {
@@ -381,12 +383,12 @@ bool KVWavelengthCorrectionState::isEmpty() const
 
 QDateTime KVWavelengthCorrectionState::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image.u32(stateTimeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(stateTimeStampOffset));
 }
 
 void KVWavelengthCorrectionState::setTimeStamp(QDateTime time)
 {
-    m_image.setU32(stateTimeStampOffset, Internal::secondsFromTime(time));
+    m_image->setU32(stateTimeStampOffset, Internal::secondsFromTime(time));
 }
 
 int KVWavelengthCorrectionState::maximumBandCount() const
@@ -396,22 +398,22 @@ int KVWavelengthCorrectionState::maximumBandCount() const
 
 QByteArray KVWavelengthCorrectionState::serialNumber() const
 {
-    return Internal::textFieldBytes(m_image, 4, 9);
+    return Internal::textFieldBytes(*m_image, 4, 9);
 }
 
 void KVWavelengthCorrectionState::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(m_image, 4, 9, serialNumber);
+    Internal::setTextFieldBytes(*m_image, 4, 9, serialNumber);
 }
 
 QByteArray KVWavelengthCorrectionState::model() const
 {
-    return Internal::textFieldBytes(m_image, 13, 9);
+    return Internal::textFieldBytes(*m_image, 13, 9);
 }
 
 void KVWavelengthCorrectionState::setModel(QByteArray const &model)
 {
-    Internal::setTextFieldBytes(m_image, 13, 9, model);
+    Internal::setTextFieldBytes(*m_image, 13, 9, model);
 }
 
 } // namespace Tovani

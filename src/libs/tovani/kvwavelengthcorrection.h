@@ -1,12 +1,15 @@
 #pragma once
 
-#include "internal/imagebuffer.h"
-
 #include <colorimeter/iwavelengthcorrection.h>
 
+#include <QScopedPointer>
 #include <QVector>
 
 namespace Tovani {
+
+namespace Internal {
+class ImageBuffer;
+}
 
 // The 8192-byte wavelength correction image of a spectroradiometer: the
 // nominal grid, the usable pixels and the pixel maps. The maps are decoded
@@ -77,7 +80,7 @@ private:
     void makeEmpty();
     void decodeMaps();
 
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
     QVector<short> m_startPixels;
     QVector<short> m_badPixels;
@@ -110,7 +113,7 @@ public:
 private:
     void makeEmpty();
 
-    Internal::ImageBuffer m_image;
+    QScopedPointer<Internal::ImageBuffer> m_image;
     bool m_empty = true;
 };
 

@@ -1,5 +1,5 @@
 #include "panewidget.h"
-#include "panewidget_p.h"
+#include "internal/panewidgetprivate.h"
 
 #include <QAction>
 #include <QStackedWidget>

@@ -1,5 +1,5 @@
 #include "transposeproxymodel.h"
-#include "transposeproxymodel_p.h"
+#include "internal/transposeproxymodelprivate.h"
 
 #include <QItemSelection>
 

@@ -112,20 +112,23 @@ public:
     bool isCalibrationSupported() const override { return true; }
     bool isVerificationSupported() const override { return false; }
     bool isCalibrationInterdependentBetweenSteps() const override { return false; }
-    void resetData() override { }
+    bool resetData() override { return false; }
     bool initialize() override { return true; }
     bool initialize(Meter::CalibrationStepPtr const &) override { return true; }
     bool measure(Meter::CalibrationStepPtr const &, int) override { return false; }
-    void abort(Meter::CalibrationStepPtr const &) override { }
+    bool abort(Meter::CalibrationStepPtr const &) override { return false; }
     bool canAbort(Meter::CalibrationStepPtr const &) const override { return false; }
     bool calibrate(Meter::CalibrationStepPtr const &, QString const &) override { return false; }
     bool verify(Meter::CalibrationStepPtr const &, int) override { return false; }
     QList<Meter::CalibrationStepPtr> steps() const override { return {}; }
     QString logFileName() const override { return {}; }
-    void log(QIODevice &, QList<Meter::CalibrationStepPtr> const &, CalibrationMode) override { }
+    bool log(QIODevice &, QList<Meter::CalibrationStepPtr> const &, CalibrationMode) override
+    {
+        return false;
+    }
     int errorCode() override { return 0; }
     QString errorDescription() override { return {}; }
-    int verbosity() const override { return 0; }
+    CalibrationVerbosity verbosity() const override { return SummaryVerbosity; }
     bool updateSetup() override
     {
         ++setupUpdates;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <meter/safefilename.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,10 +14,9 @@ namespace Internal {
 bool saveFile(QByteArray const &data, QString const &folder, QString const &fileName,
               bool overwrite);
 
-// Makes text that comes from an instrument (a serial number) safe as part of
-// a file name: separators, "..", control characters and characters that file
-// systems refuse are replaced by '_'.
-QString safeFileNamePart(QString const &text);
+// The public cleaning of instrument text in file names, under the name the
+// library's own sources have always used.
+using Meter::safeFileNamePart;
 
 } // namespace Internal
 } // namespace Meter

@@ -24,11 +24,11 @@ public:
     bool isVerificationSupported() const override { return false; }
     bool isCalibrationInterdependentBetweenSteps() const override { return false; }
     int type() const override { return 1; }
-    void resetData() override { }
+    bool resetData() override { return false; }
     bool initialize() override { return true; }
     bool initialize(CalibrationStepPtr const &) override { return true; }
     bool measure(CalibrationStepPtr const &, int) override { return false; }
-    void abort(CalibrationStepPtr const &) override { }
+    bool abort(CalibrationStepPtr const &) override { return false; }
     bool canAbort(CalibrationStepPtr const &) const override { return false; }
     bool calibrate(CalibrationStepPtr const &, QString const &) override { return false; }
     bool verify(CalibrationStepPtr const &, int) override { return false; }
@@ -204,6 +204,7 @@ private slots:
         QTest::newRow("absolute") << QByteArray("/tmp/evil") << QStringLiteral("1_tmp_evil.cfg");
         QTest::newRow("backslash") << QByteArray("..\\evil") << QStringLiteral("1___evil.cfg");
         QTest::newRow("control") << QByteArray("A\x01\nB") << QStringLiteral("1A__B.cfg");
+        QTest::newRow("one dot stays") << QByteArray("SN.42") << QStringLiteral("1SN.42.cfg");
         QTest::newRow("zero byte ends it")
             << QByteArray("AB\0/../x", 8) << QStringLiteral("1AB.cfg");
     }

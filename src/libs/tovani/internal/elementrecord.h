@@ -3,54 +3,35 @@
 #include "elementimage.h"
 
 // The operations every optical element record overrides in the same way, on
-// its Internal::ElementImage member m_image.
-#define TOVANI_ELEMENT_OVERRIDES                                                                   \
-    QByteArray data() const override;                                                              \
-    short dataVersion() const override;                                                            \
-    short dataIdentifier() const override;                                                         \
-    bool isEmpty() const override;                                                                 \
-    bool isEnabled() const override;                                                               \
-    QByteArray identifier() const override;                                                        \
-    QString name() const override;                                                                 \
-    QString description() const override;                                                          \
-    short identifierIndex() const override;                                                        \
-    bool setData(QByteArray const &bytes) override;                                                \
-    void setDataIdentifier(short value) override;                                                  \
-    void setDataVersion(short value) override;                                                     \
-    void setEnabled(bool enabled) override;                                                        \
-    void setIdentifier(QByteArray const &identifier) override;                                     \
-    void setName(QString const &name) override;                                                    \
-    void setDescription(QString const &description) override;                                      \
-    void setIdentifierIndex(short index) override;
-
+// the Internal::ElementImage that its m_image points to.
 #define TOVANI_ELEMENT_DEFINITIONS(Class)                                                          \
     QByteArray Class::data() const                                                                 \
     {                                                                                              \
-        return m_image.data();                                                                     \
+        return m_image->data();                                                                    \
     }                                                                                              \
     short Class::dataVersion() const                                                               \
     {                                                                                              \
-        return m_image.dataVersion();                                                              \
+        return m_image->dataVersion();                                                             \
     }                                                                                              \
     short Class::dataIdentifier() const                                                            \
     {                                                                                              \
-        return m_image.dataIdentifier();                                                           \
+        return m_image->dataIdentifier();                                                          \
     }                                                                                              \
     bool Class::isEmpty() const                                                                    \
     {                                                                                              \
-        return m_image.isEmpty();                                                                  \
+        return m_image->isEmpty();                                                                 \
     }                                                                                              \
     bool Class::isEnabled() const                                                                  \
     {                                                                                              \
-        return m_image.isEnabled();                                                                \
+        return m_image->isEnabled();                                                               \
     }                                                                                              \
     QByteArray Class::identifier() const                                                           \
     {                                                                                              \
-        return m_image.identifier();                                                               \
+        return m_image->identifier();                                                              \
     }                                                                                              \
     QString Class::name() const                                                                    \
     {                                                                                              \
-        return m_image.name();                                                                     \
+        return m_image->name();                                                                    \
     }                                                                                              \
     QString Class::description() const                                                             \
     {                                                                                              \
@@ -58,30 +39,30 @@
     }                                                                                              \
     short Class::identifierIndex() const                                                           \
     {                                                                                              \
-        return m_image.identifierIndex();                                                          \
+        return m_image->identifierIndex();                                                         \
     }                                                                                              \
     void Class::setDataIdentifier(short value)                                                     \
     {                                                                                              \
-        m_image.setDataIdentifier(value);                                                          \
+        m_image->setDataIdentifier(value);                                                         \
     }                                                                                              \
     void Class::setDataVersion(short value)                                                        \
     {                                                                                              \
-        m_image.setDataVersion(value);                                                             \
+        m_image->setDataVersion(value);                                                            \
     }                                                                                              \
     void Class::setEnabled(bool enabled)                                                           \
     {                                                                                              \
-        m_image.setEnabled(enabled);                                                               \
+        m_image->setEnabled(enabled);                                                              \
     }                                                                                              \
     void Class::setIdentifier(QByteArray const &identifier)                                        \
     {                                                                                              \
-        m_image.setIdentifier(identifier);                                                         \
+        m_image->setIdentifier(identifier);                                                        \
     }                                                                                              \
     void Class::setName(QString const &name)                                                       \
     {                                                                                              \
-        m_image.setName(name);                                                                     \
+        m_image->setName(name);                                                                    \
     }                                                                                              \
     void Class::setDescription(QString const &) { }                                                \
     void Class::setIdentifierIndex(short index)                                                    \
     {                                                                                              \
-        m_image.setIdentifierIndex(index);                                                         \
+        m_image->setIdentifierIndex(index);                                                        \
     }

@@ -1,5 +1,6 @@
 // Instrument image transfers of the command layer and the host-side records
-// they fill.
+// they fill. Every family goes through one download, one upload and one
+// flash path, driven by the tables below.
 #include "../kvchromaticitycorrection.h"
 #include "../kvciedata.h"
 #include "../kvconfiguration.h"
@@ -7,6 +8,7 @@
 #include "../kvlookupdata.h"
 #include "../kvradiometriccorrection.h"
 #include "../kvreferencedata.h"
+#include "../kvsetup.h"
 #include "../kvsystemconfiguration.h"
 #include "../kvsystemcorrection.h"
 #include "../kvwavelengthcorrection.h"
@@ -18,6 +20,41 @@
 
 namespace Tovani {
 namespace Internal {
+
+// How the status word of a reload or store command is judged when the
+// caller does not take the word itself.
+struct FlashRule
+{
+    enum Done : quint8 {
+        WordIsOne, // 1 means done
+        WordIsZero, // 0 means done
+        ColourTable, // any word but 0 and 0xFFFF; 0xFFFF (no table) fails unreported
+        Unjudged // the word is the caller's business; the result is the exchange's
+    };
+
+    short code;
+    Done done;
+    qint64 failureCode; // reported when not done; 0: never reported
+    char const *failureText;
+    // A reload the meter did not confirm is reported and the image read as
+    // it stands; a store it did not confirm fails, so that an upload is never
+    // taken as kept in flash when it is not.
+    bool failsWhenNotDone;
+    int minimumMinor; // firmware 1.x with x at least this; -1: any firmware
+};
+
+// One image family: its commands, its size and its texts.
+struct ImageFamily
+{
+    short write, read;
+    short select; // the index-select command, 0: none
+    short selectOffset; // what the messages add to an index
+    FlashRule reload, store;
+    int size;
+    int minimumMinor; // firmware needed for every transfer; -1: any
+    char const *verifyText; // -105 when the read-back differs; %1 the index + 1
+    char const *missingText; // -104 when there is nothing to upload; null: silent
+};
 
 namespace {
 
@@ -31,258 +68,562 @@ QByteArray indexPayload(short index)
 
 constexpr int SelectWait = 500;
 constexpr int ImageWait = 5000;
+constexpr int AnyFirmware = -1;
+constexpr int ColourTableFirmware = 11;
 
-// Command codes of the image families: write, read, reload, store, select.
-struct Family
+constexpr FlashRule reloadRule(short code, char const *text)
 {
-    short write, read, reload, store, select;
-    int size;
+    return { code, FlashRule::WordIsOne, -103, text, false, AnyFirmware };
+}
+
+constexpr FlashRule storeRule(short code, char const *text, int minimumMinor = AnyFirmware)
+{
+    return { code, FlashRule::WordIsOne, -104, text, true, minimumMinor };
+}
+
+constexpr FlashRule zeroDoneRule(short code)
+{
+    return { code, FlashRule::WordIsZero, 0, nullptr, true, AnyFirmware };
+}
+
+constexpr FlashRule NoFlash { 0, FlashRule::Unjudged, 0, nullptr, false, AnyFirmware };
+
+constexpr ImageFamily Configuration { 25,
+                                      26,
+                                      0,
+                                      0,
+                                      reloadRule(27, "Error reading configuration."),
+                                      storeRule(28, "Error writing configuration."),
+                                      KVConfiguration::ImageSize,
+                                      AnyFirmware,
+                                      "Error verifying configuration.",
+                                      nullptr };
+constexpr ImageFamily Setup { 52,
+                              53,
+                              0,
+                              0,
+                              { 0x2240, FlashRule::WordIsOne, -103, "Error reading setup.", true,
+                                AnyFirmware },
+                              storeRule(0x2340, "Error writing setup.", 8),
+                              KVSetup::ImageSize,
+                              AnyFirmware,
+                              nullptr,
+                              nullptr };
+constexpr ImageFamily Chromaticity { 21,
+                                     22,
+                                     0,
+                                     0,
+                                     reloadRule(23, "Error reading chromaticity correction."),
+                                     storeRule(24, "Error writing chromaticity correction."),
+                                     KVChromaticityCorrection::ImageSize,
+                                     AnyFirmware,
+                                     "Error verifying chromaticity correction.",
+                                     nullptr };
+constexpr ImageFamily Head { 15,
+                             16,
+                             0,
+                             0,
+                             reloadRule(17, "Error reading system correction."),
+                             storeRule(18, "Error writing system correction."),
+                             KVSystemCorrection::ImageSize,
+                             AnyFirmware,
+                             "Error verifying system correction.",
+                             nullptr };
+constexpr ImageFamily Reference { 48,
+                                  49,
+                                  0,
+                                  0,
+                                  reloadRule(50, "Error reading reference data."),
+                                  storeRule(51, "Error writing reference data."),
+                                  KVReferenceData::ImageSize,
+                                  AnyFirmware,
+                                  "Error verifying reference data.",
+                                  nullptr };
+constexpr ImageFamily Wavelength { 54,
+                                   55,
+                                   3,
+                                   0,
+                                   reloadRule(56, "Error reading spectral correction."),
+                                   storeRule(57, "Error writing spectral correction."),
+                                   KVWavelengthCorrection::ImageSize,
+                                   AnyFirmware,
+                                   "Error verifying wavelength correction.",
+                                   "No wavelength correction available for upload." };
+constexpr ImageFamily Accessory { 44,
+                                  45,
+                                  43,
+                                  0,
+                                  { 46, FlashRule::WordIsOne, -103,
+                                    "Error reading accessory correction.", true, AnyFirmware },
+                                  storeRule(47, "Error writing accessory correction."),
+                                  KVRadiometricCorrection::ImageSize,
+                                  AnyFirmware,
+                                  "Error verifying accessorry correction.",
+                                  "No accessory calibration available for upload." };
+constexpr ImageFamily Aperture { 39,
+                                 40,
+                                 38,
+                                 0,
+                                 reloadRule(41, "Error reading aperture correction."),
+                                 storeRule(42, "Error writing aperture correction."),
+                                 KVRadiometricCorrection::ImageSize,
+                                 AnyFirmware,
+                                 "Error verifying aperture correction.",
+                                 "No aperture correction available for upload." };
+// The messages number the colour tables from 1.
+constexpr ImageFamily ColourTables { 0x2440,
+                                     0x2540,
+                                     0x2840,
+                                     1,
+                                     { 0x2640, FlashRule::ColourTable, -103,
+                                       "Error reading color tables.", true, ColourTableFirmware },
+                                     storeRule(0x2740, "Error writing reference tables.",
+                                               ColourTableFirmware),
+                                     KVCIEData::ImageSize,
+                                     ColourTableFirmware,
+                                     "Error verifying reference table %1.",
+                                     nullptr };
+constexpr ImageFamily Level { 58,
+                              59,
+                              0,
+                              0,
+                              { 60, FlashRule::WordIsZero, -103, "Error reading level correction.",
+                                false, AnyFirmware },
+                              storeRule(61, "Error writing level correction."),
+                              18636,
+                              AnyFirmware,
+                              nullptr,
+                              nullptr };
+constexpr ImageFamily Bandwidth {
+    4, 5, 0, 0, zeroDoneRule(6), zeroDoneRule(7), 2048, AnyFirmware, nullptr, nullptr
+};
+constexpr ImageFamily ControlUnit {
+    0x2040,      0x2140,  0,      0, NoFlash, NoFlash, KVSystemConfiguration::ImageSize,
+    AnyFirmware, nullptr, nullptr
 };
 
-constexpr Family Chromaticity { 21, 22, 23, 24, 0, KVChromaticityCorrection::ImageSize };
-constexpr Family Head { 15, 16, 17, 18, 0, KVSystemCorrection::ImageSize };
-constexpr Family Reference { 48, 49, 50, 51, 0, KVReferenceData::ImageSize };
-constexpr Family Wavelength { 54, 55, 56, 57, 3, KVWavelengthCorrection::ImageSize };
-constexpr Family Accessory { 44, 45, 46, 47, 43, KVRadiometricCorrection::ImageSize };
-constexpr Family Aperture { 39, 40, 41, 42, 38, KVRadiometricCorrection::ImageSize };
-constexpr Family CIEBlock { 0x2440, 0x2540, 0x2640, 0x2740, 0x2840, KVCIEData::ImageSize };
-constexpr Family Level { 58, 59, 60, 61, 0, 18636 };
-constexpr Family Bandwidth { 4, 5, 6, 7, 0, 2048 };
+constexpr FlashRule EepromLoad { 0x1240, FlashRule::Unjudged, 0, nullptr, false, AnyFirmware };
+constexpr FlashRule EepromSave { 0x1340, FlashRule::Unjudged, 0, nullptr, false, AnyFirmware };
+constexpr FlashRule EepromInit = zeroDoneRule(0x1440);
+
 constexpr int LookupBlocks = 7;
 constexpr int UserFunctionBlock = 7; // first block of user function 0
 // Spectral-match correction i lives at accessory index 19 - i.
 constexpr short SpectralMatchBase = 19;
-constexpr short ControlUnitWrite = 0x2040;
-constexpr short ControlUnitRead = 0x2140;
+
+QString familyText(char const *text, short index)
+{
+    QString const result = QString::fromLatin1(text);
+    return result.contains(QLatin1String("%1")) ? result.arg(index + 1) : result;
+}
+
+// A record of a per-index cache, reused when it can be edited, else a new
+// one with the empty image; the download fills it and the cache keeps it
+// whatever the outcome.
+template<typename Record, typename Editor, typename Interface, typename Download>
+bool downloadIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short index,
+                       Download const &download)
+{
+    QSharedPointer<Interface> record = cache.value(index);
+    auto *editor = dynamic_cast<Editor *>(record.data());
+    if (!editor) {
+        auto *fresh = new Record(QByteArray());
+        editor = fresh;
+        record.reset(fresh);
+    }
+    bool const done = download([editor](QByteArray const &image) {
+        editor->setData(image);
+        return true;
+    });
+    cache.insert(index, record);
+    return done;
+}
 
 } // namespace
+
+// The three paths
+
+bool KVColorimeterPrivate::firmwareAllows(int minimumMinor)
+{
+    return minimumMinor < 0 || checkVersion(1, minimumMinor);
+}
+
+bool KVColorimeterPrivate::selectIndex(ImageFamily const &family, short index)
+{
+    if (!firmwareAllows(family.minimumMinor))
+        return false;
+    return command(family.select, indexPayload(short(index + family.selectOffset)), 0, SelectWait,
+                   nullptr);
+}
+
+bool KVColorimeterPrivate::flash(FlashRule const &rule, short *status, bool reportFailure)
+{
+    if (!firmwareAllows(rule.minimumMinor))
+        return false;
+    short word = 0;
+    if (!statusWordCommand(rule.code, ImageWait, &word))
+        return false;
+    if (status) {
+        *status = word;
+        return true;
+    }
+    bool done = true;
+    switch (rule.done) {
+    case FlashRule::WordIsOne:
+        done = word == 1;
+        break;
+    case FlashRule::WordIsZero:
+        done = word == 0;
+        break;
+    case FlashRule::ColourTable:
+        if (word == -1)
+            return false;
+        done = word != 0;
+        break;
+    case FlashRule::Unjudged:
+        break;
+    }
+    if (done)
+        return true;
+    if (rule.failureCode && reportFailure)
+        report(Meter::MeterStatus::Error, rule.failureCode, QString::fromLatin1(rule.failureText));
+    return !rule.failsWhenNotDone;
+}
+
+// Download: select, reload from flash, read; `accept` takes the image and
+// gives the result. A reload that does not `decide` is sent and its answer
+// only reported.
+bool KVColorimeterPrivate::downloadImage(ImageFamily const &family, short index, bool decide,
+                                         bool reportFailure, ImageSink const &accept)
+{
+    if (!firmwareAllows(family.minimumMinor))
+        return false;
+    Meter::BusyHelper guard(m_owner);
+    if (family.select && !selectIndex(family, index))
+        return false;
+    if (!flash(family.reload, nullptr, reportFailure) && decide)
+        return false;
+    QByteArray image;
+    if (!command(family.read, QByteArray(), family.size, ImageWait, &image))
+        return false;
+    return accept(image);
+}
+
+// Upload: select, write, store in flash, reload, read back and compare. A
+// null image is nothing to upload, found after the select.
+bool KVColorimeterPrivate::uploadImage(ImageFamily const &family, short index,
+                                       QByteArray const *image, bool reportFailure)
+{
+    if (!firmwareAllows(family.minimumMinor))
+        return false;
+    Meter::BusyHelper guard(m_owner);
+    if (family.select && !selectIndex(family, index))
+        return false;
+    if (!image) {
+        if (!family.missingText)
+            return false;
+        return report(Meter::MeterStatus::Error, -104, QString::fromLatin1(family.missingText));
+    }
+    if (!command(family.write, *image, 0, ImageWait, nullptr)
+        || !flash(family.store, nullptr, reportFailure)
+        || !flash(family.reload, nullptr, reportFailure))
+        return false;
+    QByteArray readBack;
+    if (!command(family.read, QByteArray(), image->size(), ImageWait, &readBack))
+        return false;
+    if (readBack != *image)
+        return report(Meter::MeterStatus::Error, -105, familyText(family.verifyText, index));
+    return true;
+}
+
+// Configuration and setup
+
+bool KVColorimeterPrivate::readConfigFromFlash(short *status)
+{
+    return flash(Configuration.reload, status);
+}
+
+bool KVColorimeterPrivate::writeConfigToFlash(short *status)
+{
+    return flash(Configuration.store, status);
+}
+
+bool KVColorimeterPrivate::downloadConfig(KVConfiguration *target)
+{
+    KVConfiguration *record = target ? target : m_configuration.data();
+    // A refused image must fail here: an empty record would otherwise be
+    // uploaded later as an all-zero configuration.
+    return downloadImage(Configuration, 0, true, true,
+                         [record](QByteArray const &image) { return record->setData(image); });
+}
+
+bool KVColorimeterPrivate::uploadConfig(KVConfiguration *source)
+{
+    Meter::BusyHelper guard(m_owner);
+    KVConfiguration *record = source ? source : m_configuration.data();
+    if (record->isEmpty())
+        return false;
+    QByteArray const image = record->data();
+    return uploadImage(Configuration, 0, &image);
+}
+
+bool KVColorimeterPrivate::readSetupFromFlash(short *status)
+{
+    return flash(Setup.reload, status);
+}
+
+bool KVColorimeterPrivate::writeSetupToFlash(short *status)
+{
+    return flash(Setup.store, status);
+}
 
 // Index selection
 
 bool KVColorimeterPrivate::setBandwidthTransferIndex(short index)
 {
-    return command(Wavelength.select, indexPayload(index), 0, SelectWait, nullptr);
+    return selectIndex(Wavelength, index);
 }
 
 bool KVColorimeterPrivate::setAccessoryTransferIndex(short index)
 {
-    return command(Accessory.select, indexPayload(index), 0, SelectWait, nullptr);
+    return selectIndex(Accessory, index);
 }
 
 bool KVColorimeterPrivate::setApertureTransferIndex(short index)
 {
-    return command(Aperture.select, indexPayload(index), 0, SelectWait, nullptr);
+    return selectIndex(Aperture, index);
+}
+
+bool KVColorimeterPrivate::setCIEDataIndex(short index)
+{
+    return selectIndex(ColourTables, index);
 }
 
 // Flash reload and store
 
-// A reload the meter did not confirm is reported and the image read as it
-// stands; a store it did not confirm fails, so that an upload is never taken
-// as kept in flash when it is not.
-bool KVColorimeterPrivate::flashCommand(short code, short *status, qint64 failureCode,
-                                        char const *failureText)
-{
-    short word = 0;
-    if (!statusWordCommand(code, ImageWait, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word == 1)
-        return true;
-    bool const reported
-        = report(Meter::MeterStatus::Error, failureCode, QString::fromLatin1(failureText));
-    return failureCode == -103 || reported;
-}
-
 bool KVColorimeterPrivate::readColorCorrectionFromFlash(short *status)
 {
-    return flashCommand(Chromaticity.reload, status, -103,
-                        "Error reading chromaticity correction.");
+    return flash(Chromaticity.reload, status);
 }
 
 bool KVColorimeterPrivate::writeColorCorrectionToFlash(short *status)
 {
-    return flashCommand(Chromaticity.store, status, -104, "Error writing chromaticity correction.");
+    return flash(Chromaticity.store, status);
 }
 
 bool KVColorimeterPrivate::readHeadCorrectionFromFlash(short *status)
 {
-    return flashCommand(Head.reload, status, -103, "Error reading system correction.");
+    return flash(Head.reload, status);
 }
 
 bool KVColorimeterPrivate::writeHeadCorrectionToFlash(short *status)
 {
-    return flashCommand(Head.store, status, -104, "Error writing system correction.");
+    return flash(Head.store, status);
 }
 
 bool KVColorimeterPrivate::readReferenceDataFromFlash(short *status)
 {
-    return flashCommand(Reference.reload, status, -103, "Error reading reference data.");
+    return flash(Reference.reload, status);
 }
 
 bool KVColorimeterPrivate::writeReferenceDataToFlash(short *status)
 {
-    return flashCommand(Reference.store, status, -104, "Error writing reference data.");
+    return flash(Reference.store, status);
 }
 
 bool KVColorimeterPrivate::readWavelengthCorrectionFromFlash(short *status)
 {
-    return flashCommand(Wavelength.reload, status, -103, "Error reading spectral correction.");
+    return flash(Wavelength.reload, status);
 }
 
 bool KVColorimeterPrivate::writeWavelengthCorrectionToFlash(short *status)
 {
-    return flashCommand(Wavelength.store, status, -104, "Error writing spectral correction.");
+    return flash(Wavelength.store, status);
 }
 
 bool KVColorimeterPrivate::readApertureCorrectionFromFlash(short *status)
 {
-    return flashCommand(Aperture.reload, status, -103, "Error reading aperture correction.");
+    return flash(Aperture.reload, status);
 }
 
 bool KVColorimeterPrivate::writeApertureCorrectionToFlash(short *status)
 {
-    return flashCommand(Aperture.store, status, -104, "Error writing aperture correction.");
+    return flash(Aperture.store, status);
 }
 
 bool KVColorimeterPrivate::readAccessoryCorrectionFromFlash(short *status, bool reportFailure)
 {
-    short word = 0;
-    if (!statusWordCommand(Accessory.reload, ImageWait, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word != 1 && reportFailure)
-        report(Meter::MeterStatus::Error, -103,
-               QStringLiteral("Error reading accessory correction."));
-    return word == 1;
+    return flash(Accessory.reload, status, reportFailure);
 }
 
 bool KVColorimeterPrivate::writeAccessoryCorrectionToFlash(short *status, bool reportFailure)
 {
-    short word = 0;
-    if (!statusWordCommand(Accessory.store, ImageWait, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word != 1 && reportFailure)
-        report(Meter::MeterStatus::Error, -104,
-               QStringLiteral("Error writing accessory correction."));
-    return word == 1;
+    return flash(Accessory.store, status, reportFailure);
 }
 
-// Downloads: select, reload from flash, read.
+bool KVColorimeterPrivate::readCIEDataFromFlash(short *status)
+{
+    return flash(ColourTables.reload, status);
+}
+
+bool KVColorimeterPrivate::writeCIEDataToFlash(short *status)
+{
+    return flash(ColourTables.store, status);
+}
+
+bool KVColorimeterPrivate::readLevelCorrectionFromFlash(short *status)
+{
+    return flash(Level.reload, status);
+}
+
+bool KVColorimeterPrivate::writeLevelCorrectionToFlash(short *status)
+{
+    return flash(Level.store, status);
+}
+
+bool KVColorimeterPrivate::readBandwidthCorrectionFromFlash(short *status)
+{
+    return flash(Bandwidth.reload, status);
+}
+
+bool KVColorimeterPrivate::writeBandwidthCorrectionToFlash(short *status)
+{
+    return flash(Bandwidth.store, status);
+}
+
+bool KVColorimeterPrivate::readHeadCorrectionFromEeprom(short *status)
+{
+    return flash(EepromLoad, status);
+}
+
+bool KVColorimeterPrivate::writeHeadCorrectionToEeprom(short *status)
+{
+    return flash(EepromSave, status);
+}
+
+bool KVColorimeterPrivate::initHeadCorrectionEeprom(short *status)
+{
+    return flash(EepromInit, status);
+}
+
+// Downloads
 
 bool KVColorimeterPrivate::downloadChromaticityCorrection()
 {
-    Meter::BusyHelper guard(m_owner);
-    QByteArray image;
-    if (!readColorCorrectionFromFlash()
-        || !command(Chromaticity.read, QByteArray(), Chromaticity.size, ImageWait, &image))
-        return false;
-    if (!cachedChromaticityCorrection)
-        cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
-    cachedChromaticityCorrection->setData(image);
-    return true;
+    return downloadImage(Chromaticity, 0, true, true, [this](QByteArray const &image) {
+        if (!cachedChromaticityCorrection)
+            cachedChromaticityCorrection.reset(new KVChromaticityCorrection(QByteArray()));
+        cachedChromaticityCorrection->setData(image);
+        return true;
+    });
 }
 
 bool KVColorimeterPrivate::downloadHeadCorrection(KVSystemCorrection *target)
 {
-    Meter::BusyHelper guard(m_owner);
-    QByteArray image;
-    if (!readHeadCorrectionFromFlash()
-        || !command(Head.read, QByteArray(), Head.size, ImageWait, &image))
-        return false;
-    if (target)
-        target->setData(image);
-    else if (cachedHeadCorrection)
-        cachedHeadCorrection->setData(image);
-    else
-        cachedHeadCorrection.reset(new KVSystemCorrection(image));
-    return true;
+    return downloadImage(Head, 0, true, true, [this, target](QByteArray const &image) {
+        if (target)
+            target->setData(image);
+        else if (cachedHeadCorrection)
+            cachedHeadCorrection->setData(image);
+        else
+            cachedHeadCorrection.reset(new KVSystemCorrection(image));
+        return true;
+    });
 }
 
 bool KVColorimeterPrivate::downloadReferenceData()
 {
-    Meter::BusyHelper guard(m_owner);
-    QByteArray image;
-    if (!readReferenceDataFromFlash()
-        || !command(Reference.read, QByteArray(), Reference.size, ImageWait, &image))
-        return false;
-    if (!cachedReferenceData)
-        cachedReferenceData.reset(new KVReferenceData(QByteArray()));
-    cachedReferenceData->setData(image);
-    return true;
+    return downloadImage(Reference, 0, true, true, [this](QByteArray const &image) {
+        if (!cachedReferenceData)
+            cachedReferenceData.reset(new KVReferenceData(QByteArray()));
+        cachedReferenceData->setData(image);
+        return true;
+    });
 }
 
 bool KVColorimeterPrivate::downloadWavelengthCorrection(short index)
 {
     Meter::BusyHelper guard(m_owner);
-    QSharedPointer<Colorimeter::IWavelengthCorrection> record
-        = wavelengthCorrectionCache.value(index);
-    auto *editor
-        = dynamic_cast<Colorimeter::Internal::IWavelengthCorrectionEditor *>(record.data());
-    if (!editor) {
-        editor = new KVWavelengthCorrection(QByteArray());
-        record.reset(editor);
-    }
-    QByteArray image;
-    bool const done = setBandwidthTransferIndex(index) && readWavelengthCorrectionFromFlash()
-        && command(Wavelength.read, QByteArray(), Wavelength.size, ImageWait, &image);
-    if (done)
-        editor->setData(image);
-    wavelengthCorrectionCache.insert(index, record);
-    return done;
+    return downloadIntoCache<KVWavelengthCorrection,
+                             Colorimeter::Internal::IWavelengthCorrectionEditor>(
+        wavelengthCorrectionCache, index, [this, index](ImageSink const &accept) {
+            return downloadImage(Wavelength, index, true, true, accept);
+        });
 }
 
 bool KVColorimeterPrivate::downloadAccessoryCorrection(short index)
 {
     Meter::BusyHelper guard(m_owner);
-    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record
-        = accessoryCorrectionCache.value(index);
-    auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
-        record.data());
-    if (!editor) {
-        editor = new KVAccessoryRadiometricCorrection(QByteArray());
-        record.reset(editor);
-    }
-    QByteArray image;
-    bool done = setAccessoryTransferIndex(index);
-    if (done) {
-        // The reload is reported when refused; the image is read in any case.
-        readAccessoryCorrectionFromFlash(nullptr, true);
-        done = command(Accessory.read, QByteArray(), Accessory.size, ImageWait, &image);
-    }
-    if (done)
-        editor->setData(image);
-    accessoryCorrectionCache.insert(index, record);
-    return done;
+    // The reload is reported when refused; the image is read in any case.
+    return downloadIntoCache<KVAccessoryRadiometricCorrection,
+                             Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
+        accessoryCorrectionCache, index, [this, index](ImageSink const &accept) {
+            return downloadImage(Accessory, index, false, true, accept);
+        });
 }
 
 bool KVColorimeterPrivate::downloadApertureCorrection(short index)
 {
     Meter::BusyHelper guard(m_owner);
-    QSharedPointer<Colorimeter::IApertureRadiometricCorrection> record
-        = apertureCorrectionCache.value(index);
-    auto *editor = dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
+    return downloadIntoCache<KVApertureRadiometricCorrection,
+                             Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
+        apertureCorrectionCache, index, [this, index](ImageSink const &accept) {
+            return downloadImage(Aperture, index, true, true, accept);
+        });
+}
+
+// A refused reload fails the download silently; the record is set only
+// when the image was read.
+bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction)
+{
+    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
+    auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
         record.data());
     if (!editor) {
-        editor = new KVApertureRadiometricCorrection(QByteArray());
-        record.reset(editor);
+        auto *fresh = new KVAccessoryRadiometricCorrection(QByteArray());
+        editor = fresh;
+        record.reset(fresh);
     }
-    QByteArray image;
-    bool const done = setApertureTransferIndex(index) && readApertureCorrectionFromFlash()
-        && command(Aperture.read, QByteArray(), Aperture.size, ImageWait, &image);
-    if (done)
-        editor->setData(image);
-    apertureCorrectionCache.insert(index, record);
-    return done;
+    if (!downloadImage(Accessory, index, true, false, [editor](QByteArray const &image) {
+            editor->setData(image);
+            return true;
+        }))
+        return false;
+    correction = record;
+    return true;
+}
+
+// A block the record refuses is reported; the result is still the exchange's.
+bool KVColorimeterPrivate::downloadCIEData(short id, KVCIEData &block)
+{
+    return downloadImage(ColourTables, id, true, true, [this, id, &block](QByteArray const &image) {
+        if (!block.setData(image))
+            report(Meter::MeterStatus::Error, -103,
+                   QStringLiteral("Error reading reference table %1.").arg(id + 1));
+        return true;
+    });
+}
+
+bool KVColorimeterPrivate::downloadCIEData(short id)
+{
+    if (!firmwareAllows(ColourTables.minimumMinor) || !cachedLookupData || id < 0
+        || id >= LookupBlocks)
+        return false;
+    KVCIEData block { QByteArray() };
+    if (!downloadCIEData(id, block))
+        return false;
+    cachedLookupData->setCIEData(CIEDataIds(id), block);
+    return true;
+}
+
+bool KVColorimeterPrivate::downloadLookupData()
+{
+    Meter::BusyHelper guard(m_owner);
+    bool any = false;
+    for (short id = 0; id < LookupBlocks; ++id)
+        any = downloadCIEData(id) || any;
+    return any;
 }
 
 bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *target)
@@ -292,8 +633,7 @@ bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *targ
     if (!record)
         return false;
     QByteArray image;
-    if (!command(ControlUnitRead, QByteArray(), KVSystemConfiguration::ImageSize, ImageWait,
-                 &image))
+    if (!command(ControlUnit.read, QByteArray(), ControlUnit.size, ImageWait, &image))
         return false;
     record->setData(image);
     // Loading the record may signal a change; what was read is what the meter holds.
@@ -301,109 +641,105 @@ bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *targ
     return true;
 }
 
-// Uploads: write, store in flash, reload, read back and compare.
-
-bool KVColorimeterPrivate::uploadImage(short writeCode, short readCode, QByteArray const &image,
-                                       std::function<bool()> const &storeAndReload,
-                                       QString const &verifyText)
+bool KVColorimeterPrivate::downloadLevelCorrection()
 {
-    if (!command(writeCode, image, 0, ImageWait, nullptr) || !storeAndReload())
-        return false;
-    QByteArray readBack;
-    if (!command(readCode, QByteArray(), image.size(), ImageWait, &readBack))
-        return false;
-    if (readBack != image)
-        return report(Meter::MeterStatus::Error, -105, verifyText);
-    return true;
+    Meter::BusyHelper guard(m_owner);
+    QByteArray image;
+    return command(Level.read, QByteArray(), Level.size, ImageWait, &image);
 }
+
+bool KVColorimeterPrivate::downloadBandwidthCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    QByteArray image;
+    return command(Bandwidth.read, QByteArray(), Bandwidth.size, ImageWait, &image);
+}
+
+// Uploads
 
 bool KVColorimeterPrivate::uploadChromaticityCorrection()
 {
-    Meter::BusyHelper guard(m_owner);
     if (!cachedChromaticityCorrection)
         return false;
-    return uploadImage(
-        Chromaticity.write, Chromaticity.read, cachedChromaticityCorrection->data(),
-        [this] { return writeColorCorrectionToFlash() && readColorCorrectionFromFlash(); },
-        QStringLiteral("Error verifying chromaticity correction."));
+    QByteArray const image = cachedChromaticityCorrection->data();
+    return uploadImage(Chromaticity, 0, &image);
 }
 
 bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
 {
-    Meter::BusyHelper guard(m_owner);
     KVSystemCorrection *source = record ? record : cachedHeadCorrection.data();
     if (!source)
         return false;
-    return uploadImage(
-        Head.write, Head.read, source->data(),
-        [this] { return writeHeadCorrectionToFlash() && readHeadCorrectionFromFlash(); },
-        QStringLiteral("Error verifying system correction."));
+    QByteArray const image = source->data();
+    return uploadImage(Head, 0, &image);
 }
 
 bool KVColorimeterPrivate::uploadReferenceData()
 {
-    Meter::BusyHelper guard(m_owner);
     if (!cachedReferenceData)
         return false;
-    return uploadImage(
-        Reference.write, Reference.read, cachedReferenceData->data(),
-        [this] { return writeReferenceDataToFlash() && readReferenceDataFromFlash(); },
-        QStringLiteral("Error verifying reference data."));
+    QByteArray const image = cachedReferenceData->data();
+    return uploadImage(Reference, 0, &image);
 }
 
 bool KVColorimeterPrivate::uploadWavelengthCorrection(short index)
 {
-    Meter::BusyHelper guard(m_owner);
-    if (!setBandwidthTransferIndex(index))
-        return false;
-    QSharedPointer<Colorimeter::IWavelengthCorrection> const record
-        = wavelengthCorrectionCache.value(index);
-    if (!record)
-        return report(Meter::MeterStatus::Error, -104,
-                      QStringLiteral("No wavelength correction available for upload."));
-    return uploadImage(
-        Wavelength.write, Wavelength.read, record->data(),
-        [this] {
-            return writeWavelengthCorrectionToFlash() && readWavelengthCorrectionFromFlash();
-        },
-        QStringLiteral("Error verifying wavelength correction."));
+    auto const record = wavelengthCorrectionCache.value(index);
+    QByteArray const image = record ? record->data() : QByteArray();
+    return uploadImage(Wavelength, index, record ? &image : nullptr);
 }
 
+// A store the meter refused is reported; going on to the reload and the
+// comparison would otherwise hide it behind a successful upload.
 bool KVColorimeterPrivate::uploadAccessoryCorrection(short index)
 {
-    Meter::BusyHelper guard(m_owner);
-    if (!setAccessoryTransferIndex(index))
-        return false;
-    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const record
-        = accessoryCorrectionCache.value(index);
-    if (!record)
-        return report(Meter::MeterStatus::Error, -104,
-                      QStringLiteral("No accessory calibration available for upload."));
-    // A store the meter refused is reported; going on to the reload and the
-    // comparison would otherwise hide it behind a successful upload.
-    return uploadImage(
-        Accessory.write, Accessory.read, record->data(),
-        [this] {
-            return writeAccessoryCorrectionToFlash(nullptr, true)
-                && readAccessoryCorrectionFromFlash(nullptr, true);
-        },
-        QStringLiteral("Error verifying accessorry correction."));
+    auto const record = accessoryCorrectionCache.value(index);
+    QByteArray const image = record ? record->data() : QByteArray();
+    return uploadImage(Accessory, index, record ? &image : nullptr);
 }
 
 bool KVColorimeterPrivate::uploadApertureCorrection(short index)
 {
-    Meter::BusyHelper guard(m_owner);
-    if (!setApertureTransferIndex(index))
+    auto const record = apertureCorrectionCache.value(index);
+    QByteArray const image = record ? record->data() : QByteArray();
+    return uploadImage(Aperture, index, record ? &image : nullptr);
+}
+
+bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
+    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction)
+{
+    QByteArray const image = correction ? correction->data() : QByteArray();
+    return uploadImage(Accessory, index, correction ? &image : nullptr, false);
+}
+
+// An empty block is refused before anything is sent.
+bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
+{
+    if (!firmwareAllows(ColourTables.minimumMinor))
         return false;
-    QSharedPointer<Colorimeter::IApertureRadiometricCorrection> const record
-        = apertureCorrectionCache.value(index);
-    if (!record)
+    Meter::BusyHelper guard(m_owner);
+    if (block.isEmpty())
         return report(Meter::MeterStatus::Error, -104,
-                      QStringLiteral("No aperture correction available for upload."));
-    return uploadImage(
-        Aperture.write, Aperture.read, record->data(),
-        [this] { return writeApertureCorrectionToFlash() && readApertureCorrectionFromFlash(); },
-        QStringLiteral("Error verifying aperture correction."));
+                      QStringLiteral("Invalid reference table %1.").arg(id + 1));
+    QByteArray const image = block.data();
+    return uploadImage(ColourTables, id, &image);
+}
+
+bool KVColorimeterPrivate::uploadCIEData(short id)
+{
+    if (!cachedLookupData || id < 0 || id >= LookupBlocks)
+        return false;
+    KVCIEData block = cachedLookupData->CIEData(CIEDataIds(id));
+    return uploadCIEData(id, block);
+}
+
+bool KVColorimeterPrivate::uploadLookupData()
+{
+    Meter::BusyHelper guard(m_owner);
+    bool any = false;
+    for (short id = 0; id < LookupBlocks; ++id)
+        any = uploadCIEData(id) || any;
+    return any;
 }
 
 bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
@@ -413,11 +749,35 @@ bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
         return false;
     if (!m_systemConfigurationChanged)
         return true;
-    if (!command(ControlUnitWrite, cachedSystemConfiguration->data(), 0, ImageWait, nullptr))
+    if (!command(ControlUnit.write, cachedSystemConfiguration->data(), 0, ImageWait, nullptr))
         return false;
     if (status)
         *status = 0;
     m_systemConfigurationChanged = false;
+    return true;
+}
+
+// The level and bandwidth corrections have no record: a zero-filled image
+// of the family's size goes out.
+bool KVColorimeterPrivate::uploadLevelCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    return command(Level.write, QByteArray(Level.size, '\0'), 0, ImageWait, nullptr);
+}
+
+bool KVColorimeterPrivate::uploadBandwidthCorrection()
+{
+    Meter::BusyHelper guard(m_owner);
+    return command(Bandwidth.write, QByteArray(Bandwidth.size, '\0'), 0, ImageWait, nullptr);
+}
+
+bool KVColorimeterPrivate::setBandwidthToPosition(short *status)
+{
+    QByteArray reply;
+    if (!command(2, indexPayload(0), 2, ImageWait, &reply))
+        return false;
+    if (status && reply.size() >= 2)
+        *status = qint16(quint16(quint8(reply.at(0))) | quint16(quint8(reply.at(1))) << 8);
     return true;
 }
 
@@ -570,113 +930,7 @@ void KVColorimeterPrivate::clearImageCaches()
     m_systemConfigurationChanged = false;
 }
 
-// CIE data blocks: the messages number them from 1.
-
-bool KVColorimeterPrivate::setCIEDataIndex(short index)
-{
-    if (!checkVersion(1, 11))
-        return false;
-    return command(CIEBlock.select, indexPayload(short(index + 1)), 0, SelectWait, nullptr);
-}
-
-bool KVColorimeterPrivate::readCIEDataFromFlash(short *status)
-{
-    if (!checkVersion(1, 11))
-        return false;
-    short word = 0;
-    if (!statusWordCommand(CIEBlock.reload, ImageWait, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word == -1)
-        return false;
-    if (word == 0)
-        return report(Meter::MeterStatus::Error, -103,
-                      QStringLiteral("Error reading color tables."));
-    return true;
-}
-
-bool KVColorimeterPrivate::writeCIEDataToFlash(short *status)
-{
-    if (!checkVersion(1, 11))
-        return false;
-    return flashCommand(CIEBlock.store, status, -104, "Error writing reference tables.");
-}
-
-bool KVColorimeterPrivate::readCIEBlock(short id, KVCIEData &block)
-{
-    QByteArray image;
-    if (!setCIEDataIndex(id) || !readCIEDataFromFlash()
-        || !command(CIEBlock.read, QByteArray(), CIEBlock.size, ImageWait, &image))
-        return false;
-    if (!block.setData(image))
-        report(Meter::MeterStatus::Error, -103,
-               QStringLiteral("Error reading reference table %1.").arg(id + 1));
-    return true;
-}
-
-bool KVColorimeterPrivate::downloadCIEData(short id, KVCIEData &block)
-{
-    if (!checkVersion(1, 11))
-        return false;
-    Meter::BusyHelper guard(m_owner);
-    return readCIEBlock(id, block);
-}
-
-bool KVColorimeterPrivate::downloadCIEData(short id)
-{
-    if (!checkVersion(1, 11) || !cachedLookupData || id < 0 || id >= LookupBlocks)
-        return false;
-    Meter::BusyHelper guard(m_owner);
-    KVCIEData block { QByteArray() };
-    bool const done = readCIEBlock(id, block);
-    if (done)
-        cachedLookupData->setCIEData(CIEDataIds(id), block);
-    return done;
-}
-
-bool KVColorimeterPrivate::downloadLookupData()
-{
-    Meter::BusyHelper guard(m_owner);
-    bool any = false;
-    for (short id = 0; id < LookupBlocks; ++id)
-        any = downloadCIEData(id) || any;
-    return any;
-}
-
-bool KVColorimeterPrivate::uploadCIEData(short id, KVCIEData &block)
-{
-    if (!checkVersion(1, 11))
-        return false;
-    Meter::BusyHelper guard(m_owner);
-    if (block.isEmpty())
-        return report(Meter::MeterStatus::Error, -104,
-                      QStringLiteral("Invalid reference table %1.").arg(id + 1));
-    return setCIEDataIndex(id)
-        && uploadImage(
-               CIEBlock.write, CIEBlock.read, block.data(),
-               [this] { return writeCIEDataToFlash() && readCIEDataFromFlash(); },
-               QStringLiteral("Error verifying reference table %1.").arg(id + 1));
-}
-
-bool KVColorimeterPrivate::uploadCIEData(short id)
-{
-    if (!cachedLookupData || id < 0 || id >= LookupBlocks)
-        return false;
-    KVCIEData block = cachedLookupData->CIEData(CIEDataIds(id));
-    return uploadCIEData(id, block);
-}
-
-bool KVColorimeterPrivate::uploadLookupData()
-{
-    Meter::BusyHelper guard(m_owner);
-    bool any = false;
-    for (short id = 0; id < LookupBlocks; ++id)
-        any = uploadCIEData(id) || any;
-    return any;
-}
+// Colour tables and user colour-matching functions
 
 KVLookupData *KVColorimeterPrivate::lookupData()
 {
@@ -719,44 +973,6 @@ KVColorimeterPrivate::userColorMatchingFunction(short index)
 
 // Spectral-match corrections
 
-bool KVColorimeterPrivate::downloadSpectralMatchCorrection(
-    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> &correction)
-{
-    Meter::BusyHelper guard(m_owner);
-    QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> record = correction;
-    auto *editor = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
-        record.data());
-    if (!editor) {
-        editor = new KVAccessoryRadiometricCorrection(QByteArray());
-        record.reset(editor);
-    }
-    QByteArray image;
-    if (!setAccessoryTransferIndex(index) || !readAccessoryCorrectionFromFlash(nullptr, false)
-        || !command(Accessory.read, QByteArray(), Accessory.size, ImageWait, &image))
-        return false;
-    editor->setData(image);
-    correction = record;
-    return true;
-}
-
-bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
-    short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> correction)
-{
-    Meter::BusyHelper guard(m_owner);
-    if (!setAccessoryTransferIndex(index))
-        return false;
-    if (!correction)
-        return report(Meter::MeterStatus::Error, -104,
-                      QStringLiteral("No accessory calibration available for upload."));
-    return uploadImage(
-        Accessory.write, Accessory.read, correction->data(),
-        [this] {
-            return writeAccessoryCorrectionToFlash(nullptr, false)
-                && readAccessoryCorrectionFromFlash(nullptr, false);
-        },
-        QStringLiteral("Error verifying accessorry correction."));
-}
-
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
 KVColorimeterPrivate::matchCorrection(short index)
 {
@@ -784,108 +1000,6 @@ void KVColorimeterPrivate::setMatchCorrection(
 {
     uploadSpectralMatchCorrection(short(SpectralMatchBase - index), correction);
     spectralMatchCache.insert(index, correction);
-}
-
-// Head-correction EEPROM, bandwidth positioning and the images no record holds
-
-bool KVColorimeterPrivate::readHeadCorrectionFromEeprom(short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(0x1240, ImageWait, &word))
-        return false;
-    if (status)
-        *status = word;
-    return true;
-}
-
-bool KVColorimeterPrivate::writeHeadCorrectionToEeprom(short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(0x1340, ImageWait, &word))
-        return false;
-    if (status)
-        *status = word;
-    return true;
-}
-
-bool KVColorimeterPrivate::zeroDoneCommand(short code, short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(code, ImageWait, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    return word == 0;
-}
-
-bool KVColorimeterPrivate::initHeadCorrectionEeprom(short *status)
-{
-    return zeroDoneCommand(0x1440, status);
-}
-
-bool KVColorimeterPrivate::setBandwidthToPosition(short *status)
-{
-    QByteArray reply;
-    if (!command(2, indexPayload(0), 2, ImageWait, &reply))
-        return false;
-    if (status && reply.size() >= 2)
-        *status = qint16(quint16(quint8(reply.at(0))) | quint16(quint8(reply.at(1))) << 8);
-    return true;
-}
-
-bool KVColorimeterPrivate::readLevelCorrectionFromFlash(short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(Level.reload, ImageWait, &word))
-        return false;
-    if (status)
-        *status = word;
-    else if (word != 0)
-        report(Meter::MeterStatus::Error, -103, QStringLiteral("Error reading level correction."));
-    return true;
-}
-
-bool KVColorimeterPrivate::writeLevelCorrectionToFlash(short *status)
-{
-    return flashCommand(Level.store, status, -104, "Error writing level correction.");
-}
-
-bool KVColorimeterPrivate::readBandwidthCorrectionFromFlash(short *status)
-{
-    return zeroDoneCommand(Bandwidth.reload, status);
-}
-
-bool KVColorimeterPrivate::writeBandwidthCorrectionToFlash(short *status)
-{
-    return zeroDoneCommand(Bandwidth.store, status);
-}
-
-bool KVColorimeterPrivate::downloadLevelCorrection()
-{
-    Meter::BusyHelper guard(m_owner);
-    QByteArray image;
-    return command(Level.read, QByteArray(), Level.size, ImageWait, &image);
-}
-
-bool KVColorimeterPrivate::uploadLevelCorrection()
-{
-    Meter::BusyHelper guard(m_owner);
-    return command(Level.write, QByteArray(Level.size, '\0'), 0, ImageWait, nullptr);
-}
-
-bool KVColorimeterPrivate::downloadBandwidthCorrection()
-{
-    Meter::BusyHelper guard(m_owner);
-    QByteArray image;
-    return command(Bandwidth.read, QByteArray(), Bandwidth.size, ImageWait, &image);
-}
-
-bool KVColorimeterPrivate::uploadBandwidthCorrection()
-{
-    Meter::BusyHelper guard(m_owner);
-    return command(Bandwidth.write, QByteArray(Bandwidth.size, '\0'), 0, ImageWait, nullptr);
 }
 
 } // namespace Internal

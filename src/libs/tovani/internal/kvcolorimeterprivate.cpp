@@ -466,7 +466,7 @@ bool KVColorimeterPrivate::verifyStructures()
     return result;
 }
 
-// Configuration transfers
+// Status words: the 2-byte replies of the flash commands
 
 bool KVColorimeterPrivate::statusWordCommand(short code, int readWait, short *status)
 {
@@ -477,63 +477,7 @@ bool KVColorimeterPrivate::statusWordCommand(short code, int readWait, short *st
     return true;
 }
 
-bool KVColorimeterPrivate::readConfigFromFlash(short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(27, 5000, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word != 1)
-        report(Meter::MeterStatus::Error, -103, QStringLiteral("Error reading configuration."));
-    return true;
-}
-
-// A store the meter did not confirm is a failure: the caller must not go on
-// as if the configuration were kept.
-bool KVColorimeterPrivate::writeConfigToFlash(short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(28, 5000, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word != 1)
-        return report(Meter::MeterStatus::Error, -104,
-                      QStringLiteral("Error writing configuration."));
-    return true;
-}
-
-bool KVColorimeterPrivate::downloadConfig(KVConfiguration *target)
-{
-    Meter::BusyHelper guard(m_owner);
-    if (!readConfigFromFlash(nullptr))
-        return false;
-    QByteArray image;
-    if (!command(26, QByteArray(), KVConfiguration::ImageSize, 5000, &image))
-        return false;
-    // A refused image must fail here: an empty record would otherwise be
-    // uploaded later as an all-zero configuration.
-    return (target ? target : m_configuration.data())->setData(image);
-}
-
-bool KVColorimeterPrivate::uploadConfig(KVConfiguration *source)
-{
-    Meter::BusyHelper guard(m_owner);
-    KVConfiguration *record = source ? source : m_configuration.data();
-    if (record->isEmpty())
-        return false;
-    return uploadImage(
-        25, 26, record->data(),
-        [this] { return writeConfigToFlash(nullptr) && readConfigFromFlash(nullptr); },
-        QStringLiteral("Error verifying configuration."));
-}
-
-// Setup transfers
+// Setup transfers (its flash commands are with the image transfers)
 
 bool KVColorimeterPrivate::downloadSetup(KVSetup *target)
 {
@@ -584,36 +528,6 @@ bool KVColorimeterPrivate::uploadSetup(KVSetup *source, bool readBack, bool forc
     m_setupChangeMask.fetch_and(quint8(~mask));
     m_setupFlashPending = true;
     return true;
-}
-
-bool KVColorimeterPrivate::readSetupFromFlash(short *status)
-{
-    short word = 0;
-    if (!statusWordCommand(0x2240, 5000, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word == 1)
-        return true;
-    return report(Meter::MeterStatus::Error, -103, QStringLiteral("Error reading setup."));
-}
-
-bool KVColorimeterPrivate::writeSetupToFlash(short *status)
-{
-    if (!checkVersion(1, 8))
-        return false;
-    short word = 0;
-    if (!statusWordCommand(0x2340, 5000, &word))
-        return false;
-    if (status) {
-        *status = word;
-        return true;
-    }
-    if (word == 1)
-        return true;
-    return report(Meter::MeterStatus::Error, -104, QStringLiteral("Error writing setup."));
 }
 
 // Measuring

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <colorimeter/icolorimeter.h>
+#include <colorimeter/icolorimeterprivate.h>
 #include <meter/ichannel.h>
 #include <meter/ireading.h>
 #include <meter/meterstatus.h>
@@ -49,6 +50,9 @@ class KVSystemConfiguration;
 class KVSystemCorrection;
 
 namespace Internal {
+
+struct FlashRule;
+struct ImageFamily;
 
 // The command layer of one of the maker's meters: it holds the channel and
 // the cached instrument images, builds every binary command, runs it on the
@@ -231,14 +235,16 @@ private:
     bool command(short code, QByteArray const &payload, int replyLength, int readWait,
                  QByteArray *reply, int pause = 10, short attempts = 3);
     bool statusWordCommand(short code, int readWait, short *word);
-    bool flashCommand(short code, short *status, qint64 failureCode, char const *failureText);
-    // Writes an image, has the meter store and reload it (`storeAndReload`),
-    // then reads it back and compares; a difference is reported with `verifyText`.
-    bool uploadImage(short writeCode, short readCode, QByteArray const &image,
-                     std::function<bool()> const &storeAndReload, QString const &verifyText);
+    // The image transfers: one path for every family (imagetransfers.cpp).
+    using ImageSink = std::function<bool(QByteArray const &image)>;
+    bool firmwareAllows(int minimumMinor);
+    bool selectIndex(ImageFamily const &family, short index);
+    bool flash(FlashRule const &rule, short *status, bool reportFailure = true);
+    bool downloadImage(ImageFamily const &family, short index, bool decide, bool reportFailure,
+                       ImageSink const &accept);
+    bool uploadImage(ImageFamily const &family, short index, QByteArray const *image,
+                     bool reportFailure = true);
     void clearImageCaches();
-    bool zeroDoneCommand(short code, short *status);
-    bool readCIEBlock(short id, KVCIEData &block);
     bool takeMeasurement(bool force);
     bool downloadRecord();
     bool downloadTemporal(short code, int size, short index, QByteArray &block);

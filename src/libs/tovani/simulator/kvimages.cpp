@@ -30,6 +30,30 @@ quint16 u16(QByteArray const &bytes, int offset)
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
 }
 
+quint16 recordCode(quint16 modelNumber)
+{
+    switch (modelNumber) {
+    case 410:
+        return 100;
+    case 420:
+        return 110;
+    case 430:
+        return 120;
+    case 510:
+        return 200;
+    case 520:
+        return 210;
+    case 550:
+        return 250;
+    case 580:
+        return 280;
+    case 610:
+        return 300;
+    default:
+        return modelNumber;
+    }
+}
+
 namespace {
 
 QByteArray framed(int size, int markerOffset)
@@ -116,7 +140,7 @@ QByteArray setup(Meter const &meter)
     setU16(image, 182, 1);
     setText(image, 1544, meter.serialNumber, 9);
     setText(image, 1553, meter.model, 9);
-    setU16(image, 1562, meter.modelNumber);
+    setU16(image, 1562, recordCode(meter.modelNumber));
     return image;
 }
 
@@ -135,7 +159,7 @@ QByteArray colorRecord(Meter const &meter, float Y)
     QByteArray record = framed(1280, 1276);
     setText(record, 16, meter.serialNumber, 9);
     setText(record, 25, meter.model, 9);
-    setU16(record, 34, meter.modelNumber);
+    setU16(record, 34, recordCode(meter.modelNumber));
     setU16(record, 66, 1);
     setU32(record, 72, 1700000000);
     // Channel 0, observer 0 lies at colour offset 812: X red lobe, Y, Z, X blue lobe.
@@ -158,7 +182,7 @@ QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount
     setU16(record, 6, 1);
     setText(record, 16, meter.serialNumber, 9);
     setText(record, 25, meter.model, 9);
-    setU16(record, 34, meter.modelNumber);
+    setU16(record, 34, recordCode(meter.modelNumber));
     setU16(record, 66, 2);
     setU32(record, 72, 1700000000);
     setU16(record, 720, extendedCount);

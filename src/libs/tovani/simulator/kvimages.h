@@ -11,7 +11,9 @@ struct Meter
 {
     QByteArray serialNumber = "SIM00001";
     QByteArray model = "KV-510";
-    quint16 modelNumber = 200;
+    // The digits of the model name, as the configuration image holds them;
+    // reading records carry the record code of the model (recordCode()).
+    quint16 modelNumber = 510;
     qint16 meterTypeCode = 0; // 0, 1, 2: meter types 100, 101, 102
     quint16 majorVersion = 1;
     quint16 minorVersion = 40;
@@ -33,6 +35,12 @@ QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount
                           quint16 extendedType = 0);
 // Temporal extension blocks of type 1 (8310 bytes) and 2 (12406 bytes).
 QByteArray temporalBlock(int type, quint16 sample);
+
+// The model code of the reading records and the setup for a configuration
+// model number: 100, 110, 120 for the KV-410, -420, -430, 200, 210 for the
+// KV-510, -520, 250, 280 for the KV-550, -580 and 300 for the KV-610; any
+// other number stands for itself.
+quint16 recordCode(quint16 modelNumber);
 
 void setU16(QByteArray &bytes, int offset, quint16 value);
 void setU32(QByteArray &bytes, int offset, quint32 value);

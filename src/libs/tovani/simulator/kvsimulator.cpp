@@ -136,6 +136,12 @@ void KVSimulator::setTemporalBlocks(QList<QByteArray> const &blocks)
     KV_LOCKED;
     m_blocks = blocks;
 }
+void KVSimulator::setRecordScript(RecordScript script)
+{
+    KV_LOCKED;
+    m_recordScript = std::move(script);
+    m_recordIndex = 0;
+}
 void KVSimulator::setMeasureDelay(int ms)
 {
     KV_LOCKED;
@@ -381,11 +387,15 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
     case 36:
         return PeerAction::reply(QByteArray());
     case 12:
-        return PeerAction::reply(m_spectralRecord);
+    case 20:
+        if (m_recordScript) {
+            QByteArray const record = m_recordScript(m_recordIndex++, code, m_setup);
+            if (!record.isEmpty())
+                return PeerAction::reply(record);
+        }
+        return PeerAction::reply(quint16(code) == 12 ? m_spectralRecord : m_colorRecord);
     case 14:
         return PeerAction::reply(m_structure);
-    case 20:
-        return PeerAction::reply(m_colorRecord);
     case 25:
         m_pendingConfiguration = payload;
         m_configuration = payload;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <mutex>
 
 // A KV meter that answers the binary command set from its instrument images,
@@ -43,6 +44,14 @@ public:
     void setColorRecord(QByteArray const &record);
     void setSpectralRecord(QByteArray const &record);
     void setTemporalBlocks(QList<QByteArray> const &blocks);
+    // A record made for each record request (12 spectral, 20 colour) from the
+    // setup the meter measures with; `index` counts the requests since the
+    // script was set. An empty record falls back to the fixed one. The
+    // script runs on the peer's thread with the simulator locked: it must
+    // not call the simulator.
+    using RecordScript
+        = std::function<QByteArray(int index, short command, QByteArray const &setup)>;
+    void setRecordScript(RecordScript script);
 
     // Behaviour of a measurement: its length and the status code it ends with.
     void setMeasureDelay(int ms);
@@ -96,6 +105,8 @@ private:
     QByteArray m_colorRecord;
     QByteArray m_spectralRecord;
     QList<QByteArray> m_blocks;
+    RecordScript m_recordScript;
+    int m_recordIndex = 0;
     int m_measureDelay = 0;
     qint16 m_measurementCode = 0;
     qint16 m_flashStatus = 1;

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(opened.count(), 1);
         QVERIFY(m_meter->isOpenedForCalibration());
         QCOMPARE(m_meter->meterType(), short(100));
-        QCOMPARE(m_meter->modelNumber(), 200);
+        QCOMPARE(m_meter->modelNumber(), 510);
         QCOMPARE(m_meter->version(0), QString("1.40"));
         QVERIFY(m_meter->checkVersion(1, 26, 0));
         QVERIFY(!m_meter->checkVersion(1, 41, 0));
@@ -242,8 +242,10 @@ private slots:
         QCOMPARE(meter->meter(), meter->commandLayer());
         QCOMPARE(meter->calibrationProcessCount(), 0);
         QVERIFY(meter->darkCalibration().isNull());
+        // A closed meter gets no processes.
         meter->onOpened();
-        QVERIFY(meter->isOpenedForCalibration());
+        QVERIFY(!meter->isOpenedForCalibration());
+        QCOMPARE(meter->calibrationProcessCount(), 0);
         meter->setMeter(nullptr);
         QVERIFY(!meter->isOpenedForCalibration());
         meter->onOpened();

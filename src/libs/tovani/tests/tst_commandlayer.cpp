@@ -85,7 +85,7 @@ private slots:
         QVERIFY(layer.open());
         QVERIFY(layer.isOpen());
         QCOMPARE(m_meter->commands(), (QList<short> { 35, 14, 27, 26, 53 }));
-        QCOMPARE(layer.modelNumber(), 200);
+        QCOMPARE(layer.modelNumber(), 510);
         QCOMPARE(layer.model(), QByteArray("KV-510"));
         QCOMPARE(layer.serialNumber(), QByteArray("A00001"));
         QVERIFY(layer.idData()->supportsAsyncMeasurement());

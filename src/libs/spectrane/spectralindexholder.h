@@ -13,6 +13,8 @@ class SpectralIndexHolderPrivate;
 // The body shared by the index holders that keep a measured and a reference
 // spectrum with the shape of CRI but compute no index: the list stays empty
 // and the average 0. Each holder adds its own constructors and comparison.
+// It is the public base of those holders, so its operations are theirs; the
+// namespace says that nobody makes one of its own.
 class SpectralIndexHolder
 {
 public:

@@ -1,6 +1,6 @@
 #include "spectralindexholder.h"
 
-#include "indexlist.h"
+#include "internal/indexlist.h"
 
 #include <spectrane/spectrum.h>
 

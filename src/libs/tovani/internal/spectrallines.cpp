@@ -1,0 +1,301 @@
+#include "spectrallines.h"
+
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/ireadings.h>
+#include <colorimeter/iwavelengthcorrection.h>
+
+#include <QTextStream>
+
+#include <cmath>
+
+namespace Tovani {
+namespace Internal {
+
+namespace {
+
+using Fields = Colorimeter::IWavelengthCalibration;
+
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString right(QString const &text, int width)
+{
+    return text.rightJustified(width, QLatin1Char(' '));
+}
+
+QString zeros(QString const &text, int width)
+{
+    return text.rightJustified(width, QLatin1Char('0'));
+}
+
+QString rule(int width, char c)
+{
+    return QString(width, QLatin1Char(c)) + QLatin1Char('\n');
+}
+
+} // namespace
+
+QVector<int> differencePixels(Colorimeter::IColorimeterReading const *reading)
+{
+    if (!reading)
+        return QVector<int>();
+    QVector<int> pixels = reading->pixels(Colorimeter::CorrectedPixelData);
+    for (int &value : pixels)
+        value = qMax(value, 0);
+    return pixels;
+}
+
+double findCentroid(QVector<int> const &pixels, int lower, int upper, int range)
+{
+    int const n = pixels.size();
+    if (upper < lower || range < 0 || n == 0)
+        return 0.0;
+    int const lo = qMax(lower, 0);
+    int const hi = qMin(upper, n - 1);
+    if (lo > hi)
+        return 0.0;
+    int peak = lo;
+    for (int i = lo + 1; i <= hi; ++i) {
+        if (pixels.at(i) > pixels.at(peak))
+            peak = i;
+    }
+    int const a = peak - range > lo ? peak - range : lo;
+    int const b = peak < hi - range ? peak + range : hi;
+    double total = 0.0;
+    for (int k = a; k <= b; ++k)
+        total += pixels.at(k);
+    double const half = total * 0.5;
+
+    // Coarse steps of a hundredth of a pixel's count, then fine steps of a
+    // tenth of that, added one at a time so that the rounding is always the
+    // same.
+    double accumulated = 0.0;
+    double step = 0.0;
+    int coarse = 0;
+    int pixel = a;
+    for (; pixel <= b && coarse == 0; ++pixel) {
+        step = pixels.at(pixel) / 100.0;
+        for (int c = 1; c <= 100; ++c) {
+            accumulated += step;
+            if (accumulated >= half) {
+                coarse = c;
+                break;
+            }
+        }
+    }
+    if (coarse == 0)
+        return 0.0;
+    --pixel;
+    accumulated -= step;
+    double const fine = step / 10.0;
+    int fineCount = 11;
+    for (int m = 1; m <= 10; ++m) {
+        accumulated += fine;
+        if (accumulated >= half) {
+            fineCount = m;
+            break;
+        }
+    }
+    return ((coarse - 2) * 10.0 + (fineCount - 2)) / 1000.0 + pixel + (-0.5);
+}
+
+double fullWidthHalfMaximum(QVector<int> const &pixels, int lower, int upper, int range)
+{
+    int const n = pixels.size();
+    if (lower < 0 || upper < 0 || range < 0 || n == 0)
+        return 0.0;
+    if (lower > upper)
+        return -1.0;
+    // The caller keeps the window within the data; a window that is not is
+    // cut to it rather than read past.
+    upper = qMin(upper, n - 1);
+    if (lower > upper)
+        return -1.0;
+    int peak = lower;
+    for (int i = lower + 1; i <= upper; ++i) {
+        if (pixels.at(i) > pixels.at(peak))
+            peak = i;
+    }
+    double const half = pixels.at(peak) * 0.5;
+    int const a = qMax(peak - range, 0);
+    if (a >= peak)
+        return -1.0;
+    int left = -1;
+    for (int j = a + 1; j <= peak; ++j) {
+        if (pixels.at(j - 1) <= half && half < pixels.at(j)) {
+            left = j;
+            break;
+        }
+    }
+    if (left < 0)
+        return -1.0;
+    int rightEdge = -1;
+    for (int k = peak; k - peak < range && k + 1 < n; ++k) {
+        if (pixels.at(k) >= half && half > pixels.at(k + 1)) {
+            rightEdge = k;
+            break;
+        }
+    }
+    if (rightEdge < 0)
+        return -1.0;
+    double const leftPart = 1.0
+        - (half - pixels.at(left - 1)) / (double(pixels.at(left)) - pixels.at(left - 1))
+        + (peak > left ? peak - left : 0);
+    double const rightPart = 1.0
+        - (half - pixels.at(rightEdge + 1))
+            / (double(pixels.at(rightEdge)) - pixels.at(rightEdge + 1))
+        + (rightEdge > peak ? rightEdge - peak : 0);
+    return leftPart + rightPart;
+}
+
+MapPosition positionOnMap(QVector<float> const &map, double wavelength)
+{
+    MapPosition position;
+    int const n = map.size();
+    if (n < 2)
+        return position;
+    float const lambda = float(wavelength);
+    for (int i = 0; i <= n - 2; ++i) {
+        if (!(map.at(i + 1) >= lambda))
+            continue;
+        float const dispersion = map.at(i + 1) - map.at(i);
+        float const centroid = float(i) + (lambda - map.at(i)) / dispersion;
+        float const y = centroid + 1.0f;
+        bool const zero = std::fabs(y - 1.0f) * 100000.0f <= qMin(std::fabs(y), 1.0f);
+        // A flat stretch of the map places the wavelength nowhere.
+        if (!std::isfinite(centroid) || !std::isfinite(dispersion) || zero)
+            return position;
+        position.centroid = centroid;
+        position.dispersion = dispersion;
+        position.missing = false;
+        return position;
+    }
+    return position;
+}
+
+QString exposureDescription(double exposureSeconds, int averageCount, int exposureMode)
+{
+    QString text = QString::number(exposureSeconds * 1000.0, 'f', 0);
+    if (averageCount >= 2)
+        text += QStringLiteral(" x %2").arg(averageCount);
+    if (exposureMode == Colorimeter::AutomaticExposure)
+        text += QStringLiteral(" [Auto]");
+    return text;
+}
+
+short exposureOfDescription(QString const &description)
+{
+    QString const number = description.section(QLatin1Char(' '), 0, 0);
+    double const value = number.toDouble();
+    if (!std::isfinite(value) || std::fabs(value) >= 2.0e9)
+        return 0;
+    return short(qint32(value));
+}
+
+QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int upperPixel,
+                                 double peakWavelength, int range, Meter::IReading const *reading)
+{
+    auto const *counts = dynamic_cast<Colorimeter::IColorimeterReading const *>(reading);
+    if (!counts || !dynamic_cast<Colorimeter::ISpectralReading const *>(reading))
+        return {};
+    QString const exposure = exposureDescription(counts->exposureTime(0), counts->averageCount(),
+                                                 counts->exposureMode());
+    QVector<int> const pixels = differencePixels(counts);
+    int const n = pixels.size();
+    short lower = short(lowerPixel);
+    short upper = short(upperPixel);
+    if (n <= lower)
+        lower = short(n - 1);
+    if (n <= upper)
+        upper = short(n - 1);
+    double const measured = findCentroid(pixels, lower, upper, range);
+    double const width = fullWidthHalfMaximum(pixels, lower, upper, range);
+    MapPosition const position = positionOnMap(map, peakWavelength);
+    float difference = 0.0f, wavelengthDifference = 0.0f, bandwidth = 0.0f;
+    if (!position.missing) {
+        difference = float(measured) - position.centroid;
+        wavelengthDifference = position.dispersion * difference;
+        bandwidth = position.dispersion * float(width);
+    }
+    QMap<int, QVariant> values;
+    values.insert(Fields::BandStartPixel, int(lower));
+    values.insert(Fields::BandEndPixel, int(upper));
+    values.insert(Fields::ReadingCustomRangeStart, counts->customPixelRangeStartIndex());
+    values.insert(Fields::ReadingCustomRangeEnd, counts->customPixelRangeEndIndex());
+    values.insert(Fields::MeasuredCentroid, float(measured));
+    values.insert(Fields::CalculatedCentroid, position.missing ? 0.0f : position.centroid);
+    values.insert(Fields::CentroidDifference, difference);
+    values.insert(Fields::WavelengthDifference, wavelengthDifference);
+    values.insert(Fields::Bandwidth, bandwidth);
+    values.insert(Fields::ExposureDescription, exposure);
+    return values;
+}
+
+float bandWavelengthError(QVector<float> const &map, QVector<int> const &pixels, int lowerPixel,
+                          int upperPixel, double peakWavelength, int range)
+{
+    double const measured = findCentroid(pixels, lowerPixel, upperPixel, range);
+    MapPosition const position = positionOnMap(map, peakWavelength);
+    if (position.missing)
+        return 0.0f;
+    return position.dispersion * (float(measured) - position.centroid);
+}
+
+void writeWavelengthMaps(QTextStream &out, Colorimeter::IWavelengthCorrection const &correction)
+{
+    QVector<float> const w = correction.centerWavelengthMap();
+    out << rule(29, '*') << "* Verbose wavelength report\n" << rule(29, '*') << '\n';
+    out << QStringLiteral("First usable real pixel = %1\n").arg(correction.firstUsablePixel());
+    out << QStringLiteral("Last  usable real pixel = %1\n").arg(correction.lastUsablePixel());
+    out << "\n\n";
+
+    out << "Real  Center wavelength   Dispersion\n"
+        << "pixel       (nm)           (nm/pix) \n"
+        << rule(39, '-');
+    int const elements = correction.sensorElements();
+    int const realRows = qMin(elements, w.size());
+    for (int p = 0; p < realRows; ++p) {
+        float dispersion = 0.0f;
+        if (p < elements - 2 && p + 1 < w.size())
+            dispersion = w.at(p + 1) - w.at(p);
+        else if (p >= 1)
+            dispersion = w.at(p) - w.at(p - 1);
+        out << zeros(QString::number(p), 3) << "     " << right(fixed(w.at(p), 3), 8) << "       "
+            << right(fixed(dispersion, 3), 8) << '\n';
+    }
+    out << "\n\n";
+
+    out << QStringLiteral("Number of virtual pixels           = %1\n").arg(correction.pixelCount());
+    out << QStringLiteral("Wavelength of first virtual pixel  = %1 nm\n")
+               .arg(right(fixed(correction.nominalStartWavelength(), 1), 5));
+    out << QStringLiteral("Wavelength of last virtual pixel   = %1 nm\n")
+               .arg(right(fixed(correction.nominalEndWavelength(), 1), 5));
+    out << QStringLiteral("Virtual pixel spacing              = %1 nm\n")
+               .arg(right(fixed(correction.nominalWavelengthDelta(), 2), 5));
+    out << QStringLiteral("Center wavelength                  = %1 nm\n")
+               .arg(right(fixed(correction.centerWavelength(), 2), 5));
+    out << "\n\n";
+
+    out << "Virtual   Wavelength  Index of 1st   1st coef  2nd coef  3rd coef\n"
+        << " Pixel     (nm)       real pixel\n"
+        << rule(65, '-');
+    QVector<short> const starts = correction.startPixelMap();
+    QVector<float> const coefficients = correction.virtualPixelMapCoefficients();
+    double lambda = correction.nominalStartWavelength();
+    int const virtualRows
+        = qMin(qMin(correction.pixelCount(), starts.size()), coefficients.size() / 3);
+    for (int v = 0; v < virtualRows; ++v) {
+        out << "  " << zeros(QString::number(v), 3) << "     " << right(fixed(lambda, 1), 8)
+            << "      " << right(zeros(fixed(starts.at(v), 0), 3), 8) << ' ';
+        for (int j = 0; j < 3; ++j)
+            out << "   " << right(fixed(coefficients.at(3 * v + j), 5), 8);
+        out << '\n';
+        lambda += correction.nominalWavelengthDelta();
+    }
+    out << "\n\n";
+}
+
+} // namespace Internal
+} // namespace Tovani

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class QTextStream;
+
+namespace Colorimeter {
+class IColorimeterReading;
+class IWavelengthCorrection;
+} // namespace Colorimeter
+
+namespace Meter {
+class IReading;
+}
+
+namespace Tovani {
+namespace Internal {
+
+// The numeric core of the wavelength calibration: where a spectral line lies
+// among the pixels of a reading, how wide it is, and where its known
+// wavelength falls on a map of pixel centre wavelengths. None of these fail;
+// degenerate input gives fixed values and nothing is read outside the data.
+
+// Light minus dark counts of a reading with the negative ones made 0; empty
+// without a reading.
+QVector<int> differencePixels(Colorimeter::IColorimeterReading const *reading);
+
+// The position that splits the line's signal around the peak of lower..upper
+// (half-width range) into two equal halves, to 1/1000 pixel; pixel k covers
+// k - 0.5 to k + 0.5. 0.0 when there is nothing to search.
+double findCentroid(QVector<int> const &pixels, int lower, int upper, int range);
+
+// The full width at half maximum of the line around the peak of
+// lower..upper, in pixels; 0.0 for negative bounds or no data, -1.0 when an
+// edge is not found.
+double fullWidthHalfMaximum(QVector<int> const &pixels, int lower, int upper, int range);
+
+// Where a wavelength falls on a rising map of centre wavelengths.
+struct MapPosition
+{
+    float centroid = 0.0f; // fractional pixel
+    float dispersion = 0.0f; // nm per pixel there
+    bool missing = true; // beyond the map or on a flat stretch of it
+};
+MapPosition positionOnMap(QVector<float> const &map, double wavelength);
+
+// "250", "250 x 3", "250 [Auto]": the exposure in milliseconds, the average
+// count when above 1, and the automatic mark.
+QString exposureDescription(double exposureSeconds, int averageCount, int exposureMode);
+// The exposure number a description begins with; 0 when it begins with none.
+short exposureOfDescription(QString const &description);
+
+// The ten values of a band evaluated on a reading against a map (keys are
+// Colorimeter::IWavelengthCalibration::CorrectionFields); empty when the
+// reading is no spectral colorimeter reading.
+QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int upperPixel,
+                                 double peakWavelength, int range, Meter::IReading const *reading);
+
+// The wavelength error of one band's line on a map: dispersion times the
+// centroid's distance from the known wavelength's place; 0 when the place is
+// missing.
+float bandWavelengthError(QVector<float> const &map, QVector<int> const &pixels, int lowerPixel,
+                          int upperPixel, double peakWavelength, int range);
+
+// The verbose part of a wavelength report: the real-pixel and the
+// virtual-pixel tables of a correction. Rows stop where a map ends.
+void writeWavelengthMaps(QTextStream &out, Colorimeter::IWavelengthCorrection const &correction);
+
+} // namespace Internal
+} // namespace Tovani

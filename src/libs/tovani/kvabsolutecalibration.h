@@ -1,0 +1,123 @@
+#pragma once
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QScopedPointer>
+
+namespace Colorimeter {
+class IAccessoryRadiometricCorrection;
+class IApertureRadiometricCorrection;
+namespace Internal {
+class IAccessoryRadiometricCorrectionEditor;
+class IApertureRadiometricCorrectionEditor;
+} // namespace Internal
+} // namespace Colorimeter
+
+namespace Tovani {
+
+class KVCalibrationBundle;
+class KVChromaticityCorrection;
+
+namespace Internal {
+class KVColorimeterPrivate;
+class KVAbsoluteCalibrationPrivate;
+class KVAbsoluteCalibrationStepPrivate;
+} // namespace Internal
+
+// The absolute calibration: per accessory, the photometric factor and the
+// chromaticity factors of its radiometric correction, from a reference light
+// source of known value and spectrum measured through the accessory.
+class KVAbsoluteCalibration : public Colorimeter::IAbsoluteCalibration
+{
+    Q_OBJECT
+
+public:
+    KVAbsoluteCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    ~KVAbsoluteCalibration() override;
+
+    QString logFileName() const override;
+    bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+             Colorimeter::CalibrationMode mode) override;
+    int errorCode() override;
+    QString errorDescription() override;
+    Colorimeter::CalibrationVerbosity verbosity() const override;
+
+    bool isCalibrationSupported() const override;
+    bool isVerificationSupported() const override;
+    bool isCalibrationInterdependentBetweenSteps() const override;
+    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
+    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
+    QList<Meter::CalibrationStepPtr> steps() const override;
+    QList<QPair<QString, QString>> setupParameters() const override;
+    short average() const;
+    void setAverage(short average);
+    bool initialize() override;
+    bool initialize(Meter::CalibrationStepPtr const &step) override;
+    bool resetData() override;
+    bool measure(Meter::CalibrationStepPtr const &step, int index) override;
+    bool abort(Meter::CalibrationStepPtr const &step) override;
+    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
+    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
+
+    // An open meter, one of this process's steps and a valid tristimulus
+    // reading in it.
+    bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
+
+private:
+    QScopedPointer<Internal::KVAbsoluteCalibrationPrivate> d;
+};
+
+// One accessory of the absolute calibration with the factors its image held
+// and the ones computed for it.
+class KVAbsoluteCalibrationStep : public Colorimeter::AbsoluteCalibrationStep
+{
+    Q_OBJECT
+
+public:
+    KVAbsoluteCalibrationStep(KVAbsoluteCalibration *process, Spectrane::RadiometricType type,
+                              Colorimeter::CalibrationElementType elementType, int index,
+                              QSharedPointer<Colorimeter::IOpticalElement> element);
+    ~KVAbsoluteCalibrationStep() override;
+
+    bool initialize() override;
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return true; }
+    double savedCorrectionFactor() const override;
+    double correctionFactor() const override;
+    Colorimeter::CorrectionPtr correction() override;
+    Colorimeter::CorrectionEditorPtr correctionEditor() override;
+
+    void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
+    Spectrane::XYZ savedChromaticityFactors() const;
+    Spectrane::XYZ chromaticityFactors() const;
+
+    // Loads the factors an image holds for the mode; false without an image.
+    bool initialize(Colorimeter::IAccessoryRadiometricCorrection const *correction,
+                    Colorimeter::ColorimeterFactorMode mode);
+    bool initialize(Colorimeter::IApertureRadiometricCorrection const *correction,
+                    Colorimeter::ColorimeterFactorMode mode);
+    // Computes the new photometric and chromaticity factors from the
+    // reference value (in the instrument's base unit) and the reference and
+    // measured tristimulus values, and writes them into the image; false, and
+    // nothing changed, for a reference value or a measurement that gives no
+    // finite factor.
+    bool correct(Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *editor,
+                 Colorimeter::ColorimeterFactorMode mode, double referenceValue,
+                 Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured);
+    bool correct(Colorimeter::Internal::IApertureRadiometricCorrectionEditor *editor,
+                 Colorimeter::ColorimeterFactorMode mode, double referenceValue,
+                 Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured);
+
+private:
+    template<typename Correction>
+    bool load(Correction const *correction, Colorimeter::ColorimeterFactorMode mode);
+    template<typename Editor>
+    bool compute(Editor *editor, Colorimeter::ColorimeterFactorMode mode, double referenceValue,
+                 Spectrane::Tristimulus const &reference, Spectrane::Tristimulus const &measured);
+
+    QScopedPointer<Internal::KVAbsoluteCalibrationStepPrivate> d;
+};
+
+} // namespace Tovani

@@ -1,0 +1,43 @@
+#include "kvcalibrationprocess.h"
+
+namespace Tovani {
+
+KVCalibrationProcess::KVCalibrationProcess(KVCalibrationBundle *bundle,
+                                           Internal::KVColorimeterPrivate *meter)
+    : m_bundle(bundle)
+    , m_meter(meter)
+{ }
+
+KVCalibrationProcess::~KVCalibrationProcess() = default;
+
+QList<Meter::CalibrationStepPtr> KVCalibrationProcess::steps() const
+{
+    return m_steps;
+}
+
+bool KVCalibrationProcess::isCalibrationSupported() const
+{
+    return m_bundle != nullptr;
+}
+
+KVCalibrationBundle *KVCalibrationProcess::bundle() const
+{
+    return m_bundle;
+}
+
+Internal::KVColorimeterPrivate *KVCalibrationProcess::meter() const
+{
+    return m_meter;
+}
+
+KVInternalCalibration::KVInternalCalibration(KVCalibrationBundle *,
+                                             Internal::KVColorimeterPrivate *)
+{ }
+
+KVInternalCalibration::~KVInternalCalibration() = default;
+
+KVLevelCalibration::KVLevelCalibration(KVCalibrationBundle *, Internal::KVColorimeterPrivate *) { }
+
+KVLevelCalibration::~KVLevelCalibration() = default;
+
+} // namespace Tovani

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QScopedPointer>
+
+namespace Tovani {
+
+class KVCalibrationBundle;
+class KVChromaticityCorrection;
+
+namespace Internal {
+class KVColorimeterPrivate;
+class KVExposureLinearityCalibrationPrivate;
+class KVExposureLinearityCalibrationStepPrivate;
+} // namespace Internal
+
+// The exposure-linearity calibration of a spectroradiometer: a reference
+// source measured at a series of exposure times (the zones), one factor per
+// zone normalised to the third zone, and an overall factor, written into the
+// chromaticity correction.
+class KVExposureLinearityCalibration : public Colorimeter::IExposureLinearityCalibration
+{
+    Q_OBJECT
+
+public:
+    KVExposureLinearityCalibration(KVCalibrationBundle *bundle,
+                                   Internal::KVColorimeterPrivate *commandLayer);
+    ~KVExposureLinearityCalibration() override;
+
+    QString logFileName() const override;
+    bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+             Colorimeter::CalibrationMode mode) override;
+    int errorCode() override;
+    QString errorDescription() override;
+    Colorimeter::CalibrationVerbosity verbosity() const override;
+
+    bool registerZone(double zone, bool real) override;
+    QSharedPointer<Colorimeter::LinearityZone> zone(int index) override;
+    QList<QSharedPointer<Colorimeter::LinearityZone>> zones() const override;
+    bool setZone(int index, Colorimeter::LinearityZone const &zone) override;
+    bool isZoneReal(int index) override;
+    int zoneCount() const override;
+    int indexOfZone(QSharedPointer<Colorimeter::LinearityZone> const &zone) const override;
+    void clearZones() override;
+    int maximumZoneCount() const override;
+    int normalizingZone() const override;
+    int lowCounts() const override;
+    int highCounts() const override;
+    int idealCounts() const override;
+    int maximumCounts() const override;
+
+    bool isCalibrationSupported() const override;
+    bool isVerificationSupported() const override;
+    bool isCalibrationInterdependentBetweenSteps() const override;
+    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
+    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
+    QList<Meter::CalibrationStepPtr> steps() const override;
+    bool canSkipSteps() const override;
+    QList<QPair<QString, QString>> setupParameters() const override;
+    short average() const;
+    void setAverage(short average);
+    bool initialize() override;
+    bool initialize(Meter::CalibrationStepPtr const &step) override;
+    bool resetData() override;
+    bool measure(Meter::CalibrationStepPtr const &step, int index) override;
+    bool abort(Meter::CalibrationStepPtr const &step) override;
+    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
+    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
+
+    bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
+
+private:
+    QScopedPointer<Internal::KVExposureLinearityCalibrationPrivate> d;
+};
+
+// The one step of the exposure-linearity calibration: per zone the measured
+// and reference values, and the factors computed from them, interpolated over
+// the virtual zones and normalised to the process's normalizing zone.
+class KVExposureLinearityCalibrationStep : public Colorimeter::ExposureLinearityCalibrationStep
+{
+    Q_OBJECT
+
+public:
+    KVExposureLinearityCalibrationStep(KVExposureLinearityCalibration *process,
+                                       Internal::KVColorimeterPrivate *colorimeter,
+                                       Spectrane::RadiometricType type);
+    ~KVExposureLinearityCalibrationStep() override;
+
+    bool initialize() override;
+    QString title(int index) const override;
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return false; }
+    bool isReadingValid() const override;
+    using Colorimeter::ExposureLinearityCalibrationStep::isReadingValid;
+
+    QDateTime timeStamp() const override;
+    void setTimeStamp(QDateTime const &timeStamp) override;
+    Colorimeter::CorrectionPtr correction() override;
+    Colorimeter::CorrectionEditorPtr correctionEditor() override;
+    int zoneCount() const override;
+    QSharedPointer<Colorimeter::LinearityZone> zone(int index) const override;
+    double exposure(int index) const override;
+    bool isReal(int index) const override;
+    double suggestedValue(int index) const override;
+    void setSuggestedValue(int index, double value) override;
+    double calculateSuggestedValue(int index) const override;
+    double measuredValue(int index) const override;
+    void setMeasuredValue(int index, double value) override;
+    double referenceValueFactor(int index) const override;
+    void setReferenceValueFactor(int index, double factor) override;
+    QString referenceValueUnits(int index) const override;
+    void setReferenceValueUnits(int index, QString units) override;
+    double referenceValue(int index) const override;
+    void setReferenceValue(int index, double value) override;
+    bool isReferenceValueValid(int index) const override;
+    double savedCorrectionFactor(int index) const override;
+    double correctionFactor(int index) const override;
+    void setCorrectionFactor(int index, double factor) override;
+    double normalizedCorrectionFactor(int index) const override;
+    double normalizer() const override;
+    double overallFactor() const override;
+    double savedOverallFactor() const override;
+    bool calculateCorrectionFactor(int index) override;
+
+    void setCorrection(QSharedPointer<KVChromaticityCorrection> correction);
+    QSharedPointer<KVChromaticityCorrection> chromaticityCorrection() const;
+    bool correct();
+    bool isFirstRealIndex(int index) const;
+    bool isSecondRealIndex(int index) const;
+    bool isLastRealIndex(int index) const;
+
+protected:
+    void onReadingChanging(int index) override;
+    void onReadingChanged(int index) override;
+
+private:
+    QScopedPointer<Internal::KVExposureLinearityCalibrationStepPrivate> d;
+};
+
+} // namespace Tovani

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QScopedPointer>
+
+namespace Tovani {
+
+class KVCalibrationBundle;
+
+namespace Internal {
+class KVColorimeterPrivate;
+class KVOffsetCalibrationPrivate;
+class KVOffsetCalibrationStepPrivate;
+} // namespace Internal
+
+// The offset check of a spectroradiometer: the mean dark level of one
+// reading and the sensor temperature, reported in the meter's
+// hardware-performance file; nothing is written into the meter.
+class KVOffsetCalibration : public Colorimeter::IOffsetCalibration
+{
+    Q_OBJECT
+
+public:
+    KVOffsetCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *colorimeter);
+    ~KVOffsetCalibration() override;
+
+    QString logFileName() const override;
+    bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+             Colorimeter::CalibrationMode mode) override;
+    int errorCode() override;
+    QString errorDescription() override;
+    Colorimeter::CalibrationVerbosity verbosity() const override;
+
+    bool isCalibrationSupported() const override;
+    bool isVerificationSupported() const override;
+    bool isCalibrationInterdependentBetweenSteps() const override;
+    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
+    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
+    QList<Meter::CalibrationStepPtr> steps() const override;
+    QList<QPair<QString, QString>> setupParameters() const override;
+    short average() const;
+    void setAverage(short average);
+    bool initialize() override;
+    bool initialize(Meter::CalibrationStepPtr const &step) override;
+    bool resetData() override;
+    bool measure(Meter::CalibrationStepPtr const &step, int index) override;
+    bool abort(Meter::CalibrationStepPtr const &step) override;
+    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
+    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
+
+    // The checks calibrate() runs: an open meter and one of this process's
+    // own steps.
+    bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
+
+private:
+    QScopedPointer<Internal::KVOffsetCalibrationPrivate> d;
+};
+
+// The one step of the offset check.
+class KVOffsetCalibrationStep : public Colorimeter::OffsetCalibrationStep
+{
+    Q_OBJECT
+
+public:
+    KVOffsetCalibrationStep(KVOffsetCalibration *process,
+                            Internal::KVColorimeterPrivate *colorimeter,
+                            Spectrane::RadiometricType type);
+    ~KVOffsetCalibrationStep() override;
+
+    bool initialize() override;
+    QString title(int index) const override;
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return false; }
+    int darkOffset() const override;
+    double temperature() const override;
+    QDateTime timeStamp() const override;
+    void setTimeStamp(QDateTime const &timeStamp) override;
+    // Nothing of this check is written into the meter.
+    bool correct();
+
+protected:
+    void onReadingChanging(int index) override;
+    void onReadingChanged(int index) override;
+
+private:
+    QScopedPointer<Internal::KVOffsetCalibrationStepPrivate> d;
+};
+
+} // namespace Tovani

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QScopedPointer>
+
+namespace Tovani {
+
+class KVCalibrationBundle;
+class KVSystemCorrection;
+
+namespace Internal {
+class KVColorimeterPrivate;
+class KVRangeCalibrationPrivate;
+class KVRangeCalibrationStepPrivate;
+} // namespace Internal
+
+// The range calibration of a filter colorimeter: per range, the gain
+// factors of the Photopic, Red and Blue channels of both measurement
+// channels, from a reading of a lamp of known spectrum and value. Range 0
+// normalises the others and also fixes the overall and chromaticity factors.
+class KVRangeCalibration : public Colorimeter::IRangeCalibration
+{
+    Q_OBJECT
+
+public:
+    KVRangeCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *colorimeter);
+    ~KVRangeCalibration() override;
+
+    QString logFileName() const override;
+    bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+             Colorimeter::CalibrationMode mode) override;
+    int errorCode() override;
+    QString errorDescription() override;
+    Colorimeter::CalibrationVerbosity verbosity() const override;
+
+    short rangeCount() const override;
+    QString rangeName(short range) const override;
+    short filterCount() const override;
+    Colorimeter::FilterType filterType(short index) const override;
+    QString filterName(Colorimeter::FilterType filter) const override;
+    short channelCount() const override;
+    QString channelLabel(short channel) const override;
+    int lowCounts() const override;
+    int highCounts() const override;
+    int idealCounts() const override;
+    int maximumCounts() const override;
+    double savedCorrectionFactor(int range, Colorimeter::FilterType filter,
+                                 short channel) const override;
+    double correctionFactor(int range, Colorimeter::FilterType filter,
+                            short channel) const override;
+    int normalizerRange() const override;
+    double normalizedCorrectionFactor(int range, Colorimeter::FilterType filter,
+                                      short channel) const override;
+    double normalizer(short channel) const override;
+    double overallFactor() const override;
+    double savedOverallFactor() const override;
+    Spectrane::Tristimulus chromaticityFactor() const override;
+    Spectrane::Tristimulus savedChromaticityFactor() const override;
+
+    bool isCalibrationSupported() const override;
+    bool isVerificationSupported() const override;
+    bool isCalibrationInterdependentBetweenSteps() const override;
+    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
+    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
+    QList<Meter::CalibrationStepPtr> steps() const override;
+    QList<QPair<QString, QString>> setupParameters() const override;
+    short average() const;
+    void setAverage(short average);
+    bool initialize() override;
+    bool initialize(Meter::CalibrationStepPtr const &step) override;
+    bool resetData() override;
+    bool measure(Meter::CalibrationStepPtr const &step, int index) override;
+    bool abort(Meter::CalibrationStepPtr const &step) override;
+    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
+    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
+
+    // Set by the step of the normalizer range while it computes.
+    void setOverallFactor(double factor) const;
+    void setChromaticityFactor(Spectrane::Tristimulus const &factor) const;
+
+    // An open meter, one of this process's range steps and a valid
+    // tristimulus reading in it.
+    bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
+
+private:
+    QScopedPointer<Internal::KVRangeCalibrationPrivate> d;
+};
+
+// One range of the range calibration: the factors the head correction held
+// and the ones computed from the lamp, the reference value and the reading.
+class KVRangeCalibrationStep : public Colorimeter::RangeCalibrationStep
+{
+    Q_OBJECT
+
+public:
+    KVRangeCalibrationStep(KVRangeCalibration *process, Internal::KVColorimeterPrivate *colorimeter,
+                           Spectrane::RadiometricType type, short rangeIndex,
+                           QSharedPointer<Colorimeter::IRange> range);
+    ~KVRangeCalibrationStep() override;
+
+    bool initialize() override;
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return true; }
+    double suggestedValue() const override;
+    void setSuggestedValue(double value) override;
+    double calculateSuggestedValue(int index, double value) const override;
+    Colorimeter::CorrectionPtr correction() override;
+    Colorimeter::CorrectionEditorPtr correctionEditor() override;
+    double savedCorrectionFactor(Colorimeter::FilterType filter, int channel) const override;
+    double correctionFactor(Colorimeter::FilterType filter, int channel) const override;
+    void setCorrectionFactor(Colorimeter::FilterType filter, int channel, double factor) override;
+
+    void setCorrection(QSharedPointer<KVSystemCorrection> correction);
+    QSharedPointer<KVSystemCorrection> headCorrection() const;
+
+protected slots:
+    void updateFactor() override;
+
+private:
+    QScopedPointer<Internal::KVRangeCalibrationStepPrivate> d;
+};
+
+} // namespace Tovani

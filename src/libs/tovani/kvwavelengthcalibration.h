@@ -1,0 +1,142 @@
+#pragma once
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QScopedPointer>
+
+class QVariant;
+
+namespace Tovani {
+
+class KVCalibrationBundle;
+class KVWavelengthCorrection;
+
+namespace Internal {
+class KVColorimeterPrivate;
+class KVWavelengthCalibrationPrivate;
+class KVWavelengthCalibrationStepPrivate;
+} // namespace Internal
+
+// The wavelength calibration of a spectroradiometer: the spectral-line bands
+// of the model, one step per aperture and bandwidth with the model's grating
+// presets, and the upload of the new wavelength correction.
+class KVWavelengthCalibration : public Colorimeter::IWavelengthCalibration
+{
+    Q_OBJECT
+
+public:
+    KVWavelengthCalibration(KVCalibrationBundle *bundle, Internal::KVColorimeterPrivate *meter);
+    ~KVWavelengthCalibration() override;
+
+    QString logFileName() const override;
+    // The calibration (mode 0) or verification (mode 1) report.
+    bool log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
+             Colorimeter::CalibrationMode mode) override;
+    int errorCode() override;
+    QString errorDescription() override;
+    Colorimeter::CalibrationVerbosity verbosity() const override;
+
+    bool allowAnyWavelength() const override;
+    // Appends a band; refused once the table holds maximumBandCount() bands.
+    bool registerBand(short lowerPixel, short upperPixel, double peakWavelength) override;
+    QSharedPointer<Colorimeter::WavelengthCorrectionBand> band(int index) override;
+    QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> bands() const override;
+    bool setBand(int index, Colorimeter::WavelengthCorrectionBand const &band) override;
+    int bandCount() const override;
+    int
+    indexOfBand(QSharedPointer<Colorimeter::WavelengthCorrectionBand> const &band) const override;
+    void clearBands() override;
+    int maximumBandCount() const override;
+    bool updateSetup() override;
+
+    bool isCalibrationSupported() const override;
+    bool isVerificationSupported() const override;
+    bool isCalibrationInterdependentBetweenSteps() const override;
+    bool timeStampAvailable(Meter::CalibrationStepPtr const &step) const override;
+    QDateTime timeStamp(Meter::CalibrationStepPtr const &step) const override;
+    QList<Meter::CalibrationStepPtr> steps() const override;
+    QList<QPair<QString, QString>> setupParameters() const override;
+    bool verifyBand(short lowerPixel, short upperPixel) const;
+    void limitBandToBoundaries(short &lowerPixel, short &upperPixel) const;
+    bool initialize() override;
+    bool initialize(Meter::CalibrationStepPtr const &step) override;
+    bool resetData() override;
+    bool measure(Meter::CalibrationStepPtr const &step, int index) override;
+    bool abort(Meter::CalibrationStepPtr const &step) override;
+    bool canAbort(Meter::CalibrationStepPtr const &step) const override;
+    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    bool verify(Meter::CalibrationStepPtr const &step, int index) override;
+
+private:
+    void configureStep(Meter::CalibrationStepPtr const &step,
+                       QSharedPointer<KVWavelengthCorrection> const &correction);
+
+    QScopedPointer<Internal::KVWavelengthCalibrationPrivate> d;
+};
+
+// One aperture and bandwidth of the wavelength calibration: the alignment
+// and band readings, the grating fit and the per-band evaluation, and the
+// correction image it writes.
+class KVWavelengthCalibrationStep : public Colorimeter::WavelengthCalibrationStep
+{
+    Q_OBJECT
+
+public:
+    KVWavelengthCalibrationStep(KVWavelengthCalibration *process,
+                                Internal::KVColorimeterPrivate *meter, short apertureId,
+                                QSharedPointer<Colorimeter::IOpticalElement> aperture,
+                                short bandwidthId,
+                                QSharedPointer<Colorimeter::IOpticalElement> bandwidth);
+    ~KVWavelengthCalibrationStep() override;
+
+    bool initialize() override;
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return false; }
+    bool isReadingValid() const override;
+    using Colorimeter::WavelengthCalibrationStep::isReadingValid;
+    Colorimeter::CorrectionPtr correction() override;
+    Colorimeter::CorrectionEditorPtr correctionEditor() override;
+    bool isBandReadingValid(int band) const override;
+    QSharedPointer<Meter::IReading> bandReading(int band) const override;
+    void setBandReading(int band, QSharedPointer<Meter::IReading> reading) override;
+    int gratingError() const override;
+    int lowerPixel(BandPtr const &band) const override;
+    int upperPixel(BandPtr const &band) const override;
+    int readingCustomLowerPixel(BandPtr const &band) const override;
+    int readingCustomUpperPixel(BandPtr const &band) const override;
+    // The number the band's exposure description begins with.
+    double exposure(BandPtr const &band) const override;
+    QString exposureDescription(BandPtr const &band) const override;
+    double measuredCentroid(BandPtr const &band) const override;
+    double calculatedCentroid(BandPtr const &band) const override;
+    double centroidDifference(BandPtr const &band) const override;
+    double wavelengthDifference(BandPtr const &band) const override;
+    double calculatedBandwidth(BandPtr const &band) const override;
+    virtual QVariant calculatedData(Colorimeter::IWavelengthCalibration::CorrectionFields field,
+                                    BandPtr const &band) const;
+    virtual double maximumWavelengthDifference() const;
+
+    void setCorrection(QSharedPointer<KVWavelengthCorrection> correction);
+    QSharedPointer<KVWavelengthCorrection> wavelengthCorrection() const;
+    void emitBandReadingChanged(int band);
+    // Aligns, measures every band, fits the grating and evaluates the bands.
+    bool measure();
+    // Asks a running measure() or verify() to stop after its current band;
+    // false when a request is pending already.
+    bool abort();
+    // Writes the fitted model into the correction image.
+    bool correct();
+    // Measures every band again against the correction the meter holds.
+    bool verify();
+
+private:
+    void evaluateBand(QVector<float> const &map, BandPtr const &band,
+                      QSharedPointer<Meter::IReading> const &reading);
+    QVector<int> bandPixels(BandPtr const &band) const;
+    float maximumWavelengthError(QVector<float> const &map) const;
+
+    QScopedPointer<Internal::KVWavelengthCalibrationStepPrivate> d;
+};
+
+} // namespace Tovani
