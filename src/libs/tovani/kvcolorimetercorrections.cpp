@@ -314,20 +314,27 @@ void KVColorimeter::setSpectralMatchCorrections(
     int const count = qMin(int(list.size()), SpectralMatchSlots);
     KVConfiguration const *configuration = m_layer->config();
     for (short n = 0; n < SpectralMatchSlots; ++n) {
-        AccessoryCorrection const cached
-            = n < count ? m_layer->matchCorrection(n) : AccessoryCorrection();
-        auto *record
-            = new KVAccessoryRadiometricCorrection(usable(cached) ? cached->data() : QByteArray());
+        if (n >= count) {
+            // The slot is cleared with the empty image.
+            m_layer->setMatchCorrection(
+                n, AccessoryCorrection(new KVAccessoryRadiometricCorrection(QByteArray())));
+            continue;
+        }
+        // A slot without a usable record starts from the empty image, taken
+        // in as an image so that the record written counts as one.
+        AccessoryCorrection const cached = m_layer->matchCorrection(n);
+        QByteArray const start = usable(cached)
+            ? cached->data()
+            : KVAccessoryRadiometricCorrection(QByteArray()).data();
+        auto *record = new KVAccessoryRadiometricCorrection(start);
         AccessoryCorrection const edited(record);
-        if (n < count) {
-            record->setStartWavelength(configuration->nominalStartWavelength());
-            record->setEndWavelength(configuration->nominalEndWavelength());
-            record->setWavelengthDelta(configuration->nominalWavelengthDelta());
-            record->setSerialNumber(configuration->serialNumber());
-            if (auto const &entry = list.at(n)) {
-                record->setName(entry->name());
-                record->setSpectrum(*entry);
-            }
+        record->setStartWavelength(configuration->nominalStartWavelength());
+        record->setEndWavelength(configuration->nominalEndWavelength());
+        record->setWavelengthDelta(configuration->nominalWavelengthDelta());
+        record->setSerialNumber(configuration->serialNumber());
+        if (auto const &entry = list.at(n)) {
+            record->setName(entry->name());
+            record->setSpectrum(*entry);
         }
         m_layer->setMatchCorrection(n, edited);
     }

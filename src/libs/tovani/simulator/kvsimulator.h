@@ -78,6 +78,9 @@ public:
     // When set, the page buffer reads back with one firmware byte changed
     // and its CRC words made to match.
     void setCorruptPageRead(bool corrupt);
+    // The 2-byte reply of a firmware step done (two zero bytes by default;
+    // some firmware answers the ASCII digits "00").
+    void setFirmwareDoneReply(QByteArray const &reply);
     // The 6-byte serial number of the remote hardware behind the tunnel.
     QByteArray hardwareSerialNumber() const;
     void setHardwareSerialNumber(QByteArray const &serial);
@@ -145,6 +148,7 @@ private:
     QByteArray m_bootDirective;
     bool m_corruptPageRead = false;
     QByteArray m_hardwareSerial;
+    QByteArray m_firmwareDone = QByteArray(2, '\0');
     QList<QPair<int, QByteArray>> m_tunnelPatches;
     QList<QByteArray> m_tunnelRequests;
 };

@@ -74,6 +74,12 @@ int KVSimulator::storedPageCount(int area) const
     return (area == 2 ? m_savedArea : m_uploadArea).size();
 }
 
+void KVSimulator::setFirmwareDoneReply(QByteArray const &reply)
+{
+    KV_LOCKED;
+    m_firmwareDone = reply.leftJustified(2, '\0', true);
+}
+
 void KVSimulator::setCorruptPageRead(bool corrupt)
 {
     KV_LOCKED;
@@ -127,7 +133,7 @@ PeerAction KVSimulator::firmwareAnswer(short code, QByteArray const &payload, bo
     }
     case 0x1640:
         m_bootDirective = payload;
-        return PeerAction::reply(twoBytes(0));
+        return PeerAction::reply(m_firmwareDone);
     case 0x1740:
         m_selectedPage = qint16(KVImages::u16(payload, 0));
         return PeerAction::reply(QByteArray());
@@ -136,7 +142,7 @@ PeerAction KVSimulator::firmwareAnswer(short code, QByteArray const &payload, bo
         if (KVImages::u16(payload, 0) != PageSize || !KVImages::isSealed(payload))
             return PeerAction::reply(twoBytes(1));
         m_pageBuffer = payload;
-        return PeerAction::reply(twoBytes(0));
+        return PeerAction::reply(m_firmwareDone);
     case 0x1940: {
         QByteArray page = m_pageBuffer.isEmpty() ? QByteArray(PageSize, '\0') : m_pageBuffer;
         if (m_corruptPageRead && !m_pageBuffer.isEmpty()) {
@@ -149,21 +155,21 @@ PeerAction KVSimulator::firmwareAnswer(short code, QByteArray const &payload, bo
         if (m_pageBuffer.isEmpty() || m_selectedPage < 0 || m_selectedPage >= AreaPages)
             return PeerAction::reply(twoBytes(1));
         m_uploadArea[m_selectedPage] = m_pageBuffer;
-        return PeerAction::reply(twoBytes(0));
+        return PeerAction::reply(m_firmwareDone);
     case 0x1B40: {
         auto const &area = KVImages::u16(payload, 0) == 2 ? m_savedArea : m_uploadArea;
         m_pageBuffer = area.value(m_selectedPage);
-        return PeerAction::reply(twoBytes(m_pageBuffer.isEmpty() ? 1 : 0));
+        return PeerAction::reply(m_pageBuffer.isEmpty() ? twoBytes(1) : m_firmwareDone);
     }
     case 0x1C40:
         m_signatures = payload;
-        return PeerAction::reply(twoBytes(0));
+        return PeerAction::reply(m_firmwareDone);
     case 0x1D40:
         return PeerAction::reply(m_signatures.isEmpty() ? KVImages::firmwareSignatures()
                                                         : m_signatures);
     case 0x1F40:
         m_savedArea = m_uploadArea;
-        return PeerAction::reply(twoBytes(0));
+        return PeerAction::reply(m_firmwareDone);
     default:
         *handled = false;
         return PeerAction::silent();
