@@ -31,14 +31,6 @@ QList<QSharedPointer<Spectrane::RMatrix>> matrices(int count)
     return list;
 }
 
-QStringList namesOf(QList<QSharedPointer<Spectrane::RMatrix>> const &list)
-{
-    QStringList names;
-    for (auto const &m : list)
-        names << m->name();
-    return names;
-}
-
 // A spectral-match correction image: an accessory radiometric correction
 // with a name and a correction spectrum. The record reads the correction area
 // as matrices when a matrix slot's used byte is set, and that byte is the low
