@@ -159,6 +159,29 @@ void placeElements(QByteArray &configuration, Meter const &meter)
     placeTable(configuration, { 6048, 52, 8, 7296 }, meter.ranges, false);
 }
 
+QByteArray systemCorrection()
+{
+    QByteArray image = framed(1024, 1020);
+    setU16(image, 4, 1012);
+    setU16(image, 6, 1);
+    return image;
+}
+
+QByteArray chromaticityCorrection()
+{
+    QByteArray image = framed(3072, 3068);
+    setU16(image, 6, 1);
+    return image;
+}
+
+QByteArray referenceData()
+{
+    QByteArray image = framed(6144, 6142);
+    setU16(image, 4, 1011);
+    setU16(image, 6, 1);
+    return image;
+}
+
 QByteArray radiometricCorrection(QByteArray const &name)
 {
     QByteArray image = framed(2048, 2044);

@@ -42,6 +42,11 @@ QByteArray configuration(Meter const &meter);
 // Writes the meter's accessories, apertures and ranges into a configuration
 // image: their 116- and 52-byte element records and the list counts.
 void placeElements(QByteArray &configuration, Meter const &meter);
+// Minimal valid correction images: the system correction (1024 bytes), the
+// chromaticity correction (3072) and the reference data (6144).
+QByteArray systemCorrection();
+QByteArray chromaticityCorrection();
+QByteArray referenceData();
 // A 2048-byte radiometric correction image carrying `name`, with neutral
 // factors (1.0) and an empty correction spectrum.
 QByteArray radiometricCorrection(QByteArray const &name);
