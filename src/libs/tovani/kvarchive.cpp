@@ -638,13 +638,21 @@ bool KVArchivePrivate::savePackedArchive(QString const &path)
     if (!configuration)
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
         return false;
+    }
     bool const written = savePackedDevice(&file);
     file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
+        return false;
+    }
     return written;
 }
 
+// Every entry that cannot be written is named; the save then fails, so that a
+// backup that misses an image is not taken for a whole one.
 bool KVArchivePrivate::savePackedDevice(QIODevice *device)
 {
     if (!configuration)
@@ -655,42 +663,62 @@ bool KVArchivePrivate::savePackedDevice(QIODevice *device)
     QString const base = QString::number(configuration->modelNumber()) + serial;
 
     QuaZip zip(device);
-    if (!zip.open(QuaZip::mdCreate))
+    if (!zip.open(QuaZip::mdCreate)) {
+        addError(tr("The archive cannot be created.\n"));
         return false;
+    }
     QByteArray const secret = KVArchive::password();
     QuaZipFile entry(&zip);
-    auto const write = [&entry, &secret](QString const &name, QByteArray const &bytes) {
-        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name), secret.constData(), 0, 8, -1,
-                        false, -15, 8, 0))
-            return;
-        entry.write(bytes);
-        entry.close();
+    bool whole = true;
+    auto const write = [&](QString const &name, QByteArray const &bytes) {
+        bool written = entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name), secret.constData(), 0,
+                                  8, -1, false, -15, 8, 0);
+        if (written) {
+            written = entry.write(bytes) == bytes.size();
+            entry.close();
+            written = written && entry.getZipError() == UNZ_OK;
+        }
+        if (!written) {
+            addError(tr("%1 cannot be written.\n").arg(name));
+            whole = false;
+        }
     };
     if (!configuration->isEmpty())
         write(archiveItemName(base, NewConfigSuffix), configuration->data());
     forEachImage(base, write);
     zip.close();
-    return true;
+    if (zip.getZipError() != UNZ_OK) {
+        addError(tr("The archive cannot be completed.\n"));
+        return false;
+    }
+    return whole;
 }
 
-bool KVArchivePrivate::saveUnpackedArchive(QString const &path) const
+bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 {
     QFileInfo const info(path);
     QDir const folder = info.isDir() ? QDir(info.absoluteFilePath()) : info.absoluteDir();
     if (!configuration)
         return false;
     QString const base = configuration->isEmpty() ? QString() : baseName(*configuration);
-    auto const write = [&folder](QString const &name, QByteArray const &bytes) {
+    bool whole = true;
+    auto const write = [&](QString const &name, QByteArray const &bytes) {
         QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        file.write(bytes);
-        file.close();
+        bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (written) {
+            written = file.write(bytes) == bytes.size();
+            file.close();
+            written = written && file.error() == QFileDevice::NoError;
+        }
+        if (!written) {
+            addError(tr("%1 cannot be written.\n").arg(name));
+            whole = false;
+        }
     };
     if (!configuration->isEmpty())
         write(archiveItemName(base, NewConfigSuffix), configuration->data());
     forEachImage(base, write);
-    return true;
+    return whole;
 }
 
 bool KVArchivePrivate::mayWriteInto(

@@ -77,7 +77,7 @@ public:
     void readCompanions(int set, QString const &base, ImageReader const &read, bool &listed);
     bool savePackedArchive(QString const &path);
     bool savePackedDevice(QIODevice *device);
-    bool saveUnpackedArchive(QString const &path) const;
+    bool saveUnpackedArchive(QString const &path);
     void forEachImage(QString const &base, ImageWriter const &write) const;
     // The names of the items of a configuration: model number and the cleaned
     // serial number.

@@ -469,6 +469,31 @@ private slots:
         QCOMPARE(reopened->accessoryRadiometricCorrection(2)->data(), radiometric("Diffuser"));
     }
 
+    // A save that could not write every image says which and fails: a backup
+    // that misses an image is no whole backup.
+    void savingReportsEveryFailure()
+    {
+        QTemporaryDir dir;
+        writeFiles(dir.filePath("in"), fullSet("610SN42", false));
+        auto const archive = newArchive();
+        QVERIFY(archive->open(dir.filePath("in")));
+
+        QVERIFY(QDir().mkpath(dir.filePath("out/610SN42.kvsystem")));
+        QVERIFY(!archive->save(dir.filePath("out"), false));
+        QCOMPARE(archive->errorString(), QStringLiteral("610SN42.kvsystem cannot be written.\n"));
+        QCOMPARE(tree(dir.filePath("out")).size(), 8);
+
+        // A folder that is not there takes no files.
+        QVERIFY(!archive->save(dir.filePath("missing/x.kvconfig"), false));
+        QVERIFY(archive->errorString().startsWith("610SN42.kvconfig cannot be written.\n"));
+        // Nor can a zip file be made where a file stands in for its folder.
+        QVERIFY(!archive->save(dir.filePath("in/610SN42.kvtables/x.archive"), true));
+        QCOMPARE(archive->errorString(), QStringLiteral("x.archive cannot be written.\n"));
+
+        QVERIFY(archive->save(dir.filePath("ok/610SN42.archive"), true));
+        QVERIFY(archive->errorString().isEmpty());
+    }
+
     void passwordComesFromTheSettings()
     {
         QTemporaryDir dir;

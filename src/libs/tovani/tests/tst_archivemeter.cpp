@@ -239,14 +239,24 @@ private slots:
     }
 
     // Backed up, saved, reopened and restored item by item into the meter.
+    void backupRestoresIntoTheMeter_data()
+    {
+        QTest::addColumn<qint16>("typeCode");
+        QTest::addColumn<int>("items");
+        QTest::newRow("colorimeter") << qint16(0) << 9;
+        QTest::newRow("spectroradiometer") << qint16(2) << 11;
+    }
+
     void backupRestoresIntoTheMeter()
     {
-        QVERIFY(m_rig.open(description("SN42")));
+        QFETCH(qint16, typeCode);
+        QFETCH(int, items);
+        QVERIFY(m_rig.open(description("SN42", 610, typeCode)));
         QTemporaryDir dir;
         QVERIFY(downloaded()->save(dir.path(), true));
         auto const restore = m_rig.meter->archive().dynamicCast<KVArchive>();
         QVERIFY(restore->open(dir.filePath("610SN42.archive")));
-        QCOMPARE(restore->openedItems().size(), 9);
+        QCOMPARE(restore->openedItems().size(), items);
 
         // The meter's images change meanwhile; the restore puts them back.
         QByteArray const systemBefore = simulator().flashImage(16, 0);
@@ -264,6 +274,19 @@ private slots:
                      m_rig.meter->commandLayer()->apertureCorrection(1)->data())
                      .name(),
                  QStringLiteral("Q"));
+        if (typeCode == 2) // the wavelength correction and the seven lookup blocks
+            QVERIFY(simulator().commands().contains(54) && simulator().count(0x2440) == 7);
+
+        // A setup item equal to the meter's is nothing to write; another one
+        // is written and read back.
+        QByteArray setup = simulator().setup();
+        simulator().clearCommands();
+        QVERIFY(restore->upload(Items { item("S", "SN42.kvsetup", setup) }));
+        QVERIFY(!simulator().commands().contains(52));
+        setup[182] = 4; // the exposure multiplier
+        QVERIFY(restore->upload(Items { item("S", "SN42.kvsetup", setup) }));
+        QCOMPARE(simulator().commands(), (QList<short> { 52, 53 }));
+        QCOMPARE(m_rig.meter->average(), short(4));
     }
 
     // Every selected item is tried; a failure anywhere makes the result

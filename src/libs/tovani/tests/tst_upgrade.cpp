@@ -285,6 +285,10 @@ private slots:
         QTest::newRow("save refused") << 6 << false << "Save firmware failed" << short(0x1F40);
         QTest::newRow("boot directive refused")
             << 7 << false << "Modification of boot directive failed" << short(0x1640);
+        QTest::newRow("page read-back oversized")
+            << 8 << false << "Verification of upload failed" << short(0x1940);
+        QTest::newRow("signature record oversized")
+            << 9 << false << "Uploaded failed" << short(0x1D40);
     }
 
     void meterAnswers()
@@ -324,6 +328,13 @@ private slots:
         case 7:
             simulator.misbehave(short(0x1640), PeerAction::wrongHandshake(QByteArray(2, '\0')), 3);
             break;
+        case 8:
+            simulator.misbehave(short(0x1940), PeerAction::wrongLength(QByteArray(5120, '\0'), 7),
+                                3);
+            break;
+        case 9:
+            simulator.misbehave(short(0x1D40), PeerAction::wrongLength(signatures, 9), 6);
+            break;
         }
         auto const upgrade = upgradeOf(file("raw.bin", counting(12345)));
         upgrade->confirmRawFirmware();
@@ -333,8 +344,8 @@ private slots:
         QCOMPARE(sent.last(), lastCommand);
         if (!upgraded)
             QVERIFY(fault == 7 || !sent.contains(short(0x1640)));
-        if (fault == 4) // a record that fails its check is not written back
-            QVERIFY(!sent.contains(short(0x1C40)));
+        if (fault == 4 || fault == 9) // a record that fails its check is not written back
+            QVERIFY(!sent.contains(short(0x1C40)) && !sent.contains(short(0x1840)));
         if (fault == 5) {
             QByteArray const record = simulator.firmwareSignatureRecord();
             QCOMPARE(KVImages::u16(record, 4), quint16(1020));
