@@ -12,7 +12,7 @@ public:
     virtual ~IMeterFirmwarePackage() = default;
 
     virtual QByteArray data() const = 0;
-    virtual void setData(QByteArray const &data) = 0;
+    virtual bool setData(QByteArray const &data) = 0;
     virtual bool isEmpty() const = 0;
     virtual QString filter() const = 0;
     virtual QString fileExtension() const = 0;
@@ -29,7 +29,7 @@ public:
     virtual bool isRaw() const = 0;
     virtual bool isValid() const = 0;
     virtual QByteArray payload() const = 0;
-    virtual void setPayload(QByteArray const &payload, bool encrypted) = 0;
+    virtual bool setPayload(QByteArray const &payload, bool encrypted) = 0;
 };
 
 } // namespace Meter

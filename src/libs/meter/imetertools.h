@@ -11,7 +11,9 @@ class IMeterTools
 public:
     virtual ~IMeterTools() = default;
 
-    virtual bool supportsCommand(int command) = 0;
+    // Capability flags of a command, 0 when it is not supported: flag 1
+    // allows reading it, flag 4 writing it.
+    virtual int supportsCommand(int command) = 0;
     virtual bool execute(int command, QByteArray &data) = 0;
     virtual bool read(int command, QByteArray &data) = 0;
     virtual bool write(int command, QByteArray &data) = 0;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariantMap>
 
 namespace Meter {
 
@@ -23,7 +24,8 @@ public:
     virtual bool supportsReset() const = 0;
     virtual QString filter() const = 0;
     virtual QString errorString() const = 0;
-    virtual QString information() const = 0;
+    // Named values about the package or the meter.
+    virtual QVariantMap information() const = 0;
     virtual QString fileExtension() const = 0;
     // Fills reason when it refuses.
     virtual bool canUpgrade(QString *reason) const = 0;

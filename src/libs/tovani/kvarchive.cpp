@@ -1,20 +1,30 @@
 #include "kvarchive.h"
 
+#include "internal/kvarchiveprivate.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "kvarchiveitems.h"
 #include "kvchromaticitycorrection.h"
+#include "kvchromaticitycorrectionfactors.h"
 #include "kvconfiguration.h"
+#include "kvdarkcorrectionfactors.h"
+#include "kvexposurelinearitycorrectionfactors.h"
 #include "kvlookupdata.h"
+#include "kvphotometriccorrectionfactors.h"
 #include "kvradiometriccorrection.h"
+#include "kvrangecorrectionfactors.h"
 #include "kvreferencedata.h"
 #include "kvsetup.h"
 #include "kvsystemcorrection.h"
+#include "kvtemperaturelinearitycorrectionfactors.h"
 #include "kvwavelengthcorrection.h"
 
+#include <meter/busyhelper.h>
 #include <meter/imetercorrectionfactors.h>
+#include <meter/safefilename.h>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
 #include <QCoreApplication>
@@ -23,7 +33,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <functional>
+#include <algorithm>
 
 namespace Tovani {
 
@@ -41,6 +51,11 @@ QString const ArchiveSuffix = QStringLiteral("archive");
 QString const NewConfigSuffix = QStringLiteral("kvconfig");
 QString const OldConfigSuffix = QStringLiteral("cfg");
 
+QString tr(char const *text)
+{
+    return QCoreApplication::translate("Tovani::KVArchive", text);
+}
+
 QString extension(int set, int kind)
 {
     return QLatin1String(archiveExtensions[set][kind]);
@@ -53,72 +68,233 @@ QString serialText(QByteArray const &serial)
     return QString::fromUtf8(end < 0 ? serial : serial.left(end));
 }
 
-QString baseName(int modelNumber, QByteArray const &serial)
+// Names made of a model and serial number: the serial number comes from an
+// image, from outside, and is cleaned by the suite's one rule.
+QString meterName(int modelNumber, QByteArray const &serial)
 {
-    return QString::number(modelNumber) + serialText(serial);
+    return QString::number(modelNumber) + Meter::safeFileNamePart(serialText(serial));
 }
 
-// Item names are formed from the serial number inside an image, which comes
-// from outside. They must stay plain names within the target folder.
-bool isPlainName(QString const &name)
+// The part of a file name before its suffix. A serial number may hold dots
+// ("SN.42"): only the last dot starts the suffix.
+QString stem(QFileInfo const &info)
 {
-    for (QChar const c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
-            || c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
+    return info.completeBaseName();
+}
+
+ArchiveEntry readLimited(QIODevice &device)
+{
+    ArchiveEntry entry;
+    entry.present = true;
+    entry.bytes = device.read(MaxImageSize + 1);
+    if (entry.bytes.size() > MaxImageSize) {
+        entry.bytes.clear();
+        entry.problem = tr("it is larger than any instrument image");
     }
-    return name != QLatin1String(".") && name != QLatin1String("..");
+    return entry;
 }
 
-// A source of named images: a zip archive or a folder.
-using ImageReader = std::function<QByteArray(QString const &name)>;
-
-QByteArray readLimited(QIODevice &device)
+Meter::MeterArchiveItemPtr newItem(QString const &title, QString const &fileName, short index,
+                                   QByteArray const &data)
 {
-    QByteArray const bytes = device.read(MaxImageSize + 1);
-    return bytes.size() > MaxImageSize ? QByteArray() : bytes;
+    QSharedPointer<Meter::MeterArchiveItemEditor> item(new Meter::MeterArchiveItemEditor);
+    item->title = title;
+    item->fileName = fileName;
+    item->index = index;
+    item->data = data;
+    item->selected = true;
+    return item;
+}
+
+// The kinds an item or an upload names, in the order they are recognised.
+enum UploadKind {
+    UploadConfiguration,
+    UploadSetup,
+    UploadSystem,
+    UploadChromaticity,
+    UploadWavelength,
+    UploadReference,
+    UploadLookup,
+    UploadAperture,
+    UploadAccessory,
+    UploadUnknown
+};
+
+UploadKind uploadKind(QString const &suffix)
+{
+    auto const is = [&suffix](int kind) {
+        return suffix == extension(ArchiveOldSet, kind) || suffix == extension(ArchiveNewSet, kind);
+    };
+    if (is(ArchiveConfiguration))
+        return UploadConfiguration;
+    if (is(ArchiveSetup))
+        return UploadSetup;
+    if (is(ArchiveSystemCorrection))
+        return UploadSystem;
+    if (is(ArchiveChromaticityCorrection))
+        return UploadChromaticity;
+    if (is(ArchiveWavelengthCorrection))
+        return UploadWavelength;
+    if (is(ArchiveReferenceTables))
+        return UploadReference;
+    if (is(ArchiveLookupTables))
+        return UploadLookup;
+    auto const begins = [&suffix](int kind) {
+        return suffix.startsWith(extension(ArchiveOldSet, kind), Qt::CaseInsensitive)
+            || suffix.startsWith(extension(ArchiveNewSet, kind), Qt::CaseInsensitive);
+    };
+    if (begins(ArchiveApertureCorrection))
+        return UploadAperture;
+    if (begins(ArchiveAccessoryCorrection))
+        return UploadAccessory;
+    return UploadUnknown;
+}
+
+QString kindTitle(UploadKind kind)
+{
+    switch (kind) {
+    case UploadConfiguration:
+        return tr("Configuration");
+    case UploadSetup:
+        return tr("Setup");
+    case UploadSystem:
+        return tr("System Calibration");
+    case UploadChromaticity:
+        return tr("Chromaticity Calibration");
+    case UploadWavelength:
+        return tr("Spectral Calibration");
+    case UploadReference:
+        return tr("Reference Tables");
+    case UploadLookup:
+        return tr("Lookup Tables");
+    default:
+        return QString();
+    }
+}
+
+QString uploadFailed(QString const &title)
+{
+    return tr("%1 - Upload Failed\n").arg(title);
+}
+
+QString elementTitle(QString const &name)
+{
+    return tr("%1 Calibration").arg(name);
+}
+
+// Each kind's upload of a copy made from an item's bytes. The copy goes to
+// the meter; the command layer's record takes the bytes only after the
+// meter verified them, and a record that refuses the bytes sends nothing.
+bool uploadCopy(KVColorimeterPrivate *layer, UploadKind kind, short index, QByteArray const &bytes)
+{
+    switch (kind) {
+    case UploadConfiguration: {
+        KVConfiguration copy(bytes);
+        if (copy.isEmpty() || !layer->uploadConfig(&copy))
+            return false;
+        layer->config()->setData(copy.data());
+        return true;
+    }
+    case UploadSetup: {
+        KVSetup *live = layer->setup();
+        KVSetup copy(bytes);
+        if (!live || copy.isEmpty())
+            return false;
+        if (copy.data() == live->data())
+            return true;
+        return layer->uploadSetup(&copy, true, true);
+    }
+    case UploadSystem: {
+        QSharedPointer<KVSystemCorrection> const live = layer->headCorrection();
+        KVSystemCorrection copy(bytes);
+        if (!live || copy.isEmpty() || !layer->uploadHeadCorrection(&copy))
+            return false;
+        live->setData(copy.data());
+        return true;
+    }
+    case UploadChromaticity: {
+        QSharedPointer<KVChromaticityCorrection> const live = layer->chromaticityCorrection();
+        KVChromaticityCorrection copy(bytes);
+        if (!live || copy.isEmpty() || !layer->uploadChromaticityCorrection(&copy))
+            return false;
+        live->setData(copy.data());
+        return true;
+    }
+    case UploadReference: {
+        KVReferenceData *live = layer->referenceData();
+        KVReferenceData copy(bytes);
+        if (!live || copy.isEmpty() || !layer->uploadReferenceData(&copy))
+            return false;
+        live->setData(copy.data());
+        return true;
+    }
+    case UploadLookup: {
+        KVLookupData *live = layer->lookupData();
+        KVLookupData copy(bytes);
+        if (!live || copy.isEmpty() || !layer->uploadLookupData(&copy))
+            return false;
+        live->setData(copy.data());
+        return true;
+    }
+    case UploadWavelength: {
+        // The configuration's bandwidths must list slot 0.
+        if (!layer->wavelengthCorrections().contains(0))
+            return false;
+        KVWavelengthCorrection copy(bytes);
+        if (copy.isEmpty() || !layer->uploadWavelengthCorrection(0, &copy))
+            return false;
+        layer->storeWavelengthCorrection(0, copy.data());
+        return true;
+    }
+    case UploadAperture: {
+        if (!layer->apertureCorrections().contains(index))
+            return false;
+        KVApertureRadiometricCorrection copy(bytes);
+        if (copy.isEmpty() || !layer->uploadApertureCorrection(index, &copy))
+            return false;
+        layer->storeApertureCorrection(index, copy.data());
+        return true;
+    }
+    case UploadAccessory: {
+        if (!layer->accessoryCorrections().contains(index))
+            return false;
+        KVAccessoryRadiometricCorrection copy(bytes);
+        if (copy.isEmpty() || !layer->uploadAccessoryCorrection(index, &copy))
+            return false;
+        layer->storeAccessoryCorrection(index, copy.data());
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
-class KVArchivePrivate
+KVArchivePrivate::KVArchivePrivate(KVArchive *owner, KVColorimeterPrivate *commandLayer)
+    : owner(owner)
+    , commandLayer(commandLayer)
+{ }
+
+KVColorimeterPrivate *KVArchivePrivate::layer() const
 {
-public:
-    KVArchivePrivate(KVArchive *owner, KVColorimeterPrivate *commandLayer)
-        : owner(owner)
-        , commandLayer(commandLayer)
-    { }
+    return commandLayer.data();
+}
 
-    void resetImages();
-    void rebuildCorrectionFactors();
-    void collectArchiveFiles(QString const &path, QStringList &candidates) const;
-    bool openCandidates(QStringList const &candidates);
-    bool openPackedArchive(QString const &path);
-    bool openUnpackedArchive(int set, QString const &path);
-    void readCompanions(int set, QString const &base, ImageReader const &read, bool &listed);
-    bool savePackedArchive(QString const &path) const;
-    bool saveUnpackedArchive(QString const &path) const;
-    // Writes each held, non-empty image under its name, in archive order.
-    void forEachImage(QString const &base,
-                      std::function<void(QString const &, QByteArray const &)> const &write) const;
+KVArchivePrivate *KVArchivePrivate::of(KVArchive *archive)
+{
+    return archive ? archive->d : nullptr;
+}
 
-    KVArchive *owner;
-    KVColorimeterPrivate *commandLayer;
-    QList<Meter::MeterArchiveItemPtr> savedItems;
-    QList<Meter::MeterArchiveItemPtr> openedItems;
-    QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactors;
-    QString errorText;
-    bool packed = false;
-    QSharedPointer<Colorimeter::IColorimeterConfiguration> configuration;
-    QSharedPointer<Colorimeter::IColorimeterSetup> setup;
-    QSharedPointer<Colorimeter::ISystemCorrection> systemCorrection;
-    QSharedPointer<Colorimeter::IChromaticityCorrection> chromaticityCorrection;
-    QSharedPointer<Colorimeter::IWavelengthCorrection> wavelengthCorrection;
-    QSharedPointer<Colorimeter::IColorimeterReferenceData> referenceData;
-    QMap<short, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>> accessories;
-    QMap<short, QSharedPointer<Colorimeter::IApertureRadiometricCorrection>> apertures;
-    QSharedPointer<Colorimeter::IColorimeterLookupData> lookupData;
-};
+QString KVArchivePrivate::baseName(Colorimeter::IColorimeterConfiguration const &configuration)
+{
+    return meterName(configuration.modelNumber(), configuration.serialNumber());
+}
+
+void KVArchivePrivate::addError(QString const &line)
+{
+    errorText += line;
+}
 
 void KVArchivePrivate::resetImages()
 {
@@ -133,11 +309,26 @@ void KVArchivePrivate::resetImages()
     lookupData.reset();
 }
 
+// Sets are made over the archive's own shared pointer; an archive that no
+// shared pointer owns yet gets none rather than an owner of its own making.
 void KVArchivePrivate::rebuildCorrectionFactors()
 {
-    // The sets are made over the records just read; none are made here, so
-    // sets of earlier records are dropped rather than left stale.
     correctionFactors.clear();
+    QSharedPointer<KVArchive> const self = owner->currentSelf().dynamicCast<KVArchive>();
+    if (!self || !configuration)
+        return;
+    auto const put = [this](Meter::IMeterCorrectionFactors *set) {
+        correctionFactors.insert(set->type(), QSharedPointer<Meter::IMeterCorrectionFactors>(set));
+    };
+    put(new KVPhotometricCorrectionFactors(self));
+    if (configuration->meterType() == 102) {
+        put(new KVExposureLinearityCorrectionFactors(self));
+        put(new KVTemperatureLinearityCorrectionFactors(self));
+    } else {
+        put(new KVChromaticityCorrectionFactors(self));
+        put(new KVRangeCorrectionFactors(self));
+        put(new KVDarkCorrectionFactors(self));
+    }
 }
 
 void KVArchivePrivate::collectArchiveFiles(QString const &path, QStringList &candidates) const
@@ -186,20 +377,51 @@ bool KVArchivePrivate::openCandidates(QStringList const &candidates)
         packed = false;
         return result;
     }
+    addError(tr("No archive or configuration file was found.\n"));
     return false;
 }
 
+void KVArchivePrivate::takeConfiguration(
+    QSharedPointer<Colorimeter::IColorimeterConfiguration> const &record)
+{
+    // The list form keeps earlier images only while they are of this meter:
+    // an archive must never mix two meters.
+    if (configuration
+        && (configuration->modelNumber() != record->modelNumber()
+            || serialText(configuration->serialNumber()) != serialText(record->serialNumber())))
+        resetImages();
+    owner->setConfiguration(record);
+}
+
+// A companion that is there but cannot be read, or that its record refuses,
+// is named in the error text; the archive opens with what it could read, so
+// the item list and the error text together tell what a restore will write.
 void KVArchivePrivate::readCompanions(int set, QString const &base, ImageReader const &read,
                                       bool &listed)
 {
+    auto const fetch = [&](QString const &name) -> QByteArray {
+        ArchiveEntry const entry = read(name);
+        if (!entry.present)
+            return QByteArray();
+        if (!entry.problem.isEmpty()) {
+            addError(tr("%1 was not read: %2.\n").arg(name, entry.problem));
+            return QByteArray();
+        }
+        return entry.bytes;
+    };
+    auto const refused = [&](QString const &name) {
+        addError(tr("%1 was not read: it is not a valid image of its kind.\n").arg(name));
+    };
     auto const single = [&](int kind, auto store) {
         QString const ext = extension(set, kind);
         QString const name = archiveItemName(base, ext);
-        QByteArray const bytes = read(name);
+        QByteArray const bytes = fetch(name);
         if (bytes.isEmpty())
             return;
-        if (!store(bytes))
+        if (!store(bytes)) {
+            refused(name);
             return;
+        }
         if (makeArchiveItem(set, ext, name, bytes, openedItems))
             listed = true;
     };
@@ -228,12 +450,14 @@ void KVArchivePrivate::readCompanions(int set, QString const &base, ImageReader 
         QString const ext = extension(set, kind);
         for (int position = 0; position < count; ++position) {
             QString const name = archiveItemName(base, ext, position);
-            QByteArray const bytes = read(name);
+            QByteArray const bytes = fetch(name);
             if (bytes.isEmpty())
                 continue;
             auto record = make(bytes);
-            if (record->isEmpty())
+            if (record->isEmpty()) {
+                refused(name);
                 continue;
+            }
             map.insert(short(position), record);
             if (Meter::MeterArchiveItemPtr item
                 = makeArchiveItem(set, ext, name, bytes, openedItems)) {
@@ -263,39 +487,87 @@ void KVArchivePrivate::readCompanions(int set, QString const &base, ImageReader 
 
 bool KVArchivePrivate::openPackedArchive(QString const &path)
 {
-    QFileInfo const info(path);
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        addError(tr("%1 cannot be opened.\n").arg(QFileInfo(path).fileName()));
         return false;
+    }
+    return openPackedDevice(&file, QFileInfo(path).fileName());
+}
+
+bool KVArchivePrivate::openPackedDevice(QIODevice *device, QString const &fileName)
+{
+    QuaZip zip(device);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        addError(tr("%1 is not a readable zip archive: its directory is missing or damaged.\n")
+                     .arg(fileName));
+        return false;
+    }
     QByteArray const secret = KVArchive::password();
 
-    ImageReader const readEntry = [&zip, &secret](QString const &name) -> QByteArray {
-        if (!zip.setCurrentFile(name, QuaZip::csSensitive))
-            return QByteArray();
+    ImageReader const readEntry = [&zip, &secret](QString const &name) -> ArchiveEntry {
+        ArchiveEntry result;
+        if (!zip.setCurrentFile(name, QuaZip::csSensitive)) {
+            // Not found is no error; a directory that cannot be walked is.
+            int const error = zip.getZipError();
+            if (error != UNZ_OK && error != UNZ_END_OF_LIST_OF_FILE) {
+                result.present = true;
+                result.problem = tr("the archive's directory is damaged");
+            }
+            return result;
+        }
+        result.present = true;
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info)) {
+            result.problem = tr("its directory entry is damaged");
+            return result;
+        }
+        // Every entry of a backup is protected by the archive password.
+        if (!info.isEncrypted()) {
+            result.problem = tr("it is not protected by the archive password");
+            return result;
+        }
         QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::ReadOnly, secret.constData()))
-            return QByteArray();
-        QByteArray const bytes = readLimited(entry);
+        if (!entry.open(QIODevice::ReadOnly, secret.constData())) {
+            result.problem = tr("it cannot be opened (wrong password or damaged entry)");
+            return result;
+        }
+        result = readLimited(entry);
+        bool const readFailed = entry.getZipError() != UNZ_OK;
         entry.close();
-        // A wrong password or damaged data shows as a failed check on close.
-        if (entry.getZipError() != UNZ_OK)
-            return QByteArray();
-        return bytes;
+        // A wrong password or damaged data shows as a failed read, a failed
+        // check on close, or fewer bytes than the directory announces (the
+        // check on close runs only when every byte was read).
+        if (result.problem.isEmpty()
+            && (readFailed || entry.getZipError() != UNZ_OK
+                || quint64(result.bytes.size()) != info.uncompressedSize)) {
+            result.bytes.clear();
+            result.problem = tr("its data fail their check (wrong password, wrong size or "
+                                "damaged entry)");
+        }
+        return result;
     };
 
-    QString const configName = archiveItemName(info.baseName(), NewConfigSuffix);
-    QByteArray const configBytes = readEntry(configName);
-    auto const record = QSharedPointer<KVConfiguration>::create(configBytes);
-    if (record->isEmpty())
+    QString const configName = archiveItemName(stem(QFileInfo(fileName)), NewConfigSuffix);
+    ArchiveEntry const configEntry = readEntry(configName);
+    if (!configEntry.present) {
+        addError(tr("%1 holds no configuration %2.\n").arg(fileName, configName));
         return false;
-    QString const base = baseName(record->modelNumber(), record->serialNumber());
-    if (!isPlainName(base))
+    }
+    if (!configEntry.problem.isEmpty()) {
+        addError(tr("%1 was not read: %2.\n").arg(configName, configEntry.problem));
         return false;
+    }
+    auto const record = QSharedPointer<KVConfiguration>::create(configEntry.bytes);
+    if (record->isEmpty()) {
+        addError(tr("%1 is not a configuration image.\n").arg(configName));
+        return false;
+    }
 
-    configuration = record;
+    takeConfiguration(record);
     bool listed = bool(
         makeArchiveItem(ArchiveNewSet, NewConfigSuffix, configName, record->data(), openedItems));
-    readCompanions(ArchiveNewSet, base, readEntry, listed);
+    readCompanions(ArchiveNewSet, baseName(*record), readEntry, listed);
     rebuildCorrectionFactors();
     return listed;
 }
@@ -304,25 +576,33 @@ bool KVArchivePrivate::openUnpackedArchive(int set, QString const &path)
 {
     QFileInfo const info(path);
     QDir const folder = info.absoluteDir();
-    QString const base = info.fileName().section(QLatin1Char('.'), 0, 0);
+    QString const base = stem(info);
 
-    ImageReader const readFile = [&folder](QString const &name) -> QByteArray {
+    ImageReader const readFile = [&folder](QString const &name) -> ArchiveEntry {
         QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray();
+        if (!file.exists())
+            return ArchiveEntry();
+        if (!file.open(QIODevice::ReadOnly)) {
+            ArchiveEntry entry;
+            entry.present = true;
+            entry.problem = tr("it cannot be opened");
+            return entry;
+        }
         return readLimited(file);
     };
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    ArchiveEntry const configEntry = readFile(info.fileName());
+    if (!configEntry.present || !configEntry.problem.isEmpty()) {
+        addError(tr("%1 cannot be read.\n").arg(info.fileName()));
         return false;
-    QByteArray const configBytes = readLimited(file);
-    file.close();
-    auto const record = QSharedPointer<KVConfiguration>::create(configBytes);
-    if (record->isEmpty())
+    }
+    auto const record = QSharedPointer<KVConfiguration>::create(configEntry.bytes);
+    if (record->isEmpty()) {
+        addError(tr("%1 is not a configuration image.\n").arg(info.fileName()));
         return false;
+    }
 
-    owner->setConfiguration(record);
+    takeConfiguration(record);
     bool listed = bool(makeArchiveItem(set, extension(set, ArchiveConfiguration), info.fileName(),
                                        record->data(), openedItems));
     readCompanions(set, base, readFile, listed);
@@ -330,9 +610,7 @@ bool KVArchivePrivate::openUnpackedArchive(int set, QString const &path)
     return listed;
 }
 
-void KVArchivePrivate::forEachImage(
-    QString const &base,
-    std::function<void(QString const &, QByteArray const &)> const &write) const
+void KVArchivePrivate::forEachImage(QString const &base, ImageWriter const &write) const
 {
     auto const put = [&](auto const &record, int kind, int position = -1) {
         if (record && !record->isEmpty())
@@ -353,59 +631,117 @@ void KVArchivePrivate::forEachImage(
     put(lookupData, ArchiveLookupTables);
 }
 
-bool KVArchivePrivate::savePackedArchive(QString const &path) const
+bool KVArchivePrivate::savePackedArchive(QString const &path)
 {
     QFileInfo const info(path);
     QDir().mkpath(info.absolutePath());
     if (!configuration)
         return false;
-    QString const serial
-        = configuration->isEmpty() ? QString() : serialText(configuration->serialNumber());
-    QString const base = QString::number(configuration->modelNumber()) + serial;
-    if (!isPlainName(base))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
         return false;
+    }
+    bool const written = savePackedDevice(&file);
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
+        return false;
+    }
+    return written;
+}
 
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
+// Every entry that cannot be written is named; the save then fails, so that a
+// backup that misses an image is not taken for a whole one.
+bool KVArchivePrivate::savePackedDevice(QIODevice *device)
+{
+    if (!configuration)
         return false;
+    QString const serial = configuration->isEmpty()
+        ? QString()
+        : Meter::safeFileNamePart(serialText(configuration->serialNumber()));
+    QString const base = QString::number(configuration->modelNumber()) + serial;
+
+    QuaZip zip(device);
+    if (!zip.open(QuaZip::mdCreate)) {
+        addError(tr("The archive cannot be created.\n"));
+        return false;
+    }
     QByteArray const secret = KVArchive::password();
     QuaZipFile entry(&zip);
-    auto const write = [&entry, &secret](QString const &name, QByteArray const &bytes) {
-        if (!entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name), secret.constData(), 0, 8, -1,
-                        false, -15, 8, 0))
-            return;
-        entry.write(bytes);
-        entry.close();
+    bool whole = true;
+    auto const write = [&](QString const &name, QByteArray const &bytes) {
+        bool written = entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name), secret.constData(), 0,
+                                  8, -1, false, -15, 8, 0);
+        if (written) {
+            written = entry.write(bytes) == bytes.size();
+            entry.close();
+            written = written && entry.getZipError() == UNZ_OK;
+        }
+        if (!written) {
+            addError(tr("%1 cannot be written.\n").arg(name));
+            whole = false;
+        }
     };
     if (!configuration->isEmpty())
         write(archiveItemName(base, NewConfigSuffix), configuration->data());
     forEachImage(base, write);
-    return true;
+    zip.close();
+    if (zip.getZipError() != UNZ_OK) {
+        addError(tr("The archive cannot be completed.\n"));
+        return false;
+    }
+    return whole;
 }
 
-bool KVArchivePrivate::saveUnpackedArchive(QString const &path) const
+bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 {
     QFileInfo const info(path);
     QDir const folder = info.isDir() ? QDir(info.absoluteFilePath()) : info.absoluteDir();
     if (!configuration)
         return false;
-    QString base;
-    if (!configuration->isEmpty()) {
-        base = baseName(configuration->modelNumber(), configuration->serialNumber());
-        if (!isPlainName(base))
-            return false;
-    }
-    auto const write = [&folder](QString const &name, QByteArray const &bytes) {
+    QString const base = configuration->isEmpty() ? QString() : baseName(*configuration);
+    bool whole = true;
+    auto const write = [&](QString const &name, QByteArray const &bytes) {
         QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        file.write(bytes);
-        file.close();
+        bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        if (written) {
+            written = file.write(bytes) == bytes.size();
+            file.close();
+            written = written && file.error() == QFileDevice::NoError;
+        }
+        if (!written) {
+            addError(tr("%1 cannot be written.\n").arg(name));
+            whole = false;
+        }
     };
     if (!configuration->isEmpty())
         write(archiveItemName(base, NewConfigSuffix), configuration->data());
     forEachImage(base, write);
-    return true;
+    return whole;
+}
+
+bool KVArchivePrivate::mayWriteInto(
+    KVColorimeterPrivate *layer,
+    QSharedPointer<Colorimeter::IColorimeterConfiguration> const &source)
+{
+    if (otherMeterConfirmed)
+        return true;
+    KVConfiguration const *meter = layer->config();
+    bool const known = source && !source->isEmpty() && meter && !meter->isEmpty();
+    if (known && source->modelNumber() == meter->modelNumber()
+        && serialText(source->serialNumber()) == serialText(meter->serialNumber()))
+        return true;
+    QString const archiveMeter = source && !source->isEmpty()
+        ? tr("%1 %2").arg(source->modelNumber()).arg(serialText(source->serialNumber()))
+        : tr("an unknown meter");
+    QString const attachedMeter = meter && !meter->isEmpty()
+        ? tr("%1 %2").arg(meter->modelNumber()).arg(serialText(meter->serialNumber()))
+        : tr("an unknown meter");
+    addError(tr("The archive is of meter %1, the connected meter is %2: nothing was written "
+                "without a confirmation.\n")
+                 .arg(archiveMeter, attachedMeter));
+    return false;
 }
 
 } // namespace Internal
@@ -434,32 +770,271 @@ QByteArray KVArchive::password()
 
 bool KVArchive::isConnected() const
 {
-    return d->commandLayer && d->commandLayer->isOpen();
+    Internal::KVColorimeterPrivate *layer = d->layer();
+    return layer && layer->isOpen();
 }
 
 bool KVArchive::download()
 {
-    // Only an archive over an open meter can read its images.
     d->errorText.clear();
-    return false;
+    d->savedItems.clear();
+    d->resetImages();
+    d->otherMeterConfirmed = false;
+    Internal::KVColorimeterPrivate *layer = d->layer();
+    if (layer && layer->isOpen()) {
+        // Kept for the whole backup, so that no other operation's exchanges
+        // come between its reads.
+        Meter::BusyHelper guard(layer->meter());
+        QString base;
+        bool typed = false;
+        short meterType = -1;
+        if (KVConfiguration const *record = layer->config()) {
+            typed = true;
+            meterType = record->meterType();
+            if (!record->isEmpty()) {
+                d->configuration = QSharedPointer<KVConfiguration>::create(record->data());
+                base = Meter::safeFileNamePart(Internal::serialText(record->serialNumber()));
+                d->savedItems.append(Internal::newItem(
+                    Internal::tr("Configuration"), archiveItemName(base, Internal::NewConfigSuffix),
+                    0, record->data()));
+            }
+        }
+        setConfiguration(d->configuration);
+        auto const single = [&](auto const &record, auto &slot, char const *title, int kind) {
+            if (!record || record->isEmpty())
+                return;
+            slot = record;
+            d->savedItems.append(
+                Internal::newItem(Internal::tr(title),
+                                  archiveItemName(base, Internal::extension(ArchiveNewSet, kind)),
+                                  0, record->data()));
+        };
+        single(layer->headCorrection(), d->systemCorrection, "System Calibration",
+               ArchiveSystemCorrection);
+        single(layer->chromaticityCorrection(), d->chromaticityCorrection,
+               "Chromaticity Calibration", ArchiveChromaticityCorrection);
+        if (typed && meterType == 102)
+            single(layer->wavelengthCorrection(0), d->wavelengthCorrection, "Spectral Calibration",
+                   ArchiveWavelengthCorrection);
+        auto const family = [&](auto const &map, auto &slot, int kind) {
+            slot = map;
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                if (!it.value() || it.value()->isEmpty())
+                    continue;
+                d->savedItems.append(Internal::newItem(
+                    Internal::elementTitle(it.value()->name()),
+                    archiveItemName(base, Internal::extension(ArchiveNewSet, kind), it.key()),
+                    it.key(), it.value()->data()));
+            }
+        };
+        family(layer->accessoryCorrections(), d->accessories, ArchiveAccessoryCorrection);
+        family(layer->apertureCorrections(), d->apertures, ArchiveApertureCorrection);
+        if (KVReferenceData const *record = layer->referenceData()) {
+            if (!record->isEmpty())
+                single(QSharedPointer<KVReferenceData>::create(record->data()), d->referenceData,
+                       "Reference Tables", ArchiveReferenceTables);
+        }
+        if (typed && meterType == 102) {
+            if (KVLookupData const *record = layer->lookupData()) {
+                if (!record->isEmpty())
+                    single(QSharedPointer<KVLookupData>::create(record->data()), d->lookupData,
+                           "Lookup Tables", ArchiveLookupTables);
+            }
+        }
+    }
+    d->rebuildCorrectionFactors();
+    return !d->savedItems.isEmpty();
 }
 
-bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr>)
+bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
 {
     d->errorText.clear();
-    return false;
+    Internal::KVColorimeterPrivate *layer = d->layer();
+    if (!layer)
+        return false;
+    // A restore runs on a pool thread: it holds the meter for its whole run,
+    // and a meter that is busy with something else is left alone.
+    Colorimeter::IColorimeter *meter = layer->meter();
+    Meter::BusyHelper guard(meter);
+    if (meter && guard.isPreviouslyBusy()) {
+        d->addError(Internal::tr("Meter is busy\n"));
+        return false;
+    }
+
+    // The images must be of the attached meter: the archive's configuration
+    // tells, or the configuration among the items.
+    QSharedPointer<Colorimeter::IColorimeterConfiguration> source = d->configuration;
+    if (!source) {
+        for (auto const &item : items) {
+            if (item
+                && Internal::uploadKind(QFileInfo(item->fileName).suffix())
+                    == Internal::UploadConfiguration)
+                source = QSharedPointer<KVConfiguration>::create(item->data);
+        }
+    }
+    bool const anySelected = std::any_of(items.cbegin(), items.cend(),
+                                         [](auto const &item) { return item && item->selected; });
+    if (anySelected && !d->mayWriteInto(layer, source))
+        return false;
+
+    int looked = 0;
+    bool allWritten = true;
+    for (auto const &item : items) {
+        if (!item)
+            continue;
+        ++looked;
+        if (!item->selected)
+            continue;
+        // The suffix is what follows the last dot; a name without one has none.
+        int const dot = item->fileName.lastIndexOf(QLatin1Char('.'));
+        QString const suffix = dot < 0 ? QString() : item->fileName.mid(dot + 1);
+        Internal::UploadKind const kind = Internal::uploadKind(suffix);
+        if (kind == Internal::UploadUnknown) {
+            d->addError(Internal::tr("%1 is not a recognized item\n").arg(item->title));
+            allWritten = false;
+            continue;
+        }
+        short const index = kind == Internal::UploadAccessory || kind == Internal::UploadAperture
+            ? item->index
+            : short(0);
+        if (!Internal::uploadCopy(layer, kind, index, item->data)) {
+            d->addError(Internal::uploadFailed(item->title));
+            allWritten = false;
+        }
+    }
+    return looked > 0 && allWritten;
 }
 
-bool KVArchive::upload(QString const &, short)
+bool KVArchive::upload(QString const &extension, short index)
 {
     d->errorText.clear();
-    return false;
+    Internal::KVColorimeterPrivate *layer = d->layer();
+    if (!layer)
+        return false;
+    Internal::UploadKind const kind = Internal::uploadKind(extension);
+    bool done = false;
+    QString title = Internal::kindTitle(kind);
+    switch (kind) {
+    case Internal::UploadConfiguration:
+        done = layer->uploadConfig(nullptr);
+        break;
+    case Internal::UploadSetup:
+        done = layer->uploadSetup(nullptr, true, false);
+        break;
+    case Internal::UploadSystem:
+        done = layer->uploadHeadCorrection(nullptr);
+        break;
+    case Internal::UploadChromaticity:
+        done = layer->uploadChromaticityCorrection();
+        break;
+    case Internal::UploadReference:
+        done = layer->uploadReferenceData();
+        break;
+    case Internal::UploadLookup:
+        done = layer->uploadLookupData();
+        break;
+    case Internal::UploadWavelength:
+        if (!layer->wavelengthCorrections().contains(0))
+            return false;
+        if (!dynamic_cast<KVWavelengthCorrection *>(layer->wavelengthCorrections().value(0).data()))
+            layer->storeWavelengthCorrection(0, QByteArray());
+        done = layer->uploadWavelengthCorrection(0);
+        break;
+    case Internal::UploadAperture: {
+        auto const record = layer->apertureCorrections().value(index);
+        if (!dynamic_cast<KVApertureRadiometricCorrection *>(record.data()))
+            return false;
+        title = Internal::elementTitle(record->name());
+        done = layer->uploadApertureCorrection(index);
+        break;
+    }
+    case Internal::UploadAccessory: {
+        auto const record = layer->accessoryCorrections().value(index);
+        if (!dynamic_cast<KVAccessoryRadiometricCorrection *>(record.data()))
+            return false;
+        title = Internal::elementTitle(record->name());
+        done = layer->uploadAccessoryCorrection(index);
+        break;
+    }
+    default:
+        d->addError(Internal::tr("%1 is not a recognized item\n").arg(extension));
+        return false;
+    }
+    if (!done)
+        d->addError(Internal::uploadFailed(title));
+    return done;
+}
+
+bool KVArchive::uploadHeldImage(QString const &extension, short index)
+{
+    d->errorText.clear();
+    Internal::KVColorimeterPrivate *layer = d->layer();
+    if (!layer || !d->mayWriteInto(layer, d->configuration))
+        return false;
+    Internal::UploadKind const kind = Internal::uploadKind(extension);
+    QString title = Internal::kindTitle(kind);
+    bool done = false;
+    switch (kind) {
+    case Internal::UploadSystem: {
+        auto const record = d->systemCorrection.dynamicCast<KVSystemCorrection>();
+        if (!record || record->isEmpty())
+            return false;
+        done = layer->uploadHeadCorrection(record.data());
+        if (done) {
+            QSharedPointer<KVSystemCorrection> const live = layer->headCorrection();
+            if (live && live != record)
+                live->setData(record->data());
+        }
+        break;
+    }
+    case Internal::UploadChromaticity: {
+        auto const record = d->chromaticityCorrection.dynamicCast<KVChromaticityCorrection>();
+        if (!record || record->isEmpty())
+            return false;
+        done = layer->uploadChromaticityCorrection(record.data());
+        if (done) {
+            QSharedPointer<KVChromaticityCorrection> const live = layer->chromaticityCorrection();
+            if (live && live != record)
+                live->setData(record->data());
+        }
+        break;
+    }
+    case Internal::UploadAccessory: {
+        auto const record = d->accessories.value(index);
+        auto const *image = dynamic_cast<KVAccessoryRadiometricCorrection const *>(record.data());
+        if (!image || image->isEmpty() || !layer->accessoryCorrections().contains(index))
+            return false;
+        title = Internal::elementTitle(image->name());
+        done = layer->uploadAccessoryCorrection(index, image);
+        if (done && layer->accessoryCorrections().value(index) != record)
+            layer->storeAccessoryCorrection(index, image->data());
+        break;
+    }
+    case Internal::UploadAperture: {
+        auto const record = d->apertures.value(index);
+        auto const *image = dynamic_cast<KVApertureRadiometricCorrection const *>(record.data());
+        if (!image || image->isEmpty() || !layer->apertureCorrections().contains(index))
+            return false;
+        title = Internal::elementTitle(image->name());
+        done = layer->uploadApertureCorrection(index, image);
+        if (done && layer->apertureCorrections().value(index) != record)
+            layer->storeApertureCorrection(index, image->data());
+        break;
+    }
+    default:
+        d->addError(Internal::tr("%1 is not a recognized item\n").arg(extension));
+        return false;
+    }
+    if (!done)
+        d->addError(Internal::uploadFailed(title));
+    return done;
 }
 
 bool KVArchive::open(QStringList const &paths)
 {
     d->errorText.clear();
     d->openedItems.clear();
+    d->otherMeterConfirmed = false;
     QStringList candidates;
     for (QString const &path : paths)
         d->collectArchiveFiles(path, candidates);
@@ -470,6 +1045,7 @@ bool KVArchive::open(QString const &path)
 {
     d->errorText.clear();
     d->openedItems.clear();
+    d->otherMeterConfirmed = false;
     d->resetImages();
     QStringList candidates;
     d->collectArchiveFiles(path, candidates);
@@ -487,8 +1063,9 @@ bool KVArchive::save(QString const &path, bool packed)
         // archive's own configuration.
         int modelNumber = 0;
         QByteArray serial;
-        KVConfiguration const *meterConfig = d->commandLayer ? d->commandLayer->config() : nullptr;
-        if (meterConfig) {
+        Internal::KVColorimeterPrivate *layer = d->layer();
+        KVConfiguration const *meterConfig = layer ? layer->config() : nullptr;
+        if (meterConfig && !meterConfig->isEmpty()) {
             modelNumber = meterConfig->modelNumber();
             serial = meterConfig->serialNumber();
         } else if (d->configuration) {
@@ -497,10 +1074,8 @@ bool KVArchive::save(QString const &path, bool packed)
         } else {
             return false;
         }
-        QString const name = QStringLiteral("%1%2.%3").arg(
-            QString::number(modelNumber), Internal::serialText(serial), Internal::ArchiveSuffix);
-        if (!Internal::isPlainName(name))
-            return false;
+        QString const name
+            = Internal::meterName(modelNumber, serial) + QLatin1Char('.') + Internal::ArchiveSuffix;
         return d->savePackedArchive(QDir(path).filePath(name));
     }
     if (info.suffix().startsWith(Internal::ArchiveSuffix))
@@ -510,14 +1085,13 @@ bool KVArchive::save(QString const &path, bool packed)
 
 bool KVArchive::containsArchive(QString const &folder) const
 {
-    if (!d->commandLayer)
+    Internal::KVColorimeterPrivate *layer = d->layer();
+    if (!layer)
         return false;
-    QString const model = QString::number(d->commandLayer->modelNumber());
-    QString const serial = Internal::serialText(d->commandLayer->serialNumber());
+    QString const base = Internal::meterName(layer->modelNumber(), layer->serialNumber());
     for (QString const &suffix : { Internal::NewConfigSuffix, Internal::ArchiveSuffix }) {
-        QString const name
-            = QCoreApplication::translate("QObject", "%1%2.%3").arg(model, serial, suffix);
-        QFileInfo const info(QDir::cleanPath(folder + QDir::separator() + name));
+        QFileInfo const info(
+            QDir::cleanPath(folder + QDir::separator() + base + QLatin1Char('.') + suffix));
         if (info.exists() && info.isFile())
             return true;
     }
@@ -565,9 +1139,10 @@ QList<QSharedPointer<Meter::IMeterCorrectionFactors>> KVArchive::correctionFacto
     return d->correctionFactors.values();
 }
 
+// Lookups of absent keys answer null and add nothing.
 QSharedPointer<Meter::IMeterCorrectionFactors> KVArchive::correctionFactors(int type) const
 {
-    return d->correctionFactors[type];
+    return d->correctionFactors.value(type);
 }
 
 QSharedPointer<Colorimeter::IColorimeterConfiguration> KVArchive::configuration() const
@@ -598,13 +1173,13 @@ QSharedPointer<Colorimeter::IWavelengthCorrection> KVArchive::wavelengthCorrecti
 QSharedPointer<Colorimeter::IApertureRadiometricCorrection>
 KVArchive::apertureRadiometricCorrection(short position) const
 {
-    return d->apertures[position];
+    return d->apertures.value(position);
 }
 
 QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
 KVArchive::accessoryRadiometricCorrection(short position) const
 {
-    return d->accessories[position];
+    return d->accessories.value(position);
 }
 
 QSharedPointer<Colorimeter::IColorimeterReferenceData> KVArchive::referenceData() const
@@ -626,6 +1201,16 @@ void KVArchive::setConfiguration(
 QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> &KVArchive::correctionFactorsMap()
 {
     return d->correctionFactors;
+}
+
+void KVArchive::confirmOtherMeter(bool confirmed)
+{
+    d->otherMeterConfirmed = confirmed;
+}
+
+bool KVArchive::isOtherMeterConfirmed() const
+{
+    return d->otherMeterConfirmed;
 }
 
 } // namespace Tovani

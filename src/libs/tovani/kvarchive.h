@@ -62,11 +62,25 @@ public:
     // The correction-factor sets by type, for callers that take them over.
     QMap<int, QSharedPointer<Meter::IMeterCorrectionFactors>> &correctionFactorsMap();
 
+    // Writing images of another meter (by model and serial number) into the
+    // attached meter is refused unless the user confirmed it; the restore
+    // pane asks. Each download and open withdraws the confirmation.
+    void confirmOtherMeter(bool confirmed = true);
+    bool isOtherMeterConfirmed() const;
+
+    // Writes the image this archive holds for a kind ("kvsystem", "kvchroma",
+    // "kvacc" or "kvape" with its position) into the attached meter, with
+    // read-back; the meter's command layer keeps the image afterwards. The
+    // correction-factor sets save through it: the image they changed is the
+    // one that must reach the meter.
+    bool uploadHeldImage(QString const &extension, short index);
+
     // The password of the zip entries; the "Archive/Password" setting
     // overrides the built-in default.
     static QByteArray password();
 
 private:
+    friend class Internal::KVArchivePrivate;
     Internal::KVArchivePrivate *d;
 };
 

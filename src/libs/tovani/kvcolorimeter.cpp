@@ -1,11 +1,13 @@
 #include "kvcolorimeter.h"
 
 #include "internal/kvcolorimeterprivate.h"
+#include "kvarchive.h"
 #include "kvconfiguration.h"
 #include "kvcorrection.h"
 #include "kvidentification.h"
 #include "kvsetup.h"
 #include "kvsystemconfiguration.h"
+#include "kvupgrade.h"
 
 #include <meter/busyhelper.h>
 
@@ -18,6 +20,7 @@ KVColorimeter::KVColorimeter()
     : m_layer(new Internal::KVColorimeterPrivate(this))
 {
     KVCalibrationBundle::setMeter(m_layer);
+    KVTools::setMeter(m_layer);
 }
 
 KVColorimeter::KVColorimeter(QByteArray const &model)
@@ -28,6 +31,7 @@ KVColorimeter::KVColorimeter(QByteArray const &model)
 
 KVColorimeter::~KVColorimeter()
 {
+    KVTools::setMeter(nullptr);
     KVCalibrationBundle::setMeter(nullptr);
     delete m_layer;
     m_layer = nullptr;
@@ -180,6 +184,16 @@ Meter::IReadingPtr KVColorimeter::reading() const
 {
     return m_layer->lastReading();
 }
+QSharedPointer<Meter::IMeterArchive> KVColorimeter::archive()
+{
+    return (new KVArchive(m_layer))->sharedSelf();
+}
+
+QSharedPointer<Meter::IMeterUpgrade> KVColorimeter::upgrade()
+{
+    return QSharedPointer<Meter::IMeterUpgrade>(new KVUpgrade(m_layer));
+}
+
 Colorimeter::IColorimeterConfiguration *KVColorimeter::configuration() const
 {
     return m_layer->config();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kvcalibrationbundle.h"
+#include "kvtools.h"
 
 #include <colorimeter/icolorimeter.h>
 
@@ -17,7 +18,7 @@ class KVColorimeterPrivate;
 // The meter class of the maker's colorimeters and spectroradiometers: a thin
 // front over its command layer, which holds the channel, the images and every
 // exchange with the instrument.
-class KVColorimeter : public Colorimeter::IColorimeter, public KVCalibrationBundle
+class KVColorimeter : public Colorimeter::IColorimeter, public KVCalibrationBundle, public KVTools
 {
     Q_OBJECT
 
@@ -27,6 +28,9 @@ public:
     ~KVColorimeter() override;
 
     static QList<QByteArray> supportedModels();
+    // Both the calibration bundle and the tools are handed the command layer;
+    // setMeter on the meter names the bundle's.
+    using KVCalibrationBundle::setMeter;
 
     QString version(int component) const override;
     int majorVersion(int component) const override;
@@ -50,6 +54,10 @@ public:
     bool measure(short start, short end);
     void abort() override;
     Meter::IReadingPtr reading() const override;
+    // A new backup archive over this meter's command layer on every call.
+    QSharedPointer<Meter::IMeterArchive> archive() override;
+    // A new firmware upgrade over this meter's command layer on every call.
+    QSharedPointer<Meter::IMeterUpgrade> upgrade() override;
     Colorimeter::IColorimeterConfiguration *configuration() const override;
     Colorimeter::IColorimeterSetup *setup() override;
     void saveSetup() override;
@@ -179,6 +187,89 @@ public:
     Colorimeter::UserCorrectionMode userCorrectionMode() const override;
     void setUserCorrectionMode(Colorimeter::UserCorrectionMode mode) override;
     unsigned short supportedMatrixVersion() const override;
+
+    // Corrections the instrument applies to its readings: sensitivity,
+    // emulation and temporal settings of the setup, matrix and match
+    // corrections, spectral-match corrections and the overall factor
+    // (kvcolorimetercorrections.cpp).
+    Colorimeter::SensitivityMode sensitivityMode() const override;
+    void setSensitivityMode(Colorimeter::SensitivityMode mode) override;
+    Colorimeter::MeterEmulation meterEmulation() const override;
+    void setMeterEmulation(Colorimeter::MeterEmulation emulation) override;
+    QString meterEmulationDescription(Colorimeter::MeterEmulation emulation) const override;
+    Colorimeter::TemporalMode temporalMode() const override;
+    void setTemporalMode(Colorimeter::TemporalMode mode) override;
+    double temporalSamplingRate() const override;
+    void setTemporalSamplingRate(double rate) override;
+    double minimumTemporalSamplingRate() const override;
+    double maximumTemporalSamplingRate() const override;
+    short temporalSampleCount() const override { return 0; }
+    void setTemporalSampleCount(short) override { }
+    short minimumTemporalSampleCount() const override { return 0; }
+    short maximumTemporalSampleCount() const override { return 0; }
+    Colorimeter::TemporalFilterMode temporalFilterMode() const override;
+    void setTemporalFilterMode(Colorimeter::TemporalFilterMode mode) override;
+    double maximumFlickerSearchFrequency() const override;
+    void setMaximumFlickerSearchFrequency(double frequency) override;
+    QList<QSharedPointer<Spectrane::RMatrix>> matrixCorrections(short accessory) const override;
+    void setMatrixCorrections(short accessory,
+                              QList<QSharedPointer<Spectrane::RMatrix>> const &matrices) override;
+    short matrixCorrectionCount(short accessory) const override;
+    QSharedPointer<Spectrane::RMatrix> matrixCorrection(short accessory,
+                                                        short index) const override;
+    void setMatrixCorrection(short accessory, short index,
+                             Spectrane::RMatrix const &matrix) override;
+    short currentMatrixCorrection(short accessory) const override;
+    void setMatrixCorrection(short accessory, short index) const override;
+    short maximumMatrixCorrectionCount() const override { return 20; }
+    short maximumMatrixNameLength() const override { return 26; }
+    short matchCorrectionCount(short accessory) const override;
+    short currentMatchCorrection(short accessory) const override;
+    void setMatchCorrection(short accessory, short index) const override;
+    short maximumMatchCorrectionCount() const override;
+    QList<QSharedPointer<Spectrane::MatchCorrection>>
+    matchCorrections(short accessory) const override;
+    void
+    setMatchCorrections(short accessory,
+                        QList<QSharedPointer<Spectrane::MatchCorrection>> const &list) override;
+    QSharedPointer<Spectrane::MatchCorrection> matchCorrection(short accessory,
+                                                               short index) const override;
+    void setMatchCorrection(short accessory, short index,
+                            Spectrane::MatchCorrection const &correction) override;
+    QList<QSharedPointer<Spectrane::SpectralMatchCorrection>>
+    spectralMatchCorrections(short accessory) const override;
+    void setSpectralMatchCorrections(
+        short accessory,
+        QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &list) override;
+    QSharedPointer<Spectrane::SpectralMatchCorrection>
+    spectralMatchCorrection(short accessory, short index) const override;
+    void setSpectralMatchCorrection(short accessory, short index,
+                                    Spectrane::SpectralMatchCorrection const &correction) override;
+    float overallFactor() const override;
+    void setOverallFactor(float factor) override;
+
+    // User colour-matching functions (CIE data blocks 7 to 15) and the
+    // reference CIE data blocks 0 to 18.
+    bool supportsUserColorMatchingFunctions() const override;
+    Spectrane::ColorMatchingFunction
+    colorMatchingFunction(Colorimeter::ColorMatchingFunctionTableType) const override
+    {
+        return {};
+    }
+    QString colorMatchingFunctionName(Colorimeter::ColorMatchingFunctionTableType) const override
+    {
+        return {};
+    }
+    short maximumUserColorMatchingFunctions() const override;
+    QString userColorMatchingFunctionName(short index) const override;
+    Spectrane::ColorMatchingFunction userColorMatchingFunction(short index) const override;
+    void setUserColorMatchingFunctionName(short, QString const &) override { }
+    void setUserColorMatchingFunction(short index,
+                                      Spectrane::ColorMatchingFunction const &function) override;
+    QList<Spectrane::ColorMatchingFunction> userColorMatchingFunctions() const override;
+    short referenceCIEDataCount() const override { return 19; }
+    QSharedPointer<Colorimeter::ICIEData> referenceCIEData(short index) const override;
+    void setReferenceCIEData(short index, QSharedPointer<Colorimeter::ICIEData> data) override;
 
     // The current measurement settings as label and value texts.
     QList<QPair<QString, QString>> setupParameters() const override;

@@ -28,6 +28,10 @@ public:
         return self;
     }
 
+    // The owning pointer when there is one, without ever making one: for
+    // code that may run before the creator took ownership.
+    QSharedPointer<T> currentSelf() const { return m_self.toStrongRef(); }
+
 private:
     QWeakPointer<T> m_self;
     // Once owned, an expired weak pointer means the object is being destroyed:

@@ -1,46 +1,107 @@
-// Opens arbitrary bytes as a packed meter archive from a file in a temporary
-// folder, then writes whatever was accepted back as item files. Nothing may
-// crash, and no file may appear outside the output folder.
+// Opens arbitrary bytes as a packed meter archive, in memory: the zip reader,
+// the records and the six correction-factor sets built over what was
+// accepted. The sets are read, edited, reset and saved (a detached archive
+// reaches no meter, so nothing may be written); the archive is saved packed
+// into memory and must open again with the same images.
 
+#include <tovani/internal/kvarchiveprivate.h>
 #include <tovani/kvarchive.h>
 
+#include <colorimeter/icolorimeterconfiguration.h>
+#include <colorimeter/icorrectionfactors.h>
+#include <colorimeter/iradiometriccorrection.h>
+#include <colorimeter/isystemcorrection.h>
+#include <meter/imetercorrectionfactors.h>
+
+#include <spectrane/tristimulus.h>
+
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
 
+using Tovani::KVArchive;
+using Tovani::Internal::KVArchivePrivate;
+
+namespace {
+
+QSharedPointer<KVArchive> newArchive()
+{
+    return (new KVArchive)->sharedSelf().dynamicCast<KVArchive>();
+}
+
+// A folder no set may write into: the saves must fail before any file.
+QDir const nowhere(QStringLiteral("/nonexistent/fuzz-archive-sets"));
+
+void exerciseSets(KVArchive &archive, int seed)
+{
+    for (auto const &set : archive.correctionFactorsList()) {
+        if (!set)
+            std::abort();
+        if (auto *p = dynamic_cast<Colorimeter::IPhotometricCorrectionFactors *>(set.data())) {
+            for (short i = -1; i <= p->factorCount(); ++i) {
+                (void)p->factorName(i);
+                p->setPhotometricFactor(i, p->photometricFactor(i) * (1 + seed % 3));
+            }
+        } else if (auto *c
+                   = dynamic_cast<Colorimeter::IChromaticityCorrectionFactors *>(set.data())) {
+            for (short i = -1; i <= c->factorCount(); ++i)
+                c->setChromaticityFactor(i, Spectrane::XYZ(0.5 + seed % 5));
+        } else if (auto *r = dynamic_cast<Colorimeter::IRangeCorrectionFactors *>(set.data())) {
+            for (short range = -1; range <= r->rangeCount(); ++range)
+                r->setRangeFactor(range, r->filterType(range), short(seed % 3),
+                                  r->rangeFactor(range, Colorimeter::FilterType(0), 0) + 1);
+        } else if (auto *d = dynamic_cast<Colorimeter::IDarkCorrectionFactors *>(set.data())) {
+            for (short range = -1; range <= d->rangeCount(); ++range)
+                d->setDarkFactor(range, d->filterType(range), short(seed % 3), seed * 977);
+        } else if (auto *e
+                   = dynamic_cast<Colorimeter::IExposureLinearityCorrectionFactors *>(set.data())) {
+            for (int zone = -1; zone <= e->zoneCount(); ++zone)
+                e->setExposureLinearityFactor(zone, e->exposure(zone) + seed);
+        } else if (auto *t = dynamic_cast<Colorimeter::ITemperatureLinearityCorrectionFactors *>(
+                       set.data())) {
+            for (int zone = -1; zone <= t->zoneCount(); ++zone)
+                t->setTemperatureLinearityFactor(zone, t->temperature(zone) - seed);
+        }
+        bool const changed = set->isModified();
+        if (set->save(nowhere) && changed)
+            std::abort(); // a save that reached no meter cannot have succeeded
+        set->reset();
+        set->load();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    static QTemporaryDir root;
-    static QString const input = root.filePath(QStringLiteral("in/610SN42.archive"));
-    static QString const output = root.filePath(QStringLiteral("out"));
-    static bool const prepared = QDir().mkpath(root.filePath(QStringLiteral("in")));
-    if (!root.isValid() || !prepared)
+    QByteArray bytes(reinterpret_cast<char const *>(data), int(size));
+    QBuffer input(&bytes);
+    input.open(QIODevice::ReadOnly);
+
+    QSharedPointer<KVArchive> const archive = newArchive();
+    KVArchivePrivate *d = KVArchivePrivate::of(archive.data());
+    if (!d->openPackedDevice(&input, QStringLiteral("610SN42.archive")))
+        return 0;
+    exerciseSets(*archive, size % 7);
+
+    // What was accepted, saved into memory, opens again with the same images.
+    QByteArray saved;
+    QBuffer output(&saved);
+    output.open(QIODevice::WriteOnly);
+    if (!d->savePackedDevice(&output))
         std::abort();
-
-    {
-        QFile file(input);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        file.write(reinterpret_cast<char const *>(data), qint64(size));
-    }
-
-    QSharedPointer<Tovani::KVArchive> archive
-        = (new Tovani::KVArchive)->sharedSelf().dynamicCast<Tovani::KVArchive>();
-    if (archive->open(input)) {
-        QDir().mkpath(output);
-        archive->save(output, false);
-        archive->save(output, true);
-        QDir(output).removeRecursively();
-    }
-    archive->open(root.filePath(QStringLiteral("in")));
-
-    QStringList const top
-        = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    if (top != QStringList { QStringLiteral("in") })
+    output.close();
+    output.open(QIODevice::ReadOnly);
+    QSharedPointer<KVArchive> const reopened = newArchive();
+    QString const name = KVArchivePrivate::baseName(*archive->configuration()) + ".archive";
+    if (!KVArchivePrivate::of(reopened.data())->openPackedDevice(&output, name))
+        std::abort();
+    if (reopened->configuration()->data() != archive->configuration()->data()
+        || bool(reopened->systemCorrection()) != bool(archive->systemCorrection())
+        || reopened->openedItems().size() != archive->openedItems().size())
         std::abort();
     return 0;
 }

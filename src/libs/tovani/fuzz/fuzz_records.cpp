@@ -3,6 +3,7 @@
 // so that the getters and setters run over arbitrary content and with
 // arbitrary indices.
 
+#include <tovani/internal/firmwarerecords.h>
 #include <tovani/kvaccessory.h>
 #include <tovani/kvaperture.h>
 #include <tovani/kvbandwidth.h>
@@ -36,6 +37,7 @@
 #include <QtEndian>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 using namespace Tovani;
@@ -348,15 +350,49 @@ void exerciseLookup(QByteArray const &raw, Parameters &p)
     lookup.setModel(raw.left(12));
 }
 
+// The firmware records as the upgrade reads them back from a meter, the
+// status replies it judges and the tunnel reply of the factory tools.
+void exerciseFirmware(QByteArray const &raw, Parameters &p)
+{
+    using namespace Tovani::Internal;
+    sFirmwarePage page;
+    page.take(framed(raw, 5120, 5118));
+    (void)page.isSealed();
+    (void)page.pageData(page.validCount());
+    page.setPage(raw, p.next(), p.next());
+    page.seal();
+    if (!page.isSealed())
+        std::abort();
+    sFirmwareSignatures signatures;
+    signatures.take(raw);
+    signatures.take(framed(raw, 1024, 1020));
+    (void)signatures.hasHeaderOf(sFirmwareSignatures());
+    quint16 const crc[3] = { quint16(p.next()), quint16(p.next()), quint16(p.next()) };
+    signatures.setSlot0(quint32(p.next()), crc, quint32(p.next()));
+    (void)signatures.coveredLength();
+    sBootDirective boot;
+    boot.take(framed(raw, 1024, 1020));
+    boot.prepare(quint32(p.next()));
+    (void)boot.blockCount();
+    (void)coveredFirmware(raw);
+    (void)replyReadsAsZero(raw.left(2));
+    QByteArray const reply = framed(raw, 256, -1);
+    QByteArray const request = tunnelRequest(quint16(p.next() % 6));
+    (void)tunnelEchoMatches(request, reply);
+    (void)tunnelEchoMatches(request, raw);
+    (void)tunnelSerialNumber(reply);
+    (void)tunnelSerialNumber(raw);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using Exercise = void (*)(QByteArray const &, Parameters &);
     static Exercise const exercises[]
-        = { exerciseElements,     exerciseSmallCorrections, exerciseLinearity,
-            exerciseChromaticity, exerciseSystem,           exerciseWavelength,
-            exerciseRadiometric,  exerciseReference,        exerciseLookup };
+        = { exerciseElements, exerciseSmallCorrections, exerciseLinearity,   exerciseChromaticity,
+            exerciseSystem,   exerciseWavelength,       exerciseRadiometric, exerciseReference,
+            exerciseLookup,   exerciseFirmware };
     int const count = int(sizeof exercises / sizeof exercises[0]);
 
     QByteArray const raw(reinterpret_cast<char const *>(data), int(qMin<size_t>(size, 1 << 16)));

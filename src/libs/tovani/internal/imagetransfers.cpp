@@ -118,7 +118,7 @@ constexpr ImageFamily Chromaticity { 21,
                                      KVChromaticityCorrection::ImageSize,
                                      AnyFirmware,
                                      "Error verifying chromaticity correction.",
-                                     nullptr };
+                                     "No chromaticity correction available for upload." };
 constexpr ImageFamily Head { 15,
                              16,
                              0,
@@ -128,7 +128,7 @@ constexpr ImageFamily Head { 15,
                              KVSystemCorrection::ImageSize,
                              AnyFirmware,
                              "Error verifying system correction.",
-                             nullptr };
+                             "No system correction available for upload." };
 constexpr ImageFamily Reference { 48,
                                   49,
                                   0,
@@ -138,7 +138,7 @@ constexpr ImageFamily Reference { 48,
                                   KVReferenceData::ImageSize,
                                   AnyFirmware,
                                   "Error verifying reference data.",
-                                  nullptr };
+                                  "No reference data available for upload." };
 constexpr ImageFamily Wavelength { 54,
                                    55,
                                    3,
@@ -657,52 +657,83 @@ bool KVColorimeterPrivate::downloadBandwidthCorrection()
 
 // Uploads
 
+// A record that is missing or holds the empty image (a refused or failed
+// download leaves one cached) is nothing to upload: sending it would write
+// the empty default over what the meter holds. It is reported with -104.
+namespace {
+
+template<typename Record> bool holdsImage(Record const *record)
+{
+    return record && !record->isEmpty();
+}
+
+} // namespace
+
 bool KVColorimeterPrivate::uploadChromaticityCorrection()
 {
-    if (!cachedChromaticityCorrection)
-        return false;
-    QByteArray const image = cachedChromaticityCorrection->data();
-    return uploadImage(Chromaticity, 0, &image);
+    return uploadChromaticityCorrection(cachedChromaticityCorrection.data());
+}
+
+bool KVColorimeterPrivate::uploadChromaticityCorrection(KVChromaticityCorrection const *record)
+{
+    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
+    return uploadImage(Chromaticity, 0, holdsImage(record) ? &image : nullptr);
 }
 
 bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
 {
-    KVSystemCorrection *source = record ? record : cachedHeadCorrection.data();
-    if (!source)
-        return false;
-    QByteArray const image = source->data();
-    return uploadImage(Head, 0, &image);
+    KVSystemCorrection const *source = record ? record : cachedHeadCorrection.data();
+    QByteArray const image = holdsImage(source) ? source->data() : QByteArray();
+    return uploadImage(Head, 0, holdsImage(source) ? &image : nullptr);
 }
 
 bool KVColorimeterPrivate::uploadReferenceData()
 {
-    if (!cachedReferenceData)
-        return false;
-    QByteArray const image = cachedReferenceData->data();
-    return uploadImage(Reference, 0, &image);
+    return uploadReferenceData(cachedReferenceData.data());
+}
+
+bool KVColorimeterPrivate::uploadReferenceData(KVReferenceData const *record)
+{
+    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
+    return uploadImage(Reference, 0, holdsImage(record) ? &image : nullptr);
 }
 
 bool KVColorimeterPrivate::uploadWavelengthCorrection(short index)
 {
-    auto const record = wavelengthCorrectionCache.value(index);
-    QByteArray const image = record ? record->data() : QByteArray();
-    return uploadImage(Wavelength, index, record ? &image : nullptr);
+    return uploadWavelengthCorrection(index, wavelengthCorrectionCache.value(index).data());
+}
+
+bool KVColorimeterPrivate::uploadWavelengthCorrection(short index,
+                                                      Meter::IMeterCorrection const *record)
+{
+    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
+    return uploadImage(Wavelength, index, holdsImage(record) ? &image : nullptr);
 }
 
 // A store the meter refused is reported; going on to the reload and the
 // comparison would otherwise hide it behind a successful upload.
 bool KVColorimeterPrivate::uploadAccessoryCorrection(short index)
 {
-    auto const record = accessoryCorrectionCache.value(index);
-    QByteArray const image = record ? record->data() : QByteArray();
-    return uploadImage(Accessory, index, record ? &image : nullptr);
+    return uploadAccessoryCorrection(index, accessoryCorrectionCache.value(index).data());
+}
+
+bool KVColorimeterPrivate::uploadAccessoryCorrection(short index,
+                                                     Meter::IMeterCorrection const *record)
+{
+    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
+    return uploadImage(Accessory, index, holdsImage(record) ? &image : nullptr);
 }
 
 bool KVColorimeterPrivate::uploadApertureCorrection(short index)
 {
-    auto const record = apertureCorrectionCache.value(index);
-    QByteArray const image = record ? record->data() : QByteArray();
-    return uploadImage(Aperture, index, record ? &image : nullptr);
+    return uploadApertureCorrection(index, apertureCorrectionCache.value(index).data());
+}
+
+bool KVColorimeterPrivate::uploadApertureCorrection(short index,
+                                                    Meter::IMeterCorrection const *record)
+{
+    QByteArray const image = holdsImage(record) ? record->data() : QByteArray();
+    return uploadImage(Aperture, index, holdsImage(record) ? &image : nullptr);
 }
 
 bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
@@ -710,6 +741,41 @@ bool KVColorimeterPrivate::uploadSpectralMatchCorrection(
 {
     QByteArray const image = correction ? correction->data() : QByteArray();
     return uploadImage(Accessory, index, correction ? &image : nullptr, false);
+}
+
+namespace {
+
+template<typename Record, typename Editor, typename Interface>
+void storeIntoCache(QMap<short, QSharedPointer<Interface>> &cache, short index,
+                    QByteArray const &image)
+{
+    if (auto *editor = dynamic_cast<Editor *>(cache.value(index).data())) {
+        editor->setData(image);
+        return;
+    }
+    cache.insert(index, QSharedPointer<Interface>(new Record(image)));
+}
+
+} // namespace
+
+void KVColorimeterPrivate::storeWavelengthCorrection(short index, QByteArray const &image)
+{
+    storeIntoCache<KVWavelengthCorrection, Colorimeter::Internal::IWavelengthCorrectionEditor>(
+        wavelengthCorrectionCache, index, image);
+}
+
+void KVColorimeterPrivate::storeAccessoryCorrection(short index, QByteArray const &image)
+{
+    storeIntoCache<KVAccessoryRadiometricCorrection,
+                   Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor>(
+        accessoryCorrectionCache, index, image);
+}
+
+void KVColorimeterPrivate::storeApertureCorrection(short index, QByteArray const &image)
+{
+    storeIntoCache<KVApertureRadiometricCorrection,
+                   Colorimeter::Internal::IApertureRadiometricCorrectionEditor>(
+        apertureCorrectionCache, index, image);
 }
 
 // An empty block is refused before anything is sent.
@@ -735,10 +801,19 @@ bool KVColorimeterPrivate::uploadCIEData(short id)
 
 bool KVColorimeterPrivate::uploadLookupData()
 {
+    return uploadLookupData(cachedLookupData.data());
+}
+
+bool KVColorimeterPrivate::uploadLookupData(KVLookupData *record)
+{
+    if (!record || !firmwareAllows(ColourTables.minimumMinor))
+        return false;
     Meter::BusyHelper guard(m_owner);
     bool any = false;
-    for (short id = 0; id < LookupBlocks; ++id)
-        any = uploadCIEData(id) || any;
+    for (short id = 0; id < LookupBlocks; ++id) {
+        KVCIEData block = record->CIEData(CIEDataIds(id));
+        any = uploadCIEData(id, block) || any;
+    }
     return any;
 }
 
@@ -995,11 +1070,20 @@ KVColorimeterPrivate::AccessoryCorrections const &KVColorimeterPrivate::matchCor
     return spectralMatchCache;
 }
 
-void KVColorimeterPrivate::setMatchCorrection(
+// The cache takes the record only once the meter holds it: after a refused
+// upload it keeps what the meter still has.
+bool KVColorimeterPrivate::setMatchCorrection(
     short index, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction)
 {
-    uploadSpectralMatchCorrection(short(SpectralMatchBase - index), correction);
+    if (!uploadSpectralMatchCorrection(short(SpectralMatchBase - index), correction))
+        return false;
     spectralMatchCache.insert(index, correction);
+    return true;
+}
+
+void KVColorimeterPrivate::dropUserColorMatchingFunction(short index)
+{
+    userCmfCache.remove(index);
 }
 
 } // namespace Internal

@@ -10,6 +10,7 @@
 #include "../kvsetup.h"
 #include "../kvsystemconfiguration.h"
 #include "../kvsystemcorrection.h"
+#include "firmwarerecords.h"
 #include "imagebuffer.h"
 
 #include <meter/asciimessage.h>
@@ -206,15 +207,9 @@ KVColorimeterPrivate::KVColorimeterPrivate(Colorimeter::IColorimeter *owner)
     , m_owner(owner)
     , m_configuration(new KVConfiguration)
     , m_setup(new KVSetup)
-    , m_firmwareSignature(1024, '\0')
+    , m_firmwareSignatures(new sFirmwareSignatures)
 {
     setParent(owner);
-    ImageBuffer signature(1024);
-    signature.setU16(0, 1024);
-    signature.setU16(4, 1020);
-    signature.setU16(6, 1);
-    signature.setU16(1020, EndMarker);
-    m_firmwareSignature = signature.bytes();
     if (owner)
         channel = owner->channel();
     connect(m_setup.data(), &Meter::IMeterSetup::changed, this, &KVColorimeterPrivate::setupChanged,

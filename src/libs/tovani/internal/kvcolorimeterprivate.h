@@ -19,7 +19,8 @@
 
 namespace Meter {
 class IMessage;
-}
+class IMeterCorrection;
+} // namespace Meter
 
 namespace Spectrane {
 class ColorMatchingFunction;
@@ -53,6 +54,7 @@ namespace Internal {
 
 struct FlashRule;
 struct ImageFamily;
+struct sFirmwareSignatures;
 
 // The command layer of one of the maker's meters: it holds the channel and
 // the cached instrument images, builds every binary command, runs it on the
@@ -67,6 +69,8 @@ public:
 
     bool executeMessage(Meter::IMessage &message, short attempts);
     bool checkVersion(int major, int minor);
+    // The meter front that owns this layer; null for a layer made without one.
+    Colorimeter::IColorimeter *meter() const { return m_owner; }
 
     KVConfiguration *config() const;
     KVSetup *setup() const;
@@ -185,7 +189,7 @@ public:
     KVLookupData *lookupData();
     AccessoryCorrections const &matchCorrections();
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> matchCorrection(short index);
-    void setMatchCorrection(
+    bool setMatchCorrection(
         short index,
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> const &correction);
     int maxUserColorMatchingFunctions() const { return 3; }
@@ -200,6 +204,38 @@ public:
     // to update.
     void updateAccessoryCalibFromMatrices() { }
     bool isSystemConfigurationModified() const { return m_systemConfigurationChanged.load(); }
+
+    // Verified uploads of a record other than the cached one (a copy being
+    // restored): on success the caller lets the cache take the bytes.
+    bool uploadChromaticityCorrection(KVChromaticityCorrection const *record);
+    bool uploadReferenceData(KVReferenceData const *record);
+    bool uploadLookupData(KVLookupData *record);
+    bool uploadWavelengthCorrection(short index, Meter::IMeterCorrection const *record);
+    bool uploadAccessoryCorrection(short index, Meter::IMeterCorrection const *record);
+    bool uploadApertureCorrection(short index, Meter::IMeterCorrection const *record);
+    // The cache takes an image the meter has verified: into its record of
+    // the right class, else into a new one.
+    void storeWavelengthCorrection(short index, QByteArray const &image);
+    void storeAccessoryCorrection(short index, QByteArray const &image);
+    void storeApertureCorrection(short index, QByteArray const &image);
+    // A user function just written is read again on its next use.
+    void dropUserColorMatchingFunction(short index);
+
+    // The hardware tunnel of the factory tools (0x0E40): the interface test
+    // and the remote hardware's serial number.
+    bool testRemoteHardwareInterface();
+    bool readRemoteHardwareSerialNumber(QByteArray &serial);
+    bool writeRemoteHardwareSerialNumber(QByteArray &serial);
+    bool compareRemoteHardwareSerialNumber(QByteArray &serial);
+
+    // Firmware commands. The upgrade runs its exchanges through
+    // firmwareCommand, which leaves the meter's status alone.
+    bool firmwareCommand(short code, QByteArray const &payload, int replyLength, int readWait,
+                         QByteArray *reply);
+    bool uploadFirmwareSignatures(sFirmwareSignatures *record);
+    bool downloadFirmwareSignatures(sFirmwareSignatures *record);
+    bool testFirmwareSignatures();
+    bool initFirmwareSignatures(sFirmwareSignatures *record);
 
     // Measuring.
     bool measure(bool keepOptions);
@@ -235,6 +271,7 @@ private:
     bool command(short code, QByteArray const &payload, int replyLength, int readWait,
                  QByteArray *reply, int pause = 10, short attempts = 3);
     bool statusWordCommand(short code, int readWait, short *word);
+    bool remoteSerialNumber(quint16 subCommand, QByteArray &serial, char const *failureText);
     // The image transfers: one path for every family (imagetransfers.cpp).
     using ImageSink = std::function<bool(QByteArray const &image)>;
     bool firmwareAllows(int minimumMinor);
@@ -261,7 +298,7 @@ private:
     QScopedPointer<KVIdentification> m_identification;
     mutable std::mutex m_readingLock; // guards m_lastReading
     Meter::IReadingPtr m_lastReading;
-    QByteArray m_firmwareSignature;
+    QScopedPointer<sFirmwareSignatures> m_firmwareSignatures;
     std::atomic<quint8> m_setupChangeMask { 0 };
     std::atomic<bool> m_setupFlashPending { false };
     std::atomic<bool> m_systemConfigurationChanged { false };

@@ -54,6 +54,13 @@ quint16 recordCode(quint16 modelNumber)
     }
 }
 
+quint32 u32(QByteArray const &bytes, int offset)
+{
+    if (offset < 0 || offset + 4 > bytes.size())
+        return 0;
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
 namespace {
 
 QByteArray framed(int size, int markerOffset)
@@ -128,6 +135,90 @@ QByteArray configuration(Meter const &meter)
     }
     setU32(image, 4512 + 44, 1000);
     setU32(image, 4512 + 48, meter.maximumExposureMicroseconds);
+    placeElements(image, meter);
+    return image;
+}
+
+namespace {
+
+// Element records share their header: size word, identifier index at 8, a
+// 17-character name at 10, an enabled word and the end marker last.
+QByteArray elementRecord(int size, Element const &element, int enabledOffset)
+{
+    QByteArray record = framed(size, size - 2);
+    setU16(record, 6, size == 116 ? 1 : 0);
+    setU16(record, 8, quint16(element.id));
+    setText(record, 10, element.name, 17);
+    setU16(record, enabledOffset, 1);
+    return record;
+}
+
+// First entry, room and count field of a configuration list.
+struct ElementTable
+{
+    int offset, size, room, countField;
+};
+
+void placeTable(QByteArray &image, ElementTable const &table, QList<Element> const &elements,
+                bool accessories)
+{
+    int const count = qMin(elements.size(), table.room);
+    for (int i = 0; i < count; ++i) {
+        QByteArray record = elementRecord(table.size, elements.at(i), table.size == 116 ? 56 : 28);
+        if (accessories)
+            setU16(record, 36, quint16(elements.at(i).type));
+        image.replace(table.offset + table.size * i, table.size, record);
+    }
+    setU16(image, table.countField, quint16(count));
+}
+
+} // namespace
+
+void placeElements(QByteArray &configuration, Meter const &meter)
+{
+    if (configuration.size() != 9216)
+        return;
+    placeTable(configuration, { 1028, 116, 20, 8300 }, meter.accessories, true);
+    placeTable(configuration, { 100, 116, 8, 8304 }, meter.apertures, false);
+    placeTable(configuration, { 6048, 52, 8, 7296 }, meter.ranges, false);
+}
+
+QByteArray systemCorrection()
+{
+    QByteArray image = framed(1024, 1020);
+    setU16(image, 4, 1012);
+    setU16(image, 6, 1);
+    return image;
+}
+
+QByteArray chromaticityCorrection()
+{
+    QByteArray image = framed(3072, 3068);
+    setU16(image, 6, 1);
+    return image;
+}
+
+QByteArray referenceData()
+{
+    QByteArray image = framed(6144, 6142);
+    setU16(image, 4, 1011);
+    setU16(image, 6, 1);
+    return image;
+}
+
+QByteArray radiometricCorrection(QByteArray const &name)
+{
+    QByteArray image = framed(2048, 2044);
+    setU16(image, 6, 1);
+    setText(image, 10, name, 17);
+    setF32(image, 48, 1.0f); // absolute factor, mode 1
+    setF32(image, 56, 1.0f); // absolute factor, mode 0
+    for (int filter = 0; filter < 5; ++filter)
+        setF32(image, 64 + 4 * filter, 1.0f); // chromaticity factors
+    setU32(image, 424, 0xABCDEF00u);
+    setU32(image, 2032, 0xABCDEF01u);
+    for (int i = 0; i < 401; ++i)
+        setF32(image, 428 + 4 * i, 1.0f);
     return image;
 }
 
@@ -213,6 +304,95 @@ QByteArray temporalBlock(int type, quint16 sample)
     for (int i = 0; i < samples; ++i)
         setU16(block, 8 + 2 * i, quint16(sample + (i % 5)));
     return block;
+}
+
+} // namespace KVImages
+
+namespace KVImages {
+
+namespace {
+
+// Bit by bit, unlike the driver's table: the two must agree.
+quint16 crcArcStep(quint16 crc, quint8 byte)
+{
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit)
+        crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    return crc;
+}
+
+} // namespace
+
+void crc16Array3(QByteArray const &bytes, int wordCount, quint16 results[3])
+{
+    results[0] = results[1] = results[2] = 0;
+    int const count = qMin(4 * wordCount, int(bytes.size()) / 4 * 4);
+    for (int i = 0; i < count; ++i) {
+        quint8 const byte = quint8(bytes.at(i));
+        results[0] = crcArcStep(results[0], byte);
+        results[1 + (i & 1)] = crcArcStep(results[1 + (i & 1)], byte);
+    }
+}
+
+namespace {
+
+// Words covered and place of the three CRC words of a firmware record.
+bool sealGeometry(QByteArray const &record, int *words, int *crcOffset)
+{
+    if (record.size() == 1024) {
+        *words = 253;
+        *crcOffset = 1014;
+        return true;
+    }
+    if (record.size() == 5120) {
+        *words = 1277;
+        *crcOffset = 5112;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void sealFirmwareRecord(QByteArray &record)
+{
+    int words = 0, crcOffset = 0;
+    if (!sealGeometry(record, &words, &crcOffset))
+        return;
+    quint16 crc[3];
+    crc16Array3(record, words, crc);
+    for (int i = 0; i < 3; ++i)
+        setU16(record, crcOffset + 2 * i, crc[i]);
+}
+
+bool isSealed(QByteArray const &record)
+{
+    int words = 0, crcOffset = 0;
+    if (!sealGeometry(record, &words, &crcOffset))
+        return false;
+    quint16 crc[3];
+    crc16Array3(record, words, crc);
+    for (int i = 0; i < 3; ++i) {
+        if (u16(record, crcOffset + 2 * i) != crc[i])
+            return false;
+    }
+    return true;
+}
+
+QByteArray firmwareSignatures()
+{
+    QByteArray record = framed(1024, 1020);
+    setU16(record, 4, 1020);
+    setU16(record, 6, 1);
+    for (int slot = 0; slot < 6; ++slot) {
+        int const base = 8 + 128 * slot;
+        setU16(record, base, 128);
+        setU16(record, base + 4, 1019);
+        setU16(record, base + 6, 1);
+        setU16(record, base + 126, 0xABCD);
+    }
+    sealFirmwareRecord(record);
+    return record;
 }
 
 } // namespace KVImages

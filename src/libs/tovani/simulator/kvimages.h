@@ -1,11 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 // Instrument images of a KV meter, built field by field from their layouts,
 // for the simulated meter and the tests.
 namespace KVImages {
+
+// An optical element the configuration lists: its display name, the id the
+// setup stores and, for accessories, 0 (primary) or 1 (add-on).
+struct Element
+{
+    QByteArray name;
+    qint16 id = 0;
+    qint16 type = 0;
+};
 
 struct Meter
 {
@@ -19,12 +29,29 @@ struct Meter
     quint16 minorVersion = 40;
     bool asyncMeasurement = true;
     quint32 maximumExposureMicroseconds = 5000000;
+    // The configuration's lists, in order; accessory and aperture positions
+    // are the transfer indexes of their radiometric corrections. The ranges
+    // are those of the primary sensor (its speeds on meter type 102).
+    QList<Element> accessories;
+    QList<Element> apertures;
+    QList<Element> ranges;
 };
 
 QByteArray identification(Meter const &meter);
 // The structure table with every compared word as the driver expects it.
 QByteArray structureTable();
 QByteArray configuration(Meter const &meter);
+// Writes the meter's accessories, apertures and ranges into a configuration
+// image: their 116- and 52-byte element records and the list counts.
+void placeElements(QByteArray &configuration, Meter const &meter);
+// Minimal valid correction images: the system correction (1024 bytes), the
+// chromaticity correction (3072) and the reference data (6144).
+QByteArray systemCorrection();
+QByteArray chromaticityCorrection();
+QByteArray referenceData();
+// A 2048-byte radiometric correction image carrying `name`, with neutral
+// factors (1.0) and an empty correction spectrum.
+QByteArray radiometricCorrection(QByteArray const &name);
 QByteArray setup(Meter const &meter);
 // Measurement status record: `running` non-zero while the measurement runs.
 QByteArray status(quint32 running, qint16 error);
@@ -42,9 +69,21 @@ QByteArray temporalBlock(int type, quint16 sample);
 // other number stands for itself.
 quint16 recordCode(quint16 modelNumber);
 
+// The firmware records of the upgrade commands, each with its three CRC-16
+// words filled in: the default signature record (1024 bytes), a boot
+// directive (1024) and a firmware page (5120).
+QByteArray firmwareSignatures();
+// Recomputes the CRC-16 words of a 1024- or 5120-byte firmware record.
+void sealFirmwareRecord(QByteArray &record);
+bool isSealed(QByteArray const &record);
+// CRC-16/ARC of every byte, of the bytes at even and at odd offsets of the
+// first `wordCount` 4-byte words.
+void crc16Array3(QByteArray const &bytes, int wordCount, quint16 results[3]);
+
 void setU16(QByteArray &bytes, int offset, quint16 value);
 void setU32(QByteArray &bytes, int offset, quint32 value);
 void setF32(QByteArray &bytes, int offset, float value);
 quint16 u16(QByteArray const &bytes, int offset);
+quint32 u32(QByteArray const &bytes, int offset);
 
 } // namespace KVImages

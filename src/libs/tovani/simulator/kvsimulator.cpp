@@ -55,6 +55,7 @@ KVSimulator::KVSimulator(KVImages::Meter const &meter, QObject *parent)
     , m_colorRecord(KVImages::colorRecord(meter, 42.f))
     , m_spectralRecord(KVImages::spectralRecord(meter, 0.5f))
 {
+    seedElementCorrections(meter);
     m_peer.setHandler(
         [this](QByteArray const &pending, PeerAction *action) { return handle(pending, action); });
 }
@@ -82,6 +83,23 @@ QString KVSimulator::ptyPath() const
 }
 
 #define KV_LOCKED std::lock_guard<std::mutex> locker(m_lock)
+
+// Every accessory and aperture of the configuration has its radiometric
+// correction, named after the element, at its list position.
+void KVSimulator::seedElementCorrections(KVImages::Meter const &meter)
+{
+    KV_LOCKED;
+    for (int i = 0; i < meter.accessories.size(); ++i) {
+        QByteArray const image = KVImages::radiometricCorrection(meter.accessories.at(i).name);
+        m_working[qMakePair(short(45), short(i))] = image;
+        m_flash[qMakePair(short(45), short(i))] = image;
+    }
+    for (int i = 0; i < meter.apertures.size(); ++i) {
+        QByteArray const image = KVImages::radiometricCorrection(meter.apertures.at(i).name);
+        m_working[qMakePair(short(40), short(i))] = image;
+        m_flash[qMakePair(short(40), short(i))] = image;
+    }
+}
 
 void KVSimulator::setIdentification(QByteArray const &image)
 {
@@ -279,6 +297,9 @@ bool KVSimulator::measuringLocked() const
 
 int KVSimulator::payloadLength(short code)
 {
+    int const firmware = firmwarePayloadLength(code);
+    if (firmware >= 0)
+        return firmware;
     switch (quint16(code)) {
     case 12:
     case 20:
@@ -382,6 +403,9 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
     PeerAction const image = imageAnswer(code, payload, &handled);
     if (handled)
         return image;
+    PeerAction const firmware = firmwareAnswer(code, payload, &handled);
+    if (handled)
+        return firmware;
     switch (quint16(code)) {
     case 9:
     case 36:

@@ -73,6 +73,30 @@ public:
     // the working copy.
     void setCorruptImageRead(short readCode, bool corrupt);
 
+    // Firmware upgrade (0x1640 .. 0x1F40) and hardware tunnel (0x0E40), in
+    // kvsimulatorfirmware.cpp. The meter keeps a page buffer, an upload area
+    // and the saved firmware of 26 pages each, a signature record and a boot
+    // directive.
+    QByteArray firmwareSignatureRecord() const;
+    void setFirmwareSignatureRecord(QByteArray const &record);
+    QByteArray bootDirective() const;
+    // A page record stored in the upload area (1) or the saved firmware (2);
+    // empty when none was stored there.
+    QByteArray firmwarePage(int area, int page) const;
+    int storedPageCount(int area) const;
+    // When set, the page buffer reads back with one firmware byte changed
+    // and its CRC words made to match.
+    void setCorruptPageRead(bool corrupt);
+    // The 2-byte reply of a firmware step done (two zero bytes by default;
+    // some firmware answers the ASCII digits "00").
+    void setFirmwareDoneReply(QByteArray const &reply);
+    // The 6-byte serial number of the remote hardware behind the tunnel.
+    QByteArray hardwareSerialNumber() const;
+    void setHardwareSerialNumber(QByteArray const &serial);
+    // Bytes laid over the echoed test pattern of the interface test.
+    void setTunnelEchoPatch(int offset, QByteArray const &bytes);
+    QList<QByteArray> tunnelRequests() const;
+
     // The next `times` requests of `code` get `action` instead of their reply.
     void misbehave(short code, MeterTest::PeerAction const &action, int times = 1);
     // Answers nothing at all while set.
@@ -90,6 +114,9 @@ public:
     static int payloadLength(short code);
 
 private:
+    void seedElementCorrections(KVImages::Meter const &meter);
+    static int firmwarePayloadLength(short code);
+    MeterTest::PeerAction firmwareAnswer(short code, QByteArray const &payload, bool *handled);
     int handle(QByteArray const &pending, MeterTest::PeerAction *action);
     MeterTest::PeerAction answer(short code, QByteArray const &payload);
     bool measuringLocked() const;
@@ -123,4 +150,16 @@ private:
     QHash<short, qint16> m_commandStatus;
     QHash<short, bool> m_corruptRead;
     QList<short> m_commands;
+
+    QByteArray m_pageBuffer;
+    short m_selectedPage = 0;
+    QHash<int, QByteArray> m_uploadArea;
+    QHash<int, QByteArray> m_savedArea;
+    QByteArray m_signatures;
+    QByteArray m_bootDirective;
+    bool m_corruptPageRead = false;
+    QByteArray m_hardwareSerial;
+    QByteArray m_firmwareDone = QByteArray(2, '\0');
+    QList<QPair<int, QByteArray>> m_tunnelPatches;
+    QList<QByteArray> m_tunnelRequests;
 };

@@ -17,7 +17,15 @@ int main(int argc, char *argv[])
         else
             port = quint16(argument.toUInt());
     }
-    KVSimulator simulator;
+    // A meter with the elements and corrections a backup holds.
+    KVImages::Meter description;
+    description.accessories = { { "Lens", 1, 0 }, { "Diffuser", 2, 1 } };
+    description.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
+    description.ranges = { { "Low", 10 }, { "High", 11 } };
+    KVSimulator simulator(description);
+    simulator.setImage(16, 0, KVImages::systemCorrection());
+    simulator.setImage(22, 0, KVImages::chromaticityCorrection());
+    simulator.setImage(49, 0, KVImages::referenceData());
     simulator.setMeasureDelay(200);
     QTextStream out(stdout);
     if (!simulator.listenTcp(port)) {

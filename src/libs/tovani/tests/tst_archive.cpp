@@ -70,6 +70,36 @@ Files heldImages(KVArchive const &archive)
     return held;
 }
 
+enum Damage { Intact, BrokenDirectory, BadSizeField };
+
+// Breaks a zip written by writeZip: the central directory's entry signatures,
+// or the compressed size the directory gives for one entry.
+bool damageZip(QString const &path, Damage damage, QString const &entry = "610SN42.kvconfig")
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    QByteArray const central("PK\x01\x02", 4);
+    bool changed = false;
+    for (int at = bytes.indexOf(central); at >= 0; at = bytes.indexOf(central, at + 4)) {
+        if (damage == BrokenDirectory) {
+            bytes[at + 3] = '\x07';
+            changed = true;
+            continue;
+        }
+        int const nameLength = quint8(bytes.at(at + 28)) | quint8(bytes.at(at + 29)) << 8;
+        if (bytes.mid(at + 46, nameLength) != entry.toLatin1())
+            continue;
+        bytes[at + 20] = 10; // compressed size: 10 bytes
+        bytes[at + 21] = bytes[at + 22] = bytes[at + 23] = 0;
+        changed = true;
+    }
+    file.seek(0);
+    file.write(bytes);
+    return changed;
+}
+
 QStringList const expectedOrder { "610SN42.kvconfig", "610SN42.kvsystem", "610SN42.kvchroma",
                                   "610SN42.kvwav",    "610SN42.kvacc01",  "610SN42.kvacc03",
                                   "610SN42.kvape02",  "610SN42.kvtables", "610SN42.kvlookup" };
@@ -93,13 +123,13 @@ private slots:
         QVERIFY(!archive->download());
         QVERIFY(!archive->containsArchive(QDir::tempPath()));
 
-        // Lookups of absent keys leave null entries behind.
+        // Lookups of absent keys answer null and leave nothing behind.
         QCOMPARE(archive->correctionFactorsCount(), short(0));
         QVERIFY(!archive->correctionFactors(9));
-        QCOMPARE(archive->correctionFactorsCount(), short(1));
-        QCOMPARE(archive->correctionFactorsList().size(), 1);
-        QVERIFY(!archive->correctionFactorsList().first());
+        QCOMPARE(archive->correctionFactorsCount(), short(0));
+        QVERIFY(archive->correctionFactorsList().isEmpty());
         QVERIFY(!archive->accessoryRadiometricCorrection(5));
+        QVERIFY(!archive->apertureRadiometricCorrection(5));
 
         QTemporaryDir dir;
         archive->setConfiguration(
@@ -237,7 +267,23 @@ private slots:
         QVERIFY(!archive->open(QStringList { partial.filePath("X.kvsystem") }));
         QVERIFY(!archive->open(QStringList {}));
         QVERIFY(archive->openedItems().isEmpty());
-        QVERIFY(archive->errorString().isEmpty());
+        QCOMPARE(archive->errorString(),
+                 QStringLiteral("No archive or configuration file was found.\n"));
+
+        // Images of another meter are not mixed in: its configuration drops
+        // what the list form kept.
+        QTemporaryDir other;
+        Files foreign;
+        foreign["Y.kvconfig"] = configuration(610, "SN43", 3, 2);
+        foreign["Y.kvsystem"] = systemCorrection();
+        writeFiles(other.path(), foreign);
+        QVERIFY(archive->open(QStringList { full.filePath("X.kvconfig") }));
+        QVERIFY(archive->lookupData() && archive->chromaticityCorrection());
+        QVERIFY(archive->open(QStringList { other.filePath("Y.kvconfig") }));
+        QCOMPARE(archive->configuration()->serialNumber(), QByteArray("SN43"));
+        QVERIFY(archive->systemCorrection());
+        QVERIFY(!archive->lookupData() && !archive->chromaticityCorrection());
+        QVERIFY(!archive->accessoryRadiometricCorrection(0));
     }
 
     void damagedArchivesFailCleanly_data()
@@ -246,47 +292,58 @@ private slots:
         QTest::addColumn<QByteArray>("zipBytes"); // used instead of `entries` when set
         QTest::addColumn<Files>("entries");
         QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("reason");
 
         Files const good = fullSet("610SN42", false);
         QByteArray const secret = "qotwbyaPLXmfsHK3";
-        QTest::newRow("not a zip")
-            << "610SN42.archive" << QByteArray(5000, 'z') << Files() << secret;
-        QTest::newRow("empty file") << "610SN42.archive" << QByteArray("") << Files() << secret;
-        QTest::newRow("renamed") << "Y.archive" << QByteArray() << good << secret;
+        QString const unreadable = "610SN42.archive is not a readable zip archive";
+        QTest::newRow("not a zip") << "610SN42.archive" << QByteArray(5000, 'z') << Files()
+                                   << secret << int(Intact) << unreadable;
+        QTest::newRow("empty file") << "610SN42.archive" << QByteArray("") << Files() << secret
+                                    << int(Intact) << unreadable;
+        QTest::newRow("broken central directory")
+            << "610SN42.archive" << QByteArray() << good << secret << int(BrokenDirectory)
+            << "610SN42.kvconfig was not read: the archive's directory is damaged";
+        QTest::newRow("bad size field")
+            << "610SN42.archive" << QByteArray() << good << secret << int(BadSizeField)
+            << "610SN42.kvconfig was not read: its data fail their check";
+        QTest::newRow("renamed") << "Y.archive" << QByteArray() << good << secret << int(Intact)
+                                 << "Y.archive holds no configuration Y.kvconfig";
         Files noConfig = good;
         noConfig.remove("610SN42.kvconfig");
         QTest::newRow("configuration missing")
-            << "610SN42.archive" << QByteArray() << noConfig << secret;
-        QTest::newRow("wrong password")
-            << "610SN42.archive" << QByteArray() << good << QByteArray("guessed");
-        QTest::newRow("no password") << "610SN42.archive" << QByteArray() << good << QByteArray();
+            << "610SN42.archive" << QByteArray() << noConfig << secret << int(Intact)
+            << "holds no configuration 610SN42.kvconfig";
+        QTest::newRow("wrong password") << "610SN42.archive" << QByteArray() << good
+                                        << QByteArray("guessed") << int(Intact) << "wrong password";
+        QTest::newRow("no password")
+            << "610SN42.archive" << QByteArray() << good << QByteArray() << int(Intact)
+            << "610SN42.kvconfig was not read: it is not protected by the archive password";
         Files truncated = good;
         truncated["610SN42.kvconfig"].chop(16);
         QTest::newRow("configuration truncated")
-            << "610SN42.archive" << QByteArray() << truncated << secret;
-        Files hostileSerial;
-        hostileSerial["610SN42.kvconfig"] = configuration(610, "../../escaped", 1, 0);
-        hostileSerial["610../../escaped.kvsystem"] = systemCorrection();
-        QTest::newRow("serial number leaves the folder")
-            << "610SN42.archive" << QByteArray() << hostileSerial << secret;
-        Files absoluteSerial;
-        absoluteSerial["610SN42.kvconfig"] = configuration(610, "/tmp/x", 0, 0);
-        QTest::newRow("serial number with a separator")
-            << "610SN42.archive" << QByteArray() << absoluteSerial << secret;
+            << "610SN42.archive" << QByteArray() << truncated << secret << int(Intact)
+            << "610SN42.kvconfig is not a configuration image";
     }
 
+    // Every refusal says why, and nothing is kept or written.
     void damagedArchivesFailCleanly()
     {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, zipBytes);
         QFETCH(Files, entries);
         QFETCH(QByteArray, password);
+        QFETCH(int, damage);
+        QFETCH(QString, reason);
 
         QTemporaryDir dir;
         QString const path = dir.filePath("in/" + fileName);
         QDir().mkpath(dir.filePath("in"));
         if (!entries.isEmpty()) {
             QVERIFY(writeZip(path, entries, password.isEmpty() ? nullptr : password.constData()));
+            if (damage != Intact)
+                QVERIFY(damageZip(path, Damage(damage)));
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -300,12 +357,15 @@ private slots:
             QVERIFY(archive->openedItems().isEmpty());
             QVERIFY(!archive->configuration());
             QVERIFY(!archive->systemCorrection());
-            QVERIFY(archive->errorString().isEmpty());
+            QVERIFY2(archive->errorString().contains(reason), qPrintable(archive->errorString()));
         }
         QCOMPARE(tree(dir.path()), QStringList { "in/" + fileName });
     }
 
-    void brokenCompanionsAreSkipped()
+    // A companion that is there but cannot be read is named in the error
+    // text; the archive opens with the images it could read, so what a
+    // restore would write and what it would miss are both in view.
+    void brokenCompanionsAreReported()
     {
         QTemporaryDir dir;
         Files files = fullSet("610SN42", false);
@@ -324,27 +384,61 @@ private slots:
                  QStringList({ "610SN42.kvconfig", "610SN42.kvchroma", "610SN42.kvwav",
                                "610SN42.kvacc01", "610SN42.kvacc03", "610SN42.kvape02",
                                "610SN42.kvtables" }));
+        QCOMPARE(archive->errorString(),
+                 QStringLiteral("610SN42.kvsystem was not read: it is not a valid image of its "
+                                "kind.\n"));
         QVERIFY(!archive->systemCorrection());
         QVERIFY(!archive->accessoryRadiometricCorrection(3));
         QVERIFY(!archive->lookupData());
         QCOMPARE(archive->chromaticityCorrection()->data(), chromaticityCorrection());
         QCOMPARE(tree(dir.path()), QStringList { "in/610SN42.archive" });
+
+        // An entry that fails its check is named as well; so is a file of a
+        // folder that is too large to be an image.
+        Files unprotected = fullSet("610SN42", false);
+        QDir().mkpath(dir.filePath("mixed"));
+        QVERIFY(writeZip(dir.filePath("mixed/610SN42.archive"), unprotected, "qotwbyaPLXmfsHK3"));
+        QVERIFY(damageZip(dir.filePath("mixed/610SN42.archive"), BadSizeField, "610SN42.kvwav"));
+        QVERIFY(archive->open(dir.filePath("mixed/610SN42.archive")));
+        QVERIFY(archive->errorString().startsWith("610SN42.kvwav was not read: its data fail"));
+        QVERIFY(!fileNames(archive->openedItems()).contains("610SN42.kvwav"));
+        QVERIFY(!archive->wavelengthCorrection(0));
+
+        Files oversized = fullSet("X", false);
+        oversized["X.kvtables"] = QByteArray(70000, 'x');
+        writeFiles(dir.filePath("folder"), oversized);
+        QVERIFY(archive->open(dir.filePath("folder")));
+        QCOMPARE(
+            archive->errorString(),
+            QStringLiteral("X.kvtables was not read: it is larger than any instrument image.\n"));
+        QCOMPARE(archive->openedItems().size(), 8);
     }
 
-    void savingRefusesNamesThatLeaveTheFolder_data()
+    // Serial numbers become names by the one cleaning rule: whatever the
+    // meter reports, every file stays in the chosen folder, and an archive
+    // saved so opens again with all its images, packed or as a folder.
+    void serialNumbersRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("serial");
         QTest::addColumn<bool>("packed");
-        QTest::newRow("parent, folder") << QByteArray("/../../escaped") << false;
-        QTest::newRow("parent, zip") << QByteArray("/../../escaped") << true;
-        QTest::newRow("backslash") << QByteArray("..\\escaped") << false;
-        QTest::newRow("control character") << QByteArray("SN\n42") << false;
+        QTest::addColumn<QString>("base");
+        for (bool const packed : { true, false }) {
+            char const *const form = packed ? "zip" : "folder";
+            QTest::addRow("SN42, %s", form) << QByteArray("SN42") << packed << "610SN42";
+            QTest::addRow("SN.42, %s", form) << QByteArray("SN.42") << packed << "610SN.42";
+            QTest::addRow("dots, %s", form) << QByteArray("..") << packed << "610__";
+            QTest::addRow("parent, %s", form)
+                << QByteArray("/../../escaped") << packed << "610_______es";
+            QTest::addRow("backslash, %s", form) << QByteArray("..\\x") << packed << "610___x";
+            QTest::addRow("control, %s", form) << QByteArray("SN\n42") << packed << "610SN_42";
+        }
     }
 
-    void savingRefusesNamesThatLeaveTheFolder()
+    void serialNumbersRoundTrip()
     {
         QFETCH(QByteArray, serial);
         QFETCH(bool, packed);
+        QFETCH(QString, base);
         QTemporaryDir dir;
         QDir().mkpath(dir.filePath("a/b/out"));
         Files files = fullSet("X", false);
@@ -353,10 +447,51 @@ private slots:
 
         auto const archive = newArchive();
         QVERIFY(archive->open(dir.filePath("a/b/in/X.kvconfig")));
-        QStringList const before = tree(dir.path());
-        QVERIFY(!archive->save(dir.filePath("a/b/out"), packed));
-        QVERIFY(!archive->save(dir.filePath("a/b/out/named.archive"), packed));
-        QCOMPARE(tree(dir.path()), before);
+        QCOMPARE(archive->openedItems().size(), 9);
+        QVERIFY(archive->save(dir.filePath("a/b/out"), packed));
+        QStringList written = tree(dir.filePath("a/b/out"));
+        if (packed) {
+            QCOMPARE(written, QStringList { base + ".archive" });
+        } else {
+            QCOMPARE(written.size(), 9);
+            for (QString const &name : written)
+                QVERIFY2(name.startsWith(base + '.'), qPrintable(name));
+        }
+        QCOMPARE(tree(dir.path()).size(), 10 + written.size());
+
+        auto const reopened = newArchive();
+        QVERIFY(reopened->open(dir.filePath("a/b/out")));
+        QVERIFY2(reopened->errorString().isEmpty(), qPrintable(reopened->errorString()));
+        QCOMPARE(reopened->isPacked(), packed);
+        QCOMPARE(reopened->openedItems().size(), 9);
+        QCOMPARE(reopened->configuration()->serialNumber(), serial.left(9)); // a 9-byte field
+        QCOMPARE(reopened->lookupData()->data(), lookupData());
+        QCOMPARE(reopened->accessoryRadiometricCorrection(2)->data(), radiometric("Diffuser"));
+    }
+
+    // A save that could not write every image says which and fails: a backup
+    // that misses an image is no whole backup.
+    void savingReportsEveryFailure()
+    {
+        QTemporaryDir dir;
+        writeFiles(dir.filePath("in"), fullSet("610SN42", false));
+        auto const archive = newArchive();
+        QVERIFY(archive->open(dir.filePath("in")));
+
+        QVERIFY(QDir().mkpath(dir.filePath("out/610SN42.kvsystem")));
+        QVERIFY(!archive->save(dir.filePath("out"), false));
+        QCOMPARE(archive->errorString(), QStringLiteral("610SN42.kvsystem cannot be written.\n"));
+        QCOMPARE(tree(dir.filePath("out")).size(), 8);
+
+        // A folder that is not there takes no files.
+        QVERIFY(!archive->save(dir.filePath("missing/x.kvconfig"), false));
+        QVERIFY(archive->errorString().startsWith("610SN42.kvconfig cannot be written.\n"));
+        // Nor can a zip file be made where a file stands in for its folder.
+        QVERIFY(!archive->save(dir.filePath("in/610SN42.kvtables/x.archive"), true));
+        QCOMPARE(archive->errorString(), QStringLiteral("x.archive cannot be written.\n"));
+
+        QVERIFY(archive->save(dir.filePath("ok/610SN42.archive"), true));
+        QVERIFY(archive->errorString().isEmpty());
     }
 
     void passwordComesFromTheSettings()

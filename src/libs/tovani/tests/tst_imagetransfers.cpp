@@ -650,17 +650,17 @@ private slots:
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> edited(
             new Tovani::KVAccessoryRadiometricCorrection(imageOf(Accessory, 'v')));
         m_meter->clearCommands();
-        m_layer->setMatchCorrection(1, edited);
+        QVERIFY(m_layer->setMatchCorrection(1, edited));
         QCOMPARE(m_meter->commands(), (QList<short> { 43, 44, 47, 46, 45 }));
         QCOMPARE(m_meter->flashImage(45, 18), edited->data());
         QCOMPARE(m_layer->matchCorrection(1), edited);
 
-        // Kept also when the meter refuses it.
+        // One the meter refuses is not kept: the cache holds what the meter has.
         QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> refused(
             new Tovani::KVAccessoryRadiometricCorrection(imageOf(Accessory, 'w')));
         m_meter->setCommandStatus(47, 0);
-        m_layer->setMatchCorrection(1, refused);
-        QCOMPARE(m_layer->matchCorrection(1), refused);
+        QVERIFY(!m_layer->setMatchCorrection(1, refused));
+        QCOMPARE(m_layer->matchCorrection(1), edited);
         QCOMPARE(m_meter->flashImage(45, 18), edited->data());
 
         m_meter->clearCommands();

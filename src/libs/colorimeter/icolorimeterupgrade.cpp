@@ -1,0 +1,8 @@
+#include "icolorimeterupgrade.h"
+
+namespace Colorimeter {
+
+IColorimeterUpgrade::IColorimeterUpgrade() = default;
+IColorimeterUpgrade::~IColorimeterUpgrade() = default;
+
+} // namespace Colorimeter

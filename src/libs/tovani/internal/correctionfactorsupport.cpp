@@ -1,0 +1,49 @@
+#include "correctionfactorsupport.h"
+
+#include "../kvarchive.h"
+#include "../kvarchiveitems.h"
+#include "../kvchromaticitycorrection.h"
+#include "../kvconfiguration.h"
+#include "../kvsystemcorrection.h"
+#include "kvarchiveprivate.h"
+
+#include <cmath>
+
+namespace Tovani {
+namespace Internal {
+
+ArchiveHold holdArchive(QWeakPointer<KVArchive> const &archive)
+{
+    ArchiveHold hold;
+    hold.archive = archive.toStrongRef();
+    if (!hold.archive)
+        return hold;
+    hold.configuration = dynamic_cast<KVConfiguration *>(hold.archive->configuration().data());
+    hold.chromaticity
+        = dynamic_cast<KVChromaticityCorrection *>(hold.archive->chromaticityCorrection().data());
+    hold.system = dynamic_cast<KVSystemCorrection *>(hold.archive->systemCorrection().data());
+    return hold;
+}
+
+QString correctionFileName(KVConfiguration const &configuration, QString const &extension,
+                           int position)
+{
+    return archiveItemName(KVArchivePrivate::baseName(configuration), extension, position);
+}
+
+bool fuzzyEqual(double a, double b)
+{
+    double const x = 1.0 + a;
+    double const y = 1.0 + b;
+    return std::fabs(x - y) * 1e12 <= std::min(std::fabs(x), std::fabs(y));
+}
+
+bool fuzzyEqualFloat(float a, float b)
+{
+    float const x = 1.0f + a;
+    float const y = 1.0f + b;
+    return std::fabs(x - y) * 100000.0f <= std::min(std::fabs(x), std::fabs(y));
+}
+
+} // namespace Internal
+} // namespace Tovani

@@ -1,0 +1,460 @@
+// The meter front's corrections and colour-matching functions: each reads or
+// edits an image the command layer caches, a field of the setup or of the
+// configuration, and decides what is sent.
+#include "codetables.h"
+#include "internal/kvcolorimeterprivate.h"
+#include "kvciedata.h"
+#include "kvcolorimeter.h"
+#include "kvconfiguration.h"
+#include "kvradiometriccorrection.h"
+#include "kvreferencedata.h"
+#include "kvsetup.h"
+#include "kvsystemcorrection.h"
+
+#include <colorimeter/iradiometriccorrection.h>
+
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/interpolation.h>
+#include <spectrane/matchcorrection.h>
+#include <spectrane/rmatrix.h>
+#include <spectrane/spectralmatchcorrection.h>
+
+namespace Tovani {
+
+namespace {
+
+constexpr int SpectralMatchSlots = 3;
+constexpr short CIEDataBlocks = 19;
+constexpr short UserFunctionBlock = 7;
+constexpr short FirstCIEIdentifier = 1111;
+constexpr short FirstUserFunctionIdentifier = 1118;
+
+using AccessoryCorrection = QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>;
+using AccessoryEditor = Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor;
+
+// A record whose download failed or was refused stays cached with the empty
+// image; it is no correction and is never edited or sent.
+template<typename Record> bool usable(Record const &record)
+{
+    return record && !record->isEmpty();
+}
+
+QString asciiName(QByteArray bytes)
+{
+    int const end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes.truncate(end);
+    return QString::fromLatin1(bytes);
+}
+
+// Spectral-match correction n is usable when its record holds a valid
+// spectrum and a name.
+QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchFrom(AccessoryCorrection record)
+{
+    if (!usable(record))
+        return {};
+    Spectrane::Spectrum const spectrum = record->spectrum();
+    if (!spectrum.isValid())
+        return {};
+    QString const name = record->name();
+    if (name.isEmpty())
+        return {};
+    QSharedPointer<Spectrane::SpectralMatchCorrection> correction(
+        new Spectrane::SpectralMatchCorrection);
+    correction->setName(name);
+    correction->setSpectrum(spectrum);
+    return correction;
+}
+
+} // namespace
+
+// Sensitivity, emulation and temporal settings: fields of the setup and of
+// the configuration; nothing is sent here.
+
+Colorimeter::SensitivityMode KVColorimeter::sensitivityMode() const
+{
+    return m_layer->setup()->sensitivityMode();
+}
+void KVColorimeter::setSensitivityMode(Colorimeter::SensitivityMode mode)
+{
+    m_layer->setup()->setSensitivityMode(mode);
+}
+Colorimeter::MeterEmulation KVColorimeter::meterEmulation() const
+{
+    return m_layer->setup()->meterEmulation();
+}
+void KVColorimeter::setMeterEmulation(Colorimeter::MeterEmulation emulation)
+{
+    m_layer->setup()->setMeterEmulation(emulation);
+}
+QString KVColorimeter::meterEmulationDescription(Colorimeter::MeterEmulation emulation) const
+{
+    return convertToMeterEmulationDescription(emulation);
+}
+Colorimeter::TemporalMode KVColorimeter::temporalMode() const
+{
+    return m_layer->setup()->temporalMode();
+}
+void KVColorimeter::setTemporalMode(Colorimeter::TemporalMode mode)
+{
+    m_layer->setup()->setTemporalMode(mode);
+}
+double KVColorimeter::temporalSamplingRate() const
+{
+    return m_layer->setup()->temporalSamplingRate();
+}
+void KVColorimeter::setTemporalSamplingRate(double rate)
+{
+    m_layer->setup()->setTemporalSamplingRate(rate);
+}
+double KVColorimeter::minimumTemporalSamplingRate() const
+{
+    return m_layer->config()->minimumTemporalSamplingRate();
+}
+double KVColorimeter::maximumTemporalSamplingRate() const
+{
+    return m_layer->config()->maximumTemporalSamplingRate();
+}
+Colorimeter::TemporalFilterMode KVColorimeter::temporalFilterMode() const
+{
+    return m_layer->setup()->temporalFilterMode();
+}
+void KVColorimeter::setTemporalFilterMode(Colorimeter::TemporalFilterMode mode)
+{
+    m_layer->setup()->setTemporalFilterMode(mode);
+}
+double KVColorimeter::maximumFlickerSearchFrequency() const
+{
+    return m_layer->setup()->maximumFlickerSearchFrequency();
+}
+void KVColorimeter::setMaximumFlickerSearchFrequency(double frequency)
+{
+    m_layer->setup()->setMaximumFlickerSearchFrequency(frequency);
+}
+
+// Matrix corrections of an accessory
+
+QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short accessory) const
+{
+    QList<QSharedPointer<Spectrane::RMatrix>> clones;
+    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    if (!usable(record))
+        return clones;
+    for (auto const &matrix : record->matrices()) {
+        if (matrix)
+            clones.append(QSharedPointer<Spectrane::RMatrix>(matrix->clone()));
+    }
+    return clones;
+}
+
+// After a refused upload the record takes back what the meter still holds.
+void KVColorimeter::setMatrixCorrections(short accessory,
+                                         QList<QSharedPointer<Spectrane::RMatrix>> const &matrices)
+{
+    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
+    if (!usable(record) || !editor)
+        return;
+    QByteArray const before = editor->data();
+    editor->setMatrices(matrices);
+    if (!m_layer->uploadAccessoryCorrection(accessory))
+        editor->setData(before);
+}
+
+short KVColorimeter::matrixCorrectionCount(short accessory) const
+{
+    if (accessory < 0)
+        return 0;
+    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    return usable(record) ? short(record->matrices().size()) : short(0);
+}
+
+QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accessory,
+                                                                   short index) const
+{
+    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    if (!usable(record))
+        return {};
+    QList<QSharedPointer<Spectrane::RMatrix>> const matrices = record->matrices();
+    return index >= 0 && index < matrices.size() ? matrices.at(index)
+                                                 : QSharedPointer<Spectrane::RMatrix>();
+}
+
+void KVColorimeter::setMatrixCorrection(short accessory, short index,
+                                        Spectrane::RMatrix const &matrix)
+{
+    AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
+    auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
+    if (!usable(record) || !editor || index < 0 || index >= record->matrices().size())
+        return;
+    QByteArray const before = editor->data();
+    editor->setMatrix(index, matrix);
+    bool const sent = m_layer->setAccessoryTransferIndex(accessory)
+        && m_layer->uploadAccessoryCorrection(accessory)
+        && m_layer->writeAccessoryCorrectionToFlash(nullptr, true);
+    if (!sent)
+        editor->setData(before);
+}
+
+short KVColorimeter::currentMatrixCorrection(short) const
+{
+    return m_layer->setup()->matrixCorrection();
+}
+
+void KVColorimeter::setMatrixCorrection(short, short index) const
+{
+    m_layer->setup()->setMatrixCorrection(index);
+}
+
+// Match corrections: the user list of the reference data
+
+short KVColorimeter::matchCorrectionCount(short accessory) const
+{
+    switch (meterType()) {
+    case 102:
+        return m_layer->checkVersion(1, 40) ? short(spectralMatchCorrections(0).size()) : short(0);
+    case 101: {
+        KVReferenceData const *record = m_layer->referenceData();
+        if (accessory < 0 || !usable(record))
+            return 0;
+        return short(record->userMatchCorrections().size());
+    }
+    default:
+        return 0;
+    }
+}
+
+short KVColorimeter::currentMatchCorrection(short) const
+{
+    return m_layer->setup()->matchCorrection();
+}
+
+void KVColorimeter::setMatchCorrection(short, short index) const
+{
+    m_layer->setup()->setMatchCorrection(index);
+}
+
+short KVColorimeter::maximumMatchCorrectionCount() const
+{
+    if (meterType() == 102)
+        return m_layer->checkVersion(1, 40) ? short(SpectralMatchSlots) : short(0);
+    KVReferenceData const *record = m_layer->referenceData();
+    return usable(record) ? record->maximumUserMatchCorrections() : short(0);
+}
+
+QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrections(short) const
+{
+    QList<QSharedPointer<Spectrane::MatchCorrection>> clones;
+    KVReferenceData const *record = m_layer->referenceData();
+    if (!usable(record))
+        return clones;
+    for (auto const &correction : record->userMatchCorrections()) {
+        if (correction)
+            clones.append(QSharedPointer<Spectrane::MatchCorrection>(correction->clone()));
+    }
+    return clones;
+}
+
+void KVColorimeter::setMatchCorrections(
+    short, QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
+{
+    KVReferenceData *record = m_layer->referenceData();
+    if (!usable(record))
+        return;
+    QByteArray const before = record->data();
+    record->setUserMatchCorrections(list);
+    if (!m_layer->uploadReferenceData())
+        record->setData(before);
+}
+
+QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short, short index) const
+{
+    KVReferenceData const *record = m_layer->referenceData();
+    if (!usable(record))
+        return {};
+    QList<QSharedPointer<Spectrane::MatchCorrection>> const list = record->userMatchCorrections();
+    return index >= 0 && index < list.size() ? list.at(index)
+                                             : QSharedPointer<Spectrane::MatchCorrection>();
+}
+
+void KVColorimeter::setMatchCorrection(short, short index,
+                                       Spectrane::MatchCorrection const &correction)
+{
+    KVReferenceData *record = m_layer->referenceData();
+    if (!usable(record) || index < 0 || index >= record->userMatchCorrections().size())
+        return;
+    QByteArray const before = record->data();
+    record->setUserMatchCorrections(index, correction);
+    if (!m_layer->uploadReferenceData())
+        record->setData(before);
+}
+
+// Spectral-match corrections: accessory slots 19, 18 and 17
+
+QList<QSharedPointer<Spectrane::SpectralMatchCorrection>>
+KVColorimeter::spectralMatchCorrections(short) const
+{
+    QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> list;
+    if (!m_layer->checkVersion(1, 40))
+        return list;
+    for (short n = 0; n < SpectralMatchSlots; ++n) {
+        if (auto correction = spectralMatchFrom(m_layer->matchCorrection(n)))
+            list.append(correction);
+    }
+    return list;
+}
+
+// Each slot's record is edited as a copy: the layer's cache takes it only
+// once the meter has stored it.
+void KVColorimeter::setSpectralMatchCorrections(
+    short, QList<QSharedPointer<Spectrane::SpectralMatchCorrection>> const &list)
+{
+    if (!m_layer->checkVersion(1, 40))
+        return;
+    int const count = qMin(int(list.size()), SpectralMatchSlots);
+    KVConfiguration const *configuration = m_layer->config();
+    for (short n = 0; n < SpectralMatchSlots; ++n) {
+        if (n >= count) {
+            // The slot is cleared with the empty image.
+            m_layer->setMatchCorrection(
+                n, AccessoryCorrection(new KVAccessoryRadiometricCorrection(QByteArray())));
+            continue;
+        }
+        // A slot without a usable record starts from the empty image, taken
+        // in as an image so that the record written counts as one.
+        AccessoryCorrection const cached = m_layer->matchCorrection(n);
+        QByteArray const start = usable(cached)
+            ? cached->data()
+            : KVAccessoryRadiometricCorrection(QByteArray()).data();
+        auto *record = new KVAccessoryRadiometricCorrection(start);
+        AccessoryCorrection const edited(record);
+        record->setStartWavelength(configuration->nominalStartWavelength());
+        record->setEndWavelength(configuration->nominalEndWavelength());
+        record->setWavelengthDelta(configuration->nominalWavelengthDelta());
+        record->setSerialNumber(configuration->serialNumber());
+        if (auto const &entry = list.at(n)) {
+            record->setName(entry->name());
+            record->setSpectrum(*entry);
+        }
+        m_layer->setMatchCorrection(n, edited);
+    }
+}
+
+QSharedPointer<Spectrane::SpectralMatchCorrection>
+KVColorimeter::spectralMatchCorrection(short, short index) const
+{
+    if (index < 0 || index >= SpectralMatchSlots || !m_layer->checkVersion(1, 40))
+        return {};
+    return spectralMatchFrom(m_layer->matchCorrection(index));
+}
+
+void KVColorimeter::setSpectralMatchCorrection(short, short,
+                                               Spectrane::SpectralMatchCorrection const &)
+{
+    // One slot alone is not written: the slots are written together by
+    // setSpectralMatchCorrections.
+}
+
+// Overall factor of the head correction; nothing is sent.
+
+float KVColorimeter::overallFactor() const
+{
+    QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
+    return usable(record) ? record->overallFactor() : 1.0f;
+}
+
+void KVColorimeter::setOverallFactor(float factor)
+{
+    QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
+    if (usable(record))
+        record->setOverallFactor(factor);
+}
+
+// User colour-matching functions and reference CIE data
+
+bool KVColorimeter::supportsUserColorMatchingFunctions() const
+{
+    return meterType() == 102 && m_layer->checkVersion(1, 25);
+}
+
+short KVColorimeter::maximumUserColorMatchingFunctions() const
+{
+    return short(m_layer->maxUserColorMatchingFunctions());
+}
+
+QString KVColorimeter::userColorMatchingFunctionName(short index) const
+{
+    if (index < 0 || index >= maximumUserColorMatchingFunctions())
+        return QString();
+    KVCIEData block { QByteArray() };
+    if (!m_layer->downloadCIEData(short(3 * index + UserFunctionBlock + 1), block))
+        return QString();
+    return asciiName(block.spectrumName());
+}
+
+Spectrane::ColorMatchingFunction KVColorimeter::userColorMatchingFunction(short index) const
+{
+    if (index < 0 || index >= maximumUserColorMatchingFunctions())
+        return {};
+    KVCIEData curves[3]
+        = { KVCIEData(QByteArray()), KVCIEData(QByteArray()), KVCIEData(QByteArray()) };
+    short const first = short(3 * index + UserFunctionBlock);
+    for (short c = 0; c < 3; ++c) {
+        if (!m_layer->downloadCIEData(short(first + c), curves[c]))
+            return {};
+    }
+    return Spectrane::ColorMatchingFunction(asciiName(curves[1].spectrumName()),
+                                            curves[0].spectrum(), curves[1].spectrum(),
+                                            curves[2].spectrum());
+}
+
+// The function is stored on the meter's grid, 380 to 780 nm in 1 nm steps.
+// The spectrum goes first: writing it clears the name field.
+void KVColorimeter::setUserColorMatchingFunction(short index,
+                                                 Spectrane::ColorMatchingFunction const &function)
+{
+    if (index < 0 || index >= maximumUserColorMatchingFunctions())
+        return;
+    Spectrane::Spectrum const curves[3] = { function.X(), function.Y(), function.Z() };
+    QByteArray const name = function.name().toLatin1();
+    for (short c = 0; c < 3; ++c) {
+        KVCIEData block { QByteArray() };
+        block.setSpectrum(Spectrane::Interpolation::linear(curves[c], 380.0, 780.0, 1.0));
+        block.setIdentifier(short(FirstUserFunctionIdentifier + 3 * index + c));
+        block.setSpectrumName(name);
+        m_layer->uploadCIEData(short(3 * index + UserFunctionBlock + c), block);
+    }
+    m_layer->dropUserColorMatchingFunction(index);
+}
+
+QList<Spectrane::ColorMatchingFunction> KVColorimeter::userColorMatchingFunctions() const
+{
+    QList<Spectrane::ColorMatchingFunction> functions;
+    for (short n = 0; n < maximumUserColorMatchingFunctions(); ++n) {
+        if (auto function = m_layer->userColorMatchingFunction(n))
+            functions.append(*function);
+    }
+    return functions;
+}
+
+QSharedPointer<Colorimeter::ICIEData> KVColorimeter::referenceCIEData(short index) const
+{
+    if (index < 0 || index >= CIEDataBlocks)
+        return {};
+    QSharedPointer<KVCIEData> block(new KVCIEData(QByteArray()));
+    m_layer->downloadCIEData(index, *block);
+    return block;
+}
+
+void KVColorimeter::setReferenceCIEData(short index, QSharedPointer<Colorimeter::ICIEData> data)
+{
+    if (index < 0 || index >= CIEDataBlocks)
+        return;
+    KVCIEData block { QByteArray() };
+    if (auto const *given = dynamic_cast<KVCIEData const *>(data.data()))
+        block = *given;
+    block.setIdentifier(short(FirstCIEIdentifier + index));
+    m_layer->uploadCIEData(index, block);
+}
+
+} // namespace Tovani

@@ -1,0 +1,62 @@
+#include "kvexposurelinearitycorrectionfactors.h"
+
+#include "internal/linearityfactors.h"
+#include "kvarchive.h"
+
+namespace Tovani {
+
+KVExposureLinearityCorrectionFactors::KVExposureLinearityCorrectionFactors(
+    QSharedPointer<KVArchive> archive)
+    : d(new Internal::LinearityFactors(archive, 0))
+{
+    KVExposureLinearityCorrectionFactors::load();
+}
+
+KVExposureLinearityCorrectionFactors::~KVExposureLinearityCorrectionFactors() = default;
+
+int KVExposureLinearityCorrectionFactors::zoneCount() const
+{
+    return d->zoneCount();
+}
+
+double KVExposureLinearityCorrectionFactors::exposure(int zone) const
+{
+    return d->zone(zone);
+}
+
+double KVExposureLinearityCorrectionFactors::exposureLinearityFactor(int zone) const
+{
+    return d->factor(zone);
+}
+
+void KVExposureLinearityCorrectionFactors::setExposureLinearityFactor(int zone, double factor)
+{
+    if (d->setFactor(zone, factor))
+        setModified(true);
+}
+
+bool KVExposureLinearityCorrectionFactors::reset()
+{
+    for (int i = 0; i < zoneCount(); ++i)
+        setExposureLinearityFactor(i, 1.0);
+    return true;
+}
+
+bool KVExposureLinearityCorrectionFactors::load()
+{
+    bool const loaded = d->load();
+    setModified(false);
+    return loaded;
+}
+
+bool KVExposureLinearityCorrectionFactors::save(QDir const &folder)
+{
+    // Nothing to save is no failure of the edits: the mark goes. A failed
+    // save keeps it.
+    Internal::LinearityFactors::SaveResult const result = d->save(folder, *this);
+    if (result != Internal::LinearityFactors::Failed)
+        setModified(false);
+    return result == Internal::LinearityFactors::Saved;
+}
+
+} // namespace Tovani

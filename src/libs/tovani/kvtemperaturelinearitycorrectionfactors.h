@@ -1,0 +1,39 @@
+#pragma once
+
+#include <colorimeter/icorrectionfactors.h>
+
+#include <QScopedPointer>
+#include <QSharedPointer>
+
+namespace Tovani {
+
+class KVArchive;
+
+namespace Internal {
+class LinearityFactors;
+}
+
+// The temperature-linearity factors of a meter archive, zone by zone, from the
+// primary sensor's block of the chromaticity calibration image. Saving writes
+// changed factors into the image, uploads it and copies it into a folder; a
+// refused upload restores the image and keeps the modified mark.
+class KVTemperatureLinearityCorrectionFactors
+    : public Colorimeter::ITemperatureLinearityCorrectionFactors
+{
+public:
+    explicit KVTemperatureLinearityCorrectionFactors(QSharedPointer<KVArchive> archive);
+    ~KVTemperatureLinearityCorrectionFactors() override;
+
+    bool reset() override;
+    bool load() override;
+    bool save(QDir const &folder) override;
+    int zoneCount() const override;
+    double temperature(int zone) const override;
+    double temperatureLinearityFactor(int zone) const override;
+    void setTemperatureLinearityFactor(int zone, double factor) override;
+
+private:
+    QScopedPointer<Internal::LinearityFactors> d;
+};
+
+} // namespace Tovani

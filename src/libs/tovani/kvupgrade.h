@@ -1,0 +1,48 @@
+#pragma once
+
+#include <colorimeter/icolorimeterupgrade.h>
+
+#include <QScopedPointer>
+
+namespace Tovani {
+
+namespace Internal {
+class KVColorimeterPrivate;
+class KVUpgradePrivate;
+} // namespace Internal
+
+// Writes new firmware into one of the maker's meters: page by page into the
+// meter's upload area with read-back, then saved, signed and booted. Made by
+// the meter's upgrade() for each request. The whole run holds the meter's
+// busy mark, so other operations are refused meanwhile.
+class KVUpgrade : public Colorimeter::IColorimeterUpgrade
+{
+    Q_OBJECT
+
+public:
+    KVUpgrade();
+    explicit KVUpgrade(Internal::KVColorimeterPrivate *commandLayer);
+    ~KVUpgrade() override;
+
+    void setPath(QString const &path) override;
+    QString path() const override;
+    QSharedPointer<Meter::IMeterFirmwarePackage> package() override;
+    bool supportsReset() const override { return false; }
+    QString filter() const override;
+    QString errorString() const override;
+    QVariantMap information() const override { return {}; }
+    QString fileExtension() const override;
+    bool canUpgrade(QString *message) const override;
+    bool upgrade() override;
+
+    // A raw firmware file carries no check words: nothing shows that it is
+    // firmware for this meter. It is flashed only after the user confirmed
+    // it (the upgrade pane asks); a new path withdraws the confirmation.
+    void confirmRawFirmware(bool confirmed = true);
+    bool isRawFirmwareConfirmed() const;
+
+private:
+    QScopedPointer<Internal::KVUpgradePrivate> d;
+};
+
+} // namespace Tovani

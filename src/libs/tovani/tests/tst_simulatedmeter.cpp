@@ -1,0 +1,93 @@
+#include <kvsimulator.h>
+#include <testregistry.h>
+#include <tovani/internal/kvcolorimeterprivate.h>
+#include <tovani/kvcolorimeter.h>
+#include <tovani/kvradiometriccorrection.h>
+
+#include <meter/tcpchannel.h>
+
+#include <QTest>
+
+#include <memory>
+
+using Tovani::KVColorimeter;
+
+// The simulated meter lists the accessories, apertures and ranges it is
+// described with, and keeps a radiometric correction for each accessory and
+// aperture.
+class TestSimulatedMeter : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KVSimulator> m_simulator;
+    std::unique_ptr<KVColorimeter> m_meter;
+
+    void open(KVImages::Meter const &description)
+    {
+        m_simulator.reset(new KVSimulator(description));
+        QVERIFY(m_simulator->listenTcp());
+        m_meter.reset(new KVColorimeter("KV-510"));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), m_simulator->port());
+        m_meter->setChannel(channel);
+        QVERIFY(m_meter->open());
+    }
+
+    static QString correctionName(QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection> c)
+    {
+        auto const *record = dynamic_cast<Tovani::KVRadiometricCorrection const *>(c.data());
+        return record && !record->isEmpty() ? record->name() : QString();
+    }
+
+private slots:
+    void cleanup()
+    {
+        m_meter.reset();
+        m_simulator.reset();
+    }
+
+    void elementsAreListed_data()
+    {
+        QTest::addColumn<qint16>("typeCode");
+        QTest::newRow("ranges") << qint16(0);
+        QTest::newRow("speeds") << qint16(2);
+    }
+
+    void elementsAreListed()
+    {
+        QFETCH(qint16, typeCode);
+        KVImages::Meter description;
+        description.meterTypeCode = typeCode;
+        description.accessories = { { "Lens", 3, 0 }, { "Diffuser", 8, 1 } };
+        description.apertures = { { "1 deg", 5 }, { "1/4 deg", 6 }, { "1/8 deg", 7 } };
+        description.ranges = { { "Low", 20 }, { "High", 21 } };
+        open(description);
+
+        QCOMPARE(m_meter->accessoryNames(), QStringLiteral("Lens, Diffuser"));
+        QCOMPARE(m_meter->accessoryType(1), Colorimeter::AddonAccessory);
+        QCOMPARE(m_meter->accessoryId(0), short(3));
+        QCOMPARE(m_meter->apertureCount(), short(3));
+        QCOMPARE(m_meter->apertureName(2), QStringLiteral("1/8 deg"));
+        if (typeCode == 2) {
+            QCOMPARE(m_meter->speedCount(), short(2));
+            QCOMPARE(m_meter->speedName(1), QStringLiteral("High"));
+            QCOMPARE(m_meter->rangeCount(), short(0));
+        } else {
+            QCOMPARE(m_meter->rangeCount(), short(2));
+            QCOMPARE(m_meter->rangeName(1), QStringLiteral("High"));
+        }
+
+        Tovani::Internal::KVColorimeterPrivate *layer = m_meter->commandLayer();
+        QCOMPARE(correctionName(layer->accessoryCorrection(1)), QStringLiteral("Diffuser"));
+        auto const aperture = layer->apertureCorrection(2);
+        auto const *record = dynamic_cast<Tovani::KVRadiometricCorrection const *>(aperture.data());
+        QVERIFY(record && !record->isEmpty());
+        QCOMPARE(record->name(), QStringLiteral("1/8 deg"));
+        // Beyond the lists the meter holds nothing a record accepts.
+        QVERIFY(correctionName(layer->accessoryCorrection(2)).isEmpty());
+    }
+};
+
+VISTREL_TEST(TestSimulatedMeter)
+#include "tst_simulatedmeter.moc"
