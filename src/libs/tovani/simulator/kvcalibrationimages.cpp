@@ -11,18 +11,10 @@ namespace {
 
 constexpr quint16 Marker = 0xABCD;
 
-struct Table
-{
-    int offset;
-    int entrySize;
-    int room;
-    int countField;
-};
-
-constexpr Table ApertureTable { 100, 116, 8, 8304 };
-constexpr Table AccessoryTable { 1028, 116, 20, 8300 };
-constexpr Table BandwidthTable { 3348, 116, 4, 8302 };
-constexpr Table RangeTable { 6048, 52, 8, 7296 };
+constexpr ElementTable ApertureTable { 100, 116, 8, 8304 };
+constexpr ElementTable AccessoryTable { 1028, 116, 20, 8300 };
+constexpr ElementTable BandwidthTable { 3348, 116, 4, 8302 };
+constexpr ElementTable RangeTable { 6048, 52, 8, 7296 };
 constexpr int SensorBlock = 4512;
 
 qint16 i16(QByteArray const &bytes, int offset)
@@ -30,62 +22,26 @@ qint16 i16(QByteArray const &bytes, int offset)
     return qint16(u16(bytes, offset));
 }
 
-quint32 u32(QByteArray const &bytes, int offset)
-{
-    if (offset < 0 || offset + 4 > bytes.size())
-        return 0;
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-
-void setText(QByteArray &bytes, int offset, QByteArray const &text, int width)
-{
-    std::memset(bytes.data() + offset, 0, size_t(width));
-    std::memcpy(bytes.data() + offset, text.constData(), size_t(qMin(text.size(), width)));
-}
-
-// An element entry: size word, data identifier, version, identifier index,
-// name, enabled word (116-byte entries at 56, 52-byte ones at 28), marker.
-void writeTable(QByteArray &configuration, Table const &table, QList<Element> const &elements)
-{
-    int const count = qMin(elements.size(), table.room);
-    for (int i = 0; i < count; ++i) {
-        Element const &element = elements.at(i);
-        int const entry = table.offset + table.entrySize * i;
-        std::memset(configuration.data() + entry, 0, size_t(table.entrySize));
-        setU16(configuration, entry, quint16(table.entrySize));
-        setU16(configuration, entry + 6, 1);
-        setU16(configuration, entry + 8, quint16(element.identifierIndex));
-        setText(configuration, entry + 10, element.name, 17);
-        setU16(configuration, entry + (table.entrySize == 116 ? 56 : 28), 1);
-        if (table.entrySize == 116) {
-            setU16(configuration, entry + 36, quint16(element.accessoryType));
-            setU16(configuration, entry + 38, quint16(element.radiometricType));
-        }
-        setU16(configuration, entry + table.entrySize - 2, Marker);
-    }
-    setU16(configuration, table.countField, quint16(count));
-}
-
 } // namespace
 
 void setApertures(QByteArray &configuration, QList<Element> const &apertures)
 {
-    writeTable(configuration, ApertureTable, apertures);
+    writeElementTable(configuration, ApertureTable, apertures);
 }
 
 void setAccessories(QByteArray &configuration, QList<Element> const &accessories)
 {
-    writeTable(configuration, AccessoryTable, accessories);
+    writeElementTable(configuration, AccessoryTable, accessories);
 }
 
 void setBandwidths(QByteArray &configuration, QList<Element> const &bandwidths)
 {
-    writeTable(configuration, BandwidthTable, bandwidths);
+    writeElementTable(configuration, BandwidthTable, bandwidths);
 }
 
 void setRanges(QByteArray &configuration, QList<Element> const &ranges)
 {
-    writeTable(configuration, RangeTable, ranges);
+    writeElementTable(configuration, RangeTable, ranges);
 }
 
 void setDefaultElements(QByteArray &configuration, qint16 aperture, qint16 accessory)

@@ -13,16 +13,6 @@
 // and filter counts for scripted measurements.
 namespace KVImages {
 
-// One optical element of a configuration table.
-struct Element
-{
-    QByteArray name;
-    qint16 identifierIndex = 0;
-    // Accessories: 0 primary, 1 add-on.
-    qint16 accessoryType = 0;
-    qint16 radiometricType = -1;
-};
-
 void setApertures(QByteArray &configuration, QList<Element> const &apertures);
 void setAccessories(QByteArray &configuration, QList<Element> const &accessories);
 void setBandwidths(QByteArray &configuration, QList<Element> const &bandwidths);

@@ -71,12 +71,15 @@ QByteArray framed(int size, int markerOffset)
     return bytes;
 }
 
+} // namespace
+
 void setText(QByteArray &bytes, int offset, QByteArray const &text, int width)
 {
+    if (offset < 0 || width <= 0 || offset + width > bytes.size())
+        return;
+    std::memset(bytes.data() + offset, 0, size_t(width));
     std::memcpy(bytes.data() + offset, text.constData(), size_t(qMin(text.size(), width)));
 }
-
-} // namespace
 
 QByteArray identification(Meter const &meter)
 {
@@ -139,61 +142,46 @@ QByteArray configuration(Meter const &meter)
     return image;
 }
 
-namespace {
-
-// Element records share their header: size word, identifier index at 8, a
-// 17-character name at 10, an enabled word and the end marker last.
-QByteArray elementRecord(int size, Element const &element, int enabledOffset)
-{
-    QByteArray record = framed(size, size - 2);
-    setU16(record, 6, size == 116 ? 1 : 0);
-    setU16(record, 8, quint16(element.id));
-    setText(record, 10, element.name, 17);
-    setU16(record, enabledOffset, 1);
-    return record;
-}
-
-// First entry, room and count field of a configuration list.
-struct ElementTable
-{
-    int offset, size, room, countField;
-};
-
-void placeTable(QByteArray &image, ElementTable const &table, QList<Element> const &elements,
-                bool accessories)
+// An element entry: size word, data identifier, version, identifier index,
+// a 17-character name, enabled word (116-byte entries at 56, 52-byte ones at
+// 28), the accessory and radiometric types of 116-byte entries, the marker.
+void writeElementTable(QByteArray &configuration, ElementTable const &table,
+                       QList<Element> const &elements)
 {
     int const count = qMin(elements.size(), table.room);
     for (int i = 0; i < count; ++i) {
-        QByteArray record = elementRecord(table.size, elements.at(i), table.size == 116 ? 56 : 28);
-        if (accessories)
-            setU16(record, 36, quint16(elements.at(i).type));
-        image.replace(table.offset + table.size * i, table.size, record);
+        Element const &element = elements.at(i);
+        int const entry = table.offset + table.entrySize * i;
+        if (entry + table.entrySize > configuration.size())
+            break;
+        std::memset(configuration.data() + entry, 0, size_t(table.entrySize));
+        setU16(configuration, entry, quint16(table.entrySize));
+        setU16(configuration, entry + 6, 1);
+        setU16(configuration, entry + 8, quint16(element.id));
+        setText(configuration, entry + 10, element.name, 17);
+        setU16(configuration, entry + (table.entrySize == 116 ? 56 : 28), 1);
+        if (table.entrySize == 116) {
+            setU16(configuration, entry + 36, quint16(element.type));
+            setU16(configuration, entry + 38, quint16(element.radiometricType));
+        }
+        setU16(configuration, entry + table.entrySize - 2, 0xABCD);
     }
-    setU16(image, table.countField, quint16(count));
+    setU16(configuration, table.countField, quint16(count));
 }
-
-} // namespace
 
 void placeElements(QByteArray &configuration, Meter const &meter)
 {
     if (configuration.size() != 9216)
         return;
-    placeTable(configuration, { 1028, 116, 20, 8300 }, meter.accessories, true);
-    placeTable(configuration, { 100, 116, 8, 8304 }, meter.apertures, false);
-    placeTable(configuration, { 6048, 52, 8, 7296 }, meter.ranges, false);
+    writeElementTable(configuration, { 1028, 116, 20, 8300 }, meter.accessories);
+    writeElementTable(configuration, { 100, 116, 8, 8304 }, meter.apertures);
+    writeElementTable(configuration, { 6048, 52, 8, 7296 }, meter.ranges);
 }
 
 QByteArray systemCorrection()
 {
     QByteArray image = framed(1024, 1020);
     setU16(image, 4, 1012);
-    setU16(image, 6, 1);
-    return image;
-}
-
-QByteArray chromaticityCorrection()
-{
-    QByteArray image = framed(3072, 3068);
     setU16(image, 6, 1);
     return image;
 }

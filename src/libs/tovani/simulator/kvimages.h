@@ -10,11 +10,14 @@ namespace KVImages {
 
 // An optical element the configuration lists: its display name, the id the
 // setup stores and, for accessories, 0 (primary) or 1 (add-on).
+// One optical element of a configuration table.
 struct Element
 {
     QByteArray name;
-    qint16 id = 0;
+    qint16 id = 0; // identifier index
+    // Accessories: 0 primary, 1 add-on.
     qint16 type = 0;
+    qint16 radiometricType = 0;
 };
 
 struct Meter
@@ -44,10 +47,10 @@ QByteArray configuration(Meter const &meter);
 // Writes the meter's accessories, apertures and ranges into a configuration
 // image: their 116- and 52-byte element records and the list counts.
 void placeElements(QByteArray &configuration, Meter const &meter);
-// Minimal valid correction images: the system correction (1024 bytes), the
-// chromaticity correction (3072) and the reference data (6144).
+// Minimal valid correction images: the system correction (1024 bytes) and
+// the reference data (6144); the neutral chromaticity correction is in
+// kvcalibrationimages.h.
 QByteArray systemCorrection();
-QByteArray chromaticityCorrection();
 QByteArray referenceData();
 // A 2048-byte radiometric correction image carrying `name`, with neutral
 // factors (1.0) and an empty correction spectrum.
@@ -83,7 +86,18 @@ void crc16Array3(QByteArray const &bytes, int wordCount, quint16 results[3]);
 void setU16(QByteArray &bytes, int offset, quint16 value);
 void setU32(QByteArray &bytes, int offset, quint32 value);
 void setF32(QByteArray &bytes, int offset, float value);
+// A fixed-width text field: the text, cut at the width, zero-filled.
+void setText(QByteArray &bytes, int offset, QByteArray const &text, int width);
 quint16 u16(QByteArray const &bytes, int offset);
 quint32 u32(QByteArray const &bytes, int offset);
+
+// Writes an element table of a configuration image: `room` entries of
+// `entrySize` bytes from `offset`, the count into `countField`.
+struct ElementTable
+{
+    int offset, entrySize, room, countField;
+};
+void writeElementTable(QByteArray &configuration, ElementTable const &table,
+                       QList<Element> const &elements);
 
 } // namespace KVImages

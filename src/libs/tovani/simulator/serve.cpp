@@ -1,5 +1,6 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:  kvsimulator-serve [port] [--pty]
+#include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
 #include <QCoreApplication>
