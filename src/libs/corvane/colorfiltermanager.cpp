@@ -140,6 +140,9 @@ bool ColorFilterManager::restoreState(QByteArray const &bytes)
     auto const folders = state.constFind(foldersKey);
     if (folders == state.constEnd())
         return true;
+    // Folders that are no map are damage, not an empty library.
+    if (folders.value().userType() != QMetaType::QVariantMap)
+        return false;
     clear();
     QMap<QString, QVariant> const entries = folders.value().toMap();
     for (QVariant const &value : entries) {

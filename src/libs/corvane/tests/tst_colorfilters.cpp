@@ -479,6 +479,13 @@ private slots:
             out << QMap<QString, QVariant>({ { QStringLiteral("Other"), 1 } });
         }
         QVERIFY(restored.restoreState(other));
+        QByteArray notAMap;
+        {
+            QDataStream out(&notAMap, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_8);
+            out << QMap<QString, QVariant>({ { QStringLiteral("Folders"), 1 } });
+        }
+        QVERIFY(!restored.restoreState(notAMap));
         QVERIFY(!restored.restoreState(QByteArray()));
         QVERIFY(!restored.restoreState(bytes.left(bytes.size() - 4)));
         QCOMPARE(restored.colorFilterDirectories().size(), 3);
