@@ -44,6 +44,7 @@ public:
     {
         m_content = ColorFilterFileContent();
         m_content.name = defaultName;
+        m_part.reserve(maximumPartLength);
     }
 
     // False when the file is refused.
@@ -69,7 +70,10 @@ private:
 
     QByteArray m_part;
     bool m_partOverlong = false;
+    // Every byte but white space counts as text; non-ASCII bytes may still
+    // be white space of the text form.
     bool m_partHasText = false;
+    bool m_partAscii = true;
     bool m_afterNul = false;
 
     QByteArray m_firstLine;
@@ -119,6 +123,8 @@ bool Reader::feed(char const *data, qint64 size)
             } else {
                 if (!isAsciiSpace(c))
                     m_partHasText = true;
+                if (static_cast<unsigned char>(c) >= 0x80)
+                    m_partAscii = false;
                 if (m_part.size() < maximumPartLength)
                     m_part.append(c);
                 else
@@ -176,23 +182,33 @@ Reader::Outcome Reader::atBreak(bool lineEnd)
 
 Reader::Outcome Reader::endPart()
 {
-    QByteArray const part = m_part;
     bool const overlong = m_partOverlong;
     bool const hasText = m_partHasText;
-    m_part.clear();
+    bool const ascii = m_partAscii;
     m_partOverlong = false;
     m_partHasText = false;
+    m_partAscii = true;
 
     bool isNumber = false;
     double v = 0.0;
-    if (overlong) {
+    if (overlong || !hasText) {
+        m_part.resize(0);
         if (!hasText)
             return Outcome::Continue;
     } else {
-        QString const text = QString::fromUtf8(part);
-        if (text.trimmed().isEmpty())
-            return Outcome::Continue;
-        float const f = text.toFloat(&isNumber);
+        float f = 0.0f;
+        if (ascii) {
+            // The common case, parsed as the text form would be.
+            f = m_part.toFloat(&isNumber);
+        } else {
+            QString const text = QString::fromUtf8(m_part);
+            if (text.trimmed().isEmpty()) {
+                m_part.resize(0);
+                return Outcome::Continue;
+            }
+            f = text.toFloat(&isNumber);
+        }
+        m_part.resize(0);
         v = double(f);
     }
     if (!isNumber) {
