@@ -4,12 +4,20 @@
 //   (the least any save of the same spectra must do);
 // - 10,000 measurements added from a capture thread to a project shown by
 //   the hierarchical model: the cost per add of the last thousand beside
-//   that of the first thousand.
+//   that of the first thousand;
+// - 10,000 measurements of eight data fields logged to a data-log file,
+//   beside opening the file, appending one ready-made line and closing it
+//   per measurement (what the file logger must do at least);
+// - reading 500 colour-filter files, beside reading their bytes with QFile.
 
 #include <benchsupport.h>
 
+#include <corvane/colorfilter.h>
+#include <corvane/filedatalogger.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/loggingmanager.h>
 #include <corvane/measurement.h>
+#include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
 #include <corvane/metatypes.h>
 #include <corvane/serializableobjectfactory.h>
@@ -21,7 +29,9 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
@@ -162,6 +172,116 @@ void addsShownByTheModel()
                   nsPerAdd.first());
 }
 
+QVariant nameOf(QSharedPointer<IMeasurement> measurement, bool, double, QString)
+{
+    return measurement->name();
+}
+
+QVariant valueOf(QSharedPointer<IMeasurement> measurement, bool, double, QString)
+{
+    return measurement->property("value");
+}
+
+// Eight fields, four texts and four numbers, as a user selects them.
+void logMeasurements()
+{
+    QTemporaryDir dir;
+    QString const path = dir.filePath(QStringLiteral("log.csv"));
+    LoggingManager manager;
+    auto logger = qSharedPointerObjectCast<FileDataLogger>(
+        manager.dataLogger(QStringLiteral("FileDataLogger")));
+    QList<MeasurementDataFieldPtr> fields;
+    QList<int> ids;
+    for (int i = 0; i < 8; ++i) {
+        QString const header = QStringLiteral("Field %1").arg(i);
+        if (i % 2 == 0)
+            fields.append(MeasurementDataFieldPtr(new MeasurementTextDataField(
+                nameOf, i, header, header, QString(), true, true, true)));
+        else
+            fields.append(MeasurementDataFieldPtr(new MeasurementNumericDataField(
+                valueOf, i, header, header, QString(), true, true, true)));
+        ids.append(i);
+    }
+    manager.setMeasurementDataFields(fields);
+    manager.setSelectedDataFieldIds(ids);
+    manager.setDataLoggingEnabled(true);
+    logger->setFileName(path);
+    logger->setEnabled(true);
+
+    QList<IMeasurementPtr> measurements;
+    for (int i = 0; i < 100; ++i) {
+        auto measurement = QSharedPointer<Measurement>::create();
+        measurement->setName(QStringLiteral("M%1").arg(i + 1));
+        measurement->setProperty("value", 1234.5678 + i);
+        measurements.append(measurement);
+    }
+
+    double const logged = Bench::nsPerCall(
+        [&] {
+            QFile::remove(path);
+            logger->setSelectedDataFieldIds(ids);
+            for (int i = 0; i < measurementCount; ++i)
+                manager.logMeasurement(measurements.at(i % measurements.size()));
+        },
+        1.0);
+
+    QByteArray const line = "M100,1334.5678,M100,1334.5678,M100,1334.5678,M100,1334.5678\n";
+    double const direct = Bench::nsPerCall(
+        [&] {
+            QFile::remove(path);
+            for (int i = 0; i < measurementCount; ++i) {
+                QFile file(path);
+                file.open(QIODevice::Append | QIODevice::Text);
+                file.write(line);
+                file.close();
+            }
+        },
+        1.0);
+
+    Bench::report("log 10000 measurements, 8 fields (per row)", logged / measurementCount,
+                  "open, append a line, close", direct / measurementCount);
+}
+
+void readFilterFiles()
+{
+    int const fileCount = 500;
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int f = 0; f < fileCount; ++f) {
+        QByteArray text = "Filter " + QByteArray::number(f) + "\n380,780,5,1.5\n";
+        for (int i = 0; i < 81; ++i)
+            text += QByteArray::number(0.05 + (f + i) % 90 / 100.0, 'f', 6)
+                + (i % 9 == 8 ? "\n" : ",");
+        QString const path = dir.filePath(QStringLiteral("f%1.%2").arg(f).arg(
+            f % 2 ? QStringLiteral("VAR") : QStringLiteral("txt")));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        paths.append(path);
+    }
+
+    double const filters = Bench::nsPerCall(
+        [&] {
+            int read = 0;
+            for (QString const &path : paths)
+                read += ColorFilter::fromFile(path) ? 1 : 0;
+            Bench::keep(read);
+        },
+        1.0);
+    double const bytes = Bench::nsPerCall(
+        [&] {
+            qint64 total = 0;
+            for (QString const &path : paths) {
+                QFile file(path);
+                file.open(QIODevice::ReadOnly);
+                total += file.readAll().size();
+            }
+            Bench::keep(total);
+        },
+        1.0);
+    Bench::report("read 500 colour-filter files", filters, "read their bytes with QFile", bytes);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,5 +293,7 @@ int main(int argc, char **argv)
     SerializableObjectFactory::registerClass<Measurement>();
     saveAndRestore();
     addsShownByTheModel();
+    logMeasurements();
+    readFilterFiles();
     return 0;
 }

@@ -1,10 +1,20 @@
 #include "metatypes.h"
 
+#include "colorfilter.h"
+#include "colorprofilemanager.h"
+#include "daqdatalogger.h"
+#include "filedatalogger.h"
 #include "imeasurement.h"
+#include "lightsourcemanager.h"
+#include "loggingmanager.h"
 #include "measurement.h"
 #include "measurementcolormap.h"
 #include "measurementdatafield.h"
 #include "measurementtype.h"
+#include "reference.h"
+#include "referencemanager.h"
+#include "serializableobjectfactory.h"
+#include "tcpdatalogger.h"
 
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>
@@ -30,6 +40,19 @@ void registerMetaTypes()
     qRegisterMetaType<MeasurementType *>("Application::MeasurementType*");
     qRegisterMetaType<Daq::DaqUnits>("Daq::DaqUnits");
     qRegisterMetaTypeStreamOperators<Daq::DaqUnits>("Daq::DaqUnits");
+    qRegisterMetaType<ReferencePtr>("Application::ReferencePtr");
+    qRegisterMetaType<Spectrane::ColorProfilePtr>("Spectrane::ColorProfilePtr");
+    qRegisterMetaType<ColorFilterPtr>("Application::ColorFilterPtr");
+    qRegisterMetaType<ColorFilterList>("Application::ColorFilterList");
+
+    SerializableObjectFactory::registerClass<FileDataLogger>();
+    SerializableObjectFactory::registerClass<TcpDataLogger>();
+    SerializableObjectFactory::registerClass<DaqDataLogger>();
+    SerializableObjectFactory::registerClass<Reference>();
+    SerializableObjectFactory::registerClass<ReferenceManager>();
+    SerializableObjectFactory::registerClass<LightSourceManager>();
+    SerializableObjectFactory::registerClass<ColorProfileManager>();
+    SerializableObjectFactory::registerClass<LoggingManager>();
 }
 
 } // namespace Application

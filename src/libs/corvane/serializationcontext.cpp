@@ -24,10 +24,13 @@ public:
     ObjectGraph graph;
     QHash<IMeasurement *, QSharedPointer<IMeasurement>> measurements;
     QHash<Meter::IReading *, QSharedPointer<Meter::IReading>> readings;
+    QHash<QObject *, QSharedPointer<QObject>> objects;
 };
 
 bool SerializationContextPrivate::isOwned(QObject *object) const
 {
+    if (objects.contains(object))
+        return true;
     if (auto *measurement = qobject_cast<IMeasurement *>(object))
         if (measurements.contains(measurement))
             return true;
@@ -156,6 +159,25 @@ IMeasurementPtr SerializationContext::deserializeMeasurement(QVariant const &ref
         return IMeasurementPtr();
     IMeasurementPtr const pointer(measurement);
     d->measurements.insert(measurement, pointer);
+    return pointer;
+}
+
+QSharedPointer<QObject> SerializationContext::deserializeShared(QVariant const &reference)
+{
+    int const index = referenceIndex(reference);
+    if (index < 0 || index >= d->graph.records.size() || d->graph.isRestoring(index))
+        return QSharedPointer<QObject>();
+    QObject *object = deserialize(reference);
+    if (!object)
+        return QSharedPointer<QObject>();
+    auto const known = d->objects.constFind(object);
+    if (known != d->objects.constEnd())
+        return known.value();
+    // An object created earlier for a reading or measurement has its owner.
+    if (d->isOwned(object))
+        return QSharedPointer<QObject>();
+    QSharedPointer<QObject> const pointer(object);
+    d->objects.insert(object, pointer);
     return pointer;
 }
 

@@ -60,6 +60,11 @@ public:
 
     Meter::IReadingPtr deserializeReading(QVariant const &reference);
     IMeasurementPtr deserializeMeasurement(QVariant const &reference);
+    // Any other object of the graph, with one shared pointer per object like
+    // readings and measurements (cast it with qSharedPointerObjectCast). Null
+    // for an object still being restored or already owned as a reading or
+    // measurement. An object nobody else takes is deleted with the context.
+    QSharedPointer<QObject> deserializeShared(QVariant const &reference);
 
     int count() const;
     SerializationInfo record(int index) const;

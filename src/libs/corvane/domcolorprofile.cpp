@@ -1,0 +1,7 @@
+#include "domcolorprofile.h"
+
+namespace Application {
+
+DomColorProfile::DomColorProfile() = default;
+
+} // namespace Application

@@ -1,0 +1,52 @@
+#include "fielddataloggerbase.h"
+
+#include "measurementdatafield.h"
+
+namespace Application {
+
+FieldDataLoggerBase::FieldDataLoggerBase() = default;
+
+FieldDataLoggerBase::~FieldDataLoggerBase() = default;
+
+void FieldDataLoggerBase::setSelectedDataFieldIds(QList<int> const &ids)
+{
+    m_selectedDataFieldIds = ids;
+    m_headerPending = true;
+}
+
+QList<int> FieldDataLoggerBase::selectedDataFieldIds() const
+{
+    return m_selectedDataFieldIds;
+}
+
+bool FieldDataLoggerBase::isHeaderPending() const
+{
+    return m_headerPending;
+}
+
+void FieldDataLoggerBase::onMeasurementDataFields()
+{
+    m_selectedFields = measurementDataFields(m_selectedDataFieldIds);
+}
+
+void FieldDataLoggerBase::logMeasurement(IMeasurementPtr measurement)
+{
+    if (!isEnabled() || m_selectedDataFieldIds.isEmpty())
+        return;
+    if (m_headerPending) {
+        m_selectedFields = measurementDataFields(m_selectedDataFieldIds);
+        m_headerPending = false;
+        QList<QVariant> header;
+        header.reserve(m_selectedFields.size());
+        for (QSharedPointer<MeasurementDataField> const &field : m_selectedFields)
+            header.append(field->headerText());
+        logHeader(header);
+    }
+    QList<QVariant> row;
+    row.reserve(m_selectedFields.size());
+    for (QSharedPointer<MeasurementDataField> const &field : m_selectedFields)
+        row.append(field->data(measurement, false));
+    log(row);
+}
+
+} // namespace Application

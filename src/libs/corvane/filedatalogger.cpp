@@ -1,0 +1,128 @@
+#include "filedatalogger.h"
+
+#include "internal/statemap.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace Application {
+
+namespace {
+
+QString const isEnabledKey = QStringLiteral("IsEnabled");
+QString const fileNameKey = QStringLiteral("FileName");
+
+} // namespace
+
+constexpr QLatin1String FileDataLogger::FILEDATALOGGER_HEADER_MARKER;
+
+FileDataLogger::FileDataLogger() = default;
+
+FileDataLogger::~FileDataLogger() = default;
+
+void FileDataLogger::setFileName(QString const &fileName)
+{
+    if (m_fileName == fileName)
+        return;
+    m_fileName = fileName;
+    emitChanged();
+}
+
+QString FileDataLogger::fileName() const
+{
+    return m_fileName;
+}
+
+void FileDataLogger::setDelimiter(QLatin1Char const &delimiter)
+{
+    if (m_delimiter.toLatin1() == delimiter.toLatin1())
+        return;
+    m_delimiter = delimiter;
+    emitChanged();
+}
+
+QLatin1Char FileDataLogger::delimiter() const
+{
+    return m_delimiter;
+}
+
+void FileDataLogger::log(QString const &line)
+{
+    if (m_fileName.isEmpty() || line.isEmpty())
+        return;
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::Append | QIODevice::Text)) {
+        setErrorDescription(file.errorString());
+        file.close();
+        return;
+    }
+    {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        stream << line << Qt::endl;
+    }
+    file.close();
+    clearError();
+}
+
+QString FileDataLogger::joinRow(QList<QVariant> const &row) const
+{
+    QChar const delimiter(m_delimiter);
+    QString line;
+    for (int i = 0; i < row.size(); ++i) {
+        if (i > 0)
+            line += delimiter;
+        QString const text = row.at(i).toString();
+        bool const quote = text.contains(delimiter) || text.contains(QLatin1Char('"'))
+            || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+        if (!quote) {
+            line += text;
+            continue;
+        }
+        QString escaped = text;
+        escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        line += QLatin1Char('"') + escaped + QLatin1Char('"');
+    }
+    return line;
+}
+
+void FileDataLogger::logHeader(QList<QVariant> const &row)
+{
+    log(QString(FILEDATALOGGER_HEADER_MARKER + joinRow(row)));
+}
+
+void FileDataLogger::log(QList<QVariant> const &row)
+{
+    log(joinRow(row));
+}
+
+QByteArray FileDataLogger::saveState() const
+{
+    QMap<QString, QVariant> state;
+    state.insert(isEnabledKey, Internal::shortVariant(isEnabled()));
+    state.insert(fileNameKey, m_fileName);
+    return Internal::writeStateMap(state);
+}
+
+bool FileDataLogger::restoreState(QByteArray const &bytes)
+{
+    QMap<QString, QVariant> state;
+    if (!Internal::readStateMap(bytes, state))
+        return false;
+    bool enabled = isEnabled();
+    auto const flag = state.constFind(isEnabledKey);
+    if (flag != state.constEnd())
+        enabled = Internal::toShort(flag.value()) != 0;
+    QString fileName = m_fileName;
+    auto const name = state.constFind(fileNameKey);
+    if (name != state.constEnd())
+        fileName = name.value().toString();
+    setEnabled(enabled);
+    if (fileName != m_fileName) {
+        m_fileName = fileName;
+        emitChanged();
+    }
+    return true;
+}
+
+} // namespace Application

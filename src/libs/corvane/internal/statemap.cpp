@@ -1,0 +1,53 @@
+#include "statemap.h"
+
+#include "variantstreamcheck.h"
+
+#include <QDataStream>
+
+namespace Application {
+namespace Internal {
+
+namespace {
+
+QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8;
+
+} // namespace
+
+QByteArray writeStateMap(QMap<QString, QVariant> const &map)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(stateStreamVersion);
+    stream << map;
+    return bytes;
+}
+
+bool readStateMap(QByteArray const &bytes, QMap<QString, QVariant> &map)
+{
+    // Damaged bytes would give a partial map; they change nothing instead.
+    if (bytes.isEmpty() || !isReadableVariantMap(bytes))
+        return false;
+    QDataStream stream(bytes);
+    stream.setVersion(stateStreamVersion);
+    QMap<QString, QVariant> read;
+    stream >> read;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    map = read;
+    return true;
+}
+
+short toShort(QVariant const &value)
+{
+    bool ok = false;
+    int const number = value.toInt(&ok);
+    return ok ? static_cast<short>(number) : short(0);
+}
+
+QVariant shortVariant(bool on)
+{
+    return QVariant::fromValue<short>(on ? 1 : 0);
+}
+
+} // namespace Internal
+} // namespace Application
