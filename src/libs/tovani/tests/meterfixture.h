@@ -39,8 +39,9 @@ public:
     // Starts the simulator; it holds a valid system correction, chromaticity
     // correction and reference data, and for meter type 102 a wavelength
     // correction and the seven lookup blocks. Images the meter should hold
-    // when it opens are set between this and openMeter(): an open reads the
-    // meter's backup, so images changed later are not read again.
+    // when it opens are set between this and openMeter(): opening a model
+    // with calibration processes reads the meter's backup, so images changed
+    // later are not read again.
     void start(KVImages::Meter const &description)
     {
         meter.reset();
