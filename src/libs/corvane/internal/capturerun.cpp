@@ -1,0 +1,265 @@
+#include "capturerun.h"
+
+#include <corvane/activity.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <limits>
+
+namespace Application {
+namespace Internal {
+
+CaptureRun::CaptureRun(Activity &activity, Meter::MeterList const &meters, double delay, int repeat)
+    : m_activity(activity)
+    , m_meters(meters)
+    , m_delay(delay < 0.0 ? 0.0 : delay)
+    , m_repeat(repeat)
+{
+    m_meterTasks.setCancelOnWait(false);
+}
+
+CaptureRun::~CaptureRun()
+{
+    shutdown();
+}
+
+QTimer *CaptureRun::createTimer()
+{
+    m_timer = new QTimer(&m_activity);
+    int interval = int(qMin(m_delay * 1000.0, double(std::numeric_limits<int>::max())));
+    if (m_delay == 0.0)
+        interval = m_activity.isAsynchronous() ? 50 : 200;
+    m_timer->setInterval(interval);
+    return m_timer;
+}
+
+QTimer *CaptureRun::timer() const
+{
+    return m_timer;
+}
+
+Meter::MeterList CaptureRun::meters() const
+{
+    QMutexLocker locker(&m_listLock);
+    return m_meters;
+}
+
+void CaptureRun::clearMeters()
+{
+    QMutexLocker locker(&m_listLock);
+    m_meters.clear();
+}
+
+double CaptureRun::delay() const
+{
+    return m_delay;
+}
+
+qint64 CaptureRun::repeat() const
+{
+    return m_repeat;
+}
+
+bool CaptureRun::abortOnCaptureError() const
+{
+    return m_abortOnCaptureError.load();
+}
+
+void CaptureRun::setAbortOnCaptureError(bool abort)
+{
+    m_abortOnCaptureError.store(abort);
+}
+
+bool CaptureRun::isBusy() const
+{
+    return m_inCycle.load();
+}
+
+bool CaptureRun::isOver() const
+{
+    return m_over.load();
+}
+
+QString CaptureRun::description() const
+{
+    QString text = QCoreApplication::translate("Application::CaptureActivity", "Capturing...");
+    if (m_repeat >= 2)
+        text += QCoreApplication::translate("Application::CaptureActivity", "%n reading(s)",
+                                            nullptr, int(m_repeat));
+    else if (m_repeat <= 0)
+        text += QCoreApplication::translate("Application::CaptureActivity", "continuously");
+    if (m_delay > 0.0)
+        text += QStringLiteral(" with %1 second(s) pause").arg(m_delay, 0, 'f', 1);
+    return text;
+}
+
+bool CaptureRun::validate()
+{
+    Meter::MeterList const list = meters();
+    if (list.isEmpty()) {
+        m_activity.setStatus(
+            ActivityStatus::Error, 0, QString(),
+            QCoreApplication::translate("Application::CaptureActivity", "No meters available"),
+            QDateTime::currentDateTime());
+        return false;
+    }
+    bool const anyOpen = std::any_of(list.cbegin(), list.cend(),
+                                     [](Meter::MeterPtr const &m) { return m && m->isOpen(); });
+    if (!anyOpen) {
+        m_activity.setStatus(ActivityStatus::Error, 0, QString(),
+                             QCoreApplication::translate("Application::CaptureActivity",
+                                                         "None of the meters are open"),
+                             QDateTime::currentDateTime());
+        return false;
+    }
+    return true;
+}
+
+void CaptureRun::start()
+{
+    m_activity.setStopRequested(false);
+    if (!validate()) {
+        m_activity.setState(Activity::Started);
+        m_activity.setState(Activity::Stopped);
+        m_over.store(true);
+        m_activity.setState(Activity::Finished);
+        return;
+    }
+    m_cycleCount = 0;
+    m_activity.setState(Activity::Started);
+    m_activity.setState(Activity::StoppableOn);
+    if (m_timer)
+        m_timer->start();
+    scheduleCycle();
+}
+
+void CaptureRun::scheduleCycle()
+{
+    m_cyclePending.store(true);
+    // A continuous capture queues twenty cycles a second: keep only those
+    // not yet done.
+    m_cycleTasks.erase(std::remove_if(m_cycleTasks.begin(), m_cycleTasks.end(),
+                                      [](QFuture<void> const &f) { return f.isFinished(); }),
+                       m_cycleTasks.end());
+    m_cycleTasks.append(QtConcurrent::run([this] { cycle(); }));
+}
+
+void CaptureRun::cycle()
+{
+    QMutexLocker locker(&m_cycleLock);
+    m_cyclePending.store(false);
+    // A cycle that comes after the end of the run, or once a stop is under
+    // way, takes nothing.
+    if (m_over.load() || m_activity.isStopRequested() || !m_activity.canStop())
+        return;
+    m_inCycle.store(true);
+    Meter::MeterList const list = meters();
+    if (m_activity.isAsynchronous()) {
+        for (Meter::MeterPtr const &meter : list)
+            m_meterTasks.addFuture(QtConcurrent::run([this, meter] { captureMeter(meter); }));
+        m_meterTasks.waitForFinished();
+        m_meterTasks.clearFutures();
+    } else {
+        for (Meter::MeterPtr const &meter : list)
+            captureMeter(meter);
+    }
+    ++m_cycleCount;
+    if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop())
+        finish();
+    m_inCycle.store(false);
+}
+
+void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
+{
+    QString const title = QStringLiteral("Capture");
+    if (!meter || !meter->isOpen()) {
+        m_activity.setStatus(ActivityStatus::Error, -1, title,
+                             QCoreApplication::translate("Application::CaptureActivity",
+                                                         "The meter is not available"),
+                             QDateTime::currentDateTime());
+        return;
+    }
+    if (meter->isBusy()) {
+        m_activity.setStatus(
+            ActivityStatus::Error, -1, title,
+            QCoreApplication::translate("Application::CaptureActivity", "The meter is busy"),
+            QDateTime::currentDateTime());
+        return;
+    }
+    if (meter->measure()) {
+        if (m_activity.isStopRequested())
+            return;
+        if (deliver)
+            deliver(meter->reading());
+    } else if (m_abortOnCaptureError.load() && !m_activity.isStopRequested()) {
+        m_activity.setStopRequested(true);
+    }
+}
+
+void CaptureRun::timerExpired()
+{
+    if (m_over.load())
+        return;
+    if (m_activity.isStopRequested()) {
+        if (m_abortOnCaptureError.load())
+            m_activity.stop();
+        return;
+    }
+    if (m_inCycle.load() || m_cyclePending.load()) {
+        if (m_delay > 0.0)
+            m_activity.setStatus(ActivityStatus::Information, -1, QStringLiteral("Capture"),
+                                 QCoreApplication::translate("Application::CaptureActivity",
+                                                             "Busy... Skipping time cycle"),
+                                 QDateTime::currentDateTime());
+        return;
+    }
+    scheduleCycle();
+}
+
+void CaptureRun::stop()
+{
+    if (m_over.load())
+        return;
+    m_activity.setState(Activity::StoppableOff);
+    m_activity.setState(Activity::Stopped);
+    m_activity.setStopRequested(true);
+    // Aborting the meters and their channels first keeps the wait short.
+    for (Meter::MeterPtr const &meter : meters()) {
+        if (!meter)
+            continue;
+        if (meter->canAbort())
+            meter->abort();
+        if (Meter::IChannel::ChannelPtr const channel = meter->channel())
+            channel->abort();
+    }
+    {
+        QMutexLocker locker(&m_cycleLock);
+        m_meterTasks.waitForFinished();
+    }
+    finish();
+}
+
+void CaptureRun::finish()
+{
+    if (m_over.exchange(true))
+        return;
+    m_activity.setState(Activity::StoppableOff);
+    m_activity.setState(Activity::Finished);
+}
+
+void CaptureRun::shutdown()
+{
+    // Cycles still queued find the run over and return at once.
+    m_activity.setStopRequested(true);
+    for (QFuture<void> &task : m_cycleTasks)
+        task.waitForFinished();
+    m_cycleTasks.clear();
+    QMutexLocker locker(&m_cycleLock);
+    m_meterTasks.waitForFinished();
+    m_meterTasks.clearFutures();
+}
+
+} // namespace Internal
+} // namespace Application

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <meter/imeter.h>
+
+#include <QFutureSynchronizer>
+#include <QMutex>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QTimer;
+
+namespace Application {
+
+class Activity;
+
+namespace Internal {
+
+// The capture machinery the capture activities share: the repeat timer's
+// interval, validation, the cycle on the global pool with one pool task per
+// meter, the cycle lock, the timer tick and the user's stop.
+//
+// A run finishes exactly once, whoever gets there first (the last cycle, a
+// stopped cycle or stop() itself), and no cycle starts after that: a tick
+// or a queued cycle that comes late finds the run over and does nothing.
+// Flags read across threads are atomic; the meter list has a lock of its
+// own, since stop() reads it on the main thread while the finishing cycle
+// empties it on a pool thread.
+class CaptureRun
+{
+public:
+    using Deliver = std::function<void(Meter::IReadingPtr const &)>;
+
+    CaptureRun(Activity &activity, Meter::MeterList const &meters, double delay, int repeat);
+    ~CaptureRun();
+
+    // Makes the repeat timer, a child of the activity.
+    QTimer *createTimer();
+    QTimer *timer() const;
+
+    Meter::MeterList meters() const;
+    void clearMeters();
+    double delay() const;
+    qint64 repeat() const;
+    bool abortOnCaptureError() const;
+    void setAbortOnCaptureError(bool abort);
+    bool isBusy() const;
+    bool isOver() const;
+    QString description() const;
+
+    bool validate();
+    // The activity's start(): runs in the activity's thread.
+    void start();
+    // One cycle; a task of the global pool.
+    void cycle();
+    void captureMeter(Meter::MeterPtr const &meter);
+    void timerExpired();
+    void stop();
+    // Waits for every task of the run; the activity's destructor calls it
+    // while the activity is still whole.
+    void shutdown();
+
+    Deliver deliver;
+
+private:
+    void scheduleCycle();
+    void finish();
+
+    Activity &m_activity;
+    mutable QMutex m_listLock;
+    Meter::MeterList m_meters;
+    double m_delay;
+    qint64 m_repeat;
+    std::atomic<bool> m_abortOnCaptureError { false };
+    qint64 m_cycleCount = 0;
+    QFutureSynchronizer<void> m_meterTasks;
+    // Cycles queued on the pool; touched in the activity's thread only.
+    QList<QFuture<void>> m_cycleTasks;
+    QTimer *m_timer = nullptr;
+    std::atomic<bool> m_inCycle { false };
+    std::atomic<bool> m_cyclePending { false };
+    std::atomic<bool> m_over { false };
+    QMutex m_cycleLock;
+};
+
+} // namespace Internal
+} // namespace Application

@@ -1,0 +1,253 @@
+#include "metertoolcaptureactivity.h"
+
+#include "imetertool.h"
+#include "internal/meterstatusrelay.h"
+
+#include <meter/imeter.h>
+
+#include <QFutureSynchronizer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+namespace Application {
+namespace Internal {
+
+class MeterToolCaptureActivityPrivate
+{
+public:
+    explicit MeterToolCaptureActivityPrivate(IMeterTool &tool)
+        : tool(tool)
+    { }
+
+    IMeterTool &tool;
+    std::atomic<bool> abortOnCaptureError { false };
+    std::atomic<bool> completed { false };
+    std::unique_ptr<QFutureSynchronizer<void>> futures;
+    QTimer *timer = nullptr;
+    std::atomic<bool> inCycle { false };
+    std::atomic<bool> over { false };
+    QMutex cycleLock;
+    // The first cycle runs on the pool; its end is awaited on destruction.
+    QFuture<void> firstCycle;
+};
+
+} // namespace Internal
+
+MeterToolCaptureActivity::MeterToolCaptureActivity(IMeterTool &tool)
+    : d(new Internal::MeterToolCaptureActivityPrivate(tool))
+{
+    setStopRequested(false);
+    setAsynchronous(true);
+    create();
+}
+
+MeterToolCaptureActivity::~MeterToolCaptureActivity()
+{
+    setStopRequested(true);
+    d->firstCycle.waitForFinished();
+    if (d->futures) {
+        QMutexLocker locker(&d->cycleLock);
+        d->futures->waitForFinished();
+    }
+}
+
+void MeterToolCaptureActivity::create()
+{
+    d->futures.reset(new QFutureSynchronizer<void>);
+    d->futures->setCancelOnWait(false);
+    delete d->timer;
+    d->timer = new QTimer(this);
+    d->timer->setInterval(500);
+    connect(this, &MeterToolCaptureActivity::dataAvailable, this,
+            &MeterToolCaptureActivity::dispatchReading, Qt::QueuedConnection);
+    connect(d->timer, &QTimer::timeout, this, &MeterToolCaptureActivity::timerExpired);
+    connect(this, &Activity::stopped, d->timer, &QTimer::stop);
+    connect(this, &Activity::finished, d->timer, &QTimer::stop);
+}
+
+void MeterToolCaptureActivity::init()
+{
+    d->abortOnCaptureError.store(false);
+    d->completed.store(false);
+    d->inCycle.store(false);
+    d->over.store(false);
+    setStopRequested(false);
+    disconnect(this, &MeterToolCaptureActivity::dataAvailable, this,
+               &MeterToolCaptureActivity::dispatchReading);
+    create();
+}
+
+QString MeterToolCaptureActivity::toString() const
+{
+    return tr("Capturing...");
+}
+
+IMeterTool &MeterToolCaptureActivity::tool() const
+{
+    return d->tool;
+}
+
+bool MeterToolCaptureActivity::isBusy()
+{
+    return d->inCycle.load();
+}
+
+bool MeterToolCaptureActivity::abortOnCaptureError() const
+{
+    return d->abortOnCaptureError.load();
+}
+
+void MeterToolCaptureActivity::setAbortOnCaptureError(bool abort)
+{
+    d->abortOnCaptureError.store(abort);
+}
+
+bool MeterToolCaptureActivity::validate()
+{
+    Meter::MeterPtr const meter = d->tool.meter();
+    if (!meter) {
+        setStatus(ActivityStatus::Error, 0, QString(), tr("Meter is not available"),
+                  QDateTime::currentDateTime());
+        return false;
+    }
+    if (!meter->isOpen()) {
+        setStatus(ActivityStatus::Error, 0, QString(), tr("Meter is not open"),
+                  QDateTime::currentDateTime());
+        return false;
+    }
+    return true;
+}
+
+void MeterToolCaptureActivity::start()
+{
+    setStopRequested(false);
+    bool const valid = validate();
+    setState(Started);
+    if (!valid) {
+        setState(Stopped);
+        d->over.store(true);
+        setState(Finished);
+        return;
+    }
+    setState(StoppableOn);
+    d->timer->start();
+    d->firstCycle = QtConcurrent::run([this] { capture(); });
+}
+
+void MeterToolCaptureActivity::capture()
+{
+    QMutexLocker locker(&d->cycleLock);
+    if (d->over.load() || isStopRequested() || !canStop())
+        return;
+    d->inCycle.store(true);
+    if (isAsynchronous()) {
+        d->futures->addFuture(QtConcurrent::run([this] { capture(&d->tool); }));
+        d->futures->waitForFinished();
+        d->futures->clearFutures();
+    } else {
+        capture(&d->tool);
+    }
+    if (d->completed.load() || !canStop())
+        finish();
+    d->inCycle.store(false);
+}
+
+void MeterToolCaptureActivity::capture(IMeterTool *tool)
+{
+    Meter::MeterPtr const meter = tool->meter();
+    if (!meter || !meter->isOpen()) {
+        setStatus(ActivityStatus::Error, -1, QStringLiteral("Capture"),
+                  QStringLiteral("The meter is not available"), QDateTime::currentDateTime());
+        return;
+    }
+    if (meter->isBusy()) {
+        setStatus(ActivityStatus::Error, -1, QStringLiteral("Capture"),
+                  QStringLiteral("The meter is busy"), QDateTime::currentDateTime());
+        return;
+    }
+    bool completed = false;
+    bool const processed = tool->process(completed);
+    if (completed)
+        d->completed.store(true);
+    if (!processed) {
+        if (d->abortOnCaptureError.load() && !isStopRequested())
+            setStopRequested(true);
+    } else if (!isStopRequested()) {
+        emit dataAvailable(meter->reading());
+    }
+}
+
+void MeterToolCaptureActivity::timerExpired()
+{
+    if (d->over.load())
+        return;
+    if (isStopRequested()) {
+        if (d->abortOnCaptureError.load())
+            stop();
+        return;
+    }
+    if (!d->inCycle.load())
+        capture();
+}
+
+void MeterToolCaptureActivity::stop()
+{
+    if (d->over.load())
+        return;
+    setState(StoppableOff);
+    setState(Stopped);
+    setStopRequested(true);
+    if (d->tool.canAbort())
+        d->tool.abort();
+    if (Meter::MeterPtr const meter = d->tool.meter()) {
+        if (meter->canAbort())
+            meter->abort();
+        if (Meter::IChannel::ChannelPtr const channel = meter->channel())
+            channel->abort();
+    }
+    {
+        QMutexLocker locker(&d->cycleLock);
+        d->futures->waitForFinished();
+    }
+    finish();
+}
+
+void MeterToolCaptureActivity::finish()
+{
+    if (d->over.exchange(true))
+        return;
+    setState(StoppableOff);
+    setState(Finished);
+}
+
+void MeterToolCaptureActivity::onStarted()
+{
+    if (Meter::MeterPtr const meter = d->tool.meter())
+        connect(meter.data(), &Meter::IMeter::status, this, &MeterToolCaptureActivity::meterStatus,
+                Qt::UniqueConnection);
+}
+
+void MeterToolCaptureActivity::onStopped() { }
+
+void MeterToolCaptureActivity::onFinished()
+{
+    if (Meter::MeterPtr const meter = d->tool.meter())
+        disconnect(meter.data(), nullptr, this, nullptr);
+}
+
+void MeterToolCaptureActivity::meterStatus(Meter::MeterStatus const &status)
+{
+    ActivityStatus const relayed = Internal::relayedStatus(status, sender());
+    setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
+              relayed.timeStamp());
+}
+
+void MeterToolCaptureActivity::dispatchReading(Meter::IReadingPtr) { }
+
+void MeterToolCaptureActivity::futureFinished() { }
+
+} // namespace Application
