@@ -83,7 +83,10 @@ void ActivityManager::removeActivity(Activity *activity)
         }
         d->running = nullptr;
     }
-    disconnect(activity, nullptr, this, nullptr);
+    // Later states of the activity are ignored. Its reports still reach the
+    // log until it is deleted: a meter's report of why a run ended may be
+    // on its way through the activity's thread when the run finishes.
+    disconnect(activity, &Activity::stateChanged, this, &ActivityManager::activityStateChanged);
     if (activity == d->starting)
         d->startingFinished = true;
     else

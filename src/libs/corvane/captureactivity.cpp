@@ -113,11 +113,7 @@ void CaptureActivity::timerExpired()
 
 void CaptureActivity::onStarted()
 {
-    for (auto const &meter : m_run->meters()) {
-        if (meter)
-            connect(meter.data(), &Meter::IMeter::status, this, &CaptureActivity::meterStatus,
-                    Qt::UniqueConnection);
-    }
+    Internal::relayMeterStatus(m_run->meters(), this);
 }
 
 void CaptureActivity::onStopped() { }

@@ -65,11 +65,7 @@ void ConnectActivity::stop()
 
 void ConnectActivity::onStarted()
 {
-    for (auto const &meter : qAsConst(d->meters)) {
-        if (meter)
-            QObject::connect(meter.data(), &Meter::IMeter::status, this,
-                             &ConnectActivity::meterStatus, Qt::UniqueConnection);
-    }
+    Internal::relayMeterStatus(d->meters, this);
 }
 
 void ConnectActivity::onStopped() { }

@@ -94,6 +94,10 @@ MeterManager::MeterManager(IApplication *application)
     , d(new Internal::MeterManagerPrivate)
 {
     d->application = application;
+    // The model-list properties travel in variants under this name.
+    static int const modelListType
+        = qRegisterMetaType<Meter::IMeter::ModelList>("Meter::IMeter::ModelList");
+    Q_UNUSED(modelListType)
 }
 
 MeterManager::~MeterManager()
@@ -252,7 +256,9 @@ bool MeterManager::saveSelectedMeterSetup(QString const &fileName)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(data) != data.size()) {
+    // QSaveFile buffers; a write that falls short at the flush is not seen
+    // by commit(), so the flush is checked here.
+    if (file.write(data) != data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
@@ -672,7 +678,8 @@ QVariant MeterManager::stateRecord() const
         recent.append(variant);
     }
     QVariantMap record;
-    record.insert(Internal::AllowVirtualMeterKey, short(d->allowVirtualMeter ? 1 : 0));
+    record.insert(Internal::AllowVirtualMeterKey,
+                  QVariant::fromValue(short(d->allowVirtualMeter ? 1 : 0)));
     record.insert(Internal::RecentMetersKey, recent);
     return record;
 }

@@ -226,9 +226,7 @@ void MeterToolCaptureActivity::finish()
 
 void MeterToolCaptureActivity::onStarted()
 {
-    if (Meter::MeterPtr const meter = d->tool.meter())
-        connect(meter.data(), &Meter::IMeter::status, this, &MeterToolCaptureActivity::meterStatus,
-                Qt::UniqueConnection);
+    Internal::relayMeterStatus(d->tool.meter(), this);
 }
 
 void MeterToolCaptureActivity::onStopped() { }

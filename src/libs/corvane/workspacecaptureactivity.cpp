@@ -122,11 +122,7 @@ void WorkspaceCaptureActivity::timerExpired()
 
 void WorkspaceCaptureActivity::onStarted()
 {
-    for (auto const &meter : m_run->meters()) {
-        if (meter)
-            connect(meter.data(), &Meter::IMeter::status, this,
-                    &WorkspaceCaptureActivity::meterStatus, Qt::UniqueConnection);
-    }
+    Internal::relayMeterStatus(m_run->meters(), this);
 }
 
 void WorkspaceCaptureActivity::onStopped() { }

@@ -1,5 +1,7 @@
 #include "meterstatusrelay.h"
 
+#include <corvane/activity.h>
+
 #include <meter/imeter.h>
 
 namespace Application {
@@ -25,6 +27,31 @@ ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender)
 {
     return ActivityStatus(static_cast<ActivityStatus::Type>(status.type()), status.code(),
                           meterTitle(sender), status.toString(), status.timeStamp());
+}
+
+void relayMeterStatus(QSharedPointer<Meter::IMeter> const &meter, Activity *activity)
+{
+    if (!meter || !activity)
+        return;
+    QWeakPointer<Meter::IMeter> const weak = meter.toWeakRef();
+    QObject::connect(meter.data(), &Meter::IMeter::status, activity,
+                     [activity, weak](Meter::MeterStatus const &status) {
+                         Meter::MeterPtr const source = weak.toStrongRef();
+                         ActivityStatus const relayed = relayedStatus(status, source.data());
+                         activity->setStatus(relayed.type(), relayed.number(), relayed.title(),
+                                             relayed.description(), relayed.timeStamp());
+                     });
+}
+
+void relayMeterStatus(QList<QSharedPointer<Meter::IMeter>> const &meters, Activity *activity)
+{
+    QList<Meter::IMeter *> relayed;
+    for (Meter::MeterPtr const &meter : meters) {
+        if (!meter || relayed.contains(meter.data()))
+            continue;
+        relayed.append(meter.data());
+        relayMeterStatus(meter, activity);
+    }
 }
 
 } // namespace Internal
