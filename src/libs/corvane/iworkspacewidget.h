@@ -19,6 +19,13 @@ public:
     IWorkspaceWidget(IApplication *application, QWidget *parent = nullptr);
     ~IWorkspaceWidget() override;
 
+    // Both the QObject properties (by name) and the workspace properties (by
+    // number) are reachable.
+    using IWorkspace::property;
+    using IWorkspace::setProperty;
+    using QWidget::property;
+    using QWidget::setProperty;
+
     void emitModificationChanged(bool modified) override;
     void emitPropertyChanged(int id, QVariant const &value) override;
     void emitMeasurementAdded(QSharedPointer<Application::IMeasurement> measurement) override;

@@ -15,7 +15,11 @@ public:
 WorkspaceManager::WorkspaceManager(QObject *parent)
     : QObject(parent)
     , d(new Internal::WorkspaceManagerPrivate)
-{ }
+{
+    // The active-workspace property travels in variants under this name.
+    static int const workspaceType = qRegisterMetaType<IWorkspace *>("Application::WorkspacePtr");
+    Q_UNUSED(workspaceType)
+}
 
 WorkspaceManager::~WorkspaceManager() = default;
 
