@@ -148,27 +148,34 @@ void CaptureRun::scheduleCycle()
 
 void CaptureRun::cycle()
 {
-    QMutexLocker locker(&m_cycleLock);
-    m_cyclePending.store(false);
-    // A cycle that comes after the end of the run, or once a stop is under
-    // way, takes nothing.
-    if (m_over.load() || m_activity.isStopRequested() || !m_activity.canStop())
-        return;
-    m_inCycle.store(true);
-    Meter::MeterList const list = meters();
-    if (m_activity.isAsynchronous()) {
-        for (Meter::MeterPtr const &meter : list)
-            m_meterTasks.addFuture(QtConcurrent::run([this, meter] { captureMeter(meter); }));
-        m_meterTasks.waitForFinished();
-        m_meterTasks.clearFutures();
-    } else {
-        for (Meter::MeterPtr const &meter : list)
-            captureMeter(meter);
+    for (;;) {
+        QMutexLocker locker(&m_cycleLock);
+        m_cyclePending.store(false);
+        // A cycle that comes after the end of the run, or once a stop is
+        // under way, takes nothing.
+        if (m_over.load() || m_activity.isStopRequested() || !m_activity.canStop())
+            return;
+        m_inCycle.store(true);
+        Meter::MeterList const list = meters();
+        if (m_activity.isAsynchronous()) {
+            for (Meter::MeterPtr const &meter : list)
+                m_meterTasks.addFuture(QtConcurrent::run([this, meter] { captureMeter(meter); }));
+            m_meterTasks.waitForFinished();
+            m_meterTasks.clearFutures();
+        } else {
+            for (Meter::MeterPtr const &meter : list)
+                captureMeter(meter);
+        }
+        ++m_cycleCount;
+        if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop())
+            finish();
+        bool const again = m_delay == 0.0 && m_tickMissed.exchange(false) && !m_over.load();
+        if (again)
+            m_cyclePending.store(true);
+        m_inCycle.store(false);
+        if (!again)
+            return;
     }
-    ++m_cycleCount;
-    if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop())
-        finish();
-    m_inCycle.store(false);
 }
 
 void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
@@ -208,7 +215,9 @@ void CaptureRun::timerExpired()
         return;
     }
     if (m_inCycle.load() || m_cyclePending.load()) {
-        if (m_delay > 0.0)
+        if (m_delay == 0.0)
+            m_tickMissed.store(true);
+        else
             m_activity.setStatus(ActivityStatus::Information, -1, QStringLiteral("Capture"),
                                  QCoreApplication::translate("Application::CaptureActivity",
                                                              "Busy... Skipping time cycle"),

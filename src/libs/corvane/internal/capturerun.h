@@ -24,6 +24,9 @@ namespace Internal {
 // A run finishes exactly once, whoever gets there first (the last cycle, a
 // stopped cycle or stop() itself), and no cycle starts after that: a tick
 // or a queued cycle that comes late finds the run over and does nothing.
+// With no pause between cycles, a tick that found a cycle running is served
+// as soon as that cycle ends rather than at the tick after it, so a
+// continuous capture of slow meters runs back to back.
 // Flags read across threads are atomic; the meter list has a lock of its
 // own, since stop() reads it on the main thread while the finishing cycle
 // empties it on a pool thread.
@@ -80,6 +83,8 @@ private:
     QTimer *m_timer = nullptr;
     std::atomic<bool> m_inCycle { false };
     std::atomic<bool> m_cyclePending { false };
+    // A tick came while a cycle ran with no pause wanted.
+    std::atomic<bool> m_tickMissed { false };
     std::atomic<bool> m_over { false };
     QMutex m_cycleLock;
 };

@@ -13,6 +13,8 @@
 #include <testregistry.h>
 
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -238,6 +240,27 @@ private slots:
         MeterManager fromVariant;
         variant >> fromVariant;
         QCOMPARE(fromVariant.recentMeters(), source.recentMeters());
+    }
+
+    // The fuzzer's seeds are what saveState() writes for their managers.
+    void seedsAreSavedStates()
+    {
+        QDir const corpus(QStringLiteral(TEST_SOURCE_DIR "/fuzz/corpus/managerstate"));
+        QStringList const seeds = corpus.entryList(QDir::Files);
+        QVERIFY(seeds.size() >= 4);
+        for (QString const &seed : seeds) {
+            QFile file(corpus.filePath(seed));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray const bytes = file.readAll();
+            if (seed.startsWith("lamp")) {
+                QCOMPARE(LampManager().saveState(), bytes);
+                continue;
+            }
+            MeterManager manager;
+            QVERIFY2(manager.restoreState(bytes), qPrintable(seed));
+            if (!seed.contains("missing"))
+                QCOMPARE(manager.saveState(), bytes);
+        }
     }
 
     // Bytes from a damaged or forged file change nothing and report false.
