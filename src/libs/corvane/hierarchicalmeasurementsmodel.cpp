@@ -212,24 +212,26 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
         // The signal may arrive queued, after the list changed again: a
         // measurement gets a row only while it has fewer rows than entries,
         // at its present position clamped to the rows there are.
-        int present;
-        int position;
+        // A measurement that stands more than once takes the position of its
+        // next entry without a row.
+        int const shown = rowsFor(measurement.data());
+        int present = 0;
+        int position = -1;
         if (project) {
             present = project->occurrences(measurement.data());
-            position = present > 0 ? project->firstPosition(measurement.data()) : -1;
+            if (shown < present)
+                position = project->position(measurement.data(), shown);
         } else {
             IMeasurementList const members = currentMembers();
-            present = 0;
-            position = -1;
             for (int i = 0; i < members.size(); ++i) {
-                if (members.at(i).data() == measurement.data()) {
-                    if (position < 0)
-                        position = i;
-                    ++present;
-                }
+                if (members.at(i).data() != measurement.data())
+                    continue;
+                if (present == shown)
+                    position = i;
+                ++present;
             }
         }
-        if (position < 0 || rowsFor(measurement.data()) >= present)
+        if (position < 0 || shown >= present)
             continue;
         int const row = qMin(position, m_children.size());
         if (announce)
@@ -360,6 +362,9 @@ int HierarchicalMeasurementsModel::rowCount(QModelIndex const &parent) const
 {
     if (!parent.isValid())
         return m_root ? m_root->childCount() : 0;
+    // Only the first column has children, as item views expect.
+    if (parent.column() != 0)
+        return 0;
     MeasurementNode *node = nodeOf(parent);
     return node ? node->childCount() : 0;
 }
@@ -373,7 +378,7 @@ QModelIndex HierarchicalMeasurementsModel::index(int row, int column,
                                                  QModelIndex const &parent) const
 {
     MeasurementNode *node = parent.isValid() ? nodeOf(parent) : m_root;
-    if (!node || column < 0)
+    if (!node || column < 0 || (parent.isValid() && parent.column() != 0))
         return QModelIndex();
     MeasurementNode *child = node->child(row);
     return child ? createIndex(row, column, child) : QModelIndex();

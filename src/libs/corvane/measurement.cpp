@@ -12,9 +12,8 @@
 #include <spectrane/tristimulus.h>
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QVector>
+#include <mutex>
 
 namespace Application {
 namespace Internal {
@@ -33,7 +32,7 @@ public:
     Spectrane::CRI cri;
     bool temporalCacheValid = false;
     QHash<int, QSharedPointer<Spectrane::Tristimulus>> tristimulus;
-    QMutex mutex;
+    std::mutex mutex;
 };
 
 } // namespace Internal
@@ -90,7 +89,7 @@ Measurement::tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const
 
 void Measurement::invalidateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter>, bool, double)
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     d->temporalCache.reset();
     d->temporalCacheValid = false;
 }
@@ -98,7 +97,7 @@ void Measurement::invalidateTemporalCache(QSharedPointer<Spectrane::IDigitalFilt
 void Measurement::updateTemporalCache(QSharedPointer<Spectrane::IDigitalFilter> filter,
                                       bool overrideFrequency, double frequency)
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     d->temporalCache.reset();
     bool const active = isActive(filter);
     if (!active && !overrideFrequency)
@@ -143,14 +142,14 @@ Measurement::temporal(QSharedPointer<Spectrane::IDigitalFilter> filter, bool ove
     if (!isActive(filter) && !overrideFrequency)
         return temporal();
     {
-        QMutexLocker locker(&d->mutex);
+        std::lock_guard<std::mutex> locker(d->mutex);
         if (d->temporalCacheValid)
             return d->temporalCache;
     }
     // Not under the mutex: the build takes it itself, and a kind may
     // replace the build.
     updateTemporalCache(filter, overrideFrequency, frequency);
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     return d->temporalCache;
 }
 

@@ -2,6 +2,8 @@
 
 #include "measurement.h"
 
+#include "internal/variantstreamcheck.h"
+
 #include <QDataStream>
 #include <QDateTime>
 
@@ -63,7 +65,7 @@ QByteArray MeasurementChartField::saveState() const
 
 bool MeasurementChartField::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(stateStreamVersion);

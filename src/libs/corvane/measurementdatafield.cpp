@@ -8,6 +8,8 @@
 #include <spectrane/spectralrange.h>
 #include <spectrane/spectrum.h>
 
+#include "internal/variantstreamcheck.h"
+
 #include <QDataStream>
 
 namespace Application {
@@ -234,7 +236,7 @@ QByteArray MeasurementDataField::saveState() const
 
 bool MeasurementDataField::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(stateStreamVersion);

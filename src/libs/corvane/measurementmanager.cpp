@@ -2,11 +2,11 @@
 
 #include "iapplication.h"
 #include "internal/measurementmanagerprivate.h"
+#include "internal/variantstreamcheck.h"
 #include "measurementtype.h"
 #include "measurementtypefactory.h"
 
 #include <QDataStream>
-#include <QMutexLocker>
 
 namespace Application {
 
@@ -132,7 +132,7 @@ void MeasurementManager::christenMeasurement(IMeasurement &measurement, QString 
     qint64 index;
     QString prefix;
     {
-        QMutexLocker locker(&d->mutex);
+        std::lock_guard<std::mutex> locker(d->mutex);
         index = d->runningIndex++;
         prefix = d->namePrefix;
     }
@@ -145,25 +145,25 @@ void MeasurementManager::christenMeasurement(IMeasurement &measurement, QString 
 
 qint64 MeasurementManager::nextMeasurementIndex()
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     return d->runningIndex++;
 }
 
 void MeasurementManager::resetIndexCounter()
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     d->runningIndex = 0;
 }
 
 QString MeasurementManager::measurementNamePrefix() const
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     return d->namePrefix;
 }
 
 void MeasurementManager::setMeasurementNamePrefix(QString const &prefix)
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     d->namePrefix = prefix;
 }
 
@@ -192,7 +192,7 @@ QByteArray MeasurementManager::saveState() const
 
 bool MeasurementManager::restoreState(QByteArray const &bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !Internal::isReadableVariantMap(bytes))
         return false;
     QMap<QString, QVariant> state;
     QDataStream stream(bytes);

@@ -5,7 +5,6 @@
 
 #include <QDataStream>
 #include <QHash>
-#include <QMutexLocker>
 #include <QSet>
 
 namespace Application {
@@ -30,25 +29,25 @@ int firstIndexOf(IMeasurementList const &list, IMeasurement *measurement)
 
 IMeasurementList MeasurementProject::measurements() const
 {
-    QMutexLocker locker(&m_listMutex);
+    std::lock_guard<std::mutex> locker(m_listMutex);
     return m_measurements;
 }
 
 int MeasurementProject::count() const
 {
-    QMutexLocker locker(&m_listMutex);
+    std::lock_guard<std::mutex> locker(m_listMutex);
     return m_measurements.size();
 }
 
 int MeasurementProject::indexOf(IMeasurementPtr measurement) const
 {
-    QMutexLocker locker(&m_listMutex);
+    std::lock_guard<std::mutex> locker(m_listMutex);
     return firstIndexOf(m_measurements, measurement.data());
 }
 
 IMeasurementPtr MeasurementProject::findMeasurement(IMeasurement *measurement) const
 {
-    QMutexLocker locker(&m_listMutex);
+    std::lock_guard<std::mutex> locker(m_listMutex);
     int const index = firstIndexOf(m_measurements, measurement);
     return index < 0 ? IMeasurementPtr() : m_measurements.at(index);
 }
@@ -65,9 +64,9 @@ bool MeasurementProject::isEmpty() const
 
 void MeasurementProject::addMeasurement(IMeasurementPtr measurement)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     {
-        QMutexLocker list(&m_listMutex);
+        std::lock_guard<std::mutex> list(m_listMutex);
         m_measurements.append(measurement);
         ++m_occurrences[measurement.data()];
     }
@@ -76,9 +75,9 @@ void MeasurementProject::addMeasurement(IMeasurementPtr measurement)
 
 void MeasurementProject::insertMeasurement(IMeasurementPtr measurement, int index)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     {
-        QMutexLocker list(&m_listMutex);
+        std::lock_guard<std::mutex> list(m_listMutex);
         if (index >= 0 && index < m_measurements.size())
             m_measurements.insert(index, measurement);
         else
@@ -92,9 +91,9 @@ void MeasurementProject::addMeasurements(IMeasurementList const &measurements)
 {
     if (measurements.isEmpty())
         return;
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     {
-        QMutexLocker list(&m_listMutex);
+        std::lock_guard<std::mutex> list(m_listMutex);
         m_measurements.append(measurements);
         countIn(measurements);
     }
@@ -105,9 +104,9 @@ void MeasurementProject::insertMeasurements(IMeasurementList const &measurements
 {
     if (measurements.isEmpty())
         return;
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     {
-        QMutexLocker list(&m_listMutex);
+        std::lock_guard<std::mutex> list(m_listMutex);
         if (index >= 0 && index < m_measurements.size()) {
             for (int i = 0; i < measurements.size(); ++i)
                 m_measurements.insert(index + i, measurements.at(i));
@@ -121,7 +120,7 @@ void MeasurementProject::insertMeasurements(IMeasurementList const &measurements
 
 bool MeasurementProject::removeAll(IMeasurement *measurement)
 {
-    QMutexLocker list(&m_listMutex);
+    std::lock_guard<std::mutex> list(m_listMutex);
     if (!m_occurrences.remove(measurement))
         return false;
     for (int i = m_measurements.size() - 1; i >= 0; --i)
@@ -138,27 +137,32 @@ void MeasurementProject::countIn(IMeasurementList const &measurements)
 
 int MeasurementProject::occurrences(IMeasurement *measurement) const
 {
-    QMutexLocker locker(&m_listMutex);
+    std::lock_guard<std::mutex> locker(m_listMutex);
     return m_occurrences.value(measurement);
 }
 
-int MeasurementProject::firstPosition(IMeasurement *measurement) const
+int MeasurementProject::position(IMeasurement *measurement, int occurrence) const
 {
-    QMutexLocker locker(&m_listMutex);
+    std::lock_guard<std::mutex> locker(m_listMutex);
     int const times = m_occurrences.value(measurement);
-    if (times == 0)
+    if (occurrence < 0 || occurrence >= times)
         return -1;
-    if (times > 1)
-        return firstIndexOf(m_measurements, measurement);
-    for (int i = m_measurements.size() - 1; i >= 0; --i)
-        if (m_measurements.at(i).data() == measurement)
+    if (times == 1) {
+        for (int i = m_measurements.size() - 1; i >= 0; --i)
+            if (m_measurements.at(i).data() == measurement)
+                return i;
+        return -1;
+    }
+    int seen = 0;
+    for (int i = 0; i < m_measurements.size(); ++i)
+        if (m_measurements.at(i).data() == measurement && seen++ == occurrence)
             return i;
     return -1;
 }
 
 void MeasurementProject::removeMeasurement(IMeasurementPtr measurement)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (removeAll(measurement.data()))
         emit removed(IMeasurementList { measurement });
 }
@@ -167,7 +171,7 @@ void MeasurementProject::removeMeasurements(IMeasurementList const &measurements
 {
     if (measurements.isEmpty())
         return;
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     IMeasurementList stale;
     for (IMeasurementPtr const &measurement : measurements)
         if (indexOf(measurement) >= 0)
@@ -181,7 +185,7 @@ void MeasurementProject::removeMeasurements(IMeasurementList const &measurements
 
 void MeasurementProject::removeFirstMeasurement()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (count() == 0)
         return;
     IMeasurementPtr const first = measurements().first();
@@ -191,7 +195,7 @@ void MeasurementProject::removeFirstMeasurement()
 
 void MeasurementProject::removeLastMeasurement()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (count() == 0)
         return;
     IMeasurementPtr const last = measurements().last();
@@ -203,10 +207,10 @@ void MeasurementProject::clear()
 {
     // Under the mutex like every other change: the capture thread may be
     // adding at the same moment.
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     IMeasurementList former;
     {
-        QMutexLocker list(&m_listMutex);
+        std::lock_guard<std::mutex> list(m_listMutex);
         former.swap(m_measurements);
         m_occurrences.clear();
     }
@@ -267,7 +271,7 @@ void MeasurementProject::deserialize(QMap<QString, QVariant> const &data,
             }
         }
     }
-    QMutexLocker list(&m_listMutex);
+    std::lock_guard<std::mutex> list(m_listMutex);
     m_measurements = restored;
     m_occurrences.clear();
     countIn(m_measurements);

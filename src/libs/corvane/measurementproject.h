@@ -7,7 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 
 #include <memory>
 
@@ -66,17 +66,17 @@ private:
 
     // Removes every entry that is the same object; false when there was none.
     bool removeAll(IMeasurement *measurement);
-    // How often the measurement stands in the list, and where it stands
-    // first; both without a walk over the whole list for the common case of
-    // a measurement that stands once near the end.
+    // How often the measurement stands in the list, and where its entry
+    // number `occurrence` (from 0) stands; both without a walk over the whole
+    // list for the common case of a measurement that stands once near the end.
     int occurrences(IMeasurement *measurement) const;
-    int firstPosition(IMeasurement *measurement) const;
+    int position(IMeasurement *measurement, int occurrence) const;
     void countIn(IMeasurementList const &measurements);
 
     IMeasurementList m_measurements;
     QHash<IMeasurement *, int> m_occurrences;
-    QMutex m_mutex;
-    mutable QMutex m_listMutex;
+    std::mutex m_mutex;
+    mutable std::mutex m_listMutex;
 };
 
 namespace Internal {

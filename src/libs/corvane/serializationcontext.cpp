@@ -1,6 +1,7 @@
 #include "serializationcontext.h"
 
 #include "internal/objectgraph.h"
+#include "internal/variantstreamcheck.h"
 
 #include <QDataStream>
 #include <QHash>
@@ -257,7 +258,7 @@ QByteArray saveObjectGraph(QObject *root)
 
 bool readObjectGraph(QByteArray const &bytes, SerializationContext &context)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
     stream.setVersion(stateStreamVersion);

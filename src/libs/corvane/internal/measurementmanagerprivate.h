@@ -5,9 +5,10 @@
 #include <corvane/measurementtypefactory.h>
 
 #include <QList>
-#include <QMutex>
 #include <QPointer>
 #include <QString>
+
+#include <mutex>
 
 namespace Application {
 
@@ -28,7 +29,7 @@ public:
     // capture thread while the main thread may set the prefix.
     qint64 runningIndex = 0;
     QString namePrefix = QStringLiteral("M");
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     IApplication *application;
     MeasurementColorMap colorMap { MeasurementColorMap::DistinctPalette };
     QList<QPointer<MeasurementTypeFactory>> factories;

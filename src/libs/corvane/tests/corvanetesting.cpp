@@ -5,6 +5,8 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
+#include <spectrane/cct.h>
+#include <spectrane/tristimulus.h>
 
 namespace CorvaneTesting {
 
@@ -64,9 +66,9 @@ TestApplication::TestApplication()
 
 TestApplication::~TestApplication() = default;
 
-TestWorkspace::TestWorkspace(IApplication *application)
+TestWorkspace::TestWorkspace(IApplication *application, QSharedPointer<MeasurementProject> project)
     : IWorkspace(application)
-    , m_project(QSharedPointer<MeasurementProject>::create())
+    , m_project(project)
 { }
 
 TestWorkspace::~TestWorkspace() = default;
@@ -97,5 +99,59 @@ TestFactory::TestFactory(QList<MeasurementType *> const &types)
 {
     m_types = types;
 }
+
+} // namespace CorvaneTesting
+
+namespace CorvaneTesting {
+
+namespace {
+
+Spectrane::Tristimulus valuesOf(IMeasurementPtr const &measurement, bool *ok)
+{
+    auto *plain = qobject_cast<Measurement *>(measurement.data());
+    Meter::IReadingPtr const reading = plain ? plain->reading() : Meter::IReadingPtr();
+    auto const *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+    *ok = tristimulus;
+    return tristimulus ? tristimulus->tristimulus(Spectrane::CIE1931_2Degree)
+                       : Spectrane::Tristimulus();
+}
+
+QVariant nameOf(IMeasurementPtr measurement, bool, double, QString)
+{
+    return measurement ? QVariant(measurement->name()) : QVariant();
+}
+
+QVariant luminanceOf(IMeasurementPtr measurement, bool formatted, double factor, QString)
+{
+    bool ok = false;
+    Spectrane::Tristimulus const values = valuesOf(measurement, &ok);
+    if (!ok)
+        return QVariant();
+    double const y = values.Y() * factor;
+    return formatted ? QVariant(QString::number(y, 'f', 2)) : QVariant(y);
+}
+
+QVariant cctOf(IMeasurementPtr measurement, bool formatted, double, QString)
+{
+    bool ok = false;
+    Spectrane::Tristimulus const values = valuesOf(measurement, &ok);
+    if (!ok)
+        return QVariant();
+    double const cct = Spectrane::CCT::from_XYZ(values.X(), values.Y(), values.Z());
+    return formatted ? QVariant(QStringLiteral("%1 K").arg(qRound(cct))) : QVariant(cct);
+}
+
+} // namespace
+
+TestFieldFactory::TestFieldFactory()
+    : name(new MeasurementTextDataField(&nameOf, 1, QStringLiteral("Name"), QStringLiteral("Name"),
+                                        QStringLiteral("General"), true, false, true))
+    , luminance(new MeasurementNumericDataField(&luminanceOf, 2, QStringLiteral("Luminance"),
+                                                QStringLiteral("Y"), QStringLiteral("Photometry"),
+                                                true, false, true))
+    , cct(new MeasurementNumericDataField(&cctOf, 3, QStringLiteral("CCT"), QStringLiteral("CCT"),
+                                          QStringLiteral("Colorimetry"), true, false, true))
+    , m_fields({ name, luminance, cct })
+{ }
 
 } // namespace CorvaneTesting

@@ -7,6 +7,7 @@
 #include <corvane/iapplication.h>
 #include <corvane/iworkspace.h>
 #include <corvane/measurement.h>
+#include <corvane/measurementdatafieldmanager.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementtype.h>
@@ -66,7 +67,9 @@ private:
 class TestWorkspace : public Application::IWorkspace
 {
 public:
-    explicit TestWorkspace(Application::IApplication *application);
+    explicit TestWorkspace(Application::IApplication *application,
+                           QSharedPointer<Application::MeasurementProject> project
+                           = QSharedPointer<Application::MeasurementProject>::create());
     ~TestWorkspace() override;
 
     void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override { }
@@ -114,6 +117,22 @@ class TestFactory : public Application::MeasurementTypeFactory
 
 public:
     explicit TestFactory(QList<Application::MeasurementType *> const &types);
+};
+
+// The catalogue of the model tests: "Name" (text), "Y" and "CCT" (numbers
+// from the presented reading; no value without a tristimulus reading).
+class TestFieldFactory : public Application::MeasurementDataFieldFactory
+{
+    Q_OBJECT
+
+public:
+    TestFieldFactory();
+    QList<Application::MeasurementDataFieldPtr> fields() const override { return m_fields; }
+
+    Application::MeasurementDataFieldPtr name, luminance, cct;
+
+private:
+    QList<Application::MeasurementDataFieldPtr> m_fields;
 };
 
 } // namespace CorvaneTesting

@@ -6,6 +6,7 @@
 
 #include <testregistry.h>
 
+#include <QDataStream>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -186,6 +187,38 @@ private slots:
         copy->deserialize({}, &reader);
         QCOMPARE(copy->count(), 0);
         QCOMPARE(added.count(), 0);
+    }
+
+    // The plain context resolves by its own deserialize; a measurement named
+    // twice still has one owner.
+    void measurementsContext()
+    {
+        auto a = QSharedPointer<Measurement>::create();
+        a->setName(QStringLiteral("a"));
+        MeasurementProject project;
+        project.addMeasurements({ a, a });
+        MeasurementsSerializationContext writer;
+        QCOMPARE(writer.serialize(&project), QVariant(0));
+        QVERIFY(!writer.serialize(nullptr).isValid());
+        QVERIFY(writer.saveState().isEmpty());
+        QVERIFY(!writer.restoreState(QByteArray("x")));
+
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(12);
+            out << writer;
+        }
+        QDataStream in(bytes);
+        in.setVersion(12);
+        MeasurementsSerializationContext reader;
+        in >> reader;
+        QVERIFY(!reader.deserialize(QVariant(2)));
+        QScopedPointer<QObject> root(reader.deserialize(QVariant(0)));
+        auto *copy = qobject_cast<MeasurementProject *>(root.data());
+        QVERIFY(copy);
+        QCOMPARE(names(copy->measurements()), QStringList({ "a", "a" }));
+        QCOMPARE(copy->measurements().at(0).data(), copy->measurements().at(1).data());
     }
 
     void multipleMeasurements()

@@ -6,11 +6,14 @@
 #include <corvane/serializableobjectfactory.h>
 #include <corvane/serializationcontext.h>
 
+#include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 
 #include <testregistry.h>
 
+#include <QColor>
 #include <QDataStream>
+#include <QDateTime>
 #include <QTest>
 
 using namespace Application;
@@ -301,6 +304,87 @@ private slots:
         }
         QVERIFY(levels > 1);
         QVERIFY(levels <= SerializationContext::maximumDepth() + 1);
+    }
+
+    // Counts that announce more elements than the bytes hold are refused
+    // before Qt reserves room for them.
+    void announcedCountsAreChecked_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        auto variantOfType = [](quint32 type, QByteArray const &body) {
+            QByteArray bytes;
+            QDataStream stream(&bytes, QIODevice::WriteOnly);
+            stream << type << qint8(0);
+            bytes.append(body);
+            return bytes;
+        };
+        auto count = [](quint32 n) {
+            QByteArray bytes;
+            QDataStream(&bytes, QIODevice::WriteOnly) << n;
+            return bytes;
+        };
+        QTest::newRow("list of 2^32-1") << variantOfType(9, count(0xFFFFFFFFu)) << false;
+        QTest::newRow("list of 2^31") << variantOfType(9, count(0x80000000u)) << false;
+        QTest::newRow("string list of 1000") << variantOfType(11, count(1000)) << false;
+        QTest::newRow("map of 1000") << variantOfType(8, count(1000)) << false;
+        QTest::newRow("odd string") << variantOfType(10, count(3) + "abc") << false;
+        QTest::newRow("unknown type") << variantOfType(77, QByteArray(16, 0)) << false;
+        QTest::newRow("colour of specification 75")
+            << variantOfType(67, QByteArray(1, 75) + QByteArray(10, 0)) << false;
+        QTest::newRow("colour") << variantOfType(67, QByteArray(1, 1) + QByteArray(10, 0)) << true;
+        QTest::newRow("unregistered user type")
+            << variantOfType(127, count(4) + "Nope" + QByteArray(16, 0)) << false;
+        QTest::newRow("empty list") << variantOfType(9, count(0)) << true;
+
+        QByteArray deep;
+        {
+            QVariant nested = QVariantList();
+            for (int i = 0; i < 100; ++i)
+                nested = QVariantList { nested };
+            QDataStream stream(&deep, QIODevice::WriteOnly);
+            stream.setVersion(12);
+            stream << nested;
+        }
+        QTest::newRow("nested 100 deep") << deep << false;
+
+        QByteArray everything;
+        {
+            QDataStream stream(&everything, QIODevice::WriteOnly);
+            stream.setVersion(12);
+            stream << QVariant(QVariantMap {
+                { QStringLiteral("a"),
+                  QVariantList { 1, 2u, qlonglong(3), 4.5, true, QString(), QByteArray(),
+                                 QVariant(), QChar('x') } },
+                { QStringLiteral("b"), QStringList { QStringLiteral("x"), QString() } },
+                { QStringLiteral("c"), QDateTime::currentDateTime() },
+                { QStringLiteral("d"), QColor(Qt::red) },
+                { QStringLiteral("e"), QVariant::fromValue<uchar>(7) },
+                { QStringLiteral("f"), QVariant::fromValue<short>(-2) },
+                { QStringLiteral("g"), QVariant::fromValue<signed char>(-3) },
+                { QStringLiteral("h"), QVariantHash { { QStringLiteral("k"), 1 } } },
+                { QStringLiteral("i"), QDate(2026, 1, 2) },
+                { QStringLiteral("j"), QTime(1, 2, 3) },
+                { QStringLiteral("l"), 1.5f },
+                { QStringLiteral("m"), QVariant::fromValue(Colorimeter::LampData()) } });
+        }
+        QTest::newRow("every value the states use") << everything << true;
+    }
+
+    void announcedCountsAreChecked()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QByteArray stored = bytes;
+        if (!readable) {
+            // As a context, where a list stands for the records.
+            SerializationContext context;
+            QVERIFY(!readObjectGraph(stored, context));
+            QCOMPARE(context.count(), 0);
+            return;
+        }
+        SerializationContext context;
+        QVERIFY(readObjectGraph(stored, context));
     }
 
     void damagedBytesAreRefused()

@@ -9,11 +9,12 @@
 
 #include <testregistry.h>
 
-#include <QAtomicInt>
 #include <QDateTime>
 #include <QMutex>
 #include <QTest>
-#include <QThreadPool>
+
+#include <atomic>
+#include <thread>
 
 using namespace Application;
 using namespace CorvaneTesting;
@@ -165,21 +166,22 @@ private slots:
             0.01, QVector<double> { 0.2, 0.4, 0.6, 0.5 }, 0.0, 1.0);
         auto const m = temporalMeasurement(series);
         auto const filter = QSharedPointer<DoublingFilter>::create();
-        QAtomicInt done(0);
+        std::atomic<bool> done(false);
         int const invalidations = 2000;
-        QThreadPool::globalInstance()->start([&] {
+        // As the workspace does on a thread of the global pool.
+        std::thread pool([&] {
             for (int i = 0; i < invalidations; ++i)
                 m->invalidateTemporalCache(filter, false, 100);
-            done.storeRelease(1);
+            done = true;
         });
         int reads = 0;
-        while (!done.loadAcquire() || reads < 100) {
+        while (!done || reads < 100) {
             QSharedPointer<Spectrane::Temporal> const series = m->temporal(filter, false, 100);
             if (series)
                 QCOMPARE(series->timeAmplitudes().size(), 4);
             ++reads;
         }
-        QThreadPool::globalInstance()->waitForDone();
+        pool.join();
         QVERIFY(m->temporal(filter, false, 100));
     }
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+class QByteArray;
+
+namespace Application {
+namespace Internal {
+
+// Checks outside bytes before Qt's data stream reads them. Qt reserves room
+// for as many list elements as a stream announces, so a damaged or crafted
+// count makes it ask for gigabytes and abort. These walk the encoding of a
+// version-12 stream without building anything and accept it only when
+//  - every container announces no more elements than the bytes left can hold,
+//  - nesting stays within 64 levels,
+//  - every value is of a type the system's states are made of (numbers,
+//    text, bytes, dates and times, colours, lists and maps; a user type
+//    carries one variant, as all of the system's stream operators write).
+
+// One QVariant at the start of the bytes.
+bool isReadableVariant(QByteArray const &bytes);
+// One QMap<QString, QVariant> at the start of the bytes.
+bool isReadableVariantMap(QByteArray const &bytes);
+
+} // namespace Internal
+} // namespace Application

@@ -1,0 +1,370 @@
+#include "corvanetesting.h"
+
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/measurementcolormap.h>
+#include <corvane/measurementdatafieldmanager.h>
+#include <corvane/measurementproject.h>
+#include <corvane/measurementproxymodel.h>
+#include <corvane/multiplemeasurements.h>
+
+#include <colorimeter/virtualcolorimeter.h>
+
+#include <testregistry.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QMutex>
+#include <QPixmap>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace Application;
+using namespace CorvaneTesting;
+
+namespace {
+
+class Group : public MultipleMeasurements
+{
+public:
+    using MultipleMeasurements::MultipleMeasurements;
+    bool isValid() const override { return true; }
+    bool isEmpty() const override { return measurements().isEmpty(); }
+};
+
+class NotAMeasurement : public IMeasurement
+{
+public:
+    NotAMeasurement()
+        : IMeasurement(StandardMeasurementTypeId)
+    { }
+    bool isValid() const override { return true; }
+    bool isEmpty() const override { return false; }
+};
+
+QStringList rowNames(QAbstractItemModel const &model, QModelIndex const &parent = QModelIndex())
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        names.append(model.data(model.index(row, 0, parent)).toString());
+    return names;
+}
+
+} // namespace
+
+class tst_HierarchicalModel : public QObject
+{
+    Q_OBJECT
+
+    TestFieldFactory *m_fields = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        registerClasses();
+        m_fields = new TestFieldFactory;
+        MeasurementDataFieldManager::instance()->registerFactory(m_fields);
+    }
+
+    void cleanupTestCase()
+    {
+        MeasurementDataFieldManager::instance()->unregisterFactory(m_fields);
+        delete m_fields;
+    }
+
+    void rowsFollowTheProject()
+    {
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b"),
+             c = measurementOf(reading, "c");
+        project->addMeasurements({ a, b, c });
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(rowNames(model), QStringList({ "a", "b", "c" }));
+        QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("b"));
+        QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        project->addMeasurement(measurementOf(reading, "d"));
+        project->insertMeasurement(measurementOf(reading, "e"), 0);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), 0);
+        QCOMPARE(rowNames(model), QStringList({ "e", "a", "b", "c", "d" }));
+        project->removeMeasurement(b);
+        project->removeMeasurement(measurementOf(reading, "q"));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(rowNames(model), QStringList({ "e", "a", "c", "d" }));
+
+        // The same measurement twice gets two rows and loses both together.
+        project->addMeasurement(a);
+        QCOMPARE(rowNames(model), QStringList({ "e", "a", "c", "d", "a" }));
+        project->removeMeasurement(a);
+        QCOMPARE(rowNames(model), QStringList({ "e", "c", "d" }));
+
+        model.clear();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(project->count(), 0);
+    }
+
+    void queuedAdditionsUseThePresentOrder()
+    {
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b");
+        std::thread([&] { project->addMeasurements({ a, b }); }).join();
+        project->removeMeasurement(a);
+        QCOMPARE(model.rowCount(), 0);
+        QTRY_COMPARE(model.rowCount(), 1);
+        QCOMPARE(rowNames(model), QStringList({ "b" }));
+        // A model built while an addition is still on its way shows it once.
+        auto c = measurementOf(reading, "c");
+        std::thread([&] { project->addMeasurement(c); }).join();
+        HierarchicalMeasurementsModel late(project);
+        QCOMPARE(rowNames(late), QStringList({ "b", "c" }));
+        QTRY_COMPARE(model.rowCount(), 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(rowNames(late), QStringList({ "b", "c" }));
+    }
+
+    void itemData()
+    {
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        auto spectral = measurementOf(kv900Reading(), "lamp");
+        spectral->setDescription(QStringLiteral("by the window"));
+        spectral->setMarkForExport(false);
+        auto empty = QSharedPointer<Measurement>::create();
+        empty->setName(QStringLiteral("empty"));
+        auto foreign = QSharedPointer<NotAMeasurement>::create();
+        foreign->setName(QStringLiteral("foreign"));
+        project->addMeasurements({ spectral, empty, foreign });
+        MeasurementColorMap colors;
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QModelIndex const y = model.index(0, 1);
+        QVERIFY(model.data(y).toString().toDouble() > 0);
+        QCOMPARE(model.data(y, Qt::UserRole).userType(), int(QMetaType::Double));
+        QVERIFY(!model.data(y, Qt::BackgroundRole).isValid());
+        QCOMPARE(model.data(y, Qt::UserRole + 1), QVariant(false));
+        QVERIFY(!model.data(y, Qt::ForegroundRole).value<QColor>().isValid());
+        QVERIFY(model.data(model.index(0, 2)).toString().endsWith(QStringLiteral(" K")));
+
+        QColor const background = model.data(model.index(1, 1), Qt::BackgroundRole).value<QColor>();
+        QCOMPARE(background.alpha(), 128);
+        QCOMPARE(
+            background.rgb(),
+            qApp->style()->standardPalette().color(QPalette::Disabled, QPalette::Window).rgb());
+        QCOMPARE(model.data(model.index(1, 1), Qt::UserRole + 1), QVariant(true));
+
+        QVERIFY(!model.data(model.index(2, 0)).isValid());
+        QCOMPARE(model.data(model.index(2, 0), Qt::UserRole + 1), QVariant(false));
+        QCOMPARE(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("#3"));
+        QVERIFY(!model.headerData(2, Qt::Vertical, Qt::ToolTipRole).isValid());
+        QCOMPARE(model.headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(),
+                 QStringLiteral("<b>lamp</b><hr><i>by the window</i>"));
+        QCOMPARE(model.headerData(1, Qt::Vertical, Qt::ToolTipRole).toString(),
+                 QStringLiteral("<b>empty</b>"));
+
+        QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DecorationRole).isValid());
+        model.setColorMap(&colors);
+        QPixmap const icon = model.headerData(0, Qt::Vertical, Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(icon.toImage().pixel(5, 5), QColor(Qt::red).rgb());
+        spectral->setVoiceMemo(QByteArray("RIFF"));
+        QPixmap const audio
+            = model.headerData(0, Qt::Vertical, Qt::DecorationRole).value<QPixmap>();
+        QCOMPARE(audio.cacheKey(),
+                 colors.pixmap(QColor(Qt::red).rgb(), MeasurementColorMap::AudioIcon).cacheKey());
+
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Y"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 132);
+        QVERIFY(!model.headerData(3, Qt::Horizontal).isValid());
+        QVERIFY(!model.headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
+        QVERIFY(model.flags(y) & Qt::ItemIsSelectable);
+        QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
+        QVERIFY(model.setData(y, 1));
+        QVERIFY(!model.setData(y, 1, Qt::DisplayRole));
+    }
+
+    void fieldsAndInvalidation()
+    {
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        project->addMeasurement(measurementOf(kv900Reading(), "a"));
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy fieldsChanged(&model, &HierarchicalMeasurementsModel::fieldsChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setFields(m_fields->fields());
+        QCOMPARE(fieldsChanged.count(), 0);
+        QCOMPARE(reset.count(), 0);
+        model.setFields({ m_fields->cct, m_fields->name });
+        QCOMPARE(fieldsChanged.count(), 1);
+        QCOMPARE(model.columnCount(), 2);
+
+        QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+        model.invalidateField(2);
+        model.invalidateField(-1);
+        QCOMPARE(data.count(), 0);
+        model.invalidateField(0);
+        QCOMPARE(data.count(), 1);
+        QCOMPARE(data.at(0).at(0).toModelIndex().column(), 0);
+        QCOMPARE(header.count(), 1);
+
+        // A format change reaches the model queued, without a header change.
+        auto dateTime = QSharedPointer<MeasurementDateTimeDataField>::create(
+            nullptr, 9, QStringLiteral("Time"), QStringLiteral("Time"), QStringLiteral("General"),
+            true, false, true);
+        model.setFields({ m_fields->name, dateTime });
+        data.clear();
+        header.clear();
+        dateTime->setFormatStyle(TimeFormat);
+        QCOMPARE(data.count(), 0);
+        QTRY_COMPARE(data.count(), 1);
+        QCOMPARE(data.at(0).at(0).toModelIndex().column(), 1);
+        QCOMPARE(header.count(), 0);
+    }
+
+    void multipleMeasurementsHaveChildRows()
+    {
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b");
+        auto group = QSharedPointer<Group>::create(IMeasurementList { a });
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        project->addMeasurement(group);
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QModelIndex const groupIndex = model.index(0, 0);
+        QCOMPARE(rowNames(model, groupIndex), QStringList({ "a" }));
+        QCOMPARE(model.parent(model.index(0, 0, groupIndex)), groupIndex);
+        group->addMeasurement(b);
+        QCOMPARE(rowNames(model, groupIndex), QStringList({ "a", "b" }));
+        group->removeMeasurement(a);
+        QCOMPARE(rowNames(model, groupIndex), QStringList({ "b" }));
+        project->removeMeasurement(group);
+        QCOMPARE(model.rowCount(), 0);
+
+        // A project inside itself is shown once, its repetition as a leaf.
+        auto const loop = QSharedPointer<MeasurementProject>::create();
+        loop->addMeasurement(loop);
+        loop->addMeasurement(group);
+        HierarchicalMeasurementsModel looped(loop);
+        QAbstractItemModelTester loopTester(&looped,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(looped.rowCount(), 2);
+        QCOMPARE(looped.rowCount(looped.index(0, 0)), 0);
+        looped.setProject(QSharedPointer<MeasurementProject>());
+        loop->clear();
+    }
+
+    void projectChange()
+    {
+        auto const first = QSharedPointer<MeasurementProject>::create();
+        first->addMeasurement(measurementOf(kv900Reading(), "a"));
+        QPointer<IMeasurement> kept = first->measurements().first().data();
+        HierarchicalMeasurementsModel model(first);
+        QSignalSpy changed(&model, &HierarchicalMeasurementsModel::projectChanged);
+        model.setProject(first);
+        QCOMPARE(changed.count(), 0);
+        auto const second = QSharedPointer<MeasurementProject>::create();
+        model.setProject(second);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.rowCount(), 0);
+        first->addMeasurement(measurementOf(kv900Reading(), "b"));
+        QCOMPARE(model.rowCount(), 0);
+        first->clear();
+        // The old tree holds no measurement any more.
+        QVERIFY(!kept);
+        model.setProject(QSharedPointer<MeasurementProject>());
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.index(0, 0).isValid());
+        model.clear();
+    }
+
+    // The capture thread christens and adds 1,000 readings while the main
+    // thread removes and clears under the model tester.
+    void captureThreadAddsWhileTheViewRemoves()
+    {
+        TestApplication application;
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        TestWorkspace workspace(&application, project);
+        HierarchicalMeasurementsModel model(project);
+        // The tester checks the whole model on every change; reported as a
+        // fatal error here, since the Qt Test mode formats every comparison.
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        MeasurementProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.setFields({ m_fields->name, m_fields->cct });
+        QAbstractItemModelTester proxyTester(&proxy,
+                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+        QMutex namesMutex;
+        QStringList names;
+        connect(
+            project.data(), &MeasurementProject::added, this,
+            [&](IMeasurementList const &list) {
+                QMutexLocker locker(&namesMutex);
+                for (IMeasurementPtr const &m : list)
+                    names.append(m->name());
+            },
+            Qt::DirectConnection);
+
+        int const readings = 1000;
+        SlotsType type(1);
+        std::atomic<bool> finished(false);
+        std::thread capture([&] {
+            Colorimeter::VirtualColorimeter meter;
+            meter.setMeasurementDelay(0);
+            meter.setMode(Colorimeter::VirtualColorimeter::Tristimulus);
+            meter.open();
+            for (int i = 0; i < readings; ++i) {
+                meter.setCCT(2500 + i);
+                meter.measure();
+                type.addReading(meter.reading(), workspace);
+            }
+            finished = true;
+        });
+        int round = 0;
+        while (!finished) {
+            QCoreApplication::processEvents();
+            ++round;
+            if (round % 7 == 0)
+                project->removeFirstMeasurement();
+            if (round % 53 == 0)
+                model.clear();
+            if (round % 97 == 0)
+                project->clear();
+        }
+        capture.join();
+        QTRY_COMPARE(model.rowCount(), project->count());
+        QCoreApplication::processEvents();
+
+        IMeasurementList const present = project->measurements();
+        QCOMPARE(model.rowCount(), present.size());
+        for (int row = 0; row < present.size(); ++row) {
+            QCOMPARE(model.data(model.index(row, 0)).toString(), present.at(row)->name());
+            QCOMPARE(proxy.data(proxy.index(row, 0)).toString(), present.at(row)->name());
+        }
+        QCOMPARE(names.size(), readings);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), readings);
+        QVERIFY(names.contains(QStringLiteral("M1")));
+        QVERIFY(names.contains(QStringLiteral("M1000")));
+    }
+};
+
+VISTREL_TEST(tst_HierarchicalModel)
+#include "tst_hierarchicalmodel.moc"
