@@ -181,6 +181,13 @@ void Receiver::addReading(QSharedPointer<Meter::IReading> reading, short capture
         return;
     QMutexLocker locker(&m_lock);
     m_readings.append(qMakePair(captureHint, m_clock.elapsed()));
+    m_taken.append(reading->timeStamp());
+}
+
+QList<QDateTime> Receiver::takenAt() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_taken;
 }
 
 int Receiver::readingCount() const

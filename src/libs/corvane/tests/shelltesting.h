@@ -123,12 +123,15 @@ public:
     QList<short> hints() const;
     // Milliseconds since construction at which each reading arrived.
     QList<qint64> arrivals() const;
+    // When each reading was taken, by the meter's own time stamp.
+    QList<QDateTime> takenAt() const;
     int completions() const { return m_completions.load(); }
 
 private:
     mutable QMutex m_lock;
     QElapsedTimer m_clock { startedClock() };
     QList<QPair<short, qint64>> m_readings;
+    QList<QDateTime> m_taken;
     std::atomic<int> m_completions { 0 };
 
     static QElapsedTimer startedClock();

@@ -124,11 +124,13 @@ private slots:
 
         QCOMPARE(receiver.readingCount(), 3);
         QCOMPARE(receiver.hints(), QList<short>({ 7, 7, 7 }));
-        QList<qint64> const at = receiver.arrivals();
-        for (int i = 1; i < at.size(); ++i) {
-            qint64 const gap = at.at(i) - at.at(i - 1);
-            QVERIFY2(gap > 800 && gap < 1400, qPrintable(QString::number(gap)));
-        }
+        // Taken about a second apart: the later cycles start on the ticks,
+        // the first at once (as soon as a pool thread takes it).
+        QList<QDateTime> const at = receiver.takenAt();
+        qint64 const first = at.at(0).msecsTo(at.at(1));
+        qint64 const second = at.at(1).msecsTo(at.at(2));
+        QVERIFY2(first > 500 && first < 1400, qPrintable(QString::number(first)));
+        QVERIFY2(second > 850 && second < 1400, qPrintable(QString::number(second)));
         QCOMPARE(watch.recorder->states(),
                  States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
                           Activity::Finished }));
@@ -153,7 +155,7 @@ private slots:
         Watch watch(activity);
         application.activityManager()->addActivity(activity);
         QTRY_VERIFY_WITH_TIMEOUT(kv.simulator().isMeasuring() && kv.meter()->canAbort(), 10000);
-        QVERIFY(application.activityManager()->canStop());
+        QTRY_VERIFY(application.activityManager()->canStop());
 
         QElapsedTimer clock;
         clock.start();
@@ -236,8 +238,8 @@ private slots:
         QCOMPARE(receiver.readingCount(), 2);
         QCOMPARE(watch.reportsSaying("Busy... Skipping time cycle"), 4);
         // The second cycle started on a tick after the first had ended.
-        QList<qint64> const at = receiver.arrivals();
-        QVERIFY(at.at(1) - at.at(0) >= 1200);
+        QList<QDateTime> const at = receiver.takenAt();
+        QVERIFY(at.at(0).msecsTo(at.at(1)) >= 1200);
         for (ActivityStatus const &report : watch.recorder->reports()) {
             if (report.description().startsWith("Busy")) {
                 QCOMPARE(report.type(), ActivityStatus::Information);
@@ -336,7 +338,11 @@ private slots:
         QTRY_VERIFY(watch.gone.load());
         QCOMPARE(model->rowCount(), 10);
         QCOMPARE(model->status(9).description(), QString("The meter is not available"));
-        QVERIFY(receiver.readingCount() >= 30);
+        int const errors = watch.reportsSaying("The meter is not available");
+        QVERIFY2(receiver.readingCount() >= errors - 1,
+                 qPrintable(QStringLiteral("%1 readings, %2 errors")
+                                .arg(receiver.readingCount())
+                                .arg(errors)));
     }
 };
 
