@@ -339,10 +339,10 @@ private slots:
         QCOMPARE(model->rowCount(), 10);
         QCOMPARE(model->status(9).description(), QString("The meter is not available"));
         int const errors = watch.reportsSaying("The meter is not available");
-        QVERIFY2(receiver.readingCount() >= errors - 1,
-                 qPrintable(QStringLiteral("%1 readings, %2 errors")
-                                .arg(receiver.readingCount())
-                                .arg(errors)));
+        QVERIFY2(
+            receiver.readingCount() >= errors - 1,
+            qPrintable(
+                QStringLiteral("%1 readings, %2 errors").arg(receiver.readingCount()).arg(errors)));
     }
 };
 
