@@ -1,6 +1,20 @@
 #include "activity.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
 namespace Application {
+
+namespace {
+
+QEvent::Type disposeEventType()
+{
+    static int const type = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(type);
+}
+
+} // namespace
 
 Activity::Activity() = default;
 
@@ -63,6 +77,37 @@ void Activity::setStatus(ActivityStatus::Type type, qint64 number, QString title
 {
     emit status(
         ActivityStatus(type, number, std::move(title), std::move(description), std::move(time)));
+}
+
+void Activity::waitForTasks() { }
+
+void Activity::disposeLater()
+{
+    QEvent::Type const type = disposeEventType();
+    {
+        std::lock_guard<std::mutex> handOver(m_handOver);
+    }
+    QCoreApplication::postEvent(this, new QEvent(type));
+}
+
+bool Activity::event(QEvent *event)
+{
+    if (event->type() == disposeEventType()) {
+        disposeInOwnThread();
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void Activity::disposeInOwnThread()
+{
+    {
+        std::lock_guard<std::mutex> takeOver(m_handOver);
+    }
+    waitForTasks();
+    deleteLater();
+    // The thread's end deletes the activity.
+    QThread::currentThread()->quit();
 }
 
 void Activity::onStarted() { }

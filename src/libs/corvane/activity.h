@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <mutex>
 
 namespace Application {
 
@@ -69,6 +70,9 @@ signals:
 protected:
     bool isStopRequested() const;
     void setStopRequested(bool requested);
+    // Waits for the work the activity handed to other threads; called on
+    // the activity's own thread before it is deleted there.
+    virtual void waitForTasks();
 
 protected slots:
     virtual void onStarted();
@@ -76,9 +80,23 @@ protected slots:
     virtual void onFinished();
     virtual void start() = 0;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // The end of an asynchronous activity, on its own thread: it takes over
+    // from the manager, waits for its tasks, goes and ends the thread.
+    void disposeInOwnThread();
+
     friend class ActivityManager;
     friend class Internal::CaptureRun;
+
+    // The manager's side: hands the activity over under a standard lock (so
+    // that a thread checker sees it) and posts its disposal to its thread,
+    // touching nothing of it after the hand-over.
+    void disposeLater();
+
+    std::mutex m_handOver;
 
     std::atomic<bool> m_stopRequested { false };
     std::atomic<bool> m_asynchronous { true };

@@ -101,17 +101,11 @@ void ActivityManager::dispose(Activity *activity)
         activity->deleteLater();
         return;
     }
-    // An asynchronous activity lives on its own thread until the end. The
-    // deletion and the thread's end are queued behind whatever the activity
-    // still has to do there (readings on their way to the receiver), and
-    // the thread deletes the activity as it ends.
-    QMetaObject::invokeMethod(
-        activity,
-        [activity, thread] {
-            activity->deleteLater();
-            thread->quit();
-        },
-        Qt::QueuedConnection);
+    // An asynchronous activity lives on its own thread until the end. Its
+    // disposal is queued behind whatever the activity still has to do there
+    // (readings on their way to the receiver); there it waits for its pool
+    // tasks and goes, and its thread ends.
+    activity->disposeLater();
 }
 
 void ActivityManager::stop()

@@ -118,6 +118,11 @@ void CaptureActivity::onStarted()
 
 void CaptureActivity::onStopped() { }
 
+void CaptureActivity::waitForTasks()
+{
+    m_run->shutdown();
+}
+
 void CaptureActivity::onFinished()
 {
     for (auto const &meter : m_run->meters()) {
@@ -135,8 +140,9 @@ void CaptureActivity::meterStatus(Meter::MeterStatus const &status)
               relayed.timeStamp());
 }
 
-void CaptureActivity::dispatchReading(Meter::IReadingPtr reading)
+void CaptureActivity::dispatchReading(Meter::IReadingPtr const &reading)
 {
+    m_run->takeOverReading();
     if (reading)
         m_receiver.addReading(reading, m_captureHint);
 }

@@ -60,6 +60,7 @@ protected:
     void onStarted() override;
     void onStopped() override;
     void onFinished() override;
+    void waitForTasks() override;
 
 protected slots:
     void start() override;
@@ -68,7 +69,7 @@ private slots:
     void capture();
     void timerExpired();
     void meterStatus(Meter::MeterStatus const &status);
-    void dispatchReading(Meter::IReadingPtr reading);
+    void dispatchReading(Meter::IReadingPtr const &reading);
     void futureFinished();
 
 private:

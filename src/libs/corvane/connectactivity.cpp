@@ -1,11 +1,9 @@
 #include "connectactivity.h"
 
 #include "internal/meterstatusrelay.h"
+#include "internal/pooltasks.h"
 
 #include <meter/imeter.h>
-
-#include <QFutureSynchronizer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace Application {
 namespace Internal {
@@ -15,7 +13,8 @@ class ConnectActivityPrivate
 public:
     QList<QSharedPointer<Meter::IMeter>> meters;
     bool connect = true;
-    QFutureSynchronizer<void> synchronizer;
+    // The run of an asynchronous activity on the pool.
+    std::unique_ptr<PoolTasks> synchronizer;
 };
 
 } // namespace Internal
@@ -34,15 +33,20 @@ ConnectActivity::ConnectActivity(QSharedPointer<Meter::IMeter> const &meter, boo
 
 ConnectActivity::~ConnectActivity()
 {
-    d->synchronizer.waitForFinished();
+    waitForTasks();
 }
 
 void ConnectActivity::init()
 {
     setAsynchronous(false);
-    d->synchronizer.waitForFinished();
-    d->synchronizer.clearFutures();
-    d->synchronizer.setCancelOnWait(false);
+    if (d->synchronizer)
+        d->synchronizer->wait();
+    d->synchronizer.reset(new Internal::PoolTasks);
+}
+
+void ConnectActivity::waitForTasks()
+{
+    d->synchronizer->wait();
 }
 
 QList<QSharedPointer<Meter::IMeter>> ConnectActivity::meters() const
@@ -91,7 +95,7 @@ void ConnectActivity::start()
     if (!isAsynchronous())
         connect();
     else
-        d->synchronizer.addFuture(QtConcurrent::run([this] { connect(); }));
+        d->synchronizer->start([this] { connect(); });
 }
 
 bool ConnectActivity::validate()
@@ -123,10 +127,10 @@ void ConnectActivity::connect()
         for (auto const &meter : meters)
             connect(meter);
     } else {
-        QFutureSynchronizer<void> tasks;
+        Internal::PoolTasks tasks;
         for (auto const &meter : meters)
-            tasks.addFuture(QtConcurrent::run([this, meter] { connect(meter); }));
-        tasks.waitForFinished();
+            tasks.start([this, meter] { connect(meter); });
+        tasks.wait();
     }
     setState(StoppableOff);
     setState(Finished);

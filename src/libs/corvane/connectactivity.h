@@ -43,6 +43,7 @@ protected:
     void onStarted() override;
     void onStopped() override;
     void onFinished() override;
+    void waitForTasks() override;
 
 protected slots:
     void start() override;

@@ -5,9 +5,8 @@
 #include "lampsetupwidget.h"
 
 #include <QDataStream>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QVariant>
+#include <mutex>
 
 #include <algorithm>
 
@@ -21,7 +20,7 @@ public:
     QString path;
     // Guards additions to and removals from the list; never held while a
     // signal is emitted.
-    QMutex listLock;
+    std::mutex listLock;
     QList<Lamp::LampPtr> lamps;
     Lamp::LampPtr selected;
 };
@@ -126,7 +125,7 @@ Lamp::LampPtr LampManager::addLamp(QByteArray const &model)
     if (!lamp)
         return Lamp::LampPtr();
     {
-        QMutexLocker locker(&d->listLock);
+        std::lock_guard<std::mutex> locker(d->listLock);
         d->lamps.append(lamp);
     }
     emit lampAdded(lamp);
@@ -148,7 +147,7 @@ bool LampManager::removeLamp(Lamp::LampPtr const &lamp)
     }
     QList<Lamp::LampPtr> collected;
     {
-        QMutexLocker locker(&d->listLock);
+        std::lock_guard<std::mutex> locker(d->listLock);
         QList<Lamp::LampPtr> const lamps = d->lamps;
         for (Lamp::LampPtr const &entry : lamps) {
             if (entry == lamp)
@@ -166,7 +165,7 @@ bool LampManager::removeLamp(Lamp::LampPtr const &lamp)
         return false;
     for (Lamp::LampPtr const &entry : qAsConst(collected)) {
         {
-            QMutexLocker locker(&d->listLock);
+            std::lock_guard<std::mutex> locker(d->listLock);
             d->lamps.removeAll(entry);
         }
         emit lampRemoved(entry);
@@ -220,7 +219,7 @@ void LampManager::writeSettings() { }
 
 void LampManager::update(bool)
 {
-    QMutexLocker locker(&d->listLock);
+    std::lock_guard<std::mutex> locker(d->listLock);
 }
 
 QVariant &operator<<(QVariant &variant, LampManager const &)

@@ -14,11 +14,10 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QSize>
 #include <QVariant>
+#include <mutex>
 
 #include <algorithm>
 
@@ -32,7 +31,7 @@ public:
     QString path;
     // Guards additions to and removals from the two lists. Never held while
     // a signal is emitted.
-    mutable QMutex listLock;
+    mutable std::mutex listLock;
     Meter::MeterList openMeters;
     Meter::MeterList meters;
     Meter::MeterPtr selectedMeter;
@@ -287,7 +286,7 @@ Meter::MeterPtr MeterManager::addMeter(QByteArray const &model, Meter::IChannel:
     connect(meter.data(), &Meter::IMeter::friendlyNameChanged, this,
             &MeterManager::onFriendlyNameChanged);
     {
-        QMutexLocker locker(&d->listLock);
+        std::lock_guard<std::mutex> locker(d->listLock);
         d->meters.append(meter);
     }
     emit meterAdded(meter);
@@ -298,7 +297,7 @@ Meter::MeterPtr MeterManager::addMeter(QByteArray const &model, Meter::IChannel:
     }
     if (meter->isOpen()) {
         {
-            QMutexLocker locker(&d->listLock);
+            std::lock_guard<std::mutex> locker(d->listLock);
             d->openMeters.append(meter);
         }
         emit meterOpened(meter);
@@ -318,7 +317,7 @@ bool MeterManager::removeMeter(Meter::MeterPtr const &meter)
 {
     Meter::MeterList collected;
     {
-        QMutexLocker locker(&d->listLock);
+        std::lock_guard<std::mutex> locker(d->listLock);
         Meter::MeterList const meters = d->meters;
         for (Meter::MeterPtr const &entry : meters) {
             if (entry == meter)
@@ -340,14 +339,14 @@ bool MeterManager::removeMeter(Meter::MeterPtr const &meter)
         return false;
     for (Meter::MeterPtr const &entry : qAsConst(collected)) {
         {
-            QMutexLocker locker(&d->listLock);
+            std::lock_guard<std::mutex> locker(d->listLock);
             d->meters.removeAll(entry);
         }
         emit meterRemoved(entry);
     }
     for (Meter::MeterPtr const &entry : qAsConst(collected)) {
         {
-            QMutexLocker locker(&d->listLock);
+            std::lock_guard<std::mutex> locker(d->listLock);
             d->openMeters.removeAll(entry);
         }
         emit meterClosed(entry);
@@ -541,7 +540,7 @@ void MeterManager::setPath(QString const &path)
 
 void MeterManager::update(bool)
 {
-    QMutexLocker locker(&d->listLock);
+    std::lock_guard<std::mutex> locker(d->listLock);
 }
 
 void MeterManager::ensureInitialized() const { }
@@ -564,7 +563,7 @@ void MeterManager::onMeterOpened()
         // A meter that reports opened() again is still listed once, or a
         // capture would take it twice per cycle.
         {
-            QMutexLocker locker(&d->listLock);
+            std::lock_guard<std::mutex> locker(d->listLock);
             if (d->openMeters.contains(meter))
                 continue;
             d->openMeters.append(meter);
@@ -585,7 +584,7 @@ void MeterManager::onMeterClosed()
         if (meter.data() != sender)
             continue;
         {
-            QMutexLocker locker(&d->listLock);
+            std::lock_guard<std::mutex> locker(d->listLock);
             if (!d->openMeters.contains(meter))
                 continue;
             d->openMeters.removeAll(meter);

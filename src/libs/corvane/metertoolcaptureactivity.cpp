@@ -2,16 +2,14 @@
 
 #include "imetertool.h"
 #include "internal/meterstatusrelay.h"
+#include "internal/pooltasks.h"
 
 #include <meter/imeter.h>
 
-#include <QFutureSynchronizer>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <mutex>
 
 namespace Application {
 namespace Internal {
@@ -26,13 +24,15 @@ public:
     IMeterTool &tool;
     std::atomic<bool> abortOnCaptureError { false };
     std::atomic<bool> completed { false };
-    std::unique_ptr<QFutureSynchronizer<void>> futures;
+    // The tool's processing of the current cycle.
+    std::unique_ptr<PoolTasks> futures;
     QTimer *timer = nullptr;
     std::atomic<bool> inCycle { false };
     std::atomic<bool> over { false };
-    QMutex cycleLock;
-    // The first cycle runs on the pool; its end is awaited on destruction.
-    QFuture<void> firstCycle;
+    std::mutex cycleLock;
+    // The first cycle runs on the pool; its end is awaited before the
+    // activity goes.
+    PoolTasks firstCycle;
 };
 
 } // namespace Internal
@@ -47,18 +47,22 @@ MeterToolCaptureActivity::MeterToolCaptureActivity(IMeterTool &tool)
 
 MeterToolCaptureActivity::~MeterToolCaptureActivity()
 {
+    waitForTasks();
+}
+
+void MeterToolCaptureActivity::waitForTasks()
+{
     setStopRequested(true);
-    d->firstCycle.waitForFinished();
+    d->firstCycle.wait();
     if (d->futures) {
-        QMutexLocker locker(&d->cycleLock);
-        d->futures->waitForFinished();
+        std::lock_guard<std::mutex> locker(d->cycleLock);
+        d->futures->wait();
     }
 }
 
 void MeterToolCaptureActivity::create()
 {
-    d->futures.reset(new QFutureSynchronizer<void>);
-    d->futures->setCancelOnWait(false);
+    d->futures.reset(new Internal::PoolTasks);
     delete d->timer;
     d->timer = new QTimer(this);
     d->timer->setInterval(500);
@@ -135,19 +139,18 @@ void MeterToolCaptureActivity::start()
     }
     setState(StoppableOn);
     d->timer->start();
-    d->firstCycle = QtConcurrent::run([this] { capture(); });
+    d->firstCycle.start([this] { capture(); });
 }
 
 void MeterToolCaptureActivity::capture()
 {
-    QMutexLocker locker(&d->cycleLock);
+    std::lock_guard<std::mutex> locker(d->cycleLock);
     if (d->over.load() || isStopRequested() || !canStop())
         return;
     d->inCycle.store(true);
     if (isAsynchronous()) {
-        d->futures->addFuture(QtConcurrent::run([this] { capture(&d->tool); }));
-        d->futures->waitForFinished();
-        d->futures->clearFutures();
+        d->futures->start([this] { capture(&d->tool); });
+        d->futures->wait();
     } else {
         capture(&d->tool);
     }
@@ -210,8 +213,8 @@ void MeterToolCaptureActivity::stop()
             channel->abort();
     }
     {
-        QMutexLocker locker(&d->cycleLock);
-        d->futures->waitForFinished();
+        std::lock_guard<std::mutex> locker(d->cycleLock);
+        d->futures->wait();
     }
     finish();
 }

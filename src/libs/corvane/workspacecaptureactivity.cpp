@@ -127,6 +127,11 @@ void WorkspaceCaptureActivity::onStarted()
 
 void WorkspaceCaptureActivity::onStopped() { }
 
+void WorkspaceCaptureActivity::waitForTasks()
+{
+    m_run->shutdown();
+}
+
 void WorkspaceCaptureActivity::onFinished()
 {
     for (auto const &meter : m_run->meters()) {
@@ -143,8 +148,9 @@ void WorkspaceCaptureActivity::meterStatus(Meter::MeterStatus const &status)
               relayed.timeStamp());
 }
 
-void WorkspaceCaptureActivity::dispatchReading(Meter::IReadingPtr reading)
+void WorkspaceCaptureActivity::dispatchReading(Meter::IReadingPtr const &reading)
 {
+    m_run->takeOverReading();
     if (!reading)
         return;
     if (!m_measurementType) {

@@ -62,6 +62,7 @@ protected:
     void onStarted() override;
     void onStopped() override;
     void onFinished() override;
+    void waitForTasks() override;
 
 protected slots:
     void start() override;
@@ -70,7 +71,7 @@ private slots:
     void capture();
     void timerExpired();
     void meterStatus(Meter::MeterStatus const &status);
-    void dispatchReading(Meter::IReadingPtr reading);
+    void dispatchReading(Meter::IReadingPtr const &reading);
     void futureFinished();
 
 private:

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 
@@ -16,9 +15,7 @@ CaptureRun::CaptureRun(Activity &activity, Meter::MeterList const &meters, doubl
     , m_meters(meters)
     , m_delay(delay < 0.0 ? 0.0 : delay)
     , m_repeat(repeat)
-{
-    m_meterTasks.setCancelOnWait(false);
-}
+{ }
 
 CaptureRun::~CaptureRun()
 {
@@ -42,14 +39,15 @@ QTimer *CaptureRun::timer() const
 
 Meter::MeterList CaptureRun::meters() const
 {
-    QMutexLocker locker(&m_listLock);
+    std::lock_guard<std::mutex> locker(m_listLock);
     return m_meters;
 }
 
 void CaptureRun::clearMeters()
 {
-    QMutexLocker locker(&m_listLock);
-    m_meters.clear();
+    Meter::MeterList released;
+    std::lock_guard<std::mutex> locker(m_listLock);
+    m_meters.swap(released);
 }
 
 double CaptureRun::delay() const
@@ -138,18 +136,13 @@ void CaptureRun::start()
 void CaptureRun::scheduleCycle()
 {
     m_cyclePending.store(true);
-    // A continuous capture queues twenty cycles a second: keep only those
-    // not yet done.
-    m_cycleTasks.erase(std::remove_if(m_cycleTasks.begin(), m_cycleTasks.end(),
-                                      [](QFuture<void> const &f) { return f.isFinished(); }),
-                       m_cycleTasks.end());
-    m_cycleTasks.append(QtConcurrent::run([this] { cycle(); }));
+    m_cycleTasks.start([this] { cycle(); });
 }
 
 void CaptureRun::cycle()
 {
     for (;;) {
-        QMutexLocker locker(&m_cycleLock);
+        std::lock_guard<std::mutex> locker(m_cycleLock);
         m_cyclePending.store(false);
         // A cycle that comes after the end of the run, or once a stop is
         // under way, takes nothing.
@@ -159,9 +152,8 @@ void CaptureRun::cycle()
         Meter::MeterList const list = meters();
         if (m_activity.isAsynchronous()) {
             for (Meter::MeterPtr const &meter : list)
-                m_meterTasks.addFuture(QtConcurrent::run([this, meter] { captureMeter(meter); }));
-            m_meterTasks.waitForFinished();
-            m_meterTasks.clearFutures();
+                m_meterTasks.start([this, meter] { captureMeter(meter); });
+            m_meterTasks.wait();
         } else {
             for (Meter::MeterPtr const &meter : list)
                 captureMeter(meter);
@@ -198,11 +190,21 @@ void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
     if (meter->measure()) {
         if (m_activity.isStopRequested())
             return;
+        Meter::IReadingPtr const reading = meter->reading();
+        {
+            // Everything written for this reading is handed over with it.
+            std::lock_guard<std::mutex> handOver(m_readingLock);
+        }
         if (deliver)
-            deliver(meter->reading());
+            deliver(reading);
     } else if (m_abortOnCaptureError.load() && !m_activity.isStopRequested()) {
         m_activity.setStopRequested(true);
     }
+}
+
+void CaptureRun::takeOverReading()
+{
+    std::lock_guard<std::mutex> takeOver(m_readingLock);
 }
 
 void CaptureRun::timerExpired()
@@ -244,8 +246,8 @@ void CaptureRun::stop()
             channel->abort();
     }
     {
-        QMutexLocker locker(&m_cycleLock);
-        m_meterTasks.waitForFinished();
+        std::lock_guard<std::mutex> locker(m_cycleLock);
+        m_meterTasks.wait();
     }
     finish();
 }
@@ -262,12 +264,9 @@ void CaptureRun::shutdown()
 {
     // Cycles still queued find the run over and return at once.
     m_activity.setStopRequested(true);
-    for (QFuture<void> &task : m_cycleTasks)
-        task.waitForFinished();
-    m_cycleTasks.clear();
-    QMutexLocker locker(&m_cycleLock);
-    m_meterTasks.waitForFinished();
-    m_meterTasks.clearFutures();
+    m_cycleTasks.wait();
+    std::lock_guard<std::mutex> locker(m_cycleLock);
+    m_meterTasks.wait();
 }
 
 } // namespace Internal

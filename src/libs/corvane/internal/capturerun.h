@@ -1,13 +1,14 @@
 #pragma once
 
+#include "pooltasks.h"
+
 #include <meter/imeter.h>
 
-#include <QFutureSynchronizer>
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QTimer;
 
@@ -29,7 +30,9 @@ namespace Internal {
 // continuous capture of slow meters runs back to back.
 // Flags read across threads are atomic; the meter list has a lock of its
 // own, since stop() reads it on the main thread while the finishing cycle
-// empties it on a pool thread.
+// empties it on a pool thread. Locks and pool tasks are standard ones
+// (PoolTasks), and every reading is handed to the activity's thread under a
+// lock too, so a thread checker sees each hand-over.
 class CaptureRun
 {
 public:
@@ -58,6 +61,9 @@ public:
     // One cycle; a task of the global pool.
     void cycle();
     void captureMeter(Meter::MeterPtr const &meter);
+    // Called on the activity's thread before a delivered reading is used:
+    // takes over what the pool thread wrote before it handed the reading on.
+    void takeOverReading();
     void timerExpired();
     void stop();
     // Waits for every task of the run; the activity's destructor calls it
@@ -71,22 +77,22 @@ private:
     void finish();
 
     Activity &m_activity;
-    mutable QMutex m_listLock;
+    mutable std::mutex m_listLock;
     Meter::MeterList m_meters;
     double m_delay;
     qint64 m_repeat;
     std::atomic<bool> m_abortOnCaptureError { false };
     qint64 m_cycleCount = 0;
-    QFutureSynchronizer<void> m_meterTasks;
-    // Cycles queued on the pool; touched in the activity's thread only.
-    QList<QFuture<void>> m_cycleTasks;
+    PoolTasks m_meterTasks;
+    PoolTasks m_cycleTasks;
+    std::mutex m_readingLock;
     QTimer *m_timer = nullptr;
     std::atomic<bool> m_inCycle { false };
     std::atomic<bool> m_cyclePending { false };
     // A tick came while a cycle ran with no pause wanted.
     std::atomic<bool> m_tickMissed { false };
     std::atomic<bool> m_over { false };
-    QMutex m_cycleLock;
+    std::mutex m_cycleLock;
 };
 
 } // namespace Internal

@@ -132,14 +132,14 @@ StateRecorder::StateRecorder(Activity *activity)
     connect(
         activity, &Activity::stateChanged, this,
         [this](Activity::ActivityState state) {
-            QMutexLocker locker(&m_lock);
+            std::lock_guard<std::mutex> locker(m_lock);
             m_states.append(state);
         },
         Qt::DirectConnection);
     connect(
         activity, &Activity::status, this,
         [this](ActivityStatus const &status) {
-            QMutexLocker locker(&m_lock);
+            std::lock_guard<std::mutex> locker(m_lock);
             m_reports.append(status);
         },
         Qt::DirectConnection);
@@ -147,19 +147,19 @@ StateRecorder::StateRecorder(Activity *activity)
 
 QList<Activity::ActivityState> StateRecorder::states() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_states;
 }
 
 int StateRecorder::count(Activity::ActivityState state) const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return int(m_states.count(state));
 }
 
 QList<ActivityStatus> StateRecorder::reports() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_reports;
 }
 
@@ -179,26 +179,26 @@ void Receiver::addReading(QSharedPointer<Meter::IReading> reading, short capture
 {
     if (!reading)
         return;
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_readings.append(qMakePair(captureHint, m_clock.elapsed()));
     m_taken.append(reading->timeStamp());
 }
 
 QList<QDateTime> Receiver::takenAt() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_taken;
 }
 
 int Receiver::readingCount() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_readings.size();
 }
 
 QList<short> Receiver::hints() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     QList<short> result;
     for (auto const &entry : m_readings)
         result.append(entry.first);
@@ -207,7 +207,7 @@ QList<short> Receiver::hints() const
 
 QList<qint64> Receiver::arrivals() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     QList<qint64> result;
     for (auto const &entry : m_readings)
         result.append(entry.second);

@@ -17,9 +17,9 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPair>
+#include <mutex>
 
 #include <atomic>
 #include <memory>
@@ -106,7 +106,7 @@ public:
     QList<Application::ActivityStatus> reports() const;
 
 private:
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QList<Application::Activity::ActivityState> m_states;
     QList<Application::ActivityStatus> m_reports;
 };
@@ -128,7 +128,7 @@ public:
     int completions() const { return m_completions.load(); }
 
 private:
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     QElapsedTimer m_clock { startedClock() };
     QList<QPair<short, qint64>> m_readings;
     QList<QDateTime> m_taken;

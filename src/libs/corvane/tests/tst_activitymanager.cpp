@@ -21,18 +21,18 @@ using namespace ShellTesting;
 
 namespace {
 
-QMutex journalLock;
+std::mutex journalLock;
 QStringList journal;
 
 void note(QString const &entry)
 {
-    QMutexLocker locker(&journalLock);
+    std::lock_guard<std::mutex> locker(journalLock);
     journal << entry;
 }
 
 QStringList notes()
 {
-    QMutexLocker locker(&journalLock);
+    std::lock_guard<std::mutex> locker(journalLock);
     return journal;
 }
 
@@ -113,7 +113,7 @@ private slots:
 
     void init()
     {
-        QMutexLocker locker(&journalLock);
+        std::lock_guard<std::mutex> locker(journalLock);
         journal.clear();
     }
 

@@ -59,14 +59,14 @@ public:
     }
     void addReading(QSharedPointer<Meter::IReading> reading, QString const &name) override
     {
-        QMutexLocker locker(&lock);
+        std::lock_guard<std::mutex> locker(lock);
         if (reading && name.isEmpty())
             ++readings;
         threads.insert(QThread::currentThread());
     }
     void capture() override { ++captures; }
 
-    QMutex lock;
+    std::mutex lock;
     int readings = 0;
     QSet<QThread *> threads;
     int captures = 0;
@@ -259,7 +259,7 @@ private slots:
             activity, &QObject::destroyed, this, [&gone] { gone = true; }, Qt::DirectConnection);
         application.activityManager()->addActivity(activity);
         QTRY_VERIFY(gone.load());
-        QMutexLocker locker(&workspace.lock);
+        std::lock_guard<std::mutex> locker(workspace.lock);
         QCOMPARE(workspace.readings, 4);
         QCOMPARE(workspace.threads.size(), 1);
         QVERIFY(!workspace.threads.contains(QThread::currentThread()));
