@@ -143,12 +143,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("serial");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("plain") << QByteArray("SIM0001") << "200SIM0001";
-        QTest::newRow("parent") << QByteArray("../x") << "200___x";
-        QTest::newRow("two parents") << QByteArray("../../x") << "200______x";
-        QTest::newRow("dots only") << QByteArray("..") << "200__";
-        QTest::newRow("separators") << QByteArray("a/b\\c") << "200a_b_c";
-        QTest::newRow("absolute") << QByteArray("/etc") << "200_etc";
+        QTest::newRow("plain") << QByteArray("SIM0001") << "510SIM0001";
+        QTest::newRow("parent") << QByteArray("../x") << "510___x";
+        QTest::newRow("two parents") << QByteArray("../../x") << "510______x";
+        QTest::newRow("dots only") << QByteArray("..") << "510__";
+        QTest::newRow("separators") << QByteArray("a/b\\c") << "510a_b_c";
+        QTest::newRow("absolute") << QByteArray("/etc") << "510_etc";
     }
 
     void serialNumbersNameFoldersInside()
