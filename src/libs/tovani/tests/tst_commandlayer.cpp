@@ -14,8 +14,9 @@
 #include <spectrane/tristimulus.h>
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <atomic>
 #include <memory>
