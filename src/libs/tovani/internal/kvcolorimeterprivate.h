@@ -246,8 +246,11 @@ private:
                      bool reportFailure = true);
     void clearImageCaches();
     bool takeMeasurement(bool force);
-    bool downloadRecord();
-    bool downloadTemporal(short code, int size, short index, QByteArray &block);
+    bool downloadRecord(bool abortable = false);
+    bool downloadSpectralRecord(bool abortable);
+    bool abortRequested(bool abortable) const;
+    bool downloadTemporal(short code, int size, short index, QByteArray &block, bool abortable,
+                          bool *aborted);
     void setLastReading(Meter::IReadingPtr reading);
 
     Colorimeter::IColorimeter *m_owner;

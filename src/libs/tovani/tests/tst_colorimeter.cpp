@@ -13,8 +13,8 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <atomic>
 #include <memory>
@@ -191,6 +191,97 @@ private slots:
         QVERIFY(!m_meter->isOpen());
         QVERIFY(!m_meter->channel()->isOpen());
         QVERIFY(!m_meter->channel()->isValid());
+    }
+
+    // A spectral record may announce up to 65535 extended blocks; the reading
+    // keeps the first one, so only that one is fetched, and a block that
+    // cannot be fetched ends the measurement with the exchange's error.
+    void extendedBlocksAreBoundedByTheReading_data()
+    {
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("one block, answered") << 1 << 1 << false << true << 1 << qint64(0);
+        QTest::newRow("two announced, one answered") << 2 << 1 << false << true << 1 << qint64(0);
+        QTest::newRow("65535 announced") << 65535 << 1 << false << true << 1 << qint64(0);
+        QTest::newRow("65535 announced, 6K kind") << 65535 << 2 << false << true << 1 << qint64(0);
+        QTest::newRow("first block refused") << 65535 << 1 << true << false << 3 << qint64(-10);
+        QTest::newRow("unknown kind fetches nothing")
+            << 65535 << 3 << false << true << 0 << qint64(0);
+    }
+
+    void extendedBlocksAreBoundedByTheReading()
+    {
+        QFETCH(int, announced);
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        QFETCH(bool, result);
+        QFETCH(int, requests);
+        QFETCH(qint64, code);
+        KVImages::Meter meter;
+        meter.meterTypeCode = 2; // spectral records only
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        QVERIFY(m_meter->supportsAsyncMeasure());
+        m_simulator->setSpectralRecord(
+            KVImages::spectralRecord(meter, 0.25f, quint16(announced), quint16(type)));
+        QByteArray const block = KVImages::temporalBlock(type == 2 ? 2 : 1, 100);
+        m_simulator->setTemporalBlocks({ block });
+        short const command = type == 2 ? 0x2A40 : 0x2940;
+        if (refused)
+            m_simulator->misbehave(command, MeterTest::PeerAction::wrongHandshake(block), 3);
+        m_simulator->clearCommands();
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(m_meter->measure(), result);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(m_simulator->count(command), requests);
+        QVERIFY(!m_meter->isBusy());
+        QVERIFY(!m_meter->canAbort());
+        auto const *reading = dynamic_cast<Tovani::KVReading const *>(m_meter->reading().data());
+        QVERIFY(reading);
+        QCOMPARE(reading->extendedDataCount(), type == 3 ? 65535 : announced);
+        QCOMPARE(reading->extendedData(0), result && type != 3 ? block : QByteArray());
+        if (code == 0) {
+            QVERIFY(m_meter->lastStatus().type() != Meter::MeterStatus::Error);
+        } else {
+            QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+            QCOMPARE(m_meter->lastStatus().code(), code);
+            QVERIFY(!m_meter->lastStatus().toString().isEmpty());
+        }
+    }
+
+    // A meter that stops answering while the extended block is fetched: the
+    // abort ends the download after the attempt under way.
+    void abortEndsTheBlockDownload()
+    {
+        KVImages::Meter meter;
+        meter.meterTypeCode = 2;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        m_simulator->setSpectralRecord(KVImages::spectralRecord(meter, 0.25f, 1, 1));
+        m_simulator->setTemporalBlocks({});
+        m_simulator->clearCommands();
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(0x2940) > 0, 5000);
+        QVERIFY(m_meter->canAbort());
+        m_meter->abort();
+        // The attempt under way waits out its 5000 ms read wait.
+        QVERIFY(measuring->wait(8000));
+        QCOMPARE(result.load(), 0);
+        QCOMPARE(m_simulator->count(0x2940), 1);
+        QCOMPARE(m_meter->lastStatus().code(), qint64(-106));
+        QCOMPARE(m_meter->lastStatus().toString(), QString("Measurement aborted."));
+        QVERIFY(!m_meter->reading());
+        QVERIFY(!m_meter->canAbort());
+        QVERIFY(!m_meter->isBusy());
     }
 
     void busyMeterRefusesEveryGuardedOperation()
