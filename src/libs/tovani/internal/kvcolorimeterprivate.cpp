@@ -238,10 +238,10 @@ bool KVColorimeterPrivate::report(Meter::MeterStatus::Type type, qint64 code, QS
 
 bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attempts)
 {
-    // Without a channel the exchange fails quietly.
-    if (!channel)
-        return false;
-    bool const done = message.run(channel, attempts);
+    // Without a channel the exchange fails, and says so like any other.
+    bool const done = channel
+        ? message.run(channel, attempts)
+        : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
@@ -346,9 +346,13 @@ bool KVColorimeterPrivate::open()
 {
     Meter::BusyHelper guard(m_owner);
     if (!channel)
-        return false;
+        return report(Meter::MeterStatus::Error, -1,
+                      Meter::IMessage::tr("Communication channel is not available"));
     if (!channel->isOpen() && !channel->open()) {
-        report(Meter::MeterStatus::Error, -1, channel->lastError());
+        QString const reason = channel->lastError();
+        report(Meter::MeterStatus::Error, -1,
+               reason.isEmpty() ? Meter::IMessage::tr("Communication channel is not open")
+                                : reason);
         m_open = false;
         return false;
     }

@@ -284,6 +284,117 @@ private slots:
         QVERIFY(!m_meter->isBusy());
     }
 
+    // Every failed operation of the front leaves a status with a text.
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<bool>("withChannel");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("text");
+        QString const notConnected = QStringLiteral("A connection is not established");
+        QTest::newRow("measure, never opened") << true << 0 << qint64(-102) << notConnected;
+        QTest::newRow("measure, no channel") << false << 0 << qint64(-102) << notConnected;
+        QTest::newRow("range measure, never opened") << true << 1 << qint64(-102) << notConnected;
+        QTest::newRow("aperture, never opened") << true << 2 << qint64(-102) << notConnected;
+        QTest::newRow("system configuration, never opened")
+            << true << 3 << qint64(-102) << notConnected;
+        QTest::newRow("open, no channel")
+            << false << 4 << qint64(-1) << QStringLiteral("Communication channel is not available");
+    }
+
+    void failuresSayWhy()
+    {
+        QFETCH(bool, withChannel);
+        QFETCH(int, operation);
+        QFETCH(qint64, code);
+        QFETCH(QString, text);
+        if (withChannel)
+            connectTcp();
+        else
+            m_meter.reset(new KVColorimeter("KV-510"));
+        bool result = true;
+        switch (operation) {
+        case 0:
+            result = m_meter->measure();
+            break;
+        case 1:
+            result = m_meter->measure(10, 20);
+            break;
+        case 2:
+            result = m_meter->positionAperture();
+            break;
+        case 3:
+            result = m_meter->saveSystemConfiguration();
+            break;
+        default:
+            result = m_meter->open();
+            break;
+        }
+        QVERIFY(!result);
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+        QCOMPARE(m_meter->lastStatus().code(), code);
+        QCOMPARE(m_meter->lastStatus().toString(), text);
+        QVERIFY(!m_meter->isBusy());
+        if (m_simulator)
+            QVERIFY(m_simulator->commands().isEmpty());
+    }
+
+    // Two meters on one channel: while one measures, the other's exchanges
+    // are refused, and the refusal is its status.
+    void sharedChannelInUse()
+    {
+        KVImages::Meter meter;
+        meter.asyncMeasurement = false;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        m_simulator->setMeasureDelay(1500);
+        KVColorimeter second("KV-510");
+        Meter::IChannel::ChannelPtr shared = m_meter->channel();
+        second.setChannel(shared);
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(29) > 0, 5000);
+        QVERIFY(!second.open());
+        QCOMPARE(second.lastStatus().code(), qint64(-5));
+        QCOMPARE(second.lastStatus().toString(), QStringLiteral("Communication channel is in use"));
+        QVERIFY(measuring->wait(10000));
+        QCOMPARE(result.load(), 1);
+        QVERIFY(m_meter->reading());
+    }
+
+    // The meter hangs up while it stores an image in flash. Every later
+    // operation fails at once with the handshake error until the meter is
+    // closed and opened again, and the reopening clears that error.
+    void hangUpDuringAFlashStore()
+    {
+        connectTcp();
+        QVERIFY(m_meter->open());
+        m_simulator->misbehave(28, MeterTest::PeerAction::dropMidReply(QByteArray(2, '\1'), 1));
+        QVERIFY(!m_meter->commandLayer()->uploadConfig(nullptr));
+        QVERIFY(m_meter->lastStatus().code() < 0);
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(!m_meter->measure());
+            QVERIFY(!m_meter->positionAperture());
+            // The read waits of these commands are 2000 ms and more.
+            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(m_meter->lastStatus().code(), qint64(-10));
+            QVERIFY(!m_meter->lastStatus().toString().isEmpty());
+            QVERIFY(!m_meter->isBusy());
+        }
+        QVERIFY(m_meter->close());
+        QVERIFY(m_meter->open());
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::NoStatus);
+        QCOMPARE(m_meter->lastStatus().code(), qint64(0));
+        QVERIFY(m_meter->lastStatus().toString().isEmpty());
+        m_simulator->setMeasureDelay(10);
+        QVERIFY(m_meter->measure());
+        QCOMPARE(m_simulator->peer()->connections(), 2);
+    }
+
     void busyMeterRefusesEveryGuardedOperation()
     {
         connectTcp();
