@@ -608,11 +608,43 @@ bool KVColorimeterPrivate::measure(short start, short end)
 
 bool KVColorimeterPrivate::measureAsync()
 {
+    return measureAsynchronously(nullptr);
+}
+
+// The pixel range is applied as the synchronous measure(start, end) applies
+// it: switched on in the own setup and the whole setup sent before the start.
+// The asynchronous measure() sends the setup as it stands, so the range the
+// setup had before comes back afterwards (and goes to the meter with the next
+// upload); otherwise every later measurement would keep to this range.
+bool KVColorimeterPrivate::measureAsync(short start, short end)
+{
+    bool const enabled = m_setup->isCustomPixelRangeEnabled();
+    int const first = m_setup->customPixelRangeStartIndex();
+    int const last = m_setup->customPixelRangeEndIndex();
+    short const range[2] = { start, end };
+    bool const result = measureAsynchronously(range);
+    if (!m_setup->isEmpty()) {
+        m_setup->setCustomPixelRangeIndex(first, last);
+        m_setup->setCustomPixelRangeEnabled(enabled);
+    }
+    return result;
+}
+
+bool KVColorimeterPrivate::measureAsynchronously(short const *range)
+{
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
         m_owner->startMeasure();
     setLastReading(Meter::IReadingPtr());
-    bool result = uploadSetup(nullptr, true, false) && command(30, QByteArray(), 2, 2000, nullptr);
+    bool sent = false;
+    if (range) {
+        m_setup->setCustomPixelRangeEnabled(true);
+        m_setup->setCustomPixelRangeIndex(range[0], range[1]);
+        sent = uploadSetup(m_setup.data(), true, true);
+    } else {
+        sent = uploadSetup(nullptr, true, false);
+    }
+    bool result = sent && command(30, QByteArray(), 2, 2000, nullptr);
     if (result) {
         if (m_owner)
             m_owner->setCanAbort(true);
@@ -653,11 +685,6 @@ bool KVColorimeterPrivate::measureAsync()
     if (m_owner)
         m_owner->completeMeasure();
     return result;
-}
-
-bool KVColorimeterPrivate::measureAsync(short, short)
-{
-    return measureAsync();
 }
 
 bool KVColorimeterPrivate::downloadRecord(bool abortable)

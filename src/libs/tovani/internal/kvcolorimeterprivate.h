@@ -246,6 +246,9 @@ private:
                      bool reportFailure = true);
     void clearImageCaches();
     bool takeMeasurement(bool force);
+    // The asynchronous measurement, over the custom pixel range
+    // {start, end} when `range` is given.
+    bool measureAsynchronously(short const *range);
     bool downloadRecord(bool abortable = false);
     bool downloadSpectralRecord(bool abortable);
     bool abortRequested(bool abortable) const;

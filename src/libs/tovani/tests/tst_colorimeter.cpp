@@ -395,6 +395,47 @@ private slots:
         QCOMPARE(m_simulator->peer()->connections(), 2);
     }
 
+    // measure(start, end) sends the whole setup with the custom pixel range
+    // before it measures, on meters that measure asynchronously too.
+    void pixelRangeReachesTheMeter_data()
+    {
+        QTest::addColumn<bool>("async");
+        QTest::addColumn<short>("start");
+        QTest::newRow("synchronous") << false << short(29);
+        QTest::newRow("asynchronous") << true << short(30);
+    }
+
+    void pixelRangeReachesTheMeter()
+    {
+        QFETCH(bool, async);
+        QFETCH(short, start);
+        KVImages::Meter meter;
+        meter.asyncMeasurement = async;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        QCOMPARE(m_meter->supportsAsyncMeasure(), async);
+        m_simulator->setMeasureDelay(10);
+        m_simulator->clearCommands();
+        QVERIFY(m_meter->measure(12, 345));
+        QList<short> const commands = m_simulator->commands();
+        QVERIFY(commands.size() > 3);
+        QCOMPARE(commands.mid(0, 3), (QList<short> { 52, 53, start }));
+        Tovani::KVSetup sent;
+        QVERIFY(sent.setData(m_simulator->setup()));
+        QVERIFY(sent.isCustomPixelRangeEnabled());
+        QCOMPARE(sent.customPixelRangeStartIndex(), 12);
+        QCOMPARE(sent.customPixelRangeEndIndex(), 345);
+        QVERIFY(m_meter->reading());
+
+        // A plain measurement afterwards measures every pixel again: the
+        // range goes off with the next setup it sends.
+        m_simulator->clearCommands();
+        QVERIFY(m_meter->measure());
+        QCOMPARE(m_simulator->commands().first(), short(52));
+        QVERIFY(sent.setData(m_simulator->setup()));
+        QVERIFY(!sent.isCustomPixelRangeEnabled());
+    }
+
     void busyMeterRefusesEveryGuardedOperation()
     {
         connectTcp();
