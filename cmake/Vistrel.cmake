@@ -19,6 +19,14 @@ if(VISTREL_SANITIZE)
     endif()
 endif()
 
+if(VISTREL_SANITIZE_THREAD)
+    if(VISTREL_SANITIZE)
+        message(FATAL_ERROR "VISTREL_SANITIZE_THREAD and VISTREL_SANITIZE exclude each other")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 if(VISTREL_FUZZ_INSTRUMENT)
     if(NOT VISTREL_CLANG)
         message(FATAL_ERROR "VISTREL_FUZZ_INSTRUMENT needs clang")
@@ -32,7 +40,8 @@ set(VISTREL_TEST_ENVIRONMENT
     "QT_LOGGING_RULES=qt.qpa.*=false"
     "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1"
     "LSAN_OPTIONS=suppressions=${VISTREL_SANITIZER_SUPPRESSIONS}:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp:print_suppressions=0:second_deadlock_stack=1")
 
 option(VISTREL_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" ON)
 
@@ -236,7 +245,8 @@ function(vistrel_add_fuzzer name)
     target_link_libraries(${exe} PRIVATE ${A_LINKS})
     # Instrumented for the fuzzer: other flags than any precompiled header.
     vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS)
-    if(VISTREL_CLANG)
+    # libFuzzer does not run under ThreadSanitizer; the replay main does.
+    if(VISTREL_CLANG AND NOT VISTREL_SANITIZE_THREAD)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
         target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
     else()
