@@ -33,8 +33,10 @@ configure() {
             args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE=ON
                    -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
         tsan)
+            # Full debug information: inlined frames then carry their
+            # qualified names, which the suppressions match.
             args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
-                   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE_THREAD=ON
+                   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVISTREL_SANITIZE_THREAD=ON
                    -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
         fuzz)
             args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
