@@ -92,6 +92,13 @@ void KVSimulator::seedElementCorrections(KVImages::Meter const &meter)
         m_working[qMakePair(short(40), short(i))] = image;
         m_flash[qMakePair(short(40), short(i))] = image;
     }
+    // A meter reads as a sound one: its seven colour tables are there, if
+    // empty. The wire numbers them from 1.
+    for (short table = 1; table <= 7; ++table) {
+        QByteArray const image = KVImages::emptyColourTable(short(table - 1));
+        m_working[qMakePair(short(0x2540), table)] = image;
+        m_flash[qMakePair(short(0x2540), table)] = image;
+    }
 }
 
 void KVSimulator::setIdentification(QByteArray const &image)

@@ -247,7 +247,9 @@ private slots:
         QCOMPARE(reading->extendedDataCount(), type == 3 ? 65535 : announced);
         QCOMPARE(reading->extendedData(0), result && type != 3 ? block : QByteArray());
         if (code == 0) {
-            QVERIFY(m_meter->lastStatus().type() != Meter::MeterStatus::Error);
+            QVERIFY2(m_meter->lastStatus().type() != Meter::MeterStatus::Error,
+                     qPrintable(m_meter->lastStatus().toString()
+                                + QString::number(m_meter->lastStatus().code())));
         } else {
             QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
             QCOMPARE(m_meter->lastStatus().code(), code);
