@@ -80,7 +80,7 @@ LightSourceCalibrationEditor::LightSourceCalibrationEditor(Application::IApplica
             &LightSourceCalibrationEditor::onLampConnect);
     connect(ui->pushButtonLampSetup, &QPushButton::clicked, this,
             &LightSourceCalibrationEditor::onLampSetup);
-    connect(ui->buttonGroupCalibrationMode, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(ui->buttonGroupCalibrationMode, &QButtonGroup::idClicked, this,
             &LightSourceCalibrationEditor::onCalibrationModesClicked);
     connect(this, &LightSourceCalibrationEditor::statusChanged, this,
             &LightSourceCalibrationEditor::updateButtons);

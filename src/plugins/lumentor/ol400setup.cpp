@@ -71,9 +71,9 @@ OL400Setup::OL400Setup(QWidget *parent)
 
     connect(ui->pushButtonTargetCurrent, &QPushButton::clicked, this,
             &OL400Setup::onUpdateTargetCurrent);
-    connect(ui->buttonGroupLampStatus, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(ui->buttonGroupLampStatus, &QButtonGroup::idClicked, this,
             &OL400Setup::onLampStateClicked);
-    connect(ui->buttonGroupSetupMode, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+    connect(ui->buttonGroupSetupMode, &QButtonGroup::idClicked, this,
             &OL400Setup::onSetupModeClicked);
     connect(ui->comboBoxUnits, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &OL400Setup::onLampUnitsChanged);

@@ -15,8 +15,12 @@ OLLampFactory::~OLLampFactory() = default;
 
 void OLLampFactory::LoadLampFactory()
 {
-    Application::LampManager::registerFactories(AMPERON::OLLamp::supportedModels(),
-                                                new OLLampFactory(nullptr));
+    // Every factory made here stays for the life of the process, also one
+    // that a later call replaces in the registry.
+    static QList<OLLampFactory *> *const loaded = new QList<OLLampFactory *>;
+    auto *factory = new OLLampFactory(nullptr);
+    loaded->append(factory);
+    Application::LampManager::registerFactories(AMPERON::OLLamp::supportedModels(), factory);
 }
 
 QList<QByteArray> OLLampFactory::availableModels() const
