@@ -43,6 +43,7 @@ QPushButton *buttonWithText(QWidget *frame, QString const &text)
 void saveShot(QWidget *widget, QString const &name)
 {
     QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+    QCoreApplication::sendPostedEvents(); // pending layout requests
     widget->grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
 }
 

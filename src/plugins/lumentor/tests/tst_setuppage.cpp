@@ -62,6 +62,7 @@ QByteArray readAll(QString const &path)
 void saveShot(QWidget *widget, QString const &name)
 {
     QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+    QCoreApplication::sendPostedEvents(); // pending layout requests
     widget->grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
 }
 
@@ -113,7 +114,8 @@ private slots:
         QTRY_VERIFY(rig.page.isEnabled());
         QCOMPARE(child<QLabel>(&rig.page, "labelSerialNumber")->text(), QStringLiteral("4242"));
         QCOMPARE(child<QLabel>(&rig.page, "labelSerial")->text(), QStringLiteral("S/N:"));
-        QVERIFY(!child<QLabel>(&rig.page, "labelVersionNumber")->text().isEmpty());
+        QCOMPARE(child<QLabel>(&rig.page, "labelVersionNumber")->text(), QStringLiteral("1.25"));
+        QCOMPARE(child<QLabel>(&rig.page, "labelVersion")->text(), QStringLiteral("Version:"));
         QCOMPARE(child<QLineEdit>(&rig.page, "lineEditTargetCurrent")->text(),
                  QString::number(rig.lamp->targetCurrent(), 'g', 6));
         QCOMPARE(child<QLineEdit>(&rig.page, "lineEditTargetCurrent")->toolTip(),

@@ -50,6 +50,7 @@ QMessageBox *openBox(QWidget *parent)
 void saveShot(QWidget *widget, QString const &name)
 {
     QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+    QCoreApplication::sendPostedEvents(); // pending layout requests
     widget->grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
 }
 
