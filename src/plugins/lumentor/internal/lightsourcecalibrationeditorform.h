@@ -152,8 +152,12 @@ public:
         comboBoxModels = new QComboBox(groupBoxLightSource);
         named(comboBoxModels, "comboBoxModels");
         horizontalLayoutModels->addWidget(comboBoxModels);
-        pushButtonConnect = new QPushButton(tr("Connect"), groupBoxLightSource);
+        comboBoxModels->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        pushButtonConnect = new QPushButton(tr("Disconnect"), groupBoxLightSource);
         named(pushButtonConnect, "pushButtonConnect");
+        // Wide enough for either text.
+        pushButtonConnect->setMinimumSize(pushButtonConnect->sizeHint());
+        pushButtonConnect->setText(tr("Connect"));
         horizontalLayoutModels->addWidget(pushButtonConnect);
         pushButtonLampSetup = new QPushButton(tr("Setup"), groupBoxLightSource);
         named(pushButtonLampSetup, "pushButtonLampSetup");
