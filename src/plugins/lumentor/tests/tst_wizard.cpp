@@ -2,6 +2,7 @@
 #include "searchfixture.h"
 #include "testapplication.h"
 
+#include <colorimeter/readings.h>
 #include <corvane/activitystatus.h>
 #include <lamp/icalibration.h>
 #include <lumentor/lampsetupdialog.h>
@@ -9,6 +10,7 @@
 #include <lumentor/lightsourcecalibrationstatus.h>
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <lumentor/lumentor.h>
+#include <spectrane/tristimulus.h>
 
 #include <testregistry.h>
 
@@ -19,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -53,6 +56,41 @@ void saveShot(QWidget *widget, QString const &name)
     QCoreApplication::sendPostedEvents(); // pending layout requests
     widget->grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
 }
+
+// A colorimeter reading with the values the reading table formats.
+class FixedReading : public Colorimeter::ColorimeterReading
+{
+public:
+    double exposure = 0.125;
+    short count = 4;
+    int exposureModeValue = 0;
+    double sync = 60;
+    int syncModeValue = 2;
+
+    Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType) const override
+    {
+        return Spectrane::Tristimulus::fromYxy(100, 0.4476, 0.4074);
+    }
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const override
+    {
+        return tristimulus(Spectrane::ColorMatchingFunctionType(0));
+    }
+    int peakRawPixel(Colorimeter::PixelDataType, int *index) const override
+    {
+        if (index)
+            *index = 0;
+        return 0;
+    }
+    Colorimeter::ExposureMode exposureMode() const override
+    {
+        return Colorimeter::ExposureMode(exposureModeValue);
+    }
+    double exposureTime(int) const override { return exposure; }
+    short averageCount() const override { return count; }
+    double syncFrequency() const override { return sync; }
+    Colorimeter::SyncMode syncMode() const override { return Colorimeter::SyncMode(syncModeValue); }
+};
 
 // The tool with its editor shown, the simulated lamp behind the lamp
 // registry and a KV-900 whose colour temperature follows the lamp.
@@ -261,6 +299,57 @@ private slots:
         QCOMPARE(check.unitsLabels().mid(1, 2), (QStringList { "fL1", "cd/m1" }));
         QVERIFY(check.close());
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
+    void readingTable_data()
+    {
+        QTest::addColumn<double>("exposure");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("exposureMode");
+        QTest::addColumn<int>("syncMode");
+        QTest::addColumn<QString>("exposureText");
+        QTest::addColumn<QString>("syncText");
+        QTest::newRow("averaged, automatic, NTSC") << 0.125 << 4 << 0 << 2 << "125 x 4 [Auto]"
+                                                   << "60.00 [NTSC]";
+        QTest::newRow("single, manual, user") << 0.5 << 1 << 1 << 1 << "500"
+                                              << "60.00";
+        QTest::newRow("PAL") << 0.02 << 1 << 0 << 3 << "20 [Auto]"
+                             << "60.00 [PAL]";
+        QTest::newRow("cinema, automatic sync") << 0.02 << 2 << 1 << 4 << "20 x 2"
+                                                << "60.00 [CINEMA]";
+        QTest::newRow("automatic sync") << 0.02 << 1 << 1 << 0 << "20"
+                                        << "60.00 [Auto]";
+    }
+
+    void readingTable()
+    {
+        QFETCH(double, exposure);
+        QFETCH(int, count);
+        QFETCH(int, exposureMode);
+        QFETCH(int, syncMode);
+        QFETCH(QString, exposureText);
+        QFETCH(QString, syncText);
+        WizardRig rig;
+        auto reading = QSharedPointer<FixedReading>::create();
+        reading->exposure = exposure;
+        reading->count = short(count);
+        reading->exposureModeValue = exposureMode;
+        reading->syncModeValue = syncMode;
+        emit rig.tool.readingChanged(reading);
+        auto *table = child<QTableWidget>(rig.editor, "tableWidgetReading");
+        QVERIFY(table->item(7, 0));
+        QCOMPARE(table->item(7, 0)->text(), exposureText);
+        QCOMPARE(table->item(8, 0)->text(), syncText);
+        QCOMPARE(table->verticalHeaderItem(6)->text(), QString::fromUtf8("CCT (\xc2\xb0K)"));
+        // Whole kelvin, a blank and "K.".
+        QVERIFY(QRegularExpression(QStringLiteral("^28[0-9][0-9] K\\.$"))
+                    .match(table->item(6, 0)->text())
+                    .hasMatch());
+        QVERIFY(child<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
+        // A reading that is not a colorimeter reading empties the table.
+        emit rig.tool.readingChanged(Meter::IReadingPtr());
+        QVERIFY(!table->item(7, 0));
+        QVERIFY(!child<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
     }
 
     // A level the lamp cannot give ends the run with an Error status.
