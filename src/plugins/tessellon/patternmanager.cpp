@@ -1,5 +1,7 @@
 #include "patternmanager.h"
 
+#include "patternsapplication.h"
+
 #include <QHash>
 
 namespace Tessellon {
@@ -15,14 +17,14 @@ QHash<QByteArray, IPatternFactory *> &registry()
 
 } // namespace
 
-PatternManager::PatternManager(QObject *application)
+PatternManager::PatternManager(PatternsApplication *application)
     : IPatternFactory(application)
     , m_application(application)
 { }
 
 PatternManager::~PatternManager() = default;
 
-QObject *PatternManager::application() const
+PatternsApplication *PatternManager::application() const
 {
     return m_application;
 }

@@ -4,6 +4,8 @@
 
 namespace Tessellon {
 
+class PatternsApplication;
+
 // The process-wide registry of pattern factories by identifier, and the two
 // full-screen choices of a pattern display: whether full screen is allowed
 // and on which screen.
@@ -13,10 +15,10 @@ class PatternManager : public IPatternFactory
 
 public:
     // The application object, when given, is also the parent.
-    explicit PatternManager(QObject *application = nullptr);
+    explicit PatternManager(PatternsApplication *application = nullptr);
     ~PatternManager() override;
 
-    QObject *application() const;
+    PatternsApplication *application() const;
 
     static void registerFactory(QByteArray const &id, QObject *factory);
     static void registerFactories(QList<QByteArray> const &ids, QObject *factory);
@@ -36,7 +38,7 @@ public:
     void setCurrentScreen(int screen);
 
 private:
-    QObject *m_application;
+    PatternsApplication *m_application;
     bool m_allowFullScreen = true;
     int m_currentScreen = 0;
 };

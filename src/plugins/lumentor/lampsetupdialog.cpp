@@ -1,0 +1,106 @@
+#include "lampsetupdialog.h"
+
+#include "lampconnectwidget.h"
+
+#include <corvane/lampsetupwidget.h>
+#include <lamp/ilamp.h>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace Lumentor {
+
+LampSetupDialog::LampSetupDialog(Application::IApplication *application,
+                                 Application::LampSetupWidget *setup, QWidget *parent,
+                                 Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_application(application)
+    , m_setup(setup)
+{
+    m_connect = new LampConnectWidget(application, this);
+    m_connect->setModelSelectionEnabled(false);
+    m_setup->setParent(this);
+
+    m_buttons = new QDialogButtonBox();
+    m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
+    m_cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
+    m_connectButton = m_buttons->addButton(QDialogButtonBox::Close);
+
+    m_stack = new QStackedLayout();
+    m_stack->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    m_stack->addWidget(m_setup);
+    m_stack->addWidget(m_connect);
+    m_setup->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_connect->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    connect(m_ok, &QPushButton::clicked, this, &LampSetupDialog::applySetup);
+    connect(m_cancel, &QPushButton::clicked, this, &LampSetupDialog::resetSetup);
+    connect(m_connectButton, &QPushButton::clicked, this, &LampSetupDialog::connectLamp);
+
+    Lamp::LampPtr const lamp = m_setup->lamp();
+    m_connect->setLamp(lamp);
+    if (lamp) {
+        connect(lamp.data(), &Lamp::ILamp::opened, this, &LampSetupDialog::lampConnectionChanged);
+        connect(lamp.data(), &Lamp::ILamp::closed, this, &LampSetupDialog::lampConnectionChanged);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(m_stack);
+    layout->addWidget(m_buttons);
+    updateSetup();
+}
+
+LampSetupDialog::~LampSetupDialog() = default;
+
+void LampSetupDialog::connectLamp()
+{
+    Lamp::LampPtr const lamp = m_setup ? m_setup->lamp() : Lamp::LampPtr();
+    if (!lamp)
+        return;
+    if (lamp->isOpen())
+        lamp->close();
+    else
+        lamp->open();
+}
+
+void LampSetupDialog::applySetup()
+{
+    m_setup->apply();
+    accept();
+}
+
+void LampSetupDialog::resetSetup()
+{
+    if (m_stack->currentWidget() == m_setup)
+        m_setup->reset();
+    reject();
+}
+
+void LampSetupDialog::lampConnectionChanged()
+{
+    updateSetup();
+    adjustSize();
+}
+
+void LampSetupDialog::updateSetup()
+{
+    Lamp::LampPtr const lamp = m_setup ? m_setup->lamp() : Lamp::LampPtr();
+    if (!lamp)
+        return;
+    m_stack->currentWidget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    if (lamp->isOpen()) {
+        m_stack->setCurrentWidget(m_setup);
+        m_ok->show();
+        m_connectButton->setText(tr("Disconnect"));
+    } else {
+        m_stack->setCurrentWidget(m_connect);
+        m_ok->hide();
+        m_connectButton->setText(tr("Connect"));
+    }
+    m_stack->currentWidget()->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+}
+
+} // namespace Lumentor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QDialogButtonBox;
+class QPushButton;
+class QStackedLayout;
+
+namespace Application {
+class IApplication;
+class LampSetupWidget;
+} // namespace Application
+
+namespace Lumentor {
+
+class LampConnectWidget;
+
+// A dialog around a lamp's setup page: while the lamp is open it shows the
+// page with OK, Cancel and "Disconnect"; while it is closed the connect
+// page with Cancel and "Connect".
+class LampSetupDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    LampSetupDialog(Application::IApplication *application, Application::LampSetupWidget *setup,
+                    QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~LampSetupDialog() override;
+
+public slots:
+    void connectLamp();
+    void applySetup();
+    void resetSetup();
+
+private slots:
+    void lampConnectionChanged();
+    void updateSetup();
+
+private:
+    Application::IApplication *m_application;
+    Application::LampSetupWidget *m_setup;
+    LampConnectWidget *m_connect;
+    QDialogButtonBox *m_buttons;
+    QStackedLayout *m_stack;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+    QPushButton *m_connectButton;
+};
+
+} // namespace Lumentor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <utils/popupwidget.h>
+
+class QDialogButtonBox;
+class QPushButton;
+class QStackedLayout;
+
+namespace Application {
+class IApplication;
+class LampSetupWidget;
+} // namespace Application
+
+namespace Lumentor {
+
+class LampConnectWidget;
+
+// The pop-up form of the lamp setup frame: the setup page while the lamp
+// is open (Reset, "Disconnect"), the connect page while it is closed.
+class LampSetupPopup : public PopupWidget
+{
+    Q_OBJECT
+
+public:
+    LampSetupPopup(Application::IApplication *application, Application::LampSetupWidget *setup,
+                   QWidget *parent = nullptr);
+    ~LampSetupPopup() override;
+
+public slots:
+    void connectLamp();
+    void applySetup();
+    void resetSetup();
+
+private slots:
+    void lampConnectionChanged();
+    void updateSetup();
+
+private:
+    Application::IApplication *m_application;
+    Application::LampSetupWidget *m_setup;
+    LampConnectWidget *m_connect;
+    QDialogButtonBox *m_buttons;
+    QStackedLayout *m_stack;
+    QPushButton *m_reset;
+    QPushButton *m_connectButton;
+};
+
+} // namespace Lumentor

@@ -1,0 +1,381 @@
+#include "ol400setup.h"
+
+#include "internal/messagebox.h"
+#include "internal/ol400setupform.h"
+#include "lampstatefile.h"
+
+#include <amperon/ollamp.h>
+#include <lamp/ilamp.h>
+
+#include <QDoubleValidator>
+#include <QSignalBlocker>
+
+namespace Lumentor {
+
+namespace Internal {
+
+class OL400SetupPrivate
+{
+public:
+    QSharedPointer<AMPERON::OLLamp> driver;
+    QDoubleValidator *validator = nullptr;
+};
+
+} // namespace Internal
+
+namespace {
+
+QString upToZero(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+bool isUsable(Lamp::LampPtr const &lamp)
+{
+    return lamp && lamp->isOpen();
+}
+
+} // namespace
+
+OL400Setup::OL400Setup(QWidget *parent)
+    : Application::LampSetupWidget(parent)
+    , ui(new Ui_OL400Setup)
+    , d(new Internal::OL400SetupPrivate)
+{
+    ui->setupUi(this);
+    ui->labelVersion->setText(QString());
+    ui->labelVersionNumber->setText(QString());
+
+    d->validator = new QDoubleValidator(this);
+    d->validator->setRange(0, 0, 1);
+    d->validator->setNotation(QDoubleValidator::StandardNotation);
+    ui->lineEditTargetCurrent->setValidator(d->validator);
+
+    auto ids = [](QButtonGroup *group, QList<QAbstractButton *> const &buttons, int first) {
+        group->setExclusive(true);
+        int id = first;
+        for (QAbstractButton *button : buttons)
+            group->setId(button, id++);
+    };
+    ui->buttonGroupLampStatus->setExclusive(true);
+    ui->buttonGroupLampStatus->setId(ui->radioButtonLampOn, 1);
+    ui->buttonGroupLampStatus->setId(ui->radioButtonLampOff, 0);
+    ids(ui->buttonGroupLampUnits,
+        { ui->radioButtonLampUnits0, ui->radioButtonLampUnits1, ui->radioButtonLampUnits2 }, 0);
+    ids(ui->buttonGroupActiveUnits,
+        { ui->radioButtonUnitSelect0, ui->radioButtonUnitSelect1, ui->radioButtonUnitSelect2,
+          ui->radioButtonUnitSelect3 },
+        1);
+    ids(ui->buttonGroupSetupMode, { ui->radioButtonBasic, ui->radioButtonAdvanced }, 0);
+
+    connect(ui->pushButtonTargetCurrent, &QPushButton::clicked, this,
+            &OL400Setup::onUpdateTargetCurrent);
+    connect(ui->buttonGroupLampStatus, &QButtonGroup::idClicked, this,
+            &OL400Setup::onLampStateClicked);
+    connect(ui->buttonGroupSetupMode, &QButtonGroup::idClicked, this,
+            &OL400Setup::onSetupModeClicked);
+    connect(ui->comboBoxUnits, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OL400Setup::onLampUnitsChanged);
+    connect(ui->comboBoxRange, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &OL400Setup::onLampRangeChanged);
+    connect(ui->checkBoxAutoRange, &QCheckBox::clicked, this, &OL400Setup::onLampAutoRangeChanged);
+    connect(ui->pushButtonBackup, &QPushButton::clicked, this, &OL400Setup::onLampBackup);
+    connect(ui->pushButtonRestore, &QPushButton::clicked, this, &OL400Setup::onLampRestore);
+
+    ui->radioButtonBasic->setChecked(true);
+    ui->radioButtonAdvanced->setChecked(false);
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+OL400Setup::~OL400Setup()
+{
+    delete d;
+    delete ui;
+}
+
+void OL400Setup::initialize() { }
+
+void OL400Setup::verifyStateChange() { }
+
+QString OL400Setup::getDefaultCalibrationStorage()
+{
+    return LampStateFile::defaultCalibrationStorage();
+}
+
+bool OL400Setup::apply()
+{
+    return true;
+}
+
+bool OL400Setup::reset()
+{
+    return false;
+}
+
+void OL400Setup::showEvent(QShowEvent *event)
+{
+    Application::LampSetupWidget::showEvent(event);
+    displaySetup();
+}
+
+void OL400Setup::hideEvent(QHideEvent *event)
+{
+    Application::LampSetupWidget::hideEvent(event);
+}
+
+void OL400Setup::lampChanged(bool attached)
+{
+    Lamp::LampPtr const held = lamp();
+    d->driver = held.dynamicCast<AMPERON::OLLamp>();
+    if (held) {
+        if (attached) {
+            connect(held.data(), &Lamp::ILamp::opened, this, &OL400Setup::updateLamp);
+            connect(held.data(), &Lamp::ILamp::closed, this, &OL400Setup::updateLamp);
+            connect(held.data(), &Lamp::ILamp::statusChanged, this, &OL400Setup::updateLamp);
+        } else {
+            disconnect(held.data(), &Lamp::ILamp::opened, this, &OL400Setup::updateLamp);
+            disconnect(held.data(), &Lamp::ILamp::closed, this, &OL400Setup::updateLamp);
+            disconnect(held.data(), &Lamp::ILamp::statusChanged, this, &OL400Setup::updateLamp);
+        }
+    }
+    displaySetup();
+}
+
+void OL400Setup::updateLamp()
+{
+    displaySetup();
+}
+
+void OL400Setup::saveSetup() { }
+
+void OL400Setup::resetSetup() { }
+
+void OL400Setup::loadSetup() { }
+
+void OL400Setup::rangeChanged(int) { }
+
+void OL400Setup::startBackup(QString const &) { }
+
+void OL400Setup::displaySetup()
+{
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held)) {
+        setEnabled(false);
+        return;
+    }
+    // The page is usable again once its lamp is open.
+    setEnabled(true);
+
+    QString const version = held->version();
+    ui->labelVersionNumber->setText(version);
+    ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
+    QString const serial = upToZero(held->serialNumber());
+    ui->labelSerialNumber->setText(serial);
+    ui->labelSerial->setText(serial.isEmpty() ? QString() : tr("S/N:"));
+
+    double const maximum = held->maximumTargetCurrent();
+    d->validator->setRange(0, maximum, 4);
+    ui->lineEditTargetCurrent->setToolTip(QStringLiteral("Current range is 0 - %1 A").arg(maximum));
+    ui->lineEditTargetCurrent->setText(QString::number(held->targetCurrent(), 'g', 6));
+
+    if (held->isLampOn())
+        ui->radioButtonLampOn->setChecked(true);
+    else
+        ui->radioButtonLampOff->setChecked(true);
+
+    {
+        QSignalBlocker blocker(ui->checkBoxAutoRange);
+        ui->checkBoxAutoRange->setChecked(held->isAutoRange());
+    }
+    {
+        QSignalBlocker blocker(ui->comboBoxRange);
+        ui->comboBoxRange->clear();
+        int const range = held->range();
+        ui->comboBoxRange->addItems(held->rangeLabels());
+        ui->comboBoxRange->setCurrentIndex(range);
+        ui->comboBoxRange->setEnabled(!ui->checkBoxAutoRange->isChecked());
+    }
+    int const units = held->units();
+    QStringList const labels = held->unitsLabels();
+    {
+        QSignalBlocker blocker(ui->comboBoxUnits);
+        ui->comboBoxUnits->clear();
+        for (int i = 0; i < labels.size(); ++i) {
+            if (!labels.at(i).isEmpty())
+                ui->comboBoxUnits->addItem(labels.at(i), i);
+        }
+        ui->comboBoxUnits->setCurrentIndex(units);
+    }
+
+    if (!d->driver)
+        return;
+    AMPERON::OLLamp *const driver = d->driver.data();
+    ui->lineEditLampTimer->setText(QString::number(double(driver->lampTimer()) / 3600.0, 'g', 6));
+    ui->lineEditLampLifeTime->setText(
+        QString::number(double(quint64(driver->lifetimeElapsedTime())) / 3600.0, 'g', 6));
+    int const lampUnits = driver->lampUnits();
+    ui->radioButtonLampUnits0->setChecked(lampUnits == 0);
+    ui->radioButtonLampUnits1->setChecked(lampUnits == 1);
+    ui->radioButtonLampUnits2->setChecked(lampUnits == 2);
+
+    QLineEdit *const names[] = { ui->lineEditUnitName0, ui->lineEditUnitName1,
+                                 ui->lineEditUnitName2, ui->lineEditUnitName3 };
+    QLineEdit *const factors[]
+        = { ui->lineEditFactor0, ui->lineEditFactor1, ui->lineEditFactor2, ui->lineEditFactor3 };
+    QRadioButton *const active[] = { ui->radioButtonUnitSelect0, ui->radioButtonUnitSelect1,
+                                     ui->radioButtonUnitSelect2, ui->radioButtonUnitSelect3 };
+    ui->buttonGroupActiveUnits->setExclusive(false);
+    for (int k = 0; k < 4; ++k) {
+        names[k]->setText(labels.value(k + 1));
+        factors[k]->setText(QString::number(driver->userCalibrationFactor(k), 'e', 6));
+        active[k]->setChecked(units == k + 1);
+    }
+    ui->buttonGroupActiveUnits->setExclusive(true);
+
+    QLineEdit *const amperes[]
+        = { ui->lineEditColorTempA0, ui->lineEditColorTempA1, ui->lineEditColorTempA2,
+            ui->lineEditColorTempA3, ui->lineEditColorTempA4, ui->lineEditColorTempA5 };
+    QLineEdit *const kelvin[]
+        = { ui->lineEditColorTempK0, ui->lineEditColorTempK1, ui->lineEditColorTempK2,
+            ui->lineEditColorTempK3, ui->lineEditColorTempK4, ui->lineEditColorTempK5 };
+    for (int i = 0; i < 6; ++i) {
+        amperes[i]->setText(QString::number(driver->colorTemperatureAmperes(i), 'f', 3));
+        kelvin[i]->setText(QString::number(driver->colorTemperatureKelvin(i), 'f', 0));
+    }
+}
+
+void OL400Setup::onUpdateTargetCurrent()
+{
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held))
+        return;
+    bool ok = false;
+    QString const text = ui->lineEditTargetCurrent->text().trimmed();
+    double const value = text.toDouble(&ok);
+    // An empty or unreadable field would otherwise send 0 A.
+    if (text.isEmpty() || !ok) {
+        Internal::showMessage(this, QMessageBox::Warning, tr("Target Current"),
+                              tr("Please enter a target current between 0 and %1 A.")
+                                  .arg(held->maximumTargetCurrent()));
+        return;
+    }
+    held->setTargetCurrent(value, true);
+}
+
+void OL400Setup::onLampStateClicked(int id)
+{
+    Lamp::LampPtr const held = lamp();
+    if (isUsable(held))
+        held->setLampStatus(id == 1);
+}
+
+void OL400Setup::onSetupModeClicked(int id)
+{
+    ui->stackedWidget->setCurrentIndex(id);
+}
+
+void OL400Setup::onLampUnitsChanged(int index)
+{
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held))
+        return;
+    int const units = ui->comboBoxUnits->itemData(index, Qt::UserRole).toInt();
+    held->setUnits(units);
+    ui->buttonGroupActiveUnits->setExclusive(false);
+    ui->radioButtonUnitSelect0->setChecked(units == 1);
+    ui->radioButtonUnitSelect1->setChecked(units == 2);
+    ui->radioButtonUnitSelect2->setChecked(units == 3);
+    ui->radioButtonUnitSelect3->setChecked(units == 4);
+    ui->buttonGroupActiveUnits->setExclusive(true);
+}
+
+void OL400Setup::onLampRangeChanged(int index)
+{
+    Lamp::LampPtr const held = lamp();
+    if (isUsable(held))
+        held->setRange(index);
+}
+
+void OL400Setup::onLampAutoRangeChanged(bool checked)
+{
+    Lamp::LampPtr const held = lamp();
+    if (isUsable(held))
+        held->setAutoRange(checked);
+}
+
+void OL400Setup::onLampBackup()
+{
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held))
+        return;
+    if (!LampStateFile::exists(held.data(), LampStateFile::storageFolder())) {
+        writeBackup();
+        return;
+    }
+    // A saved state is the only way back to the lamp's former calibration;
+    // it is not replaced without asking.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Save"),
+                                tr("A saved state of this light source exists already. Do you "
+                                   "want to replace it?"),
+                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
+    box->setObjectName(QStringLiteral("replaceBackupBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(box, &QMessageBox::finished, this, [this](int result) {
+        if (result == QMessageBox::Ok)
+            writeBackup();
+    });
+    box->open();
+}
+
+void OL400Setup::writeBackup()
+{
+    Lamp::LampPtr const held = lamp();
+    QString message;
+    LampStateFile::Result const result
+        = LampStateFile::save(held.data(), LampStateFile::storageFolder(), &message);
+    if (result == LampStateFile::Saved)
+        Internal::showMessage(this, QMessageBox::Information, QStringLiteral("Save"), message);
+    else if (result == LampStateFile::SaveFailed)
+        Internal::showMessage(this, QMessageBox::Critical, QStringLiteral("Save"), message);
+}
+
+void OL400Setup::onLampRestore()
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Restore light source"),
+                                tr("Are you sure you want to start the restore process?"),
+                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
+    box->setObjectName(QStringLiteral("restoreBox"));
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Ok);
+    connect(box, &QMessageBox::finished, this, &OL400Setup::startRestore);
+    box->open();
+}
+
+void OL400Setup::startRestore(int result)
+{
+    if (result != QMessageBox::Ok)
+        return;
+    Lamp::LampPtr const held = lamp();
+    if (!isUsable(held))
+        return;
+    QString message;
+    switch (LampStateFile::restore(held.data(), LampStateFile::storageFolder(), &message)) {
+    case LampStateFile::Restored:
+        Internal::showMessage(this, QMessageBox::Information, QStringLiteral("Restore"), message);
+        break;
+    case LampStateFile::OpenFailed:
+        Internal::showMessage(this, QMessageBox::Critical, QStringLiteral("File open"), message);
+        break;
+    case LampStateFile::Refused:
+    case LampStateFile::RestoreFailed:
+        Internal::showMessage(this, QMessageBox::Critical, QStringLiteral("Restore"), message);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace Lumentor

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <corvane/lampsetupwidget.h>
+
+namespace Lumentor {
+
+class Ui_OL400Setup;
+namespace Internal {
+class OL400SetupPrivate;
+}
+
+// The setup page of the OL-400C and OL-400CS current sources: version and
+// serial number, target current, range, units and on/off state, timers,
+// and on the advanced page the user units and the colour-temperature
+// table. Every edit goes to the lamp at once. "Save..." and "Load..."
+// keep the lamp's flash image in the lamp state file.
+class OL400Setup : public Application::LampSetupWidget
+{
+    Q_OBJECT
+
+public:
+    explicit OL400Setup(QWidget *parent = nullptr);
+    ~OL400Setup() override;
+
+    void initialize();
+    void verifyStateChange();
+    // The documents folder followed by "Brenvale" (or, without a documents
+    // folder, the per-user data folder).
+    static QString getDefaultCalibrationStorage();
+
+public slots:
+    bool apply() override;
+    bool reset() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void lampChanged(bool attached) override;
+
+private slots:
+    void onLampBackup();
+    void onLampRestore();
+    void startBackup(QString const &directory);
+    void startRestore(int result);
+    void updateLamp();
+    void saveSetup();
+    void resetSetup();
+    void loadSetup();
+    void displaySetup();
+    void rangeChanged(int index);
+    void onUpdateTargetCurrent();
+    void onLampStateClicked(int id);
+    void onSetupModeClicked(int id);
+    void onLampUnitsChanged(int index);
+    void onLampRangeChanged(int index);
+    void onLampAutoRangeChanged(bool checked);
+
+private:
+    void writeBackup();
+
+    Ui_OL400Setup *ui;
+    Internal::OL400SetupPrivate *d;
+};
+
+} // namespace Lumentor

@@ -1,0 +1,383 @@
+#include "lampfixture.h"
+#include "searchfixture.h"
+#include "testapplication.h"
+
+#include <colorimeter/readings.h>
+#include <corvane/activitystatus.h>
+#include <lamp/icalibration.h>
+#include <lumentor/lampsetupdialog.h>
+#include <lumentor/lightsourcecalibrationeditor.h>
+#include <lumentor/lightsourcecalibrationstatus.h>
+#include <lumentor/lightsourcecalibrationtool.h>
+#include <lumentor/lumentor.h>
+#include <spectrane/tristimulus.h>
+
+#include <testregistry.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Lumentor;
+
+namespace {
+
+template<typename T> T *child(QWidget *widget, char const *name)
+{
+    T *const found = widget->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}
+
+QMessageBox *openBox(QWidget *parent)
+{
+    for (QMessageBox *box : parent->findChildren<QMessageBox *>()) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void saveShot(QWidget *widget, QString const &name)
+{
+    QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+    QCoreApplication::sendPostedEvents(); // pending layout requests
+    widget->grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name);
+}
+
+// A colorimeter reading with the values the reading table formats.
+class FixedReading : public Colorimeter::ColorimeterReading
+{
+public:
+    double exposure = 0.125;
+    short count = 4;
+    int exposureModeValue = 0;
+    double sync = 60;
+    int syncModeValue = 2;
+
+    Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType) const override
+    {
+        return Spectrane::Tristimulus::fromYxy(100, 0.4476, 0.4074);
+    }
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction>) const override
+    {
+        return tristimulus(Spectrane::ColorMatchingFunctionType(0));
+    }
+    int peakRawPixel(Colorimeter::PixelDataType, int *index) const override
+    {
+        if (index)
+            *index = 0;
+        return 0;
+    }
+    Colorimeter::ExposureMode exposureMode() const override
+    {
+        return Colorimeter::ExposureMode(exposureModeValue);
+    }
+    double exposureTime(int) const override { return exposure; }
+    short averageCount() const override { return count; }
+    double syncFrequency() const override { return sync; }
+    Colorimeter::SyncMode syncMode() const override { return Colorimeter::SyncMode(syncModeValue); }
+};
+
+// The tool with its editor shown, the simulated lamp behind the lamp
+// registry and a KV-900 whose colour temperature follows the lamp.
+struct WizardRig
+{
+    WizardRig()
+        : meter(new FollowingMeter(fixture.device))
+        , tool(&application)
+    {
+        tool.setMeter(meter);
+        tool.setSettleTime(0);
+        editor = static_cast<LightSourceCalibrationEditor *>(tool.createEditor(0, nullptr));
+        editor->resize(969, 580);
+        editor->show();
+    }
+    ~WizardRig()
+    {
+        if (Lamp::LampPtr const lamp = editor->lamp()) {
+            if (lamp->isOpen())
+                lamp->close();
+        }
+        tool.destroyEditor(0);
+    }
+    QPushButton *button(char const *name) { return child<QPushButton>(editor, name); }
+    int page() { return child<QStackedWidget>(editor, "stackedWidget")->currentIndex(); }
+
+    // Picks the OL-400CS and connects it.
+    bool connectLamp()
+    {
+        auto *models = child<QComboBox>(editor, "comboBoxModels");
+        models->setCurrentIndex(models->findText(QStringLiteral("OL-400CS")));
+        QTest::mouseClick(button("pushButtonConnect"), Qt::LeftButton);
+        return editor->lamp() && editor->lamp()->isOpen();
+    }
+
+    LampFixture fixture;
+    TestApplication application;
+    QSharedPointer<FollowingMeter> meter;
+    LightSourceCalibrationTool tool;
+    LightSourceCalibrationEditor *editor = nullptr;
+};
+
+} // namespace
+
+class TestWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Internal::Lumentor entry;
+        entry.initialize({}, nullptr);
+        entry.launch();
+        qRegisterMetaType<Application::ActivityStatus>("Application::ActivityStatus");
+    }
+
+    void toolBasics()
+    {
+        TestApplication application;
+        LightSourceCalibrationTool tool(&application);
+        QCOMPARE(tool.id(), QStringLiteral("OLLamp.LightSourceCalibration"));
+        QCOMPARE(tool.displayName(), QStringLiteral("Light Source Calibration"));
+        QVERIFY(!tool.supportsLogging());
+        QVERIFY(!tool.canAbort());
+        QVERIFY(!tool.canCapture());
+        QWidget *const status = tool.createStatus(nullptr);
+        QCOMPARE(tool.createStatus(nullptr), status);
+        QWidget *const editor = tool.createEditor(0, nullptr);
+        QCOMPARE(tool.createEditor(0, nullptr), editor);
+
+        QSignalSpy launch(&tool, &Application::ITool::launchTool);
+        QTest::mouseClick(child<QPushButton>(status, "pushButtonCalibrate"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(status, "pushButtonCalibrate"), Qt::LeftButton);
+        QCOMPARE(launch.count(), 2);
+        QCOMPARE(launch.at(0).at(0).toInt(), 0);
+        LightSourceCalibrationStatus orphan(&application, nullptr);
+        orphan.onCalibrate(); // no tool: nothing
+
+        QPointer<QWidget> statusGuard = status;
+        tool.destroyStatus(0);
+        QVERIFY(!statusGuard);
+        QPointer<QWidget> editorGuard = editor;
+        tool.destroyEditor(0);
+        QVERIFY(!editorGuard);
+    }
+
+    // Only Cancel at first; connecting the lamp fills the first page and
+    // enables Next; Previous comes back with Next enabled.
+    void firstPage()
+    {
+        WizardRig rig;
+        QCOMPARE(rig.tool.state(), StateSelectLamp);
+        QCOMPARE(rig.page(), 0);
+        QVERIFY(rig.button("pushButtonCancel")->isEnabled());
+        QVERIFY(!rig.button("pushButtonNext")->isEnabled());
+        QVERIFY(!rig.button("pushButtonPrevious")->isEnabled());
+        QVERIFY(!rig.button("pushButtonFinish")->isEnabled());
+        QVERIFY(!rig.button("pushButtonLampSetup")->isEnabled());
+        saveShot(rig.editor, QStringLiteral("lumentor_wizard_selectlamp.png"));
+
+        QVERIFY(rig.connectLamp());
+        QCOMPARE(rig.button("pushButtonConnect")->text(), QStringLiteral("Disconnect"));
+        QVERIFY(rig.button("pushButtonLampSetup")->isEnabled());
+        QVERIFY(!child<QComboBox>(rig.editor, "comboBoxModels")->isEnabled());
+        QVERIFY(child<QWidget>(rig.editor, "widgetSelectLampWarning")->isHidden());
+        QCOMPARE(child<QLineEdit>(rig.editor, "lineEditTargetColorTemp")->text(),
+                 QStringLiteral("2856"));
+        auto *table = child<QTableWidget>(rig.editor, "tableWidgetColorTemp");
+        QCOMPARE(table->rowCount(), 6);
+        QCOMPARE(table->item(4, 0)->text(), QStringLiteral("2856"));
+        QVERIFY(rig.button("pushButtonNext")->isEnabled());
+        QVERIFY(rig.editor->lamp()->isLampOn());
+        saveShot(rig.editor, QStringLiteral("lumentor_wizard_connected.png"));
+
+        // The lamp's setup dialog over the wizard.
+        QTest::mouseClick(rig.button("pushButtonLampSetup"), Qt::LeftButton);
+        auto *dialog = rig.editor->findChild<LampSetupDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("OL-400CS Setup"));
+        saveShot(dialog, QStringLiteral("lumentor_wizard_setupdialog.png"));
+        dialog->reject();
+
+        QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
+        QCOMPARE(rig.page(), 1);
+        QVERIFY(rig.button("pushButtonPrevious")->isEnabled());
+        QVERIFY(!rig.button("pushButtonNext")->isEnabled());
+        QVERIFY(!rig.button("pushButtonFinish")->isEnabled());
+        QVERIFY(rig.tool.canCapture());
+        QTest::mouseClick(rig.button("pushButtonPrevious"), Qt::LeftButton);
+        QCOMPARE(rig.page(), 0);
+        QVERIFY(rig.button("pushButtonNext")->isEnabled());
+
+        // Disconnect brings the disconnected look back.
+        QTest::mouseClick(rig.button("pushButtonConnect"), Qt::LeftButton);
+        QVERIFY(!rig.editor->lamp()->isOpen());
+        QCOMPARE(rig.button("pushButtonConnect")->text(), QStringLiteral("Connect"));
+        QVERIFY(!rig.button("pushButtonNext")->isEnabled());
+        QVERIFY(!rig.tool.lamp());
+        VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
+    // A Quick Calibration at 2856 K, driven as the user does: connect, Next,
+    // capture, Finish. The simulated flash then holds the level's new
+    // current and the two luminance units. With a monitor reading of 0 the
+    // calibration cannot be written: Finish says why and keeps the wizard.
+    void quickCalibration_data()
+    {
+        QTest::addColumn<int>("monitor");
+        QTest::newRow("written") << 5000;
+        QTest::newRow("monitor reads 0") << 0;
+    }
+
+    void quickCalibration()
+    {
+        QFETCH(int, monitor);
+        WizardRig rig;
+        rig.fixture.device->setMonitorWord(quint16(monitor));
+        // 2856 K at 5.25 A; the run starts at 4.8 A.
+        rig.meter->cctOf = [](double amperes) { return 2856 + (amperes - 5.25) * 400; };
+        QVERIFY(rig.connectLamp());
+        QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
+        QVERIFY(child<QRadioButton>(rig.editor, "radioButtonPartialCalibration")->isChecked());
+        QSignalSpy completed(&rig.tool, &LightSourceCalibrationTool::factorCompleted);
+        QSignalSpy closed(&rig.tool, &Application::ITool::closed);
+
+        rig.tool.capture(); // the host's capture command
+        QTRY_VERIFY_WITH_TIMEOUT(rig.button("pushButtonFinish")->isEnabled(), 30000);
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.at(0).at(0).toInt(), 4);
+        auto *table = child<QTableWidget>(rig.editor, "tableWidgetColorTemp");
+        QCOMPARE(table->item(4, 1)->text(), QStringLiteral("5.250"));
+        QCOMPARE(child<QLineEdit>(rig.editor, "lineEditReferenceCurrent")->text(),
+                 QStringLiteral("5.250"));
+        // The KV-900's readings are not colorimeter readings: the reading
+        // table stays empty and the message row shows.
+        auto *reading = child<QTableWidget>(rig.editor, "tableWidgetReading");
+        QCOMPARE(reading->rowCount(), 9);
+        QVERIFY(!reading->item(6, 0));
+        QVERIFY(child<QWidget>(rig.editor, "labelMeasurementMessage")->isVisible());
+        saveShot(rig.editor, QStringLiteral("lumentor_wizard_completed.png"));
+
+        QTest::mouseClick(rig.button("pushButtonFinish"), Qt::LeftButton);
+        Lamp::LampPtr const lamp = rig.editor->lamp();
+        if (monitor == 0) {
+            QMessageBox *const box = openBox(rig.editor);
+            QVERIFY(box);
+            auto const calibration
+                = lamp.dynamicCast<Lamp::ICalibration>()->chromaticityCalibration();
+            QVERIFY(!box->text().isEmpty());
+            QCOMPARE(box->text(), calibration->errorDescription());
+            saveShot(box, QStringLiteral("lumentor_wizard_finishfailed.png"));
+            box->button(QMessageBox::Ok)->click();
+            QCOMPARE(closed.count(), 0);
+            QVERIFY(lamp->isOpen());
+            QVERIFY(rig.button("pushButtonFinish")->isEnabled());
+            return;
+        }
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!lamp->isOpen());
+        // A fresh open reads the new level and units from the device.
+        AMPERON::OLLamp check("OL-400CS");
+        QVERIFY(check.open());
+        QVERIFY(std::fabs(check.colorTemperatureAmperes(4) - 5.25) < 0.001);
+        QCOMPARE(check.colorTemperatureKelvin(4), 2856.0);
+        QCOMPARE(check.unitsLabels().mid(1, 2), (QStringList { "fL1", "cd/m1" }));
+        QVERIFY(check.close());
+        VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+
+    void readingTable_data()
+    {
+        QTest::addColumn<double>("exposure");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("exposureMode");
+        QTest::addColumn<int>("syncMode");
+        QTest::addColumn<QString>("exposureText");
+        QTest::addColumn<QString>("syncText");
+        QTest::newRow("averaged, automatic, NTSC") << 0.125 << 4 << 0 << 2 << "125 x 4 [Auto]"
+                                                   << "60.00 [NTSC]";
+        QTest::newRow("single, manual, user") << 0.5 << 1 << 1 << 1 << "500"
+                                              << "60.00";
+        QTest::newRow("PAL") << 0.02 << 1 << 0 << 3 << "20 [Auto]"
+                             << "60.00 [PAL]";
+        QTest::newRow("cinema, automatic sync") << 0.02 << 2 << 1 << 4 << "20 x 2"
+                                                << "60.00 [CINEMA]";
+        QTest::newRow("automatic sync") << 0.02 << 1 << 1 << 0 << "20"
+                                        << "60.00 [Auto]";
+    }
+
+    void readingTable()
+    {
+        QFETCH(double, exposure);
+        QFETCH(int, count);
+        QFETCH(int, exposureMode);
+        QFETCH(int, syncMode);
+        QFETCH(QString, exposureText);
+        QFETCH(QString, syncText);
+        WizardRig rig;
+        auto reading = QSharedPointer<FixedReading>::create();
+        reading->exposure = exposure;
+        reading->count = short(count);
+        reading->exposureModeValue = exposureMode;
+        reading->syncModeValue = syncMode;
+        emit rig.tool.readingChanged(reading);
+        auto *table = child<QTableWidget>(rig.editor, "tableWidgetReading");
+        QVERIFY(table->item(7, 0));
+        QCOMPARE(table->item(7, 0)->text(), exposureText);
+        QCOMPARE(table->item(8, 0)->text(), syncText);
+        QCOMPARE(table->verticalHeaderItem(6)->text(), QString::fromUtf8("CCT (\xc2\xb0K)"));
+        // Whole kelvin, a blank and "K.".
+        QVERIFY(QRegularExpression(QStringLiteral("^28[0-9][0-9] K\\.$"))
+                    .match(table->item(6, 0)->text())
+                    .hasMatch());
+        QVERIFY(child<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
+        // A reading that is not a colorimeter reading empties the table.
+        emit rig.tool.readingChanged(Meter::IReadingPtr());
+        QVERIFY(!table->item(7, 0));
+        QVERIFY(!child<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
+    }
+
+    // A level the lamp cannot give ends the run with an Error status.
+    void unreachableLevelReportsAnError()
+    {
+        WizardRig rig;
+        rig.meter->cctOf = [](double) { return 1500.0; };
+        QVERIFY(rig.connectLamp());
+        QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
+        QSignalSpy statuses(rig.application.activityManager(),
+                            &Application::ActivityManager::status);
+        rig.tool.capture();
+        auto errorSeen = [&statuses] {
+            for (QList<QVariant> const &arguments : statuses) {
+                auto const status = arguments.at(0).value<Application::ActivityStatus>();
+                if (status.type() == Application::ActivityStatus::Error
+                    && status.description().contains(QStringLiteral("2856")))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(errorSeen(), 30000);
+        QTRY_VERIFY(rig.editor->isEnabled());
+        QVERIFY(!rig.button("pushButtonFinish")->isEnabled());
+        VERIFY_CLEAN_TRAFFIC(rig.fixture);
+    }
+};
+
+VISTREL_TEST(TestWizard)
+
+#include "tst_wizard.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <corvane/iworkspacewidget.h>
+#include <tessellon/ipattern.h>
+
+namespace Tessellon {
+
+class PatternsApplication;
+namespace Internal {
+class PatternWorkspacePrivate;
+}
+
+// The workspace of the pattern display: the patterns the user works with,
+// one selected pattern running in the display area, and the sidebar with
+// the pattern list and the selected pattern's settings. It keeps no
+// document.
+class PatternWorkspace : public Application::IWorkspaceWidget
+{
+    Q_OBJECT
+
+public:
+    PatternWorkspace(PatternsApplication *application, QWidget *parent = nullptr);
+    ~PatternWorkspace() override;
+
+    QByteArray identifier() const override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+    // Hides the sidebar and the status bar; the window is the caller's.
+    void setFullScreen(bool full) override;
+    virtual int screen() const;
+    virtual void setScreen(int screen);
+
+    // Creates a pattern of the identifier, appends it and selects it when
+    // nothing is selected.
+    bool addPattern(QByteArray const &id);
+    bool removePattern(PatternPtr const &pattern);
+    void setSelectedPattern(PatternPtr const &pattern);
+    PatternPtr selectedPattern() const;
+    QList<PatternPtr> patterns() const;
+
+    // The widget showing the selected pattern, null when none.
+    QWidget *displayWidget() const;
+
+signals:
+    void selectedPatternChanged();
+    void patternAdded(Tessellon::PatternPtr const &pattern);
+    void patternRemoved(Tessellon::PatternPtr const &pattern);
+
+private:
+    Internal::PatternWorkspacePrivate *d;
+};
+
+} // namespace Tessellon
