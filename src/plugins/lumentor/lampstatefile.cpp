@@ -1,7 +1,7 @@
 #include "lampstatefile.h"
 
 #include <lamp/ilamp.h>
-#include <meter/internal/meterfiles.h>
+#include <meter/safefilename.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,12 +59,12 @@ QString LampStateFile::lampTag(QByteArray const &model)
 {
     QString tag = QString::fromLatin1(upToZero(model));
     tag.remove(QLatin1Char('-'));
-    return Meter::Internal::safeFileNamePart(tag);
+    return Meter::safeFileNamePart(tag);
 }
 
 QString LampStateFile::serialText(QByteArray const &serialNumber)
 {
-    return Meter::Internal::safeFileNamePart(QString::fromLatin1(upToZero(serialNumber)));
+    return Meter::safeFileNamePart(QString::fromLatin1(upToZero(serialNumber)));
 }
 
 QString LampStateFile::lampFolder(QString const &storage, QByteArray const &model,
