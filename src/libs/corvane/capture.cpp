@@ -1,29 +1,41 @@
-// The two capture operations of the data model. Both need the application
-// shell's managers (meter, activity and workspace managers) and its
-// workspace capture activity; until those exist a capture stops after the
-// checks below and queues nothing.
+// The two capture operations of the data model, which queue the shell's
+// workspace capture activity.
 
+#include "activitymanager.h"
 #include "iapplication.h"
 #include "internal/measurementmanagerprivate.h"
 #include "iworkspace.h"
 #include "measurementmanager.h"
 #include "measurementtype.h"
+#include "metermanager.h"
+#include "workspacecaptureactivity.h"
+#include "workspacemanager.h"
 
 namespace Application {
 
 void MeasurementType::capture(IApplication &application, IWorkspace &workspace)
 {
-    Q_UNUSED(workspace)
     MeterManager *meters = application.meterManager();
     if (!meters)
         return;
     ActivityManager *activities = application.activityManager();
     if (!activities)
         return;
-    // Shell: choose the meters (linked or the selected one), create the
-    // workspace capture activity with this type and the workspace (timed
-    // repetition when canRepeatCapture() and the meter manager's timer is
-    // on) and hand it to the activity manager.
+    // All open meters when they are linked and the type takes several,
+    // otherwise the selected one.
+    Meter::MeterList captured;
+    if (meters->linkMeters() && supportsLinkedMeters())
+        captured = meters->openMeters();
+    else if (Meter::MeterPtr const selected = meters->selectedMeter())
+        captured.append(selected);
+    double delay = 0.0;
+    int repeat = 1;
+    if (canRepeatCapture() && meters->isTimerEnabled()) {
+        delay = meters->delay();
+        repeat = meters->repeat();
+    }
+    activities->addActivity(
+        new WorkspaceCaptureActivity(captured, *this, workspace, delay, repeat));
 }
 
 void MeasurementManager::capture()
@@ -37,8 +49,8 @@ void MeasurementManager::capture()
     WorkspaceManager *workspaces = application->workspaceManager();
     if (!workspaces)
         return;
-    // Shell: run type->capture(*application, *workspace) in the workspace
-    // manager's active workspace, when there is one.
+    if (IWorkspace *const workspace = workspaces->activeWorkspace())
+        type->capture(*application, *workspace);
 }
 
 } // namespace Application

@@ -1,0 +1,3 @@
+#include "colormap.h"
+
+ColorMap::ColorMap() = default;

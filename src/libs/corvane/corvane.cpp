@@ -1,0 +1,87 @@
+#include "corvane.h"
+
+#include "activity.h"
+#include "activitystatus.h"
+#include "daqmanager.h"
+#include "imeasurement.h"
+#include "measurement.h"
+#include "measurementproject.h"
+#include "metatypes.h"
+#include "meterinfo.h"
+#include "metermanager.h"
+#include "serializableobjectfactory.h"
+
+#include <colorimeter/lampdata.h>
+#include <colorimeter/readings.h>
+#include <daq/daqunits.h>
+#include <meter/ichannel.h>
+#include <meter/imeter.h>
+#include <meter/ireading.h>
+#include <meter/meterstatus.h>
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorprofile.h>
+#include <spectrane/illuminant.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+#include <QMetaType>
+
+namespace Application {
+namespace Internal {
+
+Corvane::Corvane() = default;
+
+Corvane::~Corvane() = default;
+
+bool Corvane::initialize(QStringList const &, QString *)
+{
+    qRegisterMetaType<Spectrane::Tristimulus>("Spectrane::Tristimulus");
+    qRegisterMetaTypeStreamOperators<Spectrane::Tristimulus>("Spectrane::Tristimulus");
+    qRegisterMetaType<Spectrane::Illuminant>("Spectrane::Illuminant");
+    qRegisterMetaTypeStreamOperators<Spectrane::Illuminant>("Spectrane::Illuminant");
+    qRegisterMetaType<Spectrane::ColorProfile>("Spectrane::ColorProfile");
+    qRegisterMetaTypeStreamOperators<Spectrane::ColorProfile>("Spectrane::ColorProfile");
+    qRegisterMetaType<Spectrane::Spectrum>("Spectrane::Spectrum");
+    qRegisterMetaTypeStreamOperators<Spectrane::Spectrum>("Spectrane::Spectrum");
+    qRegisterMetaType<Spectrane::ColorMatchingFunction>("Spectrane::ColorMatchingFunction");
+    qRegisterMetaTypeStreamOperators<Spectrane::ColorMatchingFunction>(
+        "Spectrane::ColorMatchingFunction");
+    qRegisterMetaType<Spectrane::ColorMatchingFunctionPtr>("Spectrane::ColorMatchingFunctionPtr");
+    qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
+    qRegisterMetaType<Meter::MeterStatus>("Meter::MeterStatus");
+    qRegisterMetaType<Meter::IChannel::ChannelPtr>("Meter::IChannel::ChannelPtr");
+    qRegisterMetaType<Meter::MeterList>("Meter::MeterList");
+    qRegisterMetaType<Colorimeter::LampData>("Colorimeter::LampData");
+    qRegisterMetaTypeStreamOperators<Colorimeter::LampData>("Colorimeter::LampData");
+
+    SerializableObjectFactory::registerClass<Colorimeter::SpectralReading>();
+    SerializableObjectFactory::registerClass<Colorimeter::TemporalReading>();
+    SerializableObjectFactory::registerClass<Colorimeter::TristimulusReading>();
+
+    qRegisterMetaType<Daq::DaqUnits>("Daq::DaqUnits");
+    qRegisterMetaTypeStreamOperators<Daq::DaqUnits>("Daq::DaqUnits");
+
+    // The data loggers join here once the data model has them.
+
+    qRegisterMetaType<IMeasurementPtr>("Application::IMeasurementPtr");
+    qRegisterMetaType<MeasurementList>("Application::MeasurementList");
+    qRegisterMetaType<IMeasurementList>("Application::IMeasurementList");
+    qRegisterMetaType<IMeasurementList>("IMeasurementList");
+    qRegisterMetaType<Activity::ActivityState>("Application::Activity::ActivityState");
+    qRegisterMetaType<Activity::ActivityState>("Activity::ActivityState");
+    qRegisterMetaType<ActivityStatus>("Application::ActivityStatus");
+    qRegisterMetaType<MeterInfo>("Application::MeterInfo");
+
+    SerializableObjectFactory::registerClass<MeasurementProject>();
+    // The reference, light-source, colour-profile and logging libraries join
+    // here once the data model has them.
+    SerializableObjectFactory::registerClass<MeterManager>();
+    SerializableObjectFactory::registerClass<DaqManager>();
+
+    // The data model's own value types (fields, colour maps, types).
+    registerMetaTypes();
+    return true;
+}
+
+} // namespace Internal
+} // namespace Application

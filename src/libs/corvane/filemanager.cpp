@@ -1,0 +1,11 @@
+#include "filemanager.h"
+
+namespace Application {
+
+FileManager::FileManager(QObject *parent)
+    : QObject(parent)
+{ }
+
+FileManager::~FileManager() = default;
+
+} // namespace Application

@@ -1,0 +1,58 @@
+#include "meterstatusrelay.h"
+
+#include <corvane/activity.h>
+
+#include <meter/imeter.h>
+
+namespace Application {
+namespace Internal {
+
+Meter::IMeter *meterOf(QObject *object)
+{
+    if (!object)
+        return nullptr;
+    return static_cast<Meter::IMeter *>(object->qt_metacast(Meter_IMeter_iid));
+}
+
+QString meterTitle(QObject *sender)
+{
+    Meter::IMeter *const meter = meterOf(sender);
+    if (!meter)
+        return QString();
+    return QStringLiteral("%1-%2").arg(QString::fromLatin1(meter->model()),
+                                       QString::fromLatin1(meter->serialNumber()));
+}
+
+ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender)
+{
+    return ActivityStatus(static_cast<ActivityStatus::Type>(status.type()), status.code(),
+                          meterTitle(sender), status.toString(), status.timeStamp());
+}
+
+void relayMeterStatus(QSharedPointer<Meter::IMeter> const &meter, Activity *activity)
+{
+    if (!meter || !activity)
+        return;
+    QWeakPointer<Meter::IMeter> const weak = meter.toWeakRef();
+    QObject::connect(meter.data(), &Meter::IMeter::status, activity,
+                     [activity, weak](Meter::MeterStatus const &status) {
+                         Meter::MeterPtr const source = weak.toStrongRef();
+                         ActivityStatus const relayed = relayedStatus(status, source.data());
+                         activity->setStatus(relayed.type(), relayed.number(), relayed.title(),
+                                             relayed.description(), relayed.timeStamp());
+                     });
+}
+
+void relayMeterStatus(QList<QSharedPointer<Meter::IMeter>> const &meters, Activity *activity)
+{
+    QList<Meter::IMeter *> relayed;
+    for (Meter::MeterPtr const &meter : meters) {
+        if (!meter || relayed.contains(meter.data()))
+            continue;
+        relayed.append(meter.data());
+        relayMeterStatus(meter, activity);
+    }
+}
+
+} // namespace Internal
+} // namespace Application

@@ -1,0 +1,7 @@
+#include "iviewfactory.h"
+
+namespace Application {
+
+IViewFactory::~IViewFactory() = default;
+
+} // namespace Application

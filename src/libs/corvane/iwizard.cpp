@@ -1,0 +1,11 @@
+#include "iwizard.h"
+
+namespace Application {
+
+IWizard::IWizard(QObject *parent)
+    : QObject(parent)
+{ }
+
+IWizard::~IWizard() = default;
+
+} // namespace Application

@@ -1,0 +1,7 @@
+#include "iworkspacebuilder.h"
+
+namespace Application {
+
+IWorkspaceBuilder::IWorkspaceBuilder() = default;
+
+} // namespace Application

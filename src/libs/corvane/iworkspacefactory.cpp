@@ -1,0 +1,11 @@
+#include "iworkspacefactory.h"
+
+namespace Application {
+
+IWorkspaceFactory::IWorkspaceFactory(QObject *parent)
+    : QObject(parent)
+{ }
+
+IWorkspaceFactory::~IWorkspaceFactory() = default;
+
+} // namespace Application

@@ -1,0 +1,9 @@
+#include "logstream.h"
+
+namespace Application {
+
+LogStream::LogStream() = default;
+
+LogStream::~LogStream() = default;
+
+} // namespace Application

@@ -1,0 +1,7 @@
+#include "outputpane.h"
+
+namespace Application {
+
+OutputPane::OutputPane() = default;
+
+} // namespace Application

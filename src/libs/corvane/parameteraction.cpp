@@ -1,0 +1,7 @@
+#include "parameteraction.h"
+
+ParameterAction::ParameterAction(QObject *parent)
+    : QAction(parent)
+{ }
+
+ParameterAction::~ParameterAction() = default;

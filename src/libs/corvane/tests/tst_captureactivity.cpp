@@ -1,0 +1,350 @@
+#include "shelltesting.h"
+
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatusmodel.h>
+#include <corvane/captureactivity.h>
+
+#include <kvsimulator.h>
+#include <tovani/kvcolorimeter.h>
+
+#include <testregistry.h>
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+
+using namespace Application;
+using namespace ShellTesting;
+
+namespace {
+
+// A KV-900 that counts its measurements.
+class CountingKV900 : public Colorimeter::VirtualColorimeter
+{
+    Q_OBJECT
+
+public:
+    explicit CountingKV900(int delayMs)
+    {
+        setMeasurementDelay(delayMs);
+        setMode(Tristimulus);
+        open();
+    }
+    bool measure() override
+    {
+        ++measures;
+        return VirtualColorimeter::measure();
+    }
+    std::atomic<int> measures { 0 };
+};
+
+// Watches an activity from construction to deletion.
+struct Watch
+{
+    explicit Watch(Activity *activity)
+        : recorder(new StateRecorder(activity))
+    {
+        QObject::connect(
+            activity, &QObject::destroyed, recorder.get(), [this] { gone.store(true); },
+            Qt::DirectConnection);
+    }
+    std::unique_ptr<StateRecorder> recorder;
+    std::atomic<bool> gone { false };
+
+    int reportsSaying(QString const &text) const
+    {
+        int n = 0;
+        for (ActivityStatus const &report : recorder->reports())
+            n += report.description() == text;
+        return n;
+    }
+};
+
+using States = QList<Activity::ActivityState>;
+
+} // namespace
+
+class tst_CaptureActivity : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initializeFramework(); }
+
+    void descriptionAndTimer_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<double>("delay");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<double>("storedDelay");
+        QTest::newRow("three with a pause")
+            << 3 << 1.5 << "Capturing...3 reading(s) with 1.5 second(s) pause" << 1500 << 1.5;
+        QTest::newRow("repeat 0") << 0 << 0.0 << "Capturing...continuously" << 50 << 0.0;
+        QTest::newRow("once") << 1 << 0.0 << "Capturing..." << 50 << 0.0;
+        QTest::newRow("until stopped")
+            << -1 << 0.5 << "Capturing...continuously with 0.5 second(s) pause" << 500 << 0.5;
+        QTest::newRow("negative delay") << 1 << -2.0 << "Capturing..." << 50 << 0.0;
+        QTest::newRow("truncated interval")
+            << 2 << 1.2345 << "Capturing...2 reading(s) with 1.2 second(s) pause" << 1234 << 1.2345;
+    }
+
+    void descriptionAndTimer()
+    {
+        QFETCH(int, repeat);
+        QFETCH(double, delay);
+        QFETCH(QString, text);
+        QFETCH(int, interval);
+        QFETCH(double, storedDelay);
+        Receiver receiver;
+        CaptureActivity activity({ kv900() }, receiver, 0, delay, repeat);
+        QCOMPARE(activity.toString(), text);
+        QCOMPARE(activity.delay(), storedDelay);
+        QCOMPARE(activity.repeat(), repeat);
+        QVERIFY(activity.isAsynchronous());
+        QVERIFY(!activity.abortOnCaptureError());
+        auto *timer = activity.findChild<QTimer *>();
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), interval);
+    }
+
+    // Three cycles a second apart from one KV-900, each reading with the
+    // caller's hint; the run ends by itself, once.
+    void threeReadingsASecondApart()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv900(true, 200) }, receiver, 7, 1.0, 3);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 10000);
+
+        QCOMPARE(receiver.readingCount(), 3);
+        QCOMPARE(receiver.hints(), QList<short>({ 7, 7, 7 }));
+        // Taken about a second apart: the later cycles start on the ticks,
+        // the first at once (as soon as a pool thread takes it).
+        QList<QDateTime> const at = receiver.takenAt();
+        qint64 const first = at.at(0).msecsTo(at.at(1));
+        qint64 const second = at.at(1).msecsTo(at.at(2));
+        QVERIFY2(first > 500 && first < 1400, qPrintable(QString::number(first)));
+        QVERIFY2(second > 850 && second < 1400, qPrintable(QString::number(second)));
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        QList<LogRow> const rows = logRows(application);
+        QVERIFY(hasRow(rows, ActivityStatus::Information, 0, QString(),
+                       "Capturing...3 reading(s) with 1.0 second(s) pause"));
+        QVERIFY(!application.activityManager()->runningActivity());
+    }
+
+    // The user stops a 30 s measurement of the KV-510 on the simulator: the
+    // abort reaches the instrument, the run ends once and takes nothing more.
+    void stopAbortsALongMeasurement()
+    {
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(30000);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 1, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(kv.simulator().isMeasuring() && kv.meter()->canAbort(), 10000);
+        QTRY_VERIFY(application.activityManager()->canStop());
+
+        QElapsedTimer clock;
+        clock.start();
+        application.activityManager()->stop();
+        QVERIFY2(clock.elapsed() < 5000, "the stop waited for the measurement");
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 10000);
+
+        QVERIFY(kv.simulator().count(31) >= 1);
+        QCOMPARE(kv.simulator().count(30), 1);
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Stopped, Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(receiver.readingCount(), 0);
+        QVERIFY(!application.activityManager()->canStop());
+        // The meter's own report of the abort was relayed under its name.
+        QTRY_VERIFY(hasRow(logRows(application), Meter::MeterStatus::Error, -106,
+                           "KV-510-" + QString::fromLatin1(kv.meter()->serialNumber()),
+                           "Measurement aborted."));
+    }
+
+    // A stop during a measurement that cannot be aborted: the measurement
+    // completes, its reading is dropped, and the run finishes once.
+    void readingAfterAStopIsDropped()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto meter = QSharedPointer<CountingKV900>::create(600);
+        auto *activity = new CaptureActivity({ meter }, receiver, 0, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY(meter->isBusy());
+        application.activityManager()->stop();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 10000);
+        QCOMPARE(receiver.readingCount(), 0);
+        QCOMPARE(meter->measures.load(), 1);
+        QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        QCOMPARE(watch.recorder->states().mid(2),
+                 States({ Activity::StoppableOff, Activity::Stopped, Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+    }
+
+    // Runs that end by their count take exactly their cycles: no late tick
+    // starts another once the run is over.
+    void cycleCountIsExact_data()
+    {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<int>("cycles");
+        QTest::newRow("repeat 0") << 0 << 1;
+        QTest::newRow("repeat 1") << 1 << 1;
+        QTest::newRow("repeat 3") << 3 << 3;
+    }
+
+    void cycleCountIsExact()
+    {
+        QFETCH(int, repeat);
+        QFETCH(int, cycles);
+        ShellApplication application;
+        Receiver receiver;
+        auto meter = QSharedPointer<CountingKV900>::create(120);
+        auto *activity = new CaptureActivity({ meter }, receiver, 0, 0.0, repeat);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 10000);
+        QCOMPARE(meter->measures.load(), cycles);
+        QCOMPARE(receiver.readingCount(), cycles);
+        QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        // Ticks during a cycle are skipped silently with no pause.
+        QCOMPARE(watch.reportsSaying("Busy... Skipping time cycle"), 0);
+    }
+
+    void busyTicksAreReported()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv900(true, 1200) }, receiver, 0, 0.5, 2);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 15000);
+        QCOMPARE(receiver.readingCount(), 2);
+        QCOMPARE(watch.reportsSaying("Busy... Skipping time cycle"), 4);
+        // The second cycle started on a tick after the first had ended.
+        QList<QDateTime> const at = receiver.takenAt();
+        QVERIFY(at.at(0).msecsTo(at.at(1)) >= 1200);
+        for (ActivityStatus const &report : watch.recorder->reports()) {
+            if (report.description().startsWith("Busy")) {
+                QCOMPARE(report.type(), ActivityStatus::Information);
+                QCOMPARE(report.number(), qint64(-1));
+                QCOMPARE(report.title(), QString("Capture"));
+            }
+        }
+    }
+
+    void closedMeterIsReportedEachCycle()
+    {
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv900(true), kv900(false) }, receiver, 0, 0.0, 2);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 10000);
+        QCOMPARE(receiver.readingCount(), 2);
+        QCOMPARE(watch.reportsSaying("The meter is not available"), 2);
+        QTRY_VERIFY(hasRow(logRows(application), ActivityStatus::Error, -1, "Capture",
+                           "The meter is not available"));
+    }
+
+    void nothingToCapture_data()
+    {
+        QTest::addColumn<QList<Meter::MeterPtr>>("meters");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("no meters") << QList<Meter::MeterPtr>() << "No meters available";
+        QTest::newRow("all closed") << QList<Meter::MeterPtr>({ kv900(false), kv900(false) })
+                                    << "None of the meters are open";
+    }
+
+    void nothingToCapture()
+    {
+        QFETCH(QList<Meter::MeterPtr>, meters);
+        QFETCH(QString, report);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity(meters, receiver, 0, 0.0, 1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY(watch.gone.load());
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::Stopped, Activity::Finished }));
+        QCOMPARE(watch.recorder->reports().size(), 1);
+        QCOMPARE(watch.recorder->reports().at(0).type(), ActivityStatus::Error);
+        QCOMPARE(watch.recorder->reports().at(0).number(), qint64(0));
+        QCOMPARE(watch.recorder->reports().at(0).description(), report);
+        QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(receiver.readingCount(), 0);
+    }
+
+    // With abort on capture error, a failed measurement (a weak light on
+    // the KV-510) stops the run at the next tick.
+    void captureErrorStopsTheRun()
+    {
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(10);
+        kv.simulator().setMeasurementCode(-305);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 0, 0.0, -1);
+        activity->setAbortOnCaptureError(true);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone.load(), 10000);
+        QCOMPARE(kv.simulator().count(30), 1);
+        QCOMPARE(receiver.readingCount(), 0);
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Stopped, Activity::Finished }));
+        QTRY_VERIFY(hasRow(logRows(application), Meter::MeterStatus::Error, -305,
+                           "KV-510-" + QString::fromLatin1(kv.meter()->serialNumber()),
+                           "Weak light"));
+    }
+
+    // The log under the model tester while a continuous capture appends
+    // (a closed meter reports every cycle) and the oldest rows make way.
+    void logModelStaysConsistent()
+    {
+        ShellApplication application;
+        ActivityStatusModel *const model = application.activityManager()->statusModel();
+        model->setMaximumRowCount(10);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Receiver receiver;
+        auto *activity
+            = new CaptureActivity({ kv900(true, 5), kv900(false) }, receiver, 0, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.reportsSaying("The meter is not available") >= 30, 10000);
+        QCOMPARE(model->rowCount(), 10);
+        application.activityManager()->stop();
+        QTRY_VERIFY(watch.gone.load());
+        QCOMPARE(model->rowCount(), 10);
+        QCOMPARE(model->status(9).description(), QString("The meter is not available"));
+        int const errors = watch.reportsSaying("The meter is not available");
+        QVERIFY2(
+            receiver.readingCount() >= errors - 1,
+            qPrintable(
+                QStringLiteral("%1 readings, %2 errors").arg(receiver.readingCount()).arg(errors)));
+    }
+};
+
+VISTREL_TEST(tst_CaptureActivity)
+#include "tst_captureactivity.moc"
