@@ -167,7 +167,8 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
             &ColorimeterWorkspace::currentViewChanged);
     if (d->inspector)
         d->inspector->widget()->hide();
-    d->inspectorAction = new QAction(QIcon(splitLeftIcon), QStringLiteral("Toggle inspector"), this);
+    d->inspectorAction
+        = new QAction(QIcon(splitLeftIcon), QStringLiteral("Toggle inspector"), this);
     connect(d->inspectorAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
     d->readAction = command("Varnelle.Meter.Read");
     if (QAction *inspector = command("Varnelle.Window.Inspector"))
@@ -306,9 +307,8 @@ void ColorimeterWorkspace::createViews()
                     SLOT(onFlickerFilterChanged(Spectrane::DigitalFilterPtr)));
             connect(view, SIGNAL(maximumFlickerSearchFrequencyChanged(bool, qreal)), this,
                     SLOT(onMaximumFlickerSearchFrequencyChanged(bool, qreal)));
-            if (auto *trend
-                = dynamic_cast<IFlickerFilterView *>(dynamic_cast<QWidget *>(
-                    IWorkspace::view(Internal::viewInfo(3).name, 0))))
+            if (auto *trend = dynamic_cast<IFlickerFilterView *>(
+                    dynamic_cast<QWidget *>(IWorkspace::view(Internal::viewInfo(3).name, 0))))
                 trend->setFlickerFilter(d->flickerFilter);
         }
 
@@ -408,8 +408,7 @@ void ColorimeterWorkspace::reset()
 void ColorimeterWorkspace::restoreSettings()
 {
     QSettings *settings = settingsOf(application());
-    bool const visible
-        = settings->value(QStringLiteral("Inspector/IsVisible"), false).toBool();
+    bool const visible = settings->value(QStringLiteral("Inspector/IsVisible"), false).toBool();
     if (d->inspector)
         d->inspector->widget()->setVisible(visible);
     updateInspectorAction(visible);

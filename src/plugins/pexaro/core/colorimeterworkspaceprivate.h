@@ -103,7 +103,16 @@ public:
     bool overrideMaximumFlickerSearchFrequency = false;
     QList<QFutureWatcher<bool> *> flickerWatchers;
     std::mutex temporalCacheMutex;
-    std::atomic<bool> flickerRun{false};
+    std::atomic<bool> flickerRun { false };
+    // Guards the three settings against a run that copies them.
+    mutable std::mutex flickerSettingsMutex;
+
+    FlickerSnapshot flickerSnapshot() const
+    {
+        std::lock_guard<std::mutex> lock(flickerSettingsMutex);
+        return { flickerFilter, overrideMaximumFlickerSearchFrequency,
+                 maximumFlickerSearchFrequency };
+    }
 };
 
 } // namespace Pexaro

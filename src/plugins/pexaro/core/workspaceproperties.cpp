@@ -5,11 +5,11 @@
 
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"
+#include "analysisdatafields.h"
 #include "colorimeterworkspaceprivate.h"
 #include "colorimetricdatafields.h"
 #include "colormatchingfunctionproperty.h"
 #include "colorprofileproperty.h"
-#include "analysisdatafields.h"
 #include "readingproperty.h"
 #include "temporaldatafield.h"
 
@@ -25,8 +25,7 @@ namespace Pexaro {
 
 namespace {
 
-template<typename Pointer>
-QVariant wrap(Pointer const &pointer)
+template<typename Pointer> QVariant wrap(Pointer const &pointer)
 {
     return QVariant::fromValue(pointer);
 }
@@ -52,11 +51,11 @@ void ColorimeterWorkspace::createProperties()
         case LuvSample2Id:
         case CRIReferenceId:
             if (auto *reading = qobject_cast<::ReadingProperty *>(widget)) {
-                Meter::IReadingPtr const value
-                    = widget->id() == DominantWavelengthReferenceId ? d->dominantWavelengthReference
-                    : widget->id() == LabSample2Id                  ? d->labSample2
-                    : widget->id() == LuvSample2Id                  ? d->luvSample2
-                                                                          : d->criReference;
+                Meter::IReadingPtr const value = widget->id() == DominantWavelengthReferenceId
+                    ? d->dominantWavelengthReference
+                    : widget->id() == LabSample2Id ? d->labSample2
+                    : widget->id() == LuvSample2Id ? d->luvSample2
+                                                   : d->criReference;
                 reading->setReading(value);
             }
             break;
@@ -226,10 +225,9 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
         readingWidget(id, d->dominantWavelengthReference);
         auto *reading = dynamic_cast<Colorimeter::ITristimulusReading *>(
             d->dominantWavelengthReference.data());
-        Spectrane::Tristimulus const white = reading
-            ? reading->tristimulus(Spectrane::CIE1931_2Degree)
-            : Spectrane::Tristimulus();
-        for (int fieldId : {41, 42}) {
+        Spectrane::Tristimulus const white
+            = reading ? reading->tristimulus(Spectrane::CIE1931_2Degree) : Spectrane::Tristimulus();
+        for (int fieldId : { 41, 42 }) {
             if (auto *field = fieldAs<DominantWavelengthDataField>(d->fields, fieldId)) {
                 field->setIlluminant(white);
                 invalidate(fieldId);
@@ -238,28 +236,27 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
         break;
     }
     case RGBColorProfileId: {
-        if (auto *widget
-            = qobject_cast<::ColorProfileProperty *>(d->propertyWidgets.value(id)))
+        if (auto *widget = qobject_cast<::ColorProfileProperty *>(d->propertyWidgets.value(id)))
             widget->setColorProfile(d->rgbColorProfile);
         Spectrane::ColorProfile const profile
             = d->rgbColorProfile ? *d->rgbColorProfile : Spectrane::ColorProfile();
-        for (int fieldId : {38, 39, 40, 119, 120, 121, 122, 123, 124, 125, 126}) {
+        for (int fieldId : { 38, 39, 40, 119, 120, 121, 122, 123, 124, 125, 126 }) {
             if (auto *field = fieldAs<RGBDataField>(d->fields, fieldId)) {
                 field->setColorProfile(profile);
                 invalidate(fieldId);
             }
         }
         if (d->rgbColorProfile)
-            if (auto *view = dynamic_cast<IColorProfileView *>(IWorkspace::view(QStringLiteral("RGB"), 0)))
+            if (auto *view
+                = dynamic_cast<IColorProfileView *>(IWorkspace::view(QStringLiteral("RGB"), 0)))
                 view->setColorProfile(*d->rgbColorProfile);
         break;
     }
     case LabSample2Id:
     case LuvSample2Id: {
-        Meter::IReadingPtr const reading
-            = id == LabSample2Id ? d->labSample2 : d->luvSample2;
+        Meter::IReadingPtr const reading = id == LabSample2Id ? d->labSample2 : d->luvSample2;
         readingWidget(id, reading);
-        for (int fieldId : id == LabSample2Id ? QList<int>{53, 54} : QList<int>{55, 56}) {
+        for (int fieldId : id == LabSample2Id ? QList<int> { 53, 54 } : QList<int> { 55, 56 }) {
             if (auto *field = fieldAs<LSpaceDataField>(d->fields, fieldId)) {
                 field->setReferenceSample(reading);
                 invalidate(fieldId);
@@ -275,7 +272,8 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
                                          : QSharedPointer<Spectrane::Spectrum>());
             invalidate(105);
         }
-        if (auto *view = dynamic_cast<ICRIReferenceView *>(IWorkspace::view(QStringLiteral("CRI"), 0)))
+        if (auto *view
+            = dynamic_cast<ICRIReferenceView *>(IWorkspace::view(QStringLiteral("CRI"), 0)))
             view->setReference(d->criReference);
         break;
     }
@@ -283,8 +281,8 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
         applyFlickerSettings();
         break;
     case ColorMatchingFunctionId:
-        if (auto *widget = qobject_cast<::ColorMatchingFunctionProperty *>(
-                d->propertyWidgets.value(id)))
+        if (auto *widget
+            = qobject_cast<::ColorMatchingFunctionProperty *>(d->propertyWidgets.value(id)))
             widget->setColorMatchingFunction(d->colorMatchingFunction);
         break;
     default:
@@ -295,7 +293,7 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
 void ColorimeterWorkspace::applyFlickerSettings()
 {
     QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
-    for (int fieldId : {60, 61, 62, 63, 64}) {
+    for (int fieldId : { 60, 61, 62, 63, 64 }) {
         if (auto *field = fieldAs<TemporalDataField>(d->fields, fieldId)) {
             field->setFilter(d->flickerFilter);
             field->setMaximumFlickerSearchFrequency(d->maximumFlickerSearchFrequency);
@@ -304,14 +302,14 @@ void ColorimeterWorkspace::applyFlickerSettings()
             d->model->invalidateField(columns.indexOf(d->fields.value(fieldId)));
         }
     }
-    if (auto *flicker = dynamic_cast<IFlickerSettingsView *>(
-            IWorkspace::view(QStringLiteral("Flicker"), 0))) {
+    if (auto *flicker
+        = dynamic_cast<IFlickerSettingsView *>(IWorkspace::view(QStringLiteral("Flicker"), 0))) {
         flicker->setFlickerFilter(d->flickerFilter);
         flicker->setMaximumFlickerSearchFrequency(d->maximumFlickerSearchFrequency);
-        flicker->setOverrideMaximumFlickerSearchFrequency(
-            d->overrideMaximumFlickerSearchFrequency);
+        flicker->setOverrideMaximumFlickerSearchFrequency(d->overrideMaximumFlickerSearchFrequency);
     }
-    if (auto *trend = dynamic_cast<IFlickerFilterView *>(IWorkspace::view(QStringLiteral("Trend"), 0)))
+    if (auto *trend
+        = dynamic_cast<IFlickerFilterView *>(IWorkspace::view(QStringLiteral("Trend"), 0)))
         trend->setFlickerFilter(d->flickerFilter);
 }
 

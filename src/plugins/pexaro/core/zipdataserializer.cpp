@@ -41,9 +41,10 @@ public:
     void closeReading();
     // Ends writing; `keep` puts the archive in place when all went well.
     bool finishWriting(bool keep);
-    bool fail(QString const &message)
+    bool fail(QString const &message, Failure kind = ZipDataSerializer::Damaged)
     {
         error = message;
+        failure = kind;
         return false;
     }
 
@@ -57,6 +58,7 @@ public:
     QDataStream stream;
     int version = 0;
     QString error;
+    Failure failure = ZipDataSerializer::None;
 };
 
 void ZipDataSerializer::Private::closeEntry()
@@ -194,6 +196,7 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
                                        int maximumVersion)
 {
     d->error.clear();
+    d->failure = None;
     if (d->mode == Private::Writing)
         d->finishWriting(true);
     d->closeEntry();
@@ -201,12 +204,12 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
         d->zip.reset(new QuaZip(d->fileName));
         if (!d->zip->open(QuaZip::mdUnzip)) {
             d->zip.reset();
-            return d->fail(tr("%1 is not a readable archive.").arg(d->fileName));
+            return d->fail(tr("%1 is not a readable archive.").arg(d->fileName), NoArchive);
         }
         d->mode = Private::Reading;
     }
     if (!d->zip->setCurrentFile(entryName))
-        return d->fail(tr("The archive has no entry %1.").arg(entryName));
+        return d->fail(tr("The archive has no entry %1.").arg(entryName), Missing);
     QuaZipFileInfo64 info;
     if (!d->zip->getCurrentFileInfo(&info))
         return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
@@ -250,11 +253,12 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
     qint32 storedVersion = 0;
     d->stream >> storedMagic;
     if (d->stream.status() != QDataStream::Ok || storedMagic != magic)
-        return d->fail(tr("The entry %1 is of another kind.").arg(entryName));
+        return d->fail(tr("The entry %1 is of another kind.").arg(entryName), OtherKind);
     d->stream >> storedVersion;
     if (d->stream.status() != QDataStream::Ok || storedVersion < minimumVersion
         || storedVersion > maximumVersion)
-        return d->fail(tr("The entry %1 has a version this program does not read.").arg(entryName));
+        return d->fail(tr("The entry %1 has a version this program does not read.").arg(entryName),
+                       OtherVersion);
     d->version = storedVersion;
     return true;
 }
@@ -302,6 +306,11 @@ bool ZipDataSerializer::commit()
     if (d->mode != Private::Writing)
         return false;
     return d->finishWriting(true);
+}
+
+ZipDataSerializer::Failure ZipDataSerializer::failure() const
+{
+    return d->failure;
 }
 
 QString ZipDataSerializer::errorString() const

@@ -61,6 +61,12 @@ public:
     bool commit();
     // Why the last operation failed.
     QString errorString() const;
+    // What kind of failure the last openForReading() met: the archive
+    // could not be opened, the entry is missing, damaged (unreadable,
+    // too large, bad checksum, not one map), of another kind (magic) or of
+    // a version not read here.
+    enum Failure { None, NoArchive, Missing, Damaged, OtherKind, OtherVersion };
+    Failure failure() const;
 
     // The largest entry that is read, inflated.
     static qint64 maximumEntrySize();
