@@ -6,7 +6,12 @@
 #include <sondrel/sondrel.h>
 
 #include <corvane/corvane.h>
+#include <tovani/kvciedata.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/kvconfiguration.h>
+#include <tovani/kvwavelengthcorrection.h>
+
+#include <spectrane/spectrum.h>
 
 #include <meter/tcpchannel.h>
 
@@ -102,12 +107,27 @@ void answerNextMessageBox(int standardButton, QString *text, int ms)
         ms);
 }
 
-SimulatedKV::SimulatedKV(KVImages::Meter const &description, QByteArray const &model)
+SimulatedKV::SimulatedKV(KVImages::Meter const &description, QByteArray const &model,
+                         Configure configure)
     : simulator(new KVSimulator(description))
 {
     simulator->setImage(16, 0, KVImages::systemCorrection());
     simulator->setImage(22, 0, KVImages::chromaticityCorrection());
     simulator->setImage(49, 0, KVImages::referenceData());
+    if (description.meterTypeCode == 2) {
+        simulator->setImage(55, 0, Tovani::KVWavelengthCorrection(QByteArray()).data());
+        for (short id = 0; id < 7; ++id) {
+            Tovani::KVCIEData block { QByteArray() };
+            block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
+            block.setSpectrumName("block");
+            simulator->setImage(short(0x2540), short(id + 1), block.data());
+        }
+    }
+    if (configure) {
+        Tovani::KVConfiguration configuration(KVImages::configuration(description));
+        configure(configuration);
+        simulator->setConfiguration(configuration.data());
+    }
     listening = simulator->listenTcp();
     auto *kv = new Tovani::KVColorimeter(model);
     meter = Meter::MeterPtr(kv);

@@ -25,7 +25,8 @@ class QMessageBox;
 
 namespace Tovani {
 class KVColorimeter;
-}
+class KVConfiguration;
+} // namespace Tovani
 
 namespace SondrelTesting {
 
@@ -63,8 +64,12 @@ void answerNextMessageBox(int standardButton, QString *text = nullptr, int ms = 
 // object of the maker's meter on a TCP channel to it.
 struct SimulatedKV
 {
+    // Changes made to the configuration image the simulated meter answers
+    // with, through the driver's own record.
+    using Configure = std::function<void(Tovani::KVConfiguration &)>;
+
     explicit SimulatedKV(KVImages::Meter const &description = KVImages::Meter(),
-                         QByteArray const &model = "KV-510");
+                         QByteArray const &model = "KV-510", Configure configure = Configure());
     ~SimulatedKV();
 
     bool isListening() const { return listening; }
