@@ -83,16 +83,14 @@ void Activity::waitForTasks() { }
 
 void Activity::disposeLater()
 {
-    QEvent::Type const type = disposeEventType();
-    {
-        std::lock_guard<std::mutex> handOver(m_handOver);
-    }
-    QCoreApplication::postEvent(this, new QEvent(type));
+    auto *const event = new QEvent(disposeEventType());
+    m_disposeEvent.store(event);
+    QCoreApplication::postEvent(this, event);
 }
 
 bool Activity::event(QEvent *event)
 {
-    if (event->type() == disposeEventType()) {
+    if (event == m_disposeEvent.load()) {
         disposeInOwnThread();
         return true;
     }
@@ -101,9 +99,6 @@ bool Activity::event(QEvent *event)
 
 void Activity::disposeInOwnThread()
 {
-    {
-        std::lock_guard<std::mutex> takeOver(m_handOver);
-    }
     waitForTasks();
     deleteLater();
     // The thread's end deletes the activity.

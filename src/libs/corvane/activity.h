@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <atomic>
-#include <mutex>
 
 namespace Application {
 
@@ -91,12 +90,12 @@ private:
     friend class ActivityManager;
     friend class Internal::CaptureRun;
 
-    // The manager's side: hands the activity over under a standard lock (so
-    // that a thread checker sees it) and posts its disposal to its thread,
-    // touching nothing of it after the hand-over.
+    // The manager's side: posts the disposal to the activity's thread. The
+    // event is handed over through an atomic (so that a thread checker sees
+    // the hand-over) before anything of it is read there.
     void disposeLater();
 
-    std::mutex m_handOver;
+    std::atomic<QEvent *> m_disposeEvent { nullptr };
 
     std::atomic<bool> m_stopRequested { false };
     std::atomic<bool> m_asynchronous { true };

@@ -24,6 +24,8 @@ public:
     // it is deleted only once its start() has returned.
     Activity *starting = nullptr;
     bool startingFinished = false;
+    // The threads of asynchronous activities on their way out.
+    QList<QPointer<QThread>> endingThreads;
 };
 
 } // namespace Internal
@@ -34,6 +36,14 @@ ActivityManager::ActivityManager(bool allowQueueing, QObject *parent)
 {
     d->allowQueueing = allowQueueing;
     d->model.reset(new ActivityStatusModel);
+    // What activities send from their threads travels under these names.
+    static bool const registered = [] {
+        qRegisterMetaType<Activity::ActivityState>("Application::Activity::ActivityState");
+        qRegisterMetaType<ActivityStatus>("Application::ActivityStatus");
+        qRegisterMetaType<Meter::MeterStatus>("Meter::MeterStatus");
+        return true;
+    }();
+    Q_UNUSED(registered)
 }
 
 ActivityManager::~ActivityManager()
@@ -52,6 +62,12 @@ ActivityManager::~ActivityManager()
             activity->deleteLater();
     }
     d->running = nullptr;
+    // Activities on their way out still report here until they are gone:
+    // their threads end soon, and the manager goes after them.
+    for (QPointer<QThread> const &thread : qAsConst(d->endingThreads)) {
+        if (thread)
+            thread->wait();
+    }
 }
 
 void ActivityManager::addActivity(Activity *activity)
@@ -86,7 +102,8 @@ void ActivityManager::removeActivity(Activity *activity)
     // Later states of the activity are ignored. Its reports still reach the
     // log until it is deleted: a meter's report of why a run ended may be
     // on its way through the activity's thread when the run finishes.
-    disconnect(activity, &Activity::stateChanged, this, &ActivityManager::activityStateChanged);
+    disconnect(activity, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
+               SLOT(activityStateChanged(Application::Activity::ActivityState)));
     if (activity == d->starting)
         d->startingFinished = true;
     else
@@ -105,6 +122,8 @@ void ActivityManager::dispose(Activity *activity)
     // disposal is queued behind whatever the activity still has to do there
     // (readings on their way to the receiver); there it waits for its pool
     // tasks and goes, and its thread ends.
+    d->endingThreads.removeAll(QPointer<QThread>());
+    d->endingThreads.append(thread);
     activity->disposeLater();
 }
 
@@ -169,8 +188,13 @@ void ActivityManager::start()
         return;
     Activity *const activity = d->queue.first();
     d->running = activity;
-    connect(activity, &Activity::stateChanged, this, &ActivityManager::activityStateChanged);
-    connect(activity, &Activity::status, this, &ActivityManager::activityStatus);
+    // By name: a report may still be on its way here while the activity is
+    // deleted on its own thread, and such a connection shares nothing with
+    // the activity that its deletion frees.
+    connect(activity, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
+            SLOT(activityStateChanged(Application::Activity::ActivityState)));
+    connect(activity, SIGNAL(status(Application::ActivityStatus)), this,
+            SLOT(activityStatus(Application::ActivityStatus)));
     report(ActivityStatus::Information, QString(), activity->toString());
 
     if (!activity->isAsynchronous()) {

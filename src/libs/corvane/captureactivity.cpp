@@ -28,11 +28,13 @@ CaptureActivity::~CaptureActivity()
 void CaptureActivity::create()
 {
     QTimer *const timer = m_run->createTimer();
-    connect(this, &CaptureActivity::dataAvailable, this, &CaptureActivity::dispatchReading,
-            Qt::QueuedConnection);
+    // The connections that cross threads go by name: they then share no
+    // slot object between the threads that use and release it.
+    connect(this, SIGNAL(dataAvailable(Meter::IReadingPtr)), this,
+            SLOT(dispatchReading(Meter::IReadingPtr)), Qt::QueuedConnection);
     connect(timer, &QTimer::timeout, this, &CaptureActivity::timerExpired);
-    connect(this, &Activity::stopped, timer, &QTimer::stop);
-    connect(this, &Activity::finished, timer, &QTimer::stop);
+    connect(this, SIGNAL(stopped()), timer, SLOT(stop()));
+    connect(this, SIGNAL(finished()), timer, SLOT(stop()));
     m_run->deliver = [this](Meter::IReadingPtr const &reading) { emit dataAvailable(reading); };
 }
 

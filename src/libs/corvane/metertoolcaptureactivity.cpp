@@ -66,11 +66,13 @@ void MeterToolCaptureActivity::create()
     delete d->timer;
     d->timer = new QTimer(this);
     d->timer->setInterval(500);
-    connect(this, &MeterToolCaptureActivity::dataAvailable, this,
-            &MeterToolCaptureActivity::dispatchReading, Qt::QueuedConnection);
+    // The connections that cross threads go by name: they then share no
+    // slot object between the threads that use and release it.
+    connect(this, SIGNAL(dataAvailable(Meter::IReadingPtr)), this,
+            SLOT(dispatchReading(Meter::IReadingPtr)), Qt::QueuedConnection);
     connect(d->timer, &QTimer::timeout, this, &MeterToolCaptureActivity::timerExpired);
-    connect(this, &Activity::stopped, d->timer, &QTimer::stop);
-    connect(this, &Activity::finished, d->timer, &QTimer::stop);
+    connect(this, SIGNAL(stopped()), d->timer, SLOT(stop()));
+    connect(this, SIGNAL(finished()), d->timer, SLOT(stop()));
 }
 
 void MeterToolCaptureActivity::init()
@@ -80,8 +82,8 @@ void MeterToolCaptureActivity::init()
     d->inCycle.store(false);
     d->over.store(false);
     setStopRequested(false);
-    disconnect(this, &MeterToolCaptureActivity::dataAvailable, this,
-               &MeterToolCaptureActivity::dispatchReading);
+    disconnect(this, SIGNAL(dataAvailable(Meter::IReadingPtr)), this,
+               SLOT(dispatchReading(Meter::IReadingPtr)));
     create();
 }
 

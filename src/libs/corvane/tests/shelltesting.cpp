@@ -129,20 +129,28 @@ LampManager *ShellApplication::lampManager() const
 
 StateRecorder::StateRecorder(Activity *activity)
 {
-    connect(
-        activity, &Activity::stateChanged, this,
-        [this](Activity::ActivityState state) {
-            std::lock_guard<std::mutex> locker(m_lock);
-            m_states.append(state);
-        },
-        Qt::DirectConnection);
-    connect(
-        activity, &Activity::status, this,
-        [this](ActivityStatus const &status) {
-            std::lock_guard<std::mutex> locker(m_lock);
-            m_reports.append(status);
-        },
-        Qt::DirectConnection);
+    connect(activity, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
+            SLOT(onState(Application::Activity::ActivityState)), Qt::DirectConnection);
+    connect(activity, SIGNAL(status(Application::ActivityStatus)), this,
+            SLOT(onStatus(Application::ActivityStatus)), Qt::DirectConnection);
+    connect(activity, SIGNAL(destroyed()), this, SLOT(onDestroyed()), Qt::DirectConnection);
+}
+
+void StateRecorder::onState(Activity::ActivityState state)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_states.append(state);
+}
+
+void StateRecorder::onStatus(ActivityStatus status)
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    m_reports.append(status);
+}
+
+void StateRecorder::onDestroyed()
+{
+    m_gone.store(true);
 }
 
 QList<Activity::ActivityState> StateRecorder::states() const

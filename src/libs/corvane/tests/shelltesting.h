@@ -92,8 +92,10 @@ private:
     std::unique_ptr<Managers> m;
 };
 
-// Records an activity's states in the order they were set, from whichever
-// thread sets them.
+// Records an activity's states and reports in the order they were made,
+// from whichever thread makes them, and notes when the activity is gone.
+// Connected by name and directly, so no slot object is shared between the
+// threads.
 class StateRecorder : public QObject
 {
     Q_OBJECT
@@ -104,11 +106,18 @@ public:
     QList<Application::Activity::ActivityState> states() const;
     int count(Application::Activity::ActivityState state) const;
     QList<Application::ActivityStatus> reports() const;
+    bool isGone() const { return m_gone.load(); }
+
+private slots:
+    void onState(Application::Activity::ActivityState state);
+    void onStatus(Application::ActivityStatus status);
+    void onDestroyed();
 
 private:
     mutable std::mutex m_lock;
     QList<Application::Activity::ActivityState> m_states;
     QList<Application::ActivityStatus> m_reports;
+    std::atomic<bool> m_gone { false };
 };
 
 // A capture receiver that keeps what it is handed, from any thread.

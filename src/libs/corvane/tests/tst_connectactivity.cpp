@@ -35,14 +35,11 @@ struct ConnectRun
         auto *activity = new ConnectActivity(meters, connect);
         activity->setAsynchronous(async);
         recorder.reset(new StateRecorder(activity));
-        QObject::connect(
-            activity, &QObject::destroyed, recorder.get(), [this] { gone = true; },
-            Qt::DirectConnection);
         application.activityManager()->addActivity(activity);
     }
     ShellApplication application;
     std::unique_ptr<StateRecorder> recorder;
-    std::atomic<bool> gone { false };
+    bool gone() const { return recorder->isGone(); }
 };
 
 } // namespace
@@ -116,7 +113,7 @@ private slots:
         for (int kind : meters)
             list.append(kind < 0 ? Meter::MeterPtr() : Meter::MeterPtr(kv900(kind == 1)));
         ConnectRun run(list, connect);
-        QTRY_VERIFY(run.gone.load());
+        QTRY_VERIFY(run.gone());
         for (int i = 0; i < list.size(); ++i)
             QCOMPARE(list.at(i) && list.at(i)->isOpen(), openAfter.at(i));
         QCOMPARE(run.recorder->states(), states);
@@ -149,14 +146,14 @@ private slots:
         QVERIFY(kv.isListening());
         {
             ConnectRun run({ kv.meterPtr() }, true, async);
-            QTRY_VERIFY_WITH_TIMEOUT(run.gone.load(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
             QVERIFY(kv.meter()->isOpen());
             QCOMPARE(kv.simulator().count(35), 1);
             QVERIFY(run.recorder->reports().isEmpty());
         }
         {
             ConnectRun run({ kv.meterPtr() }, false, async);
-            QTRY_VERIFY_WITH_TIMEOUT(run.gone.load(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
             QVERIFY(!kv.meter()->isOpen());
             QCOMPARE(kv.simulator().count(63), 1);
         }
@@ -171,7 +168,7 @@ private slots:
         QVERIFY(kv.isListening());
         kv.simulator().misbehave(35, MeterTest::PeerAction::wrongHandshake(QByteArray()), 50);
         ConnectRun run({ kv.meterPtr() }, true);
-        QTRY_VERIFY_WITH_TIMEOUT(run.gone.load(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 20000);
         QVERIFY(!kv.meter()->isOpen());
         Meter::MeterStatus const last = kv.meter()->lastStatus();
         QCOMPARE(int(last.type()), int(Meter::MeterStatus::Error));

@@ -85,15 +85,12 @@ struct ToolRun
     {
         activity->setAbortOnCaptureError(abortOnError);
         recorder.reset(new StateRecorder(activity));
-        QObject::connect(
-            activity, &QObject::destroyed, recorder.get(), [this] { gone = true; },
-            Qt::DirectConnection);
         application.activityManager()->addActivity(activity);
     }
     ShellApplication application;
     MeterToolCaptureActivity *activity;
     std::unique_ptr<StateRecorder> recorder;
-    std::atomic<bool> gone { false };
+    bool gone() const { return recorder->isGone(); }
 };
 
 QStringList filesUnder(QString const &root)
@@ -146,12 +143,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("serial");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("plain") << QByteArray("SIM0001") << "200SIM0001";
-        QTest::newRow("parent") << QByteArray("../x") << "200___x";
-        QTest::newRow("two parents") << QByteArray("../../x") << "200______x";
-        QTest::newRow("dots only") << QByteArray("..") << "200__";
-        QTest::newRow("separators") << QByteArray("a/b\\c") << "200a_b_c";
-        QTest::newRow("absolute") << QByteArray("/etc") << "200_etc";
+        QTest::newRow("plain") << QByteArray("SIM0001") << "510SIM0001";
+        QTest::newRow("parent") << QByteArray("../x") << "510___x";
+        QTest::newRow("two parents") << QByteArray("../../x") << "510______x";
+        QTest::newRow("dots only") << QByteArray("..") << "510__";
+        QTest::newRow("separators") << QByteArray("a/b\\c") << "510a_b_c";
+        QTest::newRow("absolute") << QByteArray("/etc") << "510_etc";
     }
 
     void serialNumbersNameFoldersInside()
@@ -206,7 +203,7 @@ private slots:
         ToolRun run(tool);
         QCOMPARE(run.activity->toString(), QString("Capturing..."));
         QCOMPARE(&run.activity->tool(), static_cast<IMeterTool *>(&tool));
-        QTRY_VERIFY_WITH_TIMEOUT(run.gone.load(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
         QCOMPARE(tool.cycles.load(), 3);
         QVERIFY(tool.poolThread.load() != QThread::currentThread());
         QCOMPARE(run.recorder->states(),
@@ -219,7 +216,7 @@ private slots:
         CountingTool tool(2, 1200);
         tool.setMeter(kv900());
         ToolRun run(tool);
-        QTRY_VERIFY_WITH_TIMEOUT(run.gone.load(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
         QCOMPARE(tool.cycles.load(), 2);
         QVERIFY(run.recorder->reports().isEmpty());
     }
@@ -240,7 +237,7 @@ private slots:
         if (meter == 0)
             tool.setMeter(kv900(false));
         ToolRun run(tool);
-        QTRY_VERIFY(run.gone.load());
+        QTRY_VERIFY(run.gone());
         QCOMPARE(run.recorder->states(),
                  States({ Activity::Started, Activity::Stopped, Activity::Finished }));
         QCOMPARE(run.recorder->reports().size(), 1);
@@ -259,7 +256,7 @@ private slots:
         ToolRun run(tool);
         QTRY_VERIFY_WITH_TIMEOUT(tool.cycles.load() >= 3, 10000);
         run.application.activityManager()->stop();
-        QTRY_VERIFY(run.gone.load());
+        QTRY_VERIFY(run.gone());
         QCOMPARE(tool.aborts.load(), 1);
         QCOMPARE(run.recorder->count(Activity::Finished), 1);
         QCOMPARE(run.recorder->states().mid(2),
@@ -272,7 +269,7 @@ private slots:
         tool.succeed = false;
         tool.setMeter(kv900());
         ToolRun run(tool, true);
-        QTRY_VERIFY_WITH_TIMEOUT(run.gone.load(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
         QCOMPARE(tool.cycles.load(), 1);
         QCOMPARE(run.recorder->states(),
                  States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <thread>
+
 using namespace Application;
 using namespace ShellTesting;
 
@@ -152,16 +154,18 @@ private slots:
     void modifiedFromAnotherThread()
     {
         Workspace workspace;
-        QSignalSpy modified(&workspace, &IWorkspaceWidget::modificationChanged);
-        std::unique_ptr<QThread> capture(QThread::create([&workspace] {
+        // Counted in this thread: the reports arrive queued.
+        int modified = 0;
+        connect(&workspace, &IWorkspaceWidget::modificationChanged, this,
+                [&modified] { ++modified; });
+        std::thread capture([&workspace] {
             for (int i = 0; i < 1000; ++i)
                 workspace.setModified(i % 2 == 0);
-        }));
-        capture->start();
+        });
         for (int i = 0; i < 1000; ++i)
             workspace.isModified();
-        QVERIFY(capture->wait(10000));
-        QTRY_COMPARE(modified.count(), 1000);
+        capture.join();
+        QTRY_COMPARE(modified, 1000);
         QVERIFY(!workspace.isModified());
     }
 
@@ -254,11 +258,9 @@ private slots:
         QCOMPARE(&activity->workspace(), static_cast<IWorkspace *>(&workspace));
         QVERIFY(!activity->measurementType());
         QCOMPARE(activity->toString(), QString("Capturing...2 reading(s)"));
-        std::atomic<bool> gone { false };
-        connect(
-            activity, &QObject::destroyed, this, [&gone] { gone = true; }, Qt::DirectConnection);
+        StateRecorder recorder(activity);
         application.activityManager()->addActivity(activity);
-        QTRY_VERIFY(gone.load());
+        QTRY_VERIFY(recorder.isGone());
         std::lock_guard<std::mutex> locker(workspace.lock);
         QCOMPARE(workspace.readings, 4);
         QCOMPARE(workspace.threads.size(), 1);

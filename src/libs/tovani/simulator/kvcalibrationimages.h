@@ -8,16 +8,11 @@
 #include <array>
 
 // What a meter needs to be calibrated, built into its images field by field:
-// optical elements, the sensor's limits and nominal grid, the correction
-// images in their empty state, and records with pixel data, spectral lines
-// and filter counts for scripted measurements.
+// the default elements, the sensor's limits and nominal grid, and records with
+// pixel data, spectral lines and filter counts for scripted measurements. The
+// optical elements and the neutral correction images are in kvimages.h.
 namespace KVImages {
 
-void setApertures(QByteArray &configuration, QList<Element> const &apertures);
-void setAccessories(QByteArray &configuration, QList<Element> const &accessories);
-void setBandwidths(QByteArray &configuration, QList<Element> const &bandwidths);
-// The ranges (or, on a spectroradiometer, the speeds) of the primary sensor.
-void setRanges(QByteArray &configuration, QList<Element> const &ranges);
 // The default aperture and primary accessory, as indexes into their tables.
 void setDefaultElements(QByteArray &configuration, qint16 aperture, qint16 accessory);
 
@@ -37,13 +32,6 @@ struct Sensor
     qint32 idealCounts = 40000;
 };
 void setSensor(QByteArray &configuration, Sensor const &sensor);
-
-// Correction images as a meter without calibration holds them: every factor
-// 1, no offsets, no maps beyond the neutral ones.
-QByteArray headCorrection(); // 1024 bytes, read command 16
-QByteArray chromaticityCorrection(); // 3072 bytes, read command 22
-QByteArray wavelengthCorrection(); // 8192 bytes, read command 55, by bandwidth
-QByteArray radiometricCorrection(); // 2048 bytes, read commands 45 and 40, by index
 
 // What a record reports besides its data.
 struct Conditions

@@ -23,11 +23,23 @@ void setF32(QByteArray &bytes, int offset, float value)
     setU32(bytes, offset, bits);
 }
 
+QByteArray word(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    setU16(bytes, 0, value);
+    return bytes;
+}
+
 quint16 u16(QByteArray const &bytes, int offset)
 {
     if (offset < 0 || offset + 2 > bytes.size())
         return 0;
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+qint16 i16(QByteArray const &bytes, int offset)
+{
+    return qint16(u16(bytes, offset));
 }
 
 quint16 recordCode(quint16 modelNumber)
@@ -142,9 +154,23 @@ QByteArray configuration(Meter const &meter)
     return image;
 }
 
+namespace {
+
+// An element table of a configuration image: `room` entries of `entrySize`
+// bytes from `offset`, the count in `countField`.
+struct ElementTable
+{
+    int offset, entrySize, room, countField;
+};
+
+constexpr ElementTable ApertureTable { 100, 116, 8, 8304 };
+constexpr ElementTable AccessoryTable { 1028, 116, 20, 8300 };
+constexpr ElementTable BandwidthTable { 3348, 116, 4, 8302 };
+constexpr ElementTable RangeTable { 6048, 52, 8, 7296 };
+
 // An element entry: size word, data identifier, version, identifier index,
 // a 17-character name, enabled word (116-byte entries at 56, 52-byte ones at
-// 28), the accessory and radiometric types of 116-byte entries, the marker.
+// 28), the type and radiometric type of 116-byte entries, the marker.
 void writeElementTable(QByteArray &configuration, ElementTable const &table,
                        QList<Element> const &elements)
 {
@@ -169,20 +195,88 @@ void writeElementTable(QByteArray &configuration, ElementTable const &table,
     setU16(configuration, table.countField, quint16(count));
 }
 
+} // namespace
+
 void placeElements(QByteArray &configuration, Meter const &meter)
 {
     if (configuration.size() != 9216)
         return;
-    writeElementTable(configuration, { 1028, 116, 20, 8300 }, meter.accessories);
-    writeElementTable(configuration, { 100, 116, 8, 8304 }, meter.apertures);
-    writeElementTable(configuration, { 6048, 52, 8, 7296 }, meter.ranges);
+    writeElementTable(configuration, AccessoryTable, meter.accessories);
+    writeElementTable(configuration, ApertureTable, meter.apertures);
+    writeElementTable(configuration, BandwidthTable, meter.bandwidths);
+    writeElementTable(configuration, RangeTable, meter.ranges);
 }
 
-QByteArray systemCorrection()
+QByteArray headCorrection()
 {
     QByteArray image = framed(1024, 1020);
     setU16(image, 4, 1012);
     setU16(image, 6, 1);
+    setF32(image, 32, float(1.0 / 5500.0));
+    for (int i = 0; i < 5; ++i)
+        setF32(image, 76 + 4 * i, 1.f);
+    for (int f = 0; f < 3; ++f) {
+        int const group = 100 + 72 * f;
+        for (int i = 0; i < 8; ++i)
+            setF32(image, group + 4 * i, 1.f);
+        for (int i = 0; i < 5; ++i)
+            setF32(image, group + 32 + 4 * i, 1.f);
+    }
+    setF32(image, 316, 1.f);
+    for (int i = 0; i < 5; ++i)
+        setF32(image, 320 + 4 * i, 1.f);
+    setF32(image, 340, 1.f);
+    image[348] = char(20);
+    image[350] = char(10);
+    image[351] = char(10);
+    image[353] = char(140);
+    for (int e = 0; e < 8; ++e) {
+        setU16(image, 364 + 64 * e, 64);
+        setU16(image, 364 + 64 * e + 4, 1026);
+        setU16(image, 364 + 64 * e + 6, 1);
+    }
+    return image;
+}
+
+QByteArray chromaticityCorrection()
+{
+    QByteArray image = framed(3072, 3068);
+    setU16(image, 6, 1);
+    for (int a = 0; a < 20; ++a) {
+        for (int i = 0; i <= 5; ++i)
+            setF32(image, 32 + 36 * a + 4 * i, 1.f);
+    }
+    for (int s = 0; s < 4; ++s) {
+        int const block = 748 + 472 * s;
+        setU16(image, block, 472);
+        setU16(image, block + 6, 1);
+        for (int t = 0; t < 3; ++t) {
+            int const table = block + 36 + 108 * t;
+            setU16(image, table, 10);
+            for (int z = 0; z < 10; ++z) {
+                setF32(image, table + 4 + 4 * z, 1.f);
+                setF32(image, table + 44 + 4 * z, 1.f);
+            }
+        }
+        setU16(image, block + 468, 0xABCD);
+        setF32(image, 2644 + 4 * s, 1.f);
+    }
+    for (int f = 0; f < 3; ++f)
+        setF32(image, 2664 + 4 * f, 1.f);
+    setF32(image, 2636, 1.f);
+    return image;
+}
+
+QByteArray wavelengthCorrection()
+{
+    QByteArray image = framed(8192, 8188);
+    setU16(image, 6, 1);
+    for (int i = 0; i < 512; ++i)
+        setF32(image, 104 + 4 * i, 1.f);
+    for (int i = 0; i < 1203; ++i)
+        setF32(image, 2956 + 4 * i, 1.f);
+    for (int i = 0; i < 401; ++i)
+        setU16(image, 2152 + 2 * i, quint16(i + 1));
     return image;
 }
 
@@ -199,14 +293,16 @@ QByteArray radiometricCorrection(QByteArray const &name)
     QByteArray image = framed(2048, 2044);
     setU16(image, 6, 1);
     setText(image, 10, name, 17);
-    setF32(image, 48, 1.0f); // absolute factor, mode 1
-    setF32(image, 56, 1.0f); // absolute factor, mode 0
+    setF32(image, 48, 1.f); // absolute factor and level, mode 1
+    setF32(image, 52, 100.f);
+    setF32(image, 56, 1.f); // absolute factor and level, mode 0
+    setF32(image, 60, 1.f);
     for (int filter = 0; filter < 5; ++filter)
-        setF32(image, 64 + 4 * filter, 1.0f); // chromaticity factors
+        setF32(image, 64 + 4 * filter, 1.f); // chromaticity factors
     setU32(image, 424, 0xABCDEF00u);
     setU32(image, 2032, 0xABCDEF01u);
     for (int i = 0; i < 401; ++i)
-        setF32(image, 428 + 4 * i, 1.0f);
+        setF32(image, 428 + 4 * i, 1.f);
     return image;
 }
 

@@ -8,14 +8,13 @@
 // for the simulated meter and the tests.
 namespace KVImages {
 
-// An optical element the configuration lists: its display name, the id the
-// setup stores and, for accessories, 0 (primary) or 1 (add-on).
-// One optical element of a configuration table.
+// An optical element a configuration table lists: its display name, the
+// identifier index the setup stores and, in the 116-byte entries, a type
+// (accessories: 0 primary, 1 add-on) and a radiometric type.
 struct Element
 {
     QByteArray name;
-    qint16 id = 0; // identifier index
-    // Accessories: 0 primary, 1 add-on.
+    qint16 id = 0;
     qint16 type = 0;
     qint16 radiometricType = 0;
 };
@@ -33,10 +32,12 @@ struct Meter
     bool asyncMeasurement = true;
     quint32 maximumExposureMicroseconds = 5000000;
     // The configuration's lists, in order; accessory and aperture positions
-    // are the transfer indexes of their radiometric corrections. The ranges
-    // are those of the primary sensor (its speeds on meter type 102).
+    // are the transfer indexes of their radiometric corrections, bandwidth
+    // positions those of their wavelength corrections. The ranges are those
+    // of the primary sensor (its speeds on meter type 102).
     QList<Element> accessories;
     QList<Element> apertures;
+    QList<Element> bandwidths;
     QList<Element> ranges;
 };
 
@@ -44,17 +45,20 @@ QByteArray identification(Meter const &meter);
 // The structure table with every compared word as the driver expects it.
 QByteArray structureTable();
 QByteArray configuration(Meter const &meter);
-// Writes the meter's accessories, apertures and ranges into a configuration
-// image: their 116- and 52-byte element records and the list counts.
+// Writes the meter's accessories, apertures, bandwidths and ranges into a
+// configuration image: their 116- and 52-byte element entries (the rest of
+// each entry zero) and the list counts.
 void placeElements(QByteArray &configuration, Meter const &meter);
-// Minimal valid correction images: the system correction (1024 bytes) and
-// the reference data (6144); the neutral chromaticity correction is in
-// kvcalibrationimages.h.
-QByteArray systemCorrection();
-QByteArray referenceData();
-// A 2048-byte radiometric correction image carrying `name`, with neutral
-// factors (1.0) and an empty correction spectrum.
-QByteArray radiometricCorrection(QByteArray const &name);
+
+// Correction images as a meter without calibration holds them: every factor
+// 1, no offsets, no maps beyond the neutral ones.
+QByteArray headCorrection(); // the system correction, 1024 bytes, read command 16
+QByteArray chromaticityCorrection(); // 3072 bytes, read command 22
+QByteArray wavelengthCorrection(); // 8192 bytes, read command 55, by bandwidth
+// 2048 bytes, read commands 45 and 40 by element position; carries the
+// element's name.
+QByteArray radiometricCorrection(QByteArray const &name = QByteArray());
+QByteArray referenceData(); // 6144 bytes, read command 49, no user data
 QByteArray setup(Meter const &meter);
 // Measurement status record: `running` non-zero while the measurement runs.
 QByteArray status(quint32 running, qint16 error);
@@ -88,16 +92,11 @@ void setU32(QByteArray &bytes, int offset, quint32 value);
 void setF32(QByteArray &bytes, int offset, float value);
 // A fixed-width text field: the text, cut at the width, zero-filled.
 void setText(QByteArray &bytes, int offset, QByteArray const &text, int width);
+// A 2-byte word on its own, as a status reply.
+QByteArray word(quint16 value);
+// Fields read back; 0 outside the bytes.
 quint16 u16(QByteArray const &bytes, int offset);
+qint16 i16(QByteArray const &bytes, int offset);
 quint32 u32(QByteArray const &bytes, int offset);
-
-// Writes an element table of a configuration image: `room` entries of
-// `entrySize` bytes from `offset`, the count into `countField`.
-struct ElementTable
-{
-    int offset, entrySize, room, countField;
-};
-void writeElementTable(QByteArray &configuration, ElementTable const &table,
-                       QList<Element> const &elements);
 
 } // namespace KVImages

@@ -6,13 +6,6 @@ using MeterTest::PeerAction;
 
 namespace {
 
-QByteArray statusWord(qint16 value)
-{
-    QByteArray word(2, '\0');
-    KVImages::setU16(word, 0, quint16(value));
-    return word;
-}
-
 // The image families a meter keeps in working copy and flash: their write,
 // read, reload, store and index-select commands (0: none) and image size.
 struct ImageFamily
@@ -253,7 +246,8 @@ PeerAction KVSimulator::imageAnswer(short code, QByteArray const &payload, bool 
     *handled = true;
     quint16 const ucode = quint16(code);
     if (ucode == 2 || ucode == 0x1240 || ucode == 0x1340 || ucode == 0x1440)
-        return PeerAction::reply(statusWord(m_commandStatus.value(code, ucode == 0x1440 ? 0 : 1)));
+        return PeerAction::reply(
+            KVImages::word(quint16(m_commandStatus.value(code, ucode == 0x1440 ? 0 : 1))));
     ImageFamily const *family = familyOf(ucode);
     if (!family) {
         *handled = false;
@@ -287,7 +281,7 @@ PeerAction KVSimulator::imageAnswer(short code, QByteArray const &payload, bool 
             m_working[key] = m_flash.value(key);
         }
     }
-    return PeerAction::reply(statusWord(status));
+    return PeerAction::reply(KVImages::word(quint16(status)));
 }
 
 bool KVSimulator::measuringLocked() const
@@ -434,16 +428,16 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
     case 28:
     case 0x2240:
     case 0x2340:
-        return PeerAction::reply(statusWord(m_flashStatus));
+        return PeerAction::reply(KVImages::word(quint16(m_flashStatus)));
     case 29:
-        return PeerAction::late(statusWord(m_measurementCode), m_measureDelay);
+        return PeerAction::late(KVImages::word(quint16(m_measurementCode)), m_measureDelay);
     case 30:
         m_asyncRunning = true;
         m_asyncTimer.start();
-        return PeerAction::reply(statusWord(0));
+        return PeerAction::reply(KVImages::word(0));
     case 31:
         m_asyncRunning = false;
-        return PeerAction::reply(statusWord(1));
+        return PeerAction::reply(KVImages::word(1));
     case 32: {
         bool const running = measuringLocked();
         if (!running)

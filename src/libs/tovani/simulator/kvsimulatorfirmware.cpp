@@ -10,13 +10,6 @@ constexpr int PageSize = 5120;
 // 5000) and no more.
 constexpr int AreaPages = 26;
 
-QByteArray twoBytes(quint16 value)
-{
-    QByteArray word(2, '\0');
-    KVImages::setU16(word, 0, value);
-    return word;
-}
-
 } // namespace
 
 #define KV_LOCKED std::lock_guard<std::mutex> locker(m_lock)
@@ -140,7 +133,7 @@ PeerAction KVSimulator::firmwareAnswer(short code, QByteArray const &payload, bo
     case 0x1840:
         // The page buffer takes only a sealed page record.
         if (KVImages::u16(payload, 0) != PageSize || !KVImages::isSealed(payload))
-            return PeerAction::reply(twoBytes(1));
+            return PeerAction::reply(KVImages::word(1));
         m_pageBuffer = payload;
         return PeerAction::reply(m_firmwareDone);
     case 0x1940: {
@@ -153,13 +146,13 @@ PeerAction KVSimulator::firmwareAnswer(short code, QByteArray const &payload, bo
     }
     case 0x1A40:
         if (m_pageBuffer.isEmpty() || m_selectedPage < 0 || m_selectedPage >= AreaPages)
-            return PeerAction::reply(twoBytes(1));
+            return PeerAction::reply(KVImages::word(1));
         m_uploadArea[m_selectedPage] = m_pageBuffer;
         return PeerAction::reply(m_firmwareDone);
     case 0x1B40: {
         auto const &area = KVImages::u16(payload, 0) == 2 ? m_savedArea : m_uploadArea;
         m_pageBuffer = area.value(m_selectedPage);
-        return PeerAction::reply(m_pageBuffer.isEmpty() ? twoBytes(1) : m_firmwareDone);
+        return PeerAction::reply(m_pageBuffer.isEmpty() ? KVImages::word(1) : m_firmwareDone);
     }
     case 0x1C40:
         m_signatures = payload;

@@ -1,6 +1,5 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:  kvsimulator-serve [port] [--pty]
-#include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
 #include <QCoreApplication>
@@ -24,7 +23,7 @@ int main(int argc, char *argv[])
     description.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
     description.ranges = { { "Low", 10 }, { "High", 11 } };
     KVSimulator simulator(description);
-    simulator.setImage(16, 0, KVImages::systemCorrection());
+    simulator.setImage(16, 0, KVImages::headCorrection());
     simulator.setImage(22, 0, KVImages::chromaticityCorrection());
     simulator.setImage(49, 0, KVImages::referenceData());
     simulator.setMeasureDelay(200);

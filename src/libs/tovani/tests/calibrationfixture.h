@@ -71,13 +71,15 @@ struct Elements
     KVImages::Sensor sensor;
 };
 
-inline QByteArray configurationImage(KVImages::Meter const &meter, Elements const &elements)
+// The meter's configuration listing the elements, the first aperture and
+// accessory its defaults, with the sensor's block.
+inline QByteArray configurationImage(KVImages::Meter meter, Elements const &elements)
 {
+    meter.apertures = elements.apertures;
+    meter.accessories = elements.accessories;
+    meter.bandwidths = elements.bandwidths;
+    meter.ranges = elements.ranges;
     QByteArray image = KVImages::configuration(meter);
-    KVImages::setApertures(image, elements.apertures);
-    KVImages::setAccessories(image, elements.accessories);
-    KVImages::setBandwidths(image, elements.bandwidths);
-    KVImages::setRanges(image, elements.ranges);
     KVImages::setDefaultElements(image, 0, 0);
     KVImages::setSensor(image, elements.sensor);
     return image;
@@ -107,12 +109,6 @@ inline QByteArray fileBytes(QString const &path)
 }
 
 // Expected images are patched from the image as the meter held it.
-inline void putText(QByteArray &image, int offset, QByteArray const &text, int width)
-{
-    for (int i = 0; i < width; ++i)
-        image[offset + i] = i < text.size() ? text.at(i) : '\0';
-}
-
 inline void putI32(QByteArray &image, int offset, qint32 value)
 {
     KVImages::setU32(image, offset, quint32(value));

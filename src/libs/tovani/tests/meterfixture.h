@@ -28,12 +28,23 @@ public:
         QString text;
     };
 
-    // Opens the meter; the simulator holds a valid system correction,
-    // chromaticity correction and reference data, and for meter type 102 a
-    // wavelength correction and the seven lookup blocks.
+    // Starts the simulator and opens the meter on it.
     bool open(KVImages::Meter const &description, QByteArray const &model = "KV-510",
               bool pseudoTerminal = false)
     {
+        start(description);
+        return openMeter(model, pseudoTerminal);
+    }
+
+    // Starts the simulator; it holds a valid system correction, chromaticity
+    // correction and reference data, and for meter type 102 a wavelength
+    // correction and the seven lookup blocks. Images the meter should hold
+    // when it opens are set between this and openMeter(): opening a model
+    // with calibration processes reads the meter's backup, so images changed
+    // later are not read again.
+    void start(KVImages::Meter const &description)
+    {
+        meter.reset();
         simulator.reset(new KVSimulator(description));
         simulator->setImage(16, 0, systemCorrection());
         simulator->setImage(22, 0, chromaticityCorrection());
@@ -43,6 +54,14 @@ public:
             for (short id = 0; id < 7; ++id)
                 simulator->setImage(short(0x2540), short(id + 1), cieBlock("block", id + 1.0));
         }
+    }
+
+    // Opens a meter object on the started simulator over TCP (or its
+    // pseudo-terminal); the commands and reports of the open are cleared.
+    bool openMeter(QByteArray const &model = "KV-510", bool pseudoTerminal = false)
+    {
+        if (!simulator)
+            return false;
         meter.reset(new Tovani::KVColorimeter(model));
         Meter::IChannel::ChannelPtr channel;
         if (pseudoTerminal) {

@@ -141,8 +141,9 @@ private slots:
     // positions, and no spectral calibration or lookup tables are read.
     void downloadNamesItsItems()
     {
-        QVERIFY(m_rig.open(description("SN42")));
+        m_rig.start(description("SN42"));
         simulator().setImage(45, 1, QByteArray(2048, '\0'));
+        QVERIFY(m_rig.openMeter());
         auto const archive = downloaded();
         QVERIFY(archive);
         QCOMPARE(fileNames(archive->savedItems()),

@@ -6,6 +6,7 @@
 #include <tovani/kvwavelengthconfiguration.h>
 
 #include <colorimeter/wavelengthcorrectionband.h>
+#include <meter/imetercorrectionfactors.h>
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -24,16 +25,20 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<int>("typeCode");
         QTest::addColumn<QList<int>>("types");
+        // The correction-factor sets of the meter's backup, by set type.
+        QTest::addColumn<QList<int>>("sets");
         QTest::newRow("KV-610, type 102")
-            << QByteArray("KV-610") << 610 << 2 << QList<int> { 2, 3, 4, 5, 6, 7, 9 };
+            << QByteArray("KV-610") << 610 << 2 << QList<int> { 2, 3, 4, 5, 6, 7, 9 }
+            << QList<int> { 1, 5, 6 };
         QTest::newRow("KV-550, type 102")
-            << QByteArray("KV-550") << 550 << 2 << QList<int> { 2, 3, 4, 5, 6, 7, 9 };
-        QTest::newRow("KV-410, type 100")
-            << QByteArray("KV-410") << 410 << 0 << QList<int> { 1, 8, 9 };
-        QTest::newRow("KV-510, type 101")
-            << QByteArray("KV-510") << 510 << 1 << QList<int> { 1, 8, 9 };
+            << QByteArray("KV-550") << 550 << 2 << QList<int> { 2, 3, 4, 5, 6, 7, 9 }
+            << QList<int> { 1, 5, 6 };
+        QTest::newRow("KV-410, type 100") << QByteArray("KV-410") << 410 << 0
+                                          << QList<int> { 1, 8, 9 } << QList<int> { 1, 2, 3, 4 };
+        QTest::newRow("KV-510, type 101") << QByteArray("KV-510") << 510 << 1
+                                          << QList<int> { 1, 8, 9 } << QList<int> { 1, 2, 3, 4 };
         QTest::newRow("KV-420 is not calibrated")
-            << QByteArray("KV-420") << 420 << 0 << QList<int> {};
+            << QByteArray("KV-420") << 420 << 0 << QList<int> {} << QList<int> {};
     }
 
     void processesByMeterType()
@@ -42,6 +47,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(int, typeCode);
         QFETCH(QList<int>, types);
+        QFETCH(QList<int>, sets);
         Bench bench;
         QVERIFY(bench.start(description(model, quint16(number), qint16(typeCode), "12AB")));
         Tovani::KVColorimeter &meter = *bench.meter;
@@ -65,7 +71,16 @@ private slots:
         // An unsupported model keeps the verbosity it had; an open of a
         // supported one sets it to 1.
         QCOMPARE(int(meter.verbosity()), types.isEmpty() ? 0 : 1);
-        QCOMPARE(meter.correctionFactorsCount(), 0);
+        QList<int> setTypes;
+        for (auto const &set : meter.correctionFactorsList())
+            setTypes << set->type();
+        QCOMPARE(setTypes, sets);
+        QCOMPARE(meter.correctionFactorsCount(), sets.size());
+        for (int type = 0; type <= 7; ++type) {
+            auto const set = meter.correctionFactors(type);
+            QCOMPARE(!set.isNull(), sets.contains(type));
+            QVERIFY(!set || set->type() == type);
+        }
     }
 
     void processHeldAcrossCloseStillWorks()
@@ -80,8 +95,11 @@ private slots:
         QSignalSpy changed(held.data(), &Meter::ICalibrationProcess::changed);
         QCOMPARE(held->logFileName(), QString("AbsCal61012AB.txt"));
 
+        QCOMPARE(meter.correctionFactorsCount(), 3);
         QVERIFY(meter.close());
         QCOMPARE(meter.calibrationProcessCount(), 0);
+        QCOMPARE(meter.correctionFactorsCount(), 0);
+        QVERIFY(meter.correctionFactors(1).isNull());
         QVERIFY(meter.absoluteCalibration().isNull());
         // The detached process answers for a closed meter.
         QVERIFY(held->logFileName().isEmpty());

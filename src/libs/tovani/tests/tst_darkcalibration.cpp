@@ -173,8 +173,8 @@ private slots:
         QVERIFY(m_process->calibrate(m_step, m_bench->folder.path()));
 
         QByteArray golden = KVImages::headCorrection();
-        putText(golden, 8, "12AB", 9);
-        putText(golden, 17, "KV-410", 9);
+        KVImages::setText(golden, 8, "12AB", 9);
+        KVImages::setText(golden, 17, "KV-410", 9);
         KVImages::setU32(golden, 344, 1704164645);
         for (int f = 0; f < 3; ++f) {
             for (int range = 0; range < 2; ++range) {

@@ -75,9 +75,10 @@ private:
         description.meterTypeCode = typeCode;
         description.minorVersion = minor;
         description.accessories = { { "Lens", 1, 0 }, { "Broken", 2, 1 } };
-        QVERIFY(m_rig.open(description));
+        m_rig.start(description);
         // The second accessory's image is one no record accepts.
         simulator().setImage(45, 1, QByteArray(2048, '\0'));
+        QVERIFY(m_rig.openMeter());
     }
 
 private slots:
@@ -290,9 +291,10 @@ private slots:
         QCOMPARE(meter().temporalSampleCount(), short(0));
         meter().setOverallFactor(1.25f);
         QCOMPARE(meter().overallFactor(), 1.25f);
-        // Only the head correction's download went out; the setup waits for
-        // the next measurement.
-        QCOMPARE(simulator().commands(), (QList<short> { 17, 16 }));
+        // Nothing went out: the head correction was read with the meter's
+        // backup when it opened, and the setup waits for the next
+        // measurement.
+        QCOMPARE(simulator().commands(), QList<short>());
     }
 
     // User colour-matching function 1 is blocks 10, 11 and 12 (ids 1121 to

@@ -178,11 +178,11 @@ private slots:
         QVERIFY(m_process->calibrate(m_shared, m_bench->folder.path()));
 
         QByteArray golden = chromaticityWithOverallFactor(2.f);
-        putText(golden, 8, "12AB", 9);
-        putText(golden, 17, "KV-610", 9);
+        KVImages::setText(golden, 8, "12AB", 9);
+        KVImages::setText(golden, 17, "KV-610", 9);
         for (int s = 0; s < 4; ++s) {
-            putText(golden, 748 + 472 * s + 8, "12AB", 9);
-            putText(golden, 748 + 472 * s + 17, "KV-610", 9);
+            KVImages::setText(golden, 748 + 472 * s + 8, "12AB", 9);
+            KVImages::setText(golden, 748 + 472 * s + 17, "KV-610", 9);
         }
         KVImages::setU32(golden, 2640, 1704164645);
         double const zones[10] = { 10, 20, 100, 500, 1000, 2000, 3000, 4000, 6000, 12500 };

@@ -193,8 +193,8 @@ private slots:
 
         QDateTime const taken = QDateTime::fromSecsSinceEpoch(1700000000);
         QByteArray head = calibratedHead();
-        putText(head, 8, "12AB", 9);
-        putText(head, 17, "KV-410", 9);
+        KVImages::setText(head, 8, "12AB", 9);
+        KVImages::setText(head, 17, "KV-410", 9);
         KVImages::setU32(head, 344, quint32(taken.toSecsSinceEpoch()));
         for (int f = 0; f < 3; ++f)
             KVImages::setF32(head, 100 + 72 * f, 1.f);
@@ -205,11 +205,11 @@ private slots:
         QCOMPARE(fileBytes(m_bench->path("41012AB.kvsystem")), head);
 
         QByteArray chromaticity = calibratedChromaticity();
-        putText(chromaticity, 8, "12AB", 9);
-        putText(chromaticity, 17, "KV-410", 9);
+        KVImages::setText(chromaticity, 8, "12AB", 9);
+        KVImages::setText(chromaticity, 17, "KV-410", 9);
         for (int s = 0; s < 4; ++s) {
-            putText(chromaticity, 748 + 472 * s + 8, "12AB", 9);
-            putText(chromaticity, 748 + 472 * s + 17, "KV-410", 9);
+            KVImages::setText(chromaticity, 748 + 472 * s + 8, "12AB", 9);
+            KVImages::setText(chromaticity, 748 + 472 * s + 17, "KV-410", 9);
         }
         KVImages::setU32(chromaticity, 2640, quint32(taken.toSecsSinceEpoch()));
         KVImages::setF32(chromaticity, 2648, 3.75f);

@@ -72,7 +72,8 @@ class TestReferenceCalibration : public QObject
 private:
     std::unique_ptr<Bench> m_bench;
 
-    void open(Elements const &elements = referenceElements())
+    // The simulated meter with radiometric images, its meter not yet open.
+    void start(Elements const &elements = referenceElements())
     {
         m_bench.reset(new Bench);
         QVERIFY(m_bench->start(kv610(), elements, false));
@@ -82,6 +83,11 @@ private:
             m_bench->simulator->setImage(ApertureRead, i,
                                          radiometricImage(1.f, Spectrane::XYZ(1.0, 1.0, 1.0)));
         }
+    }
+
+    void open(Elements const &elements = referenceElements())
+    {
+        start(elements);
         QVERIFY(m_bench->meter->open());
     }
 
@@ -240,8 +246,10 @@ private slots:
         QCOMPARE(m_bench->lastText(), QString("Invalid calibration folder"));
         QCOMPARE(m_bench->simulator->count(44), 0);
 
-        open();
+        // Aperture 0's image is refused when the meter opens.
+        start();
         m_bench->simulator->setImage(ApertureRead, 0, QByteArray(2048, '\0'));
+        QVERIFY(m_bench->meter->open());
         auto const other = m_bench->meter->absoluteCalibration();
         QVERIFY(other->initialize());
         Meter::CalibrationStepPtr const lens = other->steps().value(1);

@@ -386,8 +386,8 @@ private slots:
         QVERIFY(m_process->calibrate(m_process->steps().value(0), m_bench->folder.path()));
         Spectrane::Grating const &model = *own.grating();
         QByteArray golden = KVImages::wavelengthCorrection();
-        putText(golden, 8, "12AB", 9);
-        putText(golden, 17, "KV-610", 9);
+        KVImages::setText(golden, 8, "12AB", 9);
+        KVImages::setText(golden, 17, "KV-610", 9);
         KVImages::setU32(golden, 28, quint32(fixedNow().toSecsSinceEpoch()));
         putI32(golden, 32, 1);
         putI32(golden, 36, 1);
