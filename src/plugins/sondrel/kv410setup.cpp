@@ -98,15 +98,13 @@ KV410Setup::KV410Setup(QWidget *parent)
     connect(ui->comboBoxAccessory, indexChanged, this, &KV410Setup::accessoryChanged);
     connect(ui->comboBoxSync, indexChanged, this,
             [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
-    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this,
-            &KV410Setup::syncFrequencyChanged);
+    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV410Setup::syncFrequencyChanged);
     connect(ui->checkBoxRangeMode, &QCheckBox::toggled, this, &KV410Setup::rangeModeToggled);
     connect(ui->comboBoxRange, indexChanged, this, &KV410Setup::rangeChanged);
     connect(ui->doubleSpinBoxExposure, doubleChanged, this, &KV410Setup::exposureTimeChanged);
     connect(ui->doubleSpinBoxMaxAutoExposure, doubleChanged, this,
             &KV410Setup::maxAutoExposureTimeChanged);
-    connect(ui->comboBoxMatrixCorrection, indexChanged, this,
-            &KV410Setup::matrixCorrectionChanged);
+    connect(ui->comboBoxMatrixCorrection, indexChanged, this, &KV410Setup::matrixCorrectionChanged);
     connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV410Setup::matchCorrectionChanged);
     connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &KV410Setup::averageChanged);
@@ -340,8 +338,7 @@ void KV410Setup::displaySetup()
         ui->doubleSpinBoxSamplingRate->setValue(values.temporalSamplingRate);
     }
     Internal::fillFlickerSearch(ui->doubleSpinBoxMaxFreqFlickerSearch, meter,
-                                values.maximumFlickerSearchFrequency,
-                                tr("Range: %1 to %2 Hz."));
+                                values.maximumFlickerSearchFrequency, tr("Range: %1 to %2 Hz."));
 
     if (mode == 1) {
         ui->spinBoxAverage->setEnabled(false);
@@ -372,8 +369,8 @@ void KV410Setup::updateExposure()
     double const maximum = meter.maximumExposure(Colorimeter::PrimarySensor) * 1000.0;
 
     ui->doubleSpinBoxExposure->setEnabled(topRange);
-    bool const automatic = values.colorimeterMode == 1 || values.colorimeterMode == 2
-        || values.exposureMode == 0;
+    bool const automatic
+        = values.colorimeterMode == 1 || values.colorimeterMode == 2 || values.exposureMode == 0;
     if (automatic) {
         ui->labelExposureUnits->setText(QStringLiteral("Auto"));
         ui->doubleSpinBoxExposure->hide();
@@ -597,8 +594,8 @@ void KV410Setup::matrixCorrectionChanged(int index)
     short const accessory = meter.currentPrimaryAccessory();
     d->editedValues.accessory = accessory;
     d->editedValues.matrixCorrection = short(index);
-    QSharedPointer<Spectrane::RMatrix> const matrix = meter.matrixCorrection(accessory,
-                                                                             short(index));
+    QSharedPointer<Spectrane::RMatrix> const matrix
+        = meter.matrixCorrection(accessory, short(index));
     if (matrix) {
         ui->labelMatrixVersion->setText(QStringLiteral("Ver. %1").arg(matrix->version() + 1));
         ui->labelMatrixVersion->setVisible(matrix->version() != meter.supportedMatrixVersion());

@@ -104,8 +104,7 @@ KV420Setup::KV420Setup(QWidget *parent)
     connect(ui->comboBoxAccessory, indexChanged, this, &KV420Setup::accessoryChanged);
     connect(ui->comboBoxSync, indexChanged, this,
             [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
-    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this,
-            &KV420Setup::syncFrequencyChanged);
+    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV420Setup::syncFrequencyChanged);
     connect(ui->checkBoxRangeMode0, &QCheckBox::toggled, this, &KV420Setup::rangeMode0Toggled);
     connect(ui->comboBoxRange0, indexChanged, this, &KV420Setup::range0Changed);
     connect(ui->checkBoxRangeMode1, &QCheckBox::toggled, this, &KV420Setup::rangeMode1Toggled);

@@ -113,14 +113,12 @@ KV550Setup::KV550Setup(QWidget *parent)
     connect(ui->comboBoxAccessory, indexChanged, this, &KV550Setup::accessoryChanged);
     connect(ui->comboBoxSync, indexChanged, this,
             [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
-    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this,
-            &KV550Setup::syncFrequencyChanged);
+    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV550Setup::syncFrequencyChanged);
     connect(ui->comboBoxMeterEmulation, indexChanged, this, &KV550Setup::meterEmulationChanged);
     connect(ui->buttonGroupCorrectionFactorMode, &QButtonGroup::idClicked, this,
             &KV550Setup::correctionFactorModeChanged);
     connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV550Setup::matchCorrectionChanged);
-    connect(ui->checkBoxExposureMode, &QCheckBox::toggled, this,
-            &KV550Setup::exposureModeToggled);
+    connect(ui->checkBoxExposureMode, &QCheckBox::toggled, this, &KV550Setup::exposureModeToggled);
     connect(ui->doubleSpinBoxExposure, doubleChanged, this, &KV550Setup::exposureTimeChanged);
     connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &KV550Setup::averageChanged);

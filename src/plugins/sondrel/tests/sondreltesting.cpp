@@ -111,7 +111,7 @@ SimulatedKV::SimulatedKV(KVImages::Meter const &description, QByteArray const &m
                          Configure configure)
     : simulator(new KVSimulator(description))
 {
-    simulator->setImage(16, 0, KVImages::systemCorrection());
+    simulator->setImage(16, 0, KVImages::headCorrection());
     simulator->setImage(22, 0, KVImages::chromaticityCorrection());
     simulator->setImage(49, 0, KVImages::referenceData());
     if (description.meterTypeCode == 2) {

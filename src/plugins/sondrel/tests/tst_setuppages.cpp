@@ -116,8 +116,10 @@ private slots:
         QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
                  QStringLiteral("Range: 1 to 5000 Hz."));
         QCOMPARE(child<QLabel>(&page, "labelVersionNumber")->text(), meter->version(0));
+        // The alias field offers the serial number the meter reports.
         QCOMPARE(child<QLineEdit>(&page, "lineEditAlias")->placeholderText(),
-                 QStringLiteral("SIM00001"));
+                 QString::fromLatin1(kv.meter->serialNumber()));
+        QVERIFY(!child<QLineEdit>(&page, "lineEditAlias")->placeholderText().isEmpty());
         SondrelTesting::screenshot(&page, QStringLiteral("kv410setup"));
 
         typeInto(exposure, QStringLiteral("400"));
@@ -145,6 +147,7 @@ private slots:
         auto *meter = colorimeter(kv.meter);
         meter->setExposureMode(Colorimeter::ManualExposure);
         meter->setRange(0);
+        meter->setPrimaryAccessory(0);
         Sondrel::KV410Setup page;
         page.setMeter(kv.meter);
         page.show();
@@ -176,8 +179,12 @@ private slots:
         QVERIFY(child<QComboBox>(&page, "comboBoxRange")->isVisible());
         QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->isEnabled());
 
-        // Back to the first value: no change; reset writes back what was
+        // The range chosen earlier counts once another edit re-evaluates.
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonStandard"), Qt::LeftButton);
+        QVERIFY(page.hasSetupChanged());
+        // Back to the first values: no change; reset writes back what was
         // read and stores nothing.
+        choose(child<QComboBox>(&page, "comboBoxRange"), 0);
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonStandard"), Qt::LeftButton);
         QVERIFY(!page.hasSetupChanged());
         typeInto(child<QLineEdit>(&page, "lineEditAlias"), QStringLiteral("Bench"));
@@ -300,14 +307,14 @@ private slots:
         SimulatedKV kv(SondrelTesting::kv420(), "KV-420");
         QVERIFY(kv.meter->open());
         auto *meter = colorimeter(kv.meter);
+        meter->setPrimaryAccessory(0);
         meter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
         Sondrel::KV420Setup page;
         page.setMeter(kv.meter);
         page.show();
         QVERIFY(child<QRadioButton>(&page, "radioButtonNoCorrection")->isChecked());
         QVERIFY(!child<QComboBox>(&page, "comboBoxMatchCorrection")->isVisible());
-        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonMatchCorrection"),
-                          Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonMatchCorrection"), Qt::LeftButton);
         QCOMPARE(int(meter->userCorrectionMode()), 1);
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonNoCorrection"), Qt::LeftButton);
         QCOMPARE(int(meter->userCorrectionMode()), -1);
@@ -338,8 +345,7 @@ private slots:
                 >= 0);
         auto *exposure = child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure");
         QCOMPARE(exposure->value(), 250.0);
-        QCOMPARE(child<QLabel>(&page, "labelAverageUnits")->text(),
-                 QStringLiteral("measurement."));
+        QCOMPARE(child<QLabel>(&page, "labelAverageUnits")->text(), QStringLiteral("measurement."));
         QVERIFY(!child<QRadioButton>(&page, "radioButtonSensorHeaterOn")->isVisible());
         QVERIFY(child<QRadioButton>(&page, "radioButtonSensorHeaterOff")->isChecked());
         auto *emulation = child<QComboBox>(&page, "comboBoxMeterEmulation");
@@ -347,8 +353,9 @@ private slots:
         QStringList texts;
         for (int i = 0; i < emulation->count(); ++i)
             texts << emulation->itemText(i);
-        QCOMPARE(texts, QStringList({ "None", "CS-200", "CS-2000", "JETI 1211", "PR-655/670",
-                                      "PR-704/705", "PR-730/740" }));
+        QCOMPARE(texts,
+                 QStringList({ "None", "CS-200", "CS-2000", "JETI 1211", "PR-655/670", "PR-704/705",
+                               "PR-730/740" }));
         QVERIFY(!child<QWidget>(&page, "widgetSensistivity")->isVisible());
         SondrelTesting::screenshot(&page, QStringLiteral("kv550setup"));
 
