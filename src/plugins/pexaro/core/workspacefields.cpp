@@ -237,8 +237,9 @@ Application::MeasurementDataField *make(Row const &r)
 
 QString catalogueToolTip(int id)
 {
-    auto html
-        = [](char const *body) { return QStringLiteral("<html><nobr>") + QString::fromUtf8(body); };
+    auto html = [](char const *body) -> QString {
+        return QStringLiteral("<html><nobr>") + QString::fromUtf8(body);
+    };
     switch (id) {
     case 12:
         return html("Luminance (fL)<br/>English Units</html>");

@@ -52,6 +52,8 @@ void initializePlugin()
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
     plugin.initialize(QStringList(), nullptr);
+    // The meter factories (the KV-900 among them) are registered at launch.
+    plugin.launch();
     // The plug-in's first call of instance() built an application object;
     // every fixture builds its own.
     delete Pexaro::PexaroApplication::instance();
