@@ -72,6 +72,7 @@ inline bool decode(QByteArray const &bytes, Spectrane::ColorProfile &profile)
     if (bytes.isEmpty() || bytes.size() > maximumSize || !Application::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_8);
     QVariant variant;
     stream >> variant;
     if (stream.status() != QDataStream::Ok || variant.type() != QVariant::Map)
@@ -99,6 +100,7 @@ inline QByteArray encode(Spectrane::ColorProfile const &profile)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
     stream << profile;
     return bytes;
 }
