@@ -73,7 +73,9 @@ private slots:
         if (kind == "nokey")
             QSettings().setValue(QStringLiteral("Signing/PublicKeyFile"),
                                  fixture.path("missing.pem"));
-        QString const file = fixture.path("export.csv");
+        QString const file = kind == "untouched"
+            ? QStringLiteral(TEST_BINARY_DIR "/signed-export.csv")
+            : fixture.path("export.csv");
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(bytes);

@@ -223,6 +223,7 @@ private slots:
             return;
         }
         QVERIFY(*property.colorProfile() == srgb());
+        writeFile(QStringLiteral(TEST_BINARY_DIR "/srgb.profiledrop"), bytes);
         QString const text = property.valueText();
         QVERIFY2(text.startsWith(QStringLiteral("<b>sRGB</b><br/><b>x<sub>R</sub></b>: 0.6400 "
                                                 "<b>x<sub>G</sub></b>: 0.3000")),
