@@ -8,6 +8,7 @@
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
+#include <corvane/metermanager.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/tristimulus.h>
@@ -15,6 +16,7 @@
 #include <testregistry.h>
 
 #include <QAction>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -232,6 +234,71 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
         QCOMPARE(names(*workspace.project()), QStringList { "M1" });
         QVERIFY(workspace.field(27)->data(workspace.lastMeasurement(), false).toDouble() > 0.0);
+    }
+
+    // Timed captures without a pause deliver readings from the activity's
+    // thread while the flicker settings change and the workspace is saved:
+    // every reading arrives, each save is a complete archive.
+    void capturesWhileFilterChangesAndSaves()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QVERIFY(fixture.addKV900());
+        Application::MeterManager *meters = fixture.application()->meterManager();
+        meters->setTimerEnabled(true);
+        meters->setDelay(0.0);
+        meters->setRepeat(15);
+        QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+        workspace.capture();
+        QString const file = fixture.path(QStringLiteral("running.pexa"));
+        int round = 0;
+        while (added.count() < 15 && round < 2000) {
+            workspace.setMaximumFlickerSearchFrequency(100.0 + (round % 7));
+            workspace.setOverrideMaximumFlickerSearchFrequency(round % 2 == 0);
+            QString error;
+            QVERIFY2(workspace.save(file, &error), qPrintable(error));
+            QTest::qWait(5);
+            ++round;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 15, 20000);
+        QTRY_COMPARE(workspace.flickerCalculationCount(), 0);
+        QString error;
+        QVERIFY(workspace.save(file, &error));
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        QCOMPARE(opened.project()->count(), 15);
+    }
+
+    // The flicker settings start a run only when they change; only the last
+    // of overlapping runs announces property 5.
+    void flickerRunsAnnounceOnce()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QTRY_COMPARE(workspace.flickerCalculationCount(), 0);
+        QSignalSpy announced(&workspace, &Application::IWorkspaceWidget::propertyChanged);
+        workspace.setMaximumFlickerSearchFrequency(120.0);
+        QCOMPARE(workspace.flickerCalculationCount(), 0);
+        workspace.setMaximumFlickerSearchFrequency(100.0);
+        workspace.setFlickerFilter(workspace.flickerFilter());
+        workspace.setOverrideMaximumFlickerSearchFrequency(true);
+        QCOMPARE(workspace.flickerCalculationCount(), 3);
+        QTRY_COMPARE(workspace.flickerCalculationCount(), 0);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().at(0).toInt(), int(ColorimeterWorkspace::FlickerFilterId));
+    }
+
+    void screenshot()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        workspace.resize(1000, 640);
+        workspace.addReading(Meter::IReadingPtr(new LuminanceReading(120.0)), QString());
+        workspace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+        QVERIFY(
+            workspace.grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/workspace.png")));
     }
 };
 
