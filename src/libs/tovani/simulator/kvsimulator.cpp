@@ -221,12 +221,21 @@ QList<short> KVSimulator::commands() const
 int KVSimulator::count(short code) const
 {
     KV_LOCKED;
-    return m_commands.count(code);
+    return m_commandCounts.value(code);
 }
 void KVSimulator::clearCommands()
 {
     KV_LOCKED;
     m_commands.clear();
+    m_commandCounts.clear();
+}
+
+void KVSimulator::noteCommand(short code)
+{
+    m_commands.append(code);
+    ++m_commandCounts[code];
+    while (m_commands.size() > CommandWindow)
+        m_commands.removeFirst();
 }
 int KVSimulator::setupUploads() const
 {
@@ -351,7 +360,7 @@ int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
         if (pending.size() < 3)
             return 0;
         KV_LOCKED;
-        m_commands.append(-1);
+        noteCommand(-1);
         *action = m_silent ? PeerAction::silent() : PeerAction::raw("1");
         return 3;
     }
@@ -385,7 +394,7 @@ int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
 PeerAction KVSimulator::answer(short code, QByteArray const &payload)
 {
     KV_LOCKED;
-    m_commands.append(code);
+    noteCommand(code);
     if (m_silent)
         return PeerAction::silent();
     auto queued = m_misbehaviour.find(code);
