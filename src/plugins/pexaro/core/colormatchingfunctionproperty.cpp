@@ -169,7 +169,7 @@ void ColorMatchingFunctionProperty::displayProperty(
     if (!function.isEmpty()) {
         QString const elided = QFontMetrics(font()).elidedText(
             function.name(), Qt::ElideMiddle, 200, Qt::TextSingleLine | Qt::TextShowMnemonic);
-        value = QStringLiteral("CMF: <b>%1</b").arg(elided);
+        value = QStringLiteral("CMF: <b>%1</b>").arg(elided);
         m_value->setToolTip(function.name());
     }
     m_value->setText(value);

@@ -106,7 +106,7 @@ QList<Row> catalogue()
         {74, IntegratedRadiometric, 0, nullptr, QStringLiteral("Radiance (watts/sr/m%1)").arg(two), {}, "Radiometry", 1, {}, 0, 0, 0},
         {75, PhotonRadiometric, 0, nullptr, QStringLiteral("Photon Radiance (photons/sr/m%1/sec)").arg(two), {}, "Radiometry", 1, {}, 0, 0, 0},
         {76, IntegratedRadiometric, 1, nullptr, QStringLiteral("Irradiance (watts/m%1)").arg(two), {}, "Radiometry", 1, {}, 0, 0, 0},
-        {77, PhotonRadiometric, 1, nullptr, QStringLiteral("Photon Irradiance (watts/m%1)").arg(two), {}, "Radiometry", 1, {}, 0, 0, 0},
+        {77, PhotonRadiometric, 1, nullptr, QStringLiteral("Photon Irradiance (photons/m%1/sec)").arg(two), {}, "Radiometry", 1, {}, 0, 0, 0},
         {78, IntegratedRadiometric, 2, nullptr, QStringLiteral("Radiant Intensity (watts/sr)"), {}, "Radiometry", 1, {}, 0, 0, 0},
         {79, PhotonRadiometric, 2, nullptr, QStringLiteral("Photon Radiant Intensity (photons/sr/sec)"), {}, "Radiometry", 1, {}, 0, 0, 0},
         {80, IntegratedRadiometric, 3, nullptr, QStringLiteral("Radiant Flux (watts)"), {}, "Radiometry", 1, {}, 0, 0, 0},
@@ -256,18 +256,16 @@ QString catalogueToolTip(int id)
     case 84:
         return html("Radiometric Absorptance = (Source - Sample) / Source x 100%</html>");
     case 22:
-        return html(
-            "Photometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>");
+        return html("Photometric Optical Density = log<sub>10</sub>(Source / Sample)</html>");
     case 85:
-        return html(
-            "Radiometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>");
+        return html("Radiometric Optical Density = log<sub>10</sub>(Source / Sample)</html>");
     case 23:
         return html("Contrast Ratio = Y<sub>L</sub>/Y<sub>D</sub>");
     case 24:
         return html(
             "Raster Modulation = (Y<sub>L</sub> - Y<sub>D</sub>) / Y<sub>L</sub> x 100%</html>");
     case 25:
-        return html("Contrast Ratio = (Y<sub>L</sub> - Y<sub>D</sub>) / (Y<sub>L</sub> + "
+        return html("Depth of Modulation = (Y<sub>L</sub> - Y<sub>D</sub>) / (Y<sub>L</sub> + "
                     "Y<sub>D</sub>) x 100%</html>");
     case 29:
         return html("CIE x = X / (X + Y + Z)</html>");

@@ -1,7 +1,16 @@
 #include "pexarotesting.h"
 
 #include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/absorptancemeasurement.h>
+#include <pexaro/core/contrastmeasurement.h>
+#include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/labmeasurement.h>
+#include <pexaro/core/luvmeasurement.h>
+#include <pexaro/core/opticaldensitymeasurement.h>
 #include <pexaro/core/placeholderviews.h>
+#include <pexaro/core/reflectancemeasurement.h>
+#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/transmittancemeasurement.h>
 #include <pexaro/core/zipdataserializer.h>
 
 #include <colorimeter/readings.h>
@@ -16,9 +25,11 @@
 
 #include <testregistry.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +81,14 @@ bool captureReadings(PexaroTesting::Fixture &fixture, ColorimeterWorkspace &work
             return false;
     }
     return true;
+}
+
+QStringList names(Application::MeasurementProject const &project)
+{
+    QStringList list;
+    for (Application::IMeasurementPtr const &m : project.measurements())
+        list << m->name();
+    return list;
 }
 
 void compareColumns(ColorimeterWorkspace const &saved, ColorimeterWorkspace const &opened)
@@ -175,6 +194,56 @@ private slots:
         compareColumns(workspace, reopened);
     }
 
+    // One measurement of each of the nine kinds, four reading properties, a
+    // profile and a function: every column reads the same after reopening.
+    void nineKindsRoundTrip()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        auto s = [](double v) {
+            return Meter::IReadingPtr(
+                new Colorimeter::SpectralReading(Spectrane::Spectrum(380.0, 780.0, 5.0, v),
+                                                 QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5))));
+        };
+        QList<Meter::IReadingPtr> grey;
+        for (int i = 0; i < 9; ++i)
+            grey << s(0.01 + std::pow(i / 8.0, 2.2));
+        Meter::IReadingPtr const shared = s(0.8);
+        QList<Application::IMeasurementPtr> const kinds {
+            Application::IMeasurementPtr(new StandardMeasurement(shared)),
+            Application::IMeasurementPtr(new TransmittanceMeasurement(s(1.0), s(0.5))),
+            Application::IMeasurementPtr(new ReflectanceMeasurement(s(1.0), s(0.4), s(0.9))),
+            Application::IMeasurementPtr(new OpticalDensityMeasurement(s(1.0), s(0.1))),
+            Application::IMeasurementPtr(new AbsorptanceMeasurement(s(1.0), s(0.75))),
+            Application::IMeasurementPtr(new ContrastMeasurement(s(0.01), s(1.0))),
+            Application::IMeasurementPtr(new GammaMeasurement(grey)),
+            Application::IMeasurementPtr(new LabMeasurement(s(0.9), s(0.3))),
+            Application::IMeasurementPtr(new LuvMeasurement(s(0.9), s(0.35)))
+        };
+        workspace.addMeasurements(kinds);
+        workspace.setDominantWavelengthReference(shared);
+        workspace.setLabSample2(s(0.2));
+        workspace.setLuvSample2(s(0.25));
+        workspace.setCRIReference(s(0.7));
+        workspace.setRGBColorProfile(Spectrane::ColorProfilePtr::create(
+            QStringLiteral("P"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290));
+        workspace.setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr::create(
+            QStringLiteral("flat"), flat(0.5), flat(1.0), flat(0.25)));
+        QString const file = fixture.path("kinds.pexa");
+        QString error;
+        QVERIFY2(workspace.save(file, &error), qPrintable(error));
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        compareColumns(workspace, opened);
+        Application::IMeasurementList const back = opened.project()->measurements();
+        QCOMPARE(back.size(), 9);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(QByteArray(back.at(i)->metaObject()->className()),
+                     QByteArray(kinds.at(i)->metaObject()->className()));
+        QCOMPARE(opened.dominantWavelengthReference(), readingOf(back.first()));
+        QVERIFY(opened.LabSample2() && opened.LuvSample2() && opened.CRIReference());
+    }
+
     void emptyWorkspaceLeavesOthersProfileAndFunction()
     {
         PexaroTesting::Fixture fixture;
@@ -276,6 +345,61 @@ private slots:
             QCOMPARE(workspace.project()->count(), 1);
             QCOMPARE(workspace.project()->measurements().first()->name(), QStringLiteral("Kept"));
         }
+    }
+
+    // Import: readings archives append, spectral files add one named
+    // reading, a failed import leaves the modified flag alone, and the
+    // dialog starts in the folder of the archive last used.
+    void importAppendsAndKeepsTheFlag()
+    {
+        PexaroTesting::Fixture fixture;
+        QString const archive = fixture.path("readings.pexa");
+        {
+            ColorimeterWorkspace source(fixture.application());
+            source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                  7.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                              QStringLiteral("Imported"));
+            QString error;
+            QVERIFY(source.save(archive, &error));
+        }
+        QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"), archive);
+        QByteArray spectrum("380\n780\n5\n");
+        for (int w = 380; w <= 780; w += 5)
+            spectrum += QByteArray::number(0.5 + w / 1000.0) + "\n";
+        QString const spectral = fixture.path("lamp.d65.csv");
+        QFile out(spectral);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(spectrum);
+        out.close();
+        QString const broken = fixture.path("broken.csv");
+        QFile bad(broken);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not,a,spectrum\n");
+        bad.close();
+
+        ColorimeterWorkspace workspace(fixture.application());
+        workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                 3.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                             QStringLiteral("Own"));
+        workspace.setModified(false);
+        QString const readings = QStringLiteral("Readings (*.pexa)");
+        QString const spectra = QStringLiteral("Spectral Text Files (*.csv *.txt)");
+        fixture.dialogs().fileAnswers << qMakePair(archive, readings)
+                                      << qMakePair(spectral, spectra) << qMakePair(broken, spectra);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(fixture.dialogs().fileDialogs.first().dir, fixture.folder());
+        QCOMPARE(fixture.dialogs().fileDialogs.first().filter, readings + ";; " + spectra);
+        QCOMPARE(names(*workspace.project()), QStringList({ "Own", "Imported" }));
+        QVERIFY(workspace.isModified());
+        workspace.setModified(false);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(workspace.project()->count(), 3);
+        QVERIFY(names(*workspace.project()).contains(QStringLiteral("lamp")));
+        workspace.setModified(true);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(workspace.project()->count(), 3);
+        QVERIFY(workspace.isModified());
+        QVERIFY(!workspace.isLoading());
     }
 
     // A save that cannot be completed reports it, leaves the archive that

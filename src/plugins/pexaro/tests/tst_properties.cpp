@@ -278,7 +278,7 @@ private slots:
         QVERIFY(property.loadCMFFromFile(good));
         QCOMPARE(changed.count(), 1);
         QVERIFY(property.valueText().startsWith(QStringLiteral("CMF: <b>")));
-        QVERIFY(property.valueText().endsWith(QStringLiteral("</b")));
+        QVERIFY(property.valueText().endsWith(QStringLiteral("</b>")));
         QVERIFY(property.valueText().contains(QChar(0x2026)));
         QCOMPARE(property.valueToolTip(),
                  QStringLiteral("A very long name of a colour matching "

@@ -110,10 +110,15 @@ private slots:
         QCOMPARE(workspace.field(35)->tooltipText(), QStringLiteral("CCT"));
         QCOMPARE(workspace.field(11)->tooltipText(),
                  workspace.field(11)->name() + QStringLiteral("<br/>Metric Units"));
-        QCOMPARE(workspace.field(25)->tooltipText(),
-                 QStringLiteral("<html><nobr>Contrast Ratio = (Y<sub>L</sub> - Y<sub>D</sub>) / "
-                                "(Y<sub>L</sub> + Y<sub>D</sub>) x 100%</html>"));
-        QCOMPARE(workspace.field(77)->name(), QString::fromUtf8("Photon Irradiance (watts/m²)"));
+        QCOMPARE(
+            workspace.field(25)->tooltipText(),
+            QStringLiteral("<html><nobr>Depth of Modulation = (Y<sub>L</sub> - Y<sub>D</sub>) / "
+                           "(Y<sub>L</sub> + Y<sub>D</sub>) x 100%</html>"));
+        QCOMPARE(workspace.field(77)->name(),
+                 QString::fromUtf8("Photon Irradiance (photons/m²/sec)"));
+        QCOMPARE(workspace.field(22)->tooltipText(),
+                 QStringLiteral("<html><nobr>Photometric Optical Density = "
+                                "log<sub>10</sub>(Source / Sample)</html>"));
         QCOMPARE(workspace.field(72)->name(), QString::fromUtf8("Temperature (°C)"));
         QCOMPARE(workspace.field(53)->name(), QString::fromUtf8("ΔE*ab"));
         QCOMPARE(workspace.field(70)->headerText(), QString::fromUtf8("γ(Y)"));
