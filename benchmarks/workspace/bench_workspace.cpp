@@ -27,6 +27,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace Bench;
+
 namespace {
 
 QByteArray entry(QString const &archive, QString const &name)
