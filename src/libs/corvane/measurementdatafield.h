@@ -81,6 +81,8 @@ public:
     QString name() const { return m_name; }
     QString headerText() const { return m_headerText; }
     QString tooltipText() const { return m_tooltipText; }
+    // A field with a tool tip of its own replaces the title it started with.
+    void setTooltipText(QString const &text) { m_tooltipText = text; }
     QString group() const { return m_group; }
     double factor() const { return m_factor; }
     QString format() const { return m_format; }

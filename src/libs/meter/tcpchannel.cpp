@@ -13,7 +13,43 @@ namespace Meter {
 
 namespace {
 constexpr int ProbeWait = 500;
+
+// A channel text may name the port after the address, "127.0.0.1:5000" or
+// "[::1]:5000"; without a port, or with one that is no port number, the
+// whole text is the address and `port` stays as it was.
+QString splitAddress(QString const &text, quint16 *port)
+{
+    int const colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return text;
+    QString host = text.left(colon);
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    else if (host.contains(QLatin1Char(':')))
+        return text; // an IPv6 address without brackets
+    QStringRef const digits = text.midRef(colon + 1);
+    bool ok = false;
+    uint const value = digits.toUInt(&ok);
+    if (!ok || digits.isEmpty() || value == 0 || value > 65535 || digits.contains(QLatin1Char('+'))
+        || digits.contains(QLatin1Char(' ')))
+        return text;
+    *port = quint16(value);
+    return host;
 }
+
+QHostAddress hostOf(QString const &text)
+{
+    quint16 port = MeterTcpPort;
+    return QHostAddress(splitAddress(text, &port));
+}
+
+quint16 portOf(QString const &text)
+{
+    quint16 port = MeterTcpPort;
+    splitAddress(text, &port);
+    return port;
+}
+} // namespace
 
 TcpChannel::TcpChannel(const QHostAddress &address, QObject *parent)
     : TcpChannel(address, MeterTcpPort, parent)
@@ -28,8 +64,10 @@ TcpChannel::TcpChannel(const QHostAddress &address, quint16 port, QObject *paren
 
 TcpChannel::TcpChannel(const QString &address, QObject *parent)
     : IChannel(parent)
-    , d(new Internal::TcpChannelPrivate(QHostAddress(address), MeterTcpPort))
-{ }
+    , d(new Internal::TcpChannelPrivate(hostOf(address), portOf(address)))
+{
+    connectWorker();
+}
 
 TcpChannel::~TcpChannel()
 {
@@ -49,7 +87,15 @@ void TcpChannel::connectWorker()
 
 QString TcpChannel::channelName() const
 {
-    return d->address().toString();
+    // The port is part of the name when it is not the meters' own, so that
+    // the name, typed or remembered, reaches the same meter again.
+    QHostAddress const address = d->address();
+    if (d->port() == MeterTcpPort)
+        return address.toString();
+    QString const host = address.protocol() == QAbstractSocket::IPv6Protocol
+        ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+        : address.toString();
+    return host + QLatin1Char(':') + QString::number(d->port());
 }
 
 QString TcpChannel::identifier() const
@@ -135,7 +181,9 @@ IChannel::ChannelPtr TcpChannel::create(const QString &address, quint16 port)
 {
     if (address.isEmpty())
         return ChannelPtr();
-    return ChannelPtr(new TcpChannel(QHostAddress(address), port, nullptr));
+    quint16 chosen = port;
+    QHostAddress const host(splitAddress(address, &chosen));
+    return ChannelPtr(new TcpChannel(host, chosen, nullptr));
 }
 
 QSharedPointer<IChannelScanner> TcpChannel::scanner()

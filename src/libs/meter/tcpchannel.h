@@ -20,6 +20,8 @@ class TcpChannel : public IChannel
 
 public:
     TcpChannel(const QHostAddress &address, QObject *parent = nullptr);
+    // The text may end in ":port" ("127.0.0.1:5000", "[::1]:5000"); without
+    // it the channel reaches the meters' port.
     TcpChannel(const QString &address, QObject *parent = nullptr);
     // A channel to another port than the meters' own.
     TcpChannel(const QHostAddress &address, quint16 port, QObject *parent = nullptr);
@@ -41,6 +43,9 @@ public:
 
     quint16 port() const;
 
+    // Null for an empty text. A text ending in ":port" names the port, which
+    // then takes the place of `port`; the channel's name keeps a port that is
+    // not the meters' own.
     static ChannelPtr create(const QString &address, quint16 port = MeterTcpPort);
     static QSharedPointer<Meter::IChannelScanner> scanner();
     // Blocking probe of every /24 prefix of the machine's addresses.

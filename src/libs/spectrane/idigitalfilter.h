@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -29,3 +30,5 @@ public:
 };
 
 } // namespace Spectrane
+
+Q_DECLARE_METATYPE(Spectrane::DigitalFilterPtr)

@@ -225,7 +225,10 @@ private slots:
         QVERIFY(scanner->isRunning() || recorder.states == 0);
         QTRY_COMPARE(recorder.states, 2); // started, then finished by itself
         QVERIFY(!scanner->isRunning());
-        QCOMPARE(recorder.names(), QStringList({ "127.0.0.3", "127.0.0.5", "127.0.0.8" }));
+        // The probed port is not the meters' own, so the names carry it.
+        QString const port = QStringLiteral(":%1").arg(m_port);
+        QCOMPARE(recorder.names(),
+                 QStringList({ "127.0.0.3" + port, "127.0.0.5" + port, "127.0.0.8" + port }));
         QCOMPARE(scanner->availableChannels().size(), 3);
         for (const auto &peer : m_peers)
             QTRY_COMPARE(peer->connections(), 1); // the peer takes connections in its own time
@@ -295,7 +298,8 @@ private slots:
         scanner->start(QString());
         QTRY_COMPARE(recorder.states, 4);
         QCOMPARE(scanner->availableChannels().size(), 1);
-        QCOMPARE(scanner->availableChannels().first()->channelName(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(scanner->availableChannels().first()->channelName(),
+                 QStringLiteral("127.0.0.2:%1").arg(m_port));
     }
 
     void scanWithNothingToProbeEndsAtOnce()

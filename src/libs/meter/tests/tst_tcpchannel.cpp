@@ -66,7 +66,71 @@ private slots:
         TcpChannel byText(QStringLiteral("10.1.2.3"));
         QCOMPARE(byText.channelName(), QStringLiteral("10.1.2.3"));
         QCOMPARE(byText.port(), quint16(51201));
+        // A text may name the port; the name keeps it when it is not 51201.
+        TcpChannel withPort(QStringLiteral("10.1.2.3:5000"));
+        QCOMPARE(withPort.channelName(), QStringLiteral("10.1.2.3:5000"));
+        QCOMPARE(withPort.port(), quint16(5000));
         // Never opened, never used: destroying it starts no thread.
+    }
+
+    void addressTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("address");
+        QTest::newRow("address") << "192.0.2.17"
+                                 << "192.0.2.17" << 51201 << true;
+        QTest::newRow("with port") << "192.0.2.17:5000"
+                                   << "192.0.2.17:5000" << 5000 << true;
+        QTest::newRow("meters' port") << "192.0.2.17:51201"
+                                      << "192.0.2.17" << 51201 << true;
+        QTest::newRow("IPv6") << "::1"
+                              << "::1" << 51201 << true;
+        QTest::newRow("IPv6 with port") << "[::1]:5000"
+                                        << "[::1]:5000" << 5000 << true;
+        // Not a port: the whole text is taken as the address, which is none.
+        QTest::newRow("port 0") << "192.0.2.17:0"
+                                << "" << 51201 << false;
+        QTest::newRow("port too large") << "192.0.2.17:70000"
+                                        << "" << 51201 << false;
+        QTest::newRow("letters") << "192.0.2.17:http"
+                                 << "" << 51201 << false;
+        QTest::newRow("no address") << "meter.example"
+                                    << "" << 51201 << false;
+    }
+
+    void addressTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QFETCH(int, port);
+        QFETCH(bool, address);
+        const auto created = TcpChannel::create(text);
+        QVERIFY(created);
+        auto *channel = qobject_cast<TcpChannel *>(created.data());
+        QCOMPARE(channel->channelName(), name);
+        QCOMPARE(int(channel->port()), port);
+        TcpChannel constructed(text);
+        QCOMPARE(constructed.channelName(), name);
+        QCOMPARE(int(constructed.port()), port);
+        if (!address) {
+            QVERIFY(!channel->open());
+            QVERIFY(!channel->lastError().isEmpty());
+        }
+    }
+
+    void aTextWithThePortReachesTheMeter()
+    {
+        const QString text = QStringLiteral("127.0.0.1:%1").arg(m_peer->port());
+        const auto channel = TcpChannel::create(text);
+        QCOMPARE(channel->channelName(), text);
+        QVERIFY(channel->open());
+        QTRY_COMPARE(m_peer->connections(), 1);
+        // The name reaches the same meter again.
+        TcpChannel again(channel->channelName());
+        QVERIFY(again.open());
+        QTRY_COMPARE(m_peer->connections(), 2);
     }
 
     void openRefused()
@@ -336,7 +400,8 @@ private slots:
         QStringList names;
         for (const auto &channel : channels)
             names << channel->channelName();
-        QCOMPARE(names, QStringList({ "127.0.0.1", "127.0.0.4" }));
+        QString const port = QStringLiteral(":%1").arg(m_peer->port());
+        QCOMPARE(names, QStringList({ "127.0.0.1" + port, "127.0.0.4" + port }));
         QCOMPARE(second.connections(), 1);
         QVERIFY(channels.at(1)->open());
         QTRY_COMPARE(second.connections(), 2);

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <corvane/iworkspacewidget.h>
+#include <corvane/measurement.h>
+
+#include <meter/ireading.h>
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorprofile.h>
+#include <spectrane/idigitalfilter.h>
+
+#include <QHash>
+#include <QList>
+
+#include <memory>
+
+class PropertyWidget;
+
+namespace Application {
+class HierarchicalMeasurementsModel;
+class MeasurementDataField;
+class MeasurementProject;
+} // namespace Application
+
+namespace Pexaro {
+
+class ColorimeterWorkspacePrivate;
+class IWorkspaceInspector;
+
+// The measurement workspace of the main program, beside the sidebar: it
+// owns the project of the running program and its item model, the
+// catalogue of data fields, the ten views (from the table of creators,
+// workspacecomponents.h), the inspector with the property widgets, and the
+// seven workspace properties. Captures hand it readings and measurements;
+// it saves and opens workspace archives (".pexa"), imports readings and
+// spectra, hands exports to the shown view and verifies signed exports.
+//
+// Readings and measurements may arrive on a capture activity's thread; they
+// are brought to the main thread before the project, the last measurement,
+// the Data view's settings or the fields' visibility are touched, so
+// everything else of the workspace belongs to the main thread. Flicker
+// recalculations run on the global thread pool and are awaited when the
+// workspace goes.
+class ColorimeterWorkspace : public Application::IWorkspaceWidget
+{
+    Q_OBJECT
+
+public:
+    // Property ids.
+    enum Property {
+        DominantWavelengthReferenceId = 0,
+        RGBColorProfileId = 1,
+        LabSample2Id = 2,
+        LuvSample2Id = 3,
+        CRIReferenceId = 4,
+        FlickerFilterId = 5,
+        ColorMatchingFunctionId = 6
+    };
+
+    // Builds the workspace; the main window calls it after it registered
+    // its commands with the action manager.
+    explicit ColorimeterWorkspace(Application::IApplication *application,
+                                  QWidget *parent = nullptr);
+    ~ColorimeterWorkspace() override;
+
+    // Application::IWorkspace
+    QByteArray identifier() const override;
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+    QByteArray saveState() const override;
+    bool restoreState(QByteArray const &state) override;
+    void reset() override;
+    // Reads the archive into the workspace; `modified` is the modified flag
+    // afterwards. False, with the reason in `errorString`, when the archive
+    // or one of its entries could not be used; an unreadable archive or a
+    // damaged entry changes nothing.
+    bool open(QString const &fileName, QString *errorString, bool modified) override;
+    // Writes the archive. False, with the reason in `errorString`, when it
+    // could not be written; the file that was there then stays as it was
+    // and the workspace stays modified.
+    bool save(QString const &fileName, QString *errorString) override;
+    void close() override;
+    bool canCapture() const override;
+    void addReading(Meter::IReadingPtr reading, QString const &name) override;
+    void addReadings(QList<Meter::IReadingPtr> readings) override;
+    void addMeasurement(Application::IMeasurementPtr measurement) override;
+    void addMeasurements(QList<Application::IMeasurementPtr> measurements) override;
+    void onDisplayNameChanged() override;
+    void onPropertyChanged(int id, QVariant const &value) override;
+
+    // The workspace properties (ids 0 to 6).
+    Meter::IReadingPtr dominantWavelengthReference() const;
+    void setDominantWavelengthReference(Meter::IReadingPtr reading);
+    Spectrane::ColorProfilePtr RGBColorProfile() const;
+    void setRGBColorProfile(Spectrane::ColorProfilePtr profile);
+    Meter::IReadingPtr LabSample2() const;
+    void setLabSample2(Meter::IReadingPtr reading);
+    Meter::IReadingPtr LuvSample2() const;
+    void setLuvSample2(Meter::IReadingPtr reading);
+    Meter::IReadingPtr CRIReference() const;
+    void setCRIReference(Meter::IReadingPtr reading);
+    Spectrane::DigitalFilterPtr flickerFilter() const;
+    void setFlickerFilter(Spectrane::DigitalFilterPtr filter);
+    Spectrane::ColorMatchingFunctionPtr colorMatchingFunction() const;
+    void setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr function);
+    bool overrideMximumFlickerSearchFrequency() const;
+    void setOverrideMaximumFlickerSearchFrequency(bool enabled);
+    double maximumFlickerSearchFrequency() const;
+    void setMaximumFlickerSearchFrequency(double frequency);
+
+    // Makes visible the fields set to show automatically that have data for
+    // the measurement; true when one was made visible.
+    bool autoShowFields(Application::IMeasurementPtr measurement);
+
+    QSharedPointer<Application::MeasurementProject> project() const;
+    Application::HierarchicalMeasurementsModel *model() const;
+    // The catalogue: every field by id, and the 93 columns in order.
+    QSharedPointer<Application::MeasurementDataField> field(int id) const;
+    QList<QSharedPointer<Application::MeasurementDataField>> fields() const;
+    // The measurement most recently added by addMeasurement().
+    Application::IMeasurementPtr lastMeasurement() const;
+    IWorkspaceInspector *inspector() const;
+    PropertyWidget *propertyWidget(int id) const;
+    // The page of the view area shown now.
+    int currentViewIndex() const;
+    // Flicker recalculations started and not yet cleaned up.
+    int flickerCalculationCount() const;
+
+    // Starts one flicker recalculation on the global thread pool.
+    void startFlickerFilterCalculations();
+    // The body of a recalculation: updateTemporalCache() with the settings
+    // the run was started with.
+    bool doFlickerFilterCalculations();
+
+public slots:
+    void capture() override;
+    bool fileExport() override;
+    bool fileImport() override;
+    void switchView(int index);
+    void currentViewChanged(int index);
+    void toggleInspector();
+    void toggleSidebar();
+    void showMeterSelection();
+    void showReferenceSelection();
+    void showColorProfileSelection();
+    void updateDataLoggingStatus(bool enabled);
+    void openMetersChanged();
+    void addManualMeasurement(int index);
+    void propertyWidgetChanged();
+    void onFlickerFilterChanged(Spectrane::DigitalFilterPtr filter);
+    void onMaximumFlickerSearchFrequencyChanged(bool enabled, qreal searchFrequency);
+    void cleanupFlickerFilterCalculations();
+    void doFlickerPropertyChanged();
+    // Drops the temporal caches of every measurement; false when a newer
+    // run stopped this one.
+    bool updateTemporalCache();
+    void updateCache(int cacheId);
+    void updateTemporalCache(Application::IMeasurementPtr measurement);
+    void updateTemporalCache(Application::MeasurementPtr measurement);
+    bool loadSpectrumFromFile(QString const &fileName);
+    bool loadCMFFromFile(QString const &fileName);
+    void authenticateExportFile();
+
+protected:
+    void updateInspectorAction(bool visible);
+    void restoreSettings();
+    void createFields();
+    void createViews();
+    void createProperties();
+
+private:
+    void insertMeasurement(Application::IMeasurementPtr measurement);
+    void applyFlickerSettings();
+
+    std::unique_ptr<ColorimeterWorkspacePrivate> d;
+};
+
+} // namespace Pexaro

@@ -1,0 +1,551 @@
+// The measurement workspace: construction, tool bars, views and their
+// switching, inspector and sidebar toggles, selection pop-ups, view state,
+// reset and close. Properties, additions, flicker recalculation, archive,
+// import and export authentication live in the workspace*.cpp files.
+
+#include "../colorimeterworkspace.h"
+
+#include "../pexaroapplication.h"
+#include "../workspacecomponents.h"
+#include "../workspaceviews.h"
+#include "colorimeterworkspaceprivate.h"
+#include "propertywidget.h"
+#include "viewtable.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/iview.h>
+#include <corvane/iviewwidget.h>
+#include <corvane/loggingmanager.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+#include <corvane/metermanager.h>
+
+#include <utils/popupwidget.h>
+#include <utils/skinnysplitter.h>
+#include <utils/toolbarspacer.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDataStream>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QStackedLayout>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Pexaro {
+
+namespace {
+
+QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8;
+
+QString const splitLeftIcon = QStringLiteral(":/pexaro/images/split_left_dark_12x12.png");
+QString const splitRightIcon = QStringLiteral(":/pexaro/images/split_right_dark_12x12.png");
+
+QSettings *settingsOf(Application::IApplication *application)
+{
+    if (application)
+        if (QSettings *settings = application->settings(QSettings::UserScope))
+            return settings;
+    static QSettings fallback;
+    return &fallback;
+}
+
+} // namespace
+
+ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *application, QWidget *parent)
+    : Application::IWorkspaceWidget(application, parent)
+    , d(new ColorimeterWorkspacePrivate)
+{
+    // 1. Data, managers.
+    d->project.reset(new Application::MeasurementProject);
+    if (application) {
+        d->meterManager = application->meterManager();
+        d->activityManager = application->activityManager();
+        d->loggingManager = application->loggingManager();
+    }
+
+    // 2. Style.
+    setStyleSheet(QStringLiteral(
+        "QToolBar#ViewTools, QToolBar#ViewStatus { border-top: 1px solid darkgray; } "
+        "#MeasurementTools{ border-bottom: 1px solid darkgray; } "
+        "QLabel#CompanyLogo { border-top: 1px solid darkgray; }"));
+
+    // 3. Splitter and tool bars.
+    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    d->viewToolBar = new QToolBar(tr("Views"), this);
+    d->viewToolBar->setObjectName(QStringLiteral("ViewTools"));
+    d->viewToolBar->layout()->setSpacing(10);
+    d->viewToolBar->layout()->setContentsMargins(10, 10, 10, 10);
+    d->viewToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    d->viewToolBar->setFixedHeight(72);
+    d->statusToolBar = new QToolBar(tr("Status"), this);
+    d->statusToolBar->setObjectName(QStringLiteral("ViewStatus"));
+    d->statusToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    d->statusToolBar->setIconSize(QSize(12, 12));
+    d->statusToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    d->statusToolBar->setFixedHeight(24);
+    d->measurementToolBar = new QToolBar(this);
+    d->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
+    d->measurementToolBar->setFixedHeight(24);
+
+    // 4. Central widget.
+    d->centralWidget = new QWidget;
+    auto *central = new QVBoxLayout(d->centralWidget);
+    central->setContentsMargins(0, 0, 0, 0);
+    central->setSpacing(0);
+    central->addWidget(d->measurementToolBar);
+    d->stackedLayout = new QStackedLayout;
+    d->stackedLayout->setContentsMargins(0, 0, 0, 0);
+    d->stackedLayout->setSpacing(0);
+    central->addLayout(d->stackedLayout);
+    auto *viewRow = new QHBoxLayout;
+    viewRow->setContentsMargins(0, 0, 0, 0);
+    viewRow->setSpacing(0);
+    viewRow->addWidget(d->viewToolBar);
+    central->addLayout(viewRow);
+    central->addWidget(d->statusToolBar);
+
+    // 5. Inspector.
+    d->inspector = workspaceComponents().inspector ? workspaceComponents().inspector() : nullptr;
+    if (d->inspector && d->inspector->dataLogger())
+        d->inspector->setDataLoggerApplication(application);
+    d->splitter->addWidget(d->centralWidget);
+    if (d->inspector)
+        d->splitter->addWidget(d->inspector->widget());
+
+    // 6. Model.
+    d->model = new Application::HierarchicalMeasurementsModel(d->project, this);
+    if (application && application->measurementManager())
+        d->model->setColorMap(application->measurementManager()->colorMap());
+
+    // 7. Catalogue, views, properties.
+    createFields();
+    createViews();
+    createProperties();
+
+    // 8. Layout.
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->splitter);
+
+    // 9. Commands.
+    Application::ActionManager *actions = application ? application->actionManager() : nullptr;
+    auto command = [actions](char const *id) -> QAction * {
+        return actions ? actions->action(QByteArray(id)) : nullptr;
+    };
+    d->sideBarAction = command("Varnelle.Window.SideBar");
+    if (d->sideBarAction) {
+        d->sideBarAction->setIcon(QIcon(splitLeftIcon));
+        connect(d->sideBarAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleSidebar);
+    }
+    d->activityAction = command("Varnelle.View.ActivityLog");
+    d->metersAction = command("Varnelle.View.MetersSelector");
+    if (d->metersAction)
+        connect(d->metersAction, &QAction::triggered, this,
+                &ColorimeterWorkspace::showMeterSelection);
+    d->referencesAction = command("Varnelle.View.ReferenceSelector");
+    if (d->referencesAction)
+        connect(d->referencesAction, &QAction::triggered, this,
+                &ColorimeterWorkspace::showReferenceSelection);
+    d->colorProfilesAction = command("Varnelle.View.ColorProfileSelector");
+    if (d->colorProfilesAction)
+        connect(d->colorProfilesAction, &QAction::triggered, this,
+                &ColorimeterWorkspace::showColorProfileSelection);
+    if (QAction *authenticate = command("Varnelle.Tools.AuthenticateFile"))
+        connect(authenticate, &QAction::triggered, this,
+                &ColorimeterWorkspace::authenticateExportFile);
+    connect(d->stackedLayout, &QStackedLayout::currentChanged, this,
+            &ColorimeterWorkspace::currentViewChanged);
+    if (d->inspector)
+        d->inspector->widget()->hide();
+    d->inspectorAction
+        = new QAction(QIcon(splitLeftIcon), QStringLiteral("Toggle inspector"), this);
+    connect(d->inspectorAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
+    d->readAction = command("Varnelle.Meter.Read");
+    if (QAction *inspector = command("Varnelle.Window.Inspector"))
+        connect(inspector, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
+    d->exportAction = command("Varnelle.File.Export");
+    if (d->exportAction)
+        connect(d->exportAction, &QAction::triggered, this, &ColorimeterWorkspace::fileExport);
+    d->importAction = command("Varnelle.File.Import");
+    if (d->importAction)
+        connect(d->importAction, &QAction::triggered, this, &ColorimeterWorkspace::fileImport);
+    d->dataLogAction = command("Varnelle.File.DataLog");
+    if (d->dataLogAction) {
+        if (d->loggingManager)
+            connect(d->dataLogAction, &QAction::triggered, d->loggingManager,
+                    &Application::LoggingManager::toggleDataLogging);
+        else
+            d->dataLogAction->setVisible(false);
+    }
+
+    // 10. Data logging.
+    if (d->loggingManager) {
+        updateDataLoggingStatus(d->loggingManager->isDataLoggingEnabled());
+        connect(d->loggingManager, &Application::LoggingManager::dataLoggingEnableChanged, this,
+                &ColorimeterWorkspace::updateDataLoggingStatus);
+        connect(this, &Application::IWorkspaceWidget::measurementAdded, d->loggingManager,
+                &Application::LoggingManager::logMeasurement);
+    }
+
+    // 11. Open meters.
+    if (d->meterManager)
+        connect(d->meterManager, &Application::MeterManager::openedMetersChanged, this,
+                &ColorimeterWorkspace::openMetersChanged);
+
+    // 12. Status tool bar.
+    if (d->sideBarAction)
+        d->statusToolBar->addAction(d->sideBarAction);
+    if (d->sideBarAction && d->sideBarAction->data() == QVariant(false)) {
+        if (d->metersAction)
+            d->statusToolBar->addAction(d->metersAction);
+        if (d->activityAction)
+            d->statusToolBar->addAction(d->activityAction);
+    }
+    d->statusSpacer = new Utils::ToolBarSpacer(d->statusToolBar);
+    d->statusSpacerAction = d->statusToolBar->addWidget(d->statusSpacer);
+    d->statusToolBar->addAction(d->inspectorAction);
+
+    // 13. Measurement tool bar: the manual-entry menu and the "CUSTOM CMF"
+    // indicator.
+    d->addButton = new QToolButton(d->measurementToolBar);
+    d->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_blue_ex_16x10.png")));
+    d->addButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    d->addButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    d->addButton->setPopupMode(QToolButton::InstantPopup);
+    auto *addMenu = new QMenu(d->addButton);
+    d->addTristimulusAction = addMenu->addAction(tr("Add Tristimulus"));
+    connect(d->addTristimulusAction, &QAction::triggered, this,
+            [this]() { addManualMeasurement(0); });
+    d->addButton->setMenu(addMenu);
+    d->measurementToolBar->addWidget(d->addButton);
+    d->measurementToolBar->addWidget(new Utils::ToolBarSpacer(d->measurementToolBar));
+    d->customCmfWidget = new QWidget(d->measurementToolBar);
+    d->customCmfWidget->setObjectName(QStringLiteral("CustomCMF"));
+    auto *cmfLayout = new QHBoxLayout(d->customCmfWidget);
+    cmfLayout->setContentsMargins(0, 0, 0, 0);
+    auto *cmfIcon = new QLabel(d->customCmfWidget);
+    cmfIcon->setPixmap(QIcon(QStringLiteral(":/pexaro/images/cmf_12x12.png")).pixmap(12, 12));
+    auto *cmfLabel = new QLabel(QStringLiteral("CUSTOM CMF"), d->customCmfWidget);
+    QFont cmfFont = cmfLabel->font();
+    cmfFont.setPixelSize(10);
+    cmfFont.setWeight(75);
+    cmfLabel->setFont(cmfFont);
+    cmfLayout->addWidget(cmfIcon);
+    cmfLayout->addWidget(cmfLabel);
+    d->customCmfAction = d->measurementToolBar->addWidget(d->customCmfWidget);
+    d->customCmfAction->setVisible(false);
+
+    // 14. Export follows the shown view; stored settings.
+    if (d->exportAction) {
+        auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->currentWidget());
+        d->exportAction->setEnabled(view && view->canExportData());
+    }
+    restoreSettings();
+    openMetersChanged();
+}
+
+ColorimeterWorkspace::~ColorimeterWorkspace()
+{
+    // Recalculations still on the pool must not outlive the workspace.
+    d->flickerRun.store(false);
+    for (QFutureWatcher<bool> *watcher : qAsConst(d->flickerWatchers)) {
+        watcher->disconnect(this);
+        watcher->waitForFinished();
+        delete watcher;
+    }
+    d->flickerWatchers.clear();
+}
+
+QByteArray ColorimeterWorkspace::identifier() const
+{
+    return QByteArrayLiteral("Colorimeter.Workspace");
+}
+
+void ColorimeterWorkspace::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const
+{ }
+
+void ColorimeterWorkspace::deserialize(QMap<QString, QVariant> const &,
+                                       Core::ISerializationContext *)
+{ }
+
+void ColorimeterWorkspace::createViews()
+{
+    d->viewActionGroup = new QActionGroup(this);
+    d->viewActionGroup->setExclusive(true);
+    WorkspaceComponents const &components = workspaceComponents();
+    for (int index = 0; index < WorkspaceComponents::ViewCount; ++index) {
+        Internal::ViewInfo const info = Internal::viewInfo(index);
+        Application::IViewWidget *view
+            = components.views[index] ? components.views[index](this) : nullptr;
+        if (!view)
+            continue;
+        view->setName(info.name);
+        if (auto *shown = dynamic_cast<IWorkspaceView *>(view))
+            shown->setModel(d->model);
+        view->setObjectName(info.objectName);
+        view->setWindowTitle(info.title);
+
+        if (auto *flicker = dynamic_cast<IFlickerSettingsView *>(view)) {
+            setFlickerFilter(flicker->flickerFilter());
+            if (flicker->overrideMaximumFlickerSearchFrequency()
+                != d->overrideMaximumFlickerSearchFrequency)
+                setOverrideMaximumFlickerSearchFrequency(
+                    flicker->overrideMaximumFlickerSearchFrequency());
+            if (flicker->maximumFlickerSearchFrequency() != d->maximumFlickerSearchFrequency)
+                setMaximumFlickerSearchFrequency(flicker->maximumFlickerSearchFrequency());
+            connect(view, SIGNAL(filterChanged(Spectrane::DigitalFilterPtr)), this,
+                    SLOT(onFlickerFilterChanged(Spectrane::DigitalFilterPtr)));
+            connect(view, SIGNAL(maximumFlickerSearchFrequencyChanged(bool, qreal)), this,
+                    SLOT(onMaximumFlickerSearchFrequencyChanged(bool, qreal)));
+            if (auto *trend = dynamic_cast<IFlickerFilterView *>(
+                    dynamic_cast<QWidget *>(IWorkspace::view(Internal::viewInfo(3).name, 0))))
+                trend->setFlickerFilter(d->flickerFilter);
+        }
+
+        auto *action = new QAction(QIcon(info.icon), view->name(), this);
+        action->setCheckable(true);
+        action->setToolTip(info.toolTip);
+        connect(action, &QAction::triggered, this, [this, index]() { switchView(index); });
+        view->setAction(action);
+        d->viewToolBar->addAction(action);
+        d->viewActionGroup->addAction(action);
+        while (d->viewActions.size() < index)
+            d->viewActions.append(nullptr);
+        d->viewActions.append(action);
+        d->stackedLayout->addWidget(view);
+        addView(view, 0);
+    }
+}
+
+void ColorimeterWorkspace::switchView(int index)
+{
+    if (index < 0 || index >= d->stackedLayout->count())
+        return;
+    d->stackedLayout->setCurrentIndex(index);
+    QAction *action = d->viewActions.value(index);
+    if (action && !action->isChecked())
+        action->setChecked(true);
+}
+
+void ColorimeterWorkspace::currentViewChanged(int index)
+{
+    if (!d->exportAction)
+        return;
+    auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->widget(index));
+    d->exportAction->setEnabled(view && view->canExportData());
+}
+
+int ColorimeterWorkspace::currentViewIndex() const
+{
+    return d->stackedLayout->currentIndex();
+}
+
+QByteArray ColorimeterWorkspace::saveState() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(stateStreamVersion);
+    QVariantMap views;
+    for (Application::IView *view : IWorkspace::views(0))
+        views.insert(view->name(), view->saveState());
+    QVariantMap state;
+    state.insert(QStringLiteral("Views"), views);
+    state.insert(QStringLiteral("CurrentViewIndex"), d->stackedLayout->currentIndex());
+    state.insert(QStringLiteral("Properties"), QVariantMap());
+    stream << state;
+    return bytes;
+}
+
+bool ColorimeterWorkspace::restoreState(QByteArray const &state)
+{
+    if (state.isEmpty())
+        return false;
+    QDataStream stream(state);
+    stream.setVersion(stateStreamVersion);
+    QVariantMap map;
+    stream >> map;
+    QVariantMap const views = map.value(QStringLiteral("Views")).toMap();
+    bool ok = false;
+    int index = map.value(QStringLiteral("CurrentViewIndex")).toInt(&ok);
+    if (!ok)
+        index = 0;
+    for (Application::IView *view : IWorkspace::views(0)) {
+        auto const entry = views.constFind(view->name());
+        if (entry != views.constEnd())
+            view->restoreState(entry.value().toByteArray());
+    }
+    if (d->loggingManager)
+        d->loggingManager->setMeasurementDataFields(d->model->fields());
+    switchView(index);
+    return true;
+}
+
+void ColorimeterWorkspace::close()
+{
+    setLoading(true);
+    d->model->clear();
+    setLoading(false);
+    setModified(false);
+}
+
+void ColorimeterWorkspace::reset()
+{
+    close();
+    for (Application::IView *view : IWorkspace::views(0))
+        view->resetView();
+}
+
+void ColorimeterWorkspace::restoreSettings()
+{
+    QSettings *settings = settingsOf(application());
+    bool const visible = settings->value(QStringLiteral("Inspector/IsVisible"), false).toBool();
+    if (d->inspector)
+        d->inspector->widget()->setVisible(visible);
+    updateInspectorAction(visible);
+}
+
+void ColorimeterWorkspace::toggleInspector()
+{
+    if (!d->inspector)
+        return;
+    QWidget *inspector = d->inspector->widget();
+    bool const visible = !inspector->isVisibleTo(this);
+    inspector->setVisible(visible);
+    updateInspectorAction(visible);
+    settingsOf(application())->setValue(QStringLiteral("Inspector/IsVisible"), visible);
+}
+
+void ColorimeterWorkspace::updateInspectorAction(bool visible)
+{
+    d->inspectorAction->setIcon(QIcon(visible ? splitRightIcon : splitLeftIcon));
+    d->inspectorAction->setData(visible);
+}
+
+void ColorimeterWorkspace::onDisplayNameChanged()
+{
+    if (d->inspector)
+        d->inspector->setDisplayName(displayName());
+}
+
+void ColorimeterWorkspace::toggleSidebar()
+{
+    if (!d->sideBarAction)
+        return;
+    if (d->sideBarAction->data() == QVariant(true)) {
+        if (d->metersAction)
+            d->statusToolBar->removeAction(d->metersAction);
+        if (d->activityAction)
+            d->statusToolBar->removeAction(d->activityAction);
+        return;
+    }
+    if (d->metersAction)
+        d->statusToolBar->insertAction(d->statusSpacerAction, d->metersAction);
+    if (d->activityAction)
+        d->statusToolBar->insertAction(d->statusSpacerAction, d->activityAction);
+}
+
+namespace {
+
+// A selection pop-up over the lower left corner of the workspace.
+void showPopup(QWidget *workspace, QWidget *list)
+{
+    if (!list)
+        return;
+    auto *popup = new PopupWidget(workspace);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    list->setParent(popup);
+    list->setFixedSize(220, 400);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(list);
+    QPoint const bottomLeft = workspace->mapToGlobal(QPoint(0, workspace->height() - 1));
+    popup->move(bottomLeft.x(), bottomLeft.y() - (list->height() - 1) - 25);
+    popup->setWindowOpacity(0.9);
+    popup->show();
+}
+
+} // namespace
+
+void ColorimeterWorkspace::showMeterSelection()
+{
+    WorkspaceComponents const &c = workspaceComponents();
+    showPopup(this, c.meterList ? c.meterList(application(), nullptr) : nullptr);
+}
+
+void ColorimeterWorkspace::showReferenceSelection()
+{
+    WorkspaceComponents const &c = workspaceComponents();
+    Application::ReferenceManager *manager
+        = application() ? application()->referenceManager() : nullptr;
+    showPopup(this, c.referenceList ? c.referenceList(manager, nullptr) : nullptr);
+}
+
+void ColorimeterWorkspace::showColorProfileSelection()
+{
+    WorkspaceComponents const &c = workspaceComponents();
+    Application::ColorProfileManager *manager
+        = application() ? application()->colorProfileManager() : nullptr;
+    showPopup(this, c.colorProfileList ? c.colorProfileList(manager, nullptr) : nullptr);
+}
+
+void ColorimeterWorkspace::updateDataLoggingStatus(bool enabled)
+{
+    if (d->dataLogAction)
+        d->dataLogAction->setIcon(
+            QIcon(enabled ? QStringLiteral(":/pexaro/images/data_warehouse_blue_128x128.png")
+                          : QStringLiteral(":/pexaro/images/data_warehouse_128x128.png")));
+    if (!enabled || !d->inspector)
+        return;
+    d->inspector->widget()->show();
+    if (QWidget *dataLog = d->inspector->dataLogger())
+        d->inspector->activateTab(dataLog);
+}
+
+QSharedPointer<Application::MeasurementProject> ColorimeterWorkspace::project() const
+{
+    return d->project;
+}
+
+Application::HierarchicalMeasurementsModel *ColorimeterWorkspace::model() const
+{
+    return d->model;
+}
+
+Application::MeasurementDataFieldPtr ColorimeterWorkspace::field(int id) const
+{
+    return d->fields.value(id);
+}
+
+QList<Application::MeasurementDataFieldPtr> ColorimeterWorkspace::fields() const
+{
+    return d->columns;
+}
+
+Application::IMeasurementPtr ColorimeterWorkspace::lastMeasurement() const
+{
+    return d->lastMeasurement;
+}
+
+IWorkspaceInspector *ColorimeterWorkspace::inspector() const
+{
+    return d->inspector;
+}
+
+PropertyWidget *ColorimeterWorkspace::propertyWidget(int id) const
+{
+    return d->propertyWidgets.value(id);
+}
+
+} // namespace Pexaro

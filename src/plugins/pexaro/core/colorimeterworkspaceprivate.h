@@ -1,0 +1,118 @@
+#pragma once
+
+#include <corvane/measurementdatafield.h>
+
+#include <meter/ireading.h>
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorprofile.h>
+#include <spectrane/idigitalfilter.h>
+
+#include <QFutureWatcher>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSharedPointer>
+
+#include <atomic>
+#include <mutex>
+
+class PropertyWidget;
+class QAction;
+class QActionGroup;
+class QStackedLayout;
+class QToolBar;
+class QToolButton;
+
+namespace Utils {
+class SkinnySplitter;
+class ToolBarSpacer;
+} // namespace Utils
+
+namespace Application {
+class ActivityManager;
+class HierarchicalMeasurementsModel;
+class LoggingManager;
+class MeasurementProject;
+class MeterManager;
+} // namespace Application
+
+namespace Pexaro {
+
+class IWorkspaceInspector;
+
+// The flicker settings a recalculation runs with, copied when it starts.
+struct FlickerSnapshot
+{
+    Spectrane::DigitalFilterPtr filter;
+    bool overrideFrequency = false;
+    double frequency = 120.0;
+};
+
+class ColorimeterWorkspacePrivate
+{
+public:
+    IWorkspaceInspector *inspector = nullptr;
+    QSharedPointer<Application::MeasurementProject> project;
+    Application::HierarchicalMeasurementsModel *model = nullptr;
+    Application::MeterManager *meterManager = nullptr;
+    Application::ActivityManager *activityManager = nullptr;
+    Application::LoggingManager *loggingManager = nullptr;
+    Application::IMeasurementPtr lastMeasurement;
+
+    QWidget *centralWidget = nullptr;
+    QToolBar *measurementToolBar = nullptr;
+    QStackedLayout *stackedLayout = nullptr;
+    Utils::SkinnySplitter *splitter = nullptr;
+    QToolButton *addButton = nullptr;
+    QToolBar *viewToolBar = nullptr;
+    QToolBar *statusToolBar = nullptr;
+    QPointer<QAction> readAction;
+    QPointer<QAction> sideBarAction;
+    QAction *inspectorAction = nullptr;
+    QAction *statusSpacerAction = nullptr;
+    Utils::ToolBarSpacer *statusSpacer = nullptr;
+    QPointer<QAction> activityAction;
+    QPointer<QAction> metersAction;
+    QPointer<QAction> referencesAction;
+    QPointer<QAction> colorProfilesAction;
+    QAction *addTristimulusAction = nullptr;
+    QAction *customCmfAction = nullptr;
+    QWidget *customCmfWidget = nullptr;
+    QActionGroup *viewActionGroup = nullptr;
+    QList<QAction *> viewActions;
+    QPointer<QAction> exportAction;
+    QPointer<QAction> importAction;
+    QPointer<QAction> dataLogAction;
+
+    QHash<int, Application::MeasurementDataFieldPtr> fields;
+    QList<Application::MeasurementDataFieldPtr> columns;
+
+    Spectrane::ColorProfilePtr rgbColorProfile;
+    Meter::IReadingPtr dominantWavelengthReference;
+    Meter::IReadingPtr labSample2;
+    Meter::IReadingPtr luvSample2;
+    Meter::IReadingPtr criReference;
+    Spectrane::ColorMatchingFunctionPtr colorMatchingFunction;
+    QHash<int, PropertyWidget *> propertyWidgets;
+
+    // Flicker recalculation: the settings (main thread), the watchers of
+    // running tasks, the lock that lets one run walk the project at a time
+    // and the flag by which a newer run stops an older one.
+    Spectrane::DigitalFilterPtr flickerFilter;
+    double maximumFlickerSearchFrequency = 120.0;
+    bool overrideMaximumFlickerSearchFrequency = false;
+    QList<QFutureWatcher<bool> *> flickerWatchers;
+    std::mutex temporalCacheMutex;
+    std::atomic<bool> flickerRun { false };
+    // Guards the three settings against a run that copies them.
+    mutable std::mutex flickerSettingsMutex;
+
+    FlickerSnapshot flickerSnapshot() const
+    {
+        std::lock_guard<std::mutex> lock(flickerSettingsMutex);
+        return { flickerFilter, overrideMaximumFlickerSearchFrequency,
+                 maximumFlickerSearchFrequency };
+    }
+};
+
+} // namespace Pexaro

@@ -1,0 +1,163 @@
+#include "contrastmeasurement.h"
+
+#include "measurementkind.h"
+
+#include <colorimeter/ireadings.h>
+#include <spectrane/contrast.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+namespace Pexaro {
+
+namespace {
+Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(5);
+}
+
+ContrastMeasurement::ContrastMeasurement()
+    : Application::Measurement(kindId)
+{
+    setCount(2);
+}
+
+ContrastMeasurement::ContrastMeasurement(Meter::IReadingPtr dark, Meter::IReadingPtr light)
+    : ContrastMeasurement()
+{
+    setDark(dark);
+    setLight(light);
+}
+
+ContrastMeasurement::~ContrastMeasurement() = default;
+
+void ContrastMeasurement::setDark(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void ContrastMeasurement::setLight(Meter::IReadingPtr reading)
+{
+    setReading(1, reading);
+}
+
+Meter::IReadingPtr ContrastMeasurement::dark() const
+{
+    return Application::Measurement::reading(0);
+}
+
+Meter::IReadingPtr ContrastMeasurement::light() const
+{
+    return Application::Measurement::reading(1);
+}
+
+template<typename Observer>
+double ContrastMeasurement::compute(double (*formula)(Spectrane::Tristimulus const &,
+                                                      Spectrane::Tristimulus const &),
+                                    Observer observer) const
+{
+    Colorimeter::ITristimulusReading *d = Internal::tristimulusReading(dark());
+    Colorimeter::ITristimulusReading *l = Internal::tristimulusReading(light());
+    if (!d || !l)
+        return 0.0;
+    // The light value comes first in every formula.
+    return formula(l->tristimulus(observer), d->tristimulus(observer));
+}
+
+double ContrastMeasurement::contrastRatio(Spectrane::ColorMatchingFunctionType type) const
+{
+    return compute(&Spectrane::Contrast::contrastRatio, type);
+}
+
+double
+ContrastMeasurement::contrastRatio(QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+{
+    return compute(&Spectrane::Contrast::contrastRatio, function);
+}
+
+double ContrastMeasurement::rasterModulation(Spectrane::ColorMatchingFunctionType type) const
+{
+    return compute(&Spectrane::Contrast::rasterModulation, type);
+}
+
+double ContrastMeasurement::rasterModulation(
+    QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+{
+    return compute(&Spectrane::Contrast::rasterModulation, function);
+}
+
+double ContrastMeasurement::depthOfModulation(Spectrane::ColorMatchingFunctionType type) const
+{
+    return compute(&Spectrane::Contrast::depthOfModulation, type);
+}
+
+double ContrastMeasurement::depthOfModulation(
+    QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+{
+    return compute(&Spectrane::Contrast::depthOfModulation, function);
+}
+
+void ContrastMeasurement::serialize(QMap<QString, QVariant> &data,
+                                    Core::ISerializationContext *context) const
+{
+    Application::Measurement::serialize(data, context);
+}
+
+void ContrastMeasurement::deserialize(QMap<QString, QVariant> const &data,
+                                      Core::ISerializationContext *context)
+{
+    Application::Measurement::deserialize(data, context);
+}
+
+ContrastMeasurementType::ContrastMeasurementType(QObject *parent)
+    : Application::MeasurementType(parent)
+{
+    m_id = kindId;
+    m_count = 2;
+    m_action = Internal::createTypeAction(
+        this, QStringLiteral(":/pexaro/images/contrast_64x64.png"), tr("Contrast"),
+        QStringLiteral("Ctrl+M, 5"), tr("Contrast measurement"));
+    m_readings.resize(m_count);
+}
+
+ContrastMeasurementType::~ContrastMeasurementType() = default;
+
+Application::IMeasurementPtr ContrastMeasurementType::createMeasurement()
+{
+    Meter::IReadingPtr const first = dark();
+    Meter::IReadingPtr const second = light();
+    if (!first || !second)
+        return Application::IMeasurementPtr();
+    return Application::IMeasurementPtr(new ContrastMeasurement(first, second));
+}
+
+QString ContrastMeasurementType::measurementName(int slot) const
+{
+    switch (slot) {
+    case 0:
+        return QStringLiteral("Dark");
+    case 1:
+        return QStringLiteral("Light");
+    default:
+        return QString();
+    }
+}
+
+Meter::IReadingPtr ContrastMeasurementType::dark() const
+{
+    return MeasurementType::reading(0);
+}
+
+Meter::IReadingPtr ContrastMeasurementType::light() const
+{
+    return MeasurementType::reading(1);
+}
+
+void ContrastMeasurementType::setDark(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void ContrastMeasurementType::setLight(Meter::IReadingPtr reading)
+{
+    setReading(1, reading);
+}
+
+} // namespace Pexaro

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <corvane/measurement.h>
+#include <corvane/measurementtype.h>
+
+#include <spectrane/colormatchingfunctiontype.h>
+#include <spectrane/gamma.h>
+
+#include <QHash>
+#include <QVector>
+
+namespace Spectrane {
+class ColorMatchingFunction;
+}
+
+namespace Pexaro {
+
+// The tone response of a display: a series of grey-level readings from
+// black to white and the display-gamma exponents of X, Y and Z computed
+// from it once, for the CIE 1931 observer.
+class GammaMeasurement : public Application::Measurement
+{
+    Q_OBJECT
+
+public:
+    GammaMeasurement();
+    explicit GammaMeasurement(QList<Meter::IReadingPtr> readings);
+    ~GammaMeasurement() override;
+
+    void update();
+    // Always null: a gamma series presents no single reading.
+    Meter::IReadingPtr reading() const override;
+    using Application::Measurement::reading;
+    double gammaX(Spectrane::ColorMatchingFunctionType type) const;
+    double gammaY(Spectrane::ColorMatchingFunctionType type) const;
+    double gammaZ(Spectrane::ColorMatchingFunctionType type) const;
+    Spectrane::Gamma gamma(Spectrane::ColorMatchingFunctionType type) const;
+    // A user colour-matching function gives no gamma.
+    double gammaX(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
+    double gammaY(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
+    double gammaZ(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
+    Spectrane::Gamma gamma(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
+
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+
+private:
+    QHash<int, Spectrane::Gamma> m_cache;
+};
+
+// Collects a grey-level series in 2 to 25 slots (9 at first); slot i of n
+// stands for the digital level floor(i x 255 / (n - 1)). A measurement is
+// made once every slot holds a reading taken since the last measurement, so
+// a new series never mixes in the greys of the one before; then black is
+// current again.
+class GammaMeasurementType : public Application::MeasurementType
+{
+    Q_OBJECT
+
+public:
+    explicit GammaMeasurementType(QObject *parent = nullptr);
+    ~GammaMeasurementType() override;
+
+    bool containsMeasurement() const override;
+    Application::IMeasurementPtr createMeasurement() override;
+    bool supportsMultipleMeasurements() const override;
+    int minimumMeasurementCount() const override;
+    int maximumMeasurementCount() const override;
+    void setMeasurementCount(int count) override;
+    void setNextIndex() override;
+    QString measurementName(int slot) const override;
+    using Application::MeasurementType::measurementName;
+    bool addReading(Meter::IReadingPtr reading, Application::IWorkspace &workspace) override;
+    bool setReading(int slot, Meter::IReadingPtr reading) override;
+    bool setReading(Meter::IReadingPtr reading) override;
+    void clearReadings() override;
+
+    // Whether the slot was filled since the last measurement.
+    bool isFresh(int slot) const;
+
+private:
+    QVector<bool> m_fresh;
+};
+
+} // namespace Pexaro

@@ -1,0 +1,272 @@
+#include "luvmeasurement.h"
+
+#include "measurementkind.h"
+
+#include <colorimeter/ireadings.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+namespace Pexaro {
+
+namespace {
+Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(7);
+
+// The refusal of the tristimulus rule: a full tristimulus value under the
+// CIE 1931 observer (not a luminance-only value).
+bool isFullTristimulus(Meter::IReadingPtr const &reading)
+{
+    Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
+    if (!tristimulus)
+        return false;
+    Spectrane::Tristimulus const value = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);
+    return !value.isEmpty() && value.isTristimulus();
+}
+} // namespace
+
+LuvMeasurement::LuvMeasurement()
+    : Application::Measurement(kindId)
+{
+    setCount(3);
+}
+
+LuvMeasurement::LuvMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr reference,
+                               Meter::IReadingPtr sample)
+    : LuvMeasurement()
+{
+    setSource(source);
+    setReference(reference);
+    setSample(sample);
+    update();
+}
+
+LuvMeasurement::LuvMeasurement(Meter::IReadingPtr reference, Meter::IReadingPtr sample)
+    : LuvMeasurement()
+{
+    setReference(reference);
+    setSample(sample);
+    update();
+}
+
+LuvMeasurement::~LuvMeasurement() = default;
+
+void LuvMeasurement::setSource(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void LuvMeasurement::setReference(Meter::IReadingPtr reading)
+{
+    setReading(1, reading);
+}
+
+void LuvMeasurement::setSample(Meter::IReadingPtr reading)
+{
+    setReading(2, reading);
+}
+
+Meter::IReadingPtr LuvMeasurement::source() const
+{
+    return reading(0);
+}
+
+Meter::IReadingPtr LuvMeasurement::reference() const
+{
+    return reading(1);
+}
+
+Meter::IReadingPtr LuvMeasurement::sample() const
+{
+    return reading(2);
+}
+
+bool LuvMeasurement::isValid() const
+{
+    if (!Application::Measurement::isValid())
+        return false;
+    Meter::IReadingPtr const s = source();
+    return Internal::tristimulusReading(reference()) && Internal::tristimulusReading(sample())
+        && (!s || Internal::tristimulusReading(s));
+}
+
+void LuvMeasurement::update()
+{
+    if (!Application::Measurement::isValid())
+        return;
+    Meter::IReadingPtr const s = source();
+    Meter::IReadingPtr const r = reference();
+    Meter::IReadingPtr const p = sample();
+    if (Internal::hasSpectrum(s) && Internal::hasSpectrum(r) && Internal::hasSpectrum(p)) {
+        Spectrane::Spectrum const source = *Internal::spectralReading(s)->spectrum();
+        Spectrane::Spectrum const white = *Internal::spectralReading(r)->spectrum();
+        Spectrane::Spectrum const sample = *Internal::spectralReading(p)->spectrum();
+        m_cache.insert(
+            Spectrane::CIE1931_2Degree,
+            Spectrane::Luv::fromSpectrum(source, white, sample, Spectrane::CIE1931_2Degree));
+        m_cache.insert(
+            Spectrane::CIE1964_10Degree,
+            Spectrane::Luv::fromSpectrum(source, white, sample, Spectrane::CIE1964_10Degree));
+        return;
+    }
+    Colorimeter::ITristimulusReading *white = Internal::tristimulusReading(r);
+    Colorimeter::ITristimulusReading *sample = Internal::tristimulusReading(p);
+    if (white && sample)
+        m_cache.insert(
+            Spectrane::CIE1931_2Degree,
+            Spectrane::Luv::fromTristimulus(white->tristimulus(Spectrane::CIE1931_2Degree),
+                                            sample->tristimulus(Spectrane::CIE1931_2Degree)));
+}
+
+Spectrane::Luv LuvMeasurement::Luv(Spectrane::ColorMatchingFunctionType type) const
+{
+    return m_cache.value(type, Spectrane::Luv());
+}
+
+Spectrane::Luv LuvMeasurement::Luv(QSharedPointer<Spectrane::ColorMatchingFunction>) const
+{
+    return Spectrane::Luv();
+}
+
+template<typename Observer>
+Spectrane::Luv LuvMeasurement::compute(Meter::IReadingPtr other, Observer observer) const
+{
+    if (!Application::Measurement::isValid())
+        return Spectrane::Luv();
+    Meter::IReadingPtr const s = source();
+    Meter::IReadingPtr const r = reference();
+    if (Internal::hasSpectrum(s) && Internal::hasSpectrum(r) && Internal::hasSpectrum(other))
+        return Spectrane::Luv::fromSpectrum(
+            *Internal::spectralReading(s)->spectrum(), *Internal::spectralReading(r)->spectrum(),
+            *Internal::spectralReading(other)->spectrum(), observer);
+    Colorimeter::ITristimulusReading *white = Internal::tristimulusReading(r);
+    Colorimeter::ITristimulusReading *sample = Internal::tristimulusReading(other);
+    if (white && sample)
+        return Spectrane::Luv::fromTristimulus(white->tristimulus(Spectrane::CIE1931_2Degree),
+                                               sample->tristimulus(Spectrane::CIE1931_2Degree));
+    return Spectrane::Luv();
+}
+
+Spectrane::Luv LuvMeasurement::Luv(Meter::IReadingPtr reading,
+                                   Spectrane::ColorMatchingFunctionType type) const
+{
+    return compute(reading, type);
+}
+
+Spectrane::Luv LuvMeasurement::Luv(Meter::IReadingPtr reading,
+                                   QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+{
+    return compute(reading, function);
+}
+
+void LuvMeasurement::deserialize(QMap<QString, QVariant> const &data,
+                                 Core::ISerializationContext *context)
+{
+    Application::Measurement::deserialize(data, context);
+    update();
+}
+
+LuvMeasurementType::LuvMeasurementType(QObject *parent)
+    : Application::MeasurementType(parent)
+{
+    m_id = kindId;
+    m_count = 2;
+    m_action = Internal::createTypeAction(this, QStringLiteral(":/pexaro/images/luv_64x64.png"),
+                                          tr("L*u*v*"), QStringLiteral("Ctrl+M, 7"),
+                                          tr("L*u*v* measurement"));
+    m_readings.resize(m_count);
+}
+
+LuvMeasurementType::~LuvMeasurementType() = default;
+
+Application::IMeasurementPtr LuvMeasurementType::createMeasurement()
+{
+    Meter::IReadingPtr const r = reference();
+    Meter::IReadingPtr const p = sample();
+    if (!r || !p)
+        return Application::IMeasurementPtr();
+    if (m_useSpectral) {
+        Meter::IReadingPtr const s = source();
+        if (!s)
+            return Application::IMeasurementPtr();
+        return Application::IMeasurementPtr(new LuvMeasurement(s, r, p));
+    }
+    return Application::IMeasurementPtr(new LuvMeasurement(r, p));
+}
+
+QString LuvMeasurementType::measurementName(int slot) const
+{
+    if (m_useSpectral) {
+        switch (slot) {
+        case 0:
+            return QStringLiteral("Source");
+        case 1:
+            return QStringLiteral("Reference (White Point)");
+        case 2:
+            return QStringLiteral("Sample");
+        default:
+            return QString();
+        }
+    }
+    switch (slot) {
+    case 0:
+        return QStringLiteral("Reference (White Point)");
+    case 1:
+        return QStringLiteral("Sample");
+    default:
+        return QString();
+    }
+}
+
+bool LuvMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &message)
+{
+    if (!reading)
+        return false;
+    if (isFullTristimulus(reading))
+        return true;
+    message = QStringLiteral("A tristimulus measurement is required.");
+    return false;
+}
+
+void LuvMeasurementType::setUseSpectral(bool on)
+{
+    if (on == m_useSpectral)
+        return;
+    m_useSpectral = on;
+    m_count = on ? 3 : 2;
+    m_readings = QVector<Meter::IReadingPtr>(m_count);
+    if (m_currentIndex >= m_count)
+        m_currentIndex = 0;
+    emit changed();
+}
+
+Meter::IReadingPtr LuvMeasurementType::source() const
+{
+    return m_useSpectral ? MeasurementType::reading(0) : Meter::IReadingPtr();
+}
+
+Meter::IReadingPtr LuvMeasurementType::reference() const
+{
+    return MeasurementType::reading(m_useSpectral ? 1 : 0);
+}
+
+Meter::IReadingPtr LuvMeasurementType::sample() const
+{
+    return MeasurementType::reading(m_useSpectral ? 2 : 1);
+}
+
+void LuvMeasurementType::setSource(Meter::IReadingPtr reading)
+{
+    if (m_useSpectral)
+        setReading(0, reading);
+}
+
+void LuvMeasurementType::setReference(Meter::IReadingPtr reading)
+{
+    setReading(m_useSpectral ? 1 : 0, reading);
+}
+
+void LuvMeasurementType::setSample(Meter::IReadingPtr reading)
+{
+    setReading(m_useSpectral ? 2 : 1, reading);
+}
+
+} // namespace Pexaro

@@ -1,0 +1,410 @@
+#include "measurementdatafieldswidget.h"
+
+#include <utils/htmlstyleditemdelegate.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelection>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRegExp>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace Pexaro {
+namespace Internal {
+
+namespace {
+
+Application::MeasurementDataFieldPtr fieldOf(QStandardItem const *item)
+{
+    return item ? item->data(Qt::UserRole).value<Application::MeasurementDataFieldPtr>()
+                : Application::MeasurementDataFieldPtr();
+}
+
+} // namespace
+
+MeasurementDataFieldFilterModel::MeasurementDataFieldFilterModel(QObject *parent)
+    : QSortFilterProxyModel(parent)
+{ }
+
+// The filter text is taken as plain text (a wildcard "*" matches only an
+// asterisk), inside the field's name or group.
+bool MeasurementDataFieldFilterModel::filterAcceptsRow(int sourceRow,
+                                                       QModelIndex const &sourceParent) const
+{
+    QString const pattern = filterRegExp().pattern();
+    if (pattern.isEmpty())
+        return true;
+    auto *model = qobject_cast<QStandardItemModel *>(sourceModel());
+    if (!model)
+        return false;
+    QStandardItem const *item = model->itemFromIndex(model->index(sourceRow, 0, sourceParent));
+    Application::MeasurementDataFieldPtr const field = fieldOf(item);
+    if (!field)
+        return false;
+    Qt::CaseSensitivity const cs = filterRegExp().caseSensitivity();
+    return field->name().contains(pattern, cs) || field->group().contains(pattern, cs);
+}
+
+} // namespace Internal
+} // namespace Pexaro
+
+using Pexaro::Internal::MeasurementDataFieldFilterModel;
+
+MeasurementDataFieldsWidget::MeasurementDataFieldsWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_fieldIcon(QStringLiteral(":/pexaro/images/cmf_8x8.png"))
+    , m_model(new QStandardItemModel(this))
+    , m_filter(new MeasurementDataFieldFilterModel(this))
+{
+    setObjectName(QStringLiteral("MeasurementDataFieldsWidget"));
+    resize(480, 500);
+    setWindowTitle(QStringLiteral("Form"));
+    auto *horizontal = new QHBoxLayout(this);
+    horizontal->setObjectName(QStringLiteral("horizontalLayout"));
+    auto *left = new QVBoxLayout;
+    left->setObjectName(QStringLiteral("verticalLayout_2"));
+    m_lineEditFilter = new QLineEdit(this);
+    m_lineEditFilter->setObjectName(QStringLiteral("lineEditFilter"));
+    m_lineEditFilter->setPlaceholderText(tr("Filter by field"));
+    m_columnListView = new QListView(this);
+    m_columnListView->setObjectName(QStringLiteral("columnListView"));
+    m_columnListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    left->addWidget(m_lineEditFilter);
+    left->addWidget(m_columnListView);
+    horizontal->addLayout(left);
+
+    m_widgetSettings = new QWidget(this);
+    m_widgetSettings->setObjectName(QStringLiteral("widgetSettings"));
+    auto *settings = new QVBoxLayout(m_widgetSettings);
+    settings->setObjectName(QStringLiteral("verticalLayout"));
+    settings->setContentsMargins(0, 0, 0, 0);
+    auto *labelName = new QLabel(tr("Name"), m_widgetSettings);
+    labelName->setObjectName(QStringLiteral("labelName"));
+    m_textEditName = new QTextEdit(m_widgetSettings);
+    m_textEditName->setObjectName(QStringLiteral("textEditName"));
+    m_textEditName->setReadOnly(true);
+    m_textEditName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textEditName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textEditName->setLineWrapMode(QTextEdit::NoWrap);
+    m_lineEdit = new QLineEdit(m_widgetSettings);
+    m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    m_textEditName->setFixedHeight(m_lineEdit->sizeHint().height());
+    m_checkBoxVisible = new QCheckBox(tr("Visible"), m_widgetSettings);
+    m_checkBoxVisible->setObjectName(QStringLiteral("checkBoxVisible"));
+    m_checkBoxShowInMenu = new QCheckBox(tr("Show in menu"), m_widgetSettings);
+    m_checkBoxShowInMenu->setObjectName(QStringLiteral("checkBoxShowInMenu"));
+    m_checkBoxAutoVisible = new QCheckBox(tr("Auto visible"), m_widgetSettings);
+    m_checkBoxAutoVisible->setObjectName(QStringLiteral("checkBoxAutoVisible"));
+    m_labelPosition = new QLabel(tr("Position"), m_widgetSettings);
+    m_labelPosition->setObjectName(QStringLiteral("labelPosition"));
+    m_spinBoxPosition = new QSpinBox(m_widgetSettings);
+    m_spinBoxPosition->setObjectName(QStringLiteral("spinBoxPosition"));
+    m_labelFormat = new QLabel(tr("Format"), m_widgetSettings);
+    m_labelFormat->setObjectName(QStringLiteral("labelFormat"));
+    m_comboBoxFormat = new QComboBox(m_widgetSettings);
+    m_comboBoxFormat->setObjectName(QStringLiteral("comboBoxFormat"));
+    auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayoutButtonBox"));
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pushButton = new QPushButton(tr("Settings..."), m_widgetSettings);
+    m_pushButton->setObjectName(QStringLiteral("pushButton"));
+    buttons->addWidget(m_pushButton);
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             labelName, m_textEditName, m_lineEdit, m_checkBoxVisible, m_checkBoxShowInMenu,
+             m_checkBoxAutoVisible, m_labelPosition, m_spinBoxPosition, m_labelFormat,
+             m_comboBoxFormat })
+        settings->addWidget(w);
+    settings->addLayout(buttons);
+    settings->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    horizontal->addWidget(m_widgetSettings);
+    setTabOrder(m_checkBoxVisible, m_checkBoxShowInMenu);
+    setTabOrder(m_checkBoxShowInMenu, m_checkBoxAutoVisible);
+    setTabOrder(m_checkBoxAutoVisible, m_pushButton);
+
+    m_columnListView->setWindowTitle(tr("Columns"));
+    m_columnListView->setAlternatingRowColors(false);
+    m_columnListView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columnListView->setFocusPolicy(Qt::WheelFocus);
+    m_columnListView->setItemDelegate(new HTMLStyledItemDelegate(this));
+    m_columnListView->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_filter->setSourceModel(m_model);
+    m_columnListView->setModel(m_filter);
+    m_labelPosition->hide();
+    m_spinBoxPosition->hide();
+    m_lineEdit->hide();
+    m_pushButton->hide();
+    displayFormatStyles(Application::MeasurementDataFieldType(0), false,
+                        Application::MeasurementDataFieldFormat(0));
+    m_labelFormat->show();
+    m_comboBoxFormat->show();
+    m_lineEditFilter->show();
+
+    connect(m_model, &QStandardItemModel::itemChanged, this,
+            &MeasurementDataFieldsWidget::fieldChanged);
+    connect(m_columnListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MeasurementDataFieldsWidget::fieldSelectionChanged);
+    connect(m_columnListView, &QListView::clicked, this,
+            &MeasurementDataFieldsWidget::fieldClicked);
+    connect(m_checkBoxAutoVisible, &QCheckBox::clicked, this,
+            &MeasurementDataFieldsWidget::autoVisibleClicked);
+    connect(m_checkBoxVisible, &QCheckBox::clicked, this,
+            &MeasurementDataFieldsWidget::visibleClicked);
+    connect(m_checkBoxShowInMenu, &QCheckBox::clicked, this,
+            &MeasurementDataFieldsWidget::showInMenuClicked);
+    connect(m_comboBoxFormat, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MeasurementDataFieldsWidget::formatChanged);
+    connect(m_lineEditFilter, &QLineEdit::textChanged, this,
+            &MeasurementDataFieldsWidget::textFilterChanged);
+}
+
+MeasurementDataFieldsWidget::~MeasurementDataFieldsWidget() = default;
+
+void MeasurementDataFieldsWidget::setFields(
+    QList<Application::MeasurementDataFieldPtr> const &fields)
+{
+    if (fields == m_fields)
+        return;
+    m_fields = fields;
+}
+
+QList<Application::MeasurementDataFieldPtr> MeasurementDataFieldsWidget::fields() const
+{
+    return m_fields;
+}
+
+void MeasurementDataFieldsWidget::setView(QAbstractItemView *view)
+{
+    m_view = view;
+}
+
+QAbstractItemView *MeasurementDataFieldsWidget::view() const
+{
+    return m_view;
+}
+
+void MeasurementDataFieldsWidget::setShowInMenuEnable(bool enable)
+{
+    m_checkBoxShowInMenu->setVisible(enable);
+}
+
+bool MeasurementDataFieldsWidget::showInMenuEnabled() const
+{
+    return m_checkBoxShowInMenu->isVisible();
+}
+
+void MeasurementDataFieldsWidget::setAutoVisibleEnable(bool enable)
+{
+    m_checkBoxAutoVisible->setVisible(enable);
+}
+
+bool MeasurementDataFieldsWidget::autoVisibleEnabled() const
+{
+    return m_checkBoxAutoVisible->isVisible();
+}
+
+void MeasurementDataFieldsWidget::setShowColorMatchingFunctionEnable(bool enable)
+{
+    m_showColorMatchingFunction = enable;
+}
+
+bool MeasurementDataFieldsWidget::showColorMatchingFunctionEnabled() const
+{
+    return m_showColorMatchingFunction;
+}
+
+void MeasurementDataFieldsWidget::showFormatFields(bool show)
+{
+    m_labelFormat->setVisible(show);
+    m_comboBoxFormat->setVisible(show);
+}
+
+void MeasurementDataFieldsWidget::displayFormatStyles(
+    Application::MeasurementDataFieldType type, bool enabled,
+    Application::MeasurementDataFieldFormat format)
+{
+    QSignalBlocker const blocker(m_comboBoxFormat);
+    if (m_lastFormatType == -1 || int(type) != m_lastFormatType) {
+        m_comboBoxFormat->clear();
+        m_comboBoxFormat->addItem(tr("Default"), 0);
+        switch (int(type)) {
+        case 1:
+            m_comboBoxFormat->addItem(tr("Decimal Notation"), 1);
+            m_comboBoxFormat->addItem(tr("Scientific Notation"), 2);
+            break;
+        case 3:
+            m_comboBoxFormat->addItem(tr("Date/Time"), 10);
+            m_comboBoxFormat->addItem(tr("Time/Date"), 11);
+            m_comboBoxFormat->addItem(tr("Date"), 12);
+            m_comboBoxFormat->addItem(tr("Time"), 13);
+            break;
+        case 4:
+            m_comboBoxFormat->addItem(tr("Standard Precision"), 3);
+            m_comboBoxFormat->addItem(tr("Extended Precision"), 4);
+            break;
+        default:
+            break;
+        }
+        m_lastFormatType = int(type);
+    }
+    int const index = m_comboBoxFormat->findData(int(format), Qt::UserRole, Qt::MatchExactly);
+    m_comboBoxFormat->setCurrentIndex(index < 0 ? 0 : index);
+    m_comboBoxFormat->setEnabled(enabled && (type == 1 || type == 3 || type == 4));
+}
+
+void MeasurementDataFieldsWidget::updateFields()
+{
+    m_model->clear();
+    for (Application::MeasurementDataFieldPtr const &field : qAsConst(m_fields)) {
+        auto *item = new QStandardItem(field ? field->name() : QString());
+        item->setEditable(false);
+        item->setCheckable(true);
+        item->setCheckState(field && field->isVisible() ? Qt::Checked : Qt::Unchecked);
+        item->setData(QVariant::fromValue(field), Qt::UserRole);
+        if (m_showColorMatchingFunction && field && field->supportsColorMatchingFunction())
+            item->setIcon(m_fieldIcon);
+        m_model->appendRow(item);
+    }
+    QModelIndex const first = m_filter->index(0, 0);
+    if (first.isValid())
+        m_columnListView->setCurrentIndex(first);
+    else
+        setCurrentField(Application::MeasurementDataFieldPtr());
+}
+
+QStandardItem *
+MeasurementDataFieldsWidget::itemOf(Application::MeasurementDataFieldPtr const &field) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QStandardItem *item = m_model->item(row);
+        if (item && item->data(Qt::UserRole).value<Application::MeasurementDataFieldPtr>() == field)
+            return item;
+    }
+    return nullptr;
+}
+
+void MeasurementDataFieldsWidget::showInView(int position, bool visible)
+{
+    if (position < 0)
+        return;
+    if (auto *table = qobject_cast<QTableView *>(m_view))
+        table->setRowHidden(position, !visible);
+    else if (auto *tree = qobject_cast<QTreeView *>(m_view))
+        tree->setColumnHidden(position, !visible);
+}
+
+void MeasurementDataFieldsWidget::updateField(Application::MeasurementDataFieldPtr field)
+{
+    int const position = field ? m_fields.indexOf(field) : -1;
+    if (position >= 0) {
+        showInView(position, field->isVisible());
+        if (QStandardItem *item = itemOf(field))
+            item->setCheckState(field->isVisible() ? Qt::Checked : Qt::Unchecked);
+    }
+    if (field == m_current)
+        setCurrentField(field);
+}
+
+void MeasurementDataFieldsWidget::setCurrentField(Application::MeasurementDataFieldPtr field)
+{
+    m_current = field;
+    if (field) {
+        m_textEditName->setText(field->name());
+        m_checkBoxVisible->setChecked(field->isVisible());
+        m_checkBoxAutoVisible->setChecked(field->autoShow());
+        m_checkBoxShowInMenu->setChecked(field->showInMenu());
+        displayFormatStyles(field->type(), field->supportsUserFormatting(), field->formatStyle());
+        m_pushButton->hide();
+    }
+    m_widgetSettings->setEnabled(!field.isNull());
+}
+
+QAbstractItemModel *MeasurementDataFieldsWidget::filterModel() const
+{
+    return m_filter;
+}
+
+void MeasurementDataFieldsWidget::fieldChanged(QStandardItem *item)
+{
+    Application::MeasurementDataFieldPtr const field = item
+        ? item->data(Qt::UserRole).value<Application::MeasurementDataFieldPtr>()
+        : Application::MeasurementDataFieldPtr();
+    if (!field)
+        return;
+    field->setVisible(item->checkState() == Qt::Checked);
+    updateField(field);
+}
+
+void MeasurementDataFieldsWidget::fieldSelectionChanged(QItemSelection const &selected,
+                                                        QItemSelection const &)
+{
+    Application::MeasurementDataFieldPtr field;
+    if (!selected.indexes().isEmpty())
+        field = selected.indexes()
+                    .first()
+                    .data(Qt::UserRole)
+                    .value<Application::MeasurementDataFieldPtr>();
+    setCurrentField(field);
+}
+
+void MeasurementDataFieldsWidget::fieldClicked(QModelIndex const &) { }
+
+void MeasurementDataFieldsWidget::autoVisibleClicked(bool checked)
+{
+    if (m_current)
+        m_current->setAutoShow(checked);
+}
+
+void MeasurementDataFieldsWidget::visibleClicked(bool checked)
+{
+    if (!m_current || !m_fields.contains(m_current))
+        return;
+    m_current->setVisible(checked);
+    showInView(m_fields.indexOf(m_current), m_current->isVisible());
+    if (QStandardItem *item = itemOf(m_current))
+        item->setCheckState(m_current->isVisible() ? Qt::Checked : Qt::Unchecked);
+}
+
+void MeasurementDataFieldsWidget::showInMenuClicked(bool checked)
+{
+    if (m_current)
+        m_current->setShowInMenu(checked);
+}
+
+void MeasurementDataFieldsWidget::formatChanged(int index)
+{
+    if (index < 0 || !m_current)
+        return;
+    m_current->setFormatStyle(
+        Application::MeasurementDataFieldFormat(m_comboBoxFormat->itemData(index).toInt()));
+}
+
+void MeasurementDataFieldsWidget::textFilterChanged()
+{
+    m_filter->setFilterRegExp(
+        QRegExp(m_lineEditFilter->text(), Qt::CaseInsensitive, QRegExp::Wildcard));
+}
+
+void MeasurementDataFieldsWidget::showEvent(QShowEvent *event)
+{
+    updateFields();
+    QWidget::showEvent(event);
+}
+
+void MeasurementDataFieldsWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+DataFieldSettingsWidget::DataFieldSettingsWidget(QWidget *parent)
+    : QWidget(parent)
+{ }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <corvane/imeasurement.h>
+
+#include <QString>
+#include <QVariant>
+
+namespace Pexaro {
+namespace Internal {
+
+// The values of the "General" and "Settings" columns: what kind of
+// measurement a row is and how the meter was set up for its last reading.
+// Each is the formatter of one text or numeric data field and receives the
+// measurement, the text flag and the field's scale and format; no value is
+// an invalid variant.
+class MeasurementDataFormatter
+{
+public:
+    static QVariant measurementType(Application::IMeasurementPtr measurement, bool formatted,
+                                    double scale, QString format);
+    static QVariant identifer(Application::IMeasurementPtr measurement, bool formatted,
+                              double scale, QString format);
+    static QVariant model(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString format);
+    static QVariant accessory(Application::IMeasurementPtr measurement, bool formatted,
+                              double scale, QString format);
+    static QVariant aperture(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                             QString format);
+    static QVariant exposureTime(Application::IMeasurementPtr measurement, bool formatted,
+                                 double scale, QString format);
+    static QVariant range(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString format);
+    static QVariant speed(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString format);
+    static QVariant sync(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                         QString format);
+    static QVariant temperatureInCentigrade(Application::IMeasurementPtr measurement,
+                                            bool formatted, double scale, QString format);
+    static QVariant temperatureInFahrenheit(Application::IMeasurementPtr measurement,
+                                            bool formatted, double scale, QString format);
+    static QVariant meterEmulation(Application::IMeasurementPtr measurement, bool formatted,
+                                   double scale, QString format);
+};
+
+} // namespace Internal
+} // namespace Pexaro

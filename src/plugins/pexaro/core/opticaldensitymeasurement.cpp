@@ -1,0 +1,154 @@
+#include "opticaldensitymeasurement.h"
+
+#include "measurementkind.h"
+
+#include <colorimeter/ireadings.h>
+#include <spectrane/opticaldensity.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+namespace Pexaro {
+
+namespace {
+Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(4);
+}
+
+OpticalDensityMeasurement::OpticalDensityMeasurement()
+    : Application::Measurement(kindId)
+{
+    setCount(2);
+}
+
+OpticalDensityMeasurement::OpticalDensityMeasurement(Meter::IReadingPtr source,
+                                                     Meter::IReadingPtr sample)
+    : OpticalDensityMeasurement()
+{
+    setSource(source);
+    setSample(sample);
+}
+
+OpticalDensityMeasurement::~OpticalDensityMeasurement() = default;
+
+void OpticalDensityMeasurement::setSource(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void OpticalDensityMeasurement::setSample(Meter::IReadingPtr reading)
+{
+    setReading(1, reading);
+}
+
+Meter::IReadingPtr OpticalDensityMeasurement::source() const
+{
+    return Application::Measurement::reading(0);
+}
+
+Meter::IReadingPtr OpticalDensityMeasurement::sample() const
+{
+    return Application::Measurement::reading(1);
+}
+
+bool OpticalDensityMeasurement::isSpectral() const
+{
+    return Internal::spectralReading(source()) && Internal::spectralReading(sample());
+}
+
+double OpticalDensityMeasurement::photometricOpticalDensity(
+    Spectrane::ColorMatchingFunctionType type) const
+{
+    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
+    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
+    if (!s || !p)
+        return 0.0;
+    return Spectrane::OpticalDensity::photometricOpticalDensity(s->tristimulus(type),
+                                                                p->tristimulus(type));
+}
+
+double OpticalDensityMeasurement::photometricOpticalDensity(
+    QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+{
+    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
+    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
+    if (!s || !p)
+        return 0.0;
+    return Spectrane::OpticalDensity::photometricOpticalDensity(s->tristimulus(function),
+                                                                p->tristimulus(function));
+}
+
+double OpticalDensityMeasurement::radiometricOpticalDensity() const
+{
+    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
+    Colorimeter::ISpectralReading *p = Internal::spectralReading(sample());
+    if (!s || !p)
+        return 0.0;
+    return Spectrane::OpticalDensity::radiometricOpticalDensity(s->spectrum(), p->spectrum());
+}
+
+void OpticalDensityMeasurement::serialize(QMap<QString, QVariant> &data,
+                                          Core::ISerializationContext *context) const
+{
+    Application::Measurement::serialize(data, context);
+}
+
+void OpticalDensityMeasurement::deserialize(QMap<QString, QVariant> const &data,
+                                            Core::ISerializationContext *context)
+{
+    Application::Measurement::deserialize(data, context);
+}
+
+OpticalDensityMeasurementType::OpticalDensityMeasurementType(QObject *parent)
+    : Application::MeasurementType(parent)
+{
+    m_id = kindId;
+    m_count = 2;
+    m_action = Internal::createTypeAction(
+        this, QStringLiteral(":/pexaro/images/opticaldensity_64x64.png"), tr("Optical Density"),
+        QStringLiteral("Ctrl+M, 4"), tr("Optical density measurement"));
+    m_readings.resize(m_count);
+}
+
+OpticalDensityMeasurementType::~OpticalDensityMeasurementType() = default;
+
+Application::IMeasurementPtr OpticalDensityMeasurementType::createMeasurement()
+{
+    Meter::IReadingPtr const first = source();
+    Meter::IReadingPtr const second = sample();
+    if (!first || !second)
+        return Application::IMeasurementPtr();
+    return Application::IMeasurementPtr(new OpticalDensityMeasurement(first, second));
+}
+
+QString OpticalDensityMeasurementType::measurementName(int slot) const
+{
+    switch (slot) {
+    case 0:
+        return QStringLiteral("Source");
+    case 1:
+        return QStringLiteral("Sample");
+    default:
+        return QString();
+    }
+}
+
+Meter::IReadingPtr OpticalDensityMeasurementType::source() const
+{
+    return MeasurementType::reading(0);
+}
+
+Meter::IReadingPtr OpticalDensityMeasurementType::sample() const
+{
+    return MeasurementType::reading(1);
+}
+
+void OpticalDensityMeasurementType::setSource(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void OpticalDensityMeasurementType::setSample(Meter::IReadingPtr reading)
+{
+    setReading(1, reading);
+}
+
+} // namespace Pexaro

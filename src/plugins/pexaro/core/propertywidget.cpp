@@ -1,0 +1,66 @@
+#include "propertywidget.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QMenu>
+
+PropertyWidget::PropertyWidget(int id, Application::IApplication *application, QWidget *parent)
+    : PropertyWidget(id, QString(), QString(), application, parent)
+{ }
+
+PropertyWidget::PropertyWidget(int id, QString const &name, QString const &category,
+                               Application::IApplication *application, QWidget *parent)
+    : QWidget(parent)
+    , m_application(application)
+    , m_id(id)
+    , m_name(name)
+    , m_category(category)
+{ }
+
+PropertyWidget::~PropertyWidget() = default;
+
+void PropertyWidget::setName(QString const &name)
+{
+    if (m_name != name)
+        m_name = name;
+}
+
+void PropertyWidget::setCategory(QString const &category)
+{
+    if (m_category != category)
+        m_category = category;
+}
+
+void PropertyWidget::setChanged()
+{
+    onChanged();
+    emit changed();
+}
+
+void PropertyWidget::displayProperty() { }
+
+bool PropertyWidget::isEmpty() const
+{
+    return true;
+}
+
+void PropertyWidget::updateProperty(int id)
+{
+    if (id == m_id)
+        displayProperty();
+}
+
+void PropertyWidget::clearProperty() { }
+
+void PropertyWidget::onChanged() { }
+
+void PropertyWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    auto *menu = new QMenu(this);
+    QAction *clear
+        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete_128x128.png")), tr("Clear"));
+    connect(clear, &QAction::triggered, this, &PropertyWidget::clearProperty);
+    menu->exec(event->globalPos());
+    delete menu;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace Application {
+class IApplication;
+}
+
+// A workspace property: a setting of the measurement workspace that the
+// user gives on a small panel of the inspector's Properties tab, known by
+// its id (0 dominant-wavelength white point, 1 RGB colour profile, 2 and 3
+// the second L*a*b* and L*u*v* samples, 4 CRI reference, 6 user
+// colour-matching function). Subclasses hold the value and call
+// setChanged() whenever it was replaced; the workspace then reads it.
+class PropertyWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PropertyWidget(int id, Application::IApplication *application, QWidget *parent = nullptr);
+    PropertyWidget(int id, QString const &name, QString const &category,
+                   Application::IApplication *application, QWidget *parent = nullptr);
+    ~PropertyWidget() override;
+
+    int id() const { return m_id; }
+    Application::IApplication *application() const { return m_application; }
+    QString name() const { return m_name; }
+    void setName(QString const &name);
+    QString category() const { return m_category; }
+    void setCategory(QString const &category);
+
+    // Runs onChanged() and then emits changed().
+    void setChanged();
+
+    // Shows the held value; nothing here.
+    virtual void displayProperty();
+    // True here.
+    virtual bool isEmpty() const;
+
+public slots:
+    // Shows the value again when `id` is this property's id.
+    virtual void updateProperty(int id);
+    // Drops the held value; nothing here.
+    virtual void clearProperty();
+
+signals:
+    void changed();
+
+protected:
+    // Runs before changed() is emitted; nothing here.
+    virtual void onChanged();
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    Application::IApplication *m_application;
+    int m_id;
+    QString m_name;
+    QString m_category;
+};

@@ -1,0 +1,284 @@
+#include "reflectancemeasurement.h"
+
+#include "measurementkind.h"
+
+#include <colorimeter/ireadings.h>
+#include <colorimeter/readings.h>
+#include <spectrane/reflectance.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+namespace Pexaro {
+
+namespace {
+Application::MeasurementTypeId const reflectanceId = static_cast<Application::MeasurementTypeId>(2);
+}
+
+ReflectanceMeasurement::ReflectanceMeasurement()
+    : Application::Measurement(reflectanceId)
+{
+    setCount(3);
+}
+
+ReflectanceMeasurement::ReflectanceMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr sample)
+    : Application::Measurement(reflectanceId)
+{
+    setCount(2);
+    setSource(source);
+    setSample(sample);
+}
+
+ReflectanceMeasurement::ReflectanceMeasurement(Meter::IReadingPtr source, Meter::IReadingPtr sample,
+                                               Meter::IReadingPtr reference)
+    : Application::Measurement(reflectanceId)
+{
+    setCount(3);
+    setSource(source);
+    setSample(sample);
+    setReference(reference);
+}
+
+ReflectanceMeasurement::~ReflectanceMeasurement() = default;
+
+void ReflectanceMeasurement::setSource(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void ReflectanceMeasurement::setSample(Meter::IReadingPtr reading)
+{
+    if (count() > 1)
+        setReading(count() - 1, reading);
+}
+
+void ReflectanceMeasurement::setReference(Meter::IReadingPtr reading)
+{
+    if (count() <= 2) {
+        Meter::IReadingPtr const formerSample = Application::Measurement::reading(1);
+        setCount(3);
+        setReading(2, formerSample);
+    }
+    setReading(1, reading);
+}
+
+Meter::IReadingPtr ReflectanceMeasurement::source() const
+{
+    return Application::Measurement::reading(0);
+}
+
+Meter::IReadingPtr ReflectanceMeasurement::sample() const
+{
+    return Application::Measurement::reading();
+}
+
+Meter::IReadingPtr ReflectanceMeasurement::reference() const
+{
+    return count() >= 3 ? Application::Measurement::reading(1) : Meter::IReadingPtr();
+}
+
+bool ReflectanceMeasurement::hasReference() const
+{
+    return count() >= 3 && Internal::spectralReading(Application::Measurement::reading(1));
+}
+
+Meter::IReadingPtr ReflectanceMeasurement::reading() const
+{
+    if (hasReference())
+        return m_computed;
+    return Application::Measurement::reading();
+}
+
+bool ReflectanceMeasurement::isSpectral() const
+{
+    return Internal::spectralReading(source()) && Internal::spectralReading(sample());
+}
+
+double
+ReflectanceMeasurement::photometricReflectance(Spectrane::ColorMatchingFunctionType type) const
+{
+    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
+    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
+    if (!s || !p || (count() > 2 && Application::Measurement::reading(1)))
+        return 0.0;
+    return Spectrane::Reflectance::photometricReflectance(s->tristimulus(type),
+                                                          p->tristimulus(type));
+}
+
+double ReflectanceMeasurement::photometricReflectance(
+    QSharedPointer<Spectrane::ColorMatchingFunction> function) const
+{
+    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
+    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
+    if (!s || !p || (count() > 2 && Application::Measurement::reading(1)))
+        return 0.0;
+    return Spectrane::Reflectance::photometricReflectance(s->tristimulus(function),
+                                                          p->tristimulus(function));
+}
+
+double ReflectanceMeasurement::radiometricReflectance() const
+{
+    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
+    Colorimeter::ISpectralReading *p = Internal::spectralReading(sample());
+    if (!s || !p || hasReference())
+        return 0.0;
+    return Spectrane::Reflectance::radiometricReflectance(s->spectrum(), p->spectrum());
+}
+
+void ReflectanceMeasurement::update()
+{
+    m_computed.reset();
+    if (!isValid())
+        return;
+    Meter::IReadingPtr const sampleReading = sample();
+    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
+    Colorimeter::ISpectralReading *p = Internal::spectralReading(sampleReading);
+    Colorimeter::ISpectralReading *r
+        = count() >= 3 ? Internal::spectralReading(Application::Measurement::reading(1)) : nullptr;
+    if (!s || !p || !r || !s->spectrum() || !p->spectrum() || !r->spectrum())
+        return;
+    Spectrane::Spectrum const result = (*p->spectrum() / *s->spectrum()) * *r->spectrum();
+    m_computed.reset(new Colorimeter::SpectralReading(result, sampleReading->timeStamp()));
+}
+
+void ReflectanceMeasurement::onReadingChanged()
+{
+    update();
+}
+
+void ReflectanceMeasurement::serialize(QMap<QString, QVariant> &data,
+                                       Core::ISerializationContext *context) const
+{
+    Application::Measurement::serialize(data, context);
+}
+
+void ReflectanceMeasurement::deserialize(QMap<QString, QVariant> const &data,
+                                         Core::ISerializationContext *context)
+{
+    Application::Measurement::deserialize(data, context);
+    update();
+}
+
+ReflectanceMeasurementType::ReflectanceMeasurementType(QObject *parent)
+    : Application::MeasurementType(parent)
+{
+    m_id = reflectanceId;
+    m_count = 3;
+    m_action = Internal::createTypeAction(
+        this, QStringLiteral(":/pexaro/images/reflectance_64x64.png"), tr("Reflectance"),
+        QStringLiteral("Ctrl+M, 2"), tr("Reflectance measurement"));
+    m_readings.resize(m_count);
+}
+
+ReflectanceMeasurementType::~ReflectanceMeasurementType() = default;
+
+bool ReflectanceMeasurementType::containsMeasurement() const
+{
+    for (int slot = 0; slot < m_readings.size(); ++slot)
+        if (isVisible(slot) && !m_readings.at(slot))
+            return false;
+    return true;
+}
+
+Application::IMeasurementPtr ReflectanceMeasurementType::createMeasurement()
+{
+    Meter::IReadingPtr const s = source();
+    Meter::IReadingPtr const p = sample();
+    if (!s || !p)
+        return Application::IMeasurementPtr();
+    if (isIlluminated()) {
+        Meter::IReadingPtr const r = reference();
+        if (!r)
+            return Application::IMeasurementPtr();
+        return Application::IMeasurementPtr(new ReflectanceMeasurement(s, p, r));
+    }
+    return Application::IMeasurementPtr(new ReflectanceMeasurement(s, p));
+}
+
+bool ReflectanceMeasurementType::supportsIllumination() const
+{
+    return true;
+}
+
+void ReflectanceMeasurementType::setIlluminated(bool illuminated)
+{
+    if (illuminated == isIlluminated())
+        return;
+    MeasurementType::setIlluminated(illuminated);
+    if (!isVisible(currentIndex()))
+        setNextIndex();
+    emit changed();
+}
+
+bool ReflectanceMeasurementType::isVisible(int slot) const
+{
+    return slot == 1 ? isIlluminated() : true;
+}
+
+QString ReflectanceMeasurementType::measurementName(int slot) const
+{
+    bool const on = isIlluminated();
+    switch (slot) {
+    case 0:
+        return on ? QStringLiteral("Source (Spectral)") : QStringLiteral("Source");
+    case 1:
+        return on ? QStringLiteral("Reference (Spectral White Point)")
+                  : QStringLiteral("Reference (White Point)");
+    case 2:
+        return on ? QStringLiteral("Sample (Spectral)") : QStringLiteral("Sample");
+    default:
+        return QString();
+    }
+}
+
+bool ReflectanceMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &message)
+{
+    if (!reading)
+        return false;
+    if (isIlluminated()) {
+        Colorimeter::ISpectralReading *spectral = Internal::spectralReading(reading);
+        if (spectral && spectral->spectrum() && spectral->spectrum()->isValid())
+            return true;
+        message = QStringLiteral("A spectral measurement is required.");
+        return false;
+    }
+    Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
+    if (tristimulus) {
+        Spectrane::Tristimulus const value = tristimulus->tristimulus(Spectrane::CIE1931_2Degree);
+        if (!value.isEmpty() && value.isTristimulus())
+            return true;
+    }
+    message = QStringLiteral("A tristimulus measurement is required.");
+    return false;
+}
+
+Meter::IReadingPtr ReflectanceMeasurementType::source() const
+{
+    return MeasurementType::reading(0);
+}
+
+Meter::IReadingPtr ReflectanceMeasurementType::sample() const
+{
+    return MeasurementType::reading(2);
+}
+
+Meter::IReadingPtr ReflectanceMeasurementType::reference() const
+{
+    return MeasurementType::reading(1);
+}
+
+void ReflectanceMeasurementType::setSource(Meter::IReadingPtr reading)
+{
+    setReading(0, reading);
+}
+
+void ReflectanceMeasurementType::setSample(Meter::IReadingPtr reading)
+{
+    setReading(2, reading);
+}
+
+void ReflectanceMeasurementType::setReference(Meter::IReadingPtr reading)
+{
+    setReading(1, reading);
+}
+
+} // namespace Pexaro

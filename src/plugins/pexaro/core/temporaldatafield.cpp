@@ -1,0 +1,312 @@
+#include "temporaldatafield.h"
+
+#include "fieldformat.h"
+
+#include <colorimeter/ireadings.h>
+#include <spectrane/flicker.h>
+#include <spectrane/temporal.h>
+#include <spectrane/tristimulus.h>
+
+namespace Pexaro {
+
+namespace {
+
+using Application::IMeasurementPtr;
+
+QSharedPointer<Spectrane::Temporal> analysed(IMeasurementPtr const &measurement,
+                                             Internal::FlickerSettings const &settings)
+{
+    QSharedPointer<Application::Measurement> const m = Internal::measurementOf(measurement);
+    if (!m)
+        return QSharedPointer<Spectrane::Temporal>();
+    return m->temporal(settings.filter, settings.overrideFrequency, settings.maximumFrequency);
+}
+
+Spectrane::Flicker const *flickerOf(QSharedPointer<Spectrane::Temporal> const &q)
+{
+    auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(q.data());
+    return flicker && !flicker->isEmpty() ? flicker : nullptr;
+}
+
+bool isFlickerKind(int type)
+{
+    return (type >= 7 && type <= 15) || type == 17 || type == 18;
+}
+
+// The number of a kind from an analysed series; false without one.
+bool quantity(int type, QSharedPointer<Spectrane::Temporal> const &q, double &value)
+{
+    if (!q || q->isEmpty())
+        return false;
+    switch (type) {
+    case TemporalDataField::SamplingPeriod:
+        value = q->samplingInterval();
+        return true;
+    case TemporalDataField::SamplingRate:
+        value = q->samplingRate();
+        return true;
+    default:
+        break;
+    }
+    Spectrane::Flicker const *flicker = flickerOf(q);
+    if (!isFlickerKind(type) || !flicker)
+        return false;
+    switch (type) {
+    case TemporalDataField::FlickerFrequency:
+        value = flicker->flickerFrequency();
+        return true;
+    case TemporalDataField::FlickerLevel:
+        value = flicker->flickerLevel();
+        return true;
+    case TemporalDataField::PercentFlicker:
+        value = flicker->percentFlicker();
+        return true;
+    case TemporalDataField::FlickerIndex:
+        value = flicker->flickerIndex();
+        return true;
+    case TemporalDataField::FlickerModulationAmplitude:
+        value = flicker->flickerModulationAmplitude();
+        return true;
+    case TemporalDataField::StroboscopicEffectDetection:
+        value = Spectrane::Flicker::stroboscopicEffectDetection(flicker->flickerFrequency(),
+                                                                flicker->percentFlicker());
+        return true;
+    case TemporalDataField::StroboscopicBorderlineFrequency:
+        value
+            = Spectrane::Flicker::stroboscopicEffectBorderlineFrequency(flicker->percentFlicker());
+        return true;
+    case TemporalDataField::StroboscopicEffectAcceptability:
+        value = Spectrane::Flicker::stroboscopicEffectAcceptability(
+            flicker->flickerFrequency(),
+            Spectrane::Flicker::stroboscopicEffectBorderlineFrequency(flicker->percentFlicker()));
+        return true;
+    case TemporalDataField::MaximumPercentFlicker:
+        value = Spectrane::Flicker::maximumPercentFlicker(flicker->flickerFrequency());
+        return true;
+    case TemporalDataField::DCLevel:
+        value = flicker->flickerDCLevel();
+        return true;
+    case TemporalDataField::TotalFrequencyAmplitude:
+        value = flicker->totalFrequencyAmplitude();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasKindData(int type, QSharedPointer<Spectrane::Temporal> const &q, int highestPlain)
+{
+    if ((type >= 0 && type <= 6) || type == 16)
+        return q && !q->isEmpty();
+    if (type >= 7 && type <= highestPlain)
+        return flickerOf(q) != nullptr;
+    return false;
+}
+
+QString photometricName(int type)
+{
+    switch (type) {
+    case -1:
+        return QStringLiteral("None");
+    case 0:
+        return QStringLiteral("Luminance");
+    case 1:
+        return QStringLiteral("Illuminance");
+    case 2:
+        return QStringLiteral("Luminous Intensity");
+    case 3:
+        return QStringLiteral("Luminous Flux");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+TemporalDataField::TemporalDataField(TemporalDataType type, int id, QString const &name,
+                                     QString const &title, QString const &group, double scale,
+                                     QString const &format, bool showInMenu, bool autoShow,
+                                     bool visible)
+    : MeasurementDataField(id, name, title, group, scale, format, showInMenu, autoShow, visible)
+    , m_type(type)
+{ }
+
+bool TemporalDataField::supportsUserFormatting() const
+{
+    return m_type == FlickerLevel || m_type == DCLevel || m_type == TotalFrequencyAmplitude;
+}
+
+void TemporalDataField::setFilter(Spectrane::DigitalFilterPtr filter)
+{
+    m_settings.filter = filter;
+}
+
+void TemporalDataField::setMaximumFlickerSearchFrequency(double frequency)
+{
+    m_settings.maximumFrequency = frequency;
+}
+
+void TemporalDataField::setOverrideMaximumFlickerSearchFrequency(bool enabled)
+{
+    m_settings.overrideFrequency = enabled;
+}
+
+Spectrane::DigitalFilterPtr TemporalDataField::filter() const
+{
+    return m_settings.filter;
+}
+
+double TemporalDataField::maximumFlickerSearchFrequency() const
+{
+    return m_settings.maximumFrequency;
+}
+
+bool TemporalDataField::overrideMaximumFlickerSearchFrequency() const
+{
+    return m_settings.overrideFrequency;
+}
+
+bool TemporalDataField::hasData(IMeasurementPtr measurement) const
+{
+    return hasKindData(m_type, analysed(measurement, m_settings), 18)
+        && (m_type <= 16 || isFlickerKind(m_type));
+}
+
+QVariant TemporalDataField::data(IMeasurementPtr measurement, bool formatted) const
+{
+    QSharedPointer<Spectrane::Temporal> const q = analysed(measurement, m_settings);
+    if (!q || q->isEmpty())
+        return QVariant();
+    if (m_type == SampleCount) {
+        int const count = q->timeAmplitudes().size();
+        if (formatted)
+            return QString::number(count);
+        return count;
+    }
+    if (m_type == PhotometricQuantity)
+        return photometricName(q->photometricType());
+    double value = 0.0;
+    if (!quantity(m_type, q, value))
+        return QVariant();
+    double const v = value * factor();
+    if (!formatted)
+        return v;
+    bool const decimal = formatStyle() == Application::DecimalNotationFormat;
+    switch (m_type) {
+    case SamplingPeriod:
+        return QString::number(v, 'g', 6);
+    case FlickerIndex:
+        return Internal::fixed(v, 4);
+    case FlickerLevel:
+        return decimal ? Internal::fixed(v, 1) : Internal::scientific(v, 1);
+    case DCLevel:
+    case TotalFrequencyAmplitude:
+        return decimal ? Internal::fixed(v, 6) : Internal::scientific(v, 2);
+    default:
+        return Internal::fixed(v, 1);
+    }
+}
+
+QColor TemporalDataField::color(IMeasurementPtr measurement) const
+{
+    if (m_type < PercentFlicker || m_type > MaximumPercentFlicker)
+        return QColor();
+    Spectrane::Flicker const *flicker = nullptr;
+    QSharedPointer<Spectrane::Temporal> const q = analysed(measurement, m_settings);
+    flicker = dynamic_cast<Spectrane::Flicker const *>(q.data());
+    if (flicker && flicker->status() != 0)
+        return QColor(Qt::red);
+    return QColor();
+}
+
+// ---- TemporalChartField
+
+TemporalChartField::TemporalChartField(TemporalDataType type, int id, QString const &name,
+                                       QString const &text, double scale, QString const &format,
+                                       bool visible)
+    : MeasurementChartField(id, name, text, scale, format, visible)
+    , m_type(type)
+{ }
+
+void TemporalChartField::setFilter(Spectrane::DigitalFilterPtr filter)
+{
+    m_settings.filter = filter;
+}
+
+void TemporalChartField::setMaximumFlickerSearchFrequency(double frequency)
+{
+    m_settings.maximumFrequency = frequency;
+}
+
+void TemporalChartField::setOverrideMaximumFlickerSearchFrequency(bool enabled)
+{
+    m_settings.overrideFrequency = enabled;
+}
+
+bool TemporalChartField::hasData(IMeasurementPtr measurement) const
+{
+    if (m_type > 16)
+        return false;
+    return hasKindData(m_type, analysed(measurement, m_settings), 15);
+}
+
+QVariant TemporalChartField::data(IMeasurementPtr measurement) const
+{
+    QSharedPointer<Spectrane::Temporal> const q = analysed(measurement, m_settings);
+    if (!q || q->isEmpty())
+        return QVariant();
+    if (m_type == TemporalDataField::SampleCount)
+        return q->timeAmplitudes().size();
+    if (m_type > 15)
+        return QVariant();
+    double value = 0.0;
+    if (!quantity(m_type, q, value))
+        return QVariant();
+    return value * factor();
+}
+
+// ---- PhotometricQuantityChartField
+
+PhotometricQuantityChartField::PhotometricQuantityChartField(int photometricType, int id,
+                                                             QString const &name,
+                                                             QString const &text, double scale,
+                                                             QString const &format, bool visible)
+    : MeasurementChartField(id, name, text, scale, format, visible)
+    , m_type(photometricType)
+{ }
+
+namespace {
+
+bool chartLuminance(IMeasurementPtr const &measurement, int type, double &y)
+{
+    QSharedPointer<Application::Measurement> const m = Internal::measurementOf(measurement);
+    if (!m)
+        return false;
+    Meter::IReadingPtr const reading = m->reading();
+    auto const *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
+    if (!colorimeter || int(colorimeter->accessoryPhotometricMode()) != type)
+        return false;
+    Spectrane::Tristimulus const t = colorimeter->tristimulus(Spectrane::CIE1931_2Degree);
+    if (t.isEmpty())
+        return false;
+    y = t.Y();
+    return true;
+}
+
+} // namespace
+
+bool PhotometricQuantityChartField::hasData(IMeasurementPtr measurement) const
+{
+    double y = 0.0;
+    return chartLuminance(measurement, m_type, y);
+}
+
+QVariant PhotometricQuantityChartField::data(IMeasurementPtr measurement) const
+{
+    double y = 0.0;
+    if (!chartLuminance(measurement, m_type, y))
+        return QVariant();
+    return y * factor();
+}
+
+} // namespace Pexaro

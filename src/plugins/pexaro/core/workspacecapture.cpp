@@ -1,0 +1,202 @@
+// Capture and additions: readings become standard measurements, and each
+// measurement is placed in the project as the Data view's insert settings
+// say.
+
+#include "../colorimeterworkspace.h"
+
+#include "../workspacecomponents.h"
+#include "../workspaceviews.h"
+#include "colorimeterworkspaceprivate.h"
+#include "standardmeasurement.h"
+
+#include <corvane/activitymanager.h>
+#include <corvane/iapplication.h>
+#include <corvane/iview.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+#include <corvane/metermanager.h>
+#include <corvane/workspacecaptureactivity.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QThread>
+
+namespace Pexaro {
+
+namespace {
+
+struct InsertSettings
+{
+    bool overwrite = false;
+    int insertMode = 0;
+    bool autoScroll = true;
+    int replaceCount = 1;
+    bool markForExport = true;
+};
+
+bool onMainThread(QObject const *object)
+{
+    return QThread::currentThread() == object->thread();
+}
+
+} // namespace
+
+bool ColorimeterWorkspace::canCapture() const
+{
+    return d->meterManager && !d->meterManager->openMeters().isEmpty();
+}
+
+void ColorimeterWorkspace::openMetersChanged()
+{
+    if (d->readAction)
+        d->readAction->setEnabled(canCapture());
+}
+
+void ColorimeterWorkspace::capture()
+{
+    if (!d->meterManager || !d->activityManager)
+        return;
+    QList<Meter::MeterPtr> meters;
+    if (d->meterManager->linkMeters())
+        meters = d->meterManager->openMeters();
+    else if (Meter::MeterPtr selected = d->meterManager->selectedMeter())
+        meters << selected;
+    bool const timed = d->meterManager->isTimerEnabled();
+    d->activityManager->addActivity(new Application::WorkspaceCaptureActivity(
+        meters, *this, timed ? d->meterManager->delay() : 0.0,
+        timed ? d->meterManager->repeat() : 1));
+}
+
+void ColorimeterWorkspace::addReading(Meter::IReadingPtr reading, QString const &name)
+{
+    if (!reading)
+        return;
+    auto *standard = new StandardMeasurement(reading);
+    Application::IMeasurementPtr measurement(standard);
+    updateTemporalCache(measurement);
+    if (Application::IApplication *app = application())
+        if (Application::MeasurementManager *manager = app->measurementManager())
+            manager->christenMeasurement(*measurement, name);
+    addMeasurement(measurement);
+}
+
+void ColorimeterWorkspace::addReadings(QList<Meter::IReadingPtr> readings)
+{
+    QList<Application::IMeasurementPtr> measurements;
+    for (Meter::IReadingPtr const &reading : qAsConst(readings)) {
+        if (!reading)
+            continue;
+        Application::IMeasurementPtr measurement(new StandardMeasurement(reading));
+        updateTemporalCache(measurement);
+        measurements << measurement;
+    }
+    addMeasurements(measurements);
+}
+
+// A measurement that arrives on a capture activity's thread is handed to the
+// main thread, where the last measurement, the Data view's settings and the
+// fields' visibility live; the activity goes on at once.
+void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measurement)
+{
+    if (!measurement)
+        return;
+    if (!onMainThread(this)) {
+        QMetaObject::invokeMethod(
+            this, [this, measurement]() { insertMeasurement(measurement); }, Qt::QueuedConnection);
+        return;
+    }
+    insertMeasurement(measurement);
+}
+
+void ColorimeterWorkspace::insertMeasurement(Application::IMeasurementPtr measurement)
+{
+    updateTemporalCache(measurement);
+    auto *dataView = IWorkspace::view(QStringLiteral("Data"), 0);
+    InsertSettings settings;
+    if (auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView)) {
+        settings.overwrite = insert->overwrite();
+        settings.insertMode = insert->insertMode();
+        settings.autoScroll = insert->autoScroll();
+        settings.replaceCount = insert->replaceMeasurementCount();
+        settings.markForExport = insert->markForExport();
+    }
+    measurement->setMarkForExport(settings.markForExport);
+
+    Application::MeasurementProject &project = *d->project;
+    auto plain = [&]() {
+        if (settings.insertMode == 0)
+            project.insertMeasurement(measurement, 0);
+        else
+            project.addMeasurement(measurement);
+    };
+    if (settings.overwrite && settings.replaceCount <= 1) {
+        int const index = d->lastMeasurement ? project.indexOf(d->lastMeasurement) : -1;
+        if (index >= 0) {
+            project.insertMeasurement(measurement, index);
+            project.removeMeasurement(d->lastMeasurement);
+        } else {
+            plain();
+        }
+    } else if (settings.overwrite && project.count() >= settings.replaceCount) {
+        if (settings.insertMode == 0) {
+            project.removeLastMeasurement();
+            project.insertMeasurement(measurement, 0);
+        } else {
+            project.removeFirstMeasurement();
+            project.addMeasurement(measurement);
+        }
+    } else {
+        plain();
+    }
+    d->lastMeasurement = measurement;
+    setModified(true);
+    emitMeasurementAdded(measurement);
+    auto *receiver = dynamic_cast<QObject *>(dataView);
+    if (settings.autoScroll && receiver)
+        QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::scrollToVisible()));
+    if (autoShowFields(measurement) && receiver)
+        QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::synchronize()));
+}
+
+void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> measurements)
+{
+    if (measurements.isEmpty())
+        return;
+    if (!onMainThread(this)) {
+        QMetaObject::invokeMethod(
+            this, [this, measurements]() { addMeasurements(measurements); }, Qt::QueuedConnection);
+        return;
+    }
+    auto *dataView = IWorkspace::view(QStringLiteral("Data"), 0);
+    auto *insert = dynamic_cast<IMeasurementInsertSettings *>(dataView);
+    auto *receiver = dynamic_cast<QObject *>(dataView);
+    if (insert) {
+        if (insert->insertMode() == 0)
+            d->project->insertMeasurements(measurements, 0);
+        else
+            d->project->addMeasurements(measurements);
+        setModified(true);
+        if (insert->autoScroll() && receiver)
+            QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::scrollToVisible()));
+    } else {
+        d->project->insertMeasurements(measurements, 0);
+        setModified(true);
+    }
+    bool shown = false;
+    for (Application::IMeasurementPtr const &measurement : qAsConst(measurements))
+        if (measurement && autoShowFields(measurement))
+            shown = true;
+    emitMeasurementsAdded(measurements);
+    if (shown && receiver)
+        QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::synchronize()));
+}
+
+void ColorimeterWorkspace::addManualMeasurement(int index)
+{
+    if (index != 0 || !workspaceComponents().enterTristimulus)
+        return;
+    if (Meter::IReadingPtr reading = workspaceComponents().enterTristimulus(this))
+        addReading(reading, QString());
+}
+
+} // namespace Pexaro

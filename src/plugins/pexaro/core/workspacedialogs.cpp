@@ -1,0 +1,28 @@
+#include "workspacedialogs.h"
+
+#include <QFileDialog>
+
+namespace Pexaro {
+
+WorkspaceDialogs defaultWorkspaceDialogs()
+{
+    WorkspaceDialogs dialogs;
+    dialogs.getOpenFileName = [](QWidget *parent, QString const &caption, QString const &dir,
+                                 QString const &filter, QString *selectedFilter) {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter, selectedFilter);
+    };
+    dialogs.showMessage
+        = [](QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text) {
+              QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+              box.exec();
+          };
+    return dialogs;
+}
+
+WorkspaceDialogs &workspaceDialogs()
+{
+    static WorkspaceDialogs dialogs = defaultWorkspaceDialogs();
+    return dialogs;
+}
+
+} // namespace Pexaro

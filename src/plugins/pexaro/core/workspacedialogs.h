@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace Pexaro {
+
+// The standard dialogs that the workspace core runs to a result, each
+// through one function, so that tests can answer them. The defaults are
+// Qt's dialogs.
+struct WorkspaceDialogs
+{
+    // The open-file dialog; an empty name when cancelled. `selectedFilter`
+    // may be null.
+    QString (*getOpenFileName)(QWidget *parent, QString const &caption, QString const &dir,
+                               QString const &filter, QString *selectedFilter);
+    // A modal message box with one OK button.
+    void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                        QString const &text);
+};
+
+WorkspaceDialogs &workspaceDialogs();
+WorkspaceDialogs defaultWorkspaceDialogs();
+
+} // namespace Pexaro

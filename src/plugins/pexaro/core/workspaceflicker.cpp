@@ -1,0 +1,168 @@
+// Flicker-filter recalculation: a change of the flicker settings drops the
+// temporal caches of every measurement in a task on the global thread pool;
+// the last task to finish announces property 5.
+
+#include "../colorimeterworkspace.h"
+
+#include "colorimeterworkspaceprivate.h"
+
+#include <corvane/measurement.h>
+#include <corvane/measurementproject.h>
+
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace Pexaro {
+
+Spectrane::DigitalFilterPtr ColorimeterWorkspace::flickerFilter() const
+{
+    return d->flickerFilter;
+}
+
+void ColorimeterWorkspace::setFlickerFilter(Spectrane::DigitalFilterPtr filter)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
+        d->flickerFilter = filter;
+    }
+    startFlickerFilterCalculations();
+}
+
+void ColorimeterWorkspace::onFlickerFilterChanged(Spectrane::DigitalFilterPtr filter)
+{
+    setFlickerFilter(filter);
+}
+
+bool ColorimeterWorkspace::overrideMximumFlickerSearchFrequency() const
+{
+    return d->overrideMaximumFlickerSearchFrequency;
+}
+
+void ColorimeterWorkspace::setOverrideMaximumFlickerSearchFrequency(bool enabled)
+{
+    if (enabled == d->overrideMaximumFlickerSearchFrequency)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
+        d->overrideMaximumFlickerSearchFrequency = enabled;
+    }
+    startFlickerFilterCalculations();
+}
+
+double ColorimeterWorkspace::maximumFlickerSearchFrequency() const
+{
+    return d->maximumFlickerSearchFrequency;
+}
+
+void ColorimeterWorkspace::setMaximumFlickerSearchFrequency(double frequency)
+{
+    if (frequency == d->maximumFlickerSearchFrequency)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
+        d->maximumFlickerSearchFrequency = frequency;
+    }
+    startFlickerFilterCalculations();
+}
+
+void ColorimeterWorkspace::onMaximumFlickerSearchFrequencyChanged(bool enabled,
+                                                                  qreal searchFrequency)
+{
+    bool changed = false;
+    {
+        std::lock_guard<std::mutex> lock(d->flickerSettingsMutex);
+        if (searchFrequency != d->maximumFlickerSearchFrequency) {
+            d->maximumFlickerSearchFrequency = searchFrequency;
+            changed = true;
+        }
+        if (enabled != d->overrideMaximumFlickerSearchFrequency) {
+            d->overrideMaximumFlickerSearchFrequency = enabled;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    setPropertyChanged(FlickerFilterId, QVariant());
+    startFlickerFilterCalculations();
+}
+
+void ColorimeterWorkspace::startFlickerFilterCalculations()
+{
+    auto *watcher = new QFutureWatcher<bool>;
+    d->flickerWatchers.append(watcher);
+    connect(watcher, &QFutureWatcher<bool>::finished, this,
+            &ColorimeterWorkspace::cleanupFlickerFilterCalculations);
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+                                         [this]() { return doFlickerFilterCalculations(); }));
+}
+
+bool ColorimeterWorkspace::doFlickerFilterCalculations()
+{
+    return updateTemporalCache();
+}
+
+int ColorimeterWorkspace::flickerCalculationCount() const
+{
+    return d->flickerWatchers.size();
+}
+
+void ColorimeterWorkspace::cleanupFlickerFilterCalculations()
+{
+    if (auto *watcher = dynamic_cast<QFutureWatcher<bool> *>(sender())) {
+        d->flickerWatchers.removeAll(watcher);
+        watcher->deleteLater();
+    }
+    if (d->flickerWatchers.isEmpty())
+        doFlickerPropertyChanged();
+}
+
+void ColorimeterWorkspace::doFlickerPropertyChanged()
+{
+    setPropertyChanged(FlickerFilterId, QVariant::fromValue(d->flickerFilter));
+}
+
+// The run flag belongs to this workspace: a newer run of the same workspace
+// stops an older one at its next measurement, runs of other workspaces are
+// not affected. Each run works with the settings as they were when it got
+// the lock.
+bool ColorimeterWorkspace::updateTemporalCache()
+{
+    d->flickerRun.store(false);
+    std::lock_guard<std::mutex> lock(d->temporalCacheMutex);
+    d->flickerRun.store(true);
+    FlickerSnapshot const settings = d->flickerSnapshot();
+    Application::IMeasurementList const measurements = d->project->measurements();
+    for (Application::IMeasurementPtr const &entry : measurements) {
+        if (!d->flickerRun.load())
+            return false;
+        if (auto *measurement = dynamic_cast<Application::Measurement *>(entry.data()))
+            measurement->invalidateTemporalCache(settings.filter, settings.overrideFrequency,
+                                                 settings.frequency);
+    }
+    d->flickerRun.store(false);
+    return true;
+}
+
+void ColorimeterWorkspace::updateCache(int)
+{
+    updateTemporalCache();
+}
+
+void ColorimeterWorkspace::updateTemporalCache(Application::IMeasurementPtr measurement)
+{
+    if (auto *m = dynamic_cast<Application::Measurement *>(measurement.data())) {
+        FlickerSnapshot const settings = d->flickerSnapshot();
+        m->invalidateTemporalCache(settings.filter, settings.overrideFrequency, settings.frequency);
+    }
+}
+
+void ColorimeterWorkspace::updateTemporalCache(Application::MeasurementPtr measurement)
+{
+    if (measurement) {
+        FlickerSnapshot const settings = d->flickerSnapshot();
+        measurement->invalidateTemporalCache(settings.filter, settings.overrideFrequency,
+                                             settings.frequency);
+    }
+}
+
+} // namespace Pexaro

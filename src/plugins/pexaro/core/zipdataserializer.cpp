@@ -1,0 +1,326 @@
+#include "zipdataserializer.h"
+
+#include <corvane/variantcheck.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <zlib.h>
+
+namespace Pexaro {
+
+namespace {
+
+// Larger than any workspace the program writes (10,000 spectral readings
+// inflate to about 70 MB), small enough to hold in memory.
+qint64 const entryLimit = qint64(512) * 1024 * 1024;
+
+QDataStream::Version const streamVersion = QDataStream::Qt_4_8;
+
+QString tr(char const *text)
+{
+    return QCoreApplication::translate("Pexaro::ZipDataSerializer", text);
+}
+
+} // namespace
+
+class ZipDataSerializer::Private
+{
+public:
+    enum Mode { Closed, Writing, Reading };
+
+    void closeEntry();
+    void closeReading();
+    // Ends writing; `keep` puts the archive in place when all went well.
+    bool finishWriting(bool keep);
+    bool fail(QString const &message, Failure kind = ZipDataSerializer::Damaged)
+    {
+        error = message;
+        failure = kind;
+        return false;
+    }
+
+    QString fileName;
+    Mode mode = Closed;
+    std::unique_ptr<QSaveFile> target;
+    std::unique_ptr<QuaZip> zip;
+    std::unique_ptr<QuaZipFile> entry;
+    bool writeFailed = false;
+    QBuffer body;
+    QDataStream stream;
+    int version = 0;
+    QString error;
+    Failure failure = ZipDataSerializer::None;
+};
+
+void ZipDataSerializer::Private::closeEntry()
+{
+    stream.setDevice(nullptr);
+    if (entry) {
+        if (entry->isOpen()) {
+            entry->close();
+            if (mode == Writing && entry->getZipError() != UNZ_OK)
+                writeFailed = true;
+        }
+        entry.reset();
+    }
+    if (body.isOpen())
+        body.close();
+    body.setData(QByteArray());
+}
+
+void ZipDataSerializer::Private::closeReading()
+{
+    closeEntry();
+    if (zip)
+        zip->close();
+    zip.reset();
+    mode = Closed;
+}
+
+bool ZipDataSerializer::Private::finishWriting(bool keep)
+{
+    if (stream.device() && stream.status() != QDataStream::Ok)
+        writeFailed = true;
+    closeEntry();
+    if (zip) {
+        zip->close();
+        if (zip->getZipError() != ZIP_OK)
+            writeFailed = true;
+    }
+    zip.reset();
+    bool stored = false;
+    if (target) {
+        if (keep && !writeFailed) {
+            stored = target->commit();
+            if (!stored)
+                error = tr("The archive could not be written: %1").arg(target->errorString());
+        } else {
+            target->cancelWriting();
+            if (writeFailed && error.isEmpty())
+                error = tr("The archive could not be written: %1").arg(target->errorString());
+            // Dropping an unfinished save file removes its temporary file.
+            if (target->isOpen())
+                target->commit();
+        }
+    }
+    target.reset();
+    mode = Closed;
+    writeFailed = false;
+    return stored;
+}
+
+ZipDataSerializer::ZipDataSerializer(QString const &zipFileName)
+    : d(new Private)
+{
+    d->fileName = zipFileName;
+    d->stream.setVersion(streamVersion);
+}
+
+ZipDataSerializer::~ZipDataSerializer()
+{
+    if (d->mode == Private::Writing)
+        d->finishWriting(true);
+    else
+        d->closeReading();
+}
+
+QString ZipDataSerializer::zipFileName() const
+{
+    return d->fileName;
+}
+
+void ZipDataSerializer::setZipFileName(QString const &zipFileName)
+{
+    d->fileName = zipFileName;
+}
+
+bool ZipDataSerializer::openForWriting(QString const &entryName, int magic, int version)
+{
+    d->error.clear();
+    if (d->mode == Private::Reading)
+        d->closeReading();
+    if (d->mode == Private::Writing) {
+        if (d->stream.status() != QDataStream::Ok)
+            d->writeFailed = true;
+        d->closeEntry();
+    }
+    if (d->mode == Private::Closed) {
+        if (QFileInfo(d->fileName).isDir())
+            return d->fail(tr("%1 is a folder.").arg(d->fileName));
+        d->target.reset(new QSaveFile(d->fileName));
+        if (!d->target->open(QIODevice::WriteOnly)) {
+            QString const reason = d->target->errorString();
+            d->target.reset();
+            return d->fail(tr("%1 cannot be created: %2").arg(d->fileName, reason));
+        }
+        d->zip.reset(new QuaZip(d->target.get()));
+        // A save file must not be closed, only committed or dropped.
+        d->zip->setAutoClose(false);
+        if (!d->zip->open(QuaZip::mdCreate)) {
+            d->zip.reset();
+            d->target->cancelWriting();
+            d->target->commit();
+            d->target.reset();
+            return d->fail(tr("%1 cannot be created.").arg(d->fileName));
+        }
+        d->mode = Private::Writing;
+        d->writeFailed = false;
+    }
+    d->entry.reset(new QuaZipFile(d->zip.get()));
+    QuaZipNewInfo info(entryName);
+    info.dateTime = QDateTime::currentDateTime();
+    if (!d->entry->open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                        false, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)) {
+        d->entry.reset();
+        d->writeFailed = true;
+        return d->fail(tr("The entry %1 cannot be added.").arg(entryName));
+    }
+    d->stream.setDevice(d->entry.get());
+    d->stream.setVersion(streamVersion);
+    d->stream.resetStatus();
+    d->stream << qint32(magic) << qint32(version);
+    d->version = version;
+    return d->stream.status() == QDataStream::Ok;
+}
+
+bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int minimumVersion,
+                                       int maximumVersion)
+{
+    d->error.clear();
+    d->failure = None;
+    if (d->mode == Private::Writing)
+        d->finishWriting(true);
+    d->closeEntry();
+    if (d->mode == Private::Closed) {
+        d->zip.reset(new QuaZip(d->fileName));
+        if (!d->zip->open(QuaZip::mdUnzip)) {
+            d->zip.reset();
+            return d->fail(tr("%1 is not a readable archive.").arg(d->fileName), NoArchive);
+        }
+        d->mode = Private::Reading;
+    }
+    if (!d->zip->setCurrentFile(entryName))
+        return d->fail(tr("The archive has no entry %1.").arg(entryName), Missing);
+    QuaZipFileInfo64 info;
+    if (!d->zip->getCurrentFileInfo(&info))
+        return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
+    if (qint64(info.uncompressedSize) > entryLimit)
+        return d->fail(tr("The entry %1 is too large.").arg(entryName));
+
+    QuaZipFile file(d->zip.get());
+    if (!file.open(QIODevice::ReadOnly))
+        return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
+    QByteArray bytes;
+    bytes.reserve(int(qMin<qint64>(qint64(info.uncompressedSize), entryLimit)));
+    char chunk[64 * 1024];
+    bool tooLarge = false;
+    for (;;) {
+        qint64 const n = file.read(chunk, sizeof chunk);
+        if (n < 0) {
+            file.close();
+            return d->fail(tr("The entry %1 is damaged.").arg(entryName));
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > entryLimit) {
+            tooLarge = true;
+            break;
+        }
+        bytes.append(chunk, int(n));
+    }
+    file.close();
+    if (tooLarge)
+        return d->fail(tr("The entry %1 is too large.").arg(entryName));
+    // Closing checks the checksum of an entry read to its end.
+    if (file.getZipError() != UNZ_OK)
+        return d->fail(tr("The entry %1 is damaged.").arg(entryName));
+
+    d->body.setData(bytes);
+    d->body.open(QIODevice::ReadOnly);
+    d->stream.setDevice(&d->body);
+    d->stream.setVersion(streamVersion);
+    d->stream.resetStatus();
+    qint32 storedMagic = 0;
+    qint32 storedVersion = 0;
+    d->stream >> storedMagic;
+    if (d->stream.status() != QDataStream::Ok || storedMagic != magic)
+        return d->fail(tr("The entry %1 is of another kind.").arg(entryName), OtherKind);
+    d->stream >> storedVersion;
+    if (d->stream.status() != QDataStream::Ok || storedVersion < minimumVersion
+        || storedVersion > maximumVersion)
+        return d->fail(tr("The entry %1 has a version this program does not read.").arg(entryName),
+                       OtherVersion);
+    d->version = storedVersion;
+    return true;
+}
+
+QDataStream &ZipDataSerializer::stream()
+{
+    return d->stream;
+}
+
+int ZipDataSerializer::version() const
+{
+    return d->version;
+}
+
+bool ZipDataSerializer::readVariantMap(QVariantMap &map)
+{
+    map.clear();
+    if (d->mode != Private::Reading || !d->body.isOpen())
+        return d->fail(tr("No entry is open for reading."));
+    QByteArray const rest = d->body.data().mid(int(d->body.pos()));
+    if (!Application::isReadableVariantMap(rest))
+        return d->fail(tr("The entry is damaged."));
+    d->stream >> map;
+    if (d->stream.status() != QDataStream::Ok) {
+        map.clear();
+        return d->fail(tr("The entry is damaged."));
+    }
+    return true;
+}
+
+bool ZipDataSerializer::writeVariantMap(QVariantMap const &map)
+{
+    if (d->mode != Private::Writing || !d->stream.device())
+        return d->fail(tr("No entry is open for writing."));
+    d->stream << map;
+    if (d->stream.status() != QDataStream::Ok) {
+        d->writeFailed = true;
+        return d->fail(tr("The entry could not be written."));
+    }
+    return true;
+}
+
+bool ZipDataSerializer::commit()
+{
+    if (d->mode != Private::Writing)
+        return false;
+    return d->finishWriting(true);
+}
+
+ZipDataSerializer::Failure ZipDataSerializer::failure() const
+{
+    return d->failure;
+}
+
+QString ZipDataSerializer::errorString() const
+{
+    return d->error;
+}
+
+qint64 ZipDataSerializer::maximumEntrySize()
+{
+    return entryLimit;
+}
+
+} // namespace Pexaro

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDataStream>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace Pexaro {
+
+// One workspace archive (a zip file), opened lazily, with one entry open at
+// a time. Every entry starts with a 32-bit big-endian magic number and a
+// 32-bit version, followed by its body in a data stream of version 12.
+//
+// Writing goes to a temporary file beside the target; commit() (or the
+// destructor) completes the zip and puts it in place only when every byte
+// was written, so a failed save leaves an old archive as it was and no
+// temporary file behind.
+//
+// Reading inflates the whole entry into memory first, refusing an entry
+// whose size (announced or actual) exceeds maximumEntrySize() and one whose
+// checksum does not match; the body is then read through readVariantMap(),
+// which checks the bytes before the data stream builds anything.
+class ZipDataSerializer
+{
+public:
+    explicit ZipDataSerializer(QString const &zipFileName);
+    ~ZipDataSerializer();
+
+    ZipDataSerializer(ZipDataSerializer const &) = delete;
+    ZipDataSerializer &operator=(ZipDataSerializer const &) = delete;
+
+    QString zipFileName() const;
+    void setZipFileName(QString const &zipFileName);
+
+    // Starts the archive anew when it is not open for writing, adds the
+    // entry (deflate, default level, raw, window bits -15, memory level 8,
+    // no password) and writes its header. False when the archive or the
+    // entry cannot be created.
+    bool openForWriting(QString const &entryName, int magic, int version);
+    // Opens the archive for reading when it is not, reads the named entry
+    // and checks its header. False for a missing or unreadable archive or
+    // entry, an entry too large or damaged, another magic number or a
+    // version outside [minimumVersion, maximumVersion].
+    bool openForReading(QString const &entryName, int magic, int minimumVersion,
+                        int maximumVersion);
+
+    // The stream of the open entry's body.
+    QDataStream &stream();
+    // The version of the entry opened last (0 before).
+    int version() const;
+
+    // Reads the body of the open entry as one map after checking its bytes.
+    // False, with `map` empty, for bytes that are not one complete map.
+    bool readVariantMap(QVariantMap &map);
+    // Writes one map as the body of the open entry.
+    bool writeVariantMap(QVariantMap const &map);
+
+    // Completes a written archive and puts it in place; false, leaving the
+    // target untouched and no temporary file, when anything failed.
+    bool commit();
+    // Why the last operation failed.
+    QString errorString() const;
+    // What kind of failure the last openForReading() met: the archive
+    // could not be opened, the entry is missing, damaged (unreadable,
+    // too large, bad checksum, not one map), of another kind (magic) or of
+    // a version not read here.
+    enum Failure { None, NoArchive, Missing, Damaged, OtherKind, OtherVersion };
+    Failure failure() const;
+
+    // The largest entry that is read, inflated.
+    static qint64 maximumEntrySize();
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace Pexaro

@@ -1,0 +1,63 @@
+// Opens outside bytes as a workspace archive (".pexa") in one measurement
+// workspace: a damaged zip, entry or object graph must be refused without
+// a crash, a leak or an endless walk, and a refused archive changes nothing.
+
+#include "pexarotesting.h"
+
+#include <pexaro/colorimeterworkspace.h>
+
+#include <corvane/measurementproject.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct Setup
+{
+    Setup()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_pexa";
+        static char *argv[] = { name, nullptr };
+        application.reset(new QApplication(argc, argv));
+        PexaroTesting::initializePlugin();
+        fixture.reset(new PexaroTesting::Fixture);
+        workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
+        file = fixture->path(QStringLiteral("input.pexa"));
+    }
+
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+    std::unique_ptr<Pexaro::ColorimeterWorkspace> workspace;
+    QString file;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    // Kept for the life of the process (never destroyed: reachable, so the
+    // leak check does not count Qt's platform objects).
+    static Setup &setup = *new Setup;
+    {
+        QFile out(setup.file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        out.write(reinterpret_cast<char const *>(data), qint64(size));
+    }
+    QString error;
+    int const before = setup.workspace->project()->count();
+    if (!setup.workspace->open(setup.file, &error, false)) {
+        if (setup.workspace->project()->count() != before || error.isEmpty())
+            std::abort();
+    }
+    setup.workspace->project()->clear();
+    return 0;
+}

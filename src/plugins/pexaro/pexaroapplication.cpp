@@ -1,0 +1,168 @@
+#include "pexaroapplication.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/colorprofilemanager.h>
+#include <corvane/daqmanager.h>
+#include <corvane/lightsourcemanager.h>
+#include <corvane/loggingmanager.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementtype.h>
+#include <corvane/metermanager.h>
+#include <corvane/referencemanager.h>
+#include <corvane/usercorrectionmanager.h>
+#include <corvane/workspacemanager.h>
+
+#include <QSettings>
+
+namespace Pexaro {
+
+class PexaroApplicationPrivate
+{
+public:
+    explicit PexaroApplicationPrivate(PexaroApplication *application)
+        : meterManager(application)
+        , activityManager(false)
+        , measurementManager(application)
+        , daqManager(nullptr)
+    { }
+
+    // Constructed in this order, destroyed in the reverse one.
+    Application::ActionManager actionManager;
+    Application::MeterManager meterManager;
+    Application::WorkspaceManager workspaceManager;
+    Application::ReferenceManager referenceManager;
+    Application::LightSourceManager lightSourceManager;
+    Application::ColorProfileManager colorProfileManager;
+    Application::ActivityManager activityManager;
+    Application::MeasurementManager measurementManager;
+    Application::UserCorrectionManager userCorrectionManager;
+    Application::LoggingManager loggingManager;
+    Application::DaqManager daqManager;
+    QSettings settings;
+};
+
+namespace {
+PexaroApplication *recorded = nullptr;
+}
+
+PexaroApplication *PexaroApplication::instance()
+{
+    if (!recorded)
+        new PexaroApplication;
+    return recorded;
+}
+
+PexaroApplication::PexaroApplication(QObject *parent)
+    : Application::IApplication(parent)
+    , d(new PexaroApplicationPrivate(this))
+{
+    recorded = this;
+}
+
+PexaroApplication::~PexaroApplication()
+{
+    if (d->activityManager.canStop())
+        d->activityManager.stop();
+    if (recorded == this)
+        recorded = nullptr;
+    d.reset();
+}
+
+Application::ActionManager *PexaroApplication::actionManager() const
+{
+    return &d->actionManager;
+}
+
+Application::MeterManager *PexaroApplication::meterManager() const
+{
+    return &d->meterManager;
+}
+
+Application::WorkspaceManager *PexaroApplication::workspaceManager() const
+{
+    return &d->workspaceManager;
+}
+
+Application::ReferenceManager *PexaroApplication::referenceManager() const
+{
+    return &d->referenceManager;
+}
+
+Application::LightSourceManager *PexaroApplication::lightSourceManager() const
+{
+    return &d->lightSourceManager;
+}
+
+Application::ColorProfileManager *PexaroApplication::colorProfileManager() const
+{
+    return &d->colorProfileManager;
+}
+
+Application::ActivityManager *PexaroApplication::activityManager() const
+{
+    return &d->activityManager;
+}
+
+Application::MeasurementManager *PexaroApplication::measurementManager() const
+{
+    return &d->measurementManager;
+}
+
+Application::UserCorrectionManager *PexaroApplication::userCorrectionManager() const
+{
+    return &d->userCorrectionManager;
+}
+
+Application::ColorFilterManager *PexaroApplication::colorFilterManager() const
+{
+    return nullptr;
+}
+
+Application::LoggingManager *PexaroApplication::loggingManager() const
+{
+    return &d->loggingManager;
+}
+
+Application::DaqManager *PexaroApplication::daqManager() const
+{
+    return &d->daqManager;
+}
+
+Application::LampManager *PexaroApplication::lampManager() const
+{
+    return nullptr;
+}
+
+Application::EditorManager *PexaroApplication::editorManager() const
+{
+    return nullptr;
+}
+
+QSettings *PexaroApplication::settings(QSettings::Scope) const
+{
+    return &d->settings;
+}
+
+bool PexaroApplication::canCapture() const
+{
+    return !d->meterManager.openMeters().isEmpty() && d->workspaceManager.activeWorkspace()
+        && d->measurementManager.measurementType();
+}
+
+void PexaroApplication::capture()
+{
+    Application::MeasurementType *type = d->measurementManager.measurementType();
+    Application::IWorkspace *workspace = d->workspaceManager.activeWorkspace();
+    if (type && workspace)
+        type->capture(*this, *workspace);
+}
+
+void PexaroApplication::launch()
+{
+    if (d->meterManager.autoConnectEnabled())
+        d->meterManager.autoConnect();
+    d->meterManager.selectFirstMeter();
+}
+
+} // namespace Pexaro

@@ -1,0 +1,90 @@
+#include "pexaroplugin.h"
+
+#include "core/absorptancemeasurement.h"
+#include "core/colorimetermeasurementtypefactory.h"
+#include "core/colorimeterreadingfieldfactory.h"
+#include "core/contrastmeasurement.h"
+#include "core/gammameasurement.h"
+#include "core/labmeasurement.h"
+#include "core/luvmeasurement.h"
+#include "core/opticaldensitymeasurement.h"
+#include "core/reflectancemeasurement.h"
+#include "core/standardmeasurement.h"
+#include "core/transmittancemeasurement.h"
+#include "pexaroapplication.h"
+#include "responsetimezone.h"
+
+#include <corvane/measurementdatafieldmanager.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/serializableobjectfactory.h>
+
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorprofile.h>
+#include <spectrane/idigitalfilter.h>
+#include <tovani/kvreading.h>
+
+#include <QMetaType>
+
+#ifdef PEXARO_WITH_SONDREL
+#include <sondrel/kvcolorimeterfactory.h>
+#include <sondrel/virtualcolorimeterfactory.h>
+#endif
+
+namespace Pexaro {
+namespace Internal {
+
+PexaroPlugin::PexaroPlugin() = default;
+
+PexaroPlugin::~PexaroPlugin() = default;
+
+bool PexaroPlugin::initialize(QStringList const &, QString *)
+{
+    if (Application::MeasurementDataFieldManager *fields
+        = Application::MeasurementDataFieldManager::instance())
+        fields->registerFactory(new ColorimeterReadingFieldFactory(this));
+
+    if (Application::MeasurementManager *measurements
+        = PexaroApplication::instance()->measurementManager())
+        measurements->registerMeasurementTypeFactory(new ColorimeterMeasurementTypeFactory(this));
+
+    // The class names are written into workspace archives and state files.
+    using Application::SerializableObjectFactory;
+    SerializableObjectFactory::registerClass<Tovani::KVReading>();
+    SerializableObjectFactory::registerClass<StandardMeasurement>();
+    SerializableObjectFactory::registerClass<StandardMeasurementType>();
+    SerializableObjectFactory::registerClass<TransmittanceMeasurement>();
+    SerializableObjectFactory::registerClass<TransmittanceMeasurementType>();
+    SerializableObjectFactory::registerClass<ReflectanceMeasurement>();
+    SerializableObjectFactory::registerClass<ReflectanceMeasurementType>();
+    SerializableObjectFactory::registerClass<AbsorptanceMeasurement>();
+    SerializableObjectFactory::registerClass<AbsorptanceMeasurementType>();
+    SerializableObjectFactory::registerClass<OpticalDensityMeasurement>();
+    SerializableObjectFactory::registerClass<OpticalDensityMeasurementType>();
+    SerializableObjectFactory::registerClass<ContrastMeasurement>();
+    SerializableObjectFactory::registerClass<ContrastMeasurementType>();
+    SerializableObjectFactory::registerClass<LabMeasurement>();
+    SerializableObjectFactory::registerClass<LabMeasurementType>();
+    SerializableObjectFactory::registerClass<LuvMeasurement>();
+    SerializableObjectFactory::registerClass<LuvMeasurementType>();
+    SerializableObjectFactory::registerClass<GammaMeasurement>();
+    SerializableObjectFactory::registerClass<GammaMeasurementType>();
+
+    if (!QMetaType::type("Pexaro::ResponseTimeZone"))
+        qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone");
+    // The workspace properties travel in variants and queued signals.
+    qRegisterMetaType<Spectrane::DigitalFilterPtr>("Spectrane::DigitalFilterPtr");
+    qRegisterMetaType<Spectrane::ColorProfilePtr>("Spectrane::ColorProfilePtr");
+    qRegisterMetaType<Spectrane::ColorMatchingFunctionPtr>("Spectrane::ColorMatchingFunctionPtr");
+    return true;
+}
+
+void PexaroPlugin::launch()
+{
+#ifdef PEXARO_WITH_SONDREL
+    KVColorimeterFactory::LoadMeterFactory();
+    VirtualColorimeterFactory::LoadMeterFactory();
+#endif
+}
+
+} // namespace Internal
+} // namespace Pexaro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <extensions/iplugin.h>
+
+namespace Pexaro {
+namespace Internal {
+
+// The entry of the workspace plug-in. The main program constructs it before
+// its main window, calls initialize() and then launch(). initialize()
+// registers the reading data-field factory, brings the application object
+// and its managers to life, registers the measurement-type factory (its
+// first type, Standard, becomes current), the nineteen serializable classes
+// of workspace archives and state files, and the metatypes that queued
+// signals of the workspace carry. launch() registers the meter factories of
+// the meter plug-in. The factories made here are the entry's children.
+class PexaroPlugin : public IPlugin
+{
+    Q_OBJECT
+    Q_INTERFACES(IPlugin)
+
+public:
+    PexaroPlugin();
+    ~PexaroPlugin() override;
+
+    // Always true; `errorString` is never written.
+    bool initialize(QStringList const &arguments, QString *errorString) override;
+    void launch() override;
+};
+
+} // namespace Internal
+} // namespace Pexaro

@@ -1,0 +1,161 @@
+#include "pexarotesting.h"
+
+#include <pexaro/core/workspacedialogs.h>
+#include <pexaro/pexaroplugin.h>
+#include <pexaro/workspacecomponents.h>
+
+#include <corvane/actionmanager.h>
+#include <corvane/corvane.h>
+#include <corvane/metermanager.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QHash>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace PexaroTesting {
+
+namespace {
+
+DialogLog *currentLog = nullptr;
+
+QString answerFileDialog(QWidget *, QString const &caption, QString const &dir,
+                         QString const &filter, QString *selectedFilter)
+{
+    if (!currentLog)
+        return QString();
+    currentLog->fileDialogs.append({ caption, dir, filter });
+    if (currentLog->fileAnswers.isEmpty())
+        return QString();
+    QPair<QString, QString> const answer = currentLog->fileAnswers.takeFirst();
+    if (selectedFilter)
+        *selectedFilter = answer.second;
+    return answer.first;
+}
+
+void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
+{
+    if (currentLog)
+        currentLog->messages.append({ icon, title, text });
+}
+
+} // namespace
+
+void initializePlugin()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    static Application::Internal::Corvane framework;
+    framework.initialize(QStringList(), nullptr);
+    static Pexaro::Internal::PexaroPlugin plugin;
+    plugin.initialize(QStringList(), nullptr);
+    // The meter factories (the KV-900 among them) are registered at launch.
+    plugin.launch();
+    // The plug-in's first call of instance() built an application object;
+    // every fixture builds its own.
+    delete Pexaro::PexaroApplication::instance();
+}
+
+QList<QByteArray> commandIds()
+{
+    return { "Varnelle.Window.SideBar",
+             "Varnelle.View.ActivityLog",
+             "Varnelle.View.MetersSelector",
+             "Varnelle.View.ReferenceSelector",
+             "Varnelle.View.ColorProfileSelector",
+             "Varnelle.Tools.AuthenticateFile",
+             "Varnelle.Meter.Read",
+             "Varnelle.Meter.Link",
+             "Varnelle.Meter.Add",
+             "Varnelle.Meter.Remove",
+             "Varnelle.Window.Inspector",
+             "Varnelle.File.Export",
+             "Varnelle.File.Import",
+             "Varnelle.File.DataLog" };
+}
+
+struct Fixture::Private
+{
+    QTemporaryDir settings;
+    QTemporaryDir files;
+    std::unique_ptr<Pexaro::PexaroApplication> application;
+    QObject commandOwner;
+    QHash<QByteArray, QAction *> commands;
+    DialogLog dialogs;
+    Pexaro::WorkspaceDialogs savedDialogs;
+};
+
+Fixture::Fixture()
+    : d(new Private)
+{
+    initializePlugin();
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("Vistrel App"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, d->settings.path());
+
+    d->application.reset(new Pexaro::PexaroApplication);
+    for (QByteArray const &id : commandIds()) {
+        auto *action = new QAction(QString::fromLatin1(id), &d->commandOwner);
+        action->setObjectName(QString::fromLatin1(id));
+        d->commands.insert(id, action);
+        d->application->actionManager()->registerAction(action, id);
+    }
+
+    d->savedDialogs = Pexaro::workspaceDialogs();
+    Pexaro::workspaceDialogs().getOpenFileName = &answerFileDialog;
+    Pexaro::workspaceDialogs().showMessage = &recordMessage;
+    currentLog = &d->dialogs;
+}
+
+Fixture::~Fixture()
+{
+    currentLog = nullptr;
+    Pexaro::workspaceDialogs() = d->savedDialogs;
+    for (auto it = d->commands.constBegin(); it != d->commands.constEnd(); ++it)
+        d->application->actionManager()->unregisterAction(it.value(), it.key());
+    d->application.reset();
+}
+
+QString Fixture::settingsFolder() const
+{
+    return d->settings.path();
+}
+
+QString Fixture::folder() const
+{
+    return d->files.path();
+}
+
+QString Fixture::path(QString const &fileName) const
+{
+    return d->files.filePath(fileName);
+}
+
+Pexaro::PexaroApplication *Fixture::application() const
+{
+    return d->application.get();
+}
+
+QAction *Fixture::command(QByteArray const &id) const
+{
+    return d->commands.value(id);
+}
+
+DialogLog &Fixture::dialogs()
+{
+    return d->dialogs;
+}
+
+QSharedPointer<Meter::IMeter> Fixture::addKV900()
+{
+    Application::MeterManager *meters = d->application->meterManager();
+    Meter::MeterPtr meter = meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true);
+    return meter;
+}
+
+} // namespace PexaroTesting

@@ -1,0 +1,89 @@
+#pragma once
+
+// The fixture of the workspace plug-in's test suites (linked as the library
+// PexaroTesting): settings in a temporary folder, a fresh application object
+// with the main window's "Varnelle.*" commands registered, the standard
+// dialogs answered through their seams, and a measurement workspace with a
+// KV-900.
+
+#include <pexaro/pexaroapplication.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QAction;
+
+namespace Meter {
+class IMeter;
+}
+
+namespace PexaroTesting {
+
+// Once per process: the framework's entry and the plug-in's registrations
+// (serializable classes, metatypes). Safe to call from every test.
+void initializePlugin();
+
+// Answers for the standard dialogs of the workspace core (Pexaro::
+// WorkspaceDialogs) and what they were shown. An unanswered file dialog is
+// cancelled.
+struct DialogLog
+{
+    struct FileDialog
+    {
+        QString caption;
+        QString dir;
+        QString filter;
+    };
+    struct Message
+    {
+        QMessageBox::Icon icon;
+        QString title;
+        QString text;
+    };
+
+    // The next file dialogs answer these, first to last: a file name and the
+    // filter the user picked.
+    QList<QPair<QString, QString>> fileAnswers;
+    QList<FileDialog> fileDialogs;
+    QList<Message> messages;
+};
+
+// The main window's command identifiers the workspace and the sidebar fetch.
+QList<QByteArray> commandIds();
+
+class Fixture
+{
+public:
+    Fixture();
+    ~Fixture();
+
+    Fixture(Fixture const &) = delete;
+    Fixture &operator=(Fixture const &) = delete;
+
+    QString settingsFolder() const;
+    // A folder for the test's files, removed with the fixture.
+    QString folder() const;
+    QString path(QString const &fileName) const;
+
+    Pexaro::PexaroApplication *application() const;
+    // The registered command, owned by the fixture.
+    QAction *command(QByteArray const &id) const;
+    DialogLog &dialogs();
+
+    // A KV-900 added to the meter manager, opened and selected.
+    QSharedPointer<Meter::IMeter> addKV900();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace PexaroTesting

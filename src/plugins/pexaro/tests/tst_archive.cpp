@@ -1,0 +1,474 @@
+#include "pexarotesting.h"
+
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/absorptancemeasurement.h>
+#include <pexaro/core/contrastmeasurement.h>
+#include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/labmeasurement.h>
+#include <pexaro/core/luvmeasurement.h>
+#include <pexaro/core/opticaldensitymeasurement.h>
+#include <pexaro/core/placeholderviews.h>
+#include <pexaro/core/reflectancemeasurement.h>
+#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/transmittancemeasurement.h>
+#include <pexaro/core/zipdataserializer.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/measurement.h>
+#include <corvane/measurementdatafield.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorprofile.h>
+#include <spectrane/spectrum.h>
+
+#include <testregistry.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Pexaro;
+
+namespace {
+
+QByteArray run(QString const &program, QStringList const &arguments, QString const &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000))
+        return QByteArray("<timeout>");
+    return process.readAllStandardOutput();
+}
+
+QByteArray contentOf(QString const &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Spectrane::Spectrum flat(double value)
+{
+    return Spectrane::Spectrum(380.0, 780.0, 5.0, value);
+}
+
+Meter::IReadingPtr readingOf(Application::IMeasurementPtr const &measurement)
+{
+    auto m = qSharedPointerObjectCast<Application::Measurement>(measurement);
+    return m ? m->reading() : Meter::IReadingPtr();
+}
+
+// Captures `count` readings from the KV-900 of the fixture.
+bool captureReadings(PexaroTesting::Fixture &fixture, ColorimeterWorkspace &workspace, int count)
+{
+    if (!fixture.addKV900())
+        return false;
+    QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+    for (int i = 0; i < count; ++i) {
+        workspace.capture();
+        if (!QTest::qWaitFor([&]() { return added.count() == i + 1; }, 10000))
+            return false;
+    }
+    return true;
+}
+
+QStringList names(Application::MeasurementProject const &project)
+{
+    QStringList list;
+    for (Application::IMeasurementPtr const &m : project.measurements())
+        list << m->name();
+    return list;
+}
+
+void compareColumns(ColorimeterWorkspace const &saved, ColorimeterWorkspace const &opened)
+{
+    Application::IMeasurementList const a = saved.project()->measurements();
+    Application::IMeasurementList const b = opened.project()->measurements();
+    QCOMPARE(b.size(), a.size());
+    QList<Application::MeasurementDataFieldPtr> const fa = saved.fields();
+    QList<Application::MeasurementDataFieldPtr> const fb = opened.fields();
+    for (int i = 0; i < a.size(); ++i) {
+        QCOMPARE(b.at(i)->name(), a.at(i)->name());
+        for (int c = 0; c < fa.size(); ++c)
+            QVERIFY2(fb.at(c)->data(b.at(i), false) == fa.at(c)->data(a.at(i), false),
+                     qPrintable(QStringLiteral("%1 column %2").arg(i).arg(fa.at(c)->name())));
+    }
+}
+
+} // namespace
+
+// The workspace archive: what save writes, what open reads back, and what
+// neither may do when something goes wrong.
+class TestArchive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        // A file-size limit makes writes fail; the signal would end the test.
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+
+    void savedKV900ReadingsReopenEqual()
+    {
+        PexaroTesting::Fixture fixture;
+        fixture.application()->measurementManager()->setMeasurementNamePrefix(QStringLiteral("M"));
+        ColorimeterWorkspace workspace(fixture.application());
+        QVERIFY(captureReadings(fixture, workspace, 3));
+        // A reading that is also a property is stored once.
+        Meter::IReadingPtr const shared = readingOf(workspace.project()->measurements().at(1));
+        QVERIFY(shared);
+        workspace.setDominantWavelengthReference(shared);
+        workspace.setLabSample2(readingOf(workspace.project()->measurements().at(0)));
+        workspace.setRGBColorProfile(Spectrane::ColorProfilePtr::create(
+            QStringLiteral("sRGB"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290, 2.2,
+            Spectrane::ColorProfile::Gamma));
+        workspace.setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr::create(
+            QStringLiteral("flat"), flat(0.5), flat(1.0), flat(0.25)));
+        auto *cri = dynamic_cast<Internal::PlaceholderView *>(workspace.view("CRI", 0));
+        QVERIFY(cri);
+        cri->restoreState("cri state");
+        QVERIFY(workspace.isModified());
+
+        QString const file = QStringLiteral(TEST_BINARY_DIR "/sample.pexa");
+        QFile::remove(file);
+        QString error;
+        QVERIFY2(workspace.save(file, &error), qPrintable(error));
+        QVERIFY(!workspace.isModified());
+
+        // Info-ZIP reads it: two deflated entries in order, each with its
+        // magic number and version 1.
+        QVERIFY(run("unzip", { "-tq", file }).contains("No errors detected"));
+        QByteArray const listing = run("zipinfo", { "-1", file });
+        QCOMPARE(listing, QByteArray("measurements.data\nviews.data\n"));
+        QCOMPARE(run("zipinfo", { "-v", file }).simplified().count("compression method: deflated"),
+                 2);
+        QCOMPARE(
+            run("sh", { "-c", "unzip -p '" + file + "' measurements.data | head -c 8 | xxd -p" })
+                .trimmed(),
+            QByteArray("e71a7c5a00000001"));
+        QCOMPARE(run("sh", { "-c", "unzip -p '" + file + "' views.data | head -c 8 | xxd -p" })
+                     .trimmed(),
+                 QByteArray("c4c8559700000001"));
+
+        // Opened in a fresh workspace.
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        QVERIFY(!opened.isModified());
+        compareColumns(workspace, opened);
+        QVERIFY(opened.dominantWavelengthReference());
+        QCOMPARE(opened.dominantWavelengthReference(),
+                 readingOf(opened.project()->measurements().at(1)));
+        QCOMPARE(opened.LabSample2(), readingOf(opened.project()->measurements().at(0)));
+        QVERIFY(!opened.LuvSample2());
+        QVERIFY(opened.RGBColorProfile());
+        QCOMPARE(opened.RGBColorProfile()->name(), QStringLiteral("sRGB"));
+        QVERIFY(*opened.RGBColorProfile() == *workspace.RGBColorProfile());
+        QVERIFY(opened.colorMatchingFunction());
+        QVERIFY(*opened.colorMatchingFunction() == *workspace.colorMatchingFunction());
+        auto *openedCri = dynamic_cast<Internal::PlaceholderView *>(opened.view("CRI", 0));
+        QCOMPARE(openedCri->saveState(), QByteArray("cri state"));
+
+        // Re-packed by Info-ZIP, it opens the same.
+        QString const unpacked = fixture.path("unpacked");
+        QVERIFY(QDir().mkpath(unpacked));
+        run("unzip", { "-q", file, "-d", unpacked });
+        QString const repacked = fixture.path("repacked.pexa");
+        run("zip", { "-q", "-X", repacked, "measurements.data", "views.data" }, unpacked);
+        ColorimeterWorkspace reopened(fixture.application());
+        QVERIFY2(reopened.open(repacked, &error, true), qPrintable(error));
+        QVERIFY(reopened.isModified());
+        compareColumns(workspace, reopened);
+    }
+
+    // One measurement of each of the nine kinds, four reading properties, a
+    // profile and a function: every column reads the same after reopening.
+    void nineKindsRoundTrip()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        auto s = [](double v) {
+            return Meter::IReadingPtr(
+                new Colorimeter::SpectralReading(Spectrane::Spectrum(380.0, 780.0, 5.0, v),
+                                                 QDateTime(QDate(2021, 1, 2), QTime(3, 4, 5))));
+        };
+        QList<Meter::IReadingPtr> grey;
+        for (int i = 0; i < 9; ++i)
+            grey << s(0.01 + std::pow(i / 8.0, 2.2));
+        Meter::IReadingPtr const shared = s(0.8);
+        QList<Application::IMeasurementPtr> const kinds {
+            Application::IMeasurementPtr(new StandardMeasurement(shared)),
+            Application::IMeasurementPtr(new TransmittanceMeasurement(s(1.0), s(0.5))),
+            Application::IMeasurementPtr(new ReflectanceMeasurement(s(1.0), s(0.4), s(0.9))),
+            Application::IMeasurementPtr(new OpticalDensityMeasurement(s(1.0), s(0.1))),
+            Application::IMeasurementPtr(new AbsorptanceMeasurement(s(1.0), s(0.75))),
+            Application::IMeasurementPtr(new ContrastMeasurement(s(0.01), s(1.0))),
+            Application::IMeasurementPtr(new GammaMeasurement(grey)),
+            Application::IMeasurementPtr(new LabMeasurement(s(0.9), s(0.3))),
+            Application::IMeasurementPtr(new LuvMeasurement(s(0.9), s(0.35)))
+        };
+        workspace.addMeasurements(kinds);
+        workspace.setDominantWavelengthReference(shared);
+        workspace.setLabSample2(s(0.2));
+        workspace.setLuvSample2(s(0.25));
+        workspace.setCRIReference(s(0.7));
+        workspace.setRGBColorProfile(Spectrane::ColorProfilePtr::create(
+            QStringLiteral("P"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290));
+        workspace.setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr::create(
+            QStringLiteral("flat"), flat(0.5), flat(1.0), flat(0.25)));
+        QString const file = fixture.path("kinds.pexa");
+        QString error;
+        QVERIFY2(workspace.save(file, &error), qPrintable(error));
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        compareColumns(workspace, opened);
+        Application::IMeasurementList const back = opened.project()->measurements();
+        QCOMPARE(back.size(), 9);
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(QByteArray(back.at(i)->metaObject()->className()),
+                     QByteArray(kinds.at(i)->metaObject()->className()));
+        QCOMPARE(opened.dominantWavelengthReference(), readingOf(back.first()));
+        QVERIFY(opened.LabSample2() && opened.LuvSample2() && opened.CRIReference());
+    }
+
+    void emptyWorkspaceLeavesOthersProfileAndFunction()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace empty(fixture.application());
+        QString const file = fixture.path("empty.pexa");
+        QString error;
+        QVERIFY(empty.save(file, &error));
+
+        ColorimeterWorkspace workspace(fixture.application());
+        workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                 5.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                             QStringLiteral("A"));
+        workspace.setDominantWavelengthReference(readingOf(workspace.lastMeasurement()));
+        auto profile = Spectrane::ColorProfilePtr::create(QStringLiteral("P"), 0.64, 0.33, 0.30,
+                                                          0.60, 0.15, 0.06, 0.3127, 0.3290);
+        workspace.setRGBColorProfile(profile);
+        QVERIFY(workspace.open(file, &error, false));
+        QCOMPARE(workspace.project()->count(), 0);
+        QVERIFY(!workspace.dominantWavelengthReference());
+        QCOMPARE(workspace.RGBColorProfile(), profile);
+    }
+
+    // An archive this program cannot use changes nothing and says why; a
+    // measurements entry of a later version is left out while the views
+    // still take their states.
+    void unusableArchives_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("missing file") << QByteArray("missing") << false;
+        QTest::newRow("not a zip") << QByteArray("text") << false;
+        QTest::newRow("truncated") << QByteArray("truncated") << false;
+        QTest::newRow("version 2") << QByteArray("version2") << true;
+        QTest::newRow("no views") << QByteArray("noviews") << true;
+    }
+
+    void unusableArchives()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(bool, opens);
+        PexaroTesting::Fixture fixture;
+        QString const good = fixture.path("good.pexa");
+        {
+            ColorimeterWorkspace source(fixture.application());
+            source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                  7.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                              QStringLiteral("S"));
+            dynamic_cast<Internal::PlaceholderView *>(source.view("CRI", 0))->restoreState("new");
+            QString error;
+            QVERIFY(source.save(good, &error));
+        }
+        QString file = fixture.path("bad.pexa");
+        if (kind == "text") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("no archive at all");
+        } else if (kind == "truncated") {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contentOf(good).left(contentOf(good).size() / 2));
+        } else if (kind == "version2" || kind == "noviews") {
+            ZipDataSerializer archive(file);
+            QVariantMap measurements;
+            measurements.insert(QStringLiteral("SerializationContext"), QVariant());
+            QVERIFY(archive.openForWriting(QStringLiteral("measurements.data"), int(0xE71A7C5A),
+                                           kind == "version2" ? 2 : 1));
+            QVERIFY(archive.writeVariantMap(measurements));
+            if (kind == "version2") {
+                QVariantMap states;
+                states.insert(QStringLiteral("CRI"), QByteArray("from archive"));
+                QVariantMap views;
+                views.insert(QStringLiteral("Views"), states);
+                QVERIFY(archive.openForWriting(QStringLiteral("views.data"), int(0xC4C85597), 1));
+                QVERIFY(archive.writeVariantMap(views));
+            }
+            QVERIFY(archive.commit());
+        }
+
+        ColorimeterWorkspace workspace(fixture.application());
+        workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                 3.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                             QStringLiteral("Kept"));
+        auto *cri = dynamic_cast<Internal::PlaceholderView *>(workspace.view("CRI", 0));
+        cri->restoreState("old");
+        QString error;
+        QCOMPARE(workspace.open(file, &error, false), opens);
+        if (!opens) {
+            QVERIFY(!error.isEmpty());
+            QVERIFY(workspace.isModified());
+            QCOMPARE(cri->saveState(), QByteArray("old"));
+        } else {
+            QVERIFY(!workspace.isModified());
+            QCOMPARE(cri->saveState(),
+                     kind == "version2" ? QByteArray("from archive") : QByteArray("old"));
+        }
+        if (kind == "noviews") {
+            QCOMPARE(workspace.project()->count(), 0);
+        } else {
+            QCOMPARE(workspace.project()->count(), 1);
+            QCOMPARE(workspace.project()->measurements().first()->name(), QStringLiteral("Kept"));
+        }
+    }
+
+    // Import: readings archives append, spectral files add one named
+    // reading, a failed import leaves the modified flag alone, and the
+    // dialog starts in the folder of the archive last used.
+    void importAppendsAndKeepsTheFlag()
+    {
+        PexaroTesting::Fixture fixture;
+        QString const archive = fixture.path("readings.pexa");
+        {
+            ColorimeterWorkspace source(fixture.application());
+            source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                  7.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                              QStringLiteral("Imported"));
+            QString error;
+            QVERIFY(source.save(archive, &error));
+        }
+        QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"), archive);
+        QByteArray spectrum("380\n780\n5\n");
+        for (int w = 380; w <= 780; w += 5)
+            spectrum += QByteArray::number(0.5 + w / 1000.0) + "\n";
+        QString const spectral = fixture.path("lamp.d65.csv");
+        QFile out(spectral);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(spectrum);
+        out.close();
+        QString const broken = fixture.path("broken.csv");
+        QFile bad(broken);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not,a,spectrum\n");
+        bad.close();
+
+        ColorimeterWorkspace workspace(fixture.application());
+        workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                 3.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                             QStringLiteral("Own"));
+        workspace.setModified(false);
+        QString const readings = QStringLiteral("Readings (*.pexa)");
+        QString const spectra = QStringLiteral("Spectral Text Files (*.csv *.txt)");
+        fixture.dialogs().fileAnswers << qMakePair(archive, readings)
+                                      << qMakePair(spectral, spectra) << qMakePair(broken, spectra);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(fixture.dialogs().fileDialogs.first().dir, fixture.folder());
+        QCOMPARE(fixture.dialogs().fileDialogs.first().filter, readings + ";; " + spectra);
+        QCOMPARE(names(*workspace.project()), QStringList({ "Own", "Imported" }));
+        QVERIFY(workspace.isModified());
+        workspace.setModified(false);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(workspace.project()->count(), 3);
+        QVERIFY(names(*workspace.project()).contains(QStringLiteral("lamp")));
+        workspace.setModified(true);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(workspace.project()->count(), 3);
+        QVERIFY(workspace.isModified());
+        QVERIFY(!workspace.isLoading());
+    }
+
+    // A save that cannot be completed reports it, leaves the archive that
+    // was there byte for byte and keeps the workspace marked modified.
+    void failingSaves_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("missing folder") << QByteArray("folder");
+        QTest::newRow("directory target") << QByteArray("directory");
+        QTest::newRow("device full mid-write") << QByteArray("full");
+    }
+
+    void failingSaves()
+    {
+        QFETCH(QByteArray, kind);
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString target = fixture.path("old.pexa");
+        QByteArray old;
+        if (kind == "folder") {
+            target = fixture.path("no/such/folder/new.pexa");
+        } else if (kind == "directory") {
+            target = fixture.path("adirectory");
+            QVERIFY(QDir().mkpath(target));
+        } else {
+            QString error;
+            workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                     3.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                                 QString());
+            QVERIFY(workspace.save(target, &error));
+            old = contentOf(target);
+            QVERIFY(!old.isEmpty());
+        }
+        // Enough spectral measurements that the archive outgrows the old one.
+        for (int i = 0; i < 60; ++i) {
+            QVector<double> values(401);
+            for (int j = 0; j < values.size(); ++j)
+                values[j] = std::sin(i * 0.37 + j * 0.011) + 1.5;
+            workspace.addReading(
+                Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                    Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
+                QString());
+        }
+        QVERIFY(workspace.isModified());
+        QString error;
+        bool saved = true;
+        if (kind == "full") {
+            rlimit const before = [] {
+                rlimit l;
+                getrlimit(RLIMIT_FSIZE, &l);
+                return l;
+            }();
+            rlimit limited = before;
+            limited.rlim_cur = rlim_t(old.size() + 4096);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            saved = workspace.save(target, &error);
+            setrlimit(RLIMIT_FSIZE, &before);
+            QCOMPARE(contentOf(target), old);
+        } else {
+            saved = workspace.save(target, &error);
+        }
+        QVERIFY(!saved);
+        QVERIFY(!error.isEmpty());
+        QVERIFY(workspace.isModified());
+        QDir folder(fixture.folder());
+        for (QString const &name : folder.entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(name == QLatin1String("old.pexa"), qPrintable(name));
+    }
+};
+
+VISTREL_TEST(TestArchive)
+#include "tst_archive.moc"

@@ -1,0 +1,50 @@
+// The table of view and sidebar creators. Each entry names the function that
+// builds one part; an area replaces its placeholder entry with its own
+// creator when its part exists. Placeholders (core/placeholderviews.h) keep
+// the workspace whole until then; parts without a placeholder answer null.
+
+#include "workspacecomponents.h"
+
+#include "core/placeholderviews.h"
+
+namespace Pexaro {
+
+WorkspaceComponents defaultWorkspaceComponents()
+{
+    WorkspaceComponents c;
+    // Views, in the workspace's index order.
+    c.views[0] = &Internal::createPlaceholderDataView; // Data
+    c.views[1] = &Internal::createPlaceholderView<1>; // CIE
+    c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
+    c.views[3] = &Internal::createPlaceholderView<3>; // Trend
+    c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
+    c.views[5] = &Internal::createPlaceholderView<5>; // CRI
+    c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
+    c.views[7] = &Internal::createPlaceholderView<7>; // RGB
+    c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker
+    c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
+
+    // Sidebar parts.
+    c.inspector = &Internal::createPlaceholderInspector;
+    c.criReferenceProperty
+        = [](Application::IApplication *, QWidget *) -> PropertyWidget * { return nullptr; };
+    c.meterList = [](Application::IApplication *, QWidget *) -> QWidget * { return nullptr; };
+    c.referenceList
+        = [](Application::ReferenceManager *, QWidget *) -> QWidget * { return nullptr; };
+    c.colorProfileList
+        = [](Application::ColorProfileManager *, QWidget *) -> QWidget * { return nullptr; };
+    c.enterTristimulus = [](QWidget *) { return Meter::IReadingPtr(); };
+    c.editWhitePointLuminance
+        = [](QWidget *, Spectrane::ColorProfile const &, QString *, double *) { return false; };
+    c.runMeterSetupDialog = [](Application::IApplication *, Application::MeterSetupWidget *,
+                               QString const &, QWidget *) { return false; };
+    return c;
+}
+
+WorkspaceComponents &workspaceComponents()
+{
+    static WorkspaceComponents components = defaultWorkspaceComponents();
+    return components;
+}
+
+} // namespace Pexaro

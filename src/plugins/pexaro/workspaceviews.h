@@ -1,0 +1,133 @@
+#pragma once
+
+// What the measurement workspace asks of its views and of its inspector
+// beyond Corvane's view interfaces. The views and the sidebar implement
+// these small interfaces; the workspace finds them with dynamic_cast, so it
+// needs no view class. Header only: the second build of the views (Graphyx)
+// uses them without linking the plug-in.
+
+#include <meter/ireading.h>
+#include <spectrane/idigitalfilter.h>
+
+#include <QEvent>
+#include <QString>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace Spectrane {
+class ColorProfile;
+}
+
+namespace Application {
+class IApplication;
+}
+
+class PropertyWidget;
+
+namespace Pexaro {
+
+// Every view shows the workspace's item model.
+class IWorkspaceView
+{
+public:
+    virtual ~IWorkspaceView() = default;
+    virtual void setModel(QAbstractItemModel *model) = 0;
+};
+
+// The Data view's insert settings, read at every addition.
+class IMeasurementInsertSettings
+{
+public:
+    virtual ~IMeasurementInsertSettings() = default;
+    // "Replace last" is on.
+    virtual bool overwrite() const = 0;
+    // 0 "in the beginning", any other value "at the end".
+    virtual int insertMode() const = 0;
+    // "Scroll to View".
+    virtual bool autoScroll() const = 0;
+    // How many measurements "Replace last" keeps.
+    virtual int replaceMeasurementCount() const = 0;
+    // The export mark a new measurement gets.
+    virtual bool markForExport() const = 0;
+};
+
+// The Flicker view owns the flicker filter editor. Besides these operations
+// it has the signals filterChanged(Spectrane::DigitalFilterPtr), when the
+// user edits the filter, and maximumFlickerSearchFrequencyChanged(bool,
+// qreal), when the user edits the override or the frequency; the workspace
+// connects them by name.
+class IFlickerSettingsView
+{
+public:
+    virtual ~IFlickerSettingsView() = default;
+    virtual Spectrane::DigitalFilterPtr flickerFilter() const = 0;
+    virtual bool overrideMaximumFlickerSearchFrequency() const = 0;
+    virtual double maximumFlickerSearchFrequency() const = 0;
+    virtual void setFlickerFilter(Spectrane::DigitalFilterPtr filter) = 0;
+    virtual void setMaximumFlickerSearchFrequency(double frequency) = 0;
+    virtual void setOverrideMaximumFlickerSearchFrequency(bool enabled) = 0;
+};
+
+// A view that plots flicker quantities with the workspace's filter (Trend).
+class IFlickerFilterView
+{
+public:
+    virtual ~IFlickerFilterView() = default;
+    virtual void setFlickerFilter(Spectrane::DigitalFilterPtr filter) = 0;
+};
+
+// A view that balances against the workspace's RGB colour profile (RGB).
+class IColorProfileView
+{
+public:
+    virtual ~IColorProfileView() = default;
+    virtual void setColorProfile(Spectrane::ColorProfile const &profile) = 0;
+};
+
+// A view that renders against the workspace's CRI reference (CRI).
+class ICRIReferenceView
+{
+public:
+    virtual ~ICRIReferenceView() = default;
+    virtual void setReference(Meter::IReadingPtr reference) = 0;
+};
+
+// The events the workspace posts (never sends) to the Data view.
+namespace ViewEvents {
+
+// Scroll to the newly inserted measurements.
+inline QEvent::Type scrollToVisible()
+{
+    static int const type = QEvent::registerEventType();
+    return static_cast<QEvent::Type>(type);
+}
+
+// Data fields were made visible: bring the columns into line with them.
+inline QEvent::Type synchronize()
+{
+    static int const type = QEvent::registerEventType(1100);
+    return static_cast<QEvent::Type>(type);
+}
+
+} // namespace ViewEvents
+
+// The workspace inspector beside the views: its Properties tab takes the
+// property widgets, its Data Log tab (when it has one) edits data logging.
+class IWorkspaceInspector
+{
+public:
+    virtual ~IWorkspaceInspector() = default;
+    // The inspector itself, put into the workspace's splitter.
+    virtual QWidget *widget() = 0;
+    // Appends a property widget to the Properties tab, which takes it.
+    virtual void addProperty(PropertyWidget *property) = 0;
+    // The Data Log tab, or null when the inspector has none.
+    virtual QWidget *dataLogger() = 0;
+    // Gives the Data Log tab the logging and data-acquisition managers.
+    virtual void setDataLoggerApplication(Application::IApplication *application) = 0;
+    virtual void activateTab(QWidget *tab) = 0;
+    virtual void setDisplayName(QString const &name) = 0;
+};
+
+} // namespace Pexaro

@@ -1,0 +1,61 @@
+#include "imagefiles.h"
+
+#include <meter/safefilename.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Sondrel {
+namespace Internal {
+
+ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes)
+{
+    bytes->clear();
+    if (path.isEmpty())
+        return ImageFile::NotNamed;
+    QFileInfo const info(path);
+    if (!info.exists() || info.isDir())
+        return ImageFile::Unusable;
+    if (info.size() > limit)
+        return ImageFile::Unusable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageFile::Unusable;
+    // A device or a file growing while it is read is cut at the limit.
+    QByteArray const read = file.read(qint64(limit) + 1);
+    if (read.size() > limit || file.error() != QFileDevice::NoError)
+        return ImageFile::Unusable;
+    *bytes = read;
+    return ImageFile::Read;
+}
+
+bool writeImageFile(QString const &path, QByteArray const &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool const written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+QString instrumentBaseName(int modelNumber, QByteArray const &serialNumber)
+{
+    int const end = serialNumber.indexOf('\0');
+    QString const serial = QString::fromLatin1(end < 0 ? serialNumber : serialNumber.left(end));
+    return Meter::safeFileNamePart(QString::number(modelNumber) + serial);
+}
+
+QString instrumentFolder(QDir const &folder, QString const &baseName)
+{
+    QString const path = QDir::cleanPath(folder.path() + QDir::separator() + baseName);
+    if (QFileInfo(path).isDir())
+        return path;
+    if (!QDir().mkpath(path))
+        return QString();
+    return path;
+}
+
+} // namespace Internal
+} // namespace Sondrel

@@ -1,0 +1,77 @@
+#include "setuppages.h"
+
+#include <colorimeter/icolorimeter.h>
+#include <utils/checkcombobox.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace Sondrel {
+namespace Internal {
+
+QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &meter)
+{
+    return meter.dynamicCast<Colorimeter::IColorimeter>();
+}
+
+QString generalNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+QString serialText(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+void fillAddOns(CheckComboBox *box, QLabel *none, Colorimeter::IColorimeter const &meter)
+{
+    QSignalBlocker blocker(box);
+    box->clear();
+    box->setDefaultText(QStringLiteral("None"));
+    QStringList const names = meter.addonAccessoryNames();
+    box->insertItems(0, names);
+    box->setCheckedItems(meter.selectedAddonAccessoryNames());
+    box->setVisible(box->count() >= 1);
+    none->setVisible(box->count() == 0);
+}
+
+void fillAverage(QSpinBox *box, Colorimeter::IColorimeter const &meter, short value,
+                 QString const &toolTip)
+{
+    short const minimum = meter.minimumAverage();
+    short const maximum = meter.maximumAverage();
+    box->setEnabled(minimum != maximum);
+    QSignalBlocker blocker(box);
+    box->setRange(minimum, maximum);
+    box->setToolTip(toolTip.arg(minimum).arg(maximum));
+    box->setValue(value);
+}
+
+void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &meter, double value,
+                       QString const &toolTip)
+{
+    double const maximum = meter.maximumTemporalSamplingRate() * 0.5;
+    QSignalBlocker blocker(box);
+    box->setMinimum(1.0);
+    box->setMaximum(maximum);
+    box->setToolTip(toolTip.arg(1).arg(generalNumber(maximum)));
+    box->setValue(value);
+}
+
+void uncheckAll(QButtonGroup *group)
+{
+    bool const exclusive = group->exclusive();
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(exclusive);
+}
+
+} // namespace Internal
+} // namespace Sondrel

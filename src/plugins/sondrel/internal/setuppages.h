@@ -1,0 +1,52 @@
+#pragma once
+
+#include <meter/imeter.h>
+
+#include <QSharedPointer>
+#include <QString>
+
+class CheckComboBox;
+class QButtonGroup;
+class QDoubleSpinBox;
+class QLabel;
+class QSpinBox;
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Sondrel {
+namespace Internal {
+
+// What the setup pages share.
+
+// The meter as a colorimeter; empty for none or another kind of meter.
+QSharedPointer<Colorimeter::IColorimeter> asColorimeter(Meter::MeterPtr const &meter);
+
+// A number in the general format at the default precision.
+QString generalNumber(double value);
+
+// Text from an instrument field: the bytes before the first zero byte, as
+// Latin-1.
+QString serialText(QByteArray const &bytes);
+
+// The add-on filters: "None" while nothing is checked, the meter's filters
+// with its selection checked; the box shows only when there are filters,
+// the label only when there are none.
+void fillAddOns(CheckComboBox *box, QLabel *none, Colorimeter::IColorimeter const &meter);
+
+// The exposure multiplier: the meter's limits, enabled unless they are
+// equal; `toolTip` gets the two limits.
+void fillAverage(QSpinBox *box, Colorimeter::IColorimeter const &meter, short value,
+                 QString const &toolTip);
+
+// The highest flicker frequency searched: 1 Hz to half the highest
+// sampling rate; `toolTip` gets the two limits.
+void fillFlickerSearch(QDoubleSpinBox *box, Colorimeter::IColorimeter const &meter, double value,
+                       QString const &toolTip);
+
+// Leaves no button of an exclusive group checked.
+void uncheckAll(QButtonGroup *group);
+
+} // namespace Internal
+} // namespace Sondrel

@@ -1,0 +1,687 @@
+#include "kv410setup.h"
+
+#include "internal/setuppages.h"
+#include "kv410accessoryselection.h"
+#include "ui_kv410setup.h"
+
+#include <colorimeter/icolorimeter.h>
+#include <spectrane/matchcorrection.h>
+#include <spectrane/rmatrix.h>
+
+namespace Sondrel {
+
+class KV410SetupPrivate
+{
+public:
+    struct SetupValues
+    {
+        int colorimeterMode = 0;
+        int syncMode = 0;
+        int rangeMode = 0;
+        int exposureMode = 0;
+        int userCorrectionMode = 0;
+        double syncFrequency = 0.0;
+        double exposure = 0.0;
+        double maximumAdaptiveExposure = 0.0;
+        double maximumFlickerSearchFrequency = 0.0;
+        double temporalSamplingRate = 0.0;
+        short range = 0;
+        short accessory = 0;
+        short matrixCorrection = 0;
+        short matchCorrection = 0;
+        short average = 0;
+
+        bool operator==(SetupValues const &o) const
+        {
+            return colorimeterMode == o.colorimeterMode && syncMode == o.syncMode
+                && rangeMode == o.rangeMode && exposureMode == o.exposureMode
+                && userCorrectionMode == o.userCorrectionMode && syncFrequency == o.syncFrequency
+                && exposure == o.exposure && maximumAdaptiveExposure == o.maximumAdaptiveExposure
+                && maximumFlickerSearchFrequency == o.maximumFlickerSearchFrequency
+                && temporalSamplingRate == o.temporalSamplingRate && range == o.range
+                && accessory == o.accessory && matrixCorrection == o.matrixCorrection
+                && matchCorrection == o.matchCorrection && average == o.average;
+        }
+        bool operator!=(SetupValues const &o) const { return !(*this == o); }
+    };
+
+    QSharedPointer<Colorimeter::IColorimeter> meter;
+    SetupValues readValues;
+    SetupValues editedValues;
+    QString readAlias;
+    QString editedAlias;
+
+    bool isUsable() const { return meter && meter->isOpen(); }
+};
+
+using Internal::asColorimeter;
+using Internal::generalNumber;
+using Internal::serialText;
+
+KV410Setup::KV410Setup(QWidget *parent)
+    : Application::MeterSetupWidget(parent)
+    , ui(new Ui_KV410Setup)
+    , d(new KV410SetupPrivate)
+{
+    ui->setupUi(this);
+    setEnabled(false);
+
+    QFont font = ui->labelMatrixVersion->font();
+    font.setPointSize(10);
+    ui->labelMatrixVersion->setFont(font);
+    ui->labelMatrixVersion->hide();
+    ui->labelAverageUnits->hide();
+    ui->labelVersion->clear();
+    ui->labelVersionNumber->clear();
+
+    ui->comboBoxSync->addItem(tr("None"), -1);
+    ui->comboBoxSync->addItem(tr("Automatic"), 0);
+    ui->comboBoxSync->addItem(tr("Manual"), 1);
+    ui->comboBoxSamplingRate->hide();
+    ui->doubleSpinBoxSamplingRate->setDecimals(0);
+    ui->doubleSpinBoxMaxFreqFlickerSearch->setDecimals(0);
+
+    ui->buttonGroupColorimeterMode->setId(ui->radioButtonStandard, 0);
+    ui->buttonGroupColorimeterMode->setId(ui->radioButtonFlicker, 1);
+    ui->buttonGroupColorimeterMode->setId(ui->radioButtonResponseTime, 2);
+    ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonNoCorrection, -1);
+    ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonMatrixCorrection, 0);
+    ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonMatchCorrection, 1);
+    ui->buttonGroupColorimeterMode->setExclusive(true);
+    ui->buttonGroupCorrectionFactorMode->setExclusive(true);
+
+    auto const doubleChanged = QOverload<double>::of(&QDoubleSpinBox::valueChanged);
+    auto const indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    connect(ui->doubleSpinBoxSamplingRate, doubleChanged, this, &KV410Setup::samplingRateChanged);
+    connect(ui->doubleSpinBoxMaxFreqFlickerSearch, doubleChanged, this,
+            &KV410Setup::maxFrequencyFlickerSearchChanged);
+    connect(ui->comboBoxAccessory, indexChanged, this, &KV410Setup::accessoryChanged);
+    connect(ui->comboBoxSync, indexChanged, this,
+            [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
+    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV410Setup::syncFrequencyChanged);
+    connect(ui->checkBoxRangeMode, &QCheckBox::toggled, this, &KV410Setup::rangeModeToggled);
+    connect(ui->comboBoxRange, indexChanged, this, &KV410Setup::rangeChanged);
+    connect(ui->doubleSpinBoxExposure, doubleChanged, this, &KV410Setup::exposureTimeChanged);
+    connect(ui->doubleSpinBoxMaxAutoExposure, doubleChanged, this,
+            &KV410Setup::maxAutoExposureTimeChanged);
+    connect(ui->comboBoxMatrixCorrection, indexChanged, this, &KV410Setup::matrixCorrectionChanged);
+    connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV410Setup::matchCorrectionChanged);
+    connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &KV410Setup::averageChanged);
+    connect(ui->buttonGroupColorimeterMode, &QButtonGroup::idClicked, this,
+            &KV410Setup::colorimeterModeChanged);
+    connect(ui->buttonGroupCorrectionFactorMode, &QButtonGroup::idClicked, this,
+            &KV410Setup::correctionFactorModeChanged);
+    connect(ui->comboBoxAddOn, &CheckComboBox::checkedItemsChanged, this,
+            &KV410Setup::addOnsChanged);
+    connect(ui->lineEditAlias, &QLineEdit::editingFinished, this, &KV410Setup::updateAlias);
+}
+
+KV410Setup::~KV410Setup()
+{
+    d->meter.clear();
+    delete ui;
+}
+
+bool KV410Setup::apply()
+{
+    if (d->isUsable())
+        d->meter->saveSetup();
+    return true;
+}
+
+bool KV410Setup::reset()
+{
+    resetSetup();
+    return true;
+}
+
+void KV410Setup::meterChanged(bool attached)
+{
+    Meter::MeterPtr const held = meter();
+    if (attached) {
+        d->meter = asColorimeter(held);
+        if (held) {
+            connect(held.data(), &Meter::IMeter::opened, this, &KV410Setup::updateMeter);
+            connect(held.data(), &Meter::IMeter::closed, this, &KV410Setup::updateMeter);
+        }
+    } else {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        // The meter is on its way out: the page lets go of it, so that no
+        // edit can reach it any more.
+        d->meter.clear();
+    }
+    saveSetup();
+    displaySetup();
+}
+
+void KV410Setup::updateMeter()
+{
+    saveSetup();
+    displaySetup();
+}
+
+void KV410Setup::showEvent(QShowEvent *event)
+{
+    Application::MeterSetupWidget::showEvent(event);
+    saveSetup();
+    displaySetup();
+}
+
+void KV410Setup::hideEvent(QHideEvent *event)
+{
+    Application::MeterSetupWidget::hideEvent(event);
+}
+
+void KV410Setup::saveSetup()
+{
+    if (!d->isUsable())
+        return;
+    Colorimeter::IColorimeter &meter = *d->meter;
+    auto &values = d->readValues;
+    d->readAlias = meter.alias();
+    values.accessory = meter.currentPrimaryAccessory();
+    values.colorimeterMode = int(meter.colorimeterMode());
+    values.syncMode = int(meter.syncMode());
+    values.syncFrequency = meter.syncFrequency();
+    values.rangeMode = int(meter.rangeMode(Colorimeter::PrimarySensor));
+    values.range = meter.currentRange(Colorimeter::PrimarySensor);
+    values.exposureMode = int(meter.exposureMode(Colorimeter::PrimarySensor));
+    values.exposure = meter.exposure(Colorimeter::PrimarySensor);
+    values.maximumAdaptiveExposure = meter.maximumAdaptiveExposure(Colorimeter::PrimarySensor);
+    values.userCorrectionMode = int(meter.userCorrectionMode());
+    values.matrixCorrection = meter.currentMatrixCorrection(values.accessory);
+    values.matchCorrection = meter.currentMatchCorrection(values.accessory);
+    values.average = meter.average();
+    values.temporalSamplingRate = meter.temporalSamplingRate();
+    values.maximumFlickerSearchFrequency = meter.maximumFlickerSearchFrequency();
+    d->editedValues = d->readValues;
+    d->editedAlias = d->readAlias;
+}
+
+void KV410Setup::resetSetup()
+{
+    d->editedValues = d->readValues;
+    d->editedAlias = d->readAlias;
+    if (d->isUsable()) {
+        Colorimeter::IColorimeter &meter = *d->meter;
+        auto const &values = d->readValues;
+        meter.setAlias(d->readAlias);
+        meter.setPrimaryAccessory(values.accessory);
+        meter.setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
+        meter.setSyncMode(Colorimeter::SyncMode(values.syncMode));
+        meter.setSyncFrequency(values.syncFrequency);
+        meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode), Colorimeter::PrimarySensor);
+        meter.setRange(values.range, Colorimeter::PrimarySensor);
+        meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode),
+                              Colorimeter::PrimarySensor);
+        meter.setExposure(values.exposure, Colorimeter::PrimarySensor);
+        meter.setMaximumAdaptiveExposure(values.maximumAdaptiveExposure,
+                                         Colorimeter::PrimarySensor);
+        meter.setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
+        meter.setMatrixCorrection(values.accessory, values.matrixCorrection);
+        meter.setMatchCorrection(values.accessory, values.matchCorrection);
+        meter.setAverage(values.average);
+        meter.setTemporalSamplingRate(values.temporalSamplingRate);
+        meter.setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
+    }
+    displaySetup();
+}
+
+void KV410Setup::loadSetup() { }
+
+void KV410Setup::displaySetup()
+{
+    if (!d->isUsable()) {
+        setEnabled(false);
+        return;
+    }
+    Colorimeter::IColorimeter &meter = *d->meter;
+    auto const &values = d->editedValues;
+    int const mode = values.colorimeterMode;
+
+    QString const version = meter.version(0);
+    ui->labelVersionNumber->setText(version);
+    ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
+
+    ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
+    ui->lineEditAlias->setText(d->editedAlias);
+
+    if (mode == 1)
+        ui->radioButtonFlicker->setChecked(true);
+    else if (mode == 2)
+        ui->radioButtonResponseTime->setChecked(true);
+    else
+        ui->radioButtonStandard->setChecked(true);
+
+    {
+        QSignalBlocker blocker(ui->comboBoxAccessory);
+        ui->comboBoxAccessory->clear();
+        short const count = meter.primaryAccessoryCount();
+        for (short i = 0; i < count; ++i)
+            ui->comboBoxAccessory->addItem(meter.primaryAccessoryName(i));
+        ui->comboBoxAccessory->setCurrentIndex(values.accessory < count ? values.accessory : -1);
+        ui->comboBoxAccessory->setEnabled(count > 0);
+    }
+    Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOns, meter);
+
+    {
+        QSignalBlocker blocker(ui->comboBoxSync);
+        ui->comboBoxSync->clear();
+        ui->comboBoxSync->addItem(QStringLiteral("None"), -1);
+        ui->comboBoxSync->addItem(QStringLiteral("Automatic"), 0);
+        ui->comboBoxSync->addItem(QStringLiteral("Manual"));
+        if (meter.checkVersion(1, 32, 0)) {
+            ui->comboBoxSync->addItem(QStringLiteral("PAL"), 3);
+            ui->comboBoxSync->addItem(QStringLiteral("NTSC"), 2);
+            ui->comboBoxSync->addItem(QStringLiteral("CINEMA"), 4);
+        }
+        static int const positions[] = { 0, 1, 2, 4, 3, 5 }; // for -1 .. 4
+        int position = 0;
+        if (values.syncMode >= -1 && values.syncMode <= 4)
+            position = positions[values.syncMode + 1];
+        ui->comboBoxSync->setCurrentIndex(position < ui->comboBoxSync->count() ? position : -1);
+    }
+    bool const manual = values.syncMode == 1;
+    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
+    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
+    ui->labelSyncFrequencyUnits->setVisible(manual);
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxSyncFrequency);
+        ui->doubleSpinBoxSyncFrequency->setRange(meter.minimumSyncFrequency(),
+                                                 meter.maximumSyncFrequency());
+        ui->doubleSpinBoxSyncFrequency->setToolTip(
+            tr("Range: %1 to %2 Hz.")
+                .arg(generalNumber(meter.minimumSyncFrequency()),
+                     generalNumber(meter.maximumSyncFrequency())));
+        ui->doubleSpinBoxSyncFrequency->setValue(values.syncFrequency);
+    }
+    if (mode == 1 || mode == 2) {
+        ui->doubleSpinBoxSyncFrequency->setEnabled(false);
+        ui->comboBoxSync->setEnabled(false);
+    } else {
+        ui->comboBoxSync->setEnabled(true);
+    }
+
+    ui->checkBoxRangeMode->setChecked(values.exposureMode == 0);
+    ui->checkBoxRangeMode->setVisible(mode != 2);
+    short const ranges = meter.rangeCount(Colorimeter::PrimarySensor);
+    {
+        QSignalBlocker blocker(ui->comboBoxRange);
+        ui->comboBoxRange->clear();
+        for (short i = 0; i < ranges; ++i)
+            ui->comboBoxRange->addItem(meter.rangeName(i, Colorimeter::PrimarySensor));
+        ui->comboBoxRange->setCurrentIndex(values.range < ranges ? values.range : -1);
+    }
+    if (mode == 2) {
+        ui->comboBoxRange->setVisible(ranges >= 1);
+        ui->comboBoxRange->setEnabled(ranges >= 1);
+    } else {
+        ui->comboBoxRange->setEnabled(ranges > 0 && values.exposureMode != 0);
+        ui->comboBoxRange->setVisible(values.exposureMode != 0);
+    }
+
+    updateExposure();
+    updateUserCorrection(values.accessory);
+
+    Internal::fillAverage(ui->spinBoxAverage, meter, values.average,
+                          tr("Range: %1 to %2 exposures"));
+
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxSamplingRate);
+        double const minimum = meter.minimumTemporalSamplingRate();
+        double const maximum = meter.maximumTemporalSamplingRate();
+        ui->doubleSpinBoxSamplingRate->setRange(minimum, maximum);
+        ui->doubleSpinBoxSamplingRate->setToolTip(
+            tr("Range: %1 to %2 Hz.").arg(generalNumber(minimum), generalNumber(maximum)));
+        ui->doubleSpinBoxSamplingRate->setValue(values.temporalSamplingRate);
+    }
+    Internal::fillFlickerSearch(ui->doubleSpinBoxMaxFreqFlickerSearch, meter,
+                                values.maximumFlickerSearchFrequency, tr("Range: %1 to %2 Hz."));
+
+    if (mode == 1) {
+        ui->spinBoxAverage->setEnabled(false);
+        ui->doubleSpinBoxSamplingRate->setEnabled(true);
+        ui->doubleSpinBoxMaxFreqFlickerSearch->setEnabled(true);
+    } else if (mode == 2) {
+        ui->spinBoxAverage->setEnabled(false);
+        ui->doubleSpinBoxSamplingRate->setEnabled(false);
+        ui->doubleSpinBoxMaxFreqFlickerSearch->setEnabled(false);
+    } else {
+        ui->doubleSpinBoxSamplingRate->setEnabled(false);
+        ui->doubleSpinBoxMaxFreqFlickerSearch->setEnabled(false);
+    }
+
+    verifyStateChange();
+    setEnabled(true);
+}
+
+void KV410Setup::updateExposure()
+{
+    if (!d->meter)
+        return;
+    Colorimeter::IColorimeter &meter = *d->meter;
+    auto const &values = d->editedValues;
+    bool const limit = meter.supportsMaximumAdaptiveExposure();
+    bool const topRange = values.range == meter.maximumRangeIndex(Colorimeter::PrimarySensor);
+    double const minimum = meter.minimumExposure(Colorimeter::PrimarySensor) * 1000.0;
+    double const maximum = meter.maximumExposure(Colorimeter::PrimarySensor) * 1000.0;
+
+    ui->doubleSpinBoxExposure->setEnabled(topRange);
+    bool const automatic
+        = values.colorimeterMode == 1 || values.colorimeterMode == 2 || values.exposureMode == 0;
+    if (automatic) {
+        ui->labelExposureUnits->setText(QStringLiteral("Auto"));
+        ui->doubleSpinBoxExposure->hide();
+        bool const showLimit = limit && values.colorimeterMode == 0;
+        ui->labelMaxAutoExposure->setVisible(showLimit);
+        ui->doubleSpinBoxMaxAutoExposure->setVisible(showLimit);
+        ui->labelMaxAutoExposureUnits->setVisible(showLimit);
+    } else {
+        ui->doubleSpinBoxExposure->setVisible(topRange);
+        ui->labelExposureUnits->setText(
+            topRange ? QStringLiteral("msecs.")
+                     : QStringLiteral("%1 msecs.").arg(generalNumber(minimum)));
+        ui->labelMaxAutoExposure->hide();
+        ui->doubleSpinBoxMaxAutoExposure->hide();
+        ui->labelMaxAutoExposureUnits->hide();
+    }
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxExposure);
+        ui->doubleSpinBoxExposure->setRange(minimum, maximum);
+        ui->doubleSpinBoxExposure->setToolTip(
+            tr("Exposure: %1 to %2 msecs.").arg(generalNumber(minimum), generalNumber(maximum)));
+        ui->doubleSpinBoxExposure->setValue(values.exposure * 1000.0);
+    }
+    if (limit) {
+        QSignalBlocker blocker(ui->doubleSpinBoxMaxAutoExposure);
+        ui->doubleSpinBoxMaxAutoExposure->setRange(minimum, maximum);
+        ui->doubleSpinBoxMaxAutoExposure->setToolTip(
+            tr("Max. Auto Exposure: %1 to %2 msecs.")
+                .arg(generalNumber(minimum), generalNumber(maximum)));
+        ui->doubleSpinBoxMaxAutoExposure->setValue(values.maximumAdaptiveExposure * 1000.0);
+    }
+}
+
+void KV410Setup::updateUserCorrection(int accessory)
+{
+    if (!d->meter)
+        return;
+    Colorimeter::IColorimeter &meter = *d->meter;
+    ui->labelMatrixVersion->hide();
+    if (accessory < 0) {
+        ui->comboBoxMatrixCorrection->hide();
+        ui->comboBoxMatchCorrection->hide();
+        return;
+    }
+    auto const index = short(accessory);
+    // Refilled with their change signals connected: the meter's selection
+    // and the edited index follow the list's final selection.
+    short const currentMatrix = meter.currentMatrixCorrection(index);
+    ui->comboBoxMatrixCorrection->clear();
+    short const matrices = meter.matrixCorrectionCount(index);
+    for (short i = 0; i < matrices; ++i) {
+        QSharedPointer<Spectrane::RMatrix> const matrix = meter.matrixCorrection(index, i);
+        ui->comboBoxMatrixCorrection->addItem(matrix ? matrix->name() : QString());
+        if (i == currentMatrix) {
+            ui->comboBoxMatrixCorrection->setCurrentIndex(i);
+            if (matrix)
+                ui->labelMatrixVersion->setVisible(matrix->version()
+                                                   != meter.supportedMatrixVersion());
+        }
+    }
+    short const currentMatch = meter.currentMatchCorrection(index);
+    ui->comboBoxMatchCorrection->clear();
+    short const matches = meter.matchCorrectionCount(index);
+    for (short i = 0; i < matches; ++i) {
+        QSharedPointer<Spectrane::MatchCorrection> const match = meter.matchCorrection(index, i);
+        ui->comboBoxMatchCorrection->addItem(match ? match->name() : QString());
+        if (i == currentMatch)
+            ui->comboBoxMatchCorrection->setCurrentIndex(i);
+    }
+
+    int const mode = d->editedValues.userCorrectionMode;
+    ui->comboBoxMatrixCorrection->setVisible(mode == 0);
+    ui->comboBoxMatrixCorrection->setEnabled(mode == 0 && matrices >= 1);
+    ui->comboBoxMatchCorrection->setVisible(mode == 1);
+    ui->comboBoxMatchCorrection->setEnabled(mode == 1 && matches >= 1);
+    switch (mode) {
+    case -1:
+        ui->radioButtonNoCorrection->setChecked(true);
+        ui->labelMatrixVersion->hide();
+        break;
+    case 0:
+        ui->radioButtonMatrixCorrection->setChecked(true);
+        break;
+    case 1:
+        ui->radioButtonMatchCorrection->setChecked(true);
+        ui->labelMatrixVersion->hide();
+        break;
+    default:
+        Internal::uncheckAll(ui->buttonGroupCorrectionFactorMode);
+        break;
+    }
+
+    int const measuringMode = d->editedValues.colorimeterMode;
+    bool const temporal = measuringMode == 1 || measuringMode == 2;
+    if (temporal) {
+        ui->comboBoxMatrixCorrection->setEnabled(false);
+        ui->comboBoxMatchCorrection->setEnabled(false);
+    }
+    ui->radioButtonNoCorrection->setEnabled(!temporal);
+    ui->radioButtonMatrixCorrection->setEnabled(!temporal);
+    ui->radioButtonMatchCorrection->setEnabled(!temporal);
+    ui->doubleSpinBoxSamplingRate->setEnabled(temporal);
+}
+
+void KV410Setup::verifyStateChange()
+{
+    setSetupChanged(d->editedValues != d->readValues || d->editedAlias != d->readAlias);
+}
+
+void KV410Setup::accessoryChanged(int index)
+{
+    if (index < 0 || !d->meter)
+        return;
+    d->editedValues.accessory = short(index);
+    d->meter->setPrimaryAccessory(short(index));
+    updateUserCorrection(index);
+    verifyStateChange();
+}
+
+void KV410Setup::syncChanged(QString const &text)
+{
+    if (!d->meter)
+        return;
+    int value = -1;
+    if (text == QLatin1String("Manual"))
+        value = 1;
+    else if (text == QLatin1String("Automatic"))
+        value = 0;
+    else if (text == QLatin1String("PAL"))
+        value = 3;
+    else if (text == QLatin1String("NTSC"))
+        value = 2;
+    else if (text == QLatin1String("CINEMA"))
+        value = 4;
+    d->editedValues.syncMode = value;
+    d->meter->setSyncMode(Colorimeter::SyncMode(value));
+    bool const manual = value == 1;
+    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
+    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
+    ui->labelSyncFrequencyUnits->setVisible(manual);
+    verifyStateChange();
+}
+
+void KV410Setup::syncFrequencyChanged(double frequency)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.syncFrequency = frequency;
+    d->meter->setSyncFrequency(frequency);
+    verifyStateChange();
+}
+
+void KV410Setup::rangeModeToggled(bool checked)
+{
+    if (!d->meter)
+        return;
+    int const mode = checked ? 0 : 1;
+    d->editedValues.exposureMode = mode;
+    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Colorimeter::PrimarySensor);
+    ui->comboBoxRange->setEnabled(!checked);
+    ui->comboBoxRange->setVisible(!checked);
+    updateExposure();
+    verifyStateChange();
+}
+
+void KV410Setup::rangeChanged(int index)
+{
+    if (index < 0 || !d->meter)
+        return;
+    d->editedValues.range = short(index);
+    d->meter->setRange(short(index), Colorimeter::PrimarySensor);
+    updateExposure();
+}
+
+void KV410Setup::exposureTimeChanged(double milliseconds)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.exposure = milliseconds / 1000.0;
+    d->meter->setExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
+    verifyStateChange();
+}
+
+void KV410Setup::maxAutoExposureTimeChanged(double milliseconds)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.maximumAdaptiveExposure = milliseconds / 1000.0;
+    d->meter->setMaximumAdaptiveExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
+    verifyStateChange();
+}
+
+void KV410Setup::matrixCorrectionToggled(bool checked)
+{
+    if (!d->meter)
+        return;
+    short const accessory = d->meter->currentPrimaryAccessory();
+    d->editedValues.accessory = accessory;
+    int const mode = checked ? 0 : -1;
+    d->editedValues.userCorrectionMode = mode;
+    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
+    if (mode == -1) {
+        ui->radioButtonNoCorrection->setChecked(true);
+        ui->comboBoxMatrixCorrection->hide();
+        ui->comboBoxMatchCorrection->hide();
+    } else {
+        ui->radioButtonMatrixCorrection->setChecked(true);
+        ui->comboBoxMatrixCorrection->show();
+        ui->comboBoxMatchCorrection->hide();
+    }
+    ui->comboBoxMatrixCorrection->setEnabled(d->meter->matrixCorrectionCount(accessory) >= 1
+                                             && checked);
+    verifyStateChange();
+}
+
+void KV410Setup::matrixCorrectionChanged(int index)
+{
+    if (!d->meter)
+        return;
+    Colorimeter::IColorimeter &meter = *d->meter;
+    short const accessory = meter.currentPrimaryAccessory();
+    d->editedValues.accessory = accessory;
+    d->editedValues.matrixCorrection = short(index);
+    QSharedPointer<Spectrane::RMatrix> const matrix
+        = meter.matrixCorrection(accessory, short(index));
+    if (matrix) {
+        ui->labelMatrixVersion->setText(QStringLiteral("Ver. %1").arg(matrix->version() + 1));
+        ui->labelMatrixVersion->setVisible(matrix->version() != meter.supportedMatrixVersion());
+    }
+    meter.setMatrixCorrection(accessory, short(index));
+    verifyStateChange();
+}
+
+void KV410Setup::matchCorrectionChanged(int index)
+{
+    if (!d->meter)
+        return;
+    short const accessory = d->meter->currentPrimaryAccessory();
+    d->editedValues.accessory = accessory;
+    d->editedValues.matchCorrection = short(index);
+    d->meter->setMatchCorrection(accessory, short(index));
+    verifyStateChange();
+}
+
+void KV410Setup::averageChanged(int average)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.average = short(average);
+    d->meter->setAverage(short(average));
+    verifyStateChange();
+}
+
+void KV410Setup::samplingRateChanged(double rate)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.temporalSamplingRate = rate;
+    d->meter->setTemporalSamplingRate(rate);
+    verifyStateChange();
+}
+
+void KV410Setup::maxFrequencyFlickerSearchChanged(double searchFreauency)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.maximumFlickerSearchFrequency = searchFreauency;
+    d->meter->setMaximumFlickerSearchFrequency(searchFreauency);
+    verifyStateChange();
+}
+
+void KV410Setup::colorimeterModeChanged(int id)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.colorimeterMode = id;
+    d->meter->setColorimeterMode(Colorimeter::ColorimeterMode(id));
+    verifyStateChange();
+    displaySetup();
+}
+
+void KV410Setup::correctionFactorModeChanged(int id)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.userCorrectionMode = id;
+    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
+    ui->labelMatrixVersion->hide();
+    verifyStateChange();
+    displaySetup();
+}
+
+void KV410Setup::selectAccessory()
+{
+    auto *dialog = new KV410AccessorySelection(this, Qt::Sheet);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+}
+
+void KV410Setup::addOnsChanged(QStringList items)
+{
+    if (d->meter)
+        d->meter->setSelectedAddonAccessories(items);
+}
+
+void KV410Setup::updateAlias()
+{
+    if (!d->meter)
+        return;
+    d->editedAlias = ui->lineEditAlias->text();
+    d->meter->setAlias(d->editedAlias);
+}
+
+} // namespace Sondrel

@@ -1,0 +1,569 @@
+#include "kv420setup.h"
+
+#include "internal/setuppages.h"
+#include "kv410accessoryselection.h"
+#include "ui_kv420setup.h"
+
+#include <colorimeter/icolorimeter.h>
+#include <spectrane/matchcorrection.h>
+
+namespace Sondrel {
+
+namespace {
+constexpr auto Main = Colorimeter::PrimarySensor;
+// The second sensor of the two-sensor meters.
+constexpr auto Second = Colorimeter::SensorId(2);
+} // namespace
+
+class KV420SetupPrivate
+{
+public:
+    struct SetupValues
+    {
+        int colorimeterMode = 0;
+        int syncMode = 0;
+        int rangeMode0 = 0;
+        int rangeMode1 = 0;
+        int exposureMode0 = 0;
+        int exposureMode1 = 0;
+        int userCorrectionMode = 0;
+        int temporalFilterMode = 0;
+        double syncFrequency = 0.0;
+        double exposure0 = 0.0;
+        double exposure1 = 0.0;
+        double temporalSamplingRate = 0.0; // kilohertz
+        double maximumFlickerSearchFrequency = 0.0;
+        short accessory = 0;
+        short range0 = 0;
+        short range1 = 0;
+        short matchCorrection = 0;
+        short average = 0;
+
+        bool operator==(SetupValues const &o) const
+        {
+            return colorimeterMode == o.colorimeterMode && syncMode == o.syncMode
+                && rangeMode0 == o.rangeMode0 && rangeMode1 == o.rangeMode1
+                && exposureMode0 == o.exposureMode0 && exposureMode1 == o.exposureMode1
+                && userCorrectionMode == o.userCorrectionMode
+                && temporalFilterMode == o.temporalFilterMode && syncFrequency == o.syncFrequency
+                && exposure0 == o.exposure0 && exposure1 == o.exposure1
+                && temporalSamplingRate == o.temporalSamplingRate
+                && maximumFlickerSearchFrequency == o.maximumFlickerSearchFrequency
+                && accessory == o.accessory && range0 == o.range0 && range1 == o.range1
+                && matchCorrection == o.matchCorrection && average == o.average;
+        }
+        bool operator!=(SetupValues const &o) const { return !(*this == o); }
+    };
+
+    QSharedPointer<Colorimeter::IColorimeter> meter;
+    SetupValues readValues;
+    SetupValues editedValues;
+    QString readAlias;
+    QString editedAlias;
+
+    bool isUsable() const { return meter && meter->isOpen(); }
+};
+
+using Internal::asColorimeter;
+using Internal::generalNumber;
+using Internal::serialText;
+
+KV420Setup::KV420Setup(QWidget *parent)
+    : Application::MeterSetupWidget(parent)
+    , ui(new Ui_KV420Setup)
+    , d(new KV420SetupPrivate)
+{
+    ui->setupUi(this);
+    setEnabled(false);
+    ui->labelAverageUnits->hide();
+    ui->labelVersion->clear();
+    ui->labelVersionNumber->clear();
+
+    ui->comboBoxSync->addItem(tr("None"), -1);
+    ui->comboBoxSync->addItem(tr("Automatic"), 0);
+    ui->comboBoxSync->addItem(tr("Manual"), 1);
+    ui->doubleSpinBoxSamplingRate->setDecimals(0);
+    ui->doubleSpinBoxMaxFreqFlickerSearch->setDecimals(0);
+    ui->comboBoxSamplingRate->hide();
+
+    ui->buttonGroupColorimeterMode->setId(ui->radioButtonStandard, 0);
+    ui->buttonGroupColorimeterMode->setId(ui->radioButtonFlicker, 1);
+    ui->buttonGroupColorimeterMode->setId(ui->radioButtonResponseTime, 2);
+    ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonNoCorrection, -1);
+    ui->buttonGroupCorrectionFactorMode->setId(ui->radioButtonMatchCorrection, 1);
+    ui->buttonGroupColorimeterMode->setExclusive(true);
+    ui->buttonGroupCorrectionFactorMode->setExclusive(true);
+
+    ui->labelExposure0->hide();
+    ui->doubleSpinBoxExposure0->hide();
+    ui->labelExposureUnits0->hide();
+
+    auto const doubleChanged = QOverload<double>::of(&QDoubleSpinBox::valueChanged);
+    auto const indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    connect(ui->doubleSpinBoxSamplingRate, doubleChanged, this, &KV420Setup::samplingRateChanged);
+    connect(ui->comboBoxAccessory, indexChanged, this, &KV420Setup::accessoryChanged);
+    connect(ui->comboBoxSync, indexChanged, this,
+            [this](int index) { syncChanged(ui->comboBoxSync->itemText(index)); });
+    connect(ui->doubleSpinBoxSyncFrequency, doubleChanged, this, &KV420Setup::syncFrequencyChanged);
+    connect(ui->checkBoxRangeMode0, &QCheckBox::toggled, this, &KV420Setup::rangeMode0Toggled);
+    connect(ui->comboBoxRange0, indexChanged, this, &KV420Setup::range0Changed);
+    connect(ui->checkBoxRangeMode1, &QCheckBox::toggled, this, &KV420Setup::rangeMode1Toggled);
+    connect(ui->comboBoxRange1, indexChanged, this, &KV420Setup::range1Changed);
+    connect(ui->doubleSpinBoxExposure0, doubleChanged, this, &KV420Setup::exposureTime0Changed);
+    connect(ui->comboBoxMatchCorrection, indexChanged, this, &KV420Setup::matchCorrectionChanged);
+    connect(ui->spinBoxAverage, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &KV420Setup::averageChanged);
+    connect(ui->buttonGroupColorimeterMode, &QButtonGroup::idClicked, this,
+            &KV420Setup::colorimeterModeChanged);
+    connect(ui->buttonGroupCorrectionFactorMode, &QButtonGroup::idClicked, this,
+            &KV420Setup::correctionFactorModeChanged);
+    connect(ui->comboBoxAddOn, &CheckComboBox::checkedItemsChanged, this,
+            &KV420Setup::addOnsChanged);
+    connect(ui->doubleSpinBoxMaxFreqFlickerSearch, doubleChanged, this,
+            &KV420Setup::maxFrequencyFlickerSearchChanged);
+    connect(ui->lineEditAlias, &QLineEdit::editingFinished, this, &KV420Setup::updateAlias);
+}
+
+KV420Setup::~KV420Setup()
+{
+    d->meter.clear();
+    delete ui;
+}
+
+bool KV420Setup::apply()
+{
+    if (d->isUsable())
+        d->meter->saveSetup();
+    return true;
+}
+
+bool KV420Setup::reset()
+{
+    resetSetup();
+    return true;
+}
+
+void KV420Setup::meterChanged(bool attached)
+{
+    Meter::MeterPtr const held = meter();
+    if (attached) {
+        d->meter = asColorimeter(held);
+        if (held) {
+            connect(held.data(), &Meter::IMeter::opened, this, &KV420Setup::updateMeter);
+            connect(held.data(), &Meter::IMeter::closed, this, &KV420Setup::updateMeter);
+        }
+    } else {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        d->meter.clear();
+    }
+    saveSetup();
+    displaySetup();
+}
+
+void KV420Setup::updateMeter()
+{
+    saveSetup();
+    displaySetup();
+}
+
+void KV420Setup::showEvent(QShowEvent *event)
+{
+    Application::MeterSetupWidget::showEvent(event);
+    saveSetup();
+    displaySetup();
+}
+
+void KV420Setup::hideEvent(QHideEvent *event)
+{
+    Application::MeterSetupWidget::hideEvent(event);
+}
+
+void KV420Setup::saveSetup()
+{
+    if (!d->isUsable())
+        return;
+    Colorimeter::IColorimeter &meter = *d->meter;
+    auto &values = d->readValues;
+    d->readAlias = meter.alias();
+    values.accessory = meter.currentPrimaryAccessory();
+    values.colorimeterMode = int(meter.colorimeterMode());
+    values.syncMode = int(meter.syncMode());
+    values.syncFrequency = meter.syncFrequency();
+    values.rangeMode0 = int(meter.rangeMode(Main));
+    values.range0 = meter.currentRange(Main);
+    values.exposureMode0 = int(meter.exposureMode(Main));
+    values.exposure0 = meter.exposure(Main);
+    values.rangeMode1 = int(meter.rangeMode(Second));
+    values.range1 = meter.currentRange(Second);
+    values.exposureMode1 = int(meter.exposureMode(Second));
+    values.exposure1 = meter.exposure(Second);
+    values.userCorrectionMode = int(meter.userCorrectionMode());
+    values.matchCorrection = meter.currentMatchCorrection(values.accessory);
+    values.average = meter.average();
+    values.temporalSamplingRate = meter.temporalSamplingRate() / 1000.0;
+    values.temporalFilterMode = int(meter.temporalFilterMode());
+    values.maximumFlickerSearchFrequency = meter.maximumFlickerSearchFrequency();
+    d->editedValues = d->readValues;
+    d->editedAlias = d->readAlias;
+}
+
+void KV420Setup::resetSetup()
+{
+    d->editedValues = d->readValues;
+    d->editedAlias = d->readAlias;
+    if (d->isUsable()) {
+        Colorimeter::IColorimeter &meter = *d->meter;
+        auto const &values = d->readValues;
+        meter.setAlias(d->readAlias);
+        meter.setPrimaryAccessory(values.accessory);
+        meter.setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
+        meter.setSyncMode(Colorimeter::SyncMode(values.syncMode));
+        meter.setSyncFrequency(values.syncFrequency);
+        meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode0), Main);
+        meter.setRange(values.range0, Main);
+        meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode0), Main);
+        meter.setExposure(values.exposure0, Main);
+        meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode1), Second);
+        meter.setRange(values.range1, Second);
+        meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode1), Second);
+        meter.setExposure(values.exposure1, Second);
+        meter.setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
+        meter.setMatchCorrection(values.accessory, values.matchCorrection);
+        meter.setAverage(values.average);
+        meter.setTemporalSamplingRate(values.temporalSamplingRate * 1000.0);
+        meter.setTemporalFilterMode(Colorimeter::TemporalFilterMode(values.temporalFilterMode));
+        meter.setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
+    }
+    displaySetup();
+}
+
+void KV420Setup::loadSetup() { }
+
+void KV420Setup::showModePage(int mode)
+{
+    if (mode == 1 || mode == 2) {
+        ui->stackedWidgetMode->setCurrentWidget(ui->pageTemporal);
+        bool const flicker = mode == 1;
+        ui->labelMaxFreqFlickerSearch->setVisible(flicker);
+        ui->doubleSpinBoxMaxFreqFlickerSearch->setVisible(flicker);
+        ui->labelMaxFreqFlickerSearchUnits->setVisible(flicker);
+    } else {
+        ui->stackedWidgetMode->setCurrentWidget(ui->pagePhotometer);
+    }
+}
+
+void KV420Setup::displaySetup()
+{
+    if (!d->isUsable()) {
+        setEnabled(false);
+        return;
+    }
+    Colorimeter::IColorimeter &meter = *d->meter;
+    auto const &values = d->editedValues;
+    int const mode = values.colorimeterMode;
+
+    QString const version = meter.version(0);
+    ui->labelVersionNumber->setText(version);
+    ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
+    ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
+    ui->lineEditAlias->setText(d->editedAlias);
+
+    if (mode == 1)
+        ui->radioButtonFlicker->setChecked(true);
+    else if (mode == 2)
+        ui->radioButtonResponseTime->setChecked(true);
+    else
+        ui->radioButtonStandard->setChecked(true);
+    showModePage(mode == 1 || mode == 2 ? mode : 0);
+
+    {
+        QSignalBlocker blocker(ui->comboBoxAccessory);
+        ui->comboBoxAccessory->clear();
+        short const count = meter.primaryAccessoryCount();
+        for (short i = 0; i < count; ++i)
+            ui->comboBoxAccessory->addItem(meter.primaryAccessoryName(i));
+        ui->comboBoxAccessory->setCurrentIndex(values.accessory < count ? values.accessory : -1);
+        ui->comboBoxAccessory->setEnabled(count > 0);
+    }
+    Internal::fillAddOns(ui->comboBoxAddOn, ui->labelAddOnNA, meter);
+
+    // With its signals connected: a stored mode the list has no item for
+    // selects "None", and the meter then gets -1.
+    int const position = values.syncMode == 0 ? 1 : values.syncMode == 1 ? 2 : 0;
+    ui->comboBoxSync->setCurrentIndex(position);
+    bool const manual = d->editedValues.syncMode == 1;
+    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
+    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
+    ui->labelSyncFrequencyUnits->setVisible(manual);
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxSyncFrequency);
+        ui->doubleSpinBoxSyncFrequency->setRange(meter.minimumSyncFrequency(),
+                                                 meter.maximumSyncFrequency());
+        ui->doubleSpinBoxSyncFrequency->setToolTip(
+            tr("Range: %1 to %2 Hz.")
+                .arg(generalNumber(meter.minimumSyncFrequency()),
+                     generalNumber(meter.maximumSyncFrequency())));
+        ui->doubleSpinBoxSyncFrequency->setValue(d->editedValues.syncFrequency);
+    }
+
+    ui->checkBoxRangeMode0->setChecked(values.exposureMode0 == 0);
+    short const ranges0 = meter.rangeCount(Main);
+    {
+        QSignalBlocker blocker(ui->comboBoxRange0);
+        ui->comboBoxRange0->clear();
+        for (short i = 0; i < ranges0; ++i)
+            ui->comboBoxRange0->addItem(meter.rangeName(i, Main));
+        ui->comboBoxRange0->setCurrentIndex(values.range0 < ranges0 ? values.range0 : -1);
+    }
+    ui->comboBoxRange0->setEnabled(ranges0 > 0 && values.exposureMode0 != 0);
+    ui->comboBoxRange0->setVisible(values.exposureMode0 != 0);
+
+    ui->checkBoxRangeMode1->setChecked(values.exposureMode1 == 0);
+    short const ranges1 = meter.rangeCount(Second);
+    {
+        QSignalBlocker blocker(ui->comboBoxRange1);
+        ui->comboBoxRange1->clear();
+        for (short i = 0; i < ranges1; ++i)
+            ui->comboBoxRange1->addItem(meter.rangeName(i, Second));
+        ui->comboBoxRange1->setCurrentIndex(values.range1 < ranges1 ? values.range1 : -1);
+    }
+    if (mode == 2) {
+        ui->comboBoxRange1->setEnabled(ranges1 >= 1);
+    } else {
+        ui->comboBoxRange1->setEnabled(ranges1 > 0 && values.exposureMode1 != 0);
+        ui->comboBoxRange1->setVisible(values.exposureMode1 != 0);
+    }
+
+    updateUserCorrection(d->editedValues.accessory);
+    Internal::fillAverage(ui->spinBoxAverage, meter, d->editedValues.average,
+                          tr("Range: %1 to %2 exposures"));
+
+    {
+        QSignalBlocker blocker(ui->doubleSpinBoxSamplingRate);
+        double const minimum = meter.minimumTemporalSamplingRate() / 1000.0;
+        double const maximum = meter.maximumTemporalSamplingRate() / 1000.0;
+        ui->doubleSpinBoxSamplingRate->setRange(minimum, maximum);
+        ui->doubleSpinBoxSamplingRate->setToolTip(
+            tr("Range: %1 to %2 KHz.").arg(generalNumber(minimum), generalNumber(maximum)));
+        ui->doubleSpinBoxSamplingRate->setValue(d->editedValues.temporalSamplingRate);
+    }
+    Internal::fillFlickerSearch(ui->doubleSpinBoxMaxFreqFlickerSearch, meter,
+                                d->editedValues.maximumFlickerSearchFrequency,
+                                tr("Range: %1 to %2 Hz."));
+
+    verifyStateChange();
+    setEnabled(true);
+}
+
+void KV420Setup::updateUserCorrection(int accessory)
+{
+    if (accessory < 0 || !d->meter)
+        return;
+    Colorimeter::IColorimeter &meter = *d->meter;
+    int const mode = d->editedValues.userCorrectionMode;
+    if (mode == -1 || mode == 0)
+        ui->radioButtonNoCorrection->setChecked(true);
+    else if (mode == 1)
+        ui->radioButtonMatchCorrection->setChecked(true);
+    else
+        Internal::uncheckAll(ui->buttonGroupCorrectionFactorMode);
+
+    auto const index = short(accessory);
+    short const current = meter.currentMatchCorrection(index);
+    ui->comboBoxMatchCorrection->clear();
+    short const count = meter.matchCorrectionCount(index);
+    for (short i = 0; i < count; ++i) {
+        QSharedPointer<Spectrane::MatchCorrection> const match = meter.matchCorrection(index, i);
+        ui->comboBoxMatchCorrection->addItem(match ? match->name() : QString());
+        if (i == current)
+            ui->comboBoxMatchCorrection->setCurrentIndex(i);
+    }
+    ui->comboBoxMatchCorrection->setEnabled(count > 0 && mode == 1);
+    ui->comboBoxMatchCorrection->setVisible(mode == 1);
+}
+
+void KV420Setup::updateExposure0() { }
+
+void KV420Setup::verifyStateChange()
+{
+    setSetupChanged(d->editedValues != d->readValues || d->editedAlias != d->readAlias);
+}
+
+void KV420Setup::accessoryChanged(int index)
+{
+    if (index < 0 || !d->meter)
+        return;
+    d->editedValues.accessory = short(index);
+    d->meter->setPrimaryAccessory(short(index));
+    updateUserCorrection(index);
+    verifyStateChange();
+}
+
+void KV420Setup::syncChanged(QString const &text)
+{
+    if (!d->meter)
+        return;
+    // The list holds the translated words; the item's data tells the mode.
+    int const index = ui->comboBoxSync->findText(text);
+    QVariant const data = index >= 0 ? ui->comboBoxSync->itemData(index) : QVariant();
+    int const value = data.isValid() ? data.toInt() : -1;
+    d->editedValues.syncMode = value;
+    d->meter->setSyncMode(Colorimeter::SyncMode(value));
+    bool const manual = value == 1;
+    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
+    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
+    ui->labelSyncFrequencyUnits->setVisible(manual);
+    verifyStateChange();
+}
+
+void KV420Setup::syncFrequencyChanged(double frequency)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.syncFrequency = frequency;
+    d->meter->setSyncFrequency(frequency);
+    verifyStateChange();
+}
+
+void KV420Setup::rangeMode0Toggled(bool checked)
+{
+    if (!d->meter)
+        return;
+    int const mode = checked ? 0 : 1;
+    d->editedValues.exposureMode0 = mode;
+    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Main);
+    ui->comboBoxRange0->setEnabled(!checked);
+    ui->comboBoxRange0->setVisible(!checked);
+    verifyStateChange();
+}
+
+void KV420Setup::rangeMode1Toggled(bool checked)
+{
+    if (!d->meter)
+        return;
+    int const mode = checked ? 0 : 1;
+    d->editedValues.exposureMode1 = mode;
+    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Second);
+    ui->comboBoxRange1->setEnabled(!checked);
+    ui->comboBoxRange1->setVisible(!checked);
+    verifyStateChange();
+}
+
+void KV420Setup::range0Changed(int index)
+{
+    if (index < 0 || !d->meter)
+        return;
+    d->editedValues.range0 = short(index);
+    d->meter->setRange(short(index), Main);
+}
+
+void KV420Setup::range1Changed(int index)
+{
+    if (index < 0 || !d->meter)
+        return;
+    d->editedValues.range1 = short(index);
+    d->meter->setRange(short(index), Second);
+}
+
+void KV420Setup::exposureTime0Changed(double milliseconds)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.exposure0 = milliseconds / 1000.0;
+    d->meter->setExposure(milliseconds / 1000.0, Main);
+    verifyStateChange();
+}
+
+void KV420Setup::matchCorrectionChanged(int index)
+{
+    if (!d->meter)
+        return;
+    short const accessory = d->meter->currentPrimaryAccessory();
+    d->editedValues.accessory = accessory;
+    d->editedValues.matchCorrection = short(index);
+    d->meter->setMatchCorrection(accessory, short(index));
+    verifyStateChange();
+}
+
+void KV420Setup::averageChanged(int average)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.average = short(average);
+    d->meter->setAverage(short(average));
+    verifyStateChange();
+}
+
+void KV420Setup::samplingRateChanged(double kilohertz)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.temporalSamplingRate = kilohertz;
+    d->meter->setTemporalSamplingRate(kilohertz * 1000.0);
+    verifyStateChange();
+}
+
+void KV420Setup::maxFrequencyFlickerSearchChanged(double frequency)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.maximumFlickerSearchFrequency = frequency;
+    d->meter->setMaximumFlickerSearchFrequency(frequency);
+    verifyStateChange();
+}
+
+void KV420Setup::temporalFilterModeToggled(bool checked)
+{
+    if (!d->meter)
+        return;
+    int const mode = checked ? 0 : -1;
+    d->editedValues.temporalFilterMode = mode;
+    d->meter->setTemporalFilterMode(Colorimeter::TemporalFilterMode(mode));
+    verifyStateChange();
+}
+
+void KV420Setup::colorimeterModeChanged(int id)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.colorimeterMode = id;
+    if (id == -1 || id == 0 || id == 1 || id == 2)
+        showModePage(id == -1 ? 0 : id);
+    d->meter->setColorimeterMode(Colorimeter::ColorimeterMode(id));
+    displaySetup();
+    verifyStateChange();
+}
+
+void KV420Setup::correctionFactorModeChanged(int id)
+{
+    if (!d->meter)
+        return;
+    d->editedValues.userCorrectionMode = id;
+    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
+    verifyStateChange();
+    updateUserCorrection(d->editedValues.accessory);
+}
+
+void KV420Setup::selectAccessory()
+{
+    auto *dialog = new KV410AccessorySelection(this, Qt::Sheet);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->show();
+}
+
+void KV420Setup::addOnsChanged(QStringList items)
+{
+    if (d->meter)
+        d->meter->setSelectedAddonAccessories(items);
+}
+
+void KV420Setup::updateAlias()
+{
+    if (!d->meter)
+        return;
+    d->editedAlias = ui->lineEditAlias->text();
+    d->meter->setAlias(d->editedAlias);
+}
+
+} // namespace Sondrel

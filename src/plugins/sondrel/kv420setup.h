@@ -1,0 +1,70 @@
+#pragma once
+
+#include <corvane/metersetupwidget.h>
+
+#include <QStringList>
+
+#include <memory>
+
+namespace Sondrel {
+
+class Ui_KV420Setup;
+class KV420SetupPrivate;
+
+// The setup page of the two-sensor meters (KV-420, KV-520): the main
+// sensor's range, synchronisation, multiplier and match correction on the
+// photometer page, the second sensor's range, the sampling rate (in
+// kilohertz) and the flicker search on the temporal page, switched by the
+// measuring mode. It works as the KV-410 page does.
+class KV420Setup : public Application::MeterSetupWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KV420Setup(QWidget *parent = nullptr);
+    ~KV420Setup() override;
+
+    void meterChanged(bool attached) override;
+
+public slots:
+    bool apply() override;
+    bool reset() override;
+    void updateMeter();
+    void accessoryChanged(int index);
+    void syncChanged(QString const &text);
+    void syncFrequencyChanged(double frequency);
+    void rangeMode0Toggled(bool checked);
+    void rangeMode1Toggled(bool checked);
+    void range0Changed(int index);
+    void range1Changed(int index);
+    void exposureTime0Changed(double milliseconds);
+    void matchCorrectionChanged(int index);
+    void averageChanged(int average);
+    void samplingRateChanged(double kilohertz);
+    void maxFrequencyFlickerSearchChanged(double frequency);
+    void colorimeterModeChanged(int id);
+    void correctionFactorModeChanged(int id);
+    void selectAccessory();
+    void saveSetup();
+    void resetSetup();
+    void loadSetup();
+    void displaySetup();
+    void addOnsChanged(QStringList items);
+    void temporalFilterModeToggled(bool checked);
+    void updateAlias();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void verifyStateChange();
+    void updateUserCorrection(int accessory);
+    void updateExposure0();
+    void showModePage(int mode);
+
+    Ui_KV420Setup *ui;
+    std::unique_ptr<KV420SetupPrivate> d;
+};
+
+} // namespace Sondrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <corvane/metersetupwidget.h>
+
+#include <QStringList>
+
+#include <memory>
+
+namespace Sondrel {
+
+class Ui_KV550Setup;
+class KV550SetupPrivate;
+
+// The setup page of the KV-550, KV-580, KV-610 and KV-650: name, aperture,
+// accessory and filters, synchronisation, speed, exposure, averaging, match
+// correction, sensor heater and meter emulation. It works as the KV-410
+// page does; a change of the sensor heater is stored in the instrument at
+// once, and only the heater.
+class KV550Setup : public Application::MeterSetupWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KV550Setup(QWidget *parent = nullptr);
+    ~KV550Setup() override;
+
+    void meterChanged(bool attached) override;
+
+public slots:
+    bool apply() override;
+    bool reset() override;
+    void updateMeter();
+    void apertureChanged(int index);
+    void accessoryChanged(int index);
+    void syncChanged(QString const &text);
+    void syncFrequencyChanged(double frequency);
+    void exposureModeToggled(bool checked);
+    void exposureTimeChanged(double milliseconds);
+    void matchCorrectionChanged(int index);
+    void averageChanged(int average);
+    void saveSetup();
+    void resetSetup();
+    void loadSetup();
+    void displaySetup();
+    void addOnsChanged(QStringList items);
+    void sensorHeaterModeChanged(int id);
+    void sensitivityModeChanged(int id);
+    void correctionFactorModeChanged(int id);
+    void speedChanged(int index);
+    void meterEmulationChanged(int index);
+    void updateAlias();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void verifyStateChange();
+    void updateUserCorrection(int accessory);
+
+    Ui_KV550Setup *ui;
+    std::unique_ptr<KV550SetupPrivate> d;
+};
+
+} // namespace Sondrel

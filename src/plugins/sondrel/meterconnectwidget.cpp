@@ -1,0 +1,331 @@
+#include "meterconnectwidget.h"
+
+#include "recentmeterswidget.h"
+#include "ui_meterconnectwidget.h"
+
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+#include <utils/popupwidget.h>
+
+#include <meter/ichannelscanner.h>
+#include <meter/imeter.h>
+#include <meter/serialchannel.h>
+#include <meter/tcpchannel.h>
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+Meter::ChannelCommunicationType typeOf(QVariant const &data)
+{
+    bool ok = false;
+    int const value = data.toInt(&ok);
+    if (!ok || (value != Meter::SerialFast && value != Meter::Network && value != Meter::Serial))
+        return Meter::SerialFast;
+    return Meter::ChannelCommunicationType(value);
+}
+
+bool isSerial(Meter::ChannelCommunicationType type)
+{
+    return type == Meter::SerialFast || type == Meter::Serial;
+}
+
+} // namespace
+
+MeterConnectWidget::MeterConnectWidget(Application::IApplication *application, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_MeterConnectWidget)
+    , m_application(application)
+    , m_meterManager(application->meterManager())
+{
+    ui->setupUi(this);
+
+    ui->comboBoxInterface->addItem(tr("COM Port"), int(Meter::SerialFast));
+    ui->comboBoxInterface->addItem(tr("Network"), int(Meter::Network));
+    ui->comboBoxInterface->setCurrentIndex(0);
+    ui->checkBoxAutoConnect->setChecked(m_meterManager->autoConnectEnabled());
+    for (QByteArray const &model : Application::MeterManager::supportedModels()) {
+        int const end = model.indexOf('\0');
+        ui->comboBoxModel->addItem(QString::fromLatin1(end < 0 ? model : model.left(end)), model);
+    }
+    ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->count() > 0 ? 0 : -1);
+    interfaceActivated(ui->comboBoxInterface->currentIndex());
+
+    connect(ui->comboBoxChannel, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MeterConnectWidget::channelActivated);
+    connect(ui->comboBoxChannel, &QComboBox::editTextChanged, this,
+            &MeterConnectWidget::channelEdited);
+    connect(ui->comboBoxInterface, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MeterConnectWidget::interfaceActivated);
+    connect(ui->comboBoxModel, qOverload<int>(&QComboBox::activated), this,
+            &MeterConnectWidget::modelActivated);
+    connect(ui->pushButtonScan, &QPushButton::clicked, this,
+            &MeterConnectWidget::startScanInterface);
+    connect(ui->toolButton, &QToolButton::clicked, this, &MeterConnectWidget::showRecentMeters);
+    m_modelSelectionEnabled = true;
+}
+
+MeterConnectWidget::~MeterConnectWidget()
+{
+    delete ui;
+}
+
+bool MeterConnectWidget::canApply()
+{
+    return m_canApply;
+}
+
+void MeterConnectWidget::setCanApply(bool canApply)
+{
+    if (m_canApply == canApply)
+        return;
+    m_canApply = canApply;
+    emit canApplyChanged(canApply);
+}
+
+bool MeterConnectWidget::isModelSelectionEnabled() const
+{
+    return m_modelSelectionEnabled;
+}
+
+void MeterConnectWidget::setModelSelectionEnabled(bool enabled)
+{
+    m_modelSelectionEnabled = enabled;
+    ui->comboBoxModel->setEnabled(ui->comboBoxModel->isEnabled() && enabled);
+}
+
+QSharedPointer<Meter::IChannelScanner>
+MeterConnectWidget::scanner(Meter::ChannelCommunicationType type) const
+{
+    switch (type) {
+    case Meter::SerialFast:
+    case Meter::Serial:
+        return Meter::SerialChannel::scanner();
+    case Meter::Network:
+        return Meter::TcpChannel::scanner();
+    }
+    return QSharedPointer<Meter::IChannelScanner>();
+}
+
+Meter::ChannelCommunicationType MeterConnectWidget::currentType() const
+{
+    return typeOf(ui->comboBoxInterface->currentData());
+}
+
+void MeterConnectWidget::stopScanInterface()
+{
+    QSharedPointer<Meter::IChannelScanner> const running = scanner(currentType());
+    if (running && running->isRunning())
+        running->stop();
+}
+
+void MeterConnectWidget::reset()
+{
+    stopScanInterface();
+}
+
+void MeterConnectWidget::closeEvent(QCloseEvent *event)
+{
+    stopScanInterface();
+    QWidget::closeEvent(event);
+}
+
+void MeterConnectWidget::interfaceActivated(int index)
+{
+    ui->comboBoxChannel->clear();
+    ui->labelDescription->clear();
+    ui->comboBoxInterfaceGroup->clear();
+    Meter::ChannelCommunicationType const type = typeOf(ui->comboBoxInterface->itemData(index));
+    if (isSerial(type)) {
+        ui->labelChannelName->setText(tr("Channel Name:"));
+        for (Meter::IChannel::ChannelPtr const &channel :
+             Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
+            ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+        ui->pushButtonScan->hide();
+        ui->comboBoxInterfaceGroup->hide();
+    } else {
+        ui->labelChannelName->setText(tr("Channel Address:"));
+        if (QSharedPointer<Meter::IChannelScanner> const network = Meter::TcpChannel::scanner())
+            ui->comboBoxInterfaceGroup->addItems(network->groups());
+        ui->comboBoxInterfaceGroup->setEnabled(ui->comboBoxInterfaceGroup->count() > 0);
+        ui->pushButtonScan->show();
+        ui->comboBoxInterfaceGroup->show();
+    }
+    channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+void MeterConnectWidget::channelActivated(int index)
+{
+    Meter::ChannelCommunicationType const type = currentType();
+    if (index >= 0) {
+        auto channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+        if (!channel)
+            return;
+        ui->labelDescription->setText(channel->description());
+        if (Meter::MeterPtr const held = meter())
+            held->setChannel(channel);
+        return;
+    }
+    if (isSerial(type)) {
+        ui->labelDescription->clear();
+        return;
+    }
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(ui->comboBoxChannel->currentText());
+    if (!channel)
+        return;
+    ui->labelDescription->setText(channel->description());
+    if (Meter::MeterPtr const held = meter())
+        held->setChannel(channel);
+}
+
+void MeterConnectWidget::channelEdited(QString const &)
+{
+    channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+void MeterConnectWidget::modelActivated(int index)
+{
+    if (Meter::MeterPtr const held = meter())
+        held->setModel(ui->comboBoxModel->itemData(index).toByteArray());
+}
+
+void MeterConnectWidget::meterChanged(bool hasMeter)
+{
+    Meter::MeterPtr const held = meter();
+    if (!hasMeter) {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+    } else if (held) {
+        connect(held.data(), &Meter::IMeter::opened, this, &MeterConnectWidget::updateMeter);
+        connect(held.data(), &Meter::IMeter::closed, this, &MeterConnectWidget::updateMeter);
+    }
+    updateMeter();
+}
+
+void MeterConnectWidget::updateMeter()
+{
+    ui->comboBoxModel->clear();
+    ui->comboBoxModel->setEnabled(false);
+    Meter::MeterPtr const held = meter();
+    QList<QByteArray> models;
+    QByteArray current;
+    if (held) {
+        if (held->isOpen())
+            return;
+        Meter::IChannel::ChannelPtr const channel = held->channel();
+        if (channel && channel->type() == Meter::Network)
+            ui->comboBoxInterface->setCurrentIndex(
+                ui->comboBoxInterface->findData(int(Meter::Network)));
+        models = held->availableModels();
+        current = held->model();
+    } else {
+        models = m_meterManager->availableModels();
+    }
+    for (QByteArray const &model : models) {
+        int const end = model.indexOf('\0');
+        ui->comboBoxModel->addItem(QString::fromLatin1(end < 0 ? model : model.left(end)), model);
+        if (held && model == current)
+            ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->count() - 1);
+    }
+    if (ui->comboBoxModel->count() > 0)
+        ui->comboBoxModel->setEnabled(m_modelSelectionEnabled);
+}
+
+void MeterConnectWidget::startScanInterface()
+{
+    int const group = ui->comboBoxInterfaceGroup->currentIndex();
+    Meter::ChannelCommunicationType const type = currentType();
+    QSharedPointer<Meter::IChannelScanner> const channelScanner = scanner(type);
+    if (!channelScanner)
+        return;
+    if (channelScanner->isRunning()) {
+        channelScanner->stop();
+        return;
+    }
+    // Unique: a second press while idle must not double the reports.
+    connect(channelScanner.data(), &Meter::IChannelScanner::channelFound, this,
+            &MeterConnectWidget::channelFound, Qt::UniqueConnection);
+    connect(channelScanner.data(), &Meter::IChannelScanner::stateChanged, this,
+            &MeterConnectWidget::scanStateChanged, Qt::UniqueConnection);
+    ui->comboBoxChannel->clear();
+    ui->labelDescription->clear();
+    if (type == Meter::Network)
+        channelScanner->start(ui->comboBoxInterfaceGroup->itemText(group));
+}
+
+void MeterConnectWidget::channelFound(Meter::IChannel::ChannelPtr channel)
+{
+    if (!channel)
+        return;
+    ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+}
+
+void MeterConnectWidget::scanStateChanged()
+{
+    QObject *source = sender();
+    auto *channelScanner = source ? static_cast<Meter::IChannelScanner *>(
+                               source->qt_metacast("tesmira.meter.IChannelScanner/1.0"))
+                                  : nullptr;
+    if (!channelScanner)
+        return;
+    bool const running = channelScanner->isRunning();
+    if (!running)
+        disconnect(channelScanner, nullptr, this, nullptr);
+    ui->pushButtonScan->setText(running ? tr("Stop") : tr("Scan"));
+    ui->comboBoxInterface->setEnabled(!running);
+    ui->comboBoxInterfaceGroup->setEnabled(!running);
+}
+
+void MeterConnectWidget::showRecentMeters()
+{
+    auto *popup = new PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowOpacity(0.9);
+    auto *recent = new Sondrel::RecentMetersWidget(m_application, popup);
+    connect(recent->widget(), &Sondrel::RecentMeterListWidget::meterInfoSelectionChanged, this,
+            [this, popup](Application::MeterInfo const &info) {
+                setMeterInfo(info);
+                popup->hide();
+            });
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(recent);
+    popup->setFixedSize(recent->sizeHint());
+    popup->move(ui->toolButton->mapToGlobal(ui->toolButton->rect().bottomLeft()));
+    popup->show();
+}
+
+void MeterConnectWidget::setMeterInfo(Application::MeterInfo info)
+{
+    ui->comboBoxInterface->setCurrentIndex(ui->comboBoxInterface->findData(info.channelType()));
+    ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->findData(info.model()));
+    ui->comboBoxChannel->setEditText(info.connection());
+}
+
+void MeterConnectWidget::apply()
+{
+    Meter::ChannelCommunicationType const type = currentType();
+    stopScanInterface();
+    int const index = ui->comboBoxChannel->currentIndex();
+    QString const text = ui->comboBoxChannel->currentText();
+    bool const fromEntry = index >= 0 && ui->comboBoxChannel->itemText(index) == text;
+    int const model = ui->comboBoxModel->currentIndex();
+    m_meterManager->enableAutoConnect(ui->checkBoxAutoConnect->isChecked());
+    QByteArray const modelName
+        = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
+
+    Meter::IChannel::ChannelPtr channel;
+    if (isSerial(type)) {
+        if (fromEntry)
+            channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+        else if (!text.isEmpty())
+            channel = Meter::SerialChannel::create(text, type == Meter::SerialFast);
+    } else if (!text.isEmpty()) {
+        // A scanned entry's channel object is not reused: a new one for its
+        // address, so two meters never share one.
+        channel = Meter::TcpChannel::create(text);
+    }
+    m_meterManager->addMeter(modelName, channel, m_meterManager->autoConnectEnabled(), true);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <corvane/containsmeter.h>
+#include <corvane/meterinfo.h>
+
+#include <meter/ichannel.h>
+
+#include <QSharedPointer>
+#include <QWidget>
+
+class QCloseEvent;
+class Ui_MeterConnectWidget;
+
+namespace Application {
+class IApplication;
+class MeterManager;
+} // namespace Application
+
+namespace Meter {
+class IChannelScanner;
+}
+
+// The panel in which the user says how a meter is reached: a serial port
+// ("COM Port") or a network address ("Network"), the model and whether
+// meters connect automatically. apply() makes the channel and adds a meter
+// of the chosen model on it to the registry, selected (and opened when
+// automatic connection is on). Holding a meter, the panel hands every
+// channel or model the user picks straight to it. Scan searches the network
+// with the process-wide scanner; the history button offers the recent
+// meters. Everything runs in the main thread.
+class MeterConnectWidget : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    explicit MeterConnectWidget(Application::IApplication *application, QWidget *parent = nullptr);
+    ~MeterConnectWidget() override;
+
+    void setCanApply(bool canApply);
+    bool isModelSelectionEnabled() const;
+    void setModelSelectionEnabled(bool enabled);
+    QSharedPointer<Meter::IChannelScanner> scanner(Meter::ChannelCommunicationType type) const;
+    void stopScanInterface();
+    void meterChanged(bool hasMeter) override;
+
+signals:
+    void canApplyChanged(bool canApply);
+
+public slots:
+    virtual bool canApply();
+    virtual void apply();
+    virtual void reset();
+
+private slots:
+    void startScanInterface();
+    void modelActivated(int index);
+    void channelActivated(int index);
+    void channelEdited(QString const &text);
+    void interfaceActivated(int index);
+    void updateMeter();
+    void channelFound(Meter::IChannel::ChannelPtr channel);
+    void scanStateChanged();
+    void showRecentMeters();
+    void setMeterInfo(Application::MeterInfo info);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Meter::ChannelCommunicationType currentType() const;
+
+    Ui_MeterConnectWidget *ui;
+    Application::IApplication *m_application;
+    Application::MeterManager *m_meterManager;
+    bool m_modelSelectionEnabled = false;
+    bool m_canApply = false;
+};

@@ -1,0 +1,181 @@
+#include "sondreltesting.h"
+
+#include <kvcalibrationimages.h>
+#include <kvsimulator.h>
+
+#include <sondrel/sondrel.h>
+
+#include <corvane/corvane.h>
+#include <tovani/kvciedata.h>
+#include <tovani/kvcolorimeter.h>
+#include <tovani/kvconfiguration.h>
+#include <tovani/kvwavelengthcorrection.h>
+
+#include <spectrane/spectrum.h>
+
+#include <meter/tcpchannel.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+namespace SondrelTesting {
+
+void initialize()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Application::Internal::Corvane framework;
+    framework.initialize(QStringList(), nullptr);
+    Sondrel::Internal::Sondrel plugin;
+    plugin.initialize(QStringList(), nullptr);
+    plugin.launch();
+}
+
+void typeInto(QAbstractSpinBox *box, QString const &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Enter);
+}
+
+void typeInto(QLineEdit *edit, QString const &text, bool finish)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    if (finish)
+        QTest::keyClick(edit, Qt::Key_Enter);
+}
+
+QString screenshot(QWidget *widget, QString const &name)
+{
+    QDir folder(QStringLiteral(TEST_BINARY_DIR));
+    folder.mkpath(QStringLiteral("screenshots"));
+    QString const path
+        = folder.filePath(QStringLiteral("screenshots/") + name + QStringLiteral(".png"));
+    // Pending layout requests first, so the picture shows what a user sees.
+    QCoreApplication::sendPostedEvents();
+    if (QLayout *layout = widget->layout())
+        layout->activate();
+    QCoreApplication::processEvents();
+    widget->grab().save(path);
+    return path;
+}
+
+void whenModal(std::function<void(QWidget *)> answer, int ms)
+{
+    auto *timer = new QTimer;
+    auto *elapsed = new int(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, answer, ms]() {
+        *elapsed += 10;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal || *elapsed > ms) {
+            timer->stop();
+            timer->deleteLater();
+            delete elapsed;
+            if (modal)
+                answer(modal);
+        }
+    });
+    timer->start(10);
+}
+
+void answerNextMessageBox(int standardButton, QString *text, int ms)
+{
+    whenModal(
+        [standardButton, text](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            if (text)
+                *text = box->text();
+            if (QAbstractButton *button = box->button(QMessageBox::StandardButton(standardButton)))
+                button->click();
+        },
+        ms);
+}
+
+SimulatedKV::SimulatedKV(KVImages::Meter const &description, QByteArray const &model,
+                         Configure configure)
+    : simulator(new KVSimulator(description))
+{
+    simulator->setImage(16, 0, KVImages::headCorrection());
+    simulator->setImage(22, 0, KVImages::chromaticityCorrection());
+    simulator->setImage(49, 0, KVImages::referenceData());
+    if (description.meterTypeCode == 2) {
+        simulator->setImage(55, 0, Tovani::KVWavelengthCorrection(QByteArray()).data());
+        for (short id = 0; id < 7; ++id) {
+            Tovani::KVCIEData block { QByteArray() };
+            block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
+            block.setSpectrumName("block");
+            simulator->setImage(short(0x2540), short(id + 1), block.data());
+        }
+    }
+    if (configure) {
+        Tovani::KVConfiguration configuration(KVImages::configuration(description));
+        configure(configuration);
+        simulator->setConfiguration(configuration.data());
+    }
+    listening = simulator->listenTcp();
+    auto *kv = new Tovani::KVColorimeter(model);
+    meter = Meter::MeterPtr(kv);
+    Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address());
+    meter->setChannel(channel);
+}
+
+SimulatedKV::~SimulatedKV()
+{
+    if (meter && meter->isOpen())
+        meter->close();
+    meter.clear();
+    simulator.reset();
+}
+
+QString SimulatedKV::address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(simulator->port());
+}
+
+KVImages::Meter kv510()
+{
+    KVImages::Meter meter;
+    meter.accessories = { { "Lens", 1, 0 }, { "Diffuser", 2, 1 } };
+    meter.ranges = { { "Low", 10 }, { "High", 11 } };
+    return meter;
+}
+
+KVImages::Meter kv420()
+{
+    KVImages::Meter meter = kv510();
+    meter.model = "KV-420";
+    meter.modelNumber = 420;
+    meter.serialNumber = "SIM00420";
+    return meter;
+}
+
+KVImages::Meter kv550()
+{
+    KVImages::Meter meter;
+    meter.model = "KV-550";
+    meter.modelNumber = 550;
+    meter.serialNumber = "SIM00550";
+    meter.meterTypeCode = 1;
+    meter.accessories = { { "Lens", 1, 0 } };
+    meter.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
+    meter.ranges = { { "Normal", 10 } };
+    return meter;
+}
+
+} // namespace SondrelTesting

@@ -1,0 +1,88 @@
+#pragma once
+
+// Shared pieces of the meter plug-in's tests: the framework's and the
+// plug-in's registrations, pictures of pages, answering modal dialogs the
+// way a user does, and the simulated KV meter on a loopback port with the
+// maker's meter object on a channel to it.
+
+#include <kvimages.h>
+
+#include <meter/imeter.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class KVSimulator;
+class QAbstractSpinBox;
+class QLineEdit;
+class QWidget;
+class QMessageBox;
+
+namespace Tovani {
+class KVColorimeter;
+class KVConfiguration;
+} // namespace Tovani
+
+namespace SondrelTesting {
+
+// Constructs the framework's entry object and launches the plug-in's
+// entry once: the meta-types and the KV and KV-900 factories.
+void initialize();
+
+// The named child of a widget; the test ends when there is none.
+template<typename T> T *child(QObject *parent, char const *name)
+{
+    T *widget = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+// Replaces a spin box's text by typing, and confirms it with Enter.
+void typeInto(QAbstractSpinBox *box, QString const &text);
+// Replaces a line edit's text by typing; with `finish`, confirms it with
+// Enter.
+void typeInto(QLineEdit *edit, QString const &text, bool finish = true);
+
+// Renders a widget into screenshots/<name>.png in the build tree and
+// returns the path.
+QString screenshot(QWidget *widget, QString const &name);
+
+// Runs `answer` on the modal widget that is active next, from a timer, so
+// that a dialog run with exec() can be answered; gives up after `ms`.
+void whenModal(std::function<void(QWidget *)> answer, int ms = 5000);
+// Clicks the button with `role`-like standard button of the next modal
+// message box and records its text.
+void answerNextMessageBox(int standardButton, QString *text = nullptr, int ms = 5000);
+
+// A simulated KV meter of the given kind on 127.0.0.1 and a closed meter
+// object of the maker's meter on a TCP channel to it.
+struct SimulatedKV
+{
+    // Changes made to the configuration image the simulated meter answers
+    // with, through the driver's own record.
+    using Configure = std::function<void(Tovani::KVConfiguration &)>;
+
+    explicit SimulatedKV(KVImages::Meter const &description = KVImages::Meter(),
+                         QByteArray const &model = "KV-510", Configure configure = Configure());
+    ~SimulatedKV();
+
+    bool isListening() const { return listening; }
+    QString address() const;
+
+    std::unique_ptr<KVSimulator> simulator;
+    Meter::MeterPtr meter;
+    bool listening = false;
+};
+
+// Meter descriptions of the pages' models with their optical elements.
+KVImages::Meter kv510();
+KVImages::Meter kv420();
+KVImages::Meter kv550();
+
+} // namespace SondrelTesting

@@ -1,0 +1,337 @@
+// The meter connection form and the recent-meter chooser, driven as a user
+// does: choosing the interface, scanning the loopback network for the
+// simulated KV meter, typing an address, applying, and picking a recent
+// meter from the pop-up.
+
+#include "sondreltesting.h"
+
+#include <kvsimulator.h>
+#include <testregistry.h>
+
+#include <sondrel/meterconnectwidget.h>
+#include <sondrel/recentmeterswidget.h>
+#include <sondrel/toolvaneapplication.h>
+
+#include <corvane/metermanager.h>
+#include <utils/popupwidget.h>
+
+#include <meter/tcpchannel.h>
+#include <meter/tcpchannelscanner.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+using SondrelTesting::child;
+using SondrelTesting::SimulatedKV;
+
+namespace {
+
+// Keeps the shared network scanner to the loopback addresses 127.0.0.1 and
+// 127.0.0.2, probing `port`.
+void confineScanner(quint16 port)
+{
+    auto scanner = Meter::TcpChannel::scanner().dynamicCast<Meter::TcpChannelScanner>();
+    QVERIFY(scanner);
+    QNetworkAddressEntry entry;
+    entry.setIp(QHostAddress(QStringLiteral("127.0.0.2")));
+    entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.252")));
+    Meter::NetworkInterfaceEntry const loopback { QStringLiteral("test0"), true, false, { entry } };
+    scanner->setAddressSource(
+        [loopback] { return QList<Meter::NetworkInterfaceEntry> { loopback }; });
+    scanner->setPort(port);
+}
+
+// Clicks a check box on its box, at its left end.
+void clickCheckBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+void chooseInterface(MeterConnectWidget &form, QString const &text)
+{
+    auto *box = child<QComboBox>(&form, "comboBoxInterface");
+    box->setFocus();
+    int const index = box->findText(text);
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void typeChannel(MeterConnectWidget &form, QString const &text)
+{
+    auto *box = child<QComboBox>(&form, "comboBoxChannel");
+    SondrelTesting::typeInto(box->lineEdit(), text, false);
+}
+
+Application::MeterInfo record(QString const &name, QByteArray const &model,
+                              QByteArray const &serial, QString const &connection,
+                              int type = Meter::Network)
+{
+    return Application::MeterInfo(name, model, serial, connection, type);
+}
+
+void setRecentMeters(Application::MeterManager *manager, Application::MeterInfoList const &list)
+{
+    QVariantList recent;
+    for (Application::MeterInfo const &info : list) {
+        QVariant variant;
+        variant << info;
+        recent.append(variant);
+    }
+    QVariantMap state;
+    state.insert(QStringLiteral("RecentMeters"), recent);
+    QVERIFY(manager->applyStateRecord(state));
+    QCOMPARE(manager->recentMeters().size(), list.size());
+}
+
+QStringList rows(QListView *view)
+{
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, 0).data().toString();
+    return texts;
+}
+
+} // namespace
+
+class TestConnectForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SondrelTesting::initialize();
+    }
+
+    void startsOnTheSerialInterface()
+    {
+        Sondrel::ToolvaneApplication application;
+        application.meterManager()->enableAutoConnect(true);
+        MeterConnectWidget form(&application);
+        form.show();
+        QCOMPARE(form.objectName(), QStringLiteral("MeterConnectWidget"));
+        QCOMPARE(child<QComboBox>(&form, "comboBoxInterface")->currentText(),
+                 QStringLiteral("COM Port"));
+        QVERIFY(!child<QPushButton>(&form, "pushButtonScan")->isVisible());
+        QVERIFY(!child<QComboBox>(&form, "comboBoxInterfaceGroup")->isVisible());
+        QCOMPARE(child<QLabel>(&form, "labelChannelName")->text(), QStringLiteral("Channel Name:"));
+        QVERIFY(child<QCheckBox>(&form, "checkBoxAutoConnect")->isChecked());
+        auto *models = child<QComboBox>(&form, "comboBoxModel");
+        QStringList names;
+        for (int i = 0; i < models->count(); ++i)
+            names << models->itemText(i);
+        QVERIFY(names.contains(QStringLiteral("KV-510")));
+        QVERIFY(names.contains(QStringLiteral("KV-900")));
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QCOMPARE(models->currentIndex(), 0);
+        QVERIFY(!form.canApply());
+        QSignalSpy canApply(&form, &MeterConnectWidget::canApplyChanged);
+        form.setCanApply(true);
+        form.setCanApply(true);
+        QCOMPARE(canApply.count(), 1);
+        QVERIFY(form.canApply());
+
+        chooseInterface(form, QStringLiteral("Network"));
+        QCOMPARE(child<QLabel>(&form, "labelChannelName")->text(),
+                 QStringLiteral("Channel Address:"));
+        QVERIFY(child<QPushButton>(&form, "pushButtonScan")->isVisible());
+        QCOMPARE(child<QComboBox>(&form, "comboBoxInterfaceGroup")->itemText(0),
+                 QStringLiteral("All"));
+        QCOMPARE(child<QComboBox>(&form, "comboBoxChannel")->count(), 0);
+        SondrelTesting::screenshot(&form, QStringLiteral("meterconnectwidget-network"));
+        chooseInterface(form, QStringLiteral("COM Port"));
+        QVERIFY(!child<QPushButton>(&form, "pushButtonScan")->isVisible());
+        QCOMPARE(child<QLabel>(&form, "labelChannelName")->text(), QStringLiteral("Channel Name:"));
+    }
+
+    // Scan on the loopback network finds the simulated meter; a typed
+    // address with a port, automatic connection off, adds it closed and
+    // selected; with it on, the meter opens at once.
+    void scanAndApplyANetworkAddress()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        confineScanner(kv.simulator->port());
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        MeterConnectWidget form(&application);
+        form.show();
+        chooseInterface(form, QStringLiteral("Network"));
+        auto *scan = child<QPushButton>(&form, "pushButtonScan");
+        auto *channels = child<QComboBox>(&form, "comboBoxChannel");
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Stop"), 2000);
+        QVERIFY(!child<QComboBox>(&form, "comboBoxInterface")->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Scan"), 10000);
+        QVERIFY(child<QComboBox>(&form, "comboBoxInterface")->isEnabled());
+        QCOMPARE(channels->count(), 1);
+        QCOMPARE(channels->currentText(), kv.address());
+        SondrelTesting::screenshot(&form, QStringLiteral("meterconnectwidget-scanned"));
+
+        // Typed over, not confirmed: the text makes the channel.
+        typeChannel(form, kv.address());
+        child<QComboBox>(&form, "comboBoxModel")->setCurrentText(QStringLiteral("KV-510"));
+        auto *automatic = child<QCheckBox>(&form, "checkBoxAutoConnect");
+        automatic->setChecked(true);
+        clickCheckBox(automatic);
+        QVERIFY(!automatic->isChecked());
+        form.apply();
+        QVERIFY(!manager->autoConnectEnabled());
+        QCOMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const added = manager->meters().first();
+        QCOMPARE(manager->selectedMeter(), added);
+        QCOMPARE(added->model(), QByteArray("KV-510"));
+        QVERIFY(!added->isOpen());
+        QCOMPARE(added->channel()->channelName(), kv.address());
+        QVERIFY(added->open());
+        added->close();
+
+        clickCheckBox(automatic);
+        form.apply();
+        QCOMPARE(manager->meters().size(), 2);
+        QVERIFY(manager->selectedMeter()->isOpen());
+        manager->selectedMeter()->close();
+    }
+
+    // Holding a meter: channel and model choices go to it; while it is open
+    // its model cannot change.
+    void heldMeterFollowsTheForm()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::ToolvaneApplication application;
+        MeterConnectWidget form(&application);
+        form.show();
+        form.setMeter(kv.meter);
+        auto *models = child<QComboBox>(&form, "comboBoxModel");
+        QCOMPARE(child<QComboBox>(&form, "comboBoxInterface")->currentText(),
+                 QStringLiteral("Network"));
+        QVERIFY(models->isEnabled());
+        QCOMPARE(models->currentText(), QStringLiteral("KV-510"));
+
+        QVERIFY(kv.meter->open());
+        QCOMPARE(models->count(), 0);
+        QVERIFY(!models->isEnabled());
+        kv.meter->close();
+        QVERIFY(models->count() > 1);
+        QVERIFY(models->isEnabled());
+        form.setModelSelectionEnabled(false);
+        QVERIFY(!models->isEnabled());
+        form.setModelSelectionEnabled(true);
+        QVERIFY(!models->isEnabled()); // until the next refresh
+
+        // Every change of the typed address gives the meter a new channel.
+        typeChannel(form, QStringLiteral("127.0.0.9:4000"));
+        QCOMPARE(kv.meter->channel()->channelName(), QStringLiteral("127.0.0.9:4000"));
+        QVERIFY(!kv.meter->open()); // nobody listens there
+        typeChannel(form, kv.address());
+        QVERIFY(kv.meter->open());
+        kv.meter->close();
+        form.setMeter(Meter::MeterPtr());
+    }
+
+    // Acceptance: the texts of the recent records; Delete removes the
+    // current entry unasked; Clear asks first.
+    void recentMeterTexts()
+    {
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        setRecentMeters(
+            manager,
+            { record(QString(), "KV-510", "SIM00001", QStringLiteral("127.0.0.1")),
+              record(QStringLiteral("Lab"), "KV-510", QByteArray(), QStringLiteral("127.0.0.1")),
+              record(QStringLiteral("Lab"), "KV-510", "SIM00002", QStringLiteral("127.0.0.1")),
+              record(QString(), "KV-420", QByteArray(), QStringLiteral("/dev/ttyUSB0"),
+                     Meter::SerialFast) });
+        Sondrel::RecentMetersWidget recent(&application);
+        recent.show();
+        QCOMPARE(recent.title(), QStringLiteral("RECENT METERS"));
+        auto *view = child<QListView>(&recent, "listView");
+        QCOMPARE(
+            rows(view),
+            QStringList({ "KV-510 - SIM00001 -- 127.0.0.1", "Lab (KV-510) -- 127.0.0.1",
+                          "Lab (KV-510 - SIM00002)-- 127.0.0.1", "KV-420 -  -- /dev/ttyUSB0" }));
+        QCOMPARE(view->currentIndex().row(), 0);
+        SondrelTesting::screenshot(&recent, QStringLiteral("recentmeters"));
+
+        // Select and a double click send the same record.
+        QSignalSpy chosen(recent.widget(),
+                          &Sondrel::RecentMeterListWidget::meterInfoSelectionChanged);
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QTest::mouseClick(child<QPushButton>(&recent, "pushButtonSelect"), Qt::LeftButton);
+        QRect const rect = view->visualRect(view->model()->index(2, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(chosen.at(0).at(0).value<Application::MeterInfo>().serialNumber(),
+                 QByteArray("SIM00002"));
+        QCOMPARE(chosen.at(1).at(0).value<Application::MeterInfo>(),
+                 chosen.at(0).at(0).value<Application::MeterInfo>());
+
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Delete);
+        QCOMPARE(rows(view).size(), 3);
+        QVERIFY(!rows(view).contains(QStringLiteral("Lab (KV-510) -- 127.0.0.1")));
+        QCOMPARE(view->currentIndex().row(), 0);
+
+        QString question;
+        SondrelTesting::answerNextMessageBox(QMessageBox::No, &question);
+        QTest::mouseClick(child<QPushButton>(&recent, "pushButtonClear"), Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Do you want to clear all the recent meters?"));
+        QCOMPARE(rows(view).size(), 3);
+        SondrelTesting::answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(child<QPushButton>(&recent, "pushButtonClear"), Qt::LeftButton);
+        QVERIFY(rows(view).isEmpty());
+        QVERIFY(manager->recentMeters().isEmpty());
+        QVERIFY(!view->currentIndex().isValid());
+        QTest::mouseClick(child<QPushButton>(&recent, "pushButtonSelect"), Qt::LeftButton);
+        QCOMPARE(chosen.count(), 2);
+    }
+
+    // The history button's pop-up fills the form from a recent meter; apply
+    // then makes the channel from that address.
+    void recentMeterFillsTheForm()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        setRecentMeters(manager,
+                        { record(QStringLiteral("Lab"), "KV-510", "SIM00001", kv.address()) });
+        MeterConnectWidget form(&application);
+        form.show();
+        child<QCheckBox>(&form, "checkBoxAutoConnect")->setChecked(false);
+        QTest::mouseClick(child<QToolButton>(&form, "toolButton"), Qt::LeftButton);
+        auto *popup = form.findChild<PopupWidget *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        SondrelTesting::screenshot(popup, QStringLiteral("meterconnectwidget-recent"));
+        QTest::mouseClick(child<QPushButton>(popup, "pushButtonSelect"), Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(child<QComboBox>(&form, "comboBoxInterface")->currentText(),
+                 QStringLiteral("Network"));
+        QCOMPARE(child<QComboBox>(&form, "comboBoxModel")->currentText(), QStringLiteral("KV-510"));
+        QCOMPARE(child<QComboBox>(&form, "comboBoxChannel")->currentText(), kv.address());
+        form.apply();
+        QCOMPARE(manager->meters().size(), 1);
+        QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
+        QVERIFY(manager->meters().first()->open());
+        manager->meters().first()->close();
+    }
+};
+
+VISTREL_TEST(TestConnectForm)
+#include "tst_connectform.moc"

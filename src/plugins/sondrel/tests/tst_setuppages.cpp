@@ -1,0 +1,426 @@
+// The setup pages of the maker's meters on the simulated KV meter over TCP,
+// driven as a user does: what each page shows, what an edit sets on the
+// meter, the changed state, Apply and Reset.
+
+#include "sondreltesting.h"
+
+#include <kvsimulator.h>
+#include <testregistry.h>
+
+#include <sondrel/kv410accessoryselection.h>
+#include <sondrel/kv410setup.h>
+#include <sondrel/kv420setup.h>
+#include <sondrel/kv550setup.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <tovani/kvconfiguration.h>
+#include <tovani/kvrange.h>
+#include <tovani/kvsetup.h>
+#include <utils/checkcombobox.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTranslator>
+
+using SondrelTesting::child;
+using SondrelTesting::SimulatedKV;
+using SondrelTesting::typeInto;
+
+namespace {
+
+Colorimeter::IColorimeter *colorimeter(Meter::MeterPtr const &meter)
+{
+    return qobject_cast<Colorimeter::IColorimeter *>(meter.data());
+}
+
+// German words for the sync list of the two-sensor page.
+class SyncTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(char const *context, char const *source, char const *, int) const override
+    {
+        if (QByteArray(context) != "Sondrel::KV420Setup")
+            return QString();
+        QByteArray const text(source);
+        if (text == "None")
+            return QStringLiteral("Keine");
+        if (text == "Automatic")
+            return QStringLiteral("Automatisch");
+        if (text == "Manual")
+            return QStringLiteral("Manuell");
+        return QString();
+    }
+};
+
+QSharedPointer<Tovani::KVRange> range(QByteArray const &name, short index)
+{
+    auto result = QSharedPointer<Tovani::KVRange>::create(QByteArray());
+    result->setName(QString::fromLatin1(name));
+    result->setIdentifierIndex(index);
+    result->setEnabled(true);
+    return result;
+}
+
+// Chooses an entry of a combo box with the keyboard.
+void choose(QComboBox *box, int index)
+{
+    box->setFocus();
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+} // namespace
+
+class TestSetupPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    // Acceptance 3: a KV-510 exposed 0.25 s shows 250; typing 400 sets
+    // 0.4 s; 250 again clears the changed state; Apply uploads the setup
+    // once. Its sampling maximum of 10000 Hz limits the flicker search.
+    void kv410Exposure()
+    {
+        SimulatedKV kv(SondrelTesting::kv510(), "KV-510", [](Tovani::KVConfiguration &c) {
+            c.setMinimumTemporalSamplingRate(100.0);
+            c.setMaximumTemporalSamplingRate(10000.0);
+        });
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setExposureMode(Colorimeter::ManualExposure);
+        meter->setRange(meter->maximumRangeIndex());
+        meter->setExposure(0.25);
+
+        Sondrel::KV410Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(page.isEnabled());
+        QSignalSpy changed(&page, &Application::MeterSetupWidget::setupChanged);
+        auto *exposure = child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure");
+        QVERIFY(exposure->isVisible());
+        QCOMPARE(exposure->value(), 250.0);
+        QCOMPARE(child<QLabel>(&page, "labelExposureUnits")->text(), QStringLiteral("msecs."));
+        QCOMPARE(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->toolTip(),
+                 QStringLiteral("Range: 1 to 5000 Hz."));
+        QCOMPARE(child<QLabel>(&page, "labelVersionNumber")->text(), meter->version(0));
+        // The alias field offers the serial number the meter reports.
+        QCOMPARE(child<QLineEdit>(&page, "lineEditAlias")->placeholderText(),
+                 QString::fromLatin1(kv.meter->serialNumber()));
+        QVERIFY(!child<QLineEdit>(&page, "lineEditAlias")->placeholderText().isEmpty());
+        SondrelTesting::screenshot(&page, QStringLiteral("kv410setup"));
+
+        typeInto(exposure, QStringLiteral("400"));
+        QCOMPARE(meter->exposure(), 0.4);
+        QVERIFY(page.hasSetupChanged());
+        QCOMPARE(changed.count(), 1);
+        typeInto(exposure, QStringLiteral("250"));
+        QCOMPARE(meter->exposure(), 0.25);
+        QVERIFY(!page.hasSetupChanged());
+        QCOMPARE(changed.count(), 2);
+
+        typeInto(exposure, QStringLiteral("400"));
+        int const uploads = kv.simulator->setupUploads();
+        QVERIFY(page.apply());
+        QCOMPARE(kv.simulator->setupUploads(), uploads + 1);
+        Tovani::KVSetup const stored(kv.simulator->setup());
+        QCOMPARE(stored.exposure(Colorimeter::PhotopicFilter), 0.4);
+        QVERIFY(page.hasSetupChanged()); // until the next show, attach or open
+    }
+
+    void kv410LowerRangeAndModes()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setExposureMode(Colorimeter::ManualExposure);
+        meter->setRange(0);
+        meter->setPrimaryAccessory(0);
+        Sondrel::KV410Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        // Fixed exposure below the top range: the minimum exposure only.
+        QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure")->isVisible());
+        QCOMPARE(child<QLabel>(&page, "labelExposureUnits")->text(),
+                 QStringLiteral("%1 msecs.").arg(meter->minimumExposure() * 1000.0));
+        // Another range does not count as a change.
+        choose(child<QComboBox>(&page, "comboBoxRange"), 1);
+        QCOMPARE(meter->currentRange(), short(1));
+        QVERIFY(!page.hasSetupChanged());
+        QVERIFY(child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure")->isVisible());
+
+        // Flicker: sync, multiplier and user calibration off, sampling on.
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
+        QCOMPARE(int(meter->colorimeterMode()), 1);
+        QVERIFY(page.hasSetupChanged());
+        QVERIFY(!child<QComboBox>(&page, "comboBoxSync")->isEnabled());
+        QVERIFY(!child<QSpinBox>(&page, "spinBoxAverage")->isEnabled());
+        QVERIFY(!child<QRadioButton>(&page, "radioButtonNoCorrection")->isEnabled());
+        QVERIFY(child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate")->isEnabled());
+        QVERIFY(child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->isEnabled());
+        QCOMPARE(child<QLabel>(&page, "labelExposureUnits")->text(), QStringLiteral("Auto"));
+        SondrelTesting::screenshot(&page, QStringLiteral("kv410setup-flicker"));
+
+        // Response time: the "Auto" box goes, the range list stays.
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonResponseTime"), Qt::LeftButton);
+        QVERIFY(!child<QCheckBox>(&page, "checkBoxRangeMode")->isVisible());
+        QVERIFY(child<QComboBox>(&page, "comboBoxRange")->isVisible());
+        QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch")->isEnabled());
+
+        // The range chosen earlier counts once another edit re-evaluates.
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonStandard"), Qt::LeftButton);
+        QVERIFY(page.hasSetupChanged());
+        // Back to the first values: no change; reset writes back what was
+        // read and stores nothing.
+        choose(child<QComboBox>(&page, "comboBoxRange"), 0);
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonStandard"), Qt::LeftButton);
+        QVERIFY(!page.hasSetupChanged());
+        typeInto(child<QLineEdit>(&page, "lineEditAlias"), QStringLiteral("Bench"));
+        QCOMPARE(kv.meter->alias(), QStringLiteral("Bench"));
+        QVERIFY(!page.hasSetupChanged()); // a name alone is no change
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
+        QVERIFY(page.hasSetupChanged());
+        int const uploads = kv.simulator->setupUploads();
+        QVERIFY(page.reset());
+        QVERIFY(!page.hasSetupChanged());
+        QCOMPARE(int(meter->colorimeterMode()), 0);
+        QCOMPARE(kv.meter->alias(), QString());
+        QCOMPARE(kv.simulator->setupUploads(), uploads);
+
+        // The dialog of the accessories only opens and closes.
+        page.selectAccessory();
+        page.selectAccessory();
+        QCOMPARE(page.findChildren<KV410AccessorySelection *>().size(), 2);
+    }
+
+    // The page lets go of its meter when it goes, and follows its opening.
+    void kv410FollowsItsMeter()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::KV410Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(!page.isEnabled());
+        QVERIFY(kv.meter->open());
+        QVERIFY(page.isEnabled());
+        kv.meter->close();
+        QVERIFY(!page.isEnabled());
+        QVERIFY(kv.meter->open());
+        page.setMeter(Meter::MeterPtr());
+        QVERIFY(!page.isEnabled());
+        auto *meter = colorimeter(kv.meter);
+        short const average = meter->average();
+        page.averageChanged(average + 3); // as an edit would
+        QCOMPARE(meter->average(), average);
+    }
+
+    // Acceptance 3: under a translator, choosing the translated "Manual"
+    // sets manual sync.
+    void kv420TranslatedSync()
+    {
+        SyncTranslator german;
+        QVERIFY(QCoreApplication::installTranslator(&german) || true);
+        SimulatedKV kv(SondrelTesting::kv420(), "KV-420");
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setSyncMode(Colorimeter::AutomaticSync);
+        Sondrel::KV420Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        auto *sync = child<QComboBox>(&page, "comboBoxSync");
+        QCOMPARE(sync->itemText(2), QStringLiteral("Manuell"));
+        QCOMPARE(sync->currentIndex(), 1);
+        choose(sync, 2);
+        QCOMPARE(int(meter->syncMode()), 1);
+        QVERIFY(child<QDoubleSpinBox>(&page, "doubleSpinBoxSyncFrequency")->isVisible());
+        QVERIFY(page.hasSetupChanged());
+        choose(sync, 0);
+        QCOMPARE(int(meter->syncMode()), -1);
+        SondrelTesting::screenshot(&page, QStringLiteral("kv420setup-translated"));
+        QCoreApplication::removeTranslator(&german);
+    }
+
+    void kv420Pages()
+    {
+        SimulatedKV kv(SondrelTesting::kv420(), "KV-420", [](Tovani::KVConfiguration &c) {
+            c.setRanges({ range("Fast", 0), range("Slow", 1) }, Colorimeter::ThirdSensor);
+            c.setMinimumTemporalSamplingRate(1000.0);
+            c.setMaximumTemporalSamplingRate(100000.0);
+        });
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setTemporalSamplingRate(5000.0);
+        Sondrel::KV420Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        auto *stack = child<QStackedWidget>(&page, "stackedWidgetMode");
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pagePhotometer"));
+        QVERIFY(child<QComboBox>(&page, "comboBoxSync")->isVisible());
+        QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure0")->isVisible());
+        SondrelTesting::screenshot(&page, QStringLiteral("kv420setup"));
+
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageTemporal"));
+        auto *rate = child<QDoubleSpinBox>(&page, "doubleSpinBoxSamplingRate");
+        QCOMPARE(rate->minimum(), 1.0);
+        QCOMPARE(rate->maximum(), 100.0);
+        QCOMPARE(rate->decimals(), 0);
+        QCOMPARE(rate->value(), 5.0);
+        QCOMPARE(rate->toolTip(), QStringLiteral("Range: 1 to 100 KHz."));
+        auto *search = child<QDoubleSpinBox>(&page, "doubleSpinBoxMaxFreqFlickerSearch");
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->maximum(), 50000.0);
+        typeInto(rate, QStringLiteral("20"));
+        QCOMPARE(meter->temporalSamplingRate(), 20000.0);
+        QCOMPARE(child<QComboBox>(&page, "comboBoxRange1")->count(), 2);
+        SondrelTesting::screenshot(&page, QStringLiteral("kv420setup-flicker"));
+
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonResponseTime"), Qt::LeftButton);
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageTemporal"));
+        QVERIFY(!search->isVisible());
+        QVERIFY(child<QComboBox>(&page, "comboBoxRange1")->isEnabled());
+
+        // A second-sensor range alone is no change of its own.
+        page.reset();
+        QVERIFY(!page.hasSetupChanged());
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonFlicker"), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonStandard"), Qt::LeftButton);
+        QVERIFY(!page.hasSetupChanged());
+    }
+
+    // A stored calibration-matrix mode shows "None"; choosing "None" then
+    // writes -1.
+    void kv420MatrixModeShowsNone()
+    {
+        SimulatedKV kv(SondrelTesting::kv420(), "KV-420");
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setPrimaryAccessory(0);
+        meter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
+        Sondrel::KV420Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(child<QRadioButton>(&page, "radioButtonNoCorrection")->isChecked());
+        QVERIFY(!child<QComboBox>(&page, "comboBoxMatchCorrection")->isVisible());
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonMatchCorrection"), Qt::LeftButton);
+        QCOMPARE(int(meter->userCorrectionMode()), 1);
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonNoCorrection"), Qt::LeftButton);
+        QCOMPARE(int(meter->userCorrectionMode()), -1);
+    }
+
+    void kv550Page()
+    {
+        KVImages::Meter description = SondrelTesting::kv550();
+        SimulatedKV kv(description, "KV-550", [](Tovani::KVConfiguration &c) {
+            c.setSensorHeaterEnabled(true);
+            c.setMeterEmulationEnabled(true);
+            c.setSupportsAutoSync(true);
+            c.setMinimumAverage(1);
+            c.setMaximumAverage(20);
+        });
+        QVERIFY(kv.meter->open());
+        auto *meter = colorimeter(kv.meter);
+        meter->setAverage(1);
+        meter->setExposureMode(Colorimeter::ManualExposure);
+        meter->setExposure(0.25);
+        meter->setSensorHeaterMode(Colorimeter::SensorHeaterOff);
+        Sondrel::KV550Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(page.isEnabled());
+        QCOMPARE(child<QComboBox>(&page, "comboBoxAperture")->count(), 2);
+        QVERIFY(child<QComboBox>(&page, "comboBoxSync")->findText(QStringLiteral("Automatic"))
+                >= 0);
+        auto *exposure = child<QDoubleSpinBox>(&page, "doubleSpinBoxExposure");
+        QCOMPARE(exposure->value(), 250.0);
+        QCOMPARE(child<QLabel>(&page, "labelAverageUnits")->text(), QStringLiteral("measurement."));
+        QVERIFY(!child<QRadioButton>(&page, "radioButtonSensorHeaterOn")->isVisible());
+        QVERIFY(child<QRadioButton>(&page, "radioButtonSensorHeaterOff")->isChecked());
+        auto *emulation = child<QComboBox>(&page, "comboBoxMeterEmulation");
+        QVERIFY(emulation->isVisible());
+        QStringList texts;
+        for (int i = 0; i < emulation->count(); ++i)
+            texts << emulation->itemText(i);
+        QCOMPARE(texts,
+                 QStringList({ "None", "CS-200", "CS-2000", "JETI 1211", "PR-655/670", "PR-704/705",
+                               "PR-730/740" }));
+        QVERIFY(!child<QWidget>(&page, "widgetSensistivity")->isVisible());
+        SondrelTesting::screenshot(&page, QStringLiteral("kv550setup"));
+
+        typeInto(exposure, QStringLiteral("400"));
+        QCOMPARE(meter->exposure(), 0.4);
+        typeInto(child<QSpinBox>(&page, "spinBoxAverage"), QStringLiteral("4"));
+        QCOMPARE(meter->average(), short(4));
+        QCOMPARE(child<QLabel>(&page, "labelAverageUnits")->text(),
+                 QStringLiteral("measurements."));
+        choose(emulation, 2);
+        QCOMPARE(int(meter->meterEmulation()), 3);
+
+        // A heater change is stored at once, and only the heater: the
+        // instrument keeps the exposure and average it had, while the meter
+        // object keeps the edits for Apply.
+        int const uploads = kv.simulator->setupUploads();
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonSensorHeaterAuto"),
+                          Qt::LeftButton);
+        QCOMPARE(kv.simulator->setupUploads(), uploads + 1);
+        Tovani::KVSetup const stored(kv.simulator->setup());
+        QCOMPARE(int(stored.sensorHeaterMode()), 2);
+        QCOMPARE(stored.average(), short(1));
+        QCOMPARE(stored.exposure(Colorimeter::PhotopicFilter), 0.25);
+        QCOMPARE(meter->average(), short(4));
+        QCOMPARE(meter->exposure(), 0.4);
+        QCOMPARE(int(meter->sensorHeaterMode()), 2);
+        QVERIFY(page.hasSetupChanged());
+
+        // Reset after the heater change stores the values read, the heater
+        // included.
+        QVERIFY(page.reset());
+        QCOMPARE(kv.simulator->setupUploads(), uploads + 2);
+        QCOMPARE(int(Tovani::KVSetup(kv.simulator->setup()).sensorHeaterMode()), 0);
+        QCOMPARE(meter->average(), short(1));
+        QVERIFY(!page.hasSetupChanged());
+
+        // Apply stores every edit.
+        typeInto(child<QSpinBox>(&page, "spinBoxAverage"), QStringLiteral("6"));
+        QVERIFY(page.apply());
+        QCOMPARE(kv.simulator->setupUploads(), uploads + 3);
+        QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).average(), short(6));
+    }
+
+    // Without automatic sync and before firmware 1.40 the lists shrink and
+    // the user calibration goes.
+    void kv550OldFirmware()
+    {
+        KVImages::Meter description = SondrelTesting::kv550();
+        description.minorVersion = 30;
+        SimulatedKV kv(description, "KV-550");
+        QVERIFY(kv.meter->open());
+        Sondrel::KV550Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        auto *sync = child<QComboBox>(&page, "comboBoxSync");
+        QStringList texts;
+        for (int i = 0; i < sync->count(); ++i)
+            texts << sync->itemText(i);
+        QCOMPARE(texts, QStringList({ "None", "Manual" }));
+        QVERIFY(!child<QLabel>(&page, "labelUserCalibrationMode")->isVisible());
+        QVERIFY(!child<QRadioButton>(&page, "radioButtonMatchCorrection")->isVisible());
+        QVERIFY(!child<QLabel>(&page, "labelSensorHeater")->isVisible());
+        QVERIFY(!child<QComboBox>(&page, "comboBoxMeterEmulation")->isVisible());
+    }
+};
+
+VISTREL_TEST(TestSetupPages)
+#include "tst_setuppages.moc"

@@ -1,0 +1,169 @@
+// The setup page of the simulated KV-900, driven as a user does.
+
+#include "sondreltesting.h"
+
+#include <testregistry.h>
+
+#include <sondrel/virtualcolorimetersetup.h>
+
+#include <colorimeter/virtualcolorimeter.h>
+#include <tovani/kvcolorimeter.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using Colorimeter::VirtualColorimeter;
+
+using SondrelTesting::child;
+using SondrelTesting::typeInto;
+
+class TestVirtualSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    void freshMeter()
+    {
+        Sondrel::VirtualColorimeterSetup page;
+        page.show();
+        QVERIFY(!page.isEnabled());
+        auto meter = QSharedPointer<VirtualColorimeter>::create();
+        page.setMeter(meter);
+        QVERIFY(!page.isEnabled()); // closed
+        meter->open();
+        QVERIFY(page.isEnabled());
+        QVERIFY(child<QRadioButton>(&page, "radioButtonSpectrum")->isChecked());
+        auto *blackbody = child<QRadioButton>(&page, "radioButtonBlackbody");
+        QVERIFY(blackbody->isChecked());
+        QVERIFY(blackbody->isEnabled());
+        QVERIFY(!child<QComboBox>(&page, "comboBoxTemporalSimulationType")->isVisible());
+        auto *cct = child<QDoubleSpinBox>(&page, "doubleSpinBoxCCT");
+        QCOMPARE(cct->value(), 2856.0);
+        QCOMPARE(cct->toolTip(), QStringLiteral("Range: 1000 to 10000 %1K").arg(QChar(0xB0)));
+        QVERIFY(child<QCheckBox>(&page, "checkBoxNormalizeY")->isChecked());
+        auto *level = child<QDoubleSpinBox>(&page, "doubleSpinBoxNormalYLevel");
+        QVERIFY(level->isVisible());
+        QCOMPARE(level->value(), 100.0);
+        QCOMPARE(level->toolTip(), QStringLiteral("Range: 1 to 10000"));
+        QVERIFY(!child<QComboBox>(&page, "comboBoxPhotometricType")->isVisible());
+        QVERIFY(!page.hasSetupChanged());
+        SondrelTesting::screenshot(&page, QStringLiteral("virtualcolorimetersetup"));
+    }
+
+    void editsReachTheMeterAtOnce()
+    {
+        Sondrel::VirtualColorimeterSetup page;
+        page.show();
+        auto meter = QSharedPointer<VirtualColorimeter>::create();
+        meter->open();
+        page.setMeter(meter);
+        QSignalSpy changed(&page, &Application::MeterSetupWidget::setupChanged);
+
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonTemporal"), Qt::LeftButton);
+        QCOMPARE(meter->mode(), VirtualColorimeter::Temporal);
+        auto *waveform = child<QComboBox>(&page, "comboBoxTemporalSimulationType");
+        QVERIFY(waveform->isVisible() && waveform->isEnabled());
+        QVERIFY(!child<QRadioButton>(&page, "radioButtonBlackbody")->isVisible());
+        QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxCCT")->isEnabled());
+        QVERIFY(!child<QCheckBox>(&page, "checkBoxNormalizeY")->isEnabled());
+        SondrelTesting::screenshot(&page, QStringLiteral("virtualcolorimetersetup-temporal"));
+        waveform->setCurrentIndex(3);
+        QCOMPARE(meter->temporalSimulationType(), 3);
+
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonSpectrum"), Qt::LeftButton);
+        auto *daylight = child<QRadioButton>(&page, "radioButtonDaylight");
+        QVERIFY(daylight->isEnabled());
+        auto *cct = child<QDoubleSpinBox>(&page, "doubleSpinBoxCCT");
+        QTest::mouseClick(daylight, Qt::LeftButton);
+        QCOMPARE(meter->spectralSimulationType(), Colorimeter::DaylightSimulation);
+        QCOMPARE(cct->maximum(), 10000.0); // the range stays the blackbody's
+        typeInto(cct, QStringLiteral("6504.5"));
+        QCOMPARE(meter->CCT(), 6504.5);
+
+        QTest::mouseClick(child<QRadioButton>(&page, "radioButtonPhotometer"), Qt::LeftButton);
+        QCOMPARE(meter->mode(), VirtualColorimeter::Photometer);
+        QVERIFY(child<QRadioButton>(&page, "radioButtonBlackbody")->isVisible());
+        QVERIFY(!child<QRadioButton>(&page, "radioButtonBlackbody")->isEnabled());
+
+        auto *normalize = child<QCheckBox>(&page, "checkBoxNormalizeY");
+        QTest::mouseClick(normalize, Qt::LeftButton);
+        QVERIFY(!meter->normalizeY());
+        QVERIFY(!child<QDoubleSpinBox>(&page, "doubleSpinBoxNormalYLevel")->isVisible());
+        QTest::mouseClick(normalize, Qt::LeftButton);
+        typeInto(child<QDoubleSpinBox>(&page, "doubleSpinBoxNormalYLevel"), QStringLiteral("250"));
+        QCOMPARE(meter->normalYLevel(), 250.0);
+
+        // Nothing waits to be applied.
+        QVERIFY(page.apply());
+        QVERIFY(page.reset());
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!page.hasSetupChanged());
+        QCOMPARE(meter->normalYLevel(), 250.0);
+    }
+
+    // A daylight value outside the blackbody range is shown limited and
+    // truncated, and the meter keeps it until the user edits.
+    void valuesShownLimited()
+    {
+        Sondrel::VirtualColorimeterSetup page;
+        auto meter = QSharedPointer<VirtualColorimeter>::create();
+        meter->setCCT(25000.0);
+        meter->open();
+        page.setMeter(meter);
+        auto *cct = child<QDoubleSpinBox>(&page, "doubleSpinBoxCCT");
+        QCOMPARE(cct->value(), 10000.0);
+        QCOMPARE(meter->CCT(), 25000.0);
+        meter->close();
+        meter->setCCT(4321.9);
+        meter->open();
+        QCOMPARE(cct->value(), 4321.0);
+        QCOMPARE(meter->CCT(), 4321.9);
+    }
+
+    void followsTheMeter()
+    {
+        Sondrel::VirtualColorimeterSetup page;
+        auto meter = QSharedPointer<VirtualColorimeter>::create();
+        meter->open();
+        page.setMeter(meter);
+        QVERIFY(page.isEnabled());
+        meter->close();
+        QVERIFY(!page.isEnabled());
+        meter->setMode(VirtualColorimeter::Temporal);
+        meter->open();
+        QVERIFY(page.isEnabled());
+        QVERIFY(child<QRadioButton>(&page, "radioButtonTemporal")->isChecked());
+
+        // Another kind of meter leaves the page disabled.
+        page.setMeter(QSharedPointer<Tovani::KVColorimeter>::create(QByteArray("KV-510")));
+        QVERIFY(!page.isEnabled());
+    }
+
+    // Once its meter is taken away, the page is disabled and writes nothing
+    // into it any more.
+    void nothingReachesAMeterThatWent()
+    {
+        Sondrel::VirtualColorimeterSetup page;
+        page.show();
+        auto meter = QSharedPointer<VirtualColorimeter>::create();
+        meter->open();
+        page.setMeter(meter);
+        page.setMeter(Meter::MeterPtr());
+        QVERIFY(!page.isEnabled());
+        auto *cct = child<QDoubleSpinBox>(&page, "doubleSpinBoxCCT");
+        cct->setValue(7777.0);
+        child<QRadioButton>(&page, "radioButtonTemporal")->click();
+        QCOMPARE(meter->CCT(), 2856.0);
+        QCOMPARE(meter->mode(), VirtualColorimeter::Spectral);
+    }
+};
+
+VISTREL_TEST(TestVirtualSetup)
+#include "tst_virtualsetup.moc"
