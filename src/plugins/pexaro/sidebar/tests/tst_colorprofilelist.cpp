@@ -3,6 +3,9 @@
 
 #include <pexaro/colorprofiledrop.h>
 #include <pexaro/sidebar/colorprofilelistwidget.h>
+#include <pexaro/sidebar/meterlistwidget.h>
+#include <pexaro/sidebar/referencelistwidget.h>
+#include <pexaro/workspacecomponents.h>
 
 #include <corvane/colorprofilemanager.h>
 #include <testregistry.h>
@@ -106,6 +109,21 @@ private slots:
         list.maybeRemoveColorProfile();
         QVERIFY(SidebarTesting::answerQuestion(&list, QMessageBox::Ok));
         QCOMPARE(view(list)->model()->rowCount(), rows);
+    }
+
+    // The workspace's selection pop-ups show these lists.
+    void selectionPopupsGetTheSidebarLists()
+    {
+        WorkspaceComponents const c = defaultWorkspaceComponents();
+        Pexaro::PexaroApplication *app = fixture->application();
+        std::unique_ptr<QWidget> meters(c.meterList(app, nullptr));
+        std::unique_ptr<QWidget> references(c.referenceList(app->referenceManager(), nullptr));
+        std::unique_ptr<QWidget> profiles(c.colorProfileList(library(), nullptr));
+        QVERIFY(qobject_cast<MeterListWidget *>(meters.get()));
+        QVERIFY(qobject_cast<ReferenceListWidget *>(references.get()));
+        QVERIFY(qobject_cast<ColorProfileListWidget *>(profiles.get()));
+        for (QWidget *w : { meters.get(), references.get(), profiles.get() })
+            QCOMPARE(w->size(), QSize(220, 400));
     }
 
     void dragDataReadsBackAsTheSameProfile()
