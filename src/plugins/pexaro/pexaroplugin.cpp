@@ -13,6 +13,7 @@
 #include "core/transmittancemeasurement.h"
 #include "pexaroapplication.h"
 #include "responsetimezone.h"
+#include "sidebar/daqfactories.h"
 
 #include <corvane/measurementdatafieldmanager.h>
 #include <corvane/measurementmanager.h>
@@ -84,6 +85,9 @@ void PexaroPlugin::launch()
     KVColorimeterFactory::LoadMeterFactory();
     VirtualColorimeterFactory::LoadMeterFactory();
 #endif
+    // The simulated device makes data-acquisition logging usable without
+    // hardware; the data-log tab offers whatever is registered here.
+    VirtualDaqFactory::LoadDaqFactory();
 }
 
 } // namespace Internal

@@ -6,6 +6,9 @@
 #include "workspacecomponents.h"
 
 #include "core/placeholderviews.h"
+#include "sidebar/colorprofilelistwidget.h"
+#include "sidebar/meterlistwidget.h"
+#include "sidebar/referencelistwidget.h"
 
 namespace Pexaro {
 
@@ -28,11 +31,23 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.inspector = &Internal::createPlaceholderInspector;
     c.criReferenceProperty
         = [](Application::IApplication *, QWidget *) -> PropertyWidget * { return nullptr; };
-    c.meterList = [](Application::IApplication *, QWidget *) -> QWidget * { return nullptr; };
-    c.referenceList
-        = [](Application::ReferenceManager *, QWidget *) -> QWidget * { return nullptr; };
+    // The selection pop-ups show the sidebar's lists at a fixed size.
+    c.meterList = [](Application::IApplication *application, QWidget *parent) -> QWidget * {
+        auto *list = new MeterListWidget(application, parent);
+        list->setFixedSize(220, 400);
+        return list;
+    };
+    c.referenceList = [](Application::ReferenceManager *manager, QWidget *parent) -> QWidget * {
+        auto *list = new ReferenceListWidget(manager, parent);
+        list->setFixedSize(220, 400);
+        return list;
+    };
     c.colorProfileList
-        = [](Application::ColorProfileManager *, QWidget *) -> QWidget * { return nullptr; };
+        = [](Application::ColorProfileManager *manager, QWidget *parent) -> QWidget * {
+        auto *list = new ColorProfileListWidget(manager, parent);
+        list->setFixedSize(220, 400);
+        return list;
+    };
     c.enterTristimulus = [](QWidget *) { return Meter::IReadingPtr(); };
     c.editWhitePointLuminance
         = [](QWidget *, Spectrane::ColorProfile const &, QString *, double *) { return false; };

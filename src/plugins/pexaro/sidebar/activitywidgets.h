@@ -1,0 +1,104 @@
+#pragma once
+
+#include <corvane/activity.h>
+#include <corvane/activitystatus.h>
+#include <utils/toolbarwidget.h>
+
+#include <QColor>
+#include <QPointer>
+#include <QTreeView>
+
+class QLabel;
+class QTimeLine;
+
+namespace Utils {
+class ElidedTextFrame;
+}
+
+namespace Application {
+class ActivityManager;
+class IApplication;
+} // namespace Application
+
+namespace Pexaro {
+
+namespace Internal {
+
+// The activity log as a flat list of rows.
+class ActivityList : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit ActivityList(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    QAbstractItemModel *model() const;
+
+private:
+    QPointer<QAbstractItemModel> m_model;
+};
+
+} // namespace Internal
+
+// The full activity log with its "Clear" command.
+class ActivityWidget : public Utils::ToolBarWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ActivityWidget(Application::IApplication *application, QWidget *parent = nullptr);
+
+private:
+    Application::IApplication *m_application;
+};
+
+// The "ACTIVITY" strip: the latest status of the running activity with its
+// time. A warning or error flashes the strip three times and stays until
+// cleared; anything else clears itself when its activity ends.
+class ActivityNotifierWidget : public Utils::ToolBarWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ActivityNotifierWidget(Application::IApplication *application,
+                                    QWidget *parent = nullptr);
+    ~ActivityNotifierWidget() override;
+
+    static bool IsOutOfDesktop(QWidget &widget);
+
+    // For the look of the strip.
+    QColor flashColor() const;
+    bool isFlashing() const;
+    int flashLoops() const;
+
+public slots:
+    void clearActivity();
+
+private slots:
+    void abortActivity();
+    void showActivityList();
+    void activityStatus(Application::ActivityStatus status);
+    void activityStateChanged(Application::Activity::ActivityState state);
+    void flash(int count);
+    void flash();
+    void updateBackground();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Application::IApplication *m_application;
+    QPointer<Application::ActivityManager> m_activityManager;
+    bool m_warning = false;
+    QIcon m_normalIcon;
+    QIcon m_warningIcon;
+    QColor m_flashColor = Qt::transparent;
+    QAction *m_clearAction;
+    QPointer<QAction> m_logCommand;
+    QLabel *m_time;
+    Utils::ElidedTextFrame *m_message;
+    QTimeLine *m_timeLine;
+};
+
+} // namespace Pexaro

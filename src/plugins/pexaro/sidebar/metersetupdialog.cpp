@@ -1,0 +1,202 @@
+#include "metersetupdialog.h"
+
+#include <corvane/activitymanager.h>
+#include <corvane/connectactivity.h>
+#include <corvane/iapplication.h>
+#include <corvane/metersetupwidget.h>
+#include <meter/imeter.h>
+#include <sondrel/meterconnectwidget.h>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shared by the dialog and the pop-up.
+void startConnection(Application::IApplication *application, MeterConnectWidget *connectWidget,
+                     Meter::MeterPtr const &meter)
+{
+    if (!meter)
+        return;
+    connectWidget->stopScanInterface();
+    auto *activity = new Application::ConnectActivity(meter, !meter->isOpen());
+    if (application && application->activityManager())
+        application->activityManager()->addActivity(activity);
+    else
+        delete activity;
+}
+
+// The window takes the size of the page that shows.
+void showPage(QStackedLayout *pages, int index)
+{
+    if (QWidget *current = pages->currentWidget())
+        current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    pages->setCurrentIndex(index);
+    pages->currentWidget()->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+}
+
+} // namespace
+
+MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
+                                   Application::MeterSetupWidget *setupWidget, QWidget *parent,
+                                   Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , m_application(application)
+    , m_setupWidget(setupWidget)
+{
+    m_connectWidget = new MeterConnectWidget(application, this);
+    m_connectWidget->setModelSelectionEnabled(false);
+    m_setupWidget->setParent(this);
+
+    m_buttons = new QDialogButtonBox(this);
+    m_ok = m_buttons->addButton(QDialogButtonBox::Ok);
+    m_cancel = m_buttons->addButton(QDialogButtonBox::Cancel);
+    m_connect = m_buttons->addButton(QDialogButtonBox::Close);
+
+    m_pages = new QStackedLayout;
+    m_pages->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    m_pages->addWidget(m_setupWidget);
+    m_pages->addWidget(m_connectWidget);
+    m_setupWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_connectWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    connect(m_ok, &QPushButton::clicked, this, &MeterSetupDialog::applySetup);
+    connect(m_cancel, &QPushButton::clicked, this, &MeterSetupDialog::resetSetup);
+    connect(m_connect, &QPushButton::clicked, this, &MeterSetupDialog::connectMeter);
+
+    Meter::MeterPtr const meter = m_setupWidget->meter();
+    m_connectWidget->setMeter(meter);
+    if (meter) {
+        connect(meter.data(), &Meter::IMeter::opened, this,
+                &MeterSetupDialog::meterConnectionChanged);
+        connect(meter.data(), &Meter::IMeter::closed, this,
+                &MeterSetupDialog::meterConnectionChanged);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(m_pages);
+    layout->addWidget(m_buttons);
+    updateSetup();
+}
+
+MeterSetupDialog::~MeterSetupDialog() = default;
+
+void MeterSetupDialog::setAllowConnectivity(bool allow)
+{
+    m_connect->setVisible(allow);
+}
+
+void MeterSetupDialog::updateSetup()
+{
+    Meter::MeterPtr const meter = m_setupWidget->meter();
+    if (!meter)
+        return;
+    bool const open = meter->isOpen();
+    showPage(m_pages, open ? 0 : 1);
+    m_ok->setVisible(open);
+    m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
+}
+
+void MeterSetupDialog::meterConnectionChanged()
+{
+    updateSetup();
+    adjustSize();
+}
+
+void MeterSetupDialog::connectMeter()
+{
+    startConnection(m_application, m_connectWidget, m_setupWidget->meter());
+}
+
+void MeterSetupDialog::applySetup()
+{
+    m_setupWidget->apply();
+    accept();
+}
+
+void MeterSetupDialog::resetSetup()
+{
+    if (m_pages->currentWidget() == m_setupWidget)
+        m_setupWidget->reset();
+    reject();
+}
+
+MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,
+                                 Application::MeterSetupWidget *setupWidget, QWidget *parent)
+    : PopupWidget(parent)
+    , m_application(application)
+    , m_setupWidget(setupWidget)
+{
+    m_connectWidget = new MeterConnectWidget(application, this);
+    m_connectWidget->setModelSelectionEnabled(false);
+    m_setupWidget->setParent(this);
+
+    m_buttons = new QDialogButtonBox(this);
+    m_reset = m_buttons->addButton(QDialogButtonBox::Reset);
+    m_reset->setEnabled(false);
+    m_connect = m_buttons->addButton(QDialogButtonBox::Close);
+
+    m_pages = new QStackedLayout;
+    m_pages->setSizeConstraint(QLayout::SetMinimumSize);
+    m_pages->addWidget(m_setupWidget);
+    m_pages->addWidget(m_connectWidget);
+    m_setupWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_connectWidget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+    connect(m_reset, &QPushButton::clicked, this, &MeterSetupPopup::resetSetup);
+    connect(m_connect, &QPushButton::clicked, this, &MeterSetupPopup::connectMeter);
+    connect(m_setupWidget, &Application::MeterSetupWidget::setupChanged, m_reset,
+            &QPushButton::setEnabled);
+
+    Meter::MeterPtr const meter = m_setupWidget->meter();
+    m_connectWidget->setMeter(meter);
+    if (meter) {
+        connect(meter.data(), &Meter::IMeter::opened, this,
+                &MeterSetupPopup::meterConnectionChanged);
+        connect(meter.data(), &Meter::IMeter::closed, this,
+                &MeterSetupPopup::meterConnectionChanged);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addLayout(m_pages);
+    layout->addWidget(m_buttons);
+    updateSetup();
+}
+
+MeterSetupPopup::~MeterSetupPopup() = default;
+
+void MeterSetupPopup::updateSetup()
+{
+    Meter::MeterPtr const meter = m_setupWidget->meter();
+    if (!meter)
+        return;
+    bool const open = meter->isOpen();
+    showPage(m_pages, open ? 0 : 1);
+    m_reset->setVisible(open);
+    m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
+}
+
+void MeterSetupPopup::meterConnectionChanged()
+{
+    updateSetup();
+    adjustSize();
+}
+
+void MeterSetupPopup::connectMeter()
+{
+    startConnection(m_application, m_connectWidget, m_setupWidget->meter());
+}
+
+void MeterSetupPopup::applySetup()
+{
+    m_setupWidget->apply();
+}
+
+void MeterSetupPopup::resetSetup()
+{
+    m_setupWidget->reset();
+}

@@ -1,0 +1,135 @@
+#include "meterwidget.h"
+
+#include "meterlistwidget.h"
+#include "timedreadingswidget.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+#include <sondrel/meterconnectwidget.h>
+#include <utils/toolbarspacer.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Pexaro {
+
+MeterWidget::MeterWidget(Application::IApplication *application, QWidget *parent)
+    : Utils::ToolBarWidget(parent, tr("METERS"), 24, false)
+    , m_application(application)
+    , m_meterManager(application ? application->meterManager() : nullptr)
+{
+    m_layout = new QVBoxLayout;
+    m_layout->setSpacing(0);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_timedReadings = new TimedReadingsWidget(application, this);
+    m_timedReadings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_timedReadings->setVisible(m_meterManager && m_meterManager->isTimerEnabled());
+    m_meterList = new MeterListWidget(application, this);
+    m_layout->addWidget(m_timedReadings);
+    m_layout->addWidget(m_meterList);
+    setWidgetLayout(m_layout);
+
+    m_timerAction
+        = new QAction(QIcon(QStringLiteral(":/pexaro/images/timer_12x12.png")), tr("Timer"), this);
+    m_timerAction->setCheckable(true);
+    m_timerAction->setChecked(m_meterManager && m_meterManager->isTimerEnabled());
+    connect(m_timerAction, &QAction::triggered, this, &MeterWidget::toggleTimer);
+
+    Application::ActionManager *actions = application ? application->actionManager() : nullptr;
+    if (actions) {
+        m_linkAction = actions->action("Varnelle.Meter.Link");
+        m_addAction = actions->action("Varnelle.Meter.Add");
+        m_removeAction = actions->action("Varnelle.Meter.Remove");
+    }
+    if (m_linkAction) {
+        m_linkAction->setCheckable(true);
+        m_linkAction->setChecked(m_meterManager && m_meterManager->linkMeters());
+        connect(m_linkAction, &QAction::triggered, this, &MeterWidget::toggleLink);
+    }
+    if (m_addAction)
+        connect(m_addAction, &QAction::triggered, this, &MeterWidget::addMeter);
+    if (m_removeAction)
+        connect(m_removeAction, &QAction::triggered, m_meterList,
+                &MeterListWidget::maybeRemoveMeter);
+    if (m_meterManager)
+        connect(m_meterManager.data(), &Application::MeterManager::linkMetersChanged, this,
+                &MeterWidget::linkMetersChanged);
+    if (actions)
+        if (QAction *read = actions->action("Varnelle.Meter.Read"))
+            connect(read, &QAction::changed, this, &MeterWidget::meterReadChanged);
+
+    addWidget(new Utils::ToolBarSpacer(this));
+    addAction(m_timerAction);
+    for (QAction *command : { m_linkAction.data(), m_addAction.data(), m_removeAction.data() })
+        if (command)
+            addAction(command);
+}
+
+MeterWidget::~MeterWidget() = default;
+
+MeterListWidget *MeterWidget::meterList() const
+{
+    return m_meterList;
+}
+
+void MeterWidget::toggleTimer()
+{
+    if (!m_meterManager)
+        return;
+    m_meterManager->setTimerEnabled(!m_meterManager->isTimerEnabled());
+    m_timerAction->setChecked(m_meterManager->isTimerEnabled());
+    m_timedReadings->setVisible(m_meterManager->isTimerEnabled());
+}
+
+void MeterWidget::toggleLink()
+{
+    if (m_meterManager)
+        m_meterManager->setLinkMeters(!m_meterManager->linkMeters());
+    linkMetersChanged();
+}
+
+void MeterWidget::linkMetersChanged()
+{
+    if (m_linkAction && m_meterManager)
+        m_linkAction->setChecked(m_meterManager->linkMeters());
+}
+
+void MeterWidget::meterReadChanged()
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    if (action && m_meterManager && !m_meterManager->openMeters().isEmpty())
+        setEnabled(action->isEnabled());
+    else
+        setEnabled(true);
+}
+
+void MeterWidget::addMeter()
+{
+    if (!m_meterManager)
+        return;
+    auto *dialog = new QDialog(this, Qt::WindowTitleHint);
+    dialog->setObjectName(QStringLiteral("AddMeterDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Add Meter"));
+    dialog->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto *connectWidget = new MeterConnectWidget(m_application, dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    layout->addWidget(connectWidget);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, connectWidget, &MeterConnectWidget::apply);
+    connect(dialog, &QDialog::rejected, connectWidget, &MeterConnectWidget::reset);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(connectWidget->canApply());
+    connect(connectWidget, &MeterConnectWidget::canApplyChanged, ok, &QPushButton::setEnabled);
+    dialog->show();
+}
+
+} // namespace Pexaro

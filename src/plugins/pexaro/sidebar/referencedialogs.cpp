@@ -1,0 +1,471 @@
+#include "referencedialogs.h"
+
+#include <colorimeter/ireadings.h>
+#include <colorimeter/readings.h>
+#include <spectrane/tristimulus.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Typed numbers are read as the system locale writes them, in single
+// precision; text that does not read counts as 0.
+double readNumber(QLineEdit const *field)
+{
+    return double(QLocale::system().toFloat(field->text()));
+}
+
+QDoubleValidator *validator(double top, int decimals, QObject *parent)
+{
+    auto *v = new QDoubleValidator(0, top, decimals, parent);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::system());
+    return v;
+}
+
+QDialogButtonBox *okCancel(QWidget *parent)
+{
+    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    QObject::connect(box, &QDialogButtonBox::accepted, static_cast<QDialog *>(parent),
+                     &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, static_cast<QDialog *>(parent),
+                     &QDialog::reject);
+    return box;
+}
+
+QLineEdit *field(QString const &name, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QLabel *label(QString const &name, QString const &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+bool isFinite(Spectrane::Tristimulus const &t)
+{
+    return std::isfinite(t.X()) && std::isfinite(t.Y()) && std::isfinite(t.Z());
+}
+
+} // namespace
+
+namespace Pexaro {
+
+AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(QStringLiteral("AddTristimulusDialog"));
+    setWindowTitle(tr("Add Tristimulus"));
+    resize(386, 264);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto *radios = new QHBoxLayout;
+    radios->setObjectName(QStringLiteral("horizontalLayout"));
+    m_group = new QButtonGroup(this);
+    m_group->setObjectName(QStringLiteral("buttonGroup"));
+    m_group->setExclusive(true);
+    QStringList const names { QStringLiteral("radioButtonXYZ"), QStringLiteral("radioButtonYxy"),
+                              QStringLiteral("radioButtonuv"), QStringLiteral("radioButtonupvp") };
+    QStringList const texts { tr("XYZ"), tr("Yxy"), tr("uv"), tr("u'v'") };
+    for (int id = 0; id < 4; ++id) {
+        auto *radio = new QRadioButton(texts.at(id), this);
+        radio->setObjectName(names.at(id));
+        m_group->addButton(radio, id);
+        radios->addWidget(radio);
+    }
+    layout->addLayout(radios);
+
+    auto *form = new QFormLayout;
+    form->setObjectName(QStringLiteral("formLayout"));
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_nameLabel = label(QStringLiteral("labelName"), tr("Name"), this);
+    m_name = field(QStringLiteral("lineEditName"), this);
+    m_name->setPlaceholderText(tr("Enter a name"));
+    form->addRow(m_nameLabel, m_name);
+    QStringList const xyz { tr("X"), tr("Y"), tr("Z") };
+    for (int i = 0; i < 3; ++i) {
+        m_labels[i] = label(QStringLiteral("label%1").arg(i + 1), xyz.at(i), this);
+        m_fields[i] = field(QStringLiteral("lineEdit%1").arg(i + 1), this);
+        form->addRow(m_labels[i], m_fields[i]);
+        connect(m_fields[i], &QLineEdit::textChanged, this,
+                &AddTristimulusDialog::updateAcceptable);
+    }
+    layout->addLayout(form);
+    layout->addStretch();
+    m_buttons = okCancel(this);
+    layout->addWidget(m_buttons);
+
+    m_chromaticityValidator = validator(0.9999, 4, this);
+    m_valueValidator = validator(std::numeric_limits<double>::infinity(), 1000, this);
+    setTristimulusType(Yxy);
+    connect(m_group, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
+            &AddTristimulusDialog::tristimulusTypeChanged);
+}
+
+AddTristimulusDialog::~AddTristimulusDialog() = default;
+
+void AddTristimulusDialog::tristimulusTypeChanged(int id)
+{
+    setTristimulusType(TristimulusEditorDataType(id));
+}
+
+void AddTristimulusDialog::setTristimulusType(TristimulusEditorDataType kind)
+{
+    if (kind != XYZ && kind != Yuv && kind != Yupvp)
+        kind = Yxy;
+    m_kind = kind;
+    if (QAbstractButton *radio = m_group->button(kind))
+        radio->setChecked(true);
+    QLocale const locale = QLocale::system();
+    QStringList texts;
+    switch (kind) {
+    case XYZ:
+        texts = QStringList { tr("X:"), tr("Y:"), tr("Z:") };
+        break;
+    case Yuv:
+        texts = QStringList { tr("Y:"), tr("u:"), tr("v:") };
+        break;
+    case Yupvp:
+        texts = QStringList { tr("Y:"), tr("u':"), tr("v':") };
+        break;
+    default:
+        texts = QStringList { tr("Y:"), tr("x:"), tr("y:") };
+        break;
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_labels[i]->setText(texts.at(i));
+        bool const chromaticity = kind != XYZ && i > 0;
+        m_fields[i]->setValidator(chromaticity ? m_chromaticityValidator : m_valueValidator);
+        m_fields[i]->setPlaceholderText(chromaticity ? locale.toString(0.0, 'f', 4)
+                                                     : locale.toString(1.0, 'f', 2));
+    }
+    updateAcceptable();
+}
+
+TristimulusEditorDataType AddTristimulusDialog::tristimulusType() const
+{
+    return m_kind;
+}
+
+Spectrane::Tristimulus AddTristimulusDialog::tristimulus() const
+{
+    double const a = readNumber(m_fields[0]);
+    double const b = readNumber(m_fields[1]);
+    double const c = readNumber(m_fields[2]);
+    switch (m_kind) {
+    case XYZ:
+        return Spectrane::Tristimulus::fromXYZ(a, b, c);
+    case Yuv:
+        return Spectrane::Tristimulus::fromYuv(a, b, c);
+    case Yupvp:
+        return Spectrane::Tristimulus::fromYupvp(a, b, c);
+    default:
+        return Spectrane::Tristimulus::fromYxy(a, b, c);
+    }
+}
+
+void AddTristimulusDialog::updateAcceptable()
+{
+    // A chromaticity whose denominator is 0 gives no value at all; OK would
+    // store infinities.
+    bool acceptable = m_reading || isFinite(tristimulus());
+    if (!m_reading && m_kind != XYZ && readNumber(m_fields[2]) == 0)
+        acceptable = false;
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
+}
+
+void AddTristimulusDialog::setTristimulus(Spectrane::Tristimulus const &value)
+{
+    QLocale const locale = QLocale::system();
+    if (m_kind == XYZ) {
+        m_fields[0]->setText(locale.toString(value.X(), 'g', 6));
+        m_fields[1]->setText(locale.toString(value.Y(), 'g', 6));
+        m_fields[2]->setText(locale.toString(value.Z(), 'g', 6));
+        return;
+    }
+    QPointF const c = m_kind == Yuv ? value.CIEuv()
+        : m_kind == Yupvp           ? value.CIEupvp()
+                                    : value.CIExy();
+    m_fields[0]->setText(locale.toString(value.Y(), 'g', 6));
+    m_fields[1]->setText(locale.toString(c.x(), 'f', 4));
+    m_fields[2]->setText(locale.toString(c.y(), 'f', 4));
+}
+
+Meter::IReadingPtr AddTristimulusDialog::reading() const
+{
+    if (m_reading)
+        return m_reading;
+    return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        tristimulus(), Spectrane::ColorMatchingFunctionType(0), QDateTime::currentDateTime()));
+}
+
+void AddTristimulusDialog::setReading(Meter::IReadingPtr reading)
+{
+    m_reading = reading;
+    for (QLineEdit *f : m_fields)
+        f->setEnabled(!reading);
+    updateAcceptable();
+}
+
+QString AddTristimulusDialog::name() const
+{
+    return m_name->text().isEmpty() ? QStringLiteral("Tristimulus") : m_name->text();
+}
+
+void AddTristimulusDialog::setName(QString const &name)
+{
+    m_name->setText(name);
+}
+
+bool AddTristimulusDialog::allowName() const
+{
+    return m_allowName;
+}
+
+void AddTristimulusDialog::setAllowName(bool allow)
+{
+    m_allowName = allow;
+    m_nameLabel->setVisible(allow);
+    m_name->setVisible(allow);
+}
+
+void AddTristimulusDialog::saveSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("References"));
+    settings.setValue(QStringLiteral("EditorDataType"), int(m_kind));
+    settings.endGroup();
+}
+
+void AddTristimulusDialog::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("References"));
+    setTristimulusType(
+        TristimulusEditorDataType(settings.value(QStringLiteral("EditorDataType"), 1).toInt()));
+    settings.endGroup();
+}
+
+AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    setObjectName(QStringLiteral("AddPhotopicDialog"));
+    setWindowTitle(tr("Add Photopic"));
+    resize(287, 130);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *form = new QFormLayout;
+    form->setObjectName(QStringLiteral("formLayout"));
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_nameLabel = label(QStringLiteral("labelName"), tr("Name"), this);
+    m_name = field(QStringLiteral("lineEditName"), this);
+    m_name->setPlaceholderText(tr("Enter a name"));
+    m_y = field(QStringLiteral("lineEditY"), this);
+    m_valueValidator = validator(std::numeric_limits<double>::infinity(), 1000, this);
+    m_y->setValidator(m_valueValidator);
+    m_y->setPlaceholderText(QLocale::system().toString(0.0, 'f', 2));
+    form->addRow(m_nameLabel, m_name);
+    form->addRow(label(QStringLiteral("labelY"), tr("Y"), this), m_y);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addWidget(okCancel(this));
+}
+
+AddPhotopicDialog::~AddPhotopicDialog() = default;
+
+Spectrane::Tristimulus AddPhotopicDialog::tristimulus() const
+{
+    return Spectrane::Tristimulus::fromY(readNumber(m_y));
+}
+
+void AddPhotopicDialog::setTristimulus(Spectrane::Tristimulus const &value)
+{
+    m_y->setText(QString::number(value.Y(), 'g', 6));
+}
+
+Meter::IReadingPtr AddPhotopicDialog::reading() const
+{
+    if (m_reading)
+        return m_reading;
+    return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        tristimulus(), Spectrane::ColorMatchingFunctionType(0), QDateTime::currentDateTime()));
+}
+
+void AddPhotopicDialog::setReading(Meter::IReadingPtr reading)
+{
+    m_reading = reading;
+    m_y->setEnabled(!reading);
+}
+
+QString AddPhotopicDialog::name() const
+{
+    return m_name->text().isEmpty() ? QStringLiteral("Tristimulus") : m_name->text();
+}
+
+void AddPhotopicDialog::setName(QString const &name)
+{
+    m_name->setText(name);
+}
+
+bool AddPhotopicDialog::allowName() const
+{
+    return m_allowName;
+}
+
+void AddPhotopicDialog::setAllowName(bool allow)
+{
+    m_allowName = allow;
+    m_nameLabel->setVisible(allow);
+    m_name->setVisible(allow);
+}
+
+void AddPhotopicDialog::saveSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("References"));
+    settings.endGroup();
+}
+
+void AddPhotopicDialog::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("References"));
+    settings.endGroup();
+}
+
+} // namespace Pexaro
+
+AddReferenceDialog::AddReferenceDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("AddReferenceDialog"));
+    setWindowTitle(tr("Add measurement"));
+    resize(257, 216);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *form = new QFormLayout;
+    form->setObjectName(QStringLiteral("formLayout"));
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    m_name = field(QStringLiteral("lineEditName"), this);
+    m_name->setPlaceholderText(tr("Enter a name"));
+    m_normalize = new QCheckBox(tr("Normalize"), this);
+    m_normalize->setObjectName(QStringLiteral("checkBoxNormalize"));
+    m_factor = field(QStringLiteral("lineEditFactor"), this);
+    m_factor->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
+    m_factor->setEnabled(m_normalize->isChecked());
+    connect(m_normalize, &QCheckBox::toggled, m_factor, &QLineEdit::setEnabled);
+    form->addRow(label(QStringLiteral("labelName"), tr("Name"), this), m_name);
+    form->addRow(m_normalize, m_factor);
+    m_content = label(QStringLiteral("labelReadingContent"), QString(), this);
+    m_content->setFrameShape(QFrame::StyledPanel);
+    m_content->setAlignment(Qt::AlignCenter);
+    layout->addLayout(form);
+    layout->addWidget(m_content);
+    layout->addStretch();
+    layout->addWidget(okCancel(this));
+}
+
+AddReferenceDialog::~AddReferenceDialog() = default;
+
+void AddReferenceDialog::setReading(Meter::IReadingPtr reading)
+{
+    m_reading = reading;
+    auto tristimulusReading = reading.dynamicCast<Colorimeter::ITristimulusReading>();
+    if (!tristimulusReading) {
+        m_content->clear();
+        m_content->hide();
+        return;
+    }
+    Spectrane::Tristimulus const t
+        = tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
+    QPointF const xy = t.CIExy();
+    QLocale const locale = QLocale::system();
+    m_content->setText(
+        QStringLiteral("<b>Measurement:</b><p><b>Y:</b> %1 <br/><b>x:</b> %2 <br/><b>y:</b> %3</p>")
+            .arg(locale.toString(t.Y(), 'g', 6), locale.toString(xy.x(), 'f', 4),
+                 locale.toString(xy.y(), 'f', 4)));
+    m_content->show();
+}
+
+Meter::IReadingPtr AddReferenceDialog::reading() const
+{
+    return m_reading;
+}
+
+QString AddReferenceDialog::name() const
+{
+    return m_name->text().isEmpty() ? QStringLiteral("Tristimulus") : m_name->text();
+}
+
+void AddReferenceDialog::setName(QString const &name)
+{
+    m_name->setText(name);
+}
+
+bool AddReferenceDialog::isNameEnabled() const
+{
+    return m_name->isEnabled();
+}
+
+void AddReferenceDialog::setNameEnabled(bool enabled)
+{
+    m_name->setEnabled(enabled);
+}
+
+double AddReferenceDialog::factor() const
+{
+    if (m_factor->text().isEmpty())
+        return 1.0;
+    double const value = readNumber(m_factor);
+    return value > 0 && std::isfinite(value) ? value : 1.0;
+}
+
+void AddReferenceDialog::setFactor(double factor)
+{
+    m_factor->setText(QLocale::system().toString(factor, 'g', 6));
+}
+
+bool AddReferenceDialog::isFactorEnabled() const
+{
+    return m_normalize->isChecked();
+}
+
+void AddReferenceDialog::setFactorEnabled(bool enabled)
+{
+    m_normalize->setChecked(enabled);
+}
+
+bool AddReferenceDialog::isFactorVisible() const
+{
+    return !m_factor->isHidden();
+}
+
+void AddReferenceDialog::setFactorVisible(bool visible)
+{
+    m_normalize->setVisible(visible);
+    m_factor->setVisible(visible);
+}

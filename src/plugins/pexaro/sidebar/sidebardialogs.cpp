@@ -1,0 +1,31 @@
+#include "sidebardialogs.h"
+
+#include <utils/filedialoghelpers.h>
+
+#include <QDialog>
+
+namespace Pexaro {
+
+SidebarDialogs defaultSidebarDialogs()
+{
+    SidebarDialogs d;
+    d.getSaveFileName = [](QWidget *parent, QString const &caption, QString const &dir,
+                           QString const &filter, QFileDialog::Options options) {
+        return Utils::FileDialogHelpers::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                                         options);
+    };
+    d.ask = [](QWidget *parent, QString const &title, QString const &text,
+               QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+    };
+    d.exec = [](QDialog *dialog) { return dialog->exec(); };
+    return d;
+}
+
+SidebarDialogs &sidebarDialogs()
+{
+    static SidebarDialogs dialogs = defaultSidebarDialogs();
+    return dialogs;
+}
+
+} // namespace Pexaro

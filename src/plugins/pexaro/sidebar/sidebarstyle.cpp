@@ -1,0 +1,44 @@
+#include "sidebarstyle.h"
+
+#include <QAbstractItemView>
+#include <QMessageBox>
+#include <QString>
+
+namespace Pexaro {
+namespace Internal {
+
+QString sidebarListStyleSheet()
+{
+    return QStringLiteral(
+        "QAbstractItemView { alternate-background-color: #EEEEEE; }"
+        "QAbstractItemView::item:selected { border: 1px solid #6a6ea9; color: white;"
+        " background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 "
+        "#1E90FF); }"
+        "QAbstractItemView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
+        "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
+        "QAbstractItemView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+        "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }");
+}
+
+void applySidebarListStyle(QAbstractItemView *view)
+{
+    view->setStyleSheet(sidebarListStyleSheet());
+    view->setAlternatingRowColors(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+QMessageBox *createQuestion(QWidget *parent, QString const &title, QString const &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, title, text,
+                                QMessageBox::Ok | QMessageBox::Cancel, parent, Qt::Sheet);
+    box->setWindowModality(Qt::WindowModal);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+} // namespace Internal
+} // namespace Pexaro

@@ -1,0 +1,270 @@
+#include "pexarotesting.h"
+#include "sidebartesting.h"
+
+#include <pexaro/sidebar/daqchannellistwidget.h>
+#include <pexaro/sidebar/daqfactories.h>
+#include <pexaro/sidebar/daqselector.h>
+#include <pexaro/sidebar/fieldselectorsorter.h>
+#include <pexaro/sidebar/sidebardialogs.h>
+#include <pexaro/sidebar/workspacedatalog.h>
+
+#include <corvane/daqdatalogger.h>
+#include <corvane/daqmanager.h>
+#include <corvane/filedatalogger.h>
+#include <corvane/loggingmanager.h>
+#include <corvane/measurementdatafield.h>
+#include <testregistry.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Pexaro;
+
+namespace {
+
+// What the test answers to the tab's dialogs, and what it was asked.
+struct Answers
+{
+    QStringList saveFileNames;
+    QFileDialog::Options lastOptions;
+    QString lastCaption;
+    QString lastFilter;
+    int saveDialogs = 0;
+    QList<QMessageBox::StandardButton> questions;
+    QStringList asked;
+    std::function<int(QDialog *)> exec;
+};
+Answers *answers = nullptr;
+
+QString answerSave(QWidget *, QString const &caption, QString const &, QString const &filter,
+                   QFileDialog::Options options)
+{
+    ++answers->saveDialogs;
+    answers->lastCaption = caption;
+    answers->lastFilter = filter;
+    answers->lastOptions = options;
+    return answers->saveFileNames.isEmpty() ? QString() : answers->saveFileNames.takeFirst();
+}
+
+QMessageBox::StandardButton answerQuestion(QWidget *, QString const &, QString const &text,
+                                           QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton)
+{
+    answers->asked << text;
+    return answers->questions.isEmpty() ? QMessageBox::No : answers->questions.takeFirst();
+}
+
+int answerExec(QDialog *dialog)
+{
+    return answers->exec ? answers->exec(dialog) : int(QDialog::Rejected);
+}
+
+template<typename T> T *child(QWidget *parent, char const *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+} // namespace
+
+// The Data Log tab over the application's real logging manager and loggers.
+class TestDataLogTab : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+    Answers given;
+    SidebarDialogs saved;
+
+    Application::LoggingManager *logging() const
+    {
+        return fixture->application()->loggingManager();
+    }
+    QSharedPointer<Application::FileDataLogger> fileLogger() const
+    {
+        return logging()
+            ->dataLogger(QStringLiteral("FileDataLogger"))
+            .dynamicCast<Application::FileDataLogger>();
+    }
+    QSharedPointer<Application::DaqDataLogger> daqLogger() const
+    {
+        return logging()
+            ->dataLogger(QStringLiteral("DaqDataLogger"))
+            .dynamicCast<Application::DaqDataLogger>();
+    }
+
+private slots:
+    void init()
+    {
+        fixture.reset(new PexaroTesting::Fixture);
+        given = Answers();
+        answers = &given;
+        saved = sidebarDialogs();
+        sidebarDialogs().getSaveFileName = &answerSave;
+        sidebarDialogs().ask = &answerQuestion;
+        sidebarDialogs().exec = &answerExec;
+    }
+    void cleanup()
+    {
+        sidebarDialogs() = saved;
+        answers = nullptr;
+        fixture.reset();
+    }
+
+    void withoutApplicationTheTabIsDisabled()
+    {
+        WorkspaceDataLog tab;
+        QVERIFY(!tab.isEnabled());
+        QVERIFY(!tab.application());
+        QCOMPARE(child<QLineEdit>(&tab, "lineEditFileLoggingProperties")->placeholderText(),
+                 QStringLiteral("No file selected."));
+        QVERIFY(child<QLineEdit>(&tab, "lineEditFileLoggingProperties")->text().isEmpty());
+        tab.setApplication(fixture->application());
+        QVERIFY(tab.isEnabled());
+    }
+
+    void theSwitchFollowsTheManagerBothWays()
+    {
+        WorkspaceDataLog tab(nullptr, fixture->application());
+        tab.resize(280, 420);
+        tab.show();
+        auto *master = child<QCheckBox>(&tab, "checkBoxEnableLogging");
+        QVERIFY(child<QWidget>(&tab, "widgetTcpLogging")->isHidden());
+        QVERIFY(!child<QWidget>(&tab, "widgetDaqLogging")->isHidden());
+        QCOMPARE(master->isChecked(), logging()->isDataLoggingEnabled());
+        bool const before = master->isChecked();
+        QTest::mouseClick(master, Qt::LeftButton);
+        QCOMPARE(logging()->isDataLoggingEnabled(), !before);
+        logging()->toggleDataLogging(); // what "Varnelle.File.DataLog" does
+        QCOMPARE(master->isChecked(), before);
+
+        // The same application again makes no second set of connections.
+        tab.setApplication(fixture->application());
+        logging()->toggleDataLogging();
+        QCOMPARE(master->isChecked(), !before);
+
+        auto *fileBox = child<QCheckBox>(&tab, "checkBoxEnableFileLogging");
+        bool const fileBefore = fileLogger()->isEnabled();
+        QTest::mouseClick(fileBox, Qt::LeftButton);
+        QCOMPARE(fileLogger()->isEnabled(), !fileBefore);
+        QVERIFY(SidebarTesting::saveScreenshot(&tab, QStringLiteral("datalog")));
+    }
+
+    void chosenFileIsKeptAndForeignFilesAsked()
+    {
+        WorkspaceDataLog tab(nullptr, fixture->application());
+        auto *button = child<QToolButton>(&tab, "toolButtonFileLoggingSettings");
+        auto *edit = child<QLineEdit>(&tab, "lineEditFileLoggingProperties");
+        QString const log = fixture->path(QStringLiteral("log.csv"));
+        given.saveFileNames << log;
+        button->click();
+        QCOMPARE(given.lastCaption, QStringLiteral("Data Log File"));
+        QCOMPARE(given.lastFilter, QStringLiteral("Comma Separated Values (*.csv)"));
+        QVERIFY(given.lastOptions & QFileDialog::DontConfirmOverwrite);
+        QCOMPARE(fileLogger()->fileName(), log);
+        QCOMPARE(edit->text(), log);
+
+        // Cancelling keeps the chosen file.
+        button->click();
+        QCOMPARE(given.saveDialogs, 2);
+        QCOMPARE(fileLogger()->fileName(), log);
+        QCOMPARE(edit->text(), log);
+
+        // A file that is not one of our logs is only appended to when the
+        // user agrees; a log of ours asks nothing.
+        QString const foreign = fixture->path(QStringLiteral("report.csv"));
+        QString const ours = fixture->path(QStringLiteral("older-log.csv"));
+        for (auto const &file : { qMakePair(foreign, QByteArray("Name,Value\nA,1\n")),
+                                  qMakePair(ours, QByteArray("##Name,Y\nRun 1,5\n")) }) {
+            QFile f(file.first);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file.second);
+        }
+        given.saveFileNames << foreign;
+        given.questions << QMessageBox::No;
+        button->click();
+        QCOMPARE(given.asked.size(), 1);
+        QVERIFY(given.asked.first().contains(QStringLiteral("report.csv")));
+        QCOMPARE(fileLogger()->fileName(), log);
+
+        given.saveFileNames << foreign;
+        given.questions << QMessageBox::Yes;
+        button->click();
+        QCOMPARE(fileLogger()->fileName(), foreign);
+
+        given.saveFileNames << ours;
+        button->click();
+        QCOMPARE(given.asked.size(), 2);
+        QCOMPARE(fileLogger()->fileName(), ours);
+    }
+
+    void theDeviceComesFromTheSelector()
+    {
+        VirtualDaqFactory::LoadDaqFactory();
+        QVERIFY(fixture->application()->daqManager()->addDaq("KV USB-900"));
+        WorkspaceDataLog tab(nullptr, fixture->application());
+        tab.show();
+        auto *edit = child<QLineEdit>(&tab, "lineEditDaqLoggingProperties");
+        auto *channels = tab.findChild<DaqChannelListWidget *>();
+        QVERIFY(channels);
+        QVERIFY(!channels->isVisible());
+
+        // The user picks the device and presses OK.
+        given.exec = [](QDialog *dialog) {
+            auto *selector = qobject_cast<DaqSelector *>(dialog);
+            auto *list = selector->findChild<QListView *>(QStringLiteral("listViewDaqs"));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualRect(list->model()->index(0, 0)).center());
+            return int(QDialog::Accepted);
+        };
+        child<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
+        QVERIFY(daqLogger()->daq());
+        QCOMPARE(edit->text(), QStringLiteral("KV USB-900"));
+        QVERIFY(channels->isVisible());
+        QCOMPARE(channels->findChild<QListView *>()->model()->rowCount(), daqLogger()->channels());
+        tab.resize(280, 520);
+        QVERIFY(SidebarTesting::saveScreenshot(&tab, QStringLiteral("datalog-daq")));
+
+        // Cancel changes nothing; OK without a pick removes the device.
+        given.exec = [](QDialog *) { return int(QDialog::Rejected); };
+        child<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
+        QVERIFY(daqLogger()->daq());
+        given.exec = [](QDialog *) { return int(QDialog::Accepted); };
+        child<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
+        QVERIFY(!daqLogger()->daq());
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(edit->placeholderText(), QStringLiteral("No DAC selected."));
+        QVERIFY(!channels->isVisible());
+    }
+
+    void fieldsAreTheManagersSelection()
+    {
+        QList<Application::MeasurementDataFieldPtr> fields;
+        for (int id : { 1, 2, 3 })
+            fields << Application::MeasurementDataFieldPtr(new Application::MeasurementDataField(
+                id, QStringLiteral("Field %1").arg(id), QString(), QString(), 1.0, QString(), true,
+                true, true));
+        logging()->setMeasurementDataFields(fields);
+        logging()->setSelectedDataFieldIds({ 2 });
+        WorkspaceDataLog tab(nullptr, fixture->application());
+        auto *selector = tab.findChild<FieldSelectorSorter *>();
+        QCOMPARE(selector->measurementDataFields().size(), 3);
+        QCOMPARE(selector->selectedFieldIds(), QList<int> { 2 });
+
+        auto *view = selector->findChild<QListView *>();
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(logging()->selectedDataFieldIds(), (QList<int> { 2, 3 }));
+
+        logging()->setSelectedDataFieldIds({ 1 });
+        QCOMPARE(selector->selectedFieldIds(), QList<int> { 1 });
+    }
+};
+
+VISTREL_TEST(TestDataLogTab)
+#include "tst_datalogtab.moc"

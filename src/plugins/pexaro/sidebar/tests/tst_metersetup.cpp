@@ -1,0 +1,137 @@
+#include "pexarotesting.h"
+#include "sidebartesting.h"
+
+#include <pexaro/sidebar/metersetupdialog.h>
+
+#include <corvane/metermanager.h>
+#include <corvane/metersetupwidget.h>
+#include <meter/imeter.h>
+#include <testregistry.h>
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A setup page that counts what the window asks of it.
+class RecordingSetup : public Application::MeterSetupWidget
+{
+public:
+    bool apply() override
+    {
+        ++applied;
+        return true;
+    }
+    bool reset() override
+    {
+        ++resets;
+        return true;
+    }
+    int applied = 0;
+    int resets = 0;
+};
+
+QPushButton *button(QWidget *window, QString const &text)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QPushButton *standard(QWidget *window, QDialogButtonBox::StandardButton which)
+{
+    return window->findChild<QDialogButtonBox *>()->button(which);
+}
+
+} // namespace
+
+// The meter setup dialog and pop-up over the KV-900, connected and
+// disconnected in the background by the activity manager.
+class TestMeterSetup : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+
+private slots:
+    void init()
+    {
+        fixture.reset(new PexaroTesting::Fixture);
+        SidebarTesting::loadMeterFactories();
+    }
+    void cleanup() { fixture.reset(); }
+
+    void dialogFollowsTheConnection()
+    {
+        Meter::MeterPtr meter = fixture->addKV900();
+        QVERIFY(meter);
+        QTRY_VERIFY(meter->isOpen());
+        auto *setup = new RecordingSetup;
+        setup->setMeter(meter);
+        MeterSetupDialog dialog(fixture->application(), setup);
+        dialog.setWindowTitle(QString::fromLatin1(meter->model()));
+        dialog.show();
+        QVERIFY(setup->isVisible());
+        QVERIFY(standard(&dialog, QDialogButtonBox::Ok)->isVisible());
+        QVERIFY(button(&dialog, "Disconnect"));
+        QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("meter-setup-open")));
+
+        button(&dialog, "Disconnect")->click();
+        QTRY_VERIFY(!meter->isOpen());
+        QTRY_VERIFY(!setup->isVisible());
+        QVERIFY(!standard(&dialog, QDialogButtonBox::Ok)->isVisible());
+        QVERIFY(standard(&dialog, QDialogButtonBox::Cancel)->isVisible());
+        QVERIFY(button(&dialog, "Connect"));
+        QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("meter-setup-closed")));
+
+        // Cancel on the connect page closes without resetting the setup.
+        standard(&dialog, QDialogButtonBox::Cancel)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(setup->resets, 0);
+
+        dialog.show();
+        button(&dialog, "Connect")->click();
+        QTRY_VERIFY(meter->isOpen());
+        QTRY_VERIFY(setup->isVisible());
+        QVERIFY(standard(&dialog, QDialogButtonBox::Ok)->isVisible());
+        standard(&dialog, QDialogButtonBox::Cancel)->click();
+        QCOMPARE(setup->resets, 1);
+
+        dialog.show();
+        standard(&dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(setup->applied, 1);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+        dialog.setAllowConnectivity(false);
+        dialog.show();
+        QVERIFY(!button(&dialog, "Disconnect")->isVisible());
+    }
+
+    void popupResetsOnlyAfterAChange()
+    {
+        Meter::MeterPtr meter = fixture->addKV900();
+        QTRY_VERIFY(meter->isOpen());
+        auto *setup = new RecordingSetup;
+        setup->setMeter(meter);
+        auto *popup = new MeterSetupPopup(fixture->application(), setup);
+        QSignalSpy destroyed(popup, &QObject::destroyed);
+        popup->show();
+        QPushButton *reset = standard(popup, QDialogButtonBox::Reset);
+        QVERIFY(!reset->isEnabled());
+        QVERIFY(!standard(popup, QDialogButtonBox::Ok));
+        setup->setSetupChanged(true);
+        QVERIFY(reset->isEnabled());
+        reset->click();
+        QCOMPARE(setup->resets, 1);
+        QVERIFY(popup->isVisible()); // stays open
+        QCOMPARE(setup->applied, 0);
+        popup->close();
+        QTRY_COMPARE(destroyed.count(), 1);
+    }
+};
+
+VISTREL_TEST(TestMeterSetup)
+#include "tst_metersetup.moc"

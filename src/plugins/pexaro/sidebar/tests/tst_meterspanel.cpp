@@ -1,0 +1,249 @@
+#include "pexarotesting.h"
+#include "sidebartesting.h"
+
+#include <pexaro/sidebar/meterlistwidget.h>
+#include <pexaro/sidebar/metersetupdialog.h>
+#include <pexaro/sidebar/meterwidget.h>
+#include <pexaro/sidebar/timedreadingswidget.h>
+
+#include <colorimeter/virtualcolorimeter.h>
+#include <corvane/metermanager.h>
+#include <corvane/metersetupwidget.h>
+#include <meter/imeter.h>
+#include <testregistry.h>
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+using namespace Pexaro;
+using Pexaro::Internal::MeterSelectorStyledItemDelegate;
+
+// The METERS panel over KV-900s from the meter plug-in's factory.
+class TestMetersPanel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+
+    Application::MeterManager *meters() const { return fixture->application()->meterManager(); }
+    static QListView *view(MeterWidget &panel)
+    {
+        return panel.findChild<QListView *>(QStringLiteral("MeterListView"));
+    }
+    static MeterSelectorStyledItemDelegate *delegate(MeterWidget &panel)
+    {
+        return qobject_cast<MeterSelectorStyledItemDelegate *>(view(panel)->itemDelegate());
+    }
+    static QAction *action(MeterWidget &panel, QString const &text)
+    {
+        for (QAction *a : panel.findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    // A measurement on a worker thread, as a capture runs it.
+    static QThread *measureLater(Meter::MeterPtr meter)
+    {
+        QThread *thread = QThread::create([meter] { meter->measure(); });
+        thread->start();
+        return thread;
+    }
+    Meter::MeterPtr slowKV900(int delay)
+    {
+        Meter::MeterPtr meter = fixture->addKV900();
+        auto *virtualMeter = qobject_cast<Colorimeter::VirtualColorimeter *>(meter.data());
+        if (virtualMeter)
+            virtualMeter->setMeasurementDelay(delay);
+        return meter;
+    }
+
+private slots:
+    void init()
+    {
+        fixture.reset(new PexaroTesting::Fixture);
+        SidebarTesting::loadMeterFactories();
+    }
+    void cleanup() { fixture.reset(); }
+
+    void listsMetersWithTheirState()
+    {
+        MeterWidget panel(fixture->application());
+        QAbstractItemModelTester tester(view(panel)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(panel.title(), QStringLiteral("METERS"));
+        Meter::MeterPtr first = fixture->addKV900();
+        Meter::MeterPtr second = fixture->addKV900();
+        QVERIFY(first && second);
+        QAbstractItemModel *model = view(panel)->model();
+        QCOMPARE(model->rowCount(), 2);
+        QString const serial = QString::fromLatin1(first->serialNumber());
+        QString const name
+            = serial.isEmpty() ? QStringLiteral("KV-900") : QStringLiteral("KV-900 - ") + serial;
+        QCOMPARE(model->index(0, 0).data(Qt::UserRole + 1).toString(), name);
+        QVERIFY(!model->index(0, 0).data(Qt::UserRole + 4).toString().isEmpty());
+        QTRY_COMPARE(model->index(0, 0).data(Qt::UserRole + 2).toInt(), first->isOpen() ? 1 : 0);
+        // The selected meter is the selected row, both ways.
+        QCOMPARE(meters()->selectedMeter(), second);
+        QVERIFY(view(panel)->selectionModel()->isRowSelected(1, QModelIndex()));
+        QTest::mouseClick(view(panel)->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view(panel)->visualRect(model->index(0, 0)).center());
+        QCOMPARE(meters()->selectedMeter(), first);
+        QTest::mouseClick(view(panel)->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          view(panel)->visualRect(model->index(0, 0)).center());
+        QVERIFY(!meters()->selectedMeter());
+
+        first->close();
+        QTRY_COMPARE(model->index(0, 0).data(Qt::UserRole + 2).toInt(), 0);
+        panel.resize(260, 240);
+        panel.show();
+        QVERIFY(SidebarTesting::saveScreenshot(&panel, QStringLiteral("meters")));
+    }
+
+    void busyMetersTurnTheirIconUntilAllAreDone()
+    {
+        MeterWidget panel(fixture->application());
+        Meter::MeterPtr a = slowKV900(600);
+        Meter::MeterPtr b = slowKV900(1200);
+        QTRY_VERIFY(a->isOpen() && b->isOpen());
+        QAbstractItemModel *model = view(panel)->model();
+        std::unique_ptr<QThread> first(measureLater(a));
+        std::unique_ptr<QThread> second(measureLater(b));
+        QTRY_COMPARE(delegate(panel)->busyCount(), 2);
+        QVERIFY(delegate(panel)->isAnimating());
+        QCOMPARE(model->index(0, 0).data(Qt::UserRole + 2).toInt(), 2);
+        panel.show();
+        QVERIFY(SidebarTesting::saveScreenshot(&panel, QStringLiteral("meters-busy")));
+        QTRY_COMPARE_WITH_TIMEOUT(delegate(panel)->busyCount(), 1, 5000);
+        QVERIFY(delegate(panel)->isAnimating());
+        QTRY_COMPARE_WITH_TIMEOUT(delegate(panel)->busyCount(), 0, 5000);
+        QVERIFY(!delegate(panel)->isAnimating());
+        QCOMPARE(model->index(1, 0).data(Qt::UserRole + 2).toInt(), 1);
+        QVERIFY(first->wait(5000) && second->wait(5000));
+    }
+
+    void removingABusyMeterStopsItsAnimation()
+    {
+        MeterWidget panel(fixture->application());
+        panel.show();
+        Meter::MeterPtr meter = slowKV900(1500);
+        QTRY_VERIFY(meter->isOpen());
+        std::unique_ptr<QThread> measuring(measureLater(meter));
+        QTRY_VERIFY(delegate(panel)->isAnimating());
+
+        QAction *remove = fixture->command("Varnelle.Meter.Remove");
+        remove->trigger();
+        QMessageBox *box = SidebarTesting::openQuestion(panel.meterList());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Remove meter"));
+        QVERIFY(box->text().startsWith(
+            QStringLiteral("Are you sure you want to remove the meter KV-900")));
+        QVERIFY(SidebarTesting::answerQuestion(panel.meterList(), QMessageBox::Ok));
+        QVERIFY(meters()->meters().isEmpty());
+        QCOMPARE(view(panel)->model()->rowCount(), 0);
+        QCOMPARE(delegate(panel)->busyCount(), 0);
+        QVERIFY(!delegate(panel)->isAnimating());
+        QVERIFY(measuring->wait(5000));
+        QCoreApplication::processEvents();
+        QCOMPARE(delegate(panel)->busyCount(), 0);
+    }
+
+    void removingAsksAndCancelKeeps()
+    {
+        MeterWidget panel(fixture->application());
+        panel.show();
+        fixture->addKV900();
+        fixture->command("Varnelle.Meter.Remove")->trigger();
+        QVERIFY(SidebarTesting::answerQuestion(panel.meterList(), QMessageBox::Cancel));
+        QCOMPARE(meters()->meters().size(), 1);
+        // Nothing selected: no question.
+        meters()->setSelectedMeter(Meter::MeterPtr());
+        view(panel)->clearSelection();
+        fixture->command("Varnelle.Meter.Remove")->trigger();
+        QVERIFY(!SidebarTesting::openQuestion(panel.meterList()));
+    }
+
+    void timerShowsTheCaptureSettings()
+    {
+        MeterWidget panel(fixture->application());
+        panel.show();
+        auto *settings = panel.findChild<TimedReadingsWidget *>();
+        QVERIFY(settings && !settings->isVisible());
+        QAction *timer = action(panel, "Timer");
+        timer->trigger();
+        QVERIFY(meters()->isTimerEnabled());
+        QVERIFY(timer->isChecked());
+        QVERIFY(settings->isVisible());
+        QVERIFY(SidebarTesting::saveScreenshot(&panel, QStringLiteral("meters-timer")));
+        timer->trigger();
+        QVERIFY(!meters()->isTimerEnabled());
+        QVERIFY(!timer->isChecked());
+        QVERIFY(!settings->isVisible());
+
+        QAction *link = fixture->command("Varnelle.Meter.Link");
+        bool const linked = meters()->linkMeters();
+        link->trigger();
+        QCOMPARE(meters()->linkMeters(), !linked);
+        QCOMPARE(link->isChecked(), !linked);
+        meters()->setLinkMeters(linked);
+        QCOMPARE(link->isChecked(), linked);
+    }
+
+    void greyedWhileACaptureRunsOnAnOpenMeter()
+    {
+        MeterWidget panel(fixture->application());
+        QAction *read = fixture->command("Varnelle.Meter.Read");
+        read->setEnabled(false);
+        QVERIFY(panel.isEnabled());
+        Meter::MeterPtr meter = fixture->addKV900();
+        QTRY_VERIFY(meter->isOpen());
+        read->setEnabled(true);
+        read->setEnabled(false);
+        QVERIFY(!panel.isEnabled());
+        read->setEnabled(true);
+        QVERIFY(panel.isEnabled());
+    }
+
+    void doubleClickOpensTheQuickSetup()
+    {
+        MeterWidget panel(fixture->application());
+        panel.show();
+        Meter::MeterPtr meter = fixture->addKV900();
+        QTRY_VERIFY(meter->isOpen());
+        std::unique_ptr<QWidget> page(meters()->createSetupWidget(meter->model(), nullptr));
+        QVERIFY2(page, "the KV-900 has a setup page");
+        QRect const row = view(panel)->visualRect(view(panel)->model()->index(0, 0));
+        QTest::mouseClick(view(panel)->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(view(panel)->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        MeterSetupPopup *popup = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<MeterSetupPopup *>(w))
+                popup = p;
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(SidebarTesting::saveScreenshot(popup, QStringLiteral("meter-quick-setup")));
+        popup->close();
+    }
+
+    void addMeterOffersTheConnectForm()
+    {
+        MeterWidget panel(fixture->application());
+        panel.show();
+        fixture->command("Varnelle.Meter.Add")->trigger();
+        auto *dialog = panel.findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Meter"));
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(SidebarTesting::saveScreenshot(dialog, QStringLiteral("add-meter")));
+        dialog->reject();
+        QTRY_VERIFY(!panel.findChild<QDialog *>(QStringLiteral("AddMeterDialog")));
+    }
+};
+
+VISTREL_TEST(TestMetersPanel)
+#include "tst_meterspanel.moc"

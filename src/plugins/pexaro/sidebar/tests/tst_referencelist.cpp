@@ -1,0 +1,210 @@
+#include "pexarotesting.h"
+#include "sidebartesting.h"
+
+#include <pexaro/sidebar/referencelistwidget.h>
+#include <pexaro/sidebar/sidebardialogs.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/readingstandardmodel.h>
+#include <corvane/reference.h>
+#include <corvane/referencemanager.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+#include <testregistry.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+using namespace Pexaro;
+
+namespace {
+
+std::function<int(QDialog *)> execAnswer;
+int answerExec(QDialog *dialog)
+{
+    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+}
+
+Meter::IReadingPtr tristimulus(double Y, double x, double y)
+{
+    return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        Spectrane::Tristimulus::fromYxy(Y, x, y), Spectrane::ColorMatchingFunctionType(0),
+        QDateTime::currentDateTime()));
+}
+
+} // namespace
+
+// The reference list over the application's reference library.
+class TestReferenceList : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+    SidebarDialogs saved;
+
+    Application::ReferenceManager *library() const
+    {
+        return fixture->application()->referenceManager();
+    }
+    static QListView *view(ReferenceListWidget &list)
+    {
+        return list.findChild<QListView *>(QStringLiteral("ReferenceListView"));
+    }
+    static QString values(ReferenceListWidget &list, int row)
+    {
+        return view(list)->model()->index(row, 0).data(Qt::UserRole + 6).toString();
+    }
+
+private slots:
+    void init()
+    {
+        fixture.reset(new PexaroTesting::Fixture);
+        saved = sidebarDialogs();
+        sidebarDialogs().exec = &answerExec;
+        execAnswer = nullptr;
+    }
+    void cleanup()
+    {
+        sidebarDialogs() = saved;
+        execAnswer = nullptr;
+        fixture.reset();
+    }
+
+    void listsBuiltInThenUserReferences()
+    {
+        ReferenceListWidget list(library());
+        QAbstractItemModelTester tester(view(list)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int const builtIn = library()->factoryReferences().size();
+        QVERIFY(
+            library()->addReference(tristimulus(100, 0.3127, 0.329), QStringLiteral("D65 white")));
+        QVERIFY(library()->addReference(
+            Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                40, Spectrane::ColorMatchingFunctionType(0), QDateTime::currentDateTime())),
+            QStringLiteral("Lamp")));
+        QAbstractItemModel *model = view(list)->model();
+        QCOMPARE(model->rowCount(), builtIn + 2);
+        QCOMPARE(model->index(builtIn, 0).data(Qt::UserRole + 4).toString(),
+                 QStringLiteral("D65 white"));
+        QVERIFY(!model->index(builtIn, 0).data(Qt::UserRole + 7).toBool());
+        QCOMPARE(values(list, builtIn),
+                 QStringLiteral("<b>Y:</b> 100 <b>x:</b> 0.3127 <b>y:</b> 0.3290"));
+        QCOMPARE(values(list, builtIn + 1), QStringLiteral("<b>Y:</b> 40"));
+        list.resize(260, 400);
+        list.show();
+        QVERIFY(SidebarTesting::saveScreenshot(&list, QStringLiteral("references")));
+
+        list.setDisplayFormat(XYZ);
+        QVERIFY(values(list, builtIn).startsWith(QStringLiteral("<b>X:</b> 95.04")));
+        QCOMPARE(values(list, builtIn + 1), QStringLiteral("<b>Y:</b> 40")); // in every format
+        list.setDisplayFormat(Yupvp);
+        QVERIFY(values(list, builtIn).contains(QStringLiteral("<b>u':</b> 0.1978")));
+
+        list.setShowFactoryReferences(false);
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->index(0, 0).data(Qt::UserRole + 4).toString(), QStringLiteral("D65 white"));
+    }
+
+    void removingAsksAndKeepsBuiltIns()
+    {
+        ReferenceListWidget list(library());
+        list.show();
+        QSignalSpy canDelete(&list, &ReferenceListWidget::canDelete);
+        Application::ReferencePtr user(
+            new Application::Reference(QStringLiteral("Mine"), tristimulus(50, 0.3, 0.3)));
+        library()->addReference(user);
+        list.setSelectedReference(user);
+        QCOMPARE(list.selectedReference(), user);
+        list.maybeRemoveReference();
+        QMessageBox *box = SidebarTesting::openQuestion(&list);
+        QVERIFY(box);
+        QCOMPARE(box->text(),
+                 QStringLiteral("Are you sure you want to remove the reference Mine?"));
+        QVERIFY(SidebarTesting::answerQuestion(&list, QMessageBox::Cancel));
+        QVERIFY(library()->references().contains(user));
+        list.setSelectedReference(user);
+        list.maybeRemoveReference();
+        QVERIFY(SidebarTesting::answerQuestion(&list, QMessageBox::Ok));
+        QVERIFY(!library()->references().contains(user));
+
+        if (library()->factoryReferences().isEmpty())
+            return;
+        QListView *v = view(list);
+        v->setCurrentIndex(v->model()->index(0, 0));
+        QCOMPARE(canDelete.last().at(0).toBool(), false);
+        int const rows = v->model()->rowCount();
+        list.maybeRemoveReference();
+        QVERIFY(SidebarTesting::answerQuestion(&list, QMessageBox::Ok));
+        QCOMPARE(v->model()->rowCount(), rows);
+    }
+
+    void droppedReadingBecomesAReference()
+    {
+        ReferenceListWidget list(library());
+        int const before = library()->references().size();
+        QString title, name;
+        bool factorVisible = true;
+        execAnswer = [&](QDialog *dialog) {
+            title = dialog->windowTitle();
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
+            name = edit->text();
+            factorVisible
+                = !dialog->findChild<QLineEdit *>(QStringLiteral("lineEditFactor"))->isHidden();
+            edit->setText(QStringLiteral("Panel white"));
+            return int(QDialog::Accepted);
+        };
+        Application::ReadingMimeData data;
+        data.setReading(tristimulus(80, 0.31, 0.32));
+        QAbstractItemModel *model = view(list)->model();
+        QVERIFY(model->dropMimeData(&data, Qt::CopyAction, -1, 0, QModelIndex()));
+        QCOMPARE(title, QStringLiteral("Add measurement"));
+        QCOMPARE(name, QStringLiteral("Reference"));
+        QVERIFY(!factorVisible);
+        QCOMPARE(library()->references().size(), before + 1);
+        QCOMPARE(list.selectedReference()->name(), QStringLiteral("Panel white"));
+
+        // Cancelled, foreign or empty drops add nothing.
+        execAnswer = [](QDialog *) { return int(QDialog::Rejected); };
+        model->dropMimeData(&data, Qt::CopyAction, -1, 0, QModelIndex());
+        QMimeData foreign;
+        foreign.setText(QStringLiteral("Y 80"));
+        QVERIFY(!model->dropMimeData(&foreign, Qt::CopyAction, -1, 0, QModelIndex()));
+        Application::ReadingMimeData empty;
+        model->dropMimeData(&empty, Qt::CopyAction, -1, 0, QModelIndex());
+        QCOMPARE(library()->references().size(), before + 1);
+    }
+
+    void editingNormalisesAndRenames()
+    {
+        ReferenceListWidget list(library());
+        list.setShowFactoryReferences(false);
+        Application::ReferencePtr user(
+            new Application::Reference(QStringLiteral("Mine"), tristimulus(50, 0.3, 0.3)));
+        library()->addReference(user);
+        execAnswer = [](QDialog *dialog) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"))
+                ->setText(QStringLiteral("Renamed"));
+            dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxNormalize"))->setChecked(true);
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEditFactor"))
+                ->setText(QStringLiteral("100"));
+            return int(QDialog::Accepted);
+        };
+        QListView *v = view(list);
+        emit v->doubleClicked(v->model()->index(0, 0));
+        QCOMPARE(user->name(), QStringLiteral("Renamed"));
+        QVERIFY(user->isFactorEnabled());
+        QCOMPARE(user->normalizingFactor(), 100.0);
+        QCOMPARE(v->model()->index(0, 0).data(Qt::UserRole + 4).toString(),
+                 QStringLiteral("Renamed"));
+        QVERIFY(values(list, 0).startsWith(QStringLiteral("<b>Y:</b> 100 ")));
+    }
+};
+
+VISTREL_TEST(TestReferenceList)
+#include "tst_referencelist.moc"

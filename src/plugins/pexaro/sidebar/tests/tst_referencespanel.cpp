@@ -1,0 +1,224 @@
+#include "pexarotesting.h"
+#include "sidebartesting.h"
+
+#include <pexaro/sidebar/referencelistwidget.h>
+#include <pexaro/sidebar/referencewidget.h>
+#include <pexaro/sidebar/sidebardialogs.h>
+
+#include <colorimeter/ireadings.h>
+#include <corvane/iworkspace.h>
+#include <corvane/reference.h>
+#include <corvane/referencemanager.h>
+#include <corvane/workspacemanager.h>
+#include <spectrane/spectrum.h>
+#include <testregistry.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Pexaro;
+
+namespace {
+
+std::function<int(QDialog *)> execAnswer;
+int answerExec(QDialog *dialog)
+{
+    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+}
+
+class RecordingWorkspace : public Application::IWorkspace
+{
+public:
+    explicit RecordingWorkspace(Application::IApplication *application)
+        : Application::IWorkspace(application)
+    { }
+    void addReading(Meter::IReadingPtr reading, QString const &name) override
+    {
+        readings.append(reading);
+        names.append(name);
+    }
+    void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override { }
+    void deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) override { }
+    QList<Meter::IReadingPtr> readings;
+    QStringList names;
+};
+
+} // namespace
+
+// The REFERENCES panel: adding, dispatching and its two stored view settings.
+class TestReferencesPanel : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+    SidebarDialogs saved;
+
+    Application::ReferenceManager *library() const
+    {
+        return fixture->application()->referenceManager();
+    }
+    static QAction *action(QWidget &panel, QString const &text)
+    {
+        for (QAction *a : panel.findChildren<QAction *>())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        fixture.reset(new PexaroTesting::Fixture);
+        saved = sidebarDialogs();
+        sidebarDialogs().exec = &answerExec;
+        execAnswer = nullptr;
+    }
+    void cleanup()
+    {
+        sidebarDialogs() = saved;
+        execAnswer = nullptr;
+        fixture.reset();
+    }
+
+    void settingsComeBackAndBadFormatsReadAsDefault_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("ticked");
+        QTest::newRow("empty store") << QVariant() << 1 << "CIE xy";
+        QTest::newRow("XYZ") << QVariant(0) << 0 << "XYZ";
+        QTest::newRow("u'v'") << QVariant(3) << 3 << "CIE u'y'";
+        QTest::newRow("out of range") << QVariant(7) << 1 << "CIE xy";
+        QTest::newRow("negative") << QVariant(-1) << 1 << "CIE xy";
+    }
+    void settingsComeBackAndBadFormatsReadAsDefault()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, format);
+        QFETCH(QString, ticked);
+        if (stored.isValid())
+            QSettings().setValue(QStringLiteral("References/DisplayFormat"), stored);
+        {
+            ReferenceWidget panel(fixture->application());
+            QCOMPARE(panel.title(), QStringLiteral("REFERENCES"));
+            QCOMPARE(int(panel.referenceList()->displayFormat()), format);
+            QVERIFY(action(panel, ticked)->isChecked());
+            QVERIFY(panel.referenceList()->showFactoryReferences());
+            action(panel, "XYZ")->trigger();
+            action(panel, "View Factory References")->trigger();
+            QVERIFY(!panel.referenceList()->showFactoryReferences());
+        }
+        QCOMPARE(QSettings().value(QStringLiteral("References/DisplayFormat")).toInt(), 0);
+        QCOMPARE(QSettings().value(QStringLiteral("References/ViewFactoryReferences")).toBool(),
+                 false);
+        ReferenceWidget again(fixture->application());
+        QCOMPARE(again.referenceList()->displayFormat(), XYZ);
+        QVERIFY(!again.referenceList()->showFactoryReferences());
+    }
+
+    void typedReferencesAreAddedAndSelected()
+    {
+        ReferenceWidget panel(fixture->application());
+        int const before = library()->references().size();
+        QString preset;
+        execAnswer = [&preset](QDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
+            preset = name->text();
+            name->clear();
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit1"))
+                ->setText(QStringLiteral("100"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit2"))
+                ->setText(QStringLiteral("0.3127"));
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit3"))
+                ->setText(QStringLiteral("0.329"));
+            return int(QDialog::Accepted);
+        };
+        action(panel, "Add Tristimulus")->trigger();
+        QCOMPARE(preset, QStringLiteral("Tristimulus Reference"));
+        QCOMPARE(library()->references().size(), before + 1);
+        QCOMPARE(panel.referenceList()->selectedReference()->name(), QStringLiteral("Tristimulus"));
+
+        execAnswer = [&preset](QDialog *dialog) {
+            preset = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"))->text();
+            dialog->findChild<QLineEdit *>(QStringLiteral("lineEditY"))
+                ->setText(QStringLiteral("12"));
+            return int(QDialog::Accepted);
+        };
+        action(panel, "Add Photopic")->trigger();
+        QCOMPARE(preset, QStringLiteral("Photopic Reference"));
+        QCOMPARE(library()->references().size(), before + 2);
+
+        execAnswer = [](QDialog *) { return int(QDialog::Rejected); };
+        action(panel, "Add Tristimulus")->trigger();
+        QCOMPARE(library()->references().size(), before + 2);
+        panel.resize(260, 360);
+        panel.show();
+        QVERIFY(SidebarTesting::saveScreenshot(&panel, QStringLiteral("references-panel")));
+    }
+
+    void spectrumFilesBecomeReferences()
+    {
+        ReferenceWidget panel(fixture->application());
+        QString const lamp = fixture->path(QStringLiteral("lamp.csv"));
+        {
+            QFile file(lamp);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Lamp\n380,780,5\n");
+            for (int nm = 380; nm <= 780; nm += 5)
+                file.write(QByteArray::number(nm) + "," + QByteArray::number(0.2 + nm / 1000.0)
+                           + "\n");
+        }
+        int const before = library()->references().size();
+        // The file dialog opens without blocking; the user picks lamp.csv.
+        action(panel, "Add Spectrum")->trigger();
+        auto *files = panel.findChild<QFileDialog *>(QStringLiteral("referenceSpectrumFile"));
+        QVERIFY(files);
+        QCOMPARE(files->nameFilters(), QStringList { "Comma Separated Values (*.csv *.txt)" });
+        emit files->fileSelected(lamp);
+        files->close();
+        QCOMPARE(library()->references().size(), before + 1);
+        Application::ReferencePtr reference = panel.referenceList()->selectedReference();
+        QVERIFY(reference);
+        QCOMPARE(reference->name(), QStringLiteral("lamp.csv"));
+        QCOMPARE(reference->reading()->timeStamp(), QFileInfo(lamp).lastModified());
+        QVERIFY(reference->reading().dynamicCast<Colorimeter::ISpectralReading>());
+
+        // Bad files add nothing and say nothing.
+        QString const bad = fixture->path(QStringLiteral("bad.txt"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not,a\nspectrum\x01\x02");
+        file.close();
+        QVERIFY(!panel.loadSpectrumFromFile(bad));
+        QVERIFY(!panel.loadSpectrumFromFile(fixture->path(QStringLiteral("missing.csv"))));
+        QCOMPARE(library()->references().size(), before + 1);
+    }
+
+    void dispatchSendsTheNormalisedReading()
+    {
+        ReferenceWidget panel(fixture->application());
+        QAction *dispatch = action(panel, "Dispatch measurement");
+        Application::ReferencePtr reference = library()->factoryReferences().value(6);
+        QVERIFY(reference);
+        panel.referenceList()->setSelectedReference(reference);
+        dispatch->trigger(); // no workspace: nothing happens
+        RecordingWorkspace workspace(fixture->application());
+        fixture->application()->workspaceManager()->activateWorkspace(&workspace);
+        dispatch->trigger();
+        QCOMPARE(workspace.readings.size(), 1);
+        QCOMPARE(workspace.readings.first(), reference->normalReading());
+        QCOMPARE(workspace.names.first(), QString());
+    }
+};
+
+VISTREL_TEST(TestReferencesPanel)
+#include "tst_referencespanel.moc"

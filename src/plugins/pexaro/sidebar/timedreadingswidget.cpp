@@ -1,0 +1,195 @@
+#include "timedreadingswidget.h"
+
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace Pexaro {
+
+namespace {
+
+template<typename T> T *smallFont(T *widget)
+{
+    QFont font = widget->font();
+    font.setPointSize(10);
+    widget->setFont(font);
+    return widget;
+}
+
+QLabel *label(QString const &name, QString const &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::NoFrame);
+    return smallFont(l);
+}
+
+QFrame *line(QString const &name, QWidget *parent)
+{
+    auto *l = new QFrame(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+
+QHBoxLayout *row(QString const &name, int spacing, int margins)
+{
+    auto *r = new QHBoxLayout;
+    r->setObjectName(name);
+    r->setSpacing(spacing);
+    r->setContentsMargins(margins, margins, margins, margins);
+    return r;
+}
+
+} // namespace
+
+TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TimedReadingsWidget"));
+    setWindowTitle(tr("Capture Settings"));
+    resize(239, 216);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stackedWidget"));
+    layout->addWidget(stack);
+    auto *settings = new QWidget(stack);
+    settings->setObjectName(QStringLiteral("pageSettings"));
+    auto *progress = new QWidget(stack);
+    progress->setObjectName(QStringLiteral("pageProgress"));
+    stack->addWidget(settings);
+    stack->addWidget(progress);
+    auto *page = new QVBoxLayout(settings);
+    page->setObjectName(QStringLiteral("verticalLayoutTimerSettings"));
+    page->setSpacing(0);
+    page->setContentsMargins(0, 0, 0, 0);
+
+    QHBoxLayout *timerRow = row(QStringLiteral("horizontalLayoutTimer"), 8, 4);
+    m_timer = smallFont(new QComboBox(settings));
+    m_timer->setObjectName(QStringLiteral("comboBoxTimer"));
+    m_timer->addItems({ tr("do not wait"), tr("wait for") });
+    timerRow->addWidget(label(QStringLiteral("labelTimer"), tr("On completion"), settings));
+    timerRow->addWidget(m_timer);
+    timerRow->addStretch();
+    page->addLayout(timerRow);
+
+    m_durationRow = row(QStringLiteral("horizontalLayoutDuration"), 8, 4);
+    m_duration = smallFont(new QDoubleSpinBox(settings));
+    m_duration->setObjectName(QStringLiteral("doubleSpinBoxDuration"));
+    m_duration->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_duration->setDecimals(1);
+    m_duration->setRange(0.1, 3600);
+    m_duration->setValue(1.0);
+    m_durationLabel = label(QStringLiteral("labelDuration"), tr("second(s)"), settings);
+    m_durationRow->addWidget(m_duration);
+    m_durationRow->addWidget(m_durationLabel);
+    page->addLayout(m_durationRow);
+    page->addWidget(line(QStringLiteral("lineRepeat"), settings));
+
+    QHBoxLayout *repeatRow = row(QStringLiteral("horizontalLayoutRepeat"), 8, 4);
+    m_repeat = smallFont(new QComboBox(settings));
+    m_repeat->setObjectName(QStringLiteral("comboBoxRepeat"));
+    m_repeat->addItems({ tr("continuously"), tr("for next") });
+    repeatRow->addWidget(label(QStringLiteral("labelRepeat"), tr("Repeat"), settings));
+    repeatRow->addWidget(m_repeat);
+    repeatRow->addStretch();
+    page->addLayout(repeatRow);
+
+    m_capturesRow = row(QStringLiteral("horizontalLayoutCaptures"), 8, 4);
+    m_captures = smallFont(new QSpinBox(settings));
+    m_captures->setObjectName(QStringLiteral("spinBoxCaptures"));
+    m_captures->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_captures->setRange(1, 1000);
+    m_capturesLabel = label(QStringLiteral("labelCaptures"), tr("capture(s)"), settings);
+    m_capturesRow->addWidget(m_captures);
+    m_capturesRow->addWidget(m_capturesLabel);
+    page->addLayout(m_capturesRow);
+    page->addWidget(line(QStringLiteral("lineDuration"), settings));
+
+    m_meterManager = application ? application->meterManager() : nullptr;
+    double const delay = m_meterManager ? m_meterManager->delay() : 0.0;
+    int const repeat = m_meterManager ? m_meterManager->repeat() : -1;
+    if (m_meterManager)
+        m_duration->setRange(m_meterManager->minimumDelay(), m_meterManager->maximumDelay());
+    m_timer->setCurrentIndex(delay != 0 ? 1 : 0);
+    if (delay > 0)
+        m_duration->setValue(delay);
+    bool const wait = m_timer->currentIndex() == 1;
+    m_duration->setVisible(wait);
+    m_durationLabel->setVisible(wait);
+    m_durationRow->setSpacing(wait ? 8 : 0);
+    m_durationRow->setContentsMargins(QMargins() + (wait ? 4 : 0));
+
+    m_repeat->setCurrentIndex(repeat > 0 ? 1 : 0);
+    if (repeat > 0)
+        m_captures->setValue(repeat);
+    bool const counted = m_repeat->currentIndex() == 1;
+    m_captures->setVisible(counted);
+    m_capturesLabel->setVisible(counted);
+    m_capturesRow->setSpacing(counted ? 8 : 0);
+    m_capturesRow->setContentsMargins(QMargins() + (counted ? 4 : 0));
+
+    connect(m_timer, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TimedReadingsWidget::onTimerChanged);
+    connect(m_duration, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TimedReadingsWidget::durationChanged);
+    connect(m_repeat, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &TimedReadingsWidget::onRepeatChanged);
+    connect(m_captures, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TimedReadingsWidget::capturesChanged);
+
+    m_captures->setToolTip(
+        tr("Range: %1 and %2 captures").arg(m_captures->minimum()).arg(m_captures->maximum()));
+    m_duration->setToolTip(tr("Range: %1 and %2 seconds")
+                               .arg(m_duration->minimum(), 0, 'g')
+                               .arg(m_duration->maximum(), 0, 'g'));
+    stack->setCurrentWidget(settings);
+}
+
+TimedReadingsWidget::~TimedReadingsWidget() = default;
+
+void TimedReadingsWidget::onTimerChanged(int index)
+{
+    bool const wait = index == 1;
+    if (m_meterManager)
+        m_meterManager->setDelay(wait ? m_duration->value() : 0.0);
+    m_durationLabel->setVisible(wait);
+    m_duration->setVisible(wait);
+    m_durationRow->setContentsMargins(QMargins() + (wait ? 4 : 0));
+}
+
+void TimedReadingsWidget::onRepeatChanged(int index)
+{
+    bool const counted = index == 1;
+    if (m_meterManager)
+        m_meterManager->setRepeat(counted ? m_captures->value() : -1);
+    m_capturesLabel->setVisible(counted);
+    m_captures->setVisible(counted);
+    m_capturesRow->setContentsMargins(QMargins() + (counted ? 4 : 0));
+}
+
+void TimedReadingsWidget::durationChanged(double value)
+{
+    if (m_meterManager)
+        m_meterManager->setDelay(value);
+}
+
+void TimedReadingsWidget::capturesChanged(int value)
+{
+    if (m_meterManager)
+        m_meterManager->setRepeat(value);
+}
+
+} // namespace Pexaro

@@ -1,0 +1,357 @@
+#include "workspacedatalog.h"
+
+#include "daqchannellistwidget.h"
+#include "daqselector.h"
+#include "fieldselectorsorter.h"
+#include "sidebardialogs.h"
+
+#include <corvane/daqdatalogger.h>
+#include <corvane/daqmanager.h>
+#include <corvane/filedatalogger.h>
+#include <corvane/iapplication.h>
+#include <corvane/loggingmanager.h>
+#include <corvane/tcpdatalogger.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Pexaro {
+
+namespace {
+
+QString const fileLoggerName = QStringLiteral("FileDataLogger");
+QString const tcpLoggerName = QStringLiteral("TcpDataLogger");
+QString const daqLoggerName = QStringLiteral("DaqDataLogger");
+
+} // namespace
+
+WorkspaceDataLog::WorkspaceDataLog(QWidget *parent, Application::IApplication *application)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("WorkspaceDataLog"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_enableLogging = new QCheckBox(tr("Enable Data Logging"), this);
+    m_enableLogging->setObjectName(QStringLiteral("checkBoxEnableLogging"));
+    auto *enableRow = new QHBoxLayout;
+    enableRow->setContentsMargins(9, 18, 9, 7);
+    enableRow->addWidget(m_enableLogging);
+    layout->addLayout(enableRow);
+
+    auto *rule = new QFrame(this);
+    rule->setObjectName(QStringLiteral("lineLogTo"));
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    auto *ruleRow = new QHBoxLayout;
+    ruleRow->setContentsMargins(9, 4, 9, 4);
+    ruleRow->addWidget(rule);
+    layout->addLayout(ruleRow);
+
+    m_file = addRow(QStringLiteral("FileLogging"), tr("Log to File:"), tr("No file selected."));
+    m_tcp = addRow(QStringLiteral("TcpLogging"), tr("Send via TCP:"),
+                   tr("No Network Port selected."));
+    m_daq = addRow(QStringLiteral("DaqLogging"), tr("Send to DAC:"), tr("No DAC selected."));
+
+    m_channels = new DaqChannelListWidget(application, this);
+    m_channels->hide();
+    layout->addWidget(m_channels);
+    m_fields = new FieldSelectorSorter(this);
+    layout->addWidget(m_fields);
+    setEnabled(false);
+
+    connect(m_enableLogging, &QCheckBox::clicked, this, &WorkspaceDataLog::setDataLoggingEnabled);
+    connect(m_file.check, &QCheckBox::clicked, this, &WorkspaceDataLog::setFileDataLoggingEnabled);
+    connect(m_file.button, &QToolButton::clicked, this,
+            &WorkspaceDataLog::showFileDataLoggingSetup);
+    connect(m_tcp.check, &QCheckBox::clicked, this, &WorkspaceDataLog::setTcpDataLoggingEnabled);
+    connect(m_tcp.button, &QToolButton::clicked, this, &WorkspaceDataLog::showTcpDataLoggingSetup);
+    connect(m_daq.check, &QCheckBox::clicked, this, &WorkspaceDataLog::setDaqDataLoggingEnabled);
+    connect(m_daq.button, &QToolButton::clicked, this, &WorkspaceDataLog::showDaqDataLoggingSetup);
+    connect(m_fields, &FieldSelectorSorter::fieldSelectionChanged, this,
+            &WorkspaceDataLog::fieldSelectionChanged);
+    setApplication(application);
+}
+
+WorkspaceDataLog::~WorkspaceDataLog() = default;
+
+WorkspaceDataLog::Row WorkspaceDataLog::addRow(QString const &name, QString const &check,
+                                               QString const &placeholder)
+{
+    Row row;
+    row.widget = new QWidget(this);
+    row.widget->setObjectName(QStringLiteral("widget") + name);
+    auto *layout = new QHBoxLayout(row.widget);
+    int const side = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    layout->setContentsMargins(side, 4, side, 4);
+    row.check = new QCheckBox(check, row.widget);
+    row.check->setObjectName(QStringLiteral("checkBoxEnable") + name);
+    row.edit = new QLineEdit(row.widget);
+    row.edit->setObjectName(QStringLiteral("lineEdit") + name + QStringLiteral("Properties"));
+    row.edit->setReadOnly(true);
+    row.edit->setMinimumWidth(20);
+    row.edit->setPlaceholderText(placeholder);
+    row.button = new QToolButton(row.widget);
+    row.button->setObjectName(QStringLiteral("toolButton") + name + QStringLiteral("Settings"));
+    row.button->setText(QStringLiteral("..."));
+    layout->addWidget(row.check);
+    layout->addWidget(row.edit);
+    layout->addWidget(row.button);
+    static_cast<QVBoxLayout *>(this->layout())->addWidget(row.widget);
+    return row;
+}
+
+void WorkspaceDataLog::setApplication(Application::IApplication *application)
+{
+    if (application == m_application && (application || !m_loggingManager))
+        return;
+    m_channels->setApplication(application);
+    m_channels->hide();
+    if (m_loggingManager) {
+        disconnect(m_loggingManager.data(), nullptr, this, nullptr);
+        disconnect(m_loggingManager.data(), nullptr, m_enableLogging, nullptr);
+        m_tcp.widget->hide();
+        m_daq.widget->hide();
+    }
+    m_loggingManager = application ? application->loggingManager() : nullptr;
+    m_daqManager = application ? application->daqManager() : nullptr;
+    dataLoggerUpdated(fileLoggerName);
+    dataLoggerUpdated(tcpLoggerName);
+    dataLoggerUpdated(daqLoggerName);
+    if (Application::LoggingManager *manager = m_loggingManager.data()) {
+        m_enableLogging->setChecked(manager->isDataLoggingEnabled());
+        connect(manager, &Application::LoggingManager::dataLoggingEnableChanged, m_enableLogging,
+                &QCheckBox::setChecked);
+        connect(manager, &Application::LoggingManager::measurementDataFieldsChanged, this,
+                &WorkspaceDataLog::updateMeasurementFields);
+        connect(manager, &Application::LoggingManager::selectedDataFieldsChanged, this,
+                &WorkspaceDataLog::updateSelectedFields);
+        connect(manager, &Application::LoggingManager::dataLoggerUpdated, this,
+                &WorkspaceDataLog::dataLoggerUpdated);
+        connect(manager,
+                QOverload<QString>::of(&Application::LoggingManager::dataLoggerPropertyChanged),
+                this, &WorkspaceDataLog::dataLoggerPropertyChanged);
+        m_tcp.widget->setVisible(manager->isTcpLoggingSupported());
+        m_daq.widget->setVisible(manager->isDaqLoggingSupported());
+    }
+    setEnabled(m_loggingManager);
+    m_application = application;
+    updateMeasurementFields();
+    updateSelectedFields();
+}
+
+Application::IApplication *WorkspaceDataLog::application() const
+{
+    return m_application;
+}
+
+void WorkspaceDataLog::setDataLoggingEnabled(bool)
+{
+    if (m_loggingManager)
+        m_loggingManager->setDataLoggingEnabled(m_enableLogging->isChecked());
+}
+
+void WorkspaceDataLog::setFileDataLoggingEnabled(bool)
+{
+    if (m_fileLogger)
+        m_fileLogger->setEnabled(m_file.check->isChecked());
+}
+
+void WorkspaceDataLog::setTcpDataLoggingEnabled(bool)
+{
+    if (!m_loggingManager)
+        return;
+    if (auto logger
+        = m_loggingManager->dataLogger(tcpLoggerName).dynamicCast<Application::TcpDataLogger>())
+        logger->setEnabled(m_tcp.check->isChecked());
+}
+
+void WorkspaceDataLog::setDaqDataLoggingEnabled(bool)
+{
+    if (!m_loggingManager)
+        return;
+    if (auto logger
+        = m_loggingManager->dataLogger(daqLoggerName).dynamicCast<Application::DaqDataLogger>())
+        logger->setEnabled(m_daq.check->isChecked());
+}
+
+bool WorkspaceDataLog::mayAppendTo(QString const &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists() || file.size() == 0)
+        return true;
+    if (file.open(QIODevice::ReadOnly)
+        && file.read(2)
+            == QByteArray(Application::FileDataLogger::FILEDATALOGGER_HEADER_MARKER.data(), 2))
+        return true;
+    // Not a data log of ours: appending would mix our rows into someone
+    // else's file.
+    return sidebarDialogs().ask(this, tr("Data Log File"),
+                                tr("\"%1\" is not a data log. Do you want to append the log to "
+                                   "it?")
+                                    .arg(QDir::toNativeSeparators(fileName)),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void WorkspaceDataLog::showFileDataLoggingSetup(bool)
+{
+    auto logger = m_fileLogger.dynamicCast<Application::FileDataLogger>();
+    if (!logger)
+        return;
+    QString const fileName = sidebarDialogs().getSaveFileName(
+        this, tr("Data Log File"), QDir::currentPath(), tr("Comma Separated Values (*.csv)"),
+        QFileDialog::DontConfirmOverwrite);
+    // Cancelling keeps the file that was chosen before.
+    if (fileName.isEmpty() || !mayAppendTo(fileName))
+        return;
+    logger->setFileName(fileName);
+}
+
+void WorkspaceDataLog::showTcpDataLoggingSetup(bool) { }
+
+void WorkspaceDataLog::showDaqDataLoggingSetup(bool)
+{
+    auto logger = m_daqLogger.dynamicCast<Application::DaqDataLogger>();
+    if (!logger)
+        return;
+    DaqSelector selector(this, m_daqManager.data());
+    if (sidebarDialogs().exec(&selector) == QDialog::Accepted)
+        logger->setDaq(selector.selectedDaq());
+}
+
+void WorkspaceDataLog::fieldSelectionChanged()
+{
+    if (m_loggingManager)
+        m_loggingManager->setSelectedDataFieldIds(m_fields->selectedFieldIds());
+}
+
+void WorkspaceDataLog::dataLoggerUpdated(QString const &engineName)
+{
+    auto logger = [this, &engineName] {
+        return m_loggingManager ? m_loggingManager->dataLogger(engineName)
+                                : QSharedPointer<Application::IDataLogger>();
+    };
+    if (engineName == fileLoggerName)
+        setFileLogger(logger());
+    else if (engineName == tcpLoggerName)
+        setTcpLogger(logger());
+    else if (engineName == daqLoggerName)
+        setDaqLogger(logger());
+}
+
+void WorkspaceDataLog::dataLoggerPropertyChanged(QString const &engineName)
+{
+    if (engineName == fileLoggerName)
+        refreshFileRow();
+    else if (engineName == daqLoggerName)
+        refreshDaqRow();
+}
+
+void WorkspaceDataLog::dataLoggerCleared(QString const &engineName)
+{
+    if (engineName == fileLoggerName)
+        setFileLogger({});
+    else if (engineName == tcpLoggerName)
+        setTcpLogger({});
+    else if (engineName == daqLoggerName)
+        setDaqLogger({});
+}
+
+void WorkspaceDataLog::updateMeasurementFields()
+{
+    m_fields->setMeasurementDataFields(m_loggingManager
+                                           ? m_loggingManager->measurementDataFields()
+                                           : Application::LoggingManager::DataFieldList());
+}
+
+void WorkspaceDataLog::updateSelectedFields()
+{
+    m_fields->setSelectedFieldIds(m_loggingManager ? m_loggingManager->selectedDataFieldIds()
+                                                   : QList<int>());
+}
+
+void WorkspaceDataLog::setFileLogger(QSharedPointer<Application::IDataLogger> logger)
+{
+    if (logger == m_fileLogger)
+        return;
+    if (m_fileLogger)
+        disconnect(m_fileLogger.data(), nullptr, this, nullptr);
+    m_fileLogger = logger;
+    if (logger)
+        connect(logger.data(), &Application::IDataLogger::changed, this,
+                &WorkspaceDataLog::fileLoggerSettingsChanged);
+    refreshFileRow();
+}
+
+void WorkspaceDataLog::setTcpLogger(QSharedPointer<Application::IDataLogger> logger)
+{
+    if (logger == m_tcpLogger)
+        return;
+    if (m_tcpLogger)
+        disconnect(m_tcpLogger.data(), nullptr, this, nullptr);
+    m_tcpLogger = logger;
+    if (logger)
+        connect(logger.data(), &Application::IDataLogger::changed, this,
+                &WorkspaceDataLog::tcpLoggerSettingsChanged);
+}
+
+void WorkspaceDataLog::setDaqLogger(QSharedPointer<Application::IDataLogger> logger)
+{
+    if (logger == m_daqLogger)
+        return;
+    if (m_daqLogger)
+        disconnect(m_daqLogger.data(), nullptr, this, nullptr);
+    m_daqLogger = logger;
+    daqLoggerSettingsChanged();
+    if (logger)
+        connect(logger.data(), &Application::IDataLogger::changed, this,
+                &WorkspaceDataLog::daqLoggerSettingsChanged);
+    refreshDaqRow();
+}
+
+void WorkspaceDataLog::refreshFileRow()
+{
+    auto logger = m_fileLogger.dynamicCast<Application::FileDataLogger>();
+    m_file.check->setChecked(logger && logger->isEnabled());
+    m_file.edit->setText(logger ? logger->fileName() : QString());
+}
+
+void WorkspaceDataLog::refreshDaqRow()
+{
+    auto logger = m_daqLogger.dynamicCast<Application::DaqDataLogger>();
+    m_daq.check->setChecked(logger && logger->isEnabled());
+    Daq::DaqPtr const daq = logger ? logger->daq() : Daq::DaqPtr();
+    QString model;
+    if (daq) {
+        QByteArray const bytes = daq->model();
+        int const end = bytes.indexOf('\0');
+        model = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
+    }
+    m_daq.edit->setText(model);
+}
+
+void WorkspaceDataLog::fileLoggerSettingsChanged() { }
+
+void WorkspaceDataLog::tcpLoggerSettingsChanged() { }
+
+void WorkspaceDataLog::daqLoggerSettingsChanged()
+{
+    auto logger = m_daqLogger.dynamicCast<Application::DaqDataLogger>();
+    if (!logger)
+        return;
+    m_channels->setVisible(m_loggingManager && m_loggingManager->isDaqLoggingSupported()
+                           && logger->daq());
+    m_channels->setDataLogger(m_daqLogger);
+}
+
+} // namespace Pexaro

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPointer>
+#include <QSharedPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+
+namespace Application {
+class DaqManager;
+class IApplication;
+class IDataLogger;
+class LoggingManager;
+} // namespace Application
+
+namespace Pexaro {
+
+class DaqChannelListWidget;
+class FieldSelectorSorter;
+
+// The "Data Log" tab of the workspace inspector: the data-logging switch,
+// the file, TCP and data-acquisition destinations, and the logged fields.
+// It keeps nothing itself: everything is read from and written to the
+// application's logging manager and its loggers.
+class WorkspaceDataLog : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WorkspaceDataLog(QWidget *parent = nullptr, Application::IApplication *application = nullptr);
+    ~WorkspaceDataLog() override;
+
+    void setApplication(Application::IApplication *application);
+    Application::IApplication *application() const;
+
+protected slots:
+    void setDataLoggingEnabled(bool enabled);
+    void setFileDataLoggingEnabled(bool enabled);
+    void setTcpDataLoggingEnabled(bool enabled);
+    void setDaqDataLoggingEnabled(bool enabled);
+    void showFileDataLoggingSetup(bool checked);
+    void showTcpDataLoggingSetup(bool checked);
+    void showDaqDataLoggingSetup(bool checked);
+    void fieldSelectionChanged();
+    void dataLoggerUpdated(QString const &engineName);
+    void dataLoggerPropertyChanged(QString const &engineName);
+    void dataLoggerCleared(QString const &engineName);
+    void updateMeasurementFields();
+    void updateSelectedFields();
+    void fileLoggerSettingsChanged();
+    void tcpLoggerSettingsChanged();
+    void daqLoggerSettingsChanged();
+
+private:
+    struct Row
+    {
+        QWidget *widget;
+        QCheckBox *check;
+        QLineEdit *edit;
+        QToolButton *button;
+    };
+    Row addRow(QString const &name, QString const &check, QString const &placeholder);
+    void setFileLogger(QSharedPointer<Application::IDataLogger> logger);
+    void setTcpLogger(QSharedPointer<Application::IDataLogger> logger);
+    void setDaqLogger(QSharedPointer<Application::IDataLogger> logger);
+    void refreshFileRow();
+    void refreshDaqRow();
+    // True when logging may go to the file: new, empty, or one of our logs.
+    bool mayAppendTo(QString const &fileName);
+
+    Application::IApplication *m_application = nullptr;
+    QPointer<Application::LoggingManager> m_loggingManager;
+    QPointer<Application::DaqManager> m_daqManager;
+    QSharedPointer<Application::IDataLogger> m_fileLogger;
+    QSharedPointer<Application::IDataLogger> m_tcpLogger;
+    QSharedPointer<Application::IDataLogger> m_daqLogger;
+    QCheckBox *m_enableLogging;
+    Row m_file;
+    Row m_tcp;
+    Row m_daq;
+    DaqChannelListWidget *m_channels;
+    FieldSelectorSorter *m_fields;
+};
+
+} // namespace Pexaro
