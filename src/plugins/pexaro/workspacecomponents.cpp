@@ -6,6 +6,7 @@
 #include "workspacecomponents.h"
 
 #include "core/placeholderviews.h"
+#include "views/measurementsview.h"
 
 namespace Pexaro {
 
@@ -13,7 +14,9 @@ WorkspaceComponents defaultWorkspaceComponents()
 {
     WorkspaceComponents c;
     // Views, in the workspace's index order.
-    c.views[0] = &Internal::createPlaceholderDataView; // Data
+    c.views[0] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new MeasurementsView(workspace);
+    }; // Data
     c.views[1] = &Internal::createPlaceholderView<1>; // CIE
     c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend

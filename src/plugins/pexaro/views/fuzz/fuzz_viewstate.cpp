@@ -3,6 +3,7 @@
 // and a view restoring them either applies them or stays as it was; nothing
 // may abort, leak or read out of bounds. Each view joins the table below.
 
+#include <pexaro/views/measurementsview.h>
 #include <pexaro/views/viewstate.h>
 
 #include <corvane/iviewwidget.h>
@@ -30,6 +31,15 @@ using namespace Pexaro;
 
 namespace {
 
+// The views whose states are fuzzed, each made without a workspace.
+std::vector<std::function<Application::IViewWidget *()>> const &views()
+{
+    static std::vector<std::function<Application::IViewWidget *()>> const list = {
+        [] { return new MeasurementsView(nullptr); },
+    };
+    return list;
+}
+
 bool setUp()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -43,17 +53,13 @@ bool setUp()
     __lsan_disable();
 #endif
     static QApplication application(argc, argv);
+    // The first widget loads fonts and styles once for the process.
+    for (auto const &make : views())
+        delete make();
 #ifdef VIEWSTATE_LSAN
     __lsan_enable();
 #endif
     return true;
-}
-
-// The views whose states are fuzzed, each made without a workspace.
-std::vector<std::function<Application::IViewWidget *()>> const &views()
-{
-    static std::vector<std::function<Application::IViewWidget *()>> const list = {};
-    return list;
 }
 
 } // namespace
