@@ -301,22 +301,10 @@ void SpectralDataProxyModel::sourceRowsInserted(QModelIndex const &parent, int f
         if (s->length() > m_maximumLength)
             longer = true;
     }
-    bool changed = false;
-    if (longer) {
-        int const maximum = updateSpectralLengths();
-        changed = maximum != m_maximumLength;
-        m_maximumLength = maximum;
-    }
-    if (start != m_commonStart || end != m_commonEnd || delta != m_commonDelta) {
-        m_commonStart = start;
-        m_commonEnd = end;
-        m_commonDelta = delta;
-        changed = true;
-    }
-    if (changed) {
-        emit layoutAboutToBeChanged();
-        emit layoutChanged();
-    }
+    int const maximum = longer ? updateSpectralLengths() : m_maximumLength;
+    if (maximum != m_maximumLength || start != m_commonStart || end != m_commonEnd
+        || delta != m_commonDelta)
+        changeLayout(maximum, start, end, delta);
 }
 
 void SpectralDataProxyModel::sourceRowsAboutToBeRemoved(QModelIndex const &parent, int first,
@@ -374,11 +362,38 @@ void SpectralDataProxyModel::sourceRowsRemoved(QModelIndex const &parent, int, i
     if (parent.isValid() || !m_layoutChangePending)
         return;
     m_layoutChangePending = false;
+    changeLayout(m_pendingMaximum, m_pendingStart, m_pendingEnd, m_pendingDelta);
+}
+
+// Views ask for the new columns; indexes they keep move with their value
+// column, or become invalid when it is gone.
+void SpectralDataProxyModel::changeLayout(int maximum, double start, double end, double delta)
+{
     emit layoutAboutToBeChanged();
-    m_maximumLength = m_pendingMaximum;
-    m_commonStart = m_pendingStart;
-    m_commonEnd = m_pendingEnd;
-    m_commonDelta = m_pendingDelta;
+    int const oldLeading = leadingColumns();
+    QModelIndexList const kept = persistentIndexList();
+    m_maximumLength = maximum;
+    m_commonStart = start;
+    m_commonEnd = end;
+    m_commonDelta = delta;
+    int const newLeading = leadingColumns();
+    int const columns = columnCount();
+    for (QModelIndex const &old : kept) {
+        int column = old.column();
+        // Column 0 anchors a row (the cache is keyed by it): it stays.
+        if (column == 0)
+            column = 0;
+        else if (column >= oldLeading)
+            column += newLeading - oldLeading;
+        else if (column >= oldLeading - 2)
+            column += newLeading - oldLeading;
+        else
+            column = -1; // the start, end, delta and points columns of the mixed layout
+        QModelIndex const moved = column >= 0 && column < columns
+            ? createIndex(old.row(), column, old.internalPointer())
+            : QModelIndex();
+        changePersistentIndex(old, moved);
+    }
     emit layoutChanged();
 }
 

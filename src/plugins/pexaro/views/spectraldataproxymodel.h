@@ -95,6 +95,7 @@ private:
     bool isMixed(Spectrane::SpectralRange const &range) const;
     int columnCountFor(Spectrane::SpectralRange const &range) const;
     void loadModel();
+    void changeLayout(int maximum, double start, double end, double delta);
 
     QHash<QPersistentModelIndex, SpectralMeta> m_cache;
     Spectrane::SpectralRange m_range;
