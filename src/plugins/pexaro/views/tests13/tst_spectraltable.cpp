@@ -1,6 +1,8 @@
 #include <pexaro/views/spectraldataproxymodel.h>
 #include <pexaro/views/spectraltable.h>
 
+#include "views13testing.h"
+
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
@@ -141,6 +143,39 @@ private slots:
         project->clear();
         QCOMPARE(transposed.columnCount(), 0);
         QCOMPARE(table.allText(QLatin1Char(','), true), QString());
+    }
+
+    // The data page with lamp-like spectra of 2856, 4000 and 6500 K.
+    void screenshot()
+    {
+        QSharedPointer<Application::MeasurementProject> project(
+            new Application::MeasurementProject);
+        Application::HierarchicalMeasurementsModel model(project);
+        model.setFields(
+            { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
+                &nameOf, 1, "Name", "Name", "Info", true, false, true)) });
+        for (double kelvin : { 2856.0, 4000.0, 6500.0 }) {
+            auto *measurement = new Application::Measurement;
+            measurement->setName(QStringLiteral("%1 K").arg(kelvin));
+            measurement->setCount(1);
+            measurement->setReadings({ Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                Spectrane::Spectrum::blackbody(380, 780, 5, kelvin),
+                QDateTime::currentDateTime())) });
+            project->addMeasurement(Application::IMeasurementPtr(measurement));
+        }
+        SpectralDataProxyModel spectra;
+        spectra.setSourceModel(&model);
+        Utils::TransposeProxyModel transposed;
+        transposed.setSourceModel(&spectra);
+        SpectralDataWidget page;
+        page.table()->setModel(&transposed);
+        page.setDescription(QStringLiteral("Wavelength selection is from <b>380nm.</b> to "
+                                           "<b>780nm.</b> at <b>5nm.</b> increments"));
+        page.resize(640, 360);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(transposed.columnCount(), 3);
+        QVERIFY(page.grab().save(Views13Testing::screenshotPath("views13-spectrum-table.png")));
     }
 };
 
