@@ -9,6 +9,7 @@
 #include "sidebar/colorprofilelistwidget.h"
 #include "sidebar/meterlistwidget.h"
 #include "sidebar/referencelistwidget.h"
+#include "views/measurementsview.h"
 
 namespace Pexaro {
 
@@ -16,7 +17,9 @@ WorkspaceComponents defaultWorkspaceComponents()
 {
     WorkspaceComponents c;
     // Views, in the workspace's index order.
-    c.views[0] = &Internal::createPlaceholderDataView; // Data
+    c.views[0] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new MeasurementsView(workspace);
+    }; // Data
     c.views[1] = &Internal::createPlaceholderView<1>; // CIE
     c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend

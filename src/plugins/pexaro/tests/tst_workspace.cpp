@@ -2,6 +2,7 @@
 
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/placeholderviews.h>
+#include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -78,6 +79,14 @@ class TestWorkspace : public QObject
 
 private slots:
     void initTestCase() { PexaroTesting::initializePlugin(); }
+    // The Data view's stand-in records the insert settings and the events
+    // the workspace posts to it.
+    void init()
+    {
+        m_components = workspaceComponents();
+        workspaceComponents().views[0] = &Internal::createPlaceholderDataView;
+    }
+    void cleanup() { workspaceComponents() = m_components; }
 
     void catalogueHoldsNinetyFiveFieldsAndNinetyThreeColumns()
     {
@@ -305,6 +314,9 @@ private slots:
         QVERIFY(
             workspace.grab().save(QStringLiteral(TEST_BINARY_DIR "/screenshots/workspace.png")));
     }
+
+private:
+    WorkspaceComponents m_components;
 };
 
 VISTREL_TEST(TestWorkspace)
