@@ -1,0 +1,59 @@
+#include "viewstate.h"
+
+#include <corvane/variantcheck.h>
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include <cmath>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+QByteArray ViewState::write(QVariantMap const &map)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_8);
+    stream << QVariant(map);
+    return bytes;
+}
+
+bool ViewState::read(QByteArray const &bytes, QVariantMap &map)
+{
+    if (bytes.isEmpty() || !Application::isReadableVariant(bytes))
+        return false;
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_8);
+    QVariant value;
+    stream >> value;
+    if (stream.status() != QDataStream::Ok || !stream.atEnd()
+        || value.userType() != QMetaType::QVariantMap)
+        return false;
+    map = value.toMap();
+    return true;
+}
+
+QVariant ViewState::shortValue(int value)
+{
+    return QVariant::fromValue(static_cast<short>(value));
+}
+
+short ViewState::toShort(QVariant const &value)
+{
+    bool ok = false;
+    double const number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number) || number < -32768.0 || number > 32767.0)
+        return 0;
+    return static_cast<short>(qRound(number));
+}
+
+double ViewState::toFiniteDouble(QVariant const &value, double fallback)
+{
+    bool ok = false;
+    double const number = value.toDouble(&ok);
+    return ok && std::isfinite(number) ? number : fallback;
+}
+
+} // namespace Internal
+} // namespace PEXARO_VIEWS_NAMESPACE
