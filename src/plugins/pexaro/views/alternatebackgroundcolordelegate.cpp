@@ -3,12 +3,12 @@
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
-AlternateBackgroundColorDelegate::AlternateBackgroundColorDelegate(QColor const &evenColor,
-                                                                   QColor const &oddColor,
-                                                                   QObject *parent)
+AlternateBackgroundColorDelegate::AlternateBackgroundColorDelegate(QObject *parent,
+                                                                   QColor const &evenColor,
+                                                                   QColor const &oddColor)
     : QStyledItemDelegate(parent)
-    , m_evenColor(evenColor)
-    , m_oddColor(oddColor)
+    , m_even(evenColor)
+    , m_odd(oddColor)
 { }
 
 void AlternateBackgroundColorDelegate::initStyleOption(QStyleOptionViewItem *option,
@@ -16,7 +16,7 @@ void AlternateBackgroundColorDelegate::initStyleOption(QStyleOptionViewItem *opt
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (option->backgroundBrush.style() == Qt::NoBrush)
-        option->backgroundBrush = QBrush(index.row() % 2 == 0 ? m_evenColor : m_oddColor);
+        option->backgroundBrush = QBrush(index.row() % 2 == 0 ? m_even : m_odd);
 }
 
 } // namespace Internal

@@ -121,7 +121,7 @@ CRITable::CRITable(QWidget *parent)
     m_table->setCornerButtonEnabled(false);
     m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
     m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
-        QColor(Qt::white), palette().color(QPalette::Active, QPalette::AlternateBase), this));
+        this, QColor(Qt::white), palette().color(QPalette::Active, QPalette::AlternateBase)));
 }
 
 CRITable::~CRITable() = default;

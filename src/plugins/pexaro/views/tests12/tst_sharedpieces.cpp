@@ -147,7 +147,7 @@ private slots:
     {
         QStandardItemModel model(4, 1);
         model.setData(model.index(2, 0), QColor(207, 255, 207, 128), Qt::BackgroundRole);
-        Delegate delegate(Qt::white, QColor(Qt::yellow));
+        Delegate delegate(nullptr, Qt::white, QColor(Qt::yellow));
         QCOMPARE(delegate.background(model.index(0, 0)).color(), QColor(Qt::white));
         QCOMPARE(delegate.background(model.index(1, 0)).color(), QColor(Qt::yellow));
         QCOMPARE(delegate.background(model.index(2, 0)).color(), QColor(207, 255, 207, 128));
