@@ -40,6 +40,22 @@ public:
                                             bool formatted, double scale, QString format);
     static QVariant meterEmulation(Application::IMeasurementPtr measurement, bool formatted,
                                    double scale, QString format);
+
+    // The "Name" columns: the name of an Application::Measurement, invalid
+    // for anything else (a group); flag, factor and format are not used.
+    static QVariant measurementName(Application::IMeasurementPtr measurement, bool formatted,
+                                    double scale, QString format);
+    // CIE 1960 u and v of the current reading's 2-degree tristimulus value,
+    // put into the format text with four decimals; always text.
+    static QVariant CIEu(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                         QString format);
+    static QVariant CIEv(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                         QString format);
+    // The correlated colour temperature from u, v in kelvin: the format text
+    // with no decimals when text is wanted, else the number; invalid when the
+    // temperature cannot be found.
+    static QVariant k_CCT(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString format);
 };
 
 } // namespace Internal

@@ -1,0 +1,44 @@
+// A test-only optional plug-in: registers a meter factory for "PR-670" that
+// makes virtual colorimeters under that model name.
+#include <colorimeter/virtualcolorimeter.h>
+#include <corvane/imeterfactory.h>
+#include <corvane/metermanager.h>
+#include <extensions/iplugin.h>
+
+#include <QtPlugin>
+
+namespace {
+
+class PR670Factory : public Application::IMeterFactory
+{
+    Q_OBJECT
+
+public:
+    using IMeterFactory::IMeterFactory;
+    QList<QByteArray> availableModels() const override { return { QByteArrayLiteral("PR-670") }; }
+    QSharedPointer<Meter::IMeter> createMeter(QByteArray const &model) override
+    {
+        if (model != "PR-670")
+            return {};
+        return QSharedPointer<Colorimeter::VirtualColorimeter>::create(model);
+    }
+};
+
+} // namespace
+
+class FakeVelmoraPlugin : public IPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "tesmira.IPlugin/1.0")
+    Q_INTERFACES(IPlugin)
+
+public:
+    bool initialize(QStringList const &, QString *) override { return true; }
+    void launch() override
+    {
+        auto *factory = new PR670Factory(this);
+        Application::MeterManager::registerFactory(QByteArrayLiteral("PR-670"), factory);
+    }
+};
+
+#include "fakevelmora.moc"

@@ -1,0 +1,546 @@
+// The real main window, offscreen: its commands, menus and tool bar, the
+// window settings and state files, workspace files, recovery and closing,
+// command states, the sidebar toggle and the manual.
+#include "startup.h"
+#include "vistrelappmainwindow.h"
+
+#include <pexarotesting.h>
+
+#include <core/dataserializer.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activity.h>
+#include <corvane/iworkspace.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+#include <corvane/metermanager.h>
+#include <corvane/workspacemanager.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/workspacedialogs.h>
+#include <pexaro/pexaroapplication.h>
+#include <testregistry.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Shown
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+QList<Shown> shown;
+QList<QMessageBox::StandardButton> answers;
+QStringList fileAnswers;
+QStringList fileCaptions;
+QList<QUrl> opened;
+bool openSucceeds = true;
+
+QString answerFile(QWidget *, QString const &caption, QString const &, QString const &)
+{
+    fileCaptions << caption;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                          QString const &text, QMessageBox::StandardButtons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    shown << Shown { icon, title, text };
+    return answers.isEmpty() ? defaultButton : answers.takeFirst();
+}
+
+bool answerOpenUrl(QUrl const &url)
+{
+    opened << url;
+    return openSucceeds;
+}
+
+void workspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
+{
+    shown << Shown { icon, title, text };
+}
+
+QStringList entries(QList<QAction *> const &actions)
+{
+    QStringList names;
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            names << QString();
+        else if (!action->objectName().isEmpty())
+            names << action->objectName();
+        else
+            names << action->text();
+    }
+    return names;
+}
+
+Pexaro::ColorimeterWorkspace *workspaceOf(VistrelAppMainWindow *)
+{
+    return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
+        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+}
+
+Application::IMeasurementPtr namedMeasurement(QString const &name)
+{
+    auto m = QSharedPointer<Pexaro::StandardMeasurement>::create();
+    m->setName(name);
+    return m;
+}
+
+bool hasMagic(QString const &path, unsigned int magic)
+{
+    Core::DataSerializer serializer(path, magic, 1, 1);
+    return serializer.openForReading();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    MainWindowDialogs m_savedDialogs;
+    Pexaro::WorkspaceDialogs m_savedWorkspaceDialogs;
+
+    QString data(QString const &name) const
+    {
+        return VistrelAppMainWindow::dataLocation() + QLatin1Char('/') + name;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity();
+        m_savedDialogs = mainWindowDialogs();
+        mainWindowDialogs() = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl };
+        m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
+        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+    }
+    void cleanupTestCase()
+    {
+        mainWindowDialogs() = m_savedDialogs;
+        Pexaro::workspaceDialogs() = m_savedWorkspaceDialogs;
+    }
+
+    // A fresh home for every test: no settings, no state files.
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
+        // The plug-in registered its measurement types with the application
+        // object of its initialize(); each window adopts a fresh one.
+        Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
+            new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
+        shown.clear();
+        answers.clear();
+        fileAnswers.clear();
+        fileCaptions.clear();
+        opened.clear();
+        openSucceeds = true;
+    }
+
+    void commandsMenusAndToolBar()
+    {
+        VistrelAppMainWindow window;
+        QCOMPARE(window.objectName(), QStringLiteral("MeasurementWindow"));
+        Application::ActionManager *actions
+            = Pexaro::PexaroApplication::instance()->actionManager();
+        QCOMPARE(Pexaro::PexaroApplication::instance()->parent(), &window);
+
+        QStringList const ids = { "Varnelle.Meter.Read",
+                                  "Varnelle.Meter.Add",
+                                  "Varnelle.Meter.Remove",
+                                  "Varnelle.Meter.Abort",
+                                  "Varnelle.Meter.Link",
+                                  "Varnelle.Meter.Virtual",
+                                  "Varnelle.Meter.Setup",
+                                  "Varnelle.Window.SideBar",
+                                  "Varnelle.Window.ToolBar",
+                                  "Varnelle.Window.Inspector",
+                                  "Varnelle.View.ActivityLog",
+                                  "Varnelle.View.MetersSelector",
+                                  "Varnelle.View.ReferenceSelector",
+                                  "Varnelle.View.ColorProfileSelector",
+                                  "Varnelle.File.Open",
+                                  "Varnelle.File.Save",
+                                  "Varnelle.File.Close",
+                                  "Varnelle.File.Export",
+                                  "Varnelle.File.Import",
+                                  "Varnelle.File.DataLog",
+                                  "Varnelle.Help.Help",
+                                  "Varnelle.Help.About",
+                                  "Varnelle.Exit",
+                                  "Varnelle.Tools.Options",
+                                  "Varnelle.Tools.Illuminants",
+                                  "Varnelle.Tools.AuthenticateFile" };
+        for (QString const &id : ids)
+            QVERIFY2(actions->action(id.toLatin1()), qPrintable(id));
+
+        QAction *read = actions->action("Varnelle.Meter.Read");
+        QCOMPARE(read->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        QCOMPARE(read->text(), QStringLiteral("&Capture"));
+        QVERIFY(read->toolTip().startsWith(QStringLiteral("Capture readings")));
+        QVERIFY(!actions->action("Varnelle.Meter.Abort")->isEnabled());
+        QVERIFY(actions->action("Varnelle.Meter.Virtual")->isCheckable());
+        QVERIFY(actions->action("Varnelle.Meter.Virtual")->isChecked());
+        QVERIFY(!actions->action("Varnelle.View.ColorProfileSelector")->isVisible());
+        QCOMPARE(actions->action("Varnelle.Tools.Options")->menuRole(), QAction::PreferencesRole);
+        QCOMPARE(actions->action("Varnelle.Help.About")->text(),
+                 QStringLiteral("About Vistrel App"));
+        QCOMPARE(actions->action("Varnelle.File.Open")->shortcut(),
+                 QKeySequence(QKeySequence::Open));
+
+        QList<QMenu *> const menus
+            = window.menuBar()->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+        QStringList titles;
+        for (QAction *action : window.menuBar()->actions())
+            titles << action->text();
+        QCOMPARE(titles, (QStringList { "&File", "&View", "&Device", "&Tools", "&Help" }));
+        auto const menu
+            = [&](int i) { return entries(window.menuBar()->actions().at(i)->menu()->actions()); };
+        QCOMPARE(menu(0),
+                 (QStringList { "Varnelle.File.Open", "Varnelle.File.Save", "",
+                                "Varnelle.File.Close", "", "Varnelle.File.Import",
+                                "Varnelle.File.Export", "", "Varnelle.Exit" }));
+        QCOMPARE(menu(1),
+                 (QStringList { "Varnelle.Window.SideBar", "Varnelle.Window.Inspector",
+                                "Varnelle.View.ActivityLog", "Varnelle.Window.ToolBar" }));
+        QCOMPARE(
+            menu(2),
+            (QStringList { "Varnelle.Meter.Read", "Varnelle.Meter.Setup", "Varnelle.Meter.Abort",
+                           "", "Varnelle.Meter.Link", "Varnelle.Meter.Add", "Varnelle.Meter.Remove",
+                           "", "Varnelle.Meter.Virtual" }));
+        QCOMPARE(menu(3), QStringList { "Varnelle.Tools.AuthenticateFile" });
+        QCOMPARE(menu(4), (QStringList { "Varnelle.Help.Help", "Varnelle.Help.About" }));
+        Q_UNUSED(menus)
+
+        // Tool bar: capture, the type button, setup, separator, stop, spacer,
+        // import, export, data log, spacer, inspector.
+        QStringList bar = entries(window.toolBar()->actions());
+        QCOMPARE(bar.size(), 11);
+        QCOMPARE(bar.at(0), QStringLiteral("Varnelle.Meter.Read"));
+        QCOMPARE(bar.at(2), QStringLiteral("Varnelle.Meter.Setup"));
+        QCOMPARE(bar.at(3), QString());
+        QCOMPARE(bar.at(4), QStringLiteral("Varnelle.Meter.Abort"));
+        QCOMPARE(bar.mid(6, 3),
+                 (QStringList { "Varnelle.File.Import", "Varnelle.File.Export",
+                                "Varnelle.File.DataLog" }));
+        QCOMPARE(bar.at(10), QStringLiteral("Varnelle.Window.Inspector"));
+
+        // The measurement types, Standard first and the default.
+        Application::MeasurementManager *types
+            = Pexaro::PexaroApplication::instance()->measurementManager();
+        QToolButton *button = window.measurementTypeButton();
+        QVERIFY(!types->measurementTypes().isEmpty());
+        QCOMPARE(button->defaultAction(), types->measurementTypes().first()->action());
+        QCOMPARE(button->menu()->actions().size(), types->measurementTypes().size());
+        // Picking another type through its command makes it current and the
+        // button's default.
+        Application::MeasurementType *second = types->measurementTypes().value(1);
+        QVERIFY(second);
+        second->action()->trigger();
+        QCOMPARE(types->measurementType(), second);
+        QCOMPARE(button->defaultAction(), second->action());
+    }
+
+    // The check mark always shows the meter manager's flag.
+    void virtualMeterCommandFollowsTheManager()
+    {
+        VistrelAppMainWindow window;
+        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
+        QAction *command = Pexaro::PexaroApplication::instance()->actionManager()->action(
+            "Varnelle.Meter.Virtual");
+        command->trigger();
+        QVERIFY(!meters->allowVirtualMeter());
+        QVERIFY(!command->isChecked());
+        command->trigger();
+        QVERIFY(meters->allowVirtualMeter());
+        QVERIFY(command->isChecked());
+        meters->setAllowVirtualMeter(false);
+        QVERIFY(!command->isChecked());
+    }
+
+    // Capturing closes capture, setup and the type choice until the
+    // activity reports finished; setup also needs a selected meter.
+    void commandStatesFollowActivityAndMeter()
+    {
+        VistrelAppMainWindow window;
+        auto *actions = Pexaro::PexaroApplication::instance()->actionManager();
+        QAction *read = actions->action("Varnelle.Meter.Read");
+        QAction *setup = actions->action("Varnelle.Meter.Setup");
+        window.activityStateChanged(Application::Activity::Started);
+        QVERIFY(!read->isEnabled());
+        QVERIFY(!setup->isEnabled());
+        QVERIFY(!window.measurementTypeButton()->isEnabled());
+        window.activityStateChanged(Application::Activity::Finished);
+        QVERIFY(read->isEnabled());
+        QVERIFY(window.measurementTypeButton()->isEnabled());
+        QVERIFY(!setup->isEnabled()); // no meter selected
+    }
+
+    // Acceptance: an accepted close writes the settings, the five manager
+    // state files and the workspace's, each with its magic number; the next
+    // window takes the geometry and the sidebar flag back.
+    void acceptedCloseWritesSettingsAndStateFiles()
+    {
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(window.size(), QSize(800, 600));
+            QCOMPARE(window.pos(), QPoint(200, 200));
+            QVERIFY(!window.sidebar()->isHidden());
+            window.resize(700, 500);
+            window.move(120, 80);
+            Pexaro::PexaroApplication::instance()
+                ->actionManager()
+                ->action("Varnelle.Window.SideBar")
+                ->trigger();
+            QVERIFY(window.sidebar()->isHidden());
+            QVERIFY(window.close());
+            QVERIFY(shown.isEmpty());
+        }
+        QDir const folder(VistrelAppMainWindow::dataLocation());
+        QVERIFY2(folder.path().endsWith(QStringLiteral("/Brenvale/Vistrel App")),
+                 qPrintable(folder.path()));
+        QVERIFY(hasMagic(data("referencemanager.data"), 0x40A8C993));
+        QVERIFY(hasMagic(data("colorprofilemanager.data"), 0xD4991695));
+        QVERIFY(hasMagic(data("measurementmanager.data"), 0xF0DFD2E5));
+        QVERIFY(hasMagic(data("loggingmanager.data"), 0xF9388A7E));
+        QVERIFY(hasMagic(data("metermanager.data"), 0xF9388A7E));
+        QVERIFY(hasMagic(data("workspaces/Colorimeter.Workspace.data"), 0xFAC78189));
+        QVERIFY(!hasMagic(data("metermanager.data"), 0x40A8C993));
+
+        VistrelAppMainWindow again;
+        QCOMPARE(again.size(), QSize(700, 500));
+        QCOMPARE(again.pos(), QPoint(120, 80));
+        QVERIFY(again.sidebar()->isHidden());
+        QCOMPARE(Pexaro::PexaroApplication::instance()
+                     ->actionManager()
+                     ->action("Varnelle.Window.SideBar")
+                     ->data(),
+                 QVariant(false));
+    }
+
+    // A stored flag comes back; a file with a foreign magic, a cut-off byte
+    // array or an absurd length changes nothing.
+    void damagedStateFilesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("allowVirtual");
+        QTest::newRow("intact") << "" << false;
+        QTest::newRow("wrong magic") << "magic" << true;
+        QTest::newRow("truncated") << "truncated" << true;
+        QTest::newRow("huge length") << "huge" << true;
+        QTest::newRow("header only") << "header" << true;
+    }
+    void damagedStateFilesChangeNothing()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, allowVirtual);
+        {
+            VistrelAppMainWindow window;
+            Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
+            window.saveState();
+        }
+        QString const path = data("metermanager.data");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(bytes.size() > 16);
+        if (damage == "magic") {
+            bytes[0] = char(bytes[0] ^ 0x5A);
+        } else if (damage == "truncated") {
+            bytes.chop(3);
+        } else if (damage == "huge") {
+            // The length of the byte array after the 12-byte header.
+            bytes = bytes.left(12) + QByteArray::fromHex("7ffffff0") + bytes.mid(16, 8);
+        } else if (damage == "header") {
+            bytes = bytes.left(12);
+        }
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        VistrelAppMainWindow window;
+        QCOMPARE(Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter(),
+                 allowVirtual);
+        QCOMPARE(Pexaro::PexaroApplication::instance()
+                     ->actionManager()
+                     ->action("Varnelle.Meter.Virtual")
+                     ->isChecked(),
+                 allowVirtual);
+    }
+
+    // Acceptance: a modified workspace rescued as main does comes back once,
+    // modified, with the "Workspace Recovery" box; the file is gone.
+    void recoveryAfterAbnormalEnd()
+    {
+        {
+            VistrelAppMainWindow window;
+            workspaceOf(&window)->addMeasurement(namedMeasurement(QStringLiteral("Rescued")));
+            QVERIFY(workspaceOf(&window)->isModified());
+            QVERIFY(window.backupWorkspace());
+            window.saveState();
+        }
+        QString const recovery = data("workspaces/recoveredworkspace.data");
+        QCOMPARE(VistrelAppMainWindow::getRecoveryWorkspace(), recovery);
+        QVERIFY(QFile::exists(recovery));
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().title, QStringLiteral("Workspace Recovery"));
+            QCOMPARE(shown.first().text,
+                     QStringLiteral("We detected that the your last session quit unexpectedly "
+                                    "without saving. \n\nYour session has been restored."));
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            QVERIFY(workspace->isModified());
+            QCOMPARE(workspace->project()->measurements().size(), 1);
+            QCOMPARE(workspace->project()->measurements().first()->name(),
+                     QStringLiteral("Rescued"));
+            QVERIFY(!QFile::exists(recovery));
+            // Closing now asks first; No drops the measurements and closes.
+            answers << QMessageBox::No;
+            QVERIFY(window.close());
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
+        }
+        shown.clear();
+        {
+            VistrelAppMainWindow window;
+            QVERIFY(!window.backupWorkspace());
+        }
+        QVERIFY(!QFile::exists(recovery));
+        VistrelAppMainWindow window;
+        QVERIFY(shown.isEmpty());
+    }
+
+    // A recovery file the workspace cannot open stays for another attempt.
+    void unreadableRecoveryFileIsKept()
+    {
+        QString const recovery = VistrelAppMainWindow::getRecoveryWorkspace();
+        QFile file(recovery);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an archive");
+        file.close();
+        VistrelAppMainWindow window;
+        QVERIFY(QFile::exists(recovery));
+        for (Shown const &each : shown)
+            QVERIFY(each.title != QStringLiteral("Workspace Recovery"));
+    }
+
+    // Save and Open through the dialogs; the last file is remembered; Open
+    // and Close ask before unsaved measurements go, and a cancelled save
+    // keeps the window open with nothing written.
+    void workspaceFilesAndClosing()
+    {
+        QString const archive = m_home->filePath(QStringLiteral("readings.pexa"));
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("M2")));
+
+        // Close: Yes, then the Save dialog is cancelled: nothing happens.
+        answers << QMessageBox::Yes;
+        QVERIFY(!window.close());
+        QCOMPARE(shown.last().title, QStringLiteral("Save Changes"));
+        QVERIFY(!QFile::exists(data("workspaces/Colorimeter.Workspace.data")));
+        QVERIFY(!QSettings().contains(QStringLiteral("MainWindow/size")));
+        QCOMPARE(workspace->project()->measurements().size(), 2);
+
+        QStringList saved;
+        for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
+            saved << m->name();
+        QCOMPARE(saved.size(), 2);
+        fileAnswers << archive;
+        QVERIFY(window.saveWorkspace());
+        QVERIFY(QFile::exists(archive));
+        QVERIFY(!workspace->isModified());
+        QCOMPARE(QSettings().value(QStringLiteral("WorkspaceDefaultPath")).toString(), archive);
+
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("M3")));
+        // Close the workspace: asked first; Cancel keeps everything.
+        answers << QMessageBox::Cancel;
+        window.closeWorkspace();
+        QCOMPARE(workspace->project()->measurements().size(), 3);
+        answers << QMessageBox::No;
+        window.closeWorkspace();
+        QCOMPARE(workspace->project()->measurements().size(), 0);
+
+        // Open reads the archive back.
+        fileAnswers << archive;
+        window.openWorkspace();
+        QCOMPARE(fileCaptions.last(), QStringLiteral("Open File"));
+        QStringList names;
+        for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
+            names << m->name();
+        QCOMPARE(names, saved);
+        QVERIFY(!workspace->isModified());
+        QVERIFY(window.close());
+    }
+
+    // Acceptance: the manual is the exact version's, else the greatest name,
+    // and only from the installation's doc folder.
+    void manual_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exact version") << QStringList { "1.4.0", "1.5.13" } << "1.5.13";
+        QTest::newRow("greatest name") << QStringList { "1.4.0", "1.6" } << "1.6";
+        QTest::newRow("none") << QStringList() << "";
+    }
+    void manual()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, expected);
+        QDir folder(VistrelAppMainWindow::manualFolder());
+        QVERIFY(folder.removeRecursively() || !folder.exists());
+        QVERIFY(QDir().mkpath(folder.path()));
+        for (QString const &version : files) {
+            QFile file(folder.filePath(QStringLiteral("Vistrel App Manual_%1.pdf").arg(version)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                | QFile::ReadOther);
+        }
+        VistrelAppMainWindow window;
+        Pexaro::PexaroApplication::instance()
+            ->actionManager()
+            ->action("Varnelle.Help.Help")
+            ->trigger();
+        if (expected.isEmpty()) {
+            QVERIFY(opened.isEmpty());
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().title, QStringLiteral("Help"));
+            QCOMPARE(shown.first().text, QStringLiteral("Help file was not found."));
+        } else {
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened.first().toLocalFile(),
+                     folder.filePath(QStringLiteral("Vistrel App Manual_%1.pdf").arg(expected)));
+            QVERIFY(shown.isEmpty());
+        }
+        folder.removeRecursively();
+    }
+};
+
+VISTREL_TEST(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,781 @@
+#include "vistrelappmainwindow.h"
+
+#include "ui_pexaromainwindow.h"
+
+#include <core/dataserializer.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/colorprofilemanager.h>
+#include <corvane/iworkspace.h>
+#include <corvane/loggingmanager.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementtype.h>
+#include <corvane/metermanager.h>
+#include <corvane/optionsdialog.h>
+#include <corvane/referencemanager.h>
+#include <corvane/workspacemanager.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/pexaroapplication.h>
+#include <utils/skinnysplitter.h>
+#include <utils/toolbarspacer.h>
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+QString platformOpenFileName(QWidget *parent, QString const &caption, QString const &dir,
+                             QString const &filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString platformSaveFileName(QWidget *parent, QString const &caption, QString const &dir,
+                             QString const &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QMessageBox::StandardButton platformMessage(QWidget *parent, QMessageBox::Icon icon,
+                                            QString const &title, QString const &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    if (buttons & QMessageBox::No)
+        box.setEscapeButton(QMessageBox::No);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+bool platformOpenUrl(QUrl const &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+// The state file of each manager, in the order they are read and written.
+struct ManagerStateFile
+{
+    char const *fileName;
+    unsigned int magic;
+    std::function<QByteArray()> save;
+    std::function<bool(QByteArray const &)> restore;
+};
+
+template<typename Manager> ManagerStateFile stateFile(char const *name, unsigned magic, Manager *m)
+{
+    if (!m)
+        return { name, magic, nullptr, nullptr };
+    return { name, magic, [m] { return m->saveState(); },
+             [m](QByteArray const &bytes) { return m->restoreState(bytes); } };
+}
+
+QList<ManagerStateFile> managerStateFiles()
+{
+    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    return { stateFile("referencemanager.data", 0x40A8C993, application->referenceManager()),
+             stateFile("colorprofilemanager.data", 0xD4991695, application->colorProfileManager()),
+             stateFile("measurementmanager.data", 0xF0DFD2E5, application->measurementManager()),
+             stateFile("loggingmanager.data", 0xF9388A7E, application->loggingManager()),
+             stateFile("metermanager.data", 0xF9388A7E, application->meterManager()) };
+}
+
+// One byte array after the serializer's header; a truncated or damaged file
+// gives nothing, so the state it would have changed stays as it is.
+bool readStateBytes(Core::DataSerializer &serializer, QByteArray *bytes)
+{
+    if (!serializer.openForReading())
+        return false;
+    QDataStream &stream = serializer.stream();
+    QByteArray read;
+    stream >> read;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    *bytes = read;
+    return true;
+}
+
+QString workspaceStateFolder()
+{
+    return QStringLiteral("%1/workspaces").arg(VistrelAppMainWindow::dataLocation());
+}
+
+QString workspaceStatePath(Application::IWorkspace *workspace)
+{
+    return QStringLiteral("%1/%2").arg(
+        workspaceStateFolder(),
+        QStringLiteral("%1.data").arg(QString::fromLatin1(workspace->identifier())));
+}
+
+constexpr unsigned int workspaceStateMagic = 0xFAC78189;
+
+QString defaultPath()
+{
+    return QSettings()
+        .value(QStringLiteral("WorkspaceDefaultPath"),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .toString();
+}
+
+} // namespace
+
+MainWindowDialogs defaultMainWindowDialogs()
+{
+    return { &platformOpenFileName, &platformSaveFileName, &platformMessage, &platformOpenUrl };
+}
+
+MainWindowDialogs &mainWindowDialogs()
+{
+    static MainWindowDialogs dialogs = defaultMainWindowDialogs();
+    return dialogs;
+}
+
+VistrelAppMainWindow::VistrelAppMainWindow()
+    : QMainWindow(nullptr)
+    , m_form(new Ui_PexaroMainWindow)
+{
+    m_form->setupUi(this);
+    m_measurementTypeMapper = new QSignalMapper(this);
+    setObjectName(QStringLiteral("MeasurementWindow"));
+
+    setDocumentMode(true);
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+
+    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    application->setParent(this);
+    m_actionManager = application->actionManager();
+    m_meterManager = application->meterManager();
+    m_activityManager = application->activityManager();
+    m_measurementManager = application->measurementManager();
+    m_workspaceManager = application->workspaceManager();
+
+    connect(m_meterManager, SIGNAL(selectedMeterChanged()), this, SLOT(selectedMeterChanged()));
+    connect(m_activityManager, SIGNAL(stateChanged(Application::Activity::ActivityState)), this,
+            SLOT(activityStateChanged(Application::Activity::ActivityState)));
+    connect(m_measurementManager, SIGNAL(measurementTypeChanged(Application::MeasurementType *)),
+            this, SLOT(measurementTypeChanged(Application::MeasurementType *)));
+    connect(m_meterManager, SIGNAL(allowVirtualMeterChanged()), this,
+            SLOT(metersAllowVirtualMeterChanged()));
+
+    // The workspace and the sidebar fetch commands by identifier while they
+    // are built, so every command is registered first.
+    createActions();
+    createMenus();
+
+    m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    auto *workspace = new Pexaro::ColorimeterWorkspace(application, this);
+    m_workspaceManager->activateWorkspace(workspace);
+    QSizePolicy policy = workspace->sizePolicy();
+    policy.setHorizontalStretch(1);
+    policy.setVerticalStretch(1);
+    workspace->setSizePolicy(policy);
+
+    // The sidebar's panels come with the sidebar's own area; until then a
+    // plain pane holds its place.
+    m_sidebar = new QWidget(m_splitter);
+    m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
+    m_sidebar->setMinimumWidth(200);
+    policy = m_sidebar->sizePolicy();
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(1);
+    m_sidebar->setSizePolicy(policy);
+
+    m_splitter->insertWidget(0, m_sidebar);
+    m_splitter->insertWidget(1, workspace);
+    setCentralWidget(m_splitter);
+
+    connect(m_measurementTypeMapper, SIGNAL(mapped(int)), m_measurementManager,
+            SLOT(setMeasurementType(int)));
+
+    restoreSettings();
+    restoreState();
+    for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
+        restoreWorkspaceState(each);
+    if (recoverWorkspace()) {
+        mainWindowDialogs().message(
+            this, QMessageBox::Information, QStringLiteral("Workspace Recovery"),
+            QStringLiteral("We detected that the your last session quit unexpectedly without "
+                           "saving. \n\nYour session has been restored."),
+            QMessageBox::Ok, QMessageBox::Ok);
+    }
+}
+
+VistrelAppMainWindow::~VistrelAppMainWindow()
+{
+    delete m_form;
+}
+
+QToolBar *VistrelAppMainWindow::toolBar() const
+{
+    return m_form->toolBar;
+}
+
+void VistrelAppMainWindow::createActions()
+{
+    struct Command
+    {
+        char const *id;
+        QString text;
+        QKeySequence shortcut;
+        char const *icon;
+        QString toolTip;
+    };
+    auto const key = [](char const *text) {
+        return QKeySequence(QString::fromLatin1(text), QKeySequence::NativeText);
+    };
+    QString const none;
+    Command const commands[] = {
+        { "Varnelle.Meter.Read", tr("&Capture"), key("Ctrl+R"), "capture_light_64x64.png",
+          tr("Capture readings") },
+        { "Varnelle.Meter.Add", tr("&Add Meter"), key("CTRL+M, CTRL++"), "plus_dark_12x12.png",
+          tr("Add a meter") },
+        { "Varnelle.Meter.Remove", tr("&Remove Meter"), key("CTRL+M, CTRL+-"),
+          "minus_dark_12x12.png", tr("Remove selected meter") },
+        { "Varnelle.Meter.Abort", tr("&Stop"), key("CTRL+Esc"), "delete_128x128.png", tr("Stop") },
+        { "Varnelle.Meter.Link", tr("&Link Meters"), key("Ctrl+M, CTRL+L"), "sync_dark_12x12",
+          tr("Link open meters") },
+        { "Varnelle.Meter.Virtual", tr("&Virtual Colorimeter"), key("Ctrl+M, CTRL+V"), nullptr,
+          tr("Allow adding a virtual colorimeter") },
+        { "Varnelle.Meter.Setup", tr("Meter Setup"), key("Ctrl+Shift+R"),
+          "camera-settings_gray_256x256.png", none },
+        { "Varnelle.Window.SideBar", QStringLiteral("Toggle Sidebar"), key("Ctrl+0"),
+          "split_left_dark_12x12.png", tr("Toggle sidebar") },
+        { "Varnelle.Window.ToolBar", QStringLiteral("Toggle Toolbar"), QKeySequence(), nullptr,
+          tr("Toggle toolbar") },
+        { "Varnelle.Window.Inspector", tr("&Inspector"), key("Ctrl+1"), "information_256x256.png",
+          tr("Toggle inspector") },
+        { "Varnelle.View.ActivityLog", tr("Show &Activity"), key("Ctrl+2"), "status_14x14.png",
+          tr("Show activity") },
+        { "Varnelle.View.MetersSelector", tr("Select &Meters"), key("Ctrl+3"),
+          "meter_selector_15x15.png", tr("Select meters") },
+        { "Varnelle.View.ReferenceSelector", tr("Select &References"), key("Ctrl+4"),
+          "light_bulb_15x15.png", tr("Select references") },
+        { "Varnelle.View.ColorProfileSelector", tr("Select Color &Profiles"), key("Ctrl+5"),
+          "icc_256x256.png", tr("Select color profiles") },
+        { "Varnelle.File.Open", tr("&Open..."), QKeySequence(QKeySequence::Open), nullptr,
+          tr("Open...") },
+        { "Varnelle.File.Save", tr("&Save..."), QKeySequence(QKeySequence::Save), nullptr,
+          tr("Save...") },
+        { "Varnelle.File.Close", tr("&Close..."), QKeySequence(QKeySequence::Close), nullptr,
+          tr("Close") },
+        { "Varnelle.File.Export", tr("Export..."), QKeySequence(), "file_export_32x32.png", none },
+        { "Varnelle.File.Import", tr("Import..."), QKeySequence(), "file_import_32x32.png", none },
+        { "Varnelle.File.DataLog", tr("Data Log"), QKeySequence(), "data_warehouse_128x128.png",
+          none },
+        { "Varnelle.Help.Help", tr("Manual..."), QKeySequence(), nullptr, none },
+        { "Varnelle.Help.About", tr("About %1").arg(QStringLiteral("Vistrel App")), QKeySequence(),
+          nullptr, none },
+        { "Varnelle.Exit", tr("E&xit"), QKeySequence(QKeySequence::Quit), nullptr, none },
+        { "Varnelle.Tools.Options", tr("Preferences..."), QKeySequence(QKeySequence::Preferences),
+          nullptr, none },
+        { "Varnelle.Tools.Illuminants", tr("Illuminants"), QKeySequence(), nullptr, none },
+        { "Varnelle.Tools.AuthenticateFile", tr("Authenticate File..."), QKeySequence(), nullptr,
+          none },
+    };
+
+    // The window's own handlers; the workspace and the sidebar connect the
+    // other commands themselves.
+    QHash<QByteArray, std::function<void()>> const handlers = {
+        { "Varnelle.Meter.Abort", [this] { stopActivity(); } },
+        { "Varnelle.Meter.Virtual", [this] { toggleVirtualMeter(); } },
+        { "Varnelle.Meter.Setup", [this] { meterSetup(); } },
+        { "Varnelle.Window.SideBar", [this] { toggleSidebar(); } },
+        { "Varnelle.Window.ToolBar", [this] { toggleToolbar(); } },
+        { "Varnelle.File.Open", [this] { openWorkspace(); } },
+        { "Varnelle.File.Save", [this] { saveWorkspace(); } },
+        { "Varnelle.File.Close", [this] { closeWorkspace(); } },
+        { "Varnelle.Help.Help", [this] { showApplicationHelp(); } },
+        { "Varnelle.Help.About", [this] { showApplicationAbout(); } },
+        { "Varnelle.Exit", [this] { close(); } },
+        { "Varnelle.Tools.Options", [this] { showOptionsDialog(); } },
+    };
+
+    for (Command const &command : commands) {
+        QByteArray const id(command.id);
+        QAction *action = command.icon
+            ? new QAction(QIcon(QStringLiteral(":/pexaro/images/") + QLatin1String(command.icon)),
+                          command.text, this)
+            : new QAction(command.text, this);
+        action->setObjectName(QString::fromLatin1(id));
+        if (!command.shortcut.isEmpty())
+            action->setShortcut(command.shortcut);
+        if (!command.toolTip.isEmpty())
+            action->setToolTip(Application::ActionManager::stringWithAppendedShortcut(
+                command.toolTip, action->shortcut()));
+        if (id == "Varnelle.Meter.Abort") {
+            action->setEnabled(false);
+            m_stopAction = action;
+        } else if (id == "Varnelle.Meter.Read") {
+            m_captureAction = action;
+            connect(action, SIGNAL(triggered()), m_measurementManager, SLOT(capture()));
+        } else if (id == "Varnelle.Meter.Setup") {
+            m_meterSetupAction = action;
+        } else if (id == "Varnelle.Meter.Virtual") {
+            action->setCheckable(true);
+            m_virtualMeterAction = action;
+        } else if (id == "Varnelle.Tools.Options") {
+            action->setMenuRole(QAction::PreferencesRole);
+        }
+        auto const handler = handlers.find(id);
+        if (handler != handlers.end()) {
+            std::function<void()> const run = handler.value();
+            connect(action, &QAction::triggered, this, [run] { run(); });
+        }
+        if (id == "Varnelle.Meter.Virtual")
+            action->setChecked(m_meterManager->allowVirtualMeter());
+        m_actionManager->registerAction(action, id);
+        if (id == "Varnelle.View.ColorProfileSelector")
+            action->setVisible(false);
+    }
+}
+
+void VistrelAppMainWindow::createMenus()
+{
+    QMenuBar *bar = m_form->menubar;
+    m_fileMenu = bar->addMenu(tr("&File"));
+    m_viewMenu = bar->addMenu(tr("&View"));
+    m_deviceMenu = bar->addMenu(tr("&Device"));
+    m_toolsMenu = bar->addMenu(tr("&Tools"));
+    m_helpMenu = bar->addMenu(tr("&Help"));
+
+    auto const fill = [this](QMenu *menu, QList<QByteArray> const &ids) {
+        for (QByteArray const &id : ids) {
+            if (id.isEmpty())
+                menu->addSeparator();
+            else if (QAction *action = m_actionManager->action(id))
+                menu->addAction(action);
+        }
+    };
+    fill(m_fileMenu,
+         { "Varnelle.File.Open", "Varnelle.File.Save", "", "Varnelle.File.Close", "",
+           "Varnelle.File.Import", "Varnelle.File.Export", "", "Varnelle.Exit" });
+    fill(m_viewMenu,
+         { "Varnelle.Window.SideBar", "Varnelle.Window.Inspector", "Varnelle.View.ActivityLog",
+           "Varnelle.Window.ToolBar" });
+    fill(m_deviceMenu,
+         { "Varnelle.Meter.Read", "Varnelle.Meter.Setup", "Varnelle.Meter.Abort", "",
+           "Varnelle.Meter.Link", "Varnelle.Meter.Add", "Varnelle.Meter.Remove", "",
+           "Varnelle.Meter.Virtual" });
+    fill(m_toolsMenu, { "Varnelle.Tools.AuthenticateFile" });
+    fill(m_helpMenu, { "Varnelle.Help.Help", "Varnelle.Help.About" });
+
+    QToolBar *toolBar = m_form->toolBar;
+    m_measurementTypeButton = new QToolButton;
+    m_measurementTypeButton->setObjectName(QStringLiteral("MeasurementTypeButton"));
+    m_measurementTypeButton->setPopupMode(QToolButton::MenuButtonPopup);
+    m_measurementTypeButton->setToolButtonStyle(toolBar->toolButtonStyle());
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    for (Application::MeasurementType *type : m_measurementManager->measurementTypes()) {
+        QAction *action = type->action();
+        if (!action)
+            continue;
+        group->addAction(action);
+        m_measurementTypeMapper->setMapping(action, int(type->id()));
+        connect(action, SIGNAL(triggered()), m_measurementTypeMapper, SLOT(map()));
+    }
+    if (!group->actions().isEmpty())
+        m_measurementTypeButton->setDefaultAction(group->actions().first());
+    auto *menu = new QMenu;
+    menu->addActions(group->actions());
+    m_measurementTypeButton->setMenu(menu);
+    // The button does not own its menu.
+    connect(m_measurementTypeButton, &QObject::destroyed, menu, &QObject::deleteLater);
+
+    auto const add = [this, toolBar](char const *id) {
+        if (QAction *action = m_actionManager->action(QByteArray(id)))
+            toolBar->addAction(action);
+    };
+    add("Varnelle.Meter.Read");
+    toolBar->addWidget(m_measurementTypeButton);
+    add("Varnelle.Meter.Setup");
+    toolBar->addSeparator();
+    add("Varnelle.Meter.Abort");
+    toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
+    add("Varnelle.File.Import");
+    add("Varnelle.File.Export");
+    add("Varnelle.File.DataLog");
+    toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
+    add("Varnelle.Window.Inspector");
+}
+
+// ---- window settings and state files
+
+QString VistrelAppMainWindow::dataLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation);
+}
+
+void VistrelAppMainWindow::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("MainWindow"));
+    resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
+    move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("Sidebar"));
+    bool const visible = settings.value(QStringLiteral("IsVisible"), true).toBool();
+    m_sidebar->setVisible(visible);
+    updateSidebarAction(visible);
+    settings.endGroup();
+}
+
+void VistrelAppMainWindow::saveSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("MainWindow"));
+    settings.setValue(QStringLiteral("size"), size());
+    settings.setValue(QStringLiteral("pos"), pos());
+    settings.endGroup();
+}
+
+void VistrelAppMainWindow::restoreState()
+{
+    QString const folder = dataLocation();
+    for (ManagerStateFile const &file : managerStateFiles()) {
+        if (!file.restore)
+            continue;
+        Core::DataSerializer serializer(
+            QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName)), file.magic, 1, 1);
+        QByteArray bytes;
+        if (readStateBytes(serializer, &bytes))
+            file.restore(bytes);
+    }
+}
+
+void VistrelAppMainWindow::saveState()
+{
+    QString const folder = dataLocation();
+    if (!QDir().exists(folder))
+        QDir().mkpath(folder);
+    for (ManagerStateFile const &file : managerStateFiles()) {
+        if (!file.save)
+            continue;
+        Core::DataSerializer serializer(
+            QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName)), file.magic, 1, 1);
+        if (serializer.openForWriting())
+            serializer.stream() << file.save();
+    }
+}
+
+void VistrelAppMainWindow::restoreWorkspaceState(Application::IWorkspace *const &workspace)
+{
+    if (!workspace)
+        return;
+    Core::DataSerializer serializer(workspaceStatePath(workspace), workspaceStateMagic, 1, 1);
+    QByteArray bytes;
+    if (readStateBytes(serializer, &bytes))
+        workspace->restoreState(bytes);
+}
+
+void VistrelAppMainWindow::saveWorkspaceState(Application::IWorkspace *const &workspace)
+{
+    if (!workspace)
+        return;
+    QDir const folder(workspaceStateFolder());
+    if (!folder.exists())
+        folder.mkpath(QStringLiteral("."));
+    Core::DataSerializer serializer(workspaceStatePath(workspace), workspaceStateMagic, 1, 1);
+    if (serializer.openForWriting())
+        serializer.stream() << workspace->saveState();
+}
+
+// ---- workspace files, recovery and closing
+
+QString VistrelAppMainWindow::getRecoveryWorkspace()
+{
+    QString const folder = QStringLiteral("%1%2workspaces").arg(dataLocation(), QDir::separator());
+    QDir const dir(folder);
+    if (!dir.exists())
+        dir.mkpath(QStringLiteral("."));
+    return QStringLiteral("%1%2%3").arg(folder, QDir::separator(),
+                                        QStringLiteral("recoveredworkspace.data"));
+}
+
+bool VistrelAppMainWindow::maybeSaveChanges()
+{
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || !workspace->isModified())
+        return true;
+    QMessageBox::StandardButton const answer = mainWindowDialogs().message(
+        this, QMessageBox::Warning, tr("Save Changes"),
+        tr("There are new measurements in the workspace, do you want to save them?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        return saveWorkspace();
+    return answer != QMessageBox::Cancel;
+}
+
+void VistrelAppMainWindow::openWorkspace()
+{
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace)
+        return;
+    // Opening replaces the workspace's measurements: new ones are offered
+    // for saving first.
+    if (!maybeSaveChanges())
+        return;
+    QString const path = mainWindowDialogs().getOpenFileName(this, tr("Open File"), defaultPath(),
+                                                             tr("Readings (*.pexa)"));
+    if (path.isEmpty())
+        return;
+    QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
+                         QFileInfo(path).absoluteFilePath());
+    workspace->open(path, nullptr, false);
+}
+
+bool VistrelAppMainWindow::saveWorkspace()
+{
+    QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), defaultPath(),
+                                                             tr("Readings (*.pexa)"));
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || path.isEmpty())
+        return false;
+    QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
+                         QFileInfo(path).absoluteFilePath());
+    return workspace->save(path, nullptr);
+}
+
+void VistrelAppMainWindow::closeWorkspace()
+{
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || !maybeSaveChanges())
+        return;
+    workspace->close();
+}
+
+bool VistrelAppMainWindow::backupWorkspace()
+{
+    QString const path = getRecoveryWorkspace();
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || path.isEmpty() || !workspace->isModified())
+        return false;
+    return workspace->save(path, nullptr);
+}
+
+bool VistrelAppMainWindow::recoverWorkspace()
+{
+    QString const path = getRecoveryWorkspace();
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    // A file that cannot be opened stays for a later attempt.
+    if (!workspace->open(path, nullptr, true))
+        return false;
+    QFile::remove(path);
+    return true;
+}
+
+void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_activityManager->canStop()) {
+        auto *box = new QMessageBox(this);
+        box->setWindowFlags(box->windowFlags() | Qt::Sheet);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setIcon(QMessageBox::Critical);
+        box->setWindowTitle(tr("Closing Workspace"));
+        box->setText(tr("%1 is busy! Please let the application finish pending tasks before "
+                        "closing.")
+                         .arg(QCoreApplication::applicationName()));
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->open();
+        event->ignore();
+        return;
+    }
+    if (!maybeSaveChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    saveOnClose();
+}
+
+void VistrelAppMainWindow::saveOnClose()
+{
+    saveSettings();
+    saveState();
+    for (Application::IWorkspace *const &workspace : m_workspaceManager->workspaces())
+        saveWorkspaceState(workspace);
+}
+
+// ---- command states
+
+void VistrelAppMainWindow::activityStateChanged(Application::Activity::ActivityState state)
+{
+    bool const finished = state == Application::Activity::Finished;
+    if (m_stopAction)
+        m_stopAction->setEnabled(m_activityManager->canStop());
+    if (m_meterSetupAction)
+        m_meterSetupAction->setEnabled(finished && !m_meterManager->selectedMeter().isNull());
+    if (m_captureAction)
+        m_captureAction->setEnabled(finished);
+    if (m_measurementTypeButton)
+        m_measurementTypeButton->setEnabled(finished);
+}
+
+void VistrelAppMainWindow::selectedMeterChanged()
+{
+    if (m_meterSetupAction)
+        m_meterSetupAction->setEnabled(!m_meterManager->selectedMeter().isNull());
+}
+
+void VistrelAppMainWindow::stopActivity()
+{
+    if (m_activityManager->canStop())
+        m_activityManager->stop();
+}
+
+void VistrelAppMainWindow::measurementTypeChanged(Application::MeasurementType *type)
+{
+    if (type && m_measurementManager && m_measurementTypeButton)
+        m_measurementTypeButton->setDefaultAction(type->action());
+}
+
+void VistrelAppMainWindow::metersAllowVirtualMeterChanged()
+{
+    if (m_virtualMeterAction)
+        m_virtualMeterAction->setChecked(m_meterManager->allowVirtualMeter());
+}
+
+void VistrelAppMainWindow::toggleVirtualMeter()
+{
+    m_meterManager->setAllowVirtualMeter(!m_meterManager->allowVirtualMeter());
+    // The check mark shows the manager's flag, not the click.
+    metersAllowVirtualMeterChanged();
+}
+
+void VistrelAppMainWindow::meterSetup()
+{
+    Meter::MeterPtr const meter = m_meterManager->selectedMeter();
+    if (meter)
+        showSetup(meter);
+}
+
+void VistrelAppMainWindow::showSetup(Meter::MeterPtr const &meter)
+{
+    // The setup dialog comes with the sidebar's area; without it a meter's
+    // setup is reached from the sidebar's METERS panel.
+    Q_UNUSED(meter)
+}
+
+void VistrelAppMainWindow::toggleSidebar()
+{
+    // The user's choice, also while the window itself is hidden.
+    bool const visible = m_sidebar->isHidden();
+    m_sidebar->setVisible(visible);
+    updateSidebarAction(visible);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Sidebar"));
+    settings.setValue(QStringLiteral("IsVisible"), !m_sidebar->isHidden());
+    settings.endGroup();
+}
+
+void VistrelAppMainWindow::updateSidebarAction(bool visible)
+{
+    if (QAction *action = m_actionManager->action("Varnelle.Window.SideBar")) {
+        action->setIcon(QIcon(visible
+                                  ? QStringLiteral(":/pexaro/images/split_left_dark_12x12.png")
+                                  : QStringLiteral(":/pexaro/images/split_right_dark_12x12.png")));
+        action->setData(visible);
+    }
+}
+
+void VistrelAppMainWindow::toggleToolbar()
+{
+    bool const visible = m_form->toolBar->isHidden();
+    m_form->toolBar->setVisible(visible);
+    updateToolbarAction(visible);
+}
+
+void VistrelAppMainWindow::updateToolbarAction(bool visible)
+{
+    if (QAction *action = m_actionManager->action("Varnelle.Window.ToolBar"))
+        action->setData(visible);
+}
+
+void VistrelAppMainWindow::showOptionsDialog(QString const &category, QString const &page,
+                                             QWidget *parent)
+{
+    if (Application::OptionsDialog *dialog
+        = Application::OptionsDialog::getOptionsDialog(parent ? parent : this, category, page))
+        dialog->execDialog();
+}
+
+void VistrelAppMainWindow::showApplicationAbout()
+{
+    QString const text
+        = tr("%1 (%4-bit) - Version %2<p><p><p>"
+             "Copyright &copy; %3 Brenvale Instruments. All rights reserved.<p>"
+             "<a href=\"https://www.brenvale.com\">www.brenvale.com</a><p>"
+             "The program is provided AS IS with NO WARRANTY OF ANY KIND.")
+              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                   QStringLiteral("2020"), QString::number(QSysInfo::WordSize));
+    QMessageBox::about(this, tr("About"), text);
+}
+
+QString VistrelAppMainWindow::manualFolder()
+{
+    // The installation keeps the manual in its doc folder beside bin/.
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    return dir.filePath(QStringLiteral("share/doc/vistrel"));
+}
+
+void VistrelAppMainWindow::showApplicationHelp()
+{
+    QString const name = QStringLiteral("Vistrel App Manual");
+    QDir const folder(manualFolder());
+    auto const notFound = [this] {
+        mainWindowDialogs().message(this, QMessageBox::Information, QStringLiteral("Help"),
+                                    QStringLiteral("Help file was not found."), QMessageBox::Ok,
+                                    QMessageBox::Ok);
+    };
+    // Only regular files that others cannot change are handed to the
+    // desktop.
+    auto const usable = [&folder](QString const &fileName) {
+        QFileInfo const info(folder.filePath(fileName));
+        return info.isFile() && !info.isSymLink()
+            && !(info.permissions() & (QFile::WriteGroup | QFile::WriteOther));
+    };
+    auto const pick = [&](QString const &pattern, bool last) {
+        QStringList names = folder.entryList({ pattern }, QDir::Files, QDir::Name);
+        if (last)
+            std::reverse(names.begin(), names.end());
+        for (QString const &each : names) {
+            if (usable(each))
+                return each;
+        }
+        return QString();
+    };
+    QString chosen = pick(QStringLiteral("%1_%2.pdf").arg(name, QStringLiteral("1.5.13")), false);
+    if (chosen.isEmpty())
+        chosen = pick(QStringLiteral("%1_*.pdf").arg(name), true);
+    if (chosen.isEmpty()) {
+        notFound();
+        return;
+    }
+    QString const path = QDir::cleanPath(folder.path() + QDir::separator() + chosen);
+    if (!QFileInfo::exists(path))
+        return;
+    if (!mainWindowDialogs().openUrl(QUrl::fromLocalFile(path)))
+        notFound();
+}
