@@ -216,6 +216,65 @@ private slots:
         QVERIFY(manager->meters().isEmpty());
     }
 
+    // The connection summary: with no meter it creates one; holding a meter
+    // it hands the user's channel and model picks to it.
+    void connectionSummary()
+    {
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Application::MeterManager *manager = application->meterManager();
+        Sondrel::MeterConnectSummary summary;
+        summary.show();
+        auto *create = child<QPushButton>(&summary, "pushButtonCreate");
+        auto *title = child<QLabel>(&summary, "labelTitle");
+        auto *models = child<QComboBox>(&summary, "comboBoxModel");
+        QVERIFY(create->isVisible());
+        QCOMPARE(title->text(), models->itemText(0));
+        QVERIFY(summary.model().isEmpty());
+        summary.setModel(QStringLiteral("x"));
+        QVERIFY(summary.model().isEmpty());
+        // Picking a model changes title and picture at once.
+        models->setFocus();
+        QTest::keyClick(models, Qt::Key_Down);
+        QCOMPARE(title->text(), models->currentText());
+
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.meter->open());
+        summary.setMeter(kv.meter);
+        QVERIFY(!create->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("KV-510"));
+        QVERIFY(!models->isEnabled());
+        kv.meter->close();
+        QVERIFY(models->isEnabled());
+        QCOMPARE(models->currentText(), QStringLiteral("KV-510"));
+        SondrelTesting::screenshot(&summary, QStringLiteral("meterconnectsummary"));
+
+        // With the network chosen, a typed address is the meter's channel.
+        auto *interfaces = child<QComboBox>(&summary, "comboBoxInterface");
+        chooseText(interfaces, QStringLiteral("Network")); // keys are a user's pick
+        QCOMPARE(child<QLabel>(&summary, "labelChannelName")->text(),
+                 QStringLiteral("Channel Address:"));
+        SondrelTesting::typeInto(child<QComboBox>(&summary, "comboBoxChannel")->lineEdit(),
+                                 QStringLiteral("127.0.0.9:4000"), false);
+        QCOMPARE(kv.meter->channel()->channelName(), QStringLiteral("127.0.0.9:4000"));
+        SondrelTesting::typeInto(child<QComboBox>(&summary, "comboBoxChannel")->lineEdit(),
+                                 kv.address(), false);
+        QVERIFY(kv.meter->open());
+        kv.meter->close();
+
+        // Letting the meter go: Create comes back; it adds a meter on the
+        // typed address with the registry's own automatic connection.
+        summary.setMeter(Meter::MeterPtr());
+        QVERIFY(create->isVisible());
+        manager->enableAutoConnect(false);
+        chooseText(models, QStringLiteral("KV-510"));
+        SondrelTesting::typeInto(child<QComboBox>(&summary, "comboBoxChannel")->lineEdit(),
+                                 kv.address(), false);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QCOMPARE(manager->meters().size(), 1);
+        QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
+        QVERIFY(!manager->meters().first()->isOpen());
+    }
+
     // The whole way: the simulated meter as a separate process; typed into
     // the connection form with automatic connection off; listed; connected
     // from the pane; its setup shown and edited on its page; remembered.
