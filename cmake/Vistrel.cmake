@@ -19,6 +19,14 @@ if(VISTREL_SANITIZE)
     endif()
 endif()
 
+if(VISTREL_SANITIZE_THREAD)
+    if(VISTREL_SANITIZE)
+        message(FATAL_ERROR "VISTREL_SANITIZE_THREAD and VISTREL_SANITIZE exclude each other")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 if(VISTREL_FUZZ_INSTRUMENT)
     if(NOT VISTREL_CLANG)
         message(FATAL_ERROR "VISTREL_FUZZ_INSTRUMENT needs clang")
@@ -32,10 +40,19 @@ set(VISTREL_TEST_ENVIRONMENT
     "QT_LOGGING_RULES=qt.qpa.*=false"
     "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:check_initialization_order=1"
     "LSAN_OPTIONS=suppressions=${VISTREL_SANITIZER_SUPPRESSIONS}:print_suppressions=0"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp:print_suppressions=0:second_deadlock_stack=1")
 
-# Compile options every target of the project gets.
+option(VISTREL_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" ON)
+
+# Compile options every target of the project gets. Unless NO_PRECOMPILED_HEADERS
+# is given, the target also shares the precompiled headers of its kind (see
+# vistrel_use_precompiled_headers).
 function(vistrel_target_defaults target)
+    cmake_parse_arguments(A "NO_PRECOMPILED_HEADERS" "" "" ${ARGN})
+    if(NOT A_NO_PRECOMPILED_HEADERS)
+        set_property(GLOBAL APPEND PROPERTY VISTREL_PCH_TARGETS ${target})
+    endif()
     # Sources are often picked up by pattern. Ninja's autogen step only
     # watches the files moc saw last time, so when the list of sources
     # changes, drop its timestamp and moc looks at the target again.
@@ -51,9 +68,87 @@ function(vistrel_target_defaults target)
         file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
         file(WRITE ${stamp} "${digest}")
     endif()
+    vistrel_compile_flags(${target})
+endfunction()
+
+# The warnings and Qt settings of every source; a precompiled header is only
+# used with the flags it was made with, so they live in one place.
+function(vistrel_compile_flags target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+endfunction()
+
+# The targets that a target's compilation sees: itself, what it links and,
+# from each of those, what they pass on. Link-only entries pass nothing on.
+function(vistrel_compile_closure target out)
+    set(pending ${target})
+    set(seen)
+    while(pending)
+        list(POP_FRONT pending item)
+        if(item IN_LIST seen OR NOT TARGET ${item})
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        if(item STREQUAL target)
+            get_target_property(links ${item} LINK_LIBRARIES)
+        else()
+            get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+        endif()
+        foreach(link IN LISTS links)
+            if(link AND NOT link MATCHES "^\\$<" AND NOT link MATCHES "-NOTFOUND$")
+                list(APPEND pending ${link})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Called once all targets exist. The Qt and standard headers of
+# cmake/precompiled.h are compiled once per kind of target and shared
+# (REUSE_FROM). A compiler takes a precompiled header only with the flags it
+# was made with, and the header's content follows the Qt modules whose macros
+# it tests (Gui, Widgets, Test, and Network under Test): those modules make
+# the kind. Each kind has an object library of its own that carries exactly
+# the common flags; a target adds only macros the header never tests. Qt
+# makes every target that links it position-independent; a target without Qt
+# has no use for the header.
+function(vistrel_use_precompiled_headers)
+    if(NOT VISTREL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    get_property(targets GLOBAL PROPERTY VISTREL_PCH_TARGETS)
+    foreach(target ${targets})
+        vistrel_compile_closure(${target} closure)
+        if(NOT Qt5::Core IN_LIST closure)
+            continue()
+        endif()
+        set(modules Core)
+        foreach(module Gui Widgets Test)
+            if(Qt5::${module} IN_LIST closure)
+                list(APPEND modules ${module})
+            endif()
+        endforeach()
+        if(Test IN_LIST modules AND Qt5::Network IN_LIST closure)
+            list(APPEND modules Network)
+        endif()
+        string(JOIN _ owner vistrel_pch ${modules})
+        if(NOT TARGET ${owner})
+            add_library(${owner} OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+            list(TRANSFORM modules PREPEND Qt5:: OUTPUT_VARIABLE qt)
+            target_link_libraries(${owner} PRIVATE ${qt})
+            set_target_properties(${owner} PROPERTIES
+                POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+            vistrel_compile_flags(${owner})
+            # Without time stamps in the header, ccache can reuse it.
+            if(VISTREL_CLANG)
+                target_compile_options(${owner} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+            endif()
+            target_precompile_headers(${owner} PRIVATE
+                "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/precompiled.h>")
+        endif()
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    endforeach()
 endfunction()
 
 # vistrel_add_library(<name> [STATIC] SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
@@ -170,8 +265,10 @@ function(vistrel_add_fuzzer name)
     set(exe fuzz_${name})
     add_executable(${exe} ${A_SOURCES})
     target_link_libraries(${exe} PRIVATE ${A_LINKS})
-    vistrel_target_defaults(${exe})
-    if(VISTREL_CLANG)
+    # Instrumented for the fuzzer: other flags than any precompiled header.
+    vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS)
+    # libFuzzer does not run under ThreadSanitizer; the replay main does.
+    if(VISTREL_CLANG AND NOT VISTREL_SANITIZE_THREAD)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
         target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
     else()

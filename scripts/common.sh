@@ -1,5 +1,8 @@
 # Shared by the build scripts: where the source is, where builds go, and the
-# configure step for one build mode (release, test or fuzz).
+# configure step for one build mode: release (the programs, scripts/run.sh),
+# release-test (the same compiler and optimisation with the tests), test
+# (clang with AddressSanitizer and UndefinedBehaviorSanitizer), tsan (clang
+# with ThreadSanitizer) or fuzz.
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_ROOT=${VISTREL_BUILD_ROOT:-$(dirname "$ROOT")/$(basename "$ROOT")-build}
 JOBS=${VISTREL_JOBS:-$(nproc)}
@@ -19,11 +22,21 @@ configure() {
     case "$mode" in
         release)
             args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=OFF) ;;
+        release-test)
+            # The compiler of the release programs, whichever it is.
+            args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=ON
+                   -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
         test)
             if command -v clang++ >/dev/null; then
                 args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
             fi
             args+=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVISTREL_SANITIZE=ON
+                   -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
+        tsan)
+            # Full debug information: inlined frames then carry their
+            # qualified names, which the suppressions match.
+            args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+                   "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" -DVISTREL_SANITIZE_THREAD=ON
                    -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
         fuzz)
             args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug

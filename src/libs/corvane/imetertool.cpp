@@ -2,7 +2,7 @@
 
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
-#include <meter/internal/meterfiles.h>
+#include <meter/safefilename.h>
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +30,7 @@ QString IMeterTool::meterFileName() const
     if (end >= 0)
         serial.truncate(end);
     return QString::number(configuration->modelNumber())
-        + Meter::Internal::safeFileNamePart(QString::fromLatin1(serial));
+        + Meter::safeFileNamePart(QString::fromLatin1(serial));
 }
 
 QString IMeterTool::storagePath(QString const &folder)

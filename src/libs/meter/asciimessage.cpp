@@ -2,6 +2,7 @@
 
 #include "ichannel.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QIODevice>
 
@@ -140,14 +141,17 @@ bool AsciiMessage::runOnce(QIODevice *device, CommunicationMethod method)
     clear();
     const qint64 written = method == WholeFrame ? pun(device, m_writeBuffer, false)
                                                 : punSlow(device, m_writeBuffer, punchDelay());
+    // A failed run says why, like a binary one does.
     if (m_readMode == Lines) {
         if (!readLines(device))
-            return false;
+            return setStatus(-11, tr("Communication timed out receiving message"));
     } else if (m_readMode == Bytes && m_readCount > 0) {
-        m_readBuffer = rdr(device, m_readCount);
+        // A short reply is no failure: some meters do not answer the line.
+        m_readBuffer
+            = rdr(device, m_readCount, QDeadlineTimer(replyBudget(readWait(), m_readCount)));
     }
     if (written != m_writeBuffer.size())
-        return false;
+        return setStatus(-8, tr("Communication timed out sending message"));
     afterRun(device);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ichannel.h"
 
+#include <QDeadlineTimer>
 #include <QIODevice>
 
 namespace Meter {
@@ -143,19 +144,20 @@ bool BinaryMessage::receive(QIODevice *device)
 {
     if (!verifyDevice(device))
         return false;
-    const QByteArray handshake = rdr(device, 1);
+    const QDeadlineTimer deadline(replyBudget(readWait(), m_expectedCount));
+    const QByteArray handshake = rdr(device, 1, deadline);
     if (handshake.size() != 1 || handshake.at(0) != Handshake)
         return setStatus(-10, tr("Communication timed out receiving message handshake"));
     const qint64 m = binaryReadSize();
     if (m == 0)
         return true;
-    const QByteArray payload = rdr(device, m);
+    const QByteArray payload = rdr(device, m, deadline);
     // The reply goes into the message's own copy, never into caller memory.
     char *dest = m_readBuffer.data();
     memcpy(dest, payload.constData(), static_cast<size_t>(qMin<qint64>(payload.size(), m)));
     if (payload.size() < m)
         return setStatus(-11, tr("Communication timed out receiving message"));
-    const QByteArray sig = rdr(device, 1);
+    const QByteArray sig = rdr(device, 1, deadline);
     if (sig.size() != 1
         || static_cast<quint8>(sig.at(0)) != signature(payload.constData(), payload.size()))
         return setStatus(-12, tr("Communication timed out receiving message signature"));
@@ -185,7 +187,8 @@ bool BinaryMessage::receivePacket(QIODevice *device)
 {
     if (!verifyDevice(device))
         return false;
-    const QByteArray packet = rdr(device, m_expectedCount);
+    const QByteArray packet
+        = rdr(device, m_expectedCount, QDeadlineTimer(replyBudget(readWait(), m_expectedCount)));
     if (packet.size() < m_expectedCount)
         return setStatus(-10, tr("Communication timed out receiving message packet"));
     m_packet.clear();

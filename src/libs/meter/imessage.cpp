@@ -2,6 +2,7 @@
 
 #include "internal/timing.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QThread>
@@ -189,6 +190,16 @@ qint64 IMessage::punSlow(QIODevice *device, const QByteArray &bytes, int delay)
 
 QByteArray IMessage::rdr(QIODevice *device, qint64 count)
 {
+    return rdr(device, count, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+qint64 IMessage::replyBudget(int readWait, qint64 bytes)
+{
+    return 2 * qint64(qMax(readWait, 0)) + qMax<qint64>(bytes, 0);
+}
+
+QByteArray IMessage::rdr(QIODevice *device, qint64 count, QDeadlineTimer const &deadline)
+{
     QByteArray gathered;
     if (m_readWait <= 0 || count <= 0 || !device)
         return gathered;
@@ -205,7 +216,9 @@ QByteArray IMessage::rdr(QIODevice *device, qint64 count)
             sinceLastByte.restart();
             continue;
         }
-        const qint64 left = m_readWait - sinceLastByte.elapsed();
+        qint64 left = m_readWait - sinceLastByte.elapsed();
+        if (!deadline.isForever())
+            left = qMin(left, deadline.remainingTime());
         if (left <= 0)
             break;
         // Sleeps until a byte comes or the inactivity time is over. A false

@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 
 QT_BEGIN_NAMESPACE
+class QDeadlineTimer;
 class QIODevice;
 QT_END_NAMESPACE
 
@@ -70,6 +71,14 @@ public:
     qint64 rdr(QIODevice *device, char *dest, qint64 count);
 
 protected:
+    // A read that also ends at `deadline`, whatever the bytes that trickle in.
+    QByteArray rdr(QIODevice *device, qint64 count, QDeadlineTimer const &deadline);
+    // How long a whole reply of `bytes` may take: the read wait for the
+    // meter to start answering, as long again for the rest and 1 ms per byte
+    // (a slow serial line). The read wait alone restarts with every byte, so
+    // without this a peer that trickles its reply holds the command forever.
+    static qint64 replyBudget(int readWait, qint64 bytes);
+
     QByteArray m_writeBuffer;
     QByteArray m_readBuffer;
 

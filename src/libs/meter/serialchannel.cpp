@@ -1,5 +1,7 @@
 #include "serialchannel.h"
 
+#include "imessage.h"
+
 #include "internal/serialchannelprivate.h"
 #include "serialchannelscanner.h"
 
@@ -93,8 +95,11 @@ bool SerialChannel::supportsAutoConnect() const
 
 bool SerialChannel::executeMessage(IMessage *message, short attempts)
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        if (message)
+            message->setStatus(-2, IMessage::tr("Communication channel is not open"));
         return false;
+    }
     return d->command(message, attempts);
 }
 

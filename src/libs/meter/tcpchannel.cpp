@@ -1,5 +1,7 @@
 #include "tcpchannel.h"
 
+#include "imessage.h"
+
 #include "internal/networkaddresses.h"
 #include "internal/tcpchannelprivate.h"
 #include "tcpchannelscanner.h"
@@ -123,8 +125,11 @@ bool TcpChannel::supportsAutoConnect() const
 
 bool TcpChannel::executeMessage(IMessage *message, short attempts)
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        if (message)
+            message->setStatus(-2, IMessage::tr("Communication channel is not open"));
         return false;
+    }
     return d->command(message, attempts);
 }
 

@@ -7,6 +7,19 @@
 namespace Spectrane {
 namespace Internal {
 
+namespace {
+
+// Rounds to single precision. The float goes through memory: gcc 12 at -O2
+// vectorises the matrix loop below and drops a plain double -> float ->
+// double round trip there, leaving the values in double precision.
+double singlePrecision(double value)
+{
+    float volatile rounded = float(value);
+    return rounded;
+}
+
+} // namespace
+
 // The values that enter the computation: x, y and Y rounded to single
 // precision, z = 1 - (x + y) from the rounded values.
 struct WorkRecord
@@ -24,8 +37,8 @@ struct WorkRecord
     static Chromaticity chromaticity(double x, double y)
     {
         Chromaticity c;
-        c.x = double(float(x));
-        c.y = double(float(y));
+        c.x = singlePrecision(x);
+        c.y = singlePrecision(y);
         c.z = 1.0 - (c.x + c.y);
         return c;
     }
@@ -38,7 +51,7 @@ struct WorkRecord
 
     void fill(ColorProfile const &profile)
     {
-        Y = double(float(profile.white().Y()));
+        Y = singlePrecision(profile.white().Y());
         white = chromaticity(profile.white());
         red = chromaticity(profile.red());
         green = chromaticity(profile.green());
@@ -183,7 +196,7 @@ void fillFromChromaticities(ColorProfile &profile, Internal::WorkRecord &record,
     record.green = WorkRecord::chromaticity(xg, yg);
     record.blue = WorkRecord::chromaticity(xb, yb);
     record.white = WorkRecord::chromaticity(xw, yw);
-    record.Y = double(float(Yw));
+    record.Y = Internal::singlePrecision(Yw);
     profile.setRed(Tristimulus::fromYxy(1.0, xr, yr));
     profile.setGreen(Tristimulus::fromYxy(1.0, xg, yg));
     profile.setBlue(Tristimulus::fromYxy(1.0, xb, yb));
@@ -242,7 +255,7 @@ void FourColorMatrix::ComputeRMatrix()
     double const s = d->referenceRecord.Y / (m.Y * (r[1][0] * x / y + r[1][1] + r[1][2] * z / y));
     for (unsigned i = 0; i < 3; ++i) {
         for (unsigned j = 0; j < 3; ++j)
-            values(i, j) = double(float(r[i][j] * s));
+            values(i, j) = Internal::singlePrecision(r[i][j] * s);
     }
 }
 

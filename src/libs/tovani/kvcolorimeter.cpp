@@ -131,6 +131,8 @@ bool KVColorimeter::open()
         return false;
     if (!m_layer->open())
         return false;
+    // The errors of an earlier connection are history now.
+    clearStatus();
     onOpened();
     emit opened();
     return true;
@@ -157,7 +159,7 @@ bool KVColorimeter::supportsAsyncMeasure() const
 bool KVColorimeter::measure()
 {
     Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard))
+    if (refuseWhenBusy(guard) || !m_layer->verifyConnect())
         return false;
     return supportsAsyncMeasure() ? m_layer->measureAsync() : m_layer->measure(false);
 }
@@ -165,7 +167,7 @@ bool KVColorimeter::measure()
 bool KVColorimeter::measure(short start, short end)
 {
     Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard))
+    if (refuseWhenBusy(guard) || !m_layer->verifyConnect())
         return false;
     return supportsAsyncMeasure() ? m_layer->measureAsync(start, end)
                                   : m_layer->measure(start, end);
@@ -228,8 +230,12 @@ Colorimeter::IColorimeterSystemConfiguration *KVColorimeter::systemConfiguration
     return m_layer->systemConfiguration();
 }
 
+// The record is fetched first when it never was (a failed fetch has been
+// reported); an unchanged record needs no upload.
 bool KVColorimeter::saveSystemConfiguration()
 {
+    if (!m_layer->verifyConnect() || !m_layer->systemConfiguration())
+        return false;
     return m_layer->uploadControlUnitConfig(nullptr);
 }
 
@@ -319,7 +325,7 @@ void KVColorimeter::setAperture(short index)
 bool KVColorimeter::positionAperture()
 {
     Meter::BusyHelper guard(this);
-    if (refuseWhenBusy(guard))
+    if (refuseWhenBusy(guard) || !m_layer->verifyConnect())
         return false;
     return m_layer->setApertureToPosition();
 }

@@ -290,7 +290,7 @@ bool KVReading::hasExtendedData() const
 
 QByteArray KVReading::extendedData(int index) const
 {
-    if (index != 0)
+    if (index < 0 || index >= StoredExtendedBlocks)
         return QByteArray();
     if (extendedDatatType() == 2 && d->has6K)
         return d->block6K.bytes();
@@ -301,7 +301,7 @@ QByteArray KVReading::extendedData(int index) const
 
 bool KVReading::setExtendedData(int index, QByteArray const &block)
 {
-    if (index != 0)
+    if (index < 0 || index >= StoredExtendedBlocks)
         return false;
     if (extendedDatatType() == 2)
         return setTemporal6K(block);

@@ -29,6 +29,8 @@ public:
     static constexpr int ColorRecordSize = 1280;
     static constexpr int Temporal4KSize = 8310;
     static constexpr int Temporal6KSize = 12406;
+    // Extended blocks a reading keeps: the first one of a temporal record.
+    static constexpr int StoredExtendedBlocks = 1;
 
     KVReading();
     explicit KVReading(QByteArray const &record);

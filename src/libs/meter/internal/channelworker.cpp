@@ -1,5 +1,7 @@
 #include "channelworker.h"
 
+#include "../imessage.h"
+
 #include <QEventLoop>
 
 namespace Meter {
@@ -33,8 +35,16 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
 {
     // One step, so that two callers can never both pass.
     bool idle = false;
-    if (!m_busy.compare_exchange_strong(idle, true))
+    if (!m_busy.compare_exchange_strong(idle, true)) {
+        // Another operation holds the channel (it may be shared by two
+        // meters); the refusal must say so.
+        const QString text = tr("Communication channel is in use");
+        if (message)
+            message->setStatus(-5, text);
+        else
+            setLastError(text);
         return false;
+    }
 
     QEventLoop loop;
     connect(this, &ChannelWorker::completed, &loop, &QEventLoop::quit, Qt::QueuedConnection);

@@ -425,7 +425,10 @@ private slots:
         message.setReadMode(AsciiMessage::Lines);
         message.setReadCount(2);
         QVERIFY(!message.run(m_socket, 1, IMessage::WholeFrame));
-        QCOMPARE(message.status().code(), qint64(0)); // line time-outs set no status
+        // A line time-out says so.
+        QCOMPARE(message.status().code(), qint64(-11));
+        QCOMPARE(message.status().toString(),
+                 QStringLiteral("Communication timed out receiving message"));
 
         // A peer that never ends its line, sending faster than the read wait:
         // the read still ends.

@@ -83,10 +83,12 @@ private slots:
 
         m_channel->close();
         QVERIFY(!m_channel->isOpen());
-        // A closed channel refuses at once and leaves the message as it was.
+        // A closed channel refuses at once, and says why.
         message.setStatus(-9, QStringLiteral("before"));
         QVERIFY(!message.run(m_channel, 1));
-        QCOMPARE(message.status().code(), qint64(-9));
+        QCOMPARE(message.status().code(), qint64(-2));
+        QCOMPARE(message.status().toString(), QStringLiteral("Communication channel is not open"));
+        QCOMPARE(m_peer->requests().size(), 1);
     }
 
     void replyFailures_data()

@@ -142,7 +142,8 @@ private slots:
         QVERIFY(!channel->lastError().isEmpty());
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 100, 0);
         QVERIFY(!message.run(channel, 1));
-        QCOMPARE(message.status().code(), qint64(0)); // refused before running
+        QCOMPARE(message.status().code(), qint64(-2)); // refused before running, with a word
+        QVERIFY(!message.status().toString().isEmpty());
     }
 
     void commandRoundTrip()
@@ -247,7 +248,44 @@ private slots:
         QVERIFY(first.run(m_channel, 1));
         QVERIFY(timerRan);
         QVERIFY(!nestedResult);
+        // The refusal says why.
+        QCOMPARE(nested.status().code(), qint64(-5));
+        QCOMPARE(nested.status().toString(), QStringLiteral("Communication channel is in use"));
         QCOMPARE(m_peer->requests().size(), 1);
+    }
+
+    // The read wait restarts with every byte; the whole reply still has to
+    // come within twice the read wait and 1 ms per byte.
+    void replyDeadline_data()
+    {
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<qint64>("code");
+        // 66 bytes: the budget is 2 x 300 + 66 ms.
+        QTest::newRow("one byte every 100 ms") << 1 << 100 << false << qint64(-11);
+        QTest::newRow("one byte every 250 ms") << 1 << 250 << false << qint64(-11);
+        QTest::newRow("pieces well within it") << 11 << 60 << true << qint64(0);
+    }
+
+    void replyDeadline()
+    {
+        QFETCH(int, chunk);
+        QFETCH(int, gap);
+        QFETCH(bool, result);
+        QFETCH(qint64, code);
+        QVERIFY(m_channel->open());
+        const QByteArray payload(64, char(0x5C));
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::inPieces(payload, chunk, gap));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, payload.size(), 300, 0);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(message.run(m_channel, 1), result);
+        QCOMPARE(message.status().code(), code);
+        if (!result)
+            QVERIFY(!message.status().toString().isEmpty());
+        // Without the deadline the trickle would take more than 6 s.
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     }
 
     // The caller's local loop can end early (its thread is told to quit, as
@@ -321,9 +359,11 @@ private slots:
         QVERIFY(!m_channel->isOpen());
         QVERIFY(!m_channel->isValid());
         QVERIFY(m_channel->lastError().isEmpty());
+        // A command on the closed channel is refused, with a word why.
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 150, 0);
         QVERIFY(!message.run(m_channel, 1));
-        QCOMPARE(message.status().code(), qint64(0));
+        QCOMPARE(message.status().code(), qint64(-2));
+        QCOMPARE(message.status().toString(), QStringLiteral("Communication channel is not open"));
         QCOMPARE(m_peer->connections(), 1);
     }
 

@@ -233,10 +233,10 @@ bool KVColorimeterPrivate::report(Meter::MeterStatus::Type type, qint64 code, QS
 
 bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attempts)
 {
-    // Without a channel the exchange fails quietly.
-    if (!channel)
-        return false;
-    bool const done = message.run(channel, attempts);
+    // Without a channel the exchange fails, and says so like any other.
+    bool const done = channel
+        ? message.run(channel, attempts)
+        : message.setStatus(-1, Meter::IMessage::tr("Communication channel is not available"));
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
@@ -341,9 +341,13 @@ bool KVColorimeterPrivate::open()
 {
     Meter::BusyHelper guard(m_owner);
     if (!channel)
-        return false;
+        return report(Meter::MeterStatus::Error, -1,
+                      Meter::IMessage::tr("Communication channel is not available"));
     if (!channel->isOpen() && !channel->open()) {
-        report(Meter::MeterStatus::Error, -1, channel->lastError());
+        QString const reason = channel->lastError();
+        report(Meter::MeterStatus::Error, -1,
+               reason.isEmpty() ? Meter::IMessage::tr("Communication channel is not open")
+                                : reason);
         m_open = false;
         return false;
     }
@@ -599,11 +603,43 @@ bool KVColorimeterPrivate::measure(short start, short end)
 
 bool KVColorimeterPrivate::measureAsync()
 {
+    return measureAsynchronously(nullptr);
+}
+
+// The pixel range is applied as the synchronous measure(start, end) applies
+// it: switched on in the own setup and the whole setup sent before the start.
+// The asynchronous measure() sends the setup as it stands, so the range the
+// setup had before comes back afterwards (and goes to the meter with the next
+// upload); otherwise every later measurement would keep to this range.
+bool KVColorimeterPrivate::measureAsync(short start, short end)
+{
+    bool const enabled = m_setup->isCustomPixelRangeEnabled();
+    int const first = m_setup->customPixelRangeStartIndex();
+    int const last = m_setup->customPixelRangeEndIndex();
+    short const range[2] = { start, end };
+    bool const result = measureAsynchronously(range);
+    if (!m_setup->isEmpty()) {
+        m_setup->setCustomPixelRangeIndex(first, last);
+        m_setup->setCustomPixelRangeEnabled(enabled);
+    }
+    return result;
+}
+
+bool KVColorimeterPrivate::measureAsynchronously(short const *range)
+{
     Meter::BusyHelper guard(m_owner);
     if (m_owner)
         m_owner->startMeasure();
     setLastReading(Meter::IReadingPtr());
-    bool result = uploadSetup(nullptr, true, false) && command(30, QByteArray(), 2, 2000, nullptr);
+    bool sent = false;
+    if (range) {
+        m_setup->setCustomPixelRangeEnabled(true);
+        m_setup->setCustomPixelRangeIndex(range[0], range[1]);
+        sent = uploadSetup(m_setup.data(), true, true);
+    } else {
+        sent = uploadSetup(nullptr, true, false);
+    }
+    bool result = sent && command(30, QByteArray(), 2, 2000, nullptr);
     if (result) {
         if (m_owner)
             m_owner->setCanAbort(true);
@@ -636,26 +672,29 @@ bool KVColorimeterPrivate::measureAsync()
             logMeasurementStatus(code);
             break;
         }
+        // The record download can still be aborted: the flag drops after it.
+        result = !aborted && code == 0 && downloadRecord(true);
         if (m_owner)
             m_owner->setCanAbort(false);
-        result = !aborted && code == 0 && downloadRecord();
     }
     if (m_owner)
         m_owner->completeMeasure();
     return result;
 }
 
-bool KVColorimeterPrivate::measureAsync(short, short)
+bool KVColorimeterPrivate::downloadRecord(bool abortable)
 {
-    return measureAsync();
-}
-
-bool KVColorimeterPrivate::downloadRecord()
-{
+    if (abortRequested(abortable))
+        return report(Meter::MeterStatus::Error, -106, QStringLiteral("Measurement aborted."));
     short const type = m_configuration->meterType();
     if ((type == 100 || type == 101) && m_setup->colorimeterMode() == Colorimeter::PhotometricMode)
         return downloadColorMeasurement();
-    return downloadMeasurement();
+    return downloadSpectralRecord(abortable);
+}
+
+bool KVColorimeterPrivate::abortRequested(bool abortable) const
+{
+    return abortable && m_owner && !m_owner->canAbort();
 }
 
 bool KVColorimeterPrivate::getStatus()
@@ -685,6 +724,16 @@ bool KVColorimeterPrivate::downloadColorMeasurement()
 
 bool KVColorimeterPrivate::downloadMeasurement()
 {
+    return downloadSpectralRecord(false);
+}
+
+// The record announces its extended blocks (up to 65535 of them) and their
+// kind; only the blocks the reading keeps are fetched, and only of the two
+// temporal kinds. The first block that cannot be fetched ends the download
+// (it has been reported); the reading is kept without it. An abort requested
+// meanwhile ends the download after the attempt under way.
+bool KVColorimeterPrivate::downloadSpectralRecord(bool abortable)
+{
     QByteArray record;
     bool const done = command(12, QByteArray(), KVReading::RecordSize, 5000, &record);
     setLastReading(Meter::IReadingPtr());
@@ -692,44 +741,71 @@ bool KVColorimeterPrivate::downloadMeasurement()
         return false;
     auto *reading = new KVReading(record);
     Meter::IReadingPtr const pointer(reading);
-    bool result = true;
-    if (reading->hasExtendedData()) {
-        for (int i = 0; i < reading->extendedDataCount(); ++i) {
-            QByteArray block;
-            bool fetched = true;
-            if (reading->extendedDatatType() == 1)
-                fetched = download4KTemporal(short(i), block);
-            else if (reading->extendedDatatType() == 2)
-                fetched = download6KTemporal(short(i), block);
-            else
-                continue;
-            if (fetched)
-                reading->setExtendedData(i, block);
-            else
-                result = false;
+    int const type = reading->extendedDatatType();
+    short const code = type == 1 ? 0x2940 : type == 2 ? 0x2A40 : 0;
+    int const size = type == 1 ? KVReading::Temporal4KSize : KVReading::Temporal6KSize;
+    int const blocks
+        = code ? qMin(reading->extendedDataCount(), KVReading::StoredExtendedBlocks) : 0;
+    for (int i = 0; i < blocks; ++i) {
+        QByteArray block;
+        bool aborted = false;
+        if (!downloadTemporal(code, size, short(i), block, abortable, &aborted)) {
+            if (aborted) {
+                report(Meter::MeterStatus::Error, -106, QStringLiteral("Measurement aborted."));
+                return false;
+            }
+            setLastReading(pointer);
+            return false;
         }
+        reading->setExtendedData(i, block);
     }
     setLastReading(pointer);
-    return result;
+    return true;
 }
 
-bool KVColorimeterPrivate::downloadTemporal(short code, int size, short index, QByteArray &block)
+// One extended block, with the three attempts of every command. When the
+// download can be aborted, each attempt is a run of its own and an abort
+// requested before the next one ends the download (`aborted` is set); the
+// failure of the last attempt is reported as executeMessage does.
+bool KVColorimeterPrivate::downloadTemporal(short code, int size, short index, QByteArray &block,
+                                            bool abortable, bool *aborted)
 {
-    QByteArray reply;
-    if (!command(code, word(index), size, 5000, &reply))
-        return false;
-    block = reply;
-    return true;
+    if (!abortable) {
+        QByteArray reply;
+        if (!command(code, word(index), size, 5000, &reply))
+            return false;
+        block = reply;
+        return true;
+    }
+    QByteArray payload = word(index);
+    Meter::BinaryMessage message(code, payload.data(), payload.size(), nullptr, size, 5000, 10);
+    Meter::BusyHelper guard(m_owner);
+    if (!channel)
+        return executeMessage(message, 3);
+    for (short attempt = 0; attempt < 3; ++attempt) {
+        if (abortRequested(abortable)) {
+            *aborted = true;
+            return false;
+        }
+        if (message.run(channel, 1)) {
+            block = message.readBuffer().left(size);
+            return true;
+        }
+    }
+    if (message.status().isError() && m_owner)
+        m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
+                           message.status().toString(), message.status().timeStamp());
+    return false;
 }
 
 bool KVColorimeterPrivate::download4KTemporal(short index, QByteArray &block)
 {
-    return downloadTemporal(0x2940, KVReading::Temporal4KSize, index, block);
+    return downloadTemporal(0x2940, KVReading::Temporal4KSize, index, block, false, nullptr);
 }
 
 bool KVColorimeterPrivate::download6KTemporal(short index, QByteArray &block)
 {
-    return downloadTemporal(0x2A40, KVReading::Temporal6KSize, index, block);
+    return downloadTemporal(0x2A40, KVReading::Temporal6KSize, index, block, false, nullptr);
 }
 
 void KVColorimeterPrivate::logMeasurementStatus(long long code)

@@ -283,8 +283,14 @@ private:
                      bool reportFailure = true);
     void clearImageCaches();
     bool takeMeasurement(bool force);
-    bool downloadRecord();
-    bool downloadTemporal(short code, int size, short index, QByteArray &block);
+    // The asynchronous measurement, over the custom pixel range
+    // {start, end} when `range` is given.
+    bool measureAsynchronously(short const *range);
+    bool downloadRecord(bool abortable = false);
+    bool downloadSpectralRecord(bool abortable);
+    bool abortRequested(bool abortable) const;
+    bool downloadTemporal(short code, int size, short index, QByteArray &block, bool abortable,
+                          bool *aborted);
     void setLastReading(Meter::IReadingPtr reading);
 
     Colorimeter::IColorimeter *m_owner;

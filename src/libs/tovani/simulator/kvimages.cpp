@@ -238,6 +238,15 @@ QByteArray headCorrection()
     return image;
 }
 
+QByteArray emptyColourTable(short identifier)
+{
+    QByteArray image = framed(3072, 3068);
+    setU16(image, 4, 1025);
+    setU16(image, 6, 1);
+    setU16(image, 8, quint16(identifier));
+    return image;
+}
+
 QByteArray chromaticityCorrection()
 {
     QByteArray image = framed(3072, 3068);

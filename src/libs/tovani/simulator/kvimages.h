@@ -54,6 +54,9 @@ void placeElements(QByteArray &configuration, Meter const &meter);
 // 1, no offsets, no maps beyond the neutral ones.
 QByteArray headCorrection(); // the system correction, 1024 bytes, read command 16
 QByteArray chromaticityCorrection(); // 3072 bytes, read command 22
+// A colour table holding no spectrum yet, as a meter leaves the factory:
+// 3072 bytes, read command 0x2540 by table number.
+QByteArray emptyColourTable(short identifier);
 QByteArray wavelengthCorrection(); // 8192 bytes, read command 55, by bandwidth
 // 2048 bytes, read commands 45 and 40 by element position; carries the
 // element's name.

@@ -92,6 +92,13 @@ void KVSimulator::seedElementCorrections(KVImages::Meter const &meter)
         m_working[qMakePair(short(40), short(i))] = image;
         m_flash[qMakePair(short(40), short(i))] = image;
     }
+    // A meter reads as a sound one: its seven colour tables are there, if
+    // empty. The wire numbers them from 1.
+    for (short table = 1; table <= 7; ++table) {
+        QByteArray const image = KVImages::emptyColourTable(short(table - 1));
+        m_working[qMakePair(short(0x2540), table)] = image;
+        m_flash[qMakePair(short(0x2540), table)] = image;
+    }
 }
 
 void KVSimulator::setIdentification(QByteArray const &image)
@@ -221,12 +228,21 @@ QList<short> KVSimulator::commands() const
 int KVSimulator::count(short code) const
 {
     KV_LOCKED;
-    return m_commands.count(code);
+    return m_commandCounts.value(code);
 }
 void KVSimulator::clearCommands()
 {
     KV_LOCKED;
     m_commands.clear();
+    m_commandCounts.clear();
+}
+
+void KVSimulator::noteCommand(short code)
+{
+    m_commands.append(code);
+    ++m_commandCounts[code];
+    while (m_commands.size() > CommandWindow)
+        m_commands.removeFirst();
 }
 int KVSimulator::setupUploads() const
 {
@@ -351,7 +367,7 @@ int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
         if (pending.size() < 3)
             return 0;
         KV_LOCKED;
-        m_commands.append(-1);
+        noteCommand(-1);
         *action = m_silent ? PeerAction::silent() : PeerAction::raw("1");
         return 3;
     }
@@ -385,7 +401,7 @@ int KVSimulator::handle(QByteArray const &pending, PeerAction *action)
 PeerAction KVSimulator::answer(short code, QByteArray const &payload)
 {
     KV_LOCKED;
-    m_commands.append(code);
+    noteCommand(code);
     if (m_silent)
         return PeerAction::silent();
     auto queued = m_misbehaviour.find(code);

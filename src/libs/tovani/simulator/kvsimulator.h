@@ -102,7 +102,10 @@ public:
     // Answers nothing at all while set.
     void setSilent(bool silent);
 
-    // Command codes received, in order (the start line counts as -1).
+    // Command codes received, in order (the start line counts as -1): the
+    // newest CommandWindow of them, so that a simulator left running does not
+    // grow. count() counts every one received since the last clearCommands().
+    static constexpr int CommandWindow = 4096;
     QList<short> commands() const;
     int count(short code) const;
     void clearCommands();
@@ -149,6 +152,7 @@ private:
     QHash<QPair<short, short>, QByteArray> m_flash;
     QHash<short, qint16> m_commandStatus;
     QHash<short, bool> m_corruptRead;
+    void noteCommand(short code); // the lock is held
     QList<short> m_commands;
 
     QByteArray m_pageBuffer;
@@ -162,4 +166,5 @@ private:
     QByteArray m_firmwareDone = QByteArray(2, '\0');
     QList<QPair<int, QByteArray>> m_tunnelPatches;
     QList<QByteArray> m_tunnelRequests;
+    QHash<short, int> m_commandCounts;
 };

@@ -13,9 +13,10 @@
 #include <colorimeter/isystemcorrection.h>
 #include <colorimeter/iwavelengthcorrection.h>
 
+#include <QDirIterator>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace Tovani;
 using namespace ArchiveFixture;

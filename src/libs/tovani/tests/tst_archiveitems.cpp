@@ -4,7 +4,7 @@
 #include <tovani/kvarchive.h>
 #include <tovani/kvarchiveitems.h>
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Tovani;
 

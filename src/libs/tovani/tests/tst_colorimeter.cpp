@@ -13,8 +13,8 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <atomic>
 #include <memory>
@@ -191,6 +191,251 @@ private slots:
         QVERIFY(!m_meter->isOpen());
         QVERIFY(!m_meter->channel()->isOpen());
         QVERIFY(!m_meter->channel()->isValid());
+    }
+
+    // A spectral record may announce up to 65535 extended blocks; the reading
+    // keeps the first one, so only that one is fetched, and a block that
+    // cannot be fetched ends the measurement with the exchange's error.
+    void extendedBlocksAreBoundedByTheReading_data()
+    {
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("one block, answered") << 1 << 1 << false << true << 1 << qint64(0);
+        QTest::newRow("two announced, one answered") << 2 << 1 << false << true << 1 << qint64(0);
+        QTest::newRow("65535 announced") << 65535 << 1 << false << true << 1 << qint64(0);
+        QTest::newRow("65535 announced, 6K kind") << 65535 << 2 << false << true << 1 << qint64(0);
+        QTest::newRow("first block refused") << 65535 << 1 << true << false << 3 << qint64(-10);
+        QTest::newRow("unknown kind fetches nothing")
+            << 65535 << 3 << false << true << 0 << qint64(0);
+    }
+
+    void extendedBlocksAreBoundedByTheReading()
+    {
+        QFETCH(int, announced);
+        QFETCH(int, type);
+        QFETCH(bool, refused);
+        QFETCH(bool, result);
+        QFETCH(int, requests);
+        QFETCH(qint64, code);
+        KVImages::Meter meter;
+        meter.meterTypeCode = 2; // spectral records only
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        QVERIFY(m_meter->supportsAsyncMeasure());
+        m_simulator->setSpectralRecord(
+            KVImages::spectralRecord(meter, 0.25f, quint16(announced), quint16(type)));
+        QByteArray const block = KVImages::temporalBlock(type == 2 ? 2 : 1, 100);
+        m_simulator->setTemporalBlocks({ block });
+        short const command = type == 2 ? 0x2A40 : 0x2940;
+        if (refused)
+            m_simulator->misbehave(command, MeterTest::PeerAction::wrongHandshake(block), 3);
+        m_simulator->clearCommands();
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(m_meter->measure(), result);
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(m_simulator->count(command), requests);
+        QVERIFY(!m_meter->isBusy());
+        QVERIFY(!m_meter->canAbort());
+        auto const *reading = dynamic_cast<Tovani::KVReading const *>(m_meter->reading().data());
+        QVERIFY(reading);
+        QCOMPARE(reading->extendedDataCount(), type == 3 ? 65535 : announced);
+        QCOMPARE(reading->extendedData(0), result && type != 3 ? block : QByteArray());
+        if (code == 0) {
+            QVERIFY2(m_meter->lastStatus().type() != Meter::MeterStatus::Error,
+                     qPrintable(m_meter->lastStatus().toString()
+                                + QString::number(m_meter->lastStatus().code())));
+        } else {
+            QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+            QCOMPARE(m_meter->lastStatus().code(), code);
+            QVERIFY(!m_meter->lastStatus().toString().isEmpty());
+        }
+    }
+
+    // A meter that stops answering while the extended block is fetched: the
+    // abort ends the download after the attempt under way.
+    void abortEndsTheBlockDownload()
+    {
+        KVImages::Meter meter;
+        meter.meterTypeCode = 2;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        m_simulator->setSpectralRecord(KVImages::spectralRecord(meter, 0.25f, 1, 1));
+        m_simulator->setTemporalBlocks({});
+        m_simulator->clearCommands();
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(0x2940) > 0, 5000);
+        QVERIFY(m_meter->canAbort());
+        m_meter->abort();
+        // The attempt under way waits out its 5000 ms read wait.
+        QVERIFY(measuring->wait(8000));
+        QCOMPARE(result.load(), 0);
+        QCOMPARE(m_simulator->count(0x2940), 1);
+        QCOMPARE(m_meter->lastStatus().code(), qint64(-106));
+        QCOMPARE(m_meter->lastStatus().toString(), QString("Measurement aborted."));
+        QVERIFY(!m_meter->reading());
+        QVERIFY(!m_meter->canAbort());
+        QVERIFY(!m_meter->isBusy());
+    }
+
+    // Every failed operation of the front leaves a status with a text.
+    void failuresSayWhy_data()
+    {
+        QTest::addColumn<bool>("withChannel");
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<qint64>("code");
+        QTest::addColumn<QString>("text");
+        QString const notConnected = QStringLiteral("A connection is not established");
+        QTest::newRow("measure, never opened") << true << 0 << qint64(-102) << notConnected;
+        QTest::newRow("measure, no channel") << false << 0 << qint64(-102) << notConnected;
+        QTest::newRow("range measure, never opened") << true << 1 << qint64(-102) << notConnected;
+        QTest::newRow("aperture, never opened") << true << 2 << qint64(-102) << notConnected;
+        QTest::newRow("system configuration, never opened")
+            << true << 3 << qint64(-102) << notConnected;
+        QTest::newRow("open, no channel")
+            << false << 4 << qint64(-1) << QStringLiteral("Communication channel is not available");
+    }
+
+    void failuresSayWhy()
+    {
+        QFETCH(bool, withChannel);
+        QFETCH(int, operation);
+        QFETCH(qint64, code);
+        QFETCH(QString, text);
+        if (withChannel)
+            connectTcp();
+        else
+            m_meter.reset(new KVColorimeter("KV-510"));
+        bool result = true;
+        switch (operation) {
+        case 0:
+            result = m_meter->measure();
+            break;
+        case 1:
+            result = m_meter->measure(10, 20);
+            break;
+        case 2:
+            result = m_meter->positionAperture();
+            break;
+        case 3:
+            result = m_meter->saveSystemConfiguration();
+            break;
+        default:
+            result = m_meter->open();
+            break;
+        }
+        QVERIFY(!result);
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+        QCOMPARE(m_meter->lastStatus().code(), code);
+        QCOMPARE(m_meter->lastStatus().toString(), text);
+        QVERIFY(!m_meter->isBusy());
+        if (m_simulator)
+            QVERIFY(m_simulator->commands().isEmpty());
+    }
+
+    // Two meters on one channel: while one measures, the other's exchanges
+    // are refused, and the refusal is its status.
+    void sharedChannelInUse()
+    {
+        KVImages::Meter meter;
+        meter.asyncMeasurement = false;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        m_simulator->setMeasureDelay(1500);
+        KVColorimeter second("KV-510");
+        Meter::IChannel::ChannelPtr shared = m_meter->channel();
+        second.setChannel(shared);
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(29) > 0, 5000);
+        QVERIFY(!second.open());
+        QCOMPARE(second.lastStatus().code(), qint64(-5));
+        QCOMPARE(second.lastStatus().toString(), QStringLiteral("Communication channel is in use"));
+        QVERIFY(measuring->wait(10000));
+        QCOMPARE(result.load(), 1);
+        QVERIFY(m_meter->reading());
+    }
+
+    // The meter hangs up while it stores an image in flash. Every later
+    // operation fails at once with the handshake error until the meter is
+    // closed and opened again, and the reopening clears that error.
+    void hangUpDuringAFlashStore()
+    {
+        connectTcp();
+        QVERIFY(m_meter->open());
+        m_simulator->misbehave(28, MeterTest::PeerAction::dropMidReply(QByteArray(2, '\1'), 1));
+        QVERIFY(!m_meter->commandLayer()->uploadConfig(nullptr));
+        QVERIFY(m_meter->lastStatus().code() < 0);
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(!m_meter->measure());
+            QVERIFY(!m_meter->positionAperture());
+            // The read waits of these commands are 2000 ms and more.
+            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+            QCOMPARE(m_meter->lastStatus().code(), qint64(-10));
+            QVERIFY(!m_meter->lastStatus().toString().isEmpty());
+            QVERIFY(!m_meter->isBusy());
+        }
+        QVERIFY(m_meter->close());
+        QVERIFY(m_meter->open());
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::NoStatus);
+        QCOMPARE(m_meter->lastStatus().code(), qint64(0));
+        QVERIFY(m_meter->lastStatus().toString().isEmpty());
+        m_simulator->setMeasureDelay(10);
+        QVERIFY(m_meter->measure());
+        QCOMPARE(m_simulator->peer()->connections(), 2);
+    }
+
+    // measure(start, end) sends the whole setup with the custom pixel range
+    // before it measures, on meters that measure asynchronously too.
+    void pixelRangeReachesTheMeter_data()
+    {
+        QTest::addColumn<bool>("async");
+        QTest::addColumn<short>("start");
+        QTest::newRow("synchronous") << false << short(29);
+        QTest::newRow("asynchronous") << true << short(30);
+    }
+
+    void pixelRangeReachesTheMeter()
+    {
+        QFETCH(bool, async);
+        QFETCH(short, start);
+        KVImages::Meter meter;
+        meter.asyncMeasurement = async;
+        connectTcp(meter);
+        QVERIFY(m_meter->open());
+        QCOMPARE(m_meter->supportsAsyncMeasure(), async);
+        m_simulator->setMeasureDelay(10);
+        m_simulator->clearCommands();
+        QVERIFY(m_meter->measure(12, 345));
+        QList<short> const commands = m_simulator->commands();
+        QVERIFY(commands.size() > 3);
+        QCOMPARE(commands.mid(0, 3), (QList<short> { 52, 53, start }));
+        Tovani::KVSetup sent;
+        QVERIFY(sent.setData(m_simulator->setup()));
+        QVERIFY(sent.isCustomPixelRangeEnabled());
+        QCOMPARE(sent.customPixelRangeStartIndex(), 12);
+        QCOMPARE(sent.customPixelRangeEndIndex(), 345);
+        QVERIFY(m_meter->reading());
+
+        // A plain measurement afterwards measures every pixel again: the
+        // range goes off with the next setup it sends.
+        m_simulator->clearCommands();
+        QVERIFY(m_meter->measure());
+        QCOMPARE(m_simulator->commands().first(), short(52));
+        QVERIFY(sent.setData(m_simulator->setup()));
+        QVERIFY(!sent.isCustomPixelRangeEnabled());
     }
 
     void busyMeterRefusesEveryGuardedOperation()

@@ -14,8 +14,9 @@
 #include <spectrane/tristimulus.h>
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
 #include <QThread>
-#include <QtTest>
 
 #include <atomic>
 #include <memory>
@@ -140,20 +141,23 @@ private slots:
         KVColorimeterPrivate &layer = *m_rig->layer;
         QVERIFY(layer.open());
         m_meter->clearCommands();
+        // The reading keeps the first block; the second is not fetched.
         QVERIFY(layer.measure(true));
-        QCOMPARE(m_meter->commands(), (QList<short> { 29, 12, 0x2940, 0x2940 }));
+        QCOMPARE(m_meter->commands(), (QList<short> { 29, 12, 0x2940 }));
+        QCOMPARE(m_meter->peer()->requests().last(),
+                 MeterTest::MeterPeer::commandFrame(0x2940, QByteArray(2, '\0')));
         auto const *reading = dynamic_cast<Tovani::KVReading const *>(layer.lastReading().data());
         QVERIFY(reading);
         QCOMPARE(reading->extendedData(0), KVImages::temporalBlock(1, 100));
 
         // A missing extension fails the measurement and keeps the reading.
-        m_meter->setTemporalBlocks({ KVImages::temporalBlock(1, 100) });
-        m_meter->misbehave(0x2940, PeerAction::reply(QByteArray(8310, '\0')), 1);
-        m_meter->misbehave(0x2940, PeerAction::reply(QByteArray(10, '\0')), 3);
+        m_meter->misbehave(0x2940, PeerAction::raw(QByteArray(1, char(0x15))), 3);
         m_rig->reports.clear();
         QVERIFY(!layer.measure(true));
         QVERIFY(layer.lastReading());
-        QVERIFY(!m_rig->reports.isEmpty());
+        QVERIFY(!layer.lastReading()->isEmpty());
+        QCOMPARE(m_rig->reports.size(), 1);
+        QCOMPARE(m_rig->reports.last().type, 5);
     }
 
     void measurementStatusReports_data()

@@ -9,7 +9,7 @@
 #include <tovani/kvspeed.h>
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Tovani;
 using Colorimeter::SensorId;

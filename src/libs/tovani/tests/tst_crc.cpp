@@ -1,7 +1,7 @@
 #include <testregistry.h>
 #include <tovani/crc.h>
 
-#include <QtTest>
+#include <QTest>
 
 class TestCrc : public QObject
 {

@@ -12,7 +12,7 @@
 #include <meter/busyhelper.h>
 #include <meter/tcpchannel.h>
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -22,7 +22,7 @@
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/spectrum.h>
 
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

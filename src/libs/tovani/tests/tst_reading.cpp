@@ -12,7 +12,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace Tovani;
 

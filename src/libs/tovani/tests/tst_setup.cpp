@@ -4,7 +4,7 @@
 #include <tovani/kvsetup.h>
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <tovani/kvsystemconfiguration.h>
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using namespace Tovani;
 

@@ -166,7 +166,9 @@ struct MeterPeer::State
     mutable std::mutex lock;
     QList<QPair<QByteArray, PeerAction>> script;
     Handler handler;
-    QList<QByteArray> requests;
+    QList<QByteArray> requests; // the newest ones, see RequestWindow
+    qint64 requestBytes = 0; // held in requests
+    qint64 requestCount = 0; // received since the start
     int mismatches = 0;
     int connections = 0;
     int bytesReceived = 0;
@@ -208,9 +210,22 @@ struct MeterPeer::State
         }
         if (taken > 0) {
             std::lock_guard<std::mutex> guard(lock);
-            requests.append(pending.left(taken));
+            keep(pending.left(taken));
         }
         return taken;
+    }
+
+    // The lock is held.
+    void keep(const QByteArray &request)
+    {
+        requests.append(request);
+        requestBytes += request.size();
+        ++requestCount;
+        while (requests.size() > MeterPeer::RequestWindow
+               || (requestBytes > MeterPeer::RequestWindowBytes && requests.size() > 1)) {
+            requestBytes -= requests.first().size();
+            requests.removeFirst();
+        }
     }
 };
 
@@ -609,6 +624,12 @@ QList<QByteArray> MeterPeer::requests() const
 {
     std::lock_guard<std::mutex> guard(m_state->lock);
     return m_state->requests;
+}
+
+qint64 MeterPeer::requestCount() const
+{
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return m_state->requestCount;
 }
 
 int MeterPeer::mismatches() const

@@ -90,7 +90,13 @@ public:
     // Hangs up every connection (on a pseudo-terminal: closes its master).
     void dropConnections();
 
+    // The requests received, oldest first: the newest RequestWindow of them,
+    // and no more than RequestWindowBytes, so that a peer left running keeps
+    // what a test inspects without growing. requestCount() counts them all.
+    static constexpr int RequestWindow = 1024;
+    static constexpr int RequestWindowBytes = 1 << 20;
     QList<QByteArray> requests() const;
+    qint64 requestCount() const;
     int mismatches() const;
     int pendingExpectations() const;
     int connections() const; // accepted since the start
