@@ -251,7 +251,9 @@ private slots:
                                "openedMetersChanged" }));
         QCOMPARE(manager.recentMeters().size(), 1);
         QCOMPARE(manager.recentMeters().first().model(), QByteArray("KV-510"));
-        QCOMPARE(manager.recentMeters().first().connection(), QString("127.0.0.1"));
+        // The simulated meter's port is not the meters' own: the name keeps it.
+        QCOMPARE(manager.recentMeters().first().connection(),
+                 QStringLiteral("127.0.0.1:%1").arg(kv.simulator().port()));
         QCOMPARE(manager.recentMeters().first().channelType(), int(Meter::Network));
         QVERIFY(manager.removeMeter(meter));
         QVERIFY(!meter->isOpen());

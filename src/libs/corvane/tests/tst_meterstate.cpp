@@ -147,7 +147,9 @@ private slots:
         QCOMPARE(recent.size(), 2);
         QCOMPARE(recent.at(0).serialNumber(), b.meter()->serialNumber());
         QCOMPARE(recent.at(1).serialNumber(), a.meter()->serialNumber());
-        QCOMPARE(recent.at(1).connection(), QString("127.0.0.1"));
+        // The simulated meter's port is not the meters' own: the name keeps it.
+        QCOMPARE(recent.at(1).connection(),
+                 QStringLiteral("127.0.0.1:%1").arg(a.simulator().port()));
 
         // Found again at start-up, or without a channel: not remembered.
         auto onMakerPort = QSharedPointer<Tovani::KVColorimeter>::create(QByteArray("KV-410"));
