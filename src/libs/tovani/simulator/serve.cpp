@@ -1,5 +1,6 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
-// against a meter on this machine:  kvsimulator-serve [port] [--pty]
+// against a meter on this machine:
+//   kvsimulator-serve [port] [--pty] [--model KV-420]
 #include "kvsimulator.h"
 
 #include <QCoreApplication>
@@ -11,14 +12,37 @@ int main(int argc, char *argv[])
     QStringList const arguments = app.arguments().mid(1);
     quint16 port = 0;
     bool pty = false;
-    for (QString const &argument : arguments) {
+    QByteArray model;
+    for (int i = 0; i < arguments.size(); ++i) {
+        QString const &argument = arguments.at(i);
         if (argument == QLatin1String("--pty"))
             pty = true;
+        else if (argument == QLatin1String("--model") && i + 1 < arguments.size())
+            model = arguments.at(++i).toLatin1();
         else
             port = quint16(argument.toUInt());
     }
     // A meter with the elements and corrections a backup holds.
     KVImages::Meter description;
+    if (!model.isEmpty()) {
+        // The model number is the digits of the name ("KV-420": 420).
+        QByteArray digits;
+        for (char const c : model) {
+            if (c >= '0' && c <= '9')
+                digits.append(c);
+        }
+        bool ok = false;
+        quint16 const number = quint16(digits.toUInt(&ok));
+        if (!ok || model.size() > 16) {
+            QTextStream(stderr) << "Unknown model " << QString::fromLatin1(model) << "\n";
+            return 1;
+        }
+        description.model = model;
+        description.modelNumber = number;
+        // The spectral models of the family measure as meter type 101.
+        if (number == 550 || number == 650)
+            description.meterTypeCode = 1;
+    }
     description.accessories = { { "Lens", 1, 0 }, { "Diffuser", 2, 1 } };
     description.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
     description.ranges = { { "Low", 10 }, { "High", 11 } };

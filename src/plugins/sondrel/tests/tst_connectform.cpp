@@ -207,6 +207,36 @@ private slots:
         manager->selectedMeter()->close();
     }
 
+    // A serial port typed over the listed ones: the simulated meter's
+    // pseudo-terminal, at 115200 baud, opened at once with automatic
+    // connection on.
+    void typedSerialPort()
+    {
+        KVSimulator simulator(SondrelTesting::kv510());
+        simulator.setImage(16, 0, KVImages::headCorrection());
+        simulator.setImage(22, 0, KVImages::chromaticityCorrection());
+        simulator.setImage(49, 0, KVImages::referenceData());
+        QVERIFY(simulator.openPty());
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        MeterConnectWidget form(&application);
+        form.show();
+        QCOMPARE(child<QComboBox>(&form, "comboBoxInterface")->currentText(),
+                 QStringLiteral("COM Port"));
+        typeChannel(form, simulator.ptyPath());
+        child<QComboBox>(&form, "comboBoxModel")->setCurrentText(QStringLiteral("KV-510"));
+        auto *automatic = child<QCheckBox>(&form, "checkBoxAutoConnect");
+        if (!automatic->isChecked())
+            clickCheckBox(automatic);
+        form.apply();
+        QCOMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const added = manager->meters().first();
+        QCOMPARE(added->channel()->channelName(), simulator.ptyPath());
+        QCOMPARE(added->channel()->type(), Meter::SerialFast);
+        QVERIFY(added->isOpen());
+        added->close();
+    }
+
     // Holding a meter: channel and model choices go to it; while it is open
     // its model cannot change.
     void heldMeterFollowsTheForm()

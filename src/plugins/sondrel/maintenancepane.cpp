@@ -1,0 +1,628 @@
+#include "maintenancepane.h"
+
+#include "ui_maintenancepane.h"
+
+#include <corvane/iapplication.h>
+#include <tovani/kvconfiguration.h>
+#include <tovani/kvupgrade.h>
+
+#include <meter/imeter.h>
+#include <meter/imeterarchive.h>
+#include <meter/imeterfirmwarepackage.h>
+#include <meter/imeterupgrade.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QtConcurrent>
+
+namespace Sondrel {
+
+namespace {
+
+QString asciiText(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+QString displayName(Meter::MeterArchiveItemPtr const &item)
+{
+    return item->title.isEmpty() ? item->name : item->title;
+}
+
+QString startFolder(QString const &key)
+{
+    return QSettings()
+        .value(key, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .toString();
+}
+
+QFileDialog *newFileDialog(QWidget *parent, QString const &filter, QString const &folder)
+{
+    auto *dialog = new QFileDialog(parent, Qt::Sheet);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (!filter.isEmpty())
+        dialog->setNameFilter(filter);
+    dialog->setDirectory(folder);
+    return dialog;
+}
+
+QString digitsOf(QByteArray const &text)
+{
+    QString digits;
+    for (char const c : text) {
+        if (c >= '0' && c <= '9')
+            digits.append(QLatin1Char(c));
+    }
+    return digits;
+}
+
+} // namespace
+
+MaintenancePane::MaintenancePane(Application::IApplication *application, QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_MaintenancePane)
+    , application(application)
+{
+    form->setupUi(this);
+    setEnabled(false);
+    form->pushButtonAbort->hide();
+    setAcceptDrops(true);
+    form->tabWidget->setCurrentWidget(form->tabBackup);
+    form->tabBackup->setEnabled(false);
+    form->tabRecover->setEnabled(false);
+    form->tabUpgrade->setEnabled(false);
+    for (QProgressBar *bar :
+         { form->progressBarBackup, form->progressBarRecover, form->progressBarUpgrade }) {
+        bar->hide();
+        bar->setRange(0, 0);
+        bar->setValue(0);
+    }
+    for (QTreeWidget *tree :
+         { form->treeWidgetBackup, form->treeWidgetRecover, form->treeWidgetUpgrade })
+        tree->setAttribute(Qt::WA_MacShowFocusRect, false);
+    form->treeWidgetBackup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    toggleDropZoneRecover(true);
+    toggleDropZoneUpgrade(true);
+
+    connect(form->pushButtonBackup, &QPushButton::clicked, this, &MaintenancePane::onBackupClicked);
+    connect(form->pushButtonRecover, &QPushButton::clicked, this,
+            &MaintenancePane::onRecoverClicked);
+    connect(form->pushButtonUpgrade, &QPushButton::clicked, this,
+            &MaintenancePane::onUpgradeClicked);
+    connect(form->treeWidgetBackup, &QTreeWidget::itemChanged, this,
+            &MaintenancePane::archiveItemChanged);
+    connect(form->treeWidgetRecover, &QTreeWidget::itemChanged, this,
+            &MaintenancePane::archiveItemChanged);
+    connect(form->pushButtonSelectFilesRecover, &QPushButton::clicked, this,
+            &MaintenancePane::onSelectFilesRecoverClicked);
+    connect(form->pushButtonSelectFilesDropZoneRecover, &QPushButton::clicked, this,
+            &MaintenancePane::onSelectFilesRecoverClicked);
+    connect(form->pushButtonSelectFilesUpgrade, &QPushButton::clicked, this,
+            &MaintenancePane::onSelectFilesUpgradeClicked);
+    connect(form->pushButtonSelectFilesDropZoneUpgrade, &QPushButton::clicked, this,
+            &MaintenancePane::onSelectFilesUpgradeClicked);
+}
+
+MaintenancePane::~MaintenancePane()
+{
+    delete form;
+}
+
+void MaintenancePane::toggleDropZoneRecover(bool dropZone)
+{
+    form->stackedWidgetRecover->setCurrentWidget(dropZone ? form->pageDropZoneRecover
+                                                          : form->pageRecover);
+}
+
+void MaintenancePane::toggleDropZoneUpgrade(bool dropZone)
+{
+    form->stackedWidgetUpgrade->setCurrentWidget(dropZone ? form->pageDropZoneUpgrade
+                                                          : form->pageUpgrade);
+}
+
+void MaintenancePane::forgetRecoveryItems()
+{
+    recoveryItems.clear();
+    form->treeWidgetRecover->clear();
+    toggleDropZoneRecover(true);
+}
+
+void MaintenancePane::meterChanged(bool attached)
+{
+    Meter::MeterPtr const held = meter();
+    if (held) {
+        if (attached) {
+            connect(held.data(), &Meter::IMeter::opened, this, &MaintenancePane::meterModified);
+            connect(held.data(), &Meter::IMeter::closed, this, &MaintenancePane::meterModified);
+        } else {
+            disconnect(held.data(), nullptr, this, nullptr);
+        }
+    }
+    // Items opened for one meter must never reach another.
+    forgetRecoveryItems();
+    if (!attached) {
+        archive.clear();
+        upgrade.clear();
+        setEnabled(false);
+    }
+    meterDirty = true;
+    if (isVisible())
+        updateMeter();
+}
+
+void MaintenancePane::meterModified()
+{
+    meterDirty = true;
+    if (isVisible())
+        updateMeter();
+}
+
+void MaintenancePane::showEvent(QShowEvent *event)
+{
+    if (meterDirty) {
+        updateMeter();
+        meterDirty = false;
+    }
+    QWidget::showEvent(event);
+}
+
+void MaintenancePane::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void MaintenancePane::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+}
+
+void MaintenancePane::updateMeter()
+{
+    Meter::MeterPtr const held = meter();
+    if (!held)
+        return;
+    application->setAllowClosing(false);
+    bool const open = held->isOpen();
+    setEnabled(open);
+    form->labelModel->setText(asciiText(held->model()));
+    form->labelId->setText(asciiText(held->serialNumber()));
+    for (QWidget *tab : { form->tabRecover, form->tabBackup, form->tabUpgrade,
+                          static_cast<QWidget *>(form->treeWidgetBackup) })
+        tab->setEnabled(open);
+    form->treeWidgetBackup->clear();
+    form->treeWidgetRecover->clear();
+    form->treeWidgetUpgrade->clear();
+    if (!open) {
+        archive.clear();
+        upgrade.clear();
+        application->setAllowClosing(true);
+        return;
+    }
+    archive = held->archive();
+    upgrade = held->upgrade();
+    if (!archive) {
+        form->tabRecover->setEnabled(false);
+        form->tabBackup->setEnabled(false);
+        form->tabUpgrade->setEnabled(false);
+    } else {
+        archive->download();
+        int n = 0;
+        QSignalBlocker blocker(form->treeWidgetBackup);
+        for (Meter::MeterArchiveItemPtr const &item : archive->savedItems()) {
+            auto *row = new QTreeWidgetItem(form->treeWidgetBackup);
+            row->setText(0, QStringLiteral("%1. %2").arg(++n).arg(displayName(item)));
+            row->setFlags(Qt::ItemIsEnabled);
+            row->setData(0, Qt::UserRole, QVariant::fromValue(item));
+        }
+        form->pushButtonBackup->setEnabled(n > 0);
+    }
+    form->stackedWidgetBackup->setCurrentWidget(form->pageBackup);
+    // The recovery list was emptied above: its items go with it.
+    recoveryItems.clear();
+    if (form->stackedWidgetRecover->currentWidget() == form->pageRecover)
+        toggleDropZoneRecover(true);
+    application->setAllowClosing(true);
+}
+
+void MaintenancePane::onBackupClicked()
+{
+    auto *dialog = newFileDialog(this, QString(), startFolder(QStringLiteral("BackupDefaultPath")));
+    dialog->setFileMode(QFileDialog::DirectoryOnly);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::startBackup);
+    dialog->show();
+}
+
+void MaintenancePane::startBackup(QString folder)
+{
+    if (folder.isEmpty() || !archive)
+        return;
+    QSettings().setValue(QStringLiteral("BackupDefaultPath"),
+                         QFileInfo(folder).absoluteDir().absolutePath());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    form->pushButtonBackup->hide();
+    QCoreApplication::processEvents();
+    bool const saved = archive->save(folder, true);
+    QApplication::restoreOverrideCursor();
+    if (saved)
+        QMessageBox::information(this, tr("Backup"),
+                                 tr("All selected items were backed up successfully."));
+    else
+        QMessageBox::critical(this, tr("Backup"), tr("There was an error backing up!"));
+    form->pushButtonBackup->show();
+}
+
+void MaintenancePane::onSelectFilesRecoverClicked()
+{
+    if (!archive)
+        return;
+    auto *dialog
+        = newFileDialog(this, archive->filter(), startFolder(QStringLiteral("RecoverDefaultPath")));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    connect(dialog, &QFileDialog::filesSelected, this, &MaintenancePane::displayRecoverItems);
+    dialog->show();
+}
+
+void MaintenancePane::displayRecoverItems(QStringList files)
+{
+    recoveryItems.clear();
+    form->treeWidgetRecover->clear();
+    if (!archive) {
+        toggleDropZoneRecover(true);
+        return;
+    }
+    if (!files.isEmpty())
+        QSettings().setValue(QStringLiteral("RecoverDefaultPath"),
+                             QFileInfo(files.first()).absoluteDir().absolutePath());
+    // An unreadable file is reported rather than passed over in silence.
+    QStringList unreadable;
+    for (QString const &file : files) {
+        if (file.isEmpty() || !QFileInfo::exists(file) || !QFileInfo(file).isReadable())
+            unreadable << (file.isEmpty() ? tr("(not a local file)") : file);
+    }
+    bool const opened = archive->open(files);
+    recoveryItems = archive->openedItems();
+    {
+        QSignalBlocker blocker(form->treeWidgetRecover);
+        for (Meter::MeterArchiveItemPtr const &item : recoveryItems) {
+            auto *row = new QTreeWidgetItem(form->treeWidgetRecover);
+            row->setText(0, displayName(item));
+            row->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            if (item->selected)
+                row->setCheckState(0, Qt::Checked);
+            row->setData(0, Qt::UserRole, QVariant::fromValue(item));
+        }
+    }
+    toggleDropZoneRecover(recoveryItems.isEmpty());
+    if (!unreadable.isEmpty() || (!opened && recoveryItems.isEmpty())) {
+        QString text = tr("These files could not be read:\n%1")
+                           .arg(unreadable.isEmpty() ? files.join(QLatin1Char('\n'))
+                                                     : unreadable.join(QLatin1Char('\n')));
+        if (!archive->errorString().isEmpty())
+            text += QLatin1Char('\n') + archive->errorString();
+        QMessageBox::critical(this, tr("Recover"), text);
+    }
+}
+
+void MaintenancePane::archiveItemChanged(QTreeWidgetItem *row, int)
+{
+    if (!row)
+        return;
+    auto const item = row->data(0, Qt::UserRole).value<Meter::MeterArchiveItemPtr>();
+    if (item)
+        item->selected = row->checkState(0) == Qt::Checked;
+}
+
+void MaintenancePane::onRecoverClicked()
+{
+    auto *box = new QMessageBox(QMessageBox::Question, tr("Recover instrument"),
+                                tr("Are you sure you want to start the recovery process?"),
+                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, &MaintenancePane::startRecover);
+    box->open();
+}
+
+bool MaintenancePane::recoveryItemsMatchMeter(QString *owner) const
+{
+    Meter::MeterPtr const held = meter();
+    if (!held)
+        return false;
+    QString const serial = asciiText(held->serialNumber());
+    QString const model = digitsOf(held->model());
+    for (Meter::MeterArchiveItemPtr const &item : recoveryItems) {
+        Tovani::KVConfiguration const configuration(item->data);
+        if (configuration.isEmpty())
+            continue;
+        QString const itemSerial = asciiText(configuration.serialNumber());
+        QString const itemModel = QString::number(configuration.modelNumber());
+        if (itemSerial != serial || (!model.isEmpty() && itemModel != model)) {
+            *owner = QStringLiteral("%1 %2").arg(itemModel, itemSerial);
+            return false;
+        }
+    }
+    return true;
+}
+
+void MaintenancePane::startRecover(int result)
+{
+    if (result != QMessageBox::Ok || recoveryItems.isEmpty() || !archive || !meter())
+        return;
+    // Images of another instrument are written only when the user says so.
+    QString owner;
+    if (!recoveryItemsMatchMeter(&owner)) {
+        if (QMessageBox::warning(this, tr("Recover"),
+                                 tr("The files belong to another instrument (%1). Do you want to "
+                                    "write them into this one all the same?")
+                                     .arg(owner),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    form->pushButtonRecover->hide();
+    form->pushButtonSelectFilesRecover->hide();
+    QCoreApplication::processEvents();
+    bool const uploaded = archive->upload(recoveryItems);
+    QApplication::restoreOverrideCursor();
+    if (uploaded)
+        QMessageBox::information(this, tr("Recover"),
+                                 tr("All selected items were recovered successfully."));
+    else
+        QMessageBox::critical(
+            this, tr("Recover"),
+            tr("There was an error during recovery!\n%1").arg(archive->errorString()));
+    toggleDropZoneRecover(true);
+    QMessageBox::critical(this, tr("Recover"), tr("The instrument will now restart!"));
+    Meter::MeterPtr const held = meter();
+    runBehindProgress(tr("Restarting..."), [held]() {
+        held->close();
+        return held->open();
+    });
+    form->pushButtonRecover->show();
+    form->pushButtonSelectFilesRecover->show();
+}
+
+void MaintenancePane::restartMeter()
+{
+    if (Meter::MeterPtr const held = meter()) {
+        held->close();
+        held->open();
+    }
+}
+
+bool MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task)
+{
+    auto *dialog = new QProgressDialog;
+    dialog->setWindowTitle(title);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
+                           | Qt::CustomizeWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setRange(0, 0);
+    dialog->setLabelText(
+        QStringLiteral("Please wait! DO NOT unplug the unit during this operation."));
+    dialog->setCancelButton(nullptr);
+    dialog->setFixedSize(dialog->sizeHint());
+    QFutureWatcher<bool> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, dialog, &QWidget::close);
+    QFuture<bool> const future = QtConcurrent::run(QThreadPool::globalInstance(), task);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        dialog->exec();
+    else
+        dialog->close();
+    watcher.waitForFinished();
+    return future.result();
+}
+
+void MaintenancePane::onSelectFilesUpgradeClicked()
+{
+    if (!upgrade)
+        return;
+    auto *dialog
+        = newFileDialog(this, upgrade->filter(), startFolder(QStringLiteral("UpgradeDefaultPath")));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::displayUpgradeItems);
+    dialog->show();
+}
+
+void MaintenancePane::displayUpgradeItems(QString file)
+{
+    form->treeWidgetUpgrade->clear();
+    if (!upgrade) {
+        toggleDropZoneUpgrade(true);
+        return;
+    }
+    QSettings().setValue(QStringLiteral("UpgradeDefaultPath"),
+                         QFileInfo(file).absoluteDir().absolutePath());
+    upgrade->setPath(file);
+    auto addRow = [this](QString const &text) {
+        new QTreeWidgetItem(form->treeWidgetUpgrade, QStringList(text));
+    };
+    addRow(QStringLiteral("File Name: %1").arg(file));
+    if (QSharedPointer<Meter::IMeterFirmwarePackage> const package = upgrade->package()) {
+        if (package->majorVersion() != 0 && package->minorVersion() != 0)
+            addRow(QStringLiteral("Version: %1.%2%3")
+                       .arg(package->majorVersion())
+                       .arg(package->minorVersion(), 2, 10, QLatin1Char('0'))
+                       .arg(asciiText(package->revision())));
+        addRow(QStringLiteral("Encryption: %1")
+                   .arg(package->isEncrypted() ? QStringLiteral("Yes") : QStringLiteral("No")));
+        addRow(QStringLiteral("Description: %1").arg(package->description()));
+    }
+    toggleDropZoneUpgrade(false);
+    if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
+        QMessageBox::critical(this, tr("Upgrade"), tr("The file %1 could not be read.").arg(file));
+}
+
+void MaintenancePane::onUpgradeClicked()
+{
+    auto *box = new QMessageBox(QMessageBox::Question, tr("Upgrade instrument"),
+                                tr("Are you sure you want to start the upgrade process?"),
+                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, &MaintenancePane::startUpgrade);
+    box->open();
+}
+
+void MaintenancePane::startUpgrade(int result)
+{
+    if (result != QMessageBox::Ok || !upgrade || upgrade->path().isEmpty())
+        return;
+    QSharedPointer<Meter::IMeterFirmwarePackage> const package = upgrade->package();
+    auto restoreButtons = [this]() {
+        form->pushButtonUpgrade->show();
+        form->pushButtonSelectFilesUpgrade->show();
+    };
+    // Nothing shows that a raw file is firmware for this meter: it is
+    // written only after a warning the user confirms.
+    if (package && package->isRaw()) {
+        if (QMessageBox::warning(this, tr("Upgrade"),
+                                 tr("This file is raw firmware without check words: nothing "
+                                    "shows that it fits this instrument. Writing the wrong "
+                                    "firmware can make the instrument unusable. Do you want to "
+                                    "write it all the same?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
+            restoreButtons();
+            return;
+        }
+        if (auto *kv = qobject_cast<Tovani::KVUpgrade *>(upgrade.data()))
+            kv->confirmRawFirmware(true);
+    }
+    QString message;
+    if (!upgrade->canUpgrade(&message)) {
+        // Forcing is offered only for a complete package whose check words
+        // are right.
+        bool const forcible = package && !package->isRaw() && package->isValid();
+        if (message.isEmpty() || !forcible) {
+            QMessageBox::critical(this, tr("Upgrade"),
+                                  QStringLiteral("%1").arg(
+                                      message.isEmpty()
+                                          ? QStringLiteral("This firmware format is not supported")
+                                          : message));
+            restoreButtons();
+            return;
+        }
+        if (QMessageBox::critical(this, tr("Upgrade"),
+                                  tr("%1 Do you want to force a firmware upgrade!").arg(message),
+                                  QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes) {
+            restoreButtons();
+            return;
+        }
+    }
+    form->pushButtonUpgrade->hide();
+    form->pushButtonSelectFilesUpgrade->hide();
+    QCoreApplication::processEvents();
+    QSharedPointer<Meter::IMeterUpgrade> const running = upgrade;
+    bool const upgraded = runBehindProgress(tr("Upgrade in progress..."),
+                                            [running]() { return running->upgrade(); });
+    if (upgraded) {
+        QMessageBox::information(this, tr("Upgrade"),
+                                 tr("All selected items were upgraded successfully."));
+        if (running->supportsReset()) {
+            QMessageBox::critical(this, tr("Upgrade"), tr("The instrument will now restart!"));
+            if (Meter::MeterPtr const held = meter()) {
+                held->close();
+                held->open();
+            }
+        } else {
+            QMessageBox::critical(this, tr("Upgrade"),
+                                  tr("The instrument has to be reset manually to complete the "
+                                     "process. Please reset power to the instrument!"));
+        }
+        toggleDropZoneUpgrade(true);
+    } else {
+        QMessageBox::critical(
+            this, tr("Upgrade"),
+            tr("There was an error during upgrade!\n%1").arg(running->errorString()));
+    }
+    restoreButtons();
+}
+
+bool MaintenancePane::canAcceptDrop(QMimeData const *data, bool &isFirmware) const
+{
+    isFirmware = false;
+    if (!data || !data->hasUrls())
+        return false;
+    QStringList paths;
+    for (QUrl const &url : data->urls())
+        paths << url.toLocalFile();
+    if (paths.size() == 1 && upgrade)
+        isFirmware = QFileInfo(paths.first()).suffix().toLower() == upgrade->fileExtension();
+    return true;
+}
+
+void MaintenancePane::dragEnterEvent(QDragEnterEvent *event)
+{
+    bool isFirmware = false;
+    if (!canAcceptDrop(event->mimeData(), isFirmware))
+        return;
+    event->acceptProposedAction();
+    if (isFirmware) {
+        form->tabWidget->setCurrentWidget(form->tabUpgrade);
+        toggleDropZoneUpgrade(true);
+    } else {
+        form->tabWidget->setCurrentWidget(form->tabRecover);
+        toggleDropZoneRecover(true);
+    }
+}
+
+void MaintenancePane::dragMoveEvent(QDragMoveEvent *event)
+{
+    bool isFirmware = false;
+    if (event->answerRect().intersects(form->tabRecover->geometry())
+        && canAcceptDrop(event->mimeData(), isFirmware))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MaintenancePane::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    event->ignore();
+    QWidget *current = form->tabWidget->currentWidget();
+    if (current == form->tabRecover && form->treeWidgetRecover->topLevelItemCount() > 0)
+        toggleDropZoneRecover(false);
+    else if (current == form->tabUpgrade && form->treeWidgetUpgrade->topLevelItemCount() > 0)
+        toggleDropZoneUpgrade(false);
+}
+
+void MaintenancePane::dropEvent(QDropEvent *event)
+{
+    QMimeData const *data = event->mimeData();
+    if (!data || !data->hasUrls())
+        return;
+    QStringList paths;
+    for (QUrl const &url : data->urls())
+        paths << url.toLocalFile();
+    QWidget *current = form->tabWidget->currentWidget();
+    if (current == form->tabRecover && !paths.isEmpty())
+        displayRecoverItems(paths);
+    else if (current == form->tabUpgrade && paths.size() == 1)
+        displayUpgradeItems(paths.first());
+    event->acceptProposedAction();
+}
+
+} // namespace Sondrel

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <corvane/containsmeter.h>
+
+#include <meter/meterarchiveitem.h>
+
+#include <QList>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QMimeData;
+class QTreeWidgetItem;
+
+namespace Application {
+class IApplication;
+}
+
+namespace Meter {
+class IMeterArchive;
+class IMeterUpgrade;
+} // namespace Meter
+
+namespace Sondrel {
+
+class Ui_MaintenancePane;
+
+// The meter utility's page for the upkeep of one instrument: Backup reads
+// the instrument images into the meter's archive and saves it packed into
+// a folder; Recover opens archive files (picked or dropped), lists their
+// items with check boxes and writes the checked ones back, then restarts
+// the meter; Upgrade opens one firmware package, shows what it is and runs
+// the upgrade on the thread pool behind a modal progress dialog.
+class MaintenancePane : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    explicit MaintenancePane(Application::IApplication *application, QWidget *parent = nullptr);
+    ~MaintenancePane() override;
+
+    void meterChanged(bool attached) override;
+    void toggleDropZoneRecover(bool dropZone);
+    void toggleDropZoneUpgrade(bool dropZone);
+    bool canAcceptDrop(QMimeData const *data, bool &isFirmware) const;
+
+    // Runs `task` on the global thread pool behind the modal busy dialog
+    // and returns its result; the event loop keeps running meanwhile.
+    static bool runBehindProgress(QString const &title, std::function<bool()> task);
+
+public slots:
+    void meterModified();
+    void updateMeter();
+    void onSelectFilesRecoverClicked();
+    void onSelectFilesUpgradeClicked();
+    void onBackupClicked();
+    void onRecoverClicked();
+    void onUpgradeClicked();
+    void startRecover(int result);
+    void startBackup(QString folder);
+    void startUpgrade(int result);
+    void displayRecoverItems(QStringList fileOrDirectoryList);
+    void displayUpgradeItems(QString fileOrDirectory);
+    void archiveItemChanged(QTreeWidgetItem *row, int column);
+    void restartMeter();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void forgetRecoveryItems();
+    bool recoveryItemsMatchMeter(QString *owner) const;
+
+    Ui_MaintenancePane *form;
+    Application::IApplication *application;
+    QSharedPointer<Meter::IMeterArchive> archive;
+    QSharedPointer<Meter::IMeterUpgrade> upgrade;
+    QList<Meter::MeterArchiveItemPtr> recoveryItems;
+    bool meterDirty = true;
+};
+
+} // namespace Sondrel

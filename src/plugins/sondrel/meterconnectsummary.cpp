@@ -1,0 +1,326 @@
+#include "meterconnectsummary.h"
+
+#include "recentmeterswidget.h"
+#include "toolvaneapplication.h"
+#include "ui_meterconnectsummary.h"
+
+#include <corvane/metermanager.h>
+#include <utils/popupwidget.h>
+
+#include <meter/ichannelscanner.h>
+#include <meter/imeter.h>
+#include <meter/serialchannel.h>
+#include <meter/tcpchannel.h>
+
+#include <QVBoxLayout>
+
+namespace Sondrel {
+
+namespace {
+
+Meter::ChannelCommunicationType typeOf(QVariant const &data)
+{
+    bool ok = false;
+    int const value = data.toInt(&ok);
+    if (!ok || (value != Meter::SerialFast && value != Meter::Network && value != Meter::Serial))
+        return Meter::SerialFast;
+    return Meter::ChannelCommunicationType(value);
+}
+
+bool isSerial(Meter::ChannelCommunicationType type)
+{
+    return type == Meter::SerialFast || type == Meter::Serial;
+}
+
+QString textOf(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+} // namespace
+
+MeterConnectSummary::MeterConnectSummary(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_MeterConnectSummary)
+    , m_application(ToolvaneApplication::instance())
+    , m_meterManager(m_application->meterManager())
+{
+    ui->setupUi(this);
+    ui->labelTitle->clear();
+    ui->comboBoxInterface->addItem(tr("COM Port"), int(Meter::SerialFast));
+    ui->comboBoxInterface->addItem(tr("Network"), int(Meter::Network));
+    ui->comboBoxInterface->setCurrentIndex(0);
+    connect(ui->comboBoxChannel, qOverload<int>(&QComboBox::activated), this,
+            &MeterConnectSummary::channelActivated);
+    connect(ui->comboBoxChannel, &QComboBox::editTextChanged, this,
+            &MeterConnectSummary::channelEdited);
+    connect(ui->comboBoxInterface, qOverload<int>(&QComboBox::activated), this,
+            &MeterConnectSummary::interfaceActivated);
+    connect(ui->comboBoxModel, qOverload<int>(&QComboBox::activated), this,
+            &MeterConnectSummary::modelActivated);
+    connect(ui->pushButtonCreate, &QPushButton::clicked, this, &MeterConnectSummary::createMeter);
+    connect(ui->pushButtonScan, &QPushButton::clicked, this, &MeterConnectSummary::scanInterface);
+    interfaceActivated(ui->comboBoxInterface->currentIndex());
+    connect(ui->toolButton, &QToolButton::clicked, this, &MeterConnectSummary::showRecentMeters);
+    updateMeter();
+}
+
+MeterConnectSummary::~MeterConnectSummary()
+{
+    delete ui;
+}
+
+QSharedPointer<Meter::IChannelScanner>
+MeterConnectSummary::scanner(Meter::ChannelCommunicationType type) const
+{
+    switch (type) {
+    case Meter::SerialFast:
+    case Meter::Serial:
+        return Meter::SerialChannel::scanner();
+    case Meter::Network:
+        return Meter::TcpChannel::scanner();
+    }
+    return QSharedPointer<Meter::IChannelScanner>();
+}
+
+Meter::ChannelCommunicationType MeterConnectSummary::currentType() const
+{
+    return typeOf(ui->comboBoxInterface->currentData());
+}
+
+void MeterConnectSummary::stopScanInterface()
+{
+    QSharedPointer<Meter::IChannelScanner> const running = scanner(currentType());
+    if (running && running->isRunning())
+        running->stop();
+}
+
+void MeterConnectSummary::showEvent(QShowEvent *event)
+{
+    if (m_refreshOnShow) {
+        updateMeter();
+        m_refreshOnShow = false;
+    }
+    QWidget::showEvent(event);
+}
+
+void MeterConnectSummary::hideEvent(QHideEvent *event)
+{
+    m_refreshOnShow = false;
+    stopScanInterface();
+    QWidget::hideEvent(event);
+}
+
+void MeterConnectSummary::meterChanged(bool hasMeter)
+{
+    Meter::MeterPtr const held = meter();
+    if (!hasMeter) {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        updateMeter(Meter::MeterPtr());
+        return;
+    }
+    if (held) {
+        connect(held.data(), &Meter::IMeter::opened, this,
+                qOverload<>(&MeterConnectSummary::updateMeter));
+        connect(held.data(), &Meter::IMeter::closed, this,
+                qOverload<>(&MeterConnectSummary::updateMeter));
+    }
+    updateMeter(held);
+}
+
+void MeterConnectSummary::updateMeter()
+{
+    updateMeter(meter());
+}
+
+void MeterConnectSummary::showModel(QByteArray const &model)
+{
+    ui->labelTitle->setText(textOf(model));
+    ui->labelIcon->setPixmap(m_meterManager->createMeterImage(model, QSize(200, 200)));
+}
+
+void MeterConnectSummary::updateMeter(Meter::MeterPtr held)
+{
+    ui->comboBoxModel->clear();
+    ui->comboBoxModel->setEnabled(false);
+    ui->pushButtonCreate->setVisible(!held);
+    if (!held) {
+        for (QByteArray const &model : m_meterManager->availableModels())
+            ui->comboBoxModel->addItem(textOf(model), model);
+        ui->comboBoxModel->setEnabled(ui->comboBoxModel->count() > 0);
+        showModel(ui->comboBoxModel->currentText().toLatin1());
+        return;
+    }
+    showModel(held->model());
+    if (held->isOpen())
+        return;
+    QByteArray const current = held->model();
+    for (QByteArray const &model : held->availableModels()) {
+        ui->comboBoxModel->addItem(textOf(model), model);
+        if (model == current)
+            ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->count() - 1);
+    }
+    ui->comboBoxModel->setEnabled(ui->comboBoxModel->count() > 0);
+}
+
+void MeterConnectSummary::modelActivated(int index)
+{
+    QByteArray const model = ui->comboBoxModel->itemData(index).toByteArray();
+    ui->labelIcon->setPixmap(m_meterManager->createMeterImage(model, QSize(200, 200)));
+    ui->labelTitle->setText(textOf(model));
+    if (Meter::MeterPtr const held = meter())
+        held->setModel(model);
+}
+
+void MeterConnectSummary::interfaceActivated(int index)
+{
+    ui->comboBoxChannel->clear();
+    ui->labelDescription->clear();
+    ui->comboBoxInterfaceGroup->clear();
+    Meter::ChannelCommunicationType const type = typeOf(ui->comboBoxInterface->itemData(index));
+    if (isSerial(type)) {
+        ui->labelChannelName->setText(tr("Channel Name:"));
+        for (Meter::IChannel::ChannelPtr const &channel :
+             Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
+            ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+        ui->pushButtonScan->hide();
+        ui->comboBoxInterfaceGroup->hide();
+    } else {
+        ui->labelChannelName->setText(tr("Channel Address:"));
+        if (QSharedPointer<Meter::IChannelScanner> const network = Meter::TcpChannel::scanner())
+            ui->comboBoxInterfaceGroup->addItems(network->groups());
+        ui->comboBoxInterfaceGroup->setEnabled(ui->comboBoxInterfaceGroup->count() > 0);
+        ui->pushButtonScan->show();
+        ui->comboBoxInterfaceGroup->show();
+    }
+    channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+void MeterConnectSummary::channelActivated(int index)
+{
+    Meter::ChannelCommunicationType const type = currentType();
+    Meter::IChannel::ChannelPtr channel;
+    if (index >= 0) {
+        channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+        if (!channel)
+            return;
+    } else {
+        ui->labelDescription->clear();
+        QString const text = ui->comboBoxChannel->currentText();
+        if (isSerial(type))
+            channel = text.isEmpty()
+                ? Meter::IChannel::ChannelPtr()
+                : Meter::SerialChannel::create(text, type == Meter::SerialFast);
+        else
+            channel = Meter::TcpChannel::create(text);
+        if (!channel)
+            return;
+    }
+    ui->labelDescription->setText(channel->description());
+    if (Meter::MeterPtr const held = meter())
+        held->setChannel(channel);
+}
+
+void MeterConnectSummary::channelEdited(QString const &)
+{
+    channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+void MeterConnectSummary::createMeter()
+{
+    Meter::ChannelCommunicationType const type = currentType();
+    int const index = ui->comboBoxChannel->currentIndex();
+    QString const text = ui->comboBoxChannel->currentText();
+    bool const fromEntry = index >= 0 && ui->comboBoxChannel->itemText(index) == text;
+    int const model = ui->comboBoxModel->currentIndex();
+    QByteArray const modelName
+        = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
+    Meter::IChannel::ChannelPtr channel;
+    if (isSerial(type)) {
+        if (fromEntry)
+            channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+        else if (!text.isEmpty())
+            channel = Meter::SerialChannel::create(text, type == Meter::SerialFast);
+    } else if (!text.isEmpty()) {
+        channel = Meter::TcpChannel::create(text);
+    }
+    m_meterManager->addMeter(modelName, channel, m_meterManager->autoConnectEnabled(), true);
+}
+
+void MeterConnectSummary::scanInterface()
+{
+    int const group = ui->comboBoxInterfaceGroup->currentIndex();
+    Meter::ChannelCommunicationType const type = currentType();
+    QSharedPointer<Meter::IChannelScanner> const channelScanner = scanner(type);
+    if (!channelScanner)
+        return;
+    if (channelScanner->isRunning()) {
+        channelScanner->stop();
+        return;
+    }
+    connect(channelScanner.data(), &Meter::IChannelScanner::channelFound, this,
+            &MeterConnectSummary::channelFound, Qt::UniqueConnection);
+    connect(channelScanner.data(), &Meter::IChannelScanner::stateChanged, this,
+            &MeterConnectSummary::scanStateChanged, Qt::UniqueConnection);
+    ui->comboBoxChannel->clear();
+    ui->labelDescription->clear();
+    if (type == Meter::Network) {
+        channelScanner->start(ui->comboBoxInterfaceGroup->itemText(group));
+    } else {
+        for (Meter::IChannel::ChannelPtr const &channel :
+             Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
+            ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+    }
+}
+
+void MeterConnectSummary::channelFound(Meter::IChannel::ChannelPtr channel)
+{
+    if (channel)
+        ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+}
+
+void MeterConnectSummary::scanStateChanged()
+{
+    QObject *source = sender();
+    auto *channelScanner = source ? static_cast<Meter::IChannelScanner *>(
+                               source->qt_metacast("tesmira.meter.IChannelScanner/1.0"))
+                                  : nullptr;
+    if (!channelScanner)
+        return;
+    bool const running = channelScanner->isRunning();
+    if (!running)
+        disconnect(channelScanner, nullptr, this, nullptr);
+    ui->pushButtonScan->setText(running ? tr("Stop") : tr("Scan"));
+    ui->comboBoxInterface->setEnabled(!running);
+    ui->comboBoxInterfaceGroup->setEnabled(!running);
+}
+
+void MeterConnectSummary::showRecentMeters()
+{
+    auto *popup = new PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowOpacity(0.9);
+    auto *recent = new RecentMetersWidget(m_application, popup);
+    connect(recent->widget(), &RecentMeterListWidget::meterInfoSelectionChanged, this,
+            [this, popup](Application::MeterInfo const &info) {
+                setMeterInfo(info);
+                popup->hide();
+            });
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(recent);
+    popup->setFixedSize(recent->sizeHint());
+    popup->move(ui->toolButton->mapToGlobal(ui->toolButton->rect().bottomLeft()));
+    popup->show();
+}
+
+void MeterConnectSummary::setMeterInfo(Application::MeterInfo info)
+{
+    ui->comboBoxInterface->setCurrentIndex(ui->comboBoxInterface->findData(info.channelType()));
+    ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->findData(info.model()));
+    ui->comboBoxChannel->setEditText(info.connection());
+}
+
+} // namespace Sondrel

@@ -1,0 +1,303 @@
+#include "meterselector.h"
+
+#include "listviewstyleditemdelegate.h"
+#include "meterconnectwidget.h"
+#include "ui_meterselector.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/connectactivity.h>
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace Sondrel {
+
+namespace {
+
+constexpr int MeterRole = Qt::UserRole + 5;
+
+} // namespace
+
+MeterSelector::MeterSelector(Application::IApplication *application, QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_MeterSelector)
+    , m_application(application)
+    , m_meterManager(application->meterManager())
+    , m_actionManager(application->actionManager())
+    , m_model(new QStandardItemModel(0, 1, this))
+    , m_delegate(new ListViewStyledItemDelegate(this))
+{
+    ui->setupUi(this);
+    if (m_actionManager) {
+        if (QAction *program = m_actionManager->action("Varnelle.Program"))
+            connect(program, &QAction::triggered, this, &MeterSelector::launchDFUProgrammer);
+    }
+    m_delegate->setShowIcon(true);
+    ui->listViewMeters->setItemDelegate(m_delegate);
+    ui->listViewMeters->setModel(m_model);
+    ui->listViewMeters->setAttribute(Qt::WA_MacShowFocusRect, false);
+    ui->listViewMeters->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->checkBoxAutoConnect->setChecked(m_meterManager->autoConnectEnabled());
+    ui->pushButtonConnect->hide();
+
+    connect(ui->listViewMeters, &QListView::clicked, this, &MeterSelector::meterListClicked);
+    connect(ui->listViewMeters->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MeterSelector::metersSelectionChanged);
+    connect(m_meterManager, &Application::MeterManager::meterOpened, this,
+            qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
+    connect(m_meterManager, &Application::MeterManager::meterClosed, this,
+            qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
+    connect(m_meterManager, &Application::MeterManager::meterAdded, this,
+            &MeterSelector::updateAvailableMeters);
+    connect(m_meterManager, &Application::MeterManager::meterRemoved, this,
+            &MeterSelector::updateAvailableMeters);
+    connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
+            &MeterSelector::selectedMeterChanged);
+    connect(m_meterManager, &Application::MeterManager::meterFriendlyNameChanged, this,
+            qOverload<Meter::MeterPtr const &>(&MeterSelector::updateMeter));
+    connect(ui->pushButtonConnect, &QPushButton::clicked, this, &MeterSelector::connectionToggled);
+    connect(ui->checkBoxAutoConnect, &QCheckBox::toggled, m_meterManager,
+            [manager = m_meterManager](bool on) { manager->enableAutoConnect(on); });
+    connect(ui->toolButtonRefresh, &QToolButton::clicked, this,
+            &MeterSelector::updateAvailableMeters);
+    connect(ui->toolButtonAdd, &QToolButton::clicked, this, &MeterSelector::addMeter);
+    connect(ui->toolButtonRemove, &QToolButton::clicked, this, &MeterSelector::maybeRemoveMeter);
+    updateAvailableMeters();
+}
+
+MeterSelector::~MeterSelector()
+{
+    delete ui;
+}
+
+QString MeterSelector::title(Meter::MeterPtr const &meter)
+{
+    QString const model = QString::fromLatin1(meter->model());
+    QString const serial = QString::fromLatin1(meter->serialNumber());
+    QString const alias = meter->supportsAlias() ? meter->alias() : QString();
+    if (!alias.isEmpty())
+        return serial.isEmpty() ? QStringLiteral("%1 (%2)").arg(alias, model)
+                                : QStringLiteral("%1 (%2 - %3)").arg(alias, model, serial);
+    return serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
+}
+
+void MeterSelector::setItem(Meter::MeterPtr meter, QStandardItem *item)
+{
+    item->setData(QVariant::fromValue(meter), MeterRole);
+    QString connection;
+    Meter::IChannel::ChannelPtr const channel = meter->channel();
+    if (!channel)
+        connection = tr("None");
+    else if (channel->channelName().isEmpty())
+        connection = tr("Unknown");
+    else
+        connection = channel->channelName();
+    item->setData(title(meter), ListViewStyledItemDelegate::TitleRole);
+    item->setData(connection, ListViewStyledItemDelegate::DetailRole);
+    item->setData(QIcon(meter->isOpen() ? QStringLiteral(":/colorimeter/icons/Connected")
+                                        : QStringLiteral(":/colorimeter/icons/Disconnected")),
+                  ListViewStyledItemDelegate::IconRole);
+    item->setEditable(false);
+}
+
+Meter::MeterPtr MeterSelector::meterAt(QModelIndex const &index) const
+{
+    return m_model->data(m_model->index(index.row(), 0), MeterRole).value<Meter::MeterPtr>();
+}
+
+void MeterSelector::updateAvailableMeters()
+{
+    m_model->clear();
+    Meter::MeterPtr const selected = m_meterManager->selectedMeter();
+    Meter::MeterList const meters = m_meterManager->meters();
+    for (Meter::MeterPtr const &meter : meters) {
+        if (!meter)
+            continue;
+        auto *item = new QStandardItem;
+        setItem(meter, item);
+        m_model->appendRow(item);
+        QModelIndex const index = item->index();
+        if (meter == selected && index.isValid())
+            ui->listViewMeters->selectionModel()->select(index, QItemSelectionModel::Select);
+    }
+    // The registry may have selected the meter before it reached this list
+    // (its own handlers run first): the pane follows the selection here too.
+    if (selected && meters.contains(selected) && meter() != selected) {
+        setMeter(selected);
+        return;
+    }
+    updateMeter();
+}
+
+void MeterSelector::updateMeter()
+{
+    Meter::MeterPtr const current = meter();
+    bool const open = current && current->isOpen();
+    ui->stackedWidget->setCurrentWidget(open ? ui->pageConnected : ui->pageDisconnected);
+    ui->pushButtonConnect->setText(open ? tr("Disconnect") : tr("Connect"));
+    if (!current)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (meterAt(m_model->index(row, 0)) == current)
+            setItem(current, m_model->item(row));
+    }
+}
+
+void MeterSelector::updateMeter(Meter::MeterPtr const &changed)
+{
+    if (!changed)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (meterAt(m_model->index(row, 0)) == changed)
+            setItem(changed, m_model->item(row));
+    }
+}
+
+void MeterSelector::meterListClicked(QModelIndex const &index)
+{
+    m_meterManager->setSelectedMeter(meterAt(index));
+}
+
+void MeterSelector::metersSelectionChanged(QItemSelection const &selected, QItemSelection const &)
+{
+    QModelIndexList const indexes = selected.indexes();
+    if (indexes.isEmpty()) {
+        m_meterManager->setSelectedMeter(Meter::MeterPtr());
+        return;
+    }
+    for (QModelIndex const &index : indexes) {
+        if (Meter::MeterPtr const chosen = meterAt(index)) {
+            m_meterManager->setSelectedMeter(chosen);
+            return;
+        }
+    }
+}
+
+void MeterSelector::selectedMeterChanged()
+{
+    Meter::MeterPtr const selected = m_meterManager->selectedMeter();
+    QItemSelectionModel *selection = ui->listViewMeters->selectionModel();
+    {
+        QSignalBlocker blocker(selection);
+        selection->clearSelection();
+    }
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QModelIndex const index = m_model->index(row, 0);
+        Meter::MeterPtr const rowMeter = meterAt(index);
+        if (rowMeter && rowMeter == selected) {
+            selection->select(index, QItemSelectionModel::Select);
+            m_meterManager->setSelectedMeter(rowMeter);
+            setMeter(rowMeter);
+            return;
+        }
+    }
+    // No meter selected any more (the selected one was removed): the pane
+    // lets it go, so that Connect cannot reach a meter the registry dropped.
+    if (!selected && meter())
+        setMeter(Meter::MeterPtr());
+}
+
+void MeterSelector::meterChanged(bool taken)
+{
+    Meter::MeterPtr const held = meter();
+    ui->pushButtonConnect->setVisible(taken);
+    if (taken) {
+        ui->meterSetupSummary->setMeter(held);
+        ui->meterConnectSummary->setMeter(held);
+        if (held) {
+            connect(held.data(), &Meter::IMeter::opened, this,
+                    qOverload<>(&MeterSelector::updateMeter));
+            connect(held.data(), &Meter::IMeter::closed, this,
+                    qOverload<>(&MeterSelector::updateMeter));
+            connect(held.data(), &Meter::IMeter::busyChanged, ui->meterConnectSummary,
+                    &QWidget::setDisabled);
+            connect(held.data(), &Meter::IMeter::busyChanged, ui->pushButtonConnect,
+                    &QWidget::setDisabled);
+        }
+    } else {
+        ui->meterSetupSummary->setMeter(Meter::MeterPtr());
+        ui->meterConnectSummary->setMeter(Meter::MeterPtr());
+        if (held) {
+            disconnect(held.data(), nullptr, this, nullptr);
+            disconnect(held.data(), nullptr, ui->meterConnectSummary, nullptr);
+            disconnect(held.data(), nullptr, ui->pushButtonConnect, nullptr);
+        }
+    }
+    updateMeter();
+}
+
+void MeterSelector::connectionToggled()
+{
+    Meter::MeterPtr const current = meter();
+    if (!current)
+        return;
+    auto *activity = new Application::ConnectActivity(current, !current->isOpen());
+    m_application->activityManager()->addActivity(activity);
+}
+
+void MeterSelector::addMeter()
+{
+    auto *form = new MeterConnectWidget(m_application);
+    auto *dialog = new QDialog(this, Qt::WindowTitleHint);
+    dialog->setWindowTitle(QStringLiteral("Colorimeter Setup"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, form, &MeterConnectWidget::apply);
+    connect(dialog, &QDialog::rejected, form, &MeterConnectWidget::reset);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    connect(form, &MeterConnectWidget::canApplyChanged, ok, &QPushButton::setEnabled);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(form);
+    layout->addWidget(buttons);
+    dialog->show();
+}
+
+void MeterSelector::maybeRemoveMeter()
+{
+    QModelIndexList const selected = ui->listViewMeters->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    Meter::MeterPtr const chosen = meterAt(selected.first());
+    if (!chosen)
+        return;
+    auto *box = new QMessageBox(this);
+    box->setWindowFlags(box->windowFlags() | Qt::Sheet);
+    box->setIcon(QMessageBox::Critical);
+    box->setWindowTitle(tr("Remove meter"));
+    box->setText(tr("Are you sure you want to remove the meter %1?").arg(title(chosen)));
+    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, &MeterSelector::removeMeter);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void MeterSelector::removeMeter(int result)
+{
+    if (result != QMessageBox::Ok)
+        return;
+    QModelIndexList const selected = ui->listViewMeters->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    if (Meter::MeterPtr const chosen = meterAt(selected.first()))
+        m_meterManager->removeMeter(chosen);
+}
+
+void MeterSelector::launchDFUProgrammer() { }
+
+} // namespace Sondrel

@@ -1,0 +1,138 @@
+#include "metersetupsummary.h"
+
+#include "toolvaneapplication.h"
+#include "ui_metersetupsummary.h"
+
+#include <corvane/metermanager.h>
+
+#include <meter/imeter.h>
+#include <meter/imetersetup.h>
+
+namespace Sondrel {
+
+namespace {
+
+QString textOf(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+} // namespace
+
+MeterSetupSummary::MeterSetupSummary(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_MeterSetupSummary)
+    , m_meterManager(ToolvaneApplication::instance()->meterManager())
+{
+    ui->setupUi(this);
+    m_stale = true;
+    ui->labelID->clear();
+    ui->labelModel->clear();
+}
+
+MeterSetupSummary::~MeterSetupSummary()
+{
+    delete ui;
+}
+
+void MeterSetupSummary::meterChanged(bool taken)
+{
+    Meter::MeterPtr const held = meter();
+    if (held) {
+        Meter::IMeterSetup *setup = held->setup();
+        if (taken) {
+            connect(held.data(), &Meter::IMeter::opened, this,
+                    qOverload<>(&MeterSetupSummary::meterModified));
+            connect(held.data(), &Meter::IMeter::closed, this,
+                    qOverload<>(&MeterSetupSummary::meterModified));
+            if (setup)
+                connect(setup, &Meter::IMeterSetup::changed, this,
+                        qOverload<int>(&MeterSetupSummary::meterModified));
+        } else {
+            disconnect(held.data(), nullptr, this, nullptr);
+            if (setup)
+                disconnect(setup, nullptr, this, nullptr);
+        }
+    }
+    meterModified();
+}
+
+void MeterSetupSummary::meterModified(int)
+{
+    meterModified();
+}
+
+void MeterSetupSummary::meterModified()
+{
+    m_stale = true;
+    if (isVisible())
+        updateMeter();
+}
+
+void MeterSetupSummary::showEvent(QShowEvent *event)
+{
+    if (m_stale) {
+        updateMeter();
+        m_stale = false;
+    }
+    QWidget::showEvent(event);
+}
+
+void MeterSetupSummary::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void MeterSetupSummary::clearLayout(QLayout *layout)
+{
+    if (!layout)
+        return;
+    while (layout->count() > 0) {
+        QLayoutItem *item = layout->takeAt(0);
+        if (!item)
+            break;
+        if (QLayout *nested = item->layout()) {
+            clearLayout(nested);
+            delete nested;
+            // The nested layout was the item itself.
+            continue;
+        }
+        delete item->widget();
+        delete item;
+    }
+}
+
+void MeterSetupSummary::updateMeter()
+{
+    clearLayout(ui->formLayoutSetup);
+    QString version;
+    Meter::MeterPtr const held = meter();
+    if (!held) {
+        setEnabled(false);
+    } else {
+        setEnabled(true);
+        ui->labelID->setText(textOf(held->serialNumber()));
+        ui->labelModel->setText(textOf(held->model()));
+        ui->labelIcon->setPixmap(m_meterManager->createMeterImage(held->model(), QSize(200, 200)));
+        Meter::IChannel::ChannelPtr const channel = held->channel();
+        ui->labelChannelName->setText(channel ? channel->channelName() : tr("None"));
+        if (held->isOpen()) {
+            for (QPair<QString, QString> const &row : held->setupParameters())
+                ui->formLayoutSetup->addRow(row.first + QLatin1Char(':'),
+                                            new QLabel(row.second, this));
+            version = held->version(0);
+        } else {
+            ui->labelIcon->clear();
+        }
+    }
+    if (!version.isEmpty()) {
+        ui->labelVersionNumber->setText(version);
+        ui->labelVersion->setText(tr("Version:"));
+    } else {
+        ui->labelVersionNumber->clear();
+        ui->labelVersion->clear();
+    }
+}
+
+} // namespace Sondrel

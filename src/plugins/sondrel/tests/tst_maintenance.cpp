@@ -1,0 +1,318 @@
+// The maintenance pane on the maker's meter (the simulated KV meter over
+// TCP, the driver's own archive and upgrade), driven as a user does: the
+// backup folder picked in the dialog, archive files dropped, rows
+// unchecked, questions answered.
+
+#include "sondreltesting.h"
+
+#include <kvsimulator.h>
+#include <testregistry.h>
+
+#include <sondrel/maintenancepane.h>
+#include <sondrel/toolvaneapplication.h>
+
+#include <tovani/kvfirmwarepackage.h>
+
+#include <meter/imeterarchive.h>
+#include <meter/imeterfirmwarepackage.h>
+#include <meter/imeterupgrade.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+using SondrelTesting::child;
+using SondrelTesting::SimulatedKV;
+
+namespace {
+
+QStringList rows(QTreeWidget *tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+void drop(QWidget *target, QStringList const &paths)
+{
+    QList<QUrl> urls;
+    for (QString const &path : paths)
+        urls << (path.contains(QLatin1String("://")) ? QUrl(path) : QUrl::fromLocalFile(path));
+    QMimeData data;
+    data.setUrls(urls);
+    QPoint const centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent event(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// Answers the message boxes that come up, one after the other, with the
+// given buttons in turn, and records their texts. Other modal windows (a
+// closing file dialog, the progress dialog) are waited out.
+struct Answers : QObject
+{
+    QStringList texts;
+    QList<int> buttons;
+    QTimer timer;
+    QPointer<QMessageBox> last;
+
+    Answers()
+    {
+        connect(&timer, &QTimer::timeout, this, [this]() {
+            if (buttons.isEmpty()) {
+                timer.stop();
+                return;
+            }
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (!box || !box->isVisible() || box == last)
+                    continue;
+                last = box;
+                texts << box->text();
+                int const button = buttons.takeFirst();
+                // Queued: what the click runs may open the next box, which
+                // this timer must be free to answer.
+                if (QAbstractButton *b = box->button(QMessageBox::StandardButton(button)))
+                    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+                return;
+            }
+        });
+    }
+    void next(QList<int> const &answers)
+    {
+        buttons = answers;
+        timer.start(10);
+    }
+};
+
+} // namespace
+
+class TestMaintenance : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+
+private slots:
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    // Backup into a picked folder; the archive file dropped back; an
+    // unchecked row is not uploaded; the meter restarts behind the progress
+    // dialog.
+    void backupAndRecover()
+    {
+        QTemporaryDir parent;
+        QDir(parent.path()).mkdir(QStringLiteral("backup"));
+        QString const folder = parent.filePath(QStringLiteral("backup"));
+        SimulatedKV kv(SondrelTesting::kv510());
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Sondrel::MaintenancePane pane(application);
+        pane.setMeter(kv.meter);
+        pane.resize(520, 480);
+        pane.show();
+        QVERIFY(!pane.isEnabled());
+        QCOMPARE(child<QLabel>(&pane, "labelModel")->text(), QStringLiteral("KV-510"));
+        QVERIFY(kv.meter->open());
+        QVERIFY(pane.isEnabled());
+        auto *saved = child<QTreeWidget>(&pane, "treeWidgetBackup");
+        QVERIFY(saved->topLevelItemCount() >= 2);
+        QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
+        SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-backup"));
+
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
+        auto *dialog = pane.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        Answers answers;
+        answers.next({ QMessageBox::Ok });
+        dialog->selectFile(folder);
+        static_cast<QDialog *>(dialog)->accept();
+        QTRY_COMPARE(answers.texts,
+                     QStringList({ "All selected items were backed up successfully." }));
+        QCOMPARE(QSettings().value(QStringLiteral("BackupDefaultPath")).toString(),
+                 QDir(parent.path()).absolutePath());
+        QStringList const files = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QString const archiveFile = QDir(folder).filePath(files.first());
+
+        // Dropped: the Recover tab lists the items, every one checked.
+        drop(&pane, { archiveFile });
+        auto *tabs = child<QTabWidget>(&pane, "tabWidget");
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tabRecover"));
+        auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
+        QStringList const names = rows(listed);
+        QVERIFY(names.contains(QStringLiteral("System Calibration")));
+        // Changed in the meter since the backup: the checked one comes back,
+        // the unchecked one stays as it is now.
+        QByteArray const head = kv.simulator->flashImage(16, 0);
+        QByteArray changedHead = head;
+        changedHead[100] = char(changedHead[100] ^ 0x01);
+        QByteArray changedChromaticity = kv.simulator->flashImage(22, 0);
+        changedChromaticity[100] = char(changedChromaticity[100] ^ 0x01);
+        kv.simulator->setImage(16, 0, changedHead);
+        kv.simulator->setImage(22, 0, changedChromaticity);
+        QVERIFY(names.contains(QStringLiteral("Chromaticity Calibration")));
+        QCOMPARE(QSettings().value(QStringLiteral("RecoverDefaultPath")).toString(),
+                 QDir(folder).absolutePath());
+        for (int i = 0; i < listed->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = listed->topLevelItem(i);
+            if (row->text(0) == QLatin1String("Chromaticity Calibration"))
+                row->setCheckState(0, Qt::Unchecked);
+            else if (row->text(0) != QLatin1String("System Calibration"))
+                row->setCheckState(0, Qt::Unchecked);
+        }
+        SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-recover"));
+
+        kv.simulator->clearCommands();
+        answers.texts.clear();
+        answers.next({ QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok });
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonRecover"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 3, 20000);
+        QCOMPARE(answers.texts.at(1),
+                 QStringLiteral("All selected items were recovered successfully."));
+        QCOMPARE(answers.texts.at(2), QStringLiteral("The instrument will now restart!"));
+        QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
+        QCOMPARE(kv.simulator->flashImage(16, 0), head);
+        QCOMPARE(kv.simulator->flashImage(22, 0), changedChromaticity);
+        QCOMPARE(
+            child<QStackedWidget>(&pane, "stackedWidgetRecover")->currentWidget()->objectName(),
+            QStringLiteral("pageDropZoneRecover"));
+        kv.meter->close();
+    }
+
+    // Files of another instrument are written only when the user agrees;
+    // another meter attached forgets the listed items; unreadable files and
+    // links are reported.
+    void recoveryIsKeptToItsMeter()
+    {
+        QTemporaryDir folder;
+        KVImages::Meter otherDescription = SondrelTesting::kv510();
+        otherDescription.serialNumber = "SIM00002";
+        SimulatedKV other(otherDescription);
+        QVERIFY(other.meter->open());
+        QSharedPointer<Meter::IMeterArchive> const otherArchive = other.meter->archive();
+        QVERIFY(otherArchive && otherArchive->download());
+        QVERIFY(otherArchive->save(folder.path(), true));
+        other.meter->close();
+        QString const archiveFile
+            = QDir(folder.path()).filePath(QDir(folder.path()).entryList(QDir::Files).first());
+
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+        drop(&pane, { archiveFile });
+        auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
+        QVERIFY(listed->topLevelItemCount() > 0);
+        kv.simulator->clearCommands();
+        Answers answers;
+        answers.next({ QMessageBox::Ok, QMessageBox::No });
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonRecover"), Qt::LeftButton);
+        QTRY_COMPARE(answers.texts.size(), 2);
+        QVERIFY(answers.texts.at(1).contains(QStringLiteral("another instrument")));
+        QCOMPARE(kv.simulator->count(17), 0);
+        QCOMPARE(kv.simulator->count(23), 0);
+
+        // Another meter: the listed items are gone.
+        SimulatedKV third(SondrelTesting::kv510());
+        pane.setMeter(third.meter);
+        QCOMPARE(listed->topLevelItemCount(), 0);
+        pane.setMeter(kv.meter);
+
+        // A folder, a missing file and a link: told, nothing listed.
+        answers.texts.clear();
+        answers.next({ QMessageBox::Ok });
+        QDir(folder.path()).mkdir(QStringLiteral("empty"));
+        drop(&pane,
+             { folder.filePath(QStringLiteral("empty")),
+               folder.filePath(QStringLiteral("missing.kvconfig")) });
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts.first().contains(QStringLiteral("missing.kvconfig")));
+        QCOMPARE(listed->topLevelItemCount(), 0);
+        answers.texts.clear();
+        answers.next({ QMessageBox::Ok });
+        drop(&pane, { QStringLiteral("http://example.invalid/a.kvconfig") });
+        QTRY_COMPARE(answers.texts.size(), 1);
+        QCOMPARE(listed->topLevelItemCount(), 0);
+        kv.meter->close();
+    }
+
+    // Acceptance: package 1, 7, "a" shows "Version: 1.07a" and
+    // "Encryption: No"; a raw file is written only after a warning.
+    void firmwareFiles()
+    {
+        QTemporaryDir folder;
+        Tovani::KVFirmwarePackage package;
+        package.setMajorVersion(1);
+        package.setMinorVersion(7);
+        package.setRevision("a");
+        package.setDescription(QStringLiteral("Bench firmware"));
+        QVERIFY(package.setPayload(QByteArray(5000, '\x5a'), false));
+        QString const packagePath = folder.filePath(QStringLiteral("firmware.KVOS"));
+        {
+            QFile file(packagePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(package.data());
+        }
+        QString const rawPath = folder.filePath(QStringLiteral("raw.bin"));
+        {
+            QFile file(rawPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1000, '\x11'));
+        }
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+
+        // One file with the upgrade's extension, in capitals: the Upgrade tab.
+        drop(&pane, { packagePath });
+        QCOMPARE(child<QTabWidget>(&pane, "tabWidget")->currentWidget()->objectName(),
+                 QStringLiteral("tabUpgrade"));
+        QStringList const shown = rows(child<QTreeWidget>(&pane, "treeWidgetUpgrade"));
+        QCOMPARE(shown.value(0), QStringLiteral("File Name: ") + packagePath);
+        QCOMPARE(shown.value(1), QStringLiteral("Version: 1.07a"));
+        QCOMPARE(shown.value(2), QStringLiteral("Encryption: No"));
+        QCOMPARE(shown.value(3), QStringLiteral("Description: Bench firmware"));
+        SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-upgrade"));
+
+        // A raw file: the warning answered No writes nothing.
+        QSharedPointer<Meter::IMeterUpgrade> const upgrade = kv.meter->upgrade();
+        QVERIFY(upgrade);
+        QMetaObject::invokeMethod(&pane, "displayUpgradeItems", Q_ARG(QString, rawPath));
+        kv.simulator->clearCommands();
+        Answers answers;
+        answers.next({ QMessageBox::Ok, QMessageBox::No });
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonUpgrade"), Qt::LeftButton);
+        QTRY_COMPARE(answers.texts.size(), 2);
+        QVERIFY(answers.texts.at(1).contains(QStringLiteral("raw firmware")));
+        QVERIFY(kv.simulator->commands().isEmpty());
+        QVERIFY(child<QPushButton>(&pane, "pushButtonUpgrade")->isVisible());
+        kv.meter->close();
+    }
+};
+
+VISTREL_TEST(TestMaintenance)
+#include "tst_maintenance.moc"

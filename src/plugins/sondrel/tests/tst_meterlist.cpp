@@ -1,0 +1,383 @@
+// The meter utility's meter list pane with its connection and setup
+// summaries, driven as a user does, and the whole way of a network meter:
+// the simulated KV meter as a separate process, added through the
+// connection form, connected, its setup edited on its model's page.
+
+#include "sondreltesting.h"
+
+#include <kvsimulator.h>
+#include <testregistry.h>
+
+#include <sondrel/kv410setup.h>
+#include <sondrel/listviewstyleditemdelegate.h>
+#include <sondrel/meterconnectsummary.h>
+#include <sondrel/meterconnectwidget.h>
+#include <sondrel/meterselector.h>
+#include <sondrel/metersetupsummary.h>
+#include <sondrel/recentmeterswidget.h>
+#include <sondrel/toolvaneapplication.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <corvane/metermanager.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+using SondrelTesting::child;
+using SondrelTesting::SimulatedKV;
+
+namespace {
+
+QStringList rowTitles(QListView *view)
+{
+    QStringList titles;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        titles << view->model()
+                      ->index(row, 0)
+                      .data(Sondrel::ListViewStyledItemDelegate::TitleRole)
+                      .toString();
+    return titles;
+}
+
+QStringList setupRows(Sondrel::MeterSetupSummary &summary)
+{
+    QStringList rows;
+    auto *form = child<QFormLayout>(&summary, "formLayoutSetup");
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+        if (label && label->widget())
+            rows << qobject_cast<QLabel *>(label->widget())->text();
+    }
+    return rows;
+}
+
+void clickCheckBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+void chooseText(QComboBox *box, QString const &text)
+{
+    box->setFocus();
+    int const index = box->findText(text);
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void clearMeters(Application::MeterManager *manager)
+{
+    for (Meter::MeterPtr const &meter : manager->meters())
+        manager->removeMeter(meter);
+}
+
+} // namespace
+
+class TestMeterList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SondrelTesting::initialize();
+    }
+
+    void cleanup() { clearMeters(Sondrel::ToolvaneApplication::instance()->meterManager()); }
+
+    // The simulated KV-900: identity while closed, its setup rows while open.
+    void setupSummaryOfTheSimulatedMeter()
+    {
+        Application::MeterManager *manager
+            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Meter::MeterPtr const virtualMeter = manager->createMeter("KV-900");
+        QVERIFY(virtualMeter);
+        Sondrel::MeterSetupSummary summary;
+        summary.show();
+        QVERIFY(!summary.isEnabled());
+        QVERIFY(setupRows(summary).isEmpty());
+        QCOMPARE(child<QLabel>(&summary, "labelChannelName")->text(),
+                 QStringLiteral("Virtual COM Port"));
+
+        summary.setMeter(virtualMeter);
+        QVERIFY(summary.isEnabled());
+        QCOMPARE(child<QLabel>(&summary, "labelModel")->text(), QStringLiteral("KV-900"));
+        QCOMPARE(child<QLabel>(&summary, "labelChannelName")->text(), QStringLiteral("None"));
+        QVERIFY(child<QLabel>(&summary, "labelIcon")->pixmap() == nullptr
+                || child<QLabel>(&summary, "labelIcon")->pixmap()->isNull());
+        QVERIFY(setupRows(summary).isEmpty());
+        QVERIFY(virtualMeter->open());
+        QCOMPARE(setupRows(summary), QStringList({ "Color Temperature:", "Wavelength Range:" }));
+        QVERIFY(!child<QLabel>(&summary, "labelIcon")->pixmap()->isNull());
+        SondrelTesting::screenshot(&summary, QStringLiteral("metersetupsummary-kv900"));
+
+        // Hidden: a change only marks it stale; the next showing refreshes.
+        summary.hide();
+        virtualMeter->close();
+        QCOMPARE(setupRows(summary).size(), 2);
+        summary.show();
+        QVERIFY(setupRows(summary).isEmpty());
+    }
+
+    // The four forms of a row title, and "None" for a meter without a
+    // channel.
+    void titleForms_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("model") << QString() << false << "KV-510";
+        QTest::newRow("alias, model") << "Lab" << false << "Lab (KV-510)";
+        QTest::newRow("model, serial") << QString() << true << "KV-510 - %1";
+        QTest::newRow("alias, model, serial") << "Lab" << true << "Lab (KV-510 - %1)";
+    }
+
+    void titleForms()
+    {
+        QFETCH(QString, alias);
+        QFETCH(bool, open);
+        QFETCH(QString, title);
+        SimulatedKV kv(SondrelTesting::kv510());
+        if (open)
+            QVERIFY(kv.meter->open());
+        kv.meter->setAlias(alias);
+        QString const expected = title.contains(QLatin1String("%1"))
+            ? title.arg(QString::fromLatin1(kv.meter->serialNumber()))
+            : title;
+        QVERIFY(open == !kv.meter->serialNumber().isEmpty());
+        QCOMPARE(Sondrel::MeterSelector::title(kv.meter), expected);
+        if (open)
+            kv.meter->close();
+    }
+
+    void listFollowsTheRegistry()
+    {
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Application::MeterManager *manager = application->meterManager();
+        Sondrel::MeterSelector pane(application);
+        pane.show();
+        auto *list = child<QListView>(&pane, "listViewMeters");
+        QCOMPARE(list->model()->rowCount(), 0);
+        QVERIFY(!child<QPushButton>(&pane, "pushButtonConnect")->isVisible());
+        QCOMPARE(child<QStackedWidget>(&pane, "stackedWidget")->currentIndex(), 0);
+
+        Meter::MeterPtr const virtualMeter = manager->addMeter("KV-900", {}, false, true);
+        QVERIFY(virtualMeter);
+        QCOMPARE(rowTitles(list), QStringList({ "KV-900 - Virtual Colorimeter" }));
+        QCOMPARE(list->model()
+                     ->index(0, 0)
+                     .data(Sondrel::ListViewStyledItemDelegate::DetailRole)
+                     .toString(),
+                 QStringLiteral("None"));
+        QCOMPARE(pane.meter(), virtualMeter);
+        auto *connectButton = child<QPushButton>(&pane, "pushButtonConnect");
+        QVERIFY(connectButton->isVisible());
+        QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
+        SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-closed"));
+
+        // Remove asks; Cancel keeps the meter, OK removes it.
+        QString question;
+        SondrelTesting::answerNextMessageBox(QMessageBox::Cancel, &question);
+        QTest::mouseClick(child<QToolButton>(&pane, "toolButtonRemove"), Qt::LeftButton);
+        QTRY_VERIFY(question.contains(QStringLiteral("KV-900")));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(manager->meters().size(), 1);
+        SondrelTesting::answerNextMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(child<QToolButton>(&pane, "toolButtonRemove"), Qt::LeftButton);
+        QTRY_VERIFY(manager->meters().isEmpty());
+        QCOMPARE(list->model()->rowCount(), 0);
+        QVERIFY(!manager->selectedMeter());
+
+        // Add, then Cancel: nothing is added.
+        QTest::mouseClick(child<QToolButton>(&pane, "toolButtonAdd"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = pane.findChild<QDialog *>()) && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Colorimeter Setup"));
+        child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Cancel)->click();
+        QVERIFY(manager->meters().isEmpty());
+    }
+
+    // The connection summary: with no meter it creates one; holding a meter
+    // it hands the user's channel and model picks to it.
+    void connectionSummary()
+    {
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Application::MeterManager *manager = application->meterManager();
+        Sondrel::MeterConnectSummary summary;
+        summary.show();
+        auto *create = child<QPushButton>(&summary, "pushButtonCreate");
+        auto *title = child<QLabel>(&summary, "labelTitle");
+        auto *models = child<QComboBox>(&summary, "comboBoxModel");
+        QVERIFY(create->isVisible());
+        QCOMPARE(title->text(), models->itemText(0));
+        QVERIFY(summary.model().isEmpty());
+        summary.setModel(QStringLiteral("x"));
+        QVERIFY(summary.model().isEmpty());
+        // Picking a model changes title and picture at once.
+        models->setFocus();
+        QTest::keyClick(models, Qt::Key_Down);
+        QCOMPARE(title->text(), models->currentText());
+
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.meter->open());
+        summary.setMeter(kv.meter);
+        QVERIFY(!create->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("KV-510"));
+        QVERIFY(!models->isEnabled());
+        kv.meter->close();
+        QVERIFY(models->isEnabled());
+        QCOMPARE(models->currentText(), QStringLiteral("KV-510"));
+        SondrelTesting::screenshot(&summary, QStringLiteral("meterconnectsummary"));
+
+        // With the network chosen, a typed address is the meter's channel.
+        auto *interfaces = child<QComboBox>(&summary, "comboBoxInterface");
+        chooseText(interfaces, QStringLiteral("Network")); // keys are a user's pick
+        QCOMPARE(child<QLabel>(&summary, "labelChannelName")->text(),
+                 QStringLiteral("Channel Address:"));
+        SondrelTesting::typeInto(child<QComboBox>(&summary, "comboBoxChannel")->lineEdit(),
+                                 QStringLiteral("127.0.0.9:4000"), false);
+        QCOMPARE(kv.meter->channel()->channelName(), QStringLiteral("127.0.0.9:4000"));
+        SondrelTesting::typeInto(child<QComboBox>(&summary, "comboBoxChannel")->lineEdit(),
+                                 kv.address(), false);
+        QVERIFY(kv.meter->open());
+        kv.meter->close();
+
+        // Letting the meter go: Create comes back; it adds a meter on the
+        // typed address with the registry's own automatic connection.
+        summary.setMeter(Meter::MeterPtr());
+        QVERIFY(create->isVisible());
+        manager->enableAutoConnect(false);
+        chooseText(models, QStringLiteral("KV-510"));
+        SondrelTesting::typeInto(child<QComboBox>(&summary, "comboBoxChannel")->lineEdit(),
+                                 kv.address(), false);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QCOMPARE(manager->meters().size(), 1);
+        QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
+        QVERIFY(!manager->meters().first()->isOpen());
+    }
+
+    // The whole way: the simulated meter as a separate process; typed into
+    // the connection form with automatic connection off; listed; connected
+    // from the pane; its setup shown and edited on its page; remembered.
+    void endToEnd()
+    {
+        QProcess serve;
+        serve.setProcessChannelMode(QProcess::SeparateChannels);
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                    { QStringLiteral("--model"), QStringLiteral("KV-510") });
+        QVERIFY(serve.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
+        QString const line = QString::fromLatin1(serve.readLine()).trimmed();
+        QRegularExpressionMatch const match
+            = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        QString const address = QStringLiteral("127.0.0.1:") + match.captured(1);
+
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Application::MeterManager *manager = application->meterManager();
+        Sondrel::MeterSelector pane(application);
+        pane.resize(900, 640);
+        pane.show();
+
+        QTest::mouseClick(child<QToolButton>(&pane, "toolButtonAdd"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = pane.findChild<QDialog *>()) && dialog->isVisible());
+        auto *form = dialog->findChild<MeterConnectWidget *>();
+        QVERIFY(form);
+        chooseText(child<QComboBox>(form, "comboBoxInterface"), QStringLiteral("Network"));
+        SondrelTesting::typeInto(child<QComboBox>(form, "comboBoxChannel")->lineEdit(), address,
+                                 false);
+        chooseText(child<QComboBox>(form, "comboBoxModel"), QStringLiteral("KV-510"));
+        auto *automatic = child<QCheckBox>(form, "checkBoxAutoConnect");
+        if (automatic->isChecked())
+            clickCheckBox(automatic);
+        SondrelTesting::screenshot(dialog, QStringLiteral("addmeter-dialog"));
+        QTest::mouseClick(child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        QTRY_COMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const meter = manager->meters().first();
+        QVERIFY(!meter->isOpen());
+        auto *list = child<QListView>(&pane, "listViewMeters");
+        QCOMPARE(rowTitles(list), QStringList({ "KV-510" }));
+        QCOMPARE(list->model()
+                     ->index(0, 0)
+                     .data(Sondrel::ListViewStyledItemDelegate::DetailRole)
+                     .toString(),
+                 address);
+        QCOMPARE(pane.meter(), meter);
+
+        // Connect opens it in the main thread through a connect activity.
+        auto *connectButton = child<QPushButton>(&pane, "pushButtonConnect");
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 10000);
+        QTRY_COMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+        QCOMPARE(child<QStackedWidget>(&pane, "stackedWidget")->currentIndex(), 1);
+        QString const serial = QString::fromLatin1(meter->serialNumber());
+        QVERIFY(!serial.isEmpty());
+        QCOMPARE(rowTitles(list), QStringList({ QStringLiteral("KV-510 - ") + serial }));
+        auto *summary = child<Sondrel::MeterSetupSummary>(&pane, "meterSetupSummary");
+        QTRY_VERIFY(!setupRows(*summary).isEmpty());
+        QVERIFY(setupRows(*summary).contains(QStringLiteral("Exposure:")));
+        SondrelTesting::screenshot(&pane, QStringLiteral("meterselector-open"));
+
+        // An edit on its model's page plus Apply is stored in the meter.
+        auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(meter.data());
+        colorimeter->setExposureMode(Colorimeter::ManualExposure);
+        colorimeter->setRange(colorimeter->maximumRangeIndex());
+        std::unique_ptr<Application::MeterSetupWidget> page(
+            manager->createSetupWidget("KV-510", nullptr));
+        QVERIFY(qobject_cast<Sondrel::KV410Setup *>(page.get()));
+        page->setMeter(meter);
+        page->show();
+        SondrelTesting::typeInto(child<QDoubleSpinBox>(page.get(), "doubleSpinBoxExposure"),
+                                 QStringLiteral("400"));
+        QVERIFY(page->apply());
+        page.reset();
+
+        QTest::mouseClick(connectButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 10000);
+        QTRY_COMPARE(connectButton->text(), QStringLiteral("Connect"));
+        QCOMPARE(child<QStackedWidget>(&pane, "stackedWidget")->currentIndex(), 0);
+        QVERIFY(meter->open());
+        QCOMPARE(colorimeter->exposure(), 0.4);
+        meter->close();
+
+        // The recent list holds it, by its address.
+        bool found = false;
+        for (Application::MeterInfo const &info : manager->recentMeters())
+            found = found || (info.connection() == address && info.model() == "KV-510");
+        QVERIFY(found);
+        Sondrel::RecentMetersWidget recent(application);
+        QVERIFY(child<QListView>(&recent, "listView")
+                    ->model()
+                    ->index(0, 0)
+                    .data()
+                    .toString()
+                    .endsWith(address));
+
+        serve.kill();
+        serve.waitForFinished(5000);
+    }
+};
+
+VISTREL_TEST(TestMeterList)
+#include "tst_meterlist.moc"
