@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -130,9 +131,22 @@ private slots:
     void init() { fixture.reset(new PexaroTesting::Fixture); }
     void cleanup() { fixture.reset(); }
 
-    // Runs first: nothing in this process has registered a factory yet.
+    // With no factory registered nothing can be added. The fixture launches
+    // the plug-in, which registers its device: it is withdrawn for this case
+    // and put back after it.
     void withoutFactoriesNothingCanBeAdded()
     {
+        QList<QPair<QByteArray, QObject *>> withdrawn;
+        for (QByteArray const &model : Application::DaqManager::supportedModels()) {
+            auto *object = dynamic_cast<QObject *>(Application::DaqManager::factory(model));
+            QVERIFY(object);
+            withdrawn.append(qMakePair(model, object));
+            Application::DaqManager::unregisterFactory(model, object);
+        }
+        auto const restore = qScopeGuard([&withdrawn] {
+            for (auto const &entry : withdrawn)
+                Application::DaqManager::registerFactory(entry.first, entry.second);
+        });
         QVERIFY(Application::DaqManager::supportedModels().isEmpty());
         DaqSelector selector(nullptr, daqs());
         auto *models = child<QComboBox>(&selector, "comboBoxDaqModel");
