@@ -4,6 +4,7 @@
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatusmodel.h>
 #include <corvane/iapplication.h>
+#include <utils/activitylist.h>
 #include <utils/elidedtextframe.h>
 #include <utils/popupwidget.h>
 #include <utils/toolbarspacer.h>
@@ -20,40 +21,11 @@
 
 namespace Pexaro {
 
-namespace Internal {
-
-ActivityList::ActivityList(QWidget *parent)
-    : QTreeView(parent)
-{
-    setIndentation(0);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
-    setFocusPolicy(Qt::NoFocus);
-    setAlternatingRowColors(false);
-}
-
-void ActivityList::setModel(QAbstractItemModel *model)
-{
-    m_model = model;
-    QTreeView::setModel(model);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-}
-
-QAbstractItemModel *ActivityList::model() const
-{
-    return m_model.data();
-}
-
-} // namespace Internal
-
 ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("ACTIVITY"), 24, false)
     , m_application(application)
 {
-    auto *list = new Internal::ActivityList(this);
+    auto *list = new Utils::ActivityList(this);
     Application::ActivityManager *activities
         = application ? application->activityManager() : nullptr;
     auto *clear

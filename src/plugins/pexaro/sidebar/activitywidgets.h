@@ -22,25 +22,6 @@ class IApplication;
 
 namespace Pexaro {
 
-namespace Internal {
-
-// The activity log as a flat list of rows.
-class ActivityList : public QTreeView
-{
-    Q_OBJECT
-
-public:
-    explicit ActivityList(QWidget *parent = nullptr);
-
-    void setModel(QAbstractItemModel *model) override;
-    QAbstractItemModel *model() const;
-
-private:
-    QPointer<QAbstractItemModel> m_model;
-};
-
-} // namespace Internal
-
 // The full activity log with its "Clear" command.
 class ActivityWidget : public Utils::ToolBarWidget
 {
