@@ -171,9 +171,11 @@ private slots:
         // Two addresses are probed at once: the "Stop" phase may be over
         // before it is painted (it is shown in stopAndCloseEndTheScan).
         QTest::mouseClick(scan, Qt::LeftButton);
+        // The find is reported before the end of the scan.
+        QTRY_COMPARE_WITH_TIMEOUT(channels->count(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!Meter::TcpChannel::scanner()->isRunning(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Scan"), 2000);
-        QVERIFY(interfaces->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(interfaces->isEnabled(), 2000);
         QCOMPARE(texts(channels), QStringList({ kv.address() }));
         auto const listed = channels->itemData(0).value<Meter::IChannel::ChannelPtr>();
         QVERIFY(listed);
