@@ -1,0 +1,251 @@
+#include "addmeter.h"
+
+#include "ui_meterconnectwidget.h"
+
+#include <corvane/metermanager.h>
+
+#include <meter/ichannelscanner.h>
+#include <meter/imeter.h>
+#include <meter/serialchannel.h>
+#include <meter/tcpchannel.h>
+
+#include <QCloseEvent>
+
+namespace {
+
+// The interface items carry the communication kind; anything unreadable
+// counts as the fast serial port.
+Meter::ChannelCommunicationType kindOf(QVariant const &data)
+{
+    bool ok = false;
+    int const value = data.toInt(&ok);
+    return ok ? Meter::ChannelCommunicationType(value) : Meter::SerialFast;
+}
+
+bool isSerial(Meter::ChannelCommunicationType kind)
+{
+    return kind == Meter::SerialFast || kind == Meter::Serial;
+}
+
+} // namespace
+
+AddMeter::AddMeter(Application::MeterManager *registry, QWidget *parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+    , ui(new Ui_MeterConnectWidget)
+    , m_registry(registry)
+{
+    ui->setupUi(this);
+    ui->labelDescription->setText(QString());
+
+    ui->comboBoxInterface->addItem(tr("COM Port"), int(Meter::SerialFast));
+    ui->comboBoxInterface->addItem(tr("Network"), int(Meter::Network));
+    ui->comboBoxInterface->setCurrentIndex(0);
+    ui->checkBoxAutoConnect->setChecked(m_registry && m_registry->autoConnectEnabled());
+    for (QByteArray const &model : Application::MeterManager::supportedModels()) {
+        int const end = model.indexOf('\0');
+        ui->comboBoxModel->addItem(QString::fromLatin1(end < 0 ? model : model.left(end)), model);
+    }
+    interfaceActivated(ui->comboBoxInterface->currentIndex());
+    setCanApply(ui->comboBoxInterface->currentIndex() >= 0);
+
+    connect(ui->comboBoxChannel, qOverload<int>(&QComboBox::activated), this,
+            &AddMeter::channelActivated);
+    connect(ui->comboBoxChannel, &QComboBox::editTextChanged, this, &AddMeter::channelEdited);
+    connect(ui->comboBoxInterface, qOverload<int>(&QComboBox::activated), this,
+            &AddMeter::interfaceActivated);
+    connect(ui->comboBoxModel, qOverload<int>(&QComboBox::activated), this,
+            &AddMeter::modelActivated);
+    connect(ui->pushButtonScan, &QPushButton::clicked, this, &AddMeter::scanInterface);
+}
+
+AddMeter::~AddMeter()
+{
+    delete ui;
+}
+
+bool AddMeter::canApply()
+{
+    return m_canApply;
+}
+
+void AddMeter::setCanApply(bool value)
+{
+    if (m_canApply == value)
+        return;
+    m_canApply = value;
+    emit canApplyChanged(value);
+}
+
+QSharedPointer<Meter::IChannelScanner> AddMeter::scanner(Meter::ChannelCommunicationType kind) const
+{
+    switch (kind) {
+    case Meter::SerialFast:
+    case Meter::Serial:
+        return Meter::SerialChannel::scanner();
+    case Meter::Network:
+        return Meter::TcpChannel::scanner();
+    }
+    return QSharedPointer<Meter::IChannelScanner>();
+}
+
+Meter::ChannelCommunicationType AddMeter::currentKind() const
+{
+    return kindOf(ui->comboBoxInterface->currentData());
+}
+
+void AddMeter::listSerialChannels(bool highSpeed)
+{
+    for (Meter::IChannel::ChannelPtr const &channel :
+         Meter::SerialChannel::availableChannels(true, highSpeed))
+        ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+}
+
+void AddMeter::stopScanInterface()
+{
+    QSharedPointer<Meter::IChannelScanner> const running = scanner(currentKind());
+    if (running && running->isRunning())
+        running->stop();
+}
+
+void AddMeter::reset()
+{
+    stopScanInterface();
+}
+
+void AddMeter::closeEvent(QCloseEvent *event)
+{
+    stopScanInterface();
+    QWidget::closeEvent(event);
+}
+
+void AddMeter::interfaceActivated(int)
+{
+    ui->comboBoxChannel->clear();
+    ui->labelDescription->clear();
+    ui->comboBoxInterfaceGroup->clear();
+    Meter::ChannelCommunicationType const kind = currentKind();
+    if (isSerial(kind)) {
+        ui->labelChannelName->setText(tr("Channel Name:"));
+        listSerialChannels(kind == Meter::SerialFast);
+        ui->pushButtonScan->hide();
+        ui->comboBoxInterfaceGroup->hide();
+    } else {
+        ui->labelChannelName->setText(tr("Channel Address:"));
+        if (QSharedPointer<Meter::IChannelScanner> const kindScanner = scanner(kind)) {
+            ui->comboBoxInterfaceGroup->addItems(kindScanner->groups());
+            ui->comboBoxInterfaceGroup->setEnabled(ui->comboBoxInterfaceGroup->count() > 0);
+            ui->pushButtonScan->show();
+        }
+        ui->comboBoxInterfaceGroup->show();
+    }
+    channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+void AddMeter::channelActivated(int index)
+{
+    Meter::IChannel::ChannelPtr channel;
+    if (index < 0) {
+        ui->labelDescription->clear();
+        Meter::ChannelCommunicationType const kind = currentKind();
+        QString const text = ui->comboBoxChannel->currentText();
+        if (!text.isEmpty())
+            channel = isSerial(kind) ? Meter::SerialChannel::create(text, kind == Meter::SerialFast)
+                                     : Meter::TcpChannel::create(text);
+    } else {
+        channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+    }
+    if (!channel)
+        return;
+    ui->labelDescription->setText(channel->description());
+    if (Meter::MeterPtr const held = meter())
+        held->setChannel(channel);
+}
+
+void AddMeter::channelEdited(QString const &)
+{
+    channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+void AddMeter::modelActivated(int index)
+{
+    setCanApply(index >= 0);
+}
+
+void AddMeter::scanInterface()
+{
+    int const group = ui->comboBoxInterfaceGroup->currentIndex();
+    Meter::ChannelCommunicationType const kind = currentKind();
+    QSharedPointer<Meter::IChannelScanner> const kindScanner = scanner(kind);
+    if (kindScanner && kindScanner->isRunning()) {
+        kindScanner->stop();
+        return;
+    }
+    if (kindScanner) {
+        // Unique: pressing Scan again while idle must not double the finds.
+        connect(kindScanner.data(), &Meter::IChannelScanner::channelFound, this,
+                &AddMeter::channelFound, Qt::UniqueConnection);
+        connect(kindScanner.data(), &Meter::IChannelScanner::stateChanged, this,
+                &AddMeter::scanStateChanged, Qt::UniqueConnection);
+    }
+    ui->comboBoxChannel->clear();
+    ui->labelDescription->clear();
+    if (kind == Meter::SerialFast)
+        listSerialChannels(true);
+    else if (kindScanner)
+        kindScanner->start(ui->comboBoxInterfaceGroup->itemText(group));
+}
+
+void AddMeter::channelFound(Meter::IChannel::ChannelPtr channel)
+{
+    if (!channel)
+        return;
+    ui->comboBoxChannel->addItem(channel->channelName(), QVariant::fromValue(channel));
+}
+
+void AddMeter::scanStateChanged()
+{
+    QObject *source = sender();
+    auto *kindScanner = source ? static_cast<Meter::IChannelScanner *>(
+                            source->qt_metacast("tesmira.meter.IChannelScanner/1.0"))
+                               : nullptr;
+    if (!kindScanner)
+        return;
+    bool const running = kindScanner->isRunning();
+    if (!running)
+        disconnect(kindScanner, nullptr, this, nullptr);
+    ui->pushButtonScan->setText(running ? QStringLiteral("Stop") : QStringLiteral("Scan"));
+    ui->comboBoxInterfaceGroup->setEnabled(!running);
+    ui->comboBoxInterface->setEnabled(!running);
+}
+
+void AddMeter::apply()
+{
+    Meter::ChannelCommunicationType const kind = currentKind();
+    stopScanInterface();
+    int index = ui->comboBoxChannel->currentIndex();
+    QString const text = ui->comboBoxChannel->currentText();
+    // An edited entry counts as typed: its text, not the listed channel.
+    if (index >= 0 && ui->comboBoxChannel->itemText(index) != text)
+        index = -1;
+    int const model = ui->comboBoxModel->currentIndex();
+    if (!m_registry)
+        return;
+    m_registry->enableAutoConnect(ui->checkBoxAutoConnect->isChecked());
+    QByteArray const modelName
+        = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
+
+    Meter::IChannel::ChannelPtr channel;
+    if (isSerial(kind)) {
+        if (index >= 0)
+            channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+        else if (!text.isEmpty())
+            channel = Meter::SerialChannel::create(text, kind == Meter::SerialFast);
+    } else if (index < 0) {
+        channel = Meter::TcpChannel::create(text);
+    } else {
+        // A channel of its own for the address: a scanned one may already
+        // serve another meter.
+        channel = Meter::IChannel::ChannelPtr(new Meter::TcpChannel(text));
+    }
+    m_registry->addMeter(modelName, channel, m_registry->autoConnectEnabled(), true);
+}

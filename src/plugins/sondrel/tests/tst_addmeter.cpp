@@ -1,0 +1,315 @@
+// The stand-alone add-meter panel and the empty connection pane, driven as
+// a user does: choosing the interface and model with the keyboard,
+// scanning the loopback network for the simulated KV meter, typing over a
+// listed address, and applying with automatic connection on and off.
+
+#include "sondreltesting.h"
+
+#include <kvsimulator.h>
+#include <testregistry.h>
+
+#include <sondrel/addmeter.h>
+#include <sondrel/connectionpane.h>
+#include <sondrel/toolvaneapplication.h>
+
+#include <corvane/metermanager.h>
+
+#include <meter/serialchannel.h>
+#include <meter/tcpchannel.h>
+#include <meter/tcpchannelscanner.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+using SondrelTesting::child;
+using SondrelTesting::SimulatedKV;
+
+namespace {
+
+// Keeps the shared network scanner to loopback: 127.0.0.1 and 127.0.0.2
+// (`wide` false) or the 65534 addresses of 127.0.0.0/16, probing `port`.
+void confineScanner(quint16 port, bool wide = false)
+{
+    auto scanner = Meter::TcpChannel::scanner().dynamicCast<Meter::TcpChannelScanner>();
+    QVERIFY(scanner);
+    QNetworkAddressEntry entry;
+    entry.setIp(QHostAddress(wide ? QStringLiteral("127.0.1.1") : QStringLiteral("127.0.0.2")));
+    entry.setNetmask(
+        QHostAddress(wide ? QStringLiteral("255.255.0.0") : QStringLiteral("255.255.255.252")));
+    Meter::NetworkInterfaceEntry const loopback { QStringLiteral("test0"), true, false, { entry } };
+    scanner->setAddressSource(
+        [loopback] { return QList<Meter::NetworkInterfaceEntry> { loopback }; });
+    scanner->setPort(port);
+}
+
+// Picks an item of a closed combo box with the arrow keys, as a user does.
+void choose(QComboBox *box, QString const &text)
+{
+    int const index = box->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    box->setFocus();
+    while (box->currentIndex() < index)
+        QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index)
+        QTest::keyClick(box, Qt::Key_Up);
+}
+
+void clickCheckBox(QCheckBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
+QStringList texts(QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
+} // namespace
+
+class TestAddMeter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        SondrelTesting::initialize();
+    }
+
+    void startsOnTheSerialInterface_data()
+    {
+        QTest::addColumn<bool>("autoConnect");
+        QTest::newRow("automatic") << true;
+        QTest::newRow("by hand") << false;
+    }
+
+    // A new panel: "COM Port" with the listed ports, no Scan, every
+    // registered model, the box as the registry has it, ready to apply.
+    // "Network" brings the address label, the groups and Scan.
+    void startsOnTheSerialInterface()
+    {
+        QFETCH(bool, autoConnect);
+        Sondrel::ToolvaneApplication application;
+        application.meterManager()->enableAutoConnect(autoConnect);
+        AddMeter panel(application.meterManager());
+        panel.show();
+        auto *interfaces = child<QComboBox>(&panel, "comboBoxInterface");
+        auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
+        auto *label = child<QLabel>(&panel, "labelChannelName");
+        auto *scan = child<QPushButton>(&panel, "pushButtonScan");
+        auto *groups = child<QComboBox>(&panel, "comboBoxInterfaceGroup");
+        QCOMPARE(texts(interfaces), QStringList({ "COM Port", "Network" }));
+        QCOMPARE(interfaces->currentIndex(), 0);
+        QCOMPARE(label->text(), QStringLiteral("Channel Name:"));
+        QStringList ports;
+        for (Meter::IChannel::ChannelPtr const &port :
+             Meter::SerialChannel::availableChannels(true, true))
+            ports << port->channelName();
+        QCOMPARE(texts(channels), ports);
+        QVERIFY(!scan->isVisible());
+        QVERIFY(!groups->isVisible());
+        QCOMPARE(child<QCheckBox>(&panel, "checkBoxAutoConnect")->isChecked(), autoConnect);
+        QStringList models;
+        for (QByteArray const &model : Application::MeterManager::supportedModels())
+            models << QString::fromLatin1(model);
+        QCOMPARE(texts(child<QComboBox>(&panel, "comboBoxModel")), models);
+        QVERIFY(models.contains(QStringLiteral("KV-510")));
+        QVERIFY(models.contains(QStringLiteral("KV-900")));
+        QVERIFY(panel.canApply());
+
+        QSignalSpy canApply(&panel, &AddMeter::canApplyChanged);
+        panel.setCanApply(true);
+        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
+        QCOMPARE(canApply.count(), 0);
+        panel.setCanApply(false);
+        panel.setCanApply(false);
+        QCOMPARE(canApply.count(), 1);
+        QVERIFY(!panel.canApply());
+
+        choose(interfaces, QStringLiteral("Network"));
+        QCOMPARE(label->text(), QStringLiteral("Channel Address:"));
+        QVERIFY(scan->isVisible());
+        QVERIFY(groups->isVisible());
+        QVERIFY(groups->isEnabled());
+        QCOMPARE(groups->itemText(0), QStringLiteral("All"));
+        QCOMPARE(channels->count(), 0);
+        choose(interfaces, QStringLiteral("COM Port"));
+        QCOMPARE(label->text(), QStringLiteral("Channel Name:"));
+        QVERIFY(!scan->isVisible());
+    }
+
+    // Scan finds the simulated meter on loopback; applied with the box
+    // unchecked, the meter is added selected and closed on a channel of its
+    // own. A listed address typed over counts as typed: with the box
+    // checked, the meter at the typed address is added and opened.
+    void scanThenApply()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        SimulatedKV other(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        QVERIFY(other.isListening());
+        confineScanner(kv.simulator->port());
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        manager->enableAutoConnect(true);
+        AddMeter panel(manager);
+        panel.show();
+        auto *interfaces = child<QComboBox>(&panel, "comboBoxInterface");
+        auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
+        auto *scan = child<QPushButton>(&panel, "pushButtonScan");
+        choose(interfaces, QStringLiteral("Network"));
+        // Two addresses are probed at once: the "Stop" phase may be over
+        // before it is painted (it is shown in stopAndCloseEndTheScan).
+        QTest::mouseClick(scan, Qt::LeftButton);
+        // The find is reported before the end of the scan.
+        QTRY_COMPARE_WITH_TIMEOUT(channels->count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Meter::TcpChannel::scanner()->isRunning(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Scan"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(interfaces->isEnabled(), 2000);
+        QCOMPARE(texts(channels), QStringList({ kv.address() }));
+        auto const listed = channels->itemData(0).value<Meter::IChannel::ChannelPtr>();
+        QVERIFY(listed);
+        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
+        auto *automatic = child<QCheckBox>(&panel, "checkBoxAutoConnect");
+        QVERIFY(automatic->isChecked());
+        clickCheckBox(automatic);
+        QVERIFY(!automatic->isChecked());
+        SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-scanned"));
+
+        panel.apply();
+        QVERIFY(!manager->autoConnectEnabled());
+        QCOMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const added = manager->meters().first();
+        QCOMPARE(manager->selectedMeter(), added);
+        QCOMPARE(added->model(), QByteArray("KV-510"));
+        QVERIFY(!added->isOpen());
+        QVERIFY(added->channel() != listed);
+        QCOMPARE(added->channel()->channelName(), kv.address());
+        QVERIFY(added->open());
+        added->close();
+
+        SondrelTesting::typeInto(channels->lineEdit(), other.address(), false);
+        QCOMPARE(channels->currentIndex(), 0);
+        clickCheckBox(automatic);
+        panel.apply();
+        QVERIFY(manager->autoConnectEnabled());
+        QCOMPARE(manager->meters().size(), 2);
+        Meter::MeterPtr const typed = manager->selectedMeter();
+        QVERIFY(typed != added);
+        QCOMPARE(typed->channel()->channelName(), other.address());
+        QVERIFY(typed->isOpen());
+        typed->close();
+    }
+
+    // A second press of Scan and closing the panel both end a running scan.
+    void stopAndCloseEndTheScan()
+    {
+        // Nothing listens there; the 65534 probes of 127.0.0.0/16 keep the
+        // scan running long enough to be seen and stopped.
+        confineScanner(1, true);
+        auto const scanner = Meter::TcpChannel::scanner();
+        Sondrel::ToolvaneApplication application;
+        AddMeter panel(application.meterManager());
+        panel.show();
+        auto *scan = child<QPushButton>(&panel, "pushButtonScan");
+        choose(child<QComboBox>(&panel, "comboBoxInterface"), QStringLiteral("Network"));
+
+        auto *interfaces = child<QComboBox>(&panel, "comboBoxInterface");
+        auto *groups = child<QComboBox>(&panel, "comboBoxInterfaceGroup");
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QVERIFY(scanner->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Stop"), 2000);
+        QVERIFY(!interfaces->isEnabled());
+        QVERIFY(!groups->isEnabled());
+        SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-scanning"));
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QVERIFY(!scanner->isRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Scan"), 2000);
+        QVERIFY(interfaces->isEnabled());
+        QVERIFY(groups->isEnabled());
+
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QVERIFY(scanner->isRunning());
+        QVERIFY(panel.close());
+        QVERIFY(!scanner->isRunning());
+    }
+
+    // A typed port name: the simulated meter's pseudo-terminal. The panel
+    // describes the channel made from it and, applied with the box checked,
+    // opens the meter on it at 115200 baud.
+    void typedSerialPort()
+    {
+        KVSimulator simulator(SondrelTesting::kv510());
+        simulator.setImage(16, 0, KVImages::headCorrection());
+        simulator.setImage(22, 0, KVImages::chromaticityCorrection());
+        simulator.setImage(49, 0, KVImages::referenceData());
+        QVERIFY(simulator.openPty());
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        manager->enableAutoConnect(true);
+        AddMeter panel(manager);
+        panel.show();
+        auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
+        // The maker's ports only: none on a machine without the meters.
+        QCOMPARE(channels->count(), 0);
+        SondrelTesting::typeInto(channels->lineEdit(), simulator.ptyPath(), false);
+        QVERIFY(child<QLabel>(&panel, "labelDescription")
+                    ->text()
+                    .endsWith(QStringLiteral("(Baud 115200)")));
+        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
+        SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-serial"));
+        panel.apply();
+        QCOMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const added = manager->selectedMeter();
+        QCOMPARE(added->channel()->channelName(), simulator.ptyPath());
+        QCOMPARE(added->channel()->type(), Meter::SerialFast);
+        QVERIFY(added->isOpen());
+        added->close();
+    }
+
+    // The simulated KV-900 needs no channel: with the channel text emptied
+    // it is added without one, selected and, with the box checked, opened.
+    void addsTheSimulatedMeterWithoutAChannel()
+    {
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        manager->enableAutoConnect(true);
+        AddMeter panel(manager);
+        panel.show();
+        auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
+        SondrelTesting::typeInto(channels->lineEdit(), QString(), false);
+        QVERIFY(child<QLabel>(&panel, "labelDescription")->text().isEmpty());
+        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
+        panel.apply();
+        QCOMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const added = manager->selectedMeter();
+        QVERIFY(added);
+        QCOMPARE(added->model(), QByteArray("KV-900"));
+        QVERIFY(!added->channel());
+        QVERIFY(added->isOpen());
+        added->close();
+    }
+
+    void connectionPaneIsEmpty()
+    {
+        ConnectionPane pane;
+        QCOMPARE(pane.objectName(), QStringLiteral("ConnectionPane"));
+        QCOMPARE(pane.windowTitle(), QStringLiteral("Form"));
+        QCOMPARE(pane.size(), QSize(400, 300));
+        QVERIFY(pane.findChildren<QWidget *>().isEmpty());
+        SondrelTesting::screenshot(&pane, QStringLiteral("connectionpane"));
+    }
+};
+
+VISTREL_TEST(TestAddMeter)
+#include "tst_addmeter.moc"
