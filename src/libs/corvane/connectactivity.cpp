@@ -1,7 +1,7 @@
 #include "connectactivity.h"
 
 #include "internal/meterstatusrelay.h"
-#include "internal/pooltasks.h"
+#include "pooltasks.h"
 
 #include <meter/imeter.h>
 
@@ -41,7 +41,7 @@ void ConnectActivity::init()
     setAsynchronous(false);
     if (d->synchronizer)
         d->synchronizer->wait();
-    d->synchronizer.reset(new Internal::PoolTasks);
+    d->synchronizer.reset(new PoolTasks);
 }
 
 void ConnectActivity::waitForTasks()
@@ -127,7 +127,7 @@ void ConnectActivity::connect()
         for (auto const &meter : meters)
             connect(meter);
     } else {
-        Internal::PoolTasks tasks;
+        PoolTasks tasks;
         for (auto const &meter : meters)
             tasks.start([this, meter] { connect(meter); });
         tasks.wait();

@@ -2,7 +2,7 @@
 
 #include "imetertool.h"
 #include "internal/meterstatusrelay.h"
-#include "internal/pooltasks.h"
+#include "pooltasks.h"
 
 #include <meter/imeter.h>
 
@@ -62,7 +62,7 @@ void MeterToolCaptureActivity::waitForTasks()
 
 void MeterToolCaptureActivity::create()
 {
-    d->futures.reset(new Internal::PoolTasks);
+    d->futures.reset(new PoolTasks);
     delete d->timer;
     d->timer = new QTimer(this);
     d->timer->setInterval(500);

@@ -169,8 +169,12 @@ protected:
     void createViews();
     void createProperties();
 
-private:
+private slots:
+    // Called by name across threads, so that a thread checker sees the
+    // hand-over through Qt's own event queue rather than a slot object.
     void insertMeasurement(Application::IMeasurementPtr measurement);
+
+private:
     void applyFlickerSettings();
 
     std::unique_ptr<ColorimeterWorkspacePrivate> d;

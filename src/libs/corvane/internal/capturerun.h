@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pooltasks.h"
+#include <corvane/pooltasks.h>
 
 #include <meter/imeter.h>
 

@@ -258,12 +258,7 @@ ColorimeterWorkspace::~ColorimeterWorkspace()
 {
     // Recalculations still on the pool must not outlive the workspace.
     d->flickerRun.store(false);
-    for (QFutureWatcher<bool> *watcher : qAsConst(d->flickerWatchers)) {
-        watcher->disconnect(this);
-        watcher->waitForFinished();
-        delete watcher;
-    }
-    d->flickerWatchers.clear();
+    d->flickerTasks.wait();
 }
 
 QByteArray ColorimeterWorkspace::identifier() const

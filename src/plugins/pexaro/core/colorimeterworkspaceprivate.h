@@ -1,13 +1,13 @@
 #pragma once
 
 #include <corvane/measurementdatafield.h>
+#include <corvane/pooltasks.h>
 
 #include <meter/ireading.h>
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/colorprofile.h>
 #include <spectrane/idigitalfilter.h>
 
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -95,13 +95,16 @@ public:
     Spectrane::ColorMatchingFunctionPtr colorMatchingFunction;
     QHash<int, PropertyWidget *> propertyWidgets;
 
-    // Flicker recalculation: the settings (main thread), the watchers of
-    // running tasks, the lock that lets one run walk the project at a time
-    // and the flag by which a newer run stops an older one.
+    // Flicker recalculation: the settings (main thread), the runs on the
+    // pool and how many have not reported back to the main thread yet, the
+    // lock that lets one run walk the project at a time and the flag by
+    // which a newer run stops an older one. The runs are handed over and
+    // waited for under standard locks, so a thread checker sees both ends.
     Spectrane::DigitalFilterPtr flickerFilter;
     double maximumFlickerSearchFrequency = 120.0;
     bool overrideMaximumFlickerSearchFrequency = false;
-    QList<QFutureWatcher<bool> *> flickerWatchers;
+    Application::PoolTasks flickerTasks;
+    int pendingFlickerRuns = 0;
     std::mutex temporalCacheMutex;
     std::atomic<bool> flickerRun { false };
     // Guards the three settings against a run that copies them.

@@ -101,8 +101,8 @@ void ColorimeterWorkspace::addMeasurement(Application::IMeasurementPtr measureme
     if (!measurement)
         return;
     if (!onMainThread(this)) {
-        QMetaObject::invokeMethod(
-            this, [this, measurement]() { insertMeasurement(measurement); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "insertMeasurement", Qt::QueuedConnection,
+                                  Q_ARG(Application::IMeasurementPtr, measurement));
         return;
     }
     insertMeasurement(measurement);

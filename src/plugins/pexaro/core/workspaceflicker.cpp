@@ -9,8 +9,7 @@
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 
-#include <QThreadPool>
-#include <QtConcurrent>
+#include <QMetaObject>
 
 namespace Pexaro {
 
@@ -88,12 +87,13 @@ void ColorimeterWorkspace::onMaximumFlickerSearchFrequencyChanged(bool enabled,
 
 void ColorimeterWorkspace::startFlickerFilterCalculations()
 {
-    auto *watcher = new QFutureWatcher<bool>;
-    d->flickerWatchers.append(watcher);
-    connect(watcher, &QFutureWatcher<bool>::finished, this,
-            &ColorimeterWorkspace::cleanupFlickerFilterCalculations);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [this]() { return doFlickerFilterCalculations(); }));
+    ++d->pendingFlickerRuns;
+    // The run reports back through the event loop; a workspace going away
+    // waits for its runs first, and the reports still queued go with it.
+    d->flickerTasks.start([this] {
+        doFlickerFilterCalculations();
+        QMetaObject::invokeMethod(this, "cleanupFlickerFilterCalculations", Qt::QueuedConnection);
+    });
 }
 
 bool ColorimeterWorkspace::doFlickerFilterCalculations()
@@ -103,16 +103,12 @@ bool ColorimeterWorkspace::doFlickerFilterCalculations()
 
 int ColorimeterWorkspace::flickerCalculationCount() const
 {
-    return d->flickerWatchers.size();
+    return d->pendingFlickerRuns;
 }
 
 void ColorimeterWorkspace::cleanupFlickerFilterCalculations()
 {
-    if (auto *watcher = dynamic_cast<QFutureWatcher<bool> *>(sender())) {
-        d->flickerWatchers.removeAll(watcher);
-        watcher->deleteLater();
-    }
-    if (d->flickerWatchers.isEmpty())
+    if (d->pendingFlickerRuns > 0 && --d->pendingFlickerRuns == 0)
         doFlickerPropertyChanged();
 }
 

@@ -4,7 +4,6 @@
 #include <QThreadPool>
 
 namespace Application {
-namespace Internal {
 
 namespace {
 
@@ -117,5 +116,4 @@ void PoolTasks::wait()
     collect();
 }
 
-} // namespace Internal
 } // namespace Application

@@ -6,7 +6,6 @@
 #include <mutex>
 
 namespace Application {
-namespace Internal {
 
 class PoolTask;
 
@@ -44,5 +43,4 @@ private:
     std::list<PoolTask *> m_ended_;
 };
 
-} // namespace Internal
 } // namespace Application
