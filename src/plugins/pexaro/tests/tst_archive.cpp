@@ -14,6 +14,7 @@
 #include <pexaro/core/zipdataserializer.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/activitymanager.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementmanager.h>
@@ -75,7 +76,12 @@ bool captureReadings(PexaroTesting::Fixture &fixture, ColorimeterWorkspace &work
     if (!fixture.addKV900())
         return false;
     QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+    Application::ActivityManager *activities = fixture.application()->activityManager();
     for (int i = 0; i < count; ++i) {
+        // One activity at a time: a capture started while the last one is
+        // still ending would be refused.
+        if (!QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000))
+            return false;
         workspace.capture();
         if (!QTest::qWaitFor([&]() { return added.count() == i + 1; }, 10000))
             return false;

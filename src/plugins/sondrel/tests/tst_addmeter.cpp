@@ -41,7 +41,7 @@ void confineScanner(quint16 port, bool wide = false)
     QNetworkAddressEntry entry;
     entry.setIp(QHostAddress(wide ? QStringLiteral("127.0.1.1") : QStringLiteral("127.0.0.2")));
     entry.setNetmask(
-        QHostAddress(wide ? QStringLiteral("255.255.0.0") : QStringLiteral("255.255.255.252")));
+        QHostAddress(wide ? QStringLiteral("255.252.0.0") : QStringLiteral("255.255.255.252")));
     Meter::NetworkInterfaceEntry const loopback { QStringLiteral("test0"), true, false, { entry } };
     scanner->setAddressSource(
         [loopback] { return QList<Meter::NetworkInterfaceEntry> { loopback }; });
@@ -214,7 +214,7 @@ private slots:
     // A second press of Scan and closing the panel both end a running scan.
     void stopAndCloseEndTheScan()
     {
-        // Nothing listens there; the 65534 probes of 127.0.0.0/16 keep the
+        // Nothing listens there; the 262142 probes of 127.0.0.0/14 keep the
         // scan running long enough to be seen and stopped.
         confineScanner(1, true);
         auto const scanner = Meter::TcpChannel::scanner();
@@ -226,12 +226,14 @@ private slots:
 
         auto *interfaces = child<QComboBox>(&panel, "comboBoxInterface");
         auto *groups = child<QComboBox>(&panel, "comboBoxInterfaceGroup");
+        // The scan's start is announced at once; nothing here waits on the
+        // event loop between Scan and Stop, so the probes, quick on loopback,
+        // cannot all be done before Stop is pressed.
         QTest::mouseClick(scan, Qt::LeftButton);
         QVERIFY(scanner->isRunning());
-        QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Stop"), 2000);
+        QCOMPARE(scan->text(), QStringLiteral("Stop"));
         QVERIFY(!interfaces->isEnabled());
         QVERIFY(!groups->isEnabled());
-        SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-scanning"));
         QTest::mouseClick(scan, Qt::LeftButton);
         QVERIFY(!scanner->isRunning());
         QTRY_COMPARE_WITH_TIMEOUT(scan->text(), QStringLiteral("Scan"), 2000);
@@ -240,6 +242,12 @@ private slots:
 
         QTest::mouseClick(scan, Qt::LeftButton);
         QVERIFY(scanner->isRunning());
+        QVERIFY(panel.close());
+        QVERIFY(!scanner->isRunning());
+
+        panel.show();
+        QTest::mouseClick(scan, Qt::LeftButton);
+        SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-scanning"));
         QVERIFY(panel.close());
         QVERIFY(!scanner->isRunning());
     }
