@@ -1,6 +1,7 @@
 #include "critable.h"
 
 #include "alternatebackgroundcolordelegate.h"
+#include "signedexport.h"
 
 #include <utils/htmlheaderview.h>
 
@@ -56,48 +57,7 @@ public:
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
-namespace Internal {
-
-QString delimitedField(QString const &text, QChar separator, bool isNumber)
-{
-    QString field = text;
-    if (!isNumber && !field.isEmpty()) {
-        QChar const first = field.at(0);
-        if (first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-            || first == QLatin1Char('@'))
-            field.prepend(QLatin1Char('\''));
-    }
-    if (field.contains(separator) || field.contains(QLatin1Char('"'))
-        || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
-        field.replace(QLatin1String("\""), QLatin1String("\"\""));
-        field = QLatin1Char('"') + field + QLatin1Char('"');
-    }
-    return field;
-}
-
-} // namespace Internal
-
 namespace {
-
-bool isNumber(QVariant const &value)
-{
-    switch (value.userType()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QString cellText(QVariant const &value, QChar separator)
-{
-    return Internal::delimitedField(value.toString(), separator, isNumber(value));
-}
 
 QString stripSubscripts(QString text)
 {
@@ -162,7 +122,7 @@ QString CRITable::selectedText(QLatin1Char const &separator) const
     std::sort(indexes.begin(), indexes.end());
     QString text;
     for (int i = 0; i < indexes.size(); ++i) {
-        text += cellText(indexes.at(i).data(Qt::UserRole), separator);
+        text += Internal::SignedExport::cell(indexes.at(i).data(Qt::UserRole), separator);
         if (i + 1 < indexes.size())
             text += indexes.at(i + 1).row() == indexes.at(i).row() ? QChar(separator)
                                                                    : QChar(QLatin1Char('\n'));
@@ -190,8 +150,8 @@ QString CRITable::allText(QLatin1Char const &separator, bool includeHeaders, boo
         QStringList titles;
         for (int c = 0; c < columns; ++c) {
             if (columnTakesPart(c))
-                titles << Internal::delimitedField(model->headerData(c, Qt::Horizontal).toString(),
-                                                   separator, false);
+                titles << Internal::SignedExport::cell(
+                    model->headerData(c, Qt::Horizontal).toString(), separator);
         }
         if (!titles.isEmpty())
             text += QChar(separator) + titles.join(separator) + QLatin1Char('\n');
@@ -200,14 +160,14 @@ QString CRITable::allText(QLatin1Char const &separator, bool includeHeaders, boo
         QStringList cells;
         for (int c = 0; c < columns; ++c) {
             if (cellTakesPart(r, c))
-                cells << cellText(model->data(model->index(r, c), Qt::UserRole), separator);
+                cells << Internal::SignedExport::cell(model->data(model->index(r, c), Qt::UserRole),
+                                                      separator);
         }
         if (cells.isEmpty())
             continue;
         if (includeHeaders)
-            text += Internal::delimitedField(
-                        stripSubscripts(model->headerData(r, Qt::Vertical).toString()), separator,
-                        false)
+            text += Internal::SignedExport::cell(
+                        stripSubscripts(model->headerData(r, Qt::Vertical).toString()), separator)
                 + QChar(separator);
         text += cells.join(separator) + QLatin1Char('\n');
     }

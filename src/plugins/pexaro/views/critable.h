@@ -68,12 +68,4 @@ private:
     Ui_CRIDataWidget *ui;
 };
 
-namespace Internal {
-// One field of delimited text: quoted when it holds the separator, a quote
-// or a line break (quotes doubled); text starting with = + - @ gets an
-// apostrophe so that a spreadsheet does not run it. Numbers are left as
-// they are.
-QString delimitedField(QString const &text, QChar separator, bool isNumber);
-} // namespace Internal
-
 } // namespace PEXARO_VIEWS_NAMESPACE
