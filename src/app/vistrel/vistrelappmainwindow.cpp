@@ -16,6 +16,7 @@
 #include <corvane/workspacemanager.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
+#include <pexaro/sidebar/sidebarwidget.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -187,9 +188,8 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     policy.setVerticalStretch(1);
     workspace->setSizePolicy(policy);
 
-    // The sidebar's panels come with the sidebar's own area; until then a
-    // plain pane holds its place.
-    m_sidebar = new QWidget(m_splitter);
+    // The sidebar with its panels, left of the workspace.
+    m_sidebar = new Pexaro::SidebarWidget(m_splitter);
     m_sidebar->setObjectName(QStringLiteral("SidebarWidget"));
     m_sidebar->setMinimumWidth(200);
     policy = m_sidebar->sizePolicy();
