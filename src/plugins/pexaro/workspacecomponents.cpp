@@ -7,9 +7,19 @@
 
 #include "core/placeholderviews.h"
 #include "sidebar/colorprofilelistwidget.h"
+#include "sidebar/crireferenceproperty.h"
+#include "sidebar/editcolorprofilewhitepointluminance.h"
 #include "sidebar/meterlistwidget.h"
+#include "sidebar/metersetupdialog.h"
+#include "sidebar/referencedialogs.h"
 #include "sidebar/referencelistwidget.h"
+#include "sidebar/sidebardialogs.h"
+#include "sidebar/workspaceinspector.h"
 #include "views/measurementsview.h"
+
+#include <corvane/metersetupwidget.h>
+
+#include <QLayout>
 
 namespace Pexaro {
 
@@ -31,9 +41,11 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
 
     // Sidebar parts.
-    c.inspector = &Internal::createPlaceholderInspector;
+    c.inspector = []() -> IWorkspaceInspector * { return new WorkspaceInspector; };
     c.criReferenceProperty
-        = [](Application::IApplication *, QWidget *) -> PropertyWidget * { return nullptr; };
+        = [](Application::IApplication *application, QWidget *parent) -> PropertyWidget * {
+        return new CRIReferenceProperty(application, parent);
+    };
     // The selection pop-ups show the sidebar's lists at a fixed size.
     c.meterList = [](Application::IApplication *application, QWidget *parent) -> QWidget * {
         auto *list = new MeterListWidget(application, parent);
@@ -51,11 +63,50 @@ WorkspaceComponents defaultWorkspaceComponents()
         list->setFixedSize(220, 400);
         return list;
     };
-    c.enterTristimulus = [](QWidget *) { return Meter::IReadingPtr(); };
-    c.editWhitePointLuminance
-        = [](QWidget *, Spectrane::ColorProfile const &, QString *, double *) { return false; };
-    c.runMeterSetupDialog = [](Application::IApplication *, Application::MeterSetupWidget *,
-                               QString const &, QWidget *) { return false; };
+    // The entry dialogs run through the sidebar's dialog seam.
+    c.enterTristimulus = [](QWidget *parent) {
+        AddTristimulusDialog dialog(parent);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setAllowName(false);
+        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+            return Meter::IReadingPtr();
+        return dialog.reading();
+    };
+    c.editWhitePointLuminance = [](QWidget *parent, Spectrane::ColorProfile const &profile,
+                                   QString *name, double *whitePointY) {
+        EditColorProfileWhitePointLuminance dialog(parent);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        dialog.setColorProfile(Spectrane::ColorProfilePtr::create(profile));
+        if (sidebarDialogs().exec(&dialog) != QDialog::Accepted)
+            return false;
+        if (name)
+            *name = dialog.name();
+        if (whitePointY)
+            *whitePointY = dialog.whitePointY();
+        return true;
+    };
+    c.runMeterSetupDialog
+        = [](Application::IApplication *application, Application::MeterSetupWidget *page,
+             QString const &title, QWidget *parent) {
+              if (!page)
+                  return false;
+              // The dialog adopts the page; the caller keeps it, so it goes back.
+              QWidget *const owner = page->parentWidget();
+              bool accepted = false;
+              {
+                  MeterSetupDialog dialog(application, page, parent, Qt::WindowTitleHint);
+                  dialog.setWindowTitle(title);
+                  dialog.setAllowConnectivity(false);
+                  dialog.setWindowModality(Qt::WindowModal);
+                  dialog.setModal(true);
+                  accepted = sidebarDialogs().exec(&dialog) == QDialog::Accepted;
+                  page->hide();
+                  page->setParent(owner);
+              }
+              return accepted;
+          };
     return c;
 }
 

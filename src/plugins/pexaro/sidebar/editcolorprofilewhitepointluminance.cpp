@@ -1,0 +1,181 @@
+#include "editcolorprofilewhitepointluminance.h"
+
+#include <spectrane/tristimulus.h>
+
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace Pexaro {
+
+namespace {
+
+QString const emptyText = QStringLiteral("[Empty]");
+
+QString general(double value)
+{
+    return QLocale::system().toString(value, 'g', 6);
+}
+
+QString fixed4(double value)
+{
+    return QLocale::system().toString(value, 'f', 4);
+}
+
+// The entry as the system locale reads it, in single precision: 0 when
+// unreadable, infinite when it lies beyond single precision.
+double typedValue(QString const &text)
+{
+    return double(QLocale::system().toFloat(text));
+}
+
+} // namespace
+
+EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Pexaro__EditColorProfileWhitePointLuminance"));
+    resize(400, 300);
+    setWindowTitle(tr("Edit Color Profile White Point"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *form = new QFormLayout;
+    form->setObjectName(QStringLiteral("formLayout"));
+    auto *nameLabel = new QLabel(tr("Name"), this);
+    nameLabel->setObjectName(QStringLiteral("labelName"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("lineEditName"));
+    m_name->setPlaceholderText(tr("Enter a name"));
+    form->addRow(nameLabel, m_name);
+    m_luminance = new QLineEdit(this);
+    m_luminance->setObjectName(QStringLiteral("lineEditLuminance"));
+    m_luminance->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
+    m_validator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
+    m_validator->setNotation(QDoubleValidator::StandardNotation);
+    m_luminance->setValidator(m_validator);
+    form->addRow(new QLabel(tr("White Point Target Luminance"), this), m_luminance);
+    layout->addLayout(form);
+
+    auto *profileLabel = new QLabel(tr("Color Profile"), this);
+    profileLabel->setObjectName(QStringLiteral("labelColorProfileLabel"));
+    layout->addWidget(profileLabel);
+    m_content = new QLabel(this);
+    m_content->setObjectName(QStringLiteral("labelColorProfileContent"));
+    m_content->setFrameShape(QFrame::StyledPanel);
+    m_content->setTextFormat(Qt::RichText);
+    m_content->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_content);
+    layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                     Qt::Horizontal, this);
+    m_buttons->setObjectName(QStringLiteral("buttonBox"));
+    layout->addWidget(m_buttons);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_luminance, &QLineEdit::textChanged, this,
+            &EditColorProfileWhitePointLuminance::updateAcceptable);
+}
+
+EditColorProfileWhitePointLuminance::~EditColorProfileWhitePointLuminance() = default;
+
+void EditColorProfileWhitePointLuminance::setColorProfile(Spectrane::ColorProfilePtr profile)
+{
+    m_profile = profile;
+    QString description = emptyText;
+    QString name = emptyText;
+    double y = 1.0;
+    if (profile) {
+        name = profile->name();
+        if (!profile->isGamutEmpty()) {
+            QPointF const r = profile->red().CIExy();
+            QPointF const g = profile->green().CIExy();
+            QPointF const b = profile->blue().CIExy();
+            QPointF const w = profile->white().CIExy();
+            description = QStringLiteral("<b>x<sub>R</sub></b>: %1 <b>x<sub>G</sub></b>: %3 "
+                                         "<b>x<sub>B</sub></b>: %5 <b>x<sub>W</sub></b>: %7<br>"
+                                         "<b>y<sub>R</sub></b>: %2 <b>y<sub>G</sub></b>: %4 "
+                                         "<b>y<sub>B</sub></b>: %6 <b>y<sub>W</sub></b>: %8")
+                              .arg(fixed4(r.x()), fixed4(r.y()), fixed4(g.x()), fixed4(g.y()),
+                                   fixed4(b.x()), fixed4(b.y()), fixed4(w.x()))
+                              .arg(fixed4(w.y()));
+            y = profile->white().Y();
+            switch (profile->companding()) {
+            case Spectrane::ColorProfile::Gamma:
+                description += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>")
+                                   .arg(general(profile->gamma()));
+                break;
+            case Spectrane::ColorProfile::sRGB:
+                description += QStringLiteral("<br/><i>sRGB</i>");
+                break;
+            default:
+                description += QStringLiteral("<br/><i>No Tone Correction</i>");
+                break;
+            }
+        }
+    }
+    m_content->setText(description);
+    m_name->setText(name);
+    m_luminance->setText(general(y));
+    updateAcceptable();
+}
+
+Spectrane::ColorProfilePtr EditColorProfileWhitePointLuminance::colorProfile() const
+{
+    return m_profile;
+}
+
+QString EditColorProfileWhitePointLuminance::name() const
+{
+    return m_name->text().isEmpty() ? QStringLiteral("Color Profile") : m_name->text();
+}
+
+void EditColorProfileWhitePointLuminance::setName(QString const &name)
+{
+    m_name->setText(name);
+}
+
+bool EditColorProfileWhitePointLuminance::isNameEnabled() const
+{
+    return m_name->isEnabled();
+}
+
+void EditColorProfileWhitePointLuminance::setNameEnabled(bool enabled)
+{
+    m_name->setEnabled(enabled);
+}
+
+double EditColorProfileWhitePointLuminance::whitePointY() const
+{
+    QString const text = m_luminance->text();
+    if (text.isEmpty())
+        return 1.0;
+    double const y = typedValue(text);
+    // A luminance beyond single precision would scale the white point to
+    // infinity; it counts as unreadable like any other bad entry.
+    return std::isfinite(y) && y > 0.0 ? y : 1.0;
+}
+
+void EditColorProfileWhitePointLuminance::setWhitePointY(double y)
+{
+    m_luminance->setText(general(y));
+}
+
+void EditColorProfileWhitePointLuminance::updateAcceptable()
+{
+    QString const text = m_luminance->text();
+    bool const acceptable = text.isEmpty() || std::isfinite(typedValue(text));
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
+}
+
+} // namespace Pexaro

@@ -1,0 +1,253 @@
+#include "workspaceinspector.h"
+
+#include <pexaro/core/propertywidget.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Pexaro {
+namespace Internal {
+
+class WorkspacePropertiesPrivate
+{
+public:
+    QWidget *content = nullptr;
+    QScrollArea *scrollArea = nullptr;
+    QVBoxLayout *column = nullptr;
+    QHash<int, PropertyWidget *> properties;
+};
+
+class WorkspaceInformationPrivate
+{
+public:
+    QVBoxLayout *column = nullptr;
+};
+
+} // namespace Internal
+
+namespace {
+
+QString const emptyText = QStringLiteral("[Empty]");
+
+QScrollArea *verticalScrollArea(QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+QVBoxLayout *plainColumn(QWidget *owner)
+{
+    auto *layout = new QVBoxLayout(owner);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+// ---- Properties tab
+
+WorkspaceProperties::WorkspaceProperties(QWidget *parent)
+    : QWidget(parent)
+    , d(new Internal::WorkspacePropertiesPrivate)
+{
+    d->column = new QVBoxLayout;
+    d->column->setAlignment(Qt::AlignTop);
+    d->column->setSpacing(0);
+    d->column->setContentsMargins(0, 16, 0, 0);
+    d->scrollArea = verticalScrollArea(this);
+    d->scrollArea->setWidgetResizable(true);
+    d->content = new QWidget;
+    d->content->setLayout(d->column);
+    d->scrollArea->setWidget(d->content);
+    plainColumn(this)->addWidget(d->scrollArea);
+}
+
+WorkspaceProperties::~WorkspaceProperties() = default;
+
+void WorkspaceProperties::addProperty(PropertyWidget *property)
+{
+    if (!property)
+        return;
+    d->properties.insert(property->id(), property);
+    d->column->addWidget(property);
+}
+
+void WorkspaceProperties::removeProperty(PropertyWidget *property)
+{
+    if (!property)
+        return;
+    d->properties.remove(property->id());
+    d->column->removeWidget(property);
+}
+
+PropertyWidget *WorkspaceProperties::property(int id)
+{
+    return d->properties[id];
+}
+
+void WorkspaceProperties::initializeProperties() { }
+
+// ---- Information tab
+
+WorkspaceInformation::WorkspaceInformation(QWidget *parent)
+    : QWidget(parent)
+    , d(new Internal::WorkspaceInformationPrivate)
+{
+    auto *area = verticalScrollArea(this);
+    d->column = plainColumn(area);
+    d->column->setSizeConstraint(QLayout::SetNoConstraint);
+    plainColumn(this)->addWidget(area);
+}
+
+WorkspaceInformation::~WorkspaceInformation() = default;
+
+void WorkspaceInformation::addWidget(QString const &, QWidget *widget, bool)
+{
+    d->column->addWidget(widget);
+}
+
+void WorkspaceInformation::removeWidget(QString const &, QWidget *widget)
+{
+    // Taking a widget out is what a caller of "remove" means; the widget
+    // stays alive and with its parent.
+    d->column->removeWidget(widget);
+}
+
+// ---- The inspector
+
+WorkspaceInspector::WorkspaceInspector(QWidget *parent)
+    : QWidget(parent)
+{
+    // 1. The form: header row, then the three tabs.
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Pexaro__WorkspaceInspector"));
+    resize(200, 476);
+    setWindowTitle(tr("Form"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout_2"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto *header = new QHBoxLayout;
+    header->setObjectName(QStringLiteral("horizontalLayout"));
+    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_labelIcon = new QLabel(this);
+    m_labelIcon->setObjectName(QStringLiteral("labelIcon"));
+    m_labelIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_labelIcon->setMinimumSize(64, 64);
+    header->addWidget(m_labelIcon);
+    auto *texts = new QVBoxLayout;
+    texts->setObjectName(QStringLiteral("verticalLayout"));
+    m_labelName = new QLabel(tr("Name"), this);
+    m_labelName->setObjectName(QStringLiteral("labelName"));
+    QFont bold = m_labelName->font();
+    bold.setWeight(QFont::Bold);
+    m_labelName->setFont(bold);
+    m_labelDescription = new QLabel(tr("Description"), this);
+    m_labelDescription->setObjectName(QStringLiteral("labelDescription"));
+    m_labelExtra = new QLabel(tr("--"), this);
+    m_labelExtra->setObjectName(QStringLiteral("labelExtra"));
+    texts->addWidget(m_labelName);
+    texts->addWidget(m_labelDescription);
+    texts->addWidget(m_labelExtra);
+    header->addLayout(texts);
+    header->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    outer->addLayout(header);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    m_information = new WorkspaceInformation;
+    m_information->setObjectName(QStringLiteral("tabInformation"));
+    m_properties = new WorkspaceProperties;
+    m_properties->setObjectName(QStringLiteral("tabProperties"));
+    m_dataLog = new WorkspaceDataLog;
+    m_dataLog->setObjectName(QStringLiteral("tabDataLogger"));
+    m_tabs->addTab(m_information, tr("Information"));
+    m_tabs->addTab(m_properties, tr("Properties"));
+    m_tabs->addTab(m_dataLog, tr("Data Log"));
+    outer->addWidget(m_tabs);
+    m_tabs->setCurrentIndex(1);
+
+    // 2. Look and width.
+    setStyleSheet(QStringLiteral("QToolBar { border-top: 1px solid #aaaaaa; }"));
+    setMinimumWidth(100);
+    setMaximumWidth(400);
+
+    // 3. An empty tool bar closes the panel at the bottom.
+    m_toolBar = new QToolBar;
+    m_toolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    m_toolBar->setFixedHeight(24);
+    outer->addWidget(m_toolBar);
+
+    // 4. The header row shows nothing.
+    m_labelName->hide();
+    m_labelDescription->hide();
+    m_labelExtra->hide();
+    m_labelIcon->hide();
+
+    // 5. Centred tabs with a grey line above the pane.
+    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::tab-bar {\n\talignment: center;\n} \n "
+                                         "QTabWidget::pane { border-top: 1px solid #8e8e8e; "
+                                         "top:-12px;}"));
+
+    // 6. The information tab is not offered.
+    m_tabs->removeTab(m_tabs->indexOf(m_information));
+    delete m_information;
+    m_information = nullptr;
+}
+
+WorkspaceInspector::~WorkspaceInspector() = default;
+
+void WorkspaceInspector::setDisplayName(QString const &name)
+{
+    if (name == m_displayName)
+        return;
+    m_displayName = name;
+    m_labelName->setText(name.isEmpty() ? emptyText : name);
+}
+
+void WorkspaceInspector::setDescription(QString const &description)
+{
+    if (description == m_description)
+        return;
+    m_description = description;
+    m_labelDescription->setText(description.isEmpty() ? emptyText : description);
+}
+
+void WorkspaceInspector::setMeasurements(
+    QList<QSharedPointer<Application::Measurement>> &measurements)
+{
+    if (!m_measurements.isSharedWith(measurements))
+        m_measurements = measurements;
+}
+
+void WorkspaceInspector::clearMeasurements()
+{
+    m_measurements.clear();
+}
+
+void WorkspaceInspector::addProperty(PropertyWidget *property)
+{
+    m_properties->addProperty(property);
+}
+
+void WorkspaceInspector::setDataLoggerApplication(Application::IApplication *application)
+{
+    m_dataLog->setApplication(application);
+}
+
+void WorkspaceInspector::activateTab(QWidget *tab)
+{
+    if (tab && m_tabs->indexOf(tab) >= 0)
+        m_tabs->setCurrentWidget(tab);
+}
+
+} // namespace Pexaro
