@@ -10,6 +10,7 @@
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
+#include <QMutexLocker>
 #include <QSet>
 
 namespace Application {
@@ -23,7 +24,8 @@ MeasurementType::~MeasurementType() = default;
 
 bool MeasurementType::containsMeasurement() const
 {
-    for (Meter::IReadingPtr const &slot : m_readings)
+    QMutexLocker locker(&m_slotLock);
+    for (Meter::IReadingPtr const &slot : qAsConst(m_readings))
         if (!slot)
             return false;
     return true;
@@ -85,11 +87,15 @@ void MeasurementType::setMeasurementCount(int count)
         && count <= maximumMeasurementCount()) {
         if (count != m_count) {
             m_count = count;
-            m_readings.resize(count);
+            {
+                QMutexLocker locker(&m_slotLock);
+                m_readings.resize(count);
+            }
             emit changed();
         }
         return;
     }
+    QMutexLocker locker(&m_slotLock);
     if (m_readings.size() != m_count)
         m_readings.resize(qMax(0, m_count));
 }
@@ -115,12 +121,13 @@ void MeasurementType::setCurrentIndex(int index)
 void MeasurementType::setNextIndex()
 {
     int const start = m_currentIndex < measurementCount() - 1 ? m_currentIndex : 0;
-    int const size = m_readings.size();
+    QVector<Meter::IReadingPtr> const current = readings();
+    int const size = current.size();
     int result = start;
     if (start < size) {
         result = size - 1;
         for (int slot = start; slot < size; ++slot) {
-            if (!m_readings.at(slot) && isVisible(slot)) {
+            if (!current.at(slot) && isVisible(slot)) {
                 result = slot;
                 break;
             }
@@ -186,17 +193,22 @@ bool MeasurementType::addReading(Meter::IReadingPtr reading, IWorkspace &workspa
 
 QVector<Meter::IReadingPtr> MeasurementType::readings() const
 {
+    // Copied under the lock; the writer detaches from the shared copy under
+    // the lock as well.
+    QMutexLocker locker(&m_slotLock);
     return m_readings;
 }
 
 bool MeasurementType::hasReading(int slot) const
 {
+    QMutexLocker locker(&m_slotLock);
     return slot >= 0 && slot < m_readings.size() && m_readings.at(slot);
 }
 
 bool MeasurementType::hasReadings() const
 {
-    for (Meter::IReadingPtr const &slot : m_readings)
+    QMutexLocker locker(&m_slotLock);
+    for (Meter::IReadingPtr const &slot : qAsConst(m_readings))
         if (slot)
             return true;
     return false;
@@ -204,6 +216,7 @@ bool MeasurementType::hasReadings() const
 
 Meter::IReadingPtr MeasurementType::reading(int slot) const
 {
+    QMutexLocker locker(&m_slotLock);
     if (slot < 0 || slot >= m_readings.size())
         return Meter::IReadingPtr();
     return m_readings.at(slot);
@@ -216,11 +229,14 @@ Meter::IReadingPtr MeasurementType::reading() const
 
 bool MeasurementType::setReading(int slot, Meter::IReadingPtr reading)
 {
-    if (slot < 0 || slot >= m_readings.size())
-        return false;
     if (!isValidReading(reading))
         return false;
-    m_readings[slot] = reading;
+    {
+        QMutexLocker locker(&m_slotLock);
+        if (slot < 0 || slot >= m_readings.size())
+            return false;
+        m_readings[slot] = reading;
+    }
     emit readingChanged(slot);
     return true;
 }
@@ -233,10 +249,13 @@ bool MeasurementType::setReading(Meter::IReadingPtr reading)
 void MeasurementType::clearReadings()
 {
     bool emptied = false;
-    for (Meter::IReadingPtr &slot : m_readings) {
-        if (slot) {
-            slot.reset();
-            emptied = true;
+    {
+        QMutexLocker locker(&m_slotLock);
+        for (Meter::IReadingPtr &slot : m_readings) {
+            if (slot) {
+                slot.reset();
+                emptied = true;
+            }
         }
     }
     if (emptied)
@@ -257,8 +276,9 @@ void MeasurementType::serialize(QMap<QString, QVariant> &data,
     data.insert(QStringLiteral("CurrentIndex"),
                 QVariant::fromValue<short>(static_cast<short>(m_currentIndex)));
     QList<QVariant> references;
-    references.reserve(m_readings.size());
-    for (Meter::IReadingPtr const &slot : m_readings) {
+    QVector<Meter::IReadingPtr> const current = readings();
+    references.reserve(current.size());
+    for (Meter::IReadingPtr const &slot : current) {
         auto *object = dynamic_cast<QObject *>(slot.data());
         references.append(object && context ? context->serialize(object) : QVariant());
     }
@@ -305,8 +325,14 @@ void MeasurementType::deserialize(QMap<QString, QVariant> const &data,
             }
         }
     }
-    m_readings = filled;
+    setSlots(filled);
     setIlluminated(data.value(QStringLiteral("Illuminated")).toBool());
+}
+
+void MeasurementType::setSlots(QVector<Meter::IReadingPtr> const &readings)
+{
+    QMutexLocker locker(&m_slotLock);
+    m_readings = readings;
 }
 
 QString MeasurementType::name() const
@@ -340,7 +366,7 @@ bool MeasurementType::restoreState(QByteArray const &bytes)
         delete object;
         return false;
     }
-    m_readings = restored->m_readings;
+    setSlots(restored->readings());
     setMeasurementCount(restored->m_count);
     setCurrentIndex(restored->m_currentIndex);
     setIlluminated(restored->m_illuminated);

@@ -6,6 +6,7 @@
 #include <core/iserializable.h>
 #include <meter/ireading.h>
 
+#include <QMutex>
 #include <QObject>
 #include <QVector>
 
@@ -23,8 +24,12 @@ class IWorkspace;
 // action in their constructors and build their measurement in
 // createMeasurement().
 //
-// Readings are delivered on the capture activity's thread; the type holds no
-// lock, and widgets learn of changes through its signals.
+// Readings are delivered on the capture activity's thread while the main
+// thread's panels read and edit the same slots, so every access of the slot
+// vector here goes under the type's slot lock (never held while a signal is
+// emitted or a virtual operation runs). Widgets learn of changes through
+// the signals. Kinds that touch m_readings after construction take the lock
+// with slotLock() or replace the slots with setSlots().
 class MeasurementType : public QObject, public virtual Core::ISerializable
 {
     Q_OBJECT
@@ -89,6 +94,11 @@ signals:
     void readingChanged(int slot);
 
 protected:
+    // The lock of m_readings; kinds hold it while they touch the vector.
+    QMutex &slotLock() const { return m_slotLock; }
+    // Replaces the slots under the lock.
+    void setSlots(QVector<Meter::IReadingPtr> const &readings);
+
     QAction *m_action = nullptr;
     MeasurementTypeId m_id = StandardMeasurementTypeId;
     QString m_storedName;
@@ -96,6 +106,9 @@ protected:
     int m_count = 1;
     bool m_illuminated = false;
     QVector<Meter::IReadingPtr> m_readings;
+
+private:
+    mutable QMutex m_slotLock;
 };
 
 } // namespace Application

@@ -156,11 +156,12 @@ void GammaMeasurementType::setNextIndex()
 {
     // The first slot from the current one on that still waits for its
     // reading of this series; the last slot when none does.
-    int const size = m_readings.size();
+    QVector<Meter::IReadingPtr> const current = readings();
+    int const size = current.size();
     int const start = currentIndex() < measurementCount() - 1 ? currentIndex() : 0;
     int next = size - 1;
     for (int slot = start; slot < size; ++slot) {
-        if (isVisible(slot) && (!m_readings.at(slot) || !isFresh(slot))) {
+        if (isVisible(slot) && (!current.at(slot) || !isFresh(slot))) {
             next = slot;
             break;
         }

@@ -232,7 +232,7 @@ void LuvMeasurementType::setUseSpectral(bool on)
         return;
     m_useSpectral = on;
     m_count = on ? 3 : 2;
-    m_readings = QVector<Meter::IReadingPtr>(m_count);
+    setSlots(QVector<Meter::IReadingPtr>(m_count));
     if (m_currentIndex >= m_count)
         m_currentIndex = 0;
     emit changed();

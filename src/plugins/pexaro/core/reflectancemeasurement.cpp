@@ -173,8 +173,9 @@ ReflectanceMeasurementType::~ReflectanceMeasurementType() = default;
 
 bool ReflectanceMeasurementType::containsMeasurement() const
 {
-    for (int slot = 0; slot < m_readings.size(); ++slot)
-        if (isVisible(slot) && !m_readings.at(slot))
+    QVector<Meter::IReadingPtr> const current = readings();
+    for (int slot = 0; slot < current.size(); ++slot)
+        if (isVisible(slot) && !current.at(slot))
             return false;
     return true;
 }
