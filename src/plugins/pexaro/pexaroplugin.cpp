@@ -14,6 +14,8 @@
 #include "pexaroapplication.h"
 #include "responsetimezone.h"
 #include "sidebar/daqfactories.h"
+#include "sidebar/measurementpropertyeditor.h"
+#include "views/viewdialogs.h"
 
 #include <corvane/measurementdatafieldmanager.h>
 #include <corvane/measurementmanager.h>
@@ -76,6 +78,9 @@ bool PexaroPlugin::initialize(QStringList const &, QString *)
     qRegisterMetaType<Spectrane::DigitalFilterPtr>("Spectrane::DigitalFilterPtr");
     qRegisterMetaType<Spectrane::ColorProfilePtr>("Spectrane::ColorProfilePtr");
     qRegisterMetaType<Spectrane::ColorMatchingFunctionPtr>("Spectrane::ColorMatchingFunctionPtr");
+
+    // The views' edit action opens the measurement properties dialog.
+    viewDialogs().editMeasurements = &editMeasurementProperties;
     return true;
 }
 

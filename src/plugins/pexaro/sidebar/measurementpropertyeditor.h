@@ -1,0 +1,87 @@
+#pragma once
+
+#include <corvane/imeasurement.h>
+
+#include <QAudio>
+#include <QByteArray>
+#include <QColor>
+#include <QDialog>
+
+class QAudioFormat;
+
+namespace Utils {
+class WaveAudioFile;
+}
+
+namespace Pexaro {
+
+class AudioEngine;
+class Ui_MeasurementPropertyEditor;
+
+namespace Internal {
+void audioFormatFromWaveFile(QAudioFormat &format, Utils::WaveAudioFile const &file);
+void waveFileFromAudioFormat(Utils::WaveAudioFile &file, QAudioFormat const &format);
+} // namespace Internal
+
+// The modal "Measurement Properties" dialog over the measurements selected in
+// a view: name, colour, description and voice note of one measurement, or a
+// base name with a running number for several. OK writes the form into the
+// measurements; Cancel leaves them as they were. A stored voice note changes
+// only through Delete or a new recording.
+class MeasurementPropertyEditor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // How the dialog asks for a colour: the chosen one, or an invalid colour
+    // when the user cancels. Tests answer it; the default is QColorDialog.
+    using ColorPicker = QColor (*)(QColor const &initial);
+    static ColorPicker &colorPicker();
+
+    explicit MeasurementPropertyEditor(QWidget *parent = nullptr,
+                                       Qt::WindowFlags flags = Qt::WindowFlags());
+    ~MeasurementPropertyEditor() override;
+
+    void setMeasurements(Application::IMeasurementList const &measurements);
+    Application::IMeasurementList measurements() const;
+
+    AudioEngine *audioEngine() const;
+
+public slots:
+    void accept() override;
+
+private slots:
+    void colorClicked();
+    void setMeasurementColor(QColor const &color);
+    void voiceMemoRecord();
+    void voiceMemoDelete();
+    void stateChanged(QAudio::Mode mode, QAudio::State state);
+    void bufferChanged(qint64 position, qint64 length, QByteArray const &buffer);
+    void bufferLengthChanged(qint64 length);
+    void dataLengthChanged(qint64 length);
+
+private:
+    void updateButtonStates();
+    void loadVoiceMemo(QByteArray const &memo);
+    QByteArray recordedVoiceMemo() const;
+
+    Ui_MeasurementPropertyEditor *ui;
+    Application::IMeasurementList m_measurements;
+    QColor m_color = Qt::red;
+    bool m_markForExport = true;
+    AudioEngine *m_engine;
+    qint64 m_bufferPosition = 0;
+    qint64 m_bufferLength = 0;
+    QByteArray m_buffer;
+    qint64 m_dataLength = 0;
+    // Whether the engine holds the stored note, and whether the user
+    // recorded or deleted: otherwise OK leaves the stored note alone.
+    bool m_voiceMemoLoaded = false;
+    bool m_voiceMemoChanged = false;
+};
+
+// Runs the dialog over the measurements as the views ask for it (the views'
+// edit action); the plug-in puts it in place at start.
+void editMeasurementProperties(QWidget *parent, Application::IMeasurementList const &measurements);
+
+} // namespace Pexaro
