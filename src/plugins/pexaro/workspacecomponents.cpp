@@ -10,6 +10,7 @@
 #include "sidebar/meterlistwidget.h"
 #include "sidebar/referencelistwidget.h"
 #include "views/measurementsview.h"
+#include "views/spectralview.h"
 
 namespace Pexaro {
 
@@ -21,7 +22,9 @@ WorkspaceComponents defaultWorkspaceComponents()
         return new MeasurementsView(workspace);
     }; // Data
     c.views[1] = &Internal::createPlaceholderView<1>; // CIE
-    c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
+    c.views[2] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new SpectralView(workspace);
+    }; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
     c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
     c.views[5] = &Internal::createPlaceholderView<5>; // CRI
