@@ -16,6 +16,7 @@
 #include "sidebar/sidebardialogs.h"
 #include "sidebar/workspaceinspector.h"
 #include "views/measurementsview.h"
+#include "views/spectralview.h"
 
 #include <corvane/metersetupwidget.h>
 
@@ -31,7 +32,9 @@ WorkspaceComponents defaultWorkspaceComponents()
         return new MeasurementsView(workspace);
     }; // Data
     c.views[1] = &Internal::createPlaceholderView<1>; // CIE
-    c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
+    c.views[2] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new SpectralView(workspace);
+    }; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
     c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
     c.views[5] = &Internal::createPlaceholderView<5>; // CRI

@@ -4,6 +4,7 @@
 // may abort, leak or read out of bounds. Each view joins the table below.
 
 #include <pexaro/views/measurementsview.h>
+#include <pexaro/views/spectralview.h>
 #include <pexaro/views/viewstate.h>
 
 #include <corvane/iviewwidget.h>
@@ -36,6 +37,7 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
 {
     static std::vector<std::function<Application::IViewWidget *()>> const list = {
         [] { return new MeasurementsView(nullptr); },
+        [] { return new SpectralView(nullptr); },
     };
     return list;
 }

@@ -385,7 +385,7 @@ private slots:
 
     void emptyDataViewStillSigns()
     {
-        SmallProject small({});
+        SmallProject small { QStringList() };
         MeasurementsView view(nullptr);
         view.setModel(small.model.get());
         DialogAnswers dialogs;

@@ -1,7 +1,11 @@
 #include "views13testing.h"
 
+#include <colorimeter/readings.h>
+#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
 
 #include <QDir>
 
@@ -61,7 +65,75 @@ QVariant valueOf(Application::IMeasurementPtr measurement, bool formatted, doubl
     return formatted ? QVariant(QString::number(value, 'f', 2)) : QVariant(value);
 }
 
+// A spectroradiometer's reading in a chosen radiometric mode.
+class TypedSpectralReading : public Colorimeter::SpectroradiometerReading
+{
+public:
+    TypedSpectralReading(Spectrane::Spectrum const &spectrum, int type)
+        : m_spectrum(new Spectrane::Spectrum(spectrum))
+        , m_type(type)
+    { }
+    QSharedPointer<Spectrane::Spectrum> spectrum() const override { return m_spectrum; }
+    Spectrane::RadiometricType accessoryRadiometricMode() const override
+    {
+        return Spectrane::RadiometricType(m_type);
+    }
+    Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const override
+    {
+        return Spectrane::Tristimulus::fromSpectrum(*m_spectrum, type);
+    }
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override
+    {
+        return Spectrane::Tristimulus::fromSpectrum(*m_spectrum, cmf);
+    }
+    int peakRawPixel(Colorimeter::PixelDataType, int *index) const override
+    {
+        if (index)
+            *index = -1;
+        return 0;
+    }
+
+private:
+    QSharedPointer<Spectrane::Spectrum> m_spectrum;
+    int m_type;
+};
+
+Application::IMeasurementPtr measurementWith(QString const &name, Meter::IReadingPtr reading)
+{
+    auto *measurement = new Application::Measurement;
+    measurement->setName(name);
+    measurement->setCount(1);
+    measurement->setReadings({ reading });
+    return Application::IMeasurementPtr(measurement);
+}
+
 } // namespace
+
+Application::IMeasurementPtr kv900Measurement(double kelvin, QString const &name)
+{
+    Colorimeter::VirtualColorimeter meter;
+    meter.setMeasurementDelay(0);
+    meter.setMode(Colorimeter::VirtualColorimeter::Spectral);
+    meter.setSpectralSimulationType(Colorimeter::BlackbodySimulation);
+    meter.setCCT(kelvin);
+    if (!meter.open() || !meter.measure())
+        return {};
+    Meter::IReadingPtr const reading = meter.reading();
+    meter.close();
+    return measurementWith(name, reading);
+}
+
+Application::IMeasurementPtr
+spectralMeasurement(QString const &name, Spectrane::Spectrum const &spectrum, int radiometricType)
+{
+    if (radiometricType < 0)
+        return measurementWith(name,
+                               Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                                   spectrum, QDateTime::currentDateTime())));
+    return measurementWith(name,
+                           Meter::IReadingPtr(new TypedSpectralReading(spectrum, radiometricType)));
+}
 
 DialogAnswers::DialogAnswers()
     : m_saved(Pexaro::viewDialogs())
@@ -91,6 +163,20 @@ SmallProject::SmallProject(QStringList const &names)
         list.append(Application::IMeasurementPtr(measurement));
     }
     project->addMeasurements(list);
+    model.reset(new Application::HierarchicalMeasurementsModel(project));
+    model->setFields(
+        { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
+              &nameOf, 1, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("Info"),
+              true, false, true)),
+          Application::MeasurementDataFieldPtr(new Application::MeasurementNumericDataField(
+              &valueOf, 2, QStringLiteral("Value"), QStringLiteral("Value"), QStringLiteral("Info"),
+              true, false, true)) });
+}
+
+SmallProject::SmallProject(Of const &given)
+    : project(new Application::MeasurementProject)
+{
+    project->addMeasurements(given.measurements);
     model.reset(new Application::HierarchicalMeasurementsModel(project));
     model->setFields(
         { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(

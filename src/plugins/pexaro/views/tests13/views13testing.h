@@ -17,6 +17,10 @@
 
 #include <memory>
 
+namespace Spectrane {
+class Spectrum;
+}
+
 namespace Views13Testing {
 
 // Installs answering dialogs for its lifetime.
@@ -53,12 +57,27 @@ private:
 struct SmallProject
 {
     explicit SmallProject(QStringList const &names);
+    // Over the given measurements, with the same two fields.
+    struct Of
+    {
+        Application::IMeasurementList measurements;
+    };
+    explicit SmallProject(Of const &given);
     ~SmallProject();
 
     QSharedPointer<Application::MeasurementProject> project;
     std::unique_ptr<Application::HierarchicalMeasurementsModel> model;
     Application::IMeasurementPtr measurement(int row) const;
 };
+
+// A measurement read from the simulated KV-900 in its spectral mode: a
+// blackbody spectrum at `kelvin`.
+Application::IMeasurementPtr kv900Measurement(double kelvin, QString const &name);
+// A measurement whose reading holds exactly `spectrum`, taken in the given
+// radiometric mode (-1: a plain spectral reading with no mode).
+Application::IMeasurementPtr spectralMeasurement(QString const &name,
+                                                 Spectrane::Spectrum const &spectrum,
+                                                 int radiometricType = -1);
 
 // Where the suite's renders go: <build>/screenshots/<name>.
 QString screenshotPath(QString const &name);
