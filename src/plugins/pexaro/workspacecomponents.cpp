@@ -9,6 +9,7 @@
 #include "sidebar/colorprofilelistwidget.h"
 #include "sidebar/meterlistwidget.h"
 #include "sidebar/referencelistwidget.h"
+#include "views/cieview.h"
 #include "views/measurementsview.h"
 
 namespace Pexaro {
@@ -20,7 +21,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[0] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new MeasurementsView(workspace);
     }; // Data
-    c.views[1] = &Internal::createPlaceholderView<1>; // CIE
+    c.views[1] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new CIEView(Spectrane::CIExy2Degree, workspace);
+    }; // CIE
     c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
     c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
