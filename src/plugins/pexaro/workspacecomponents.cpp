@@ -10,6 +10,7 @@
 #include "sidebar/meterlistwidget.h"
 #include "sidebar/referencelistwidget.h"
 #include "views/cieview.h"
+#include "views/criview.h"
 #include "views/measurementsview.h"
 
 namespace Pexaro {
@@ -27,7 +28,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
     c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
-    c.views[5] = &Internal::createPlaceholderView<5>; // CRI
+    c.views[5] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new CRIView(workspace);
+    }; // CRI
     c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
     c.views[7] = &Internal::createPlaceholderView<7>; // RGB
     c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker

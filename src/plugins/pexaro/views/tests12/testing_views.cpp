@@ -64,6 +64,50 @@ bool captureFromKV900(PexaroTesting::Fixture &fixture, Pexaro::ColorimeterWorksp
     return QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000);
 }
 
+namespace {
+
+ViewDialogAnswers *answers = nullptr;
+
+QString answerSave(QWidget *, QString const &, QString const &, QString const &)
+{
+    return answers && !answers->fileAnswers.isEmpty() ? answers->fileAnswers.takeFirst()
+                                                      : QString();
+}
+
+QMessageBox::StandardButton answerQuestion(QWidget *, QString const &title, QString const &text)
+{
+    answers->questions << title + QLatin1Char('|') + text;
+    return answers->questionAnswer;
+}
+
+void recordMessage(QWidget *, QMessageBox::Icon, QString const &, QString const &text)
+{
+    answers->messages << text;
+}
+
+void recordEdit(QWidget *, Application::IMeasurementList const &measurements)
+{
+    answers->edited << measurements;
+}
+
+} // namespace
+
+ViewDialogAnswers::ViewDialogAnswers()
+    : m_saved(Pexaro::viewDialogs())
+{
+    answers = this;
+    Pexaro::viewDialogs().getSaveFileName = &answerSave;
+    Pexaro::viewDialogs().askOkCancel = &answerQuestion;
+    Pexaro::viewDialogs().showMessage = &recordMessage;
+    Pexaro::viewDialogs().editMeasurements = &recordEdit;
+}
+
+ViewDialogAnswers::~ViewDialogAnswers()
+{
+    Pexaro::viewDialogs() = m_saved;
+    answers = nullptr;
+}
+
 QString screenshotPath(QString const &name)
 {
     // The test tree's root: five levels above this suite's build folder.

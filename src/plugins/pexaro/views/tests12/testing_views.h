@@ -10,7 +10,11 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
+
+#include <pexaro/views/viewdialogs.h>
 
 namespace Spectrane {
 class Spectrum;
@@ -42,6 +46,25 @@ Meter::IReadingPtr tristimulusReading(Spectrane::Tristimulus const &value);
 // workspace, one capture at a time.
 bool captureFromKV900(PexaroTesting::Fixture &fixture, Pexaro::ColorimeterWorkspace &workspace,
                       int count);
+
+// Answers the views' dialogs for its lifetime and records what they were
+// asked.
+class ViewDialogAnswers
+{
+public:
+    ViewDialogAnswers();
+    ~ViewDialogAnswers();
+
+    // Save-file dialogs answer these, first to last; then they cancel.
+    QStringList fileAnswers;
+    QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
+    QStringList questions;
+    QStringList messages;
+    QList<Application::IMeasurementList> edited;
+
+private:
+    Pexaro::ViewDialogs m_saved;
+};
 
 // <build>/screenshots/views12-<name>.png; false when it cannot be saved.
 bool saveScreenshot(QImage const &image, QString const &name);
