@@ -11,6 +11,7 @@
 #include "sidebar/referencelistwidget.h"
 #include "views/cieview.h"
 #include "views/criview.h"
+#include "views/gammaview.h"
 #include "views/measurementsview.h"
 
 namespace Pexaro {
@@ -31,7 +32,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[5] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new CRIView(workspace);
     }; // CRI
-    c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
+    c.views[6] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new GammaView(workspace);
+    }; // Gamma
     c.views[7] = &Internal::createPlaceholderView<7>; // RGB
     c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker
     c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
