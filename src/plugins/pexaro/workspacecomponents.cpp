@@ -15,6 +15,9 @@
 #include "sidebar/referencelistwidget.h"
 #include "sidebar/sidebardialogs.h"
 #include "sidebar/workspaceinspector.h"
+#include "views/cieview.h"
+#include "views/criview.h"
+#include "views/gammaview.h"
 #include "views/measurementsview.h"
 #include "views/spectralview.h"
 
@@ -31,14 +34,20 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[0] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new MeasurementsView(workspace);
     }; // Data
-    c.views[1] = &Internal::createPlaceholderView<1>; // CIE
+    c.views[1] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new CIEView(Spectrane::CIExy2Degree, workspace);
+    }; // CIE
     c.views[2] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new SpectralView(workspace);
     }; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
     c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
-    c.views[5] = &Internal::createPlaceholderView<5>; // CRI
-    c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
+    c.views[5] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new CRIView(workspace);
+    }; // CRI
+    c.views[6] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new GammaView(workspace);
+    }; // Gamma
     c.views[7] = &Internal::createPlaceholderView<7>; // RGB
     c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker
     c.views[9] = &Internal::createPlaceholderView<9>; // Response Time

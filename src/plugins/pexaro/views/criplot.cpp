@@ -277,11 +277,16 @@ void CRIPlot::setSelectionModel(QItemSelectionModel *selectionModel)
 
 void CRIPlot::makeCurrent(QModelIndex const &row)
 {
-    if (!d->selectionModel)
+    if (!d->selectionModel || !d->selectionModel->model())
         return;
+    // The selection model usually belongs to the list's proxy, not to the
+    // chart's model: the same row there, never the chart's own index.
+    QAbstractItemModel const *selected = d->selectionModel->model();
+    QModelIndex const index
+        = selected == row.model() ? QModelIndex(row) : selected->index(row.row(), 0);
     bool const blocked = d->selectionModel->blockSignals(true);
     d->selectionModel->setCurrentIndex(
-        row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     d->selectionModel->blockSignals(blocked);
 }
 
