@@ -9,6 +9,7 @@
 #include "sidebar/colorprofilelistwidget.h"
 #include "sidebar/meterlistwidget.h"
 #include "sidebar/referencelistwidget.h"
+#include "views/flickerview.h"
 #include "views/measurementsview.h"
 
 namespace Pexaro {
@@ -27,7 +28,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[5] = &Internal::createPlaceholderView<5>; // CRI
     c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
     c.views[7] = &Internal::createPlaceholderView<7>; // RGB
-    c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker
+    c.views[8] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new FlickerView(workspace);
+    }; // Flicker
     c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
 
     // Sidebar parts.
