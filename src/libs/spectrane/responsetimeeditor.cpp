@@ -124,8 +124,8 @@ void ResponseTimeEditor::applyFilter()
     if (d->temporal) {
         QVector<double> const samples = d->temporal->timeAmplitudes();
         double const rate = d->temporal->samplingRate();
-        // The averaging filter always learns the record's rate: its time
-        // correction applies in every mode, not only where it filters.
+        // The averaging filter always learns the record's rate, so that its
+        // time correction is ready once Manual mode filters with it.
         d->movingAverageFilter.setSamplingRate(rate);
         if (d->mode == Manual && d->filter) {
             d->filteredData = d->filter->filter(rate, samples);
@@ -241,7 +241,9 @@ double ResponseTimeEditor::contrast() const
 
 double ResponseTimeEditor::correction(double time) const
 {
-    if (d->filter && d->temporal)
+    // Only times measured on filtered samples are corrected: in Auto and
+    // Disable mode the samples are used as recorded.
+    if (d->mode == Manual && d->filter && d->temporal)
         return d->filter->correction(d->temporal->samplingRate(), time);
     return 1.0;
 }

@@ -17,6 +17,7 @@
 #include "sidebar/workspaceinspector.h"
 #include "views/cieview.h"
 #include "views/criview.h"
+#include "views/flickerview.h"
 #include "views/gammaview.h"
 #include "views/measurementsview.h"
 #include "views/spectralview.h"
@@ -49,7 +50,9 @@ WorkspaceComponents defaultWorkspaceComponents()
         return new GammaView(workspace);
     }; // Gamma
     c.views[7] = &Internal::createPlaceholderView<7>; // RGB
-    c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker
+    c.views[8] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new FlickerView(workspace);
+    }; // Flicker
     c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
 
     // Sidebar parts.

@@ -193,9 +193,12 @@ private slots:
         editor.setTemporal(record);
         editor.setCurrentFilter(MovingWindowAverage);
         QCOMPARE(editor.filteredData(), record->timeAmplitudes());
-        // The correction follows the selected filter in every mode.
-        QVERIFY(near(editor.correction(0.005), 0.635));
+        // Unfiltered samples need no correction of their times.
+        QCOMPARE(editor.correction(0.005), 1.0);
+        editor.setMode(Disable);
+        QCOMPARE(editor.correction(0.005), 1.0);
         editor.setMode(Manual);
+        QVERIFY(near(editor.correction(0.005), 0.635));
         QVERIFY(editor.filteredData() != record->timeAmplitudes());
         QCOMPARE(editor.filteredData().at(5), 0.0);
         QCOMPARE(editor.filteredData().at(8), (0 + 0 + 10 + 20 + 30) / 5.0);

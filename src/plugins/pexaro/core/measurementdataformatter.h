@@ -45,6 +45,10 @@ public:
     // for anything else (a group); flag, factor and format are not used.
     static QVariant measurementName(Application::IMeasurementPtr measurement, bool formatted,
                                     double scale, QString format);
+    // The time stamp (QDateTime) of an Application::Measurement's reading;
+    // invalid without one. Flag, factor and format are not used.
+    static QVariant dateStamp(Application::IMeasurementPtr measurement, bool formatted,
+                              double scale, QString format);
     // CIE 1960 u and v of the current reading's 2-degree tristimulus value,
     // put into the format text with four decimals; always text.
     static QVariant CIEu(Application::IMeasurementPtr measurement, bool formatted, double scale,

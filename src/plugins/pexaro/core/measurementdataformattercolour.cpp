@@ -46,6 +46,15 @@ QVariant MeasurementDataFormatter::measurementName(Application::IMeasurementPtr 
     return m->name();
 }
 
+QVariant MeasurementDataFormatter::dateStamp(Application::IMeasurementPtr measurement, bool, double,
+                                             QString)
+{
+    QSharedPointer<Application::Measurement> const m = measurementOf(measurement);
+    if (!m || !m->reading())
+        return QVariant();
+    return m->reading()->timeStamp();
+}
+
 QVariant MeasurementDataFormatter::CIEu(Application::IMeasurementPtr measurement, bool, double,
                                         QString format)
 {

@@ -85,6 +85,7 @@ private slots:
     {
         m_components = workspaceComponents();
         workspaceComponents().views[0] = &Internal::createPlaceholderDataView;
+        workspaceComponents().views[8] = &Internal::createPlaceholderFlickerView;
     }
     void cleanup() { workspaceComponents() = m_components; }
 

@@ -3,6 +3,7 @@
 // and a view restoring them either applies them or stays as it was; nothing
 // may abort, leak or read out of bounds. Each view joins the table below.
 
+#include <pexaro/views/flickerview.h>
 #include <pexaro/views/measurementsview.h>
 #include <pexaro/views/spectralview.h>
 #include <pexaro/views/viewstate.h>
@@ -38,6 +39,7 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
     static std::vector<std::function<Application::IViewWidget *()>> const list = {
         [] { return new MeasurementsView(nullptr); },
         [] { return new SpectralView(nullptr); },
+        [] { return new FlickerView(nullptr); },
     };
     return list;
 }

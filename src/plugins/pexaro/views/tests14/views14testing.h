@@ -1,0 +1,48 @@
+#pragma once
+
+// Helpers of the views14 suite: projects of standard measurements holding
+// temporal readings with exactly known samples.
+
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/measurementproject.h>
+
+#include <QColor>
+#include <QSharedPointer>
+#include <QVector>
+
+#include <memory>
+
+namespace Spectrane {
+class Temporal;
+}
+
+namespace Views14Testing {
+
+// A project and its model; measurements are appended as standard
+// measurements of one temporal reading each.
+struct TemporalProject
+{
+    TemporalProject();
+    ~TemporalProject();
+
+    // Appends a measurement named `name` holding `series`; returns it.
+    Application::IMeasurementPtr add(QString const &name,
+                                     QSharedPointer<Spectrane::Temporal> series,
+                                     QColor const &color = QColor(Qt::blue));
+    // A measurement that is not a standard measurement (no temporal data).
+    Application::IMeasurementPtr addPlain(QString const &name);
+    void remove(int row);
+
+    QSharedPointer<Application::MeasurementProject> project;
+    std::unique_ptr<Application::HierarchicalMeasurementsModel> model;
+};
+
+// A sine of `frequency` Hz between `low` and `high`, `count` samples at
+// `rate` per second, analysed for flicker (maximum search 1000 Hz).
+QSharedPointer<Spectrane::Temporal> sine(double low, double high, double frequency, int count,
+                                         double rate);
+// A plain series of the samples at the given interval.
+QSharedPointer<Spectrane::Temporal> series(QVector<double> const &samples, double interval,
+                                           bool analysed);
+
+} // namespace Views14Testing
