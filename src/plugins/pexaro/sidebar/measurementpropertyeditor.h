@@ -7,21 +7,10 @@
 #include <QColor>
 #include <QDialog>
 
-class QAudioFormat;
-
-namespace Utils {
-class WaveAudioFile;
-}
-
 namespace Pexaro {
 
 class AudioEngine;
 class Ui_MeasurementPropertyEditor;
-
-namespace Internal {
-void audioFormatFromWaveFile(QAudioFormat &format, Utils::WaveAudioFile const &file);
-void waveFileFromAudioFormat(Utils::WaveAudioFile &file, QAudioFormat const &format);
-} // namespace Internal
 
 // The modal "Measurement Properties" dialog over the measurements selected in
 // a view: name, colour, description and voice note of one measurement, or a

@@ -137,11 +137,15 @@ void FakeAudioStream::advance(qint64 microseconds)
     qint64 const bytes = Pexaro::audioLength(m_format, microseconds);
     if (m_mode == QAudio::AudioInput) {
         capture(QByteArray(int(bytes), '\0'));
-    } else if (m_source) {
-        QByteArray const played = m_source->read(bytes);
-        m_processedBytes += played.size();
+        emit notify();
+        return;
     }
+    QByteArray const played = m_source ? m_source->read(bytes) : QByteArray();
+    m_processedBytes += played.size();
     emit notify();
+    // A source that runs dry leaves the device idle, as Qt's outputs do.
+    if (m_state == QAudio::ActiveState && played.size() < bytes)
+        setState(QAudio::IdleState);
 }
 
 void FakeAudioStream::playToEnd()

@@ -44,7 +44,8 @@ public:
     // Input: the microphone delivers these samples (readyRead while active).
     void capture(QByteArray const &samples);
     // Input: `microseconds` of silence arrive; output: that much of the
-    // source is played. Either way a notify follows.
+    // source is played, and an output whose source runs dry goes idle.
+    // Either way a notify follows.
     void advance(qint64 microseconds);
     // Output: plays whatever the source still holds, then goes idle as the
     // device does when it runs dry.

@@ -352,6 +352,13 @@ private slots:
             QCOMPARE(lengths.last().at(0).toLongLong(), qint64(samples.size()));
             QVERIFY(engine.canPlay());
             QVERIFY(engine.canRecord());
+            // It plays to its end, whole frames or not.
+            engine.startPlayback();
+            FakeAudioStream *output = devices.stream(QAudio::AudioOutput);
+            for (int tenth = 0; tenth < 310 && engine.state() == QAudio::ActiveState; ++tenth)
+                output->advance(100000);
+            QCOMPARE(modeState(engine), ModeState(QAudio::AudioOutput, QAudio::StoppedState));
+            QCOMPARE(engine.dataLength(), qint64(samples.size()));
             // A recording into a loaded sound is held to its length.
             FakeAudioStream *input = devices.stream(QAudio::AudioInput);
             engine.startRecording();

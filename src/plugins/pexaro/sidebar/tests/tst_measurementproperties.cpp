@@ -364,6 +364,25 @@ private slots:
         QCOMPARE(dialog.audioEngine()->state(), QAudio::StoppedState);
     }
 
+    void okWhileRecordingKeepsEverything()
+    {
+        QByteArray const note = wave(pcm16(8000, 1), sineSamples(pcm16(8000, 1), 0.5));
+        Application::IMeasurementPtr const m1 = measurement("M1", Qt::blue, note);
+        MeasurementPropertyEditor dialog;
+        dialog.setMeasurements({ m1 });
+        dialog.show();
+        click(dialog, "pushButtonDelete");
+        click(dialog, "pushButtonRecord");
+        FakeAudioStream *input = m_devices->stream(QAudio::AudioInput);
+        QByteArray const spoken = sineSamples(pcm16(8000, 1), 0.3);
+        input->capture(spoken.left(1600));
+        emit input->notify();
+        // No notify since these arrived.
+        input->capture(spoken.mid(1600));
+        pressOk(dialog);
+        QCOMPARE(Utils::WaveAudioFile(m1->voiceMemo()).audioData(), spoken);
+    }
+
     void deleteRemovesTheNote()
     {
         QByteArray const note = wave(pcm16(8000, 1), sineSamples(pcm16(8000, 1), 0.5));
