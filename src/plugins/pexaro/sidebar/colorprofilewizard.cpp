@@ -439,6 +439,10 @@ bool ColorProfileColorPage::isComplete() const
     double const a = readNumber(d->values[0]->text());
     double const b = readNumber(d->values[1]->text());
     double const c = readNumber(d->values[2]->text());
+    // A number too large for single precision reads as infinite and would
+    // turn into an empty colour.
+    if (!std::isfinite(b) || !std::isfinite(c) || (d->type == White && !std::isfinite(a)))
+        return false;
     if (d->type == White)
         return a != 0.0 && b != 0.0 && c != 0.0;
     return b != 0.0 && c != 0.0;

@@ -218,6 +218,11 @@ private slots:
                                       << "0";
         QTest::newRow("XYZ all zero") << int(AddColorProfileDialog::XYZ) << "lineEditBlueY"
                                       << "";
+        QString const huge = QStringLiteral("1") + QString(40, QLatin1Char('0'));
+        QTest::newRow("X beyond single precision")
+            << int(AddColorProfileDialog::XYZ) << "lineEditRedX" << huge;
+        QTest::newRow("Y beyond single precision")
+            << int(AddColorProfileDialog::Yxy) << "lineEditWhiteX" << huge;
         QTest::newRow("blank name") << int(AddColorProfileDialog::Yxy) << "lineEditName"
                                     << "   ";
         QTest::newRow("empty name") << int(AddColorProfileDialog::Yxy) << "lineEditName"
@@ -240,6 +245,7 @@ private slots:
             type(edit(dialog, QStringLiteral("lineEditBlueZ")), QString());
         }
         type(edit(dialog, field), text);
+        QCOMPARE(edit(dialog, field)->text(), text);
         QVERIFY(!ok(dialog)->isEnabled());
     }
 

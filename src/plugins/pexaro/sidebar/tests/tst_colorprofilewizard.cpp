@@ -157,6 +157,9 @@ private slots:
         QTest::newRow("white y 0") << 3 << "100"
                                    << "0.3127"
                                    << "0" << false;
+        QTest::newRow("white Y beyond single precision")
+            << 3 << QString(QStringLiteral("1") + QString(40, QLatin1Char('0'))) << "0.3127"
+            << "0.329" << false;
     }
     void colorPageCompleteness()
     {
@@ -175,6 +178,8 @@ private slots:
         type(value(page, 2), x);
         type(value(page, 3), y);
         value(page, 3)->editingFinished();
+        QCOMPARE(value(page, 1)->text(), value(page, 1)->isEnabled() ? Y : QString());
+        QCOMPARE(value(page, 3)->text(), y);
         QCOMPARE(page->isComplete(), complete);
         QCOMPARE(wizard.button(QWizard::NextButton)->isEnabled(), complete);
     }
