@@ -316,6 +316,7 @@ private slots:
             bool next = true, back = true, cancel = true, capture = true, abort = false;
             bool closed = true, complete = true;
             int nextId = 0;
+            bool screenshot = false;
         } seen;
         bool aborted = false;
         whileWaiting([&] {
@@ -328,6 +329,8 @@ private slots:
             seen.abort = button(page, QStringLiteral("toolButtonAbort"))->isEnabled();
             seen.complete = page->isComplete();
             seen.nextId = page->nextId();
+            seen.screenshot = SidebarTesting::saveScreenshot(
+                &wizard, QStringLiteral("color-profile-wizard-capturing"));
             // Closing the window and Escape on the wizard are refused.
             QTest::keyClick(&wizard, Qt::Key_Escape);
             wizard.close();
@@ -345,6 +348,7 @@ private slots:
         QVERIFY(seen.abort);
         QVERIFY(!seen.complete);
         QCOMPARE(seen.nextId, -1);
+        QVERIFY(seen.screenshot);
         QVERIFY(!seen.closed);
         QVERIFY(wizard.isVisible());
         QVERIFY(!meter->isBusy());
@@ -355,15 +359,14 @@ private slots:
         QVERIFY(button(page, QStringLiteral("toolButtonCapture"))->isEnabled());
         QVERIFY(!button(page, QStringLiteral("toolButtonAbort"))->isEnabled());
         QVERIFY(wizard.button(QWizard::CancelButton)->isEnabled());
+        // The meter reports the abort as an error, shown as the meter words it.
         Meter::MeterStatus const status = meter->lastStatus();
+        QCOMPARE(status.type(), Meter::MeterStatus::Error);
         QList<PexaroTesting::DialogLog::Message> const shown = fixture->dialogs().messages;
-        if (status.type() == Meter::MeterStatus::Error) {
-            QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first().title, QStringLiteral("Error"));
-            QCOMPARE(shown.first().text, status.toString());
-        } else {
-            QVERIFY(shown.isEmpty());
-        }
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().icon, QMessageBox::Critical);
+        QCOMPARE(shown.first().title, QStringLiteral("Error"));
+        QCOMPARE(shown.first().text, QStringLiteral("Measurement aborted."));
 
         // Escape outside a capture neither aborts nor closes.
         QTest::keyClick(page, Qt::Key_Escape);
