@@ -1,0 +1,452 @@
+#include "addcolorprofiledialog.h"
+
+#include <pexaro/views/cieplot.h>
+#include <spectrane/colorprofile.h>
+#include <spectrane/tristimulus.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace Pexaro {
+namespace Internal {
+
+namespace {
+
+enum Row { Red = 0, Green = 1, Blue = 2, White = 3 };
+
+QString const rowNames[4] = { QStringLiteral("Red"), QStringLiteral("Green"),
+                              QStringLiteral("Blue"), QStringLiteral("White") };
+QString const coordinateNames[3]
+    = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z") };
+
+QDoubleValidator *makeValidator(double bottom, double top, int decimals, QObject *parent)
+{
+    auto *v = new QDoubleValidator(bottom, top, decimals, parent);
+    v->setNotation(QDoubleValidator::StandardNotation);
+    v->setLocale(QLocale::system());
+    return v;
+}
+
+// Typed numbers are read as the system locale writes them, in single
+// precision; a text that does not read counts as 0.
+double readNumber(QLineEdit const *edit)
+{
+    return double(QLocale::system().toFloat(edit->text()));
+}
+
+} // namespace
+
+class AddColorProfileDialogPrivate
+{
+public:
+    QLineEdit *name = nullptr;
+    QComboBox *companding = nullptr;
+    QLineEdit *gamma = nullptr;
+    CIEPlot *chart = nullptr;
+    QComboBox *dataType = nullptr;
+    QLabel *coordinateLabels[4][3] = {};
+    QLineEdit *entries[4][3] = {};
+    QDialogButtonBox *buttons = nullptr;
+
+    QDoubleValidator *chromaticityValidator = nullptr;
+    QDoubleValidator *valueValidator = nullptr;
+    QDoubleValidator *gammaValidator = nullptr;
+
+    Spectrane::ColorProfile profile;
+    AddColorProfileDialog::ColorProfileDataType notation = AddColorProfileDialog::XYZ;
+
+    QPushButton *ok() const { return buttons->button(QDialogButtonBox::Ok); }
+
+    // The colour a row of entries stands for in the current notation.
+    Spectrane::Tristimulus rowColor(int row) const
+    {
+        double const a = readNumber(entries[row][0]);
+        double const b = readNumber(entries[row][1]);
+        double const c = readNumber(entries[row][2]);
+        switch (notation) {
+        case AddColorProfileDialog::Yxy:
+            return Spectrane::Tristimulus::fromYxy(a, b, c);
+        case AddColorProfileDialog::Yuv:
+            return Spectrane::Tristimulus::fromYuv(a, b, c);
+        case AddColorProfileDialog::Yupvp:
+            return Spectrane::Tristimulus::fromYupvp(a, b, c);
+        case AddColorProfileDialog::XYZ:
+            break;
+        }
+        return Spectrane::Tristimulus::fromXYZ(a, b, c);
+    }
+
+    // Whether a row's entries give a real colour. The conversions store a
+    // division by zero as 0, so a chromaticity y (or v, v') of 0 would turn
+    // into a "valid" colour on the y axis; such rows, and numbers that do
+    // not fit, are refused.
+    bool rowAcceptable(int row) const
+    {
+        double const a = readNumber(entries[row][0]);
+        double const b = readNumber(entries[row][1]);
+        double const c = readNumber(entries[row][2]);
+        if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(c))
+            return false;
+        double y = 1.0;
+        switch (notation) {
+        case AddColorProfileDialog::XYZ:
+            return true;
+        case AddColorProfileDialog::Yxy:
+            y = c;
+            break;
+        case AddColorProfileDialog::Yuv: {
+            double const denominator = 2.0 * b - 8.0 * c + 4.0;
+            y = denominator == 0.0 ? 0.0 : 2.0 * c / denominator;
+            break;
+        }
+        case AddColorProfileDialog::Yupvp: {
+            double const denominator = 6.0 * b - 16.0 * c + 12.0;
+            y = denominator == 0.0 ? 0.0 : 4.0 * c / denominator;
+            break;
+        }
+        }
+        return std::isfinite(y) && y > 0.0;
+    }
+
+    bool acceptable() const
+    {
+        if (!profile.isValid() || profile.name().trimmed().isEmpty())
+            return false;
+        for (int row = Red; row <= White; ++row)
+            if (!rowAcceptable(row))
+                return false;
+        // A power law needs an exponent; an emptied gamma entry reads as 0.
+        if (profile.companding() == Spectrane::ColorProfile::Companding(1))
+            return std::isfinite(profile.gamma()) && profile.gamma() >= 1.0;
+        return true;
+    }
+};
+
+} // namespace Internal
+
+AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , d(new Internal::AddColorProfileDialogPrivate)
+{
+    using namespace Internal;
+    setObjectName(QStringLiteral("AddColorProfileDialog"));
+    setWindowTitle(tr("Add Color Profile"));
+    resize(528, 471);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout"));
+    auto *columns = new QHBoxLayout;
+    columns->setObjectName(QStringLiteral("horizontalLayout"));
+    outer->addLayout(columns);
+
+    auto *left = new QVBoxLayout;
+    left->setObjectName(QStringLiteral("verticalLayoutLeft"));
+    auto *nameForm = new QFormLayout;
+    nameForm->setObjectName(QStringLiteral("formLayoutName"));
+    auto *nameLabel = new QLabel(tr("Name"), this);
+    nameLabel->setObjectName(QStringLiteral("labelName"));
+    d->name = new QLineEdit(this);
+    d->name->setObjectName(QStringLiteral("lineEditName"));
+    nameForm->addRow(nameLabel, d->name);
+    auto *compandingLabel = new QLabel(tr("Tone Correction"), this);
+    compandingLabel->setObjectName(QStringLiteral("labelCompanding"));
+    auto *toneRow = new QHBoxLayout;
+    d->companding = new QComboBox(this);
+    d->companding->setObjectName(QStringLiteral("comboBoxCompanding"));
+    d->gamma = new QLineEdit(this);
+    d->gamma->setObjectName(QStringLiteral("lineEditGamma"));
+    toneRow->addWidget(d->companding);
+    toneRow->addWidget(d->gamma);
+    nameForm->addRow(compandingLabel, toneRow);
+    left->addLayout(nameForm);
+    d->chart = new CIEPlot(this);
+    d->chart->setObjectName(QStringLiteral("ciePlot"));
+    d->chart->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    d->chart->setMinimumSize(300, 300);
+    left->addWidget(d->chart);
+    left->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    columns->addLayout(left);
+
+    auto *grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(6);
+    d->dataType = new QComboBox(this);
+    d->dataType->setObjectName(QStringLiteral("comboBoxDataType"));
+    grid->addWidget(d->dataType, 0, 0);
+    auto fixWidth = [](QWidget *w) {
+        w->setMinimumWidth(80);
+        w->setMaximumWidth(80);
+        w->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    };
+    fixWidth(d->dataType);
+    QWidget *previous = d->dataType;
+    setTabOrder(d->name, d->dataType);
+    QString const rowTexts[4] = { tr("Red"), tr("Green"), tr("Blue"), tr("White") };
+    for (int row = Red; row <= White; ++row) {
+        auto *colorLabel = new QLabel(rowTexts[row], this);
+        colorLabel->setObjectName(QStringLiteral("label") + rowNames[row]);
+        colorLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(colorLabel, 1 + 3 * row, 0);
+        for (int i = 0; i < 3; ++i) {
+            QString const suffix = rowNames[row] + coordinateNames[i];
+            auto *label = new QLabel(coordinateNames[i] + QLatin1Char(':'), this);
+            label->setObjectName(QStringLiteral("label") + suffix);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            auto *entry = new QLineEdit(this);
+            entry->setObjectName(QStringLiteral("lineEdit") + suffix);
+            fixWidth(entry);
+            grid->addWidget(label, 1 + 3 * row + i, 1);
+            grid->addWidget(entry, 1 + 3 * row + i, 2);
+            d->coordinateLabels[row][i] = label;
+            d->entries[row][i] = entry;
+            setTabOrder(previous, entry);
+            previous = entry;
+        }
+    }
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 13, 1);
+    columns->addLayout(grid);
+
+    d->buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                      Qt::Horizontal, this);
+    d->buttons->setObjectName(QStringLiteral("buttonBox"));
+    setTabOrder(previous, d->buttons);
+    outer->addWidget(d->buttons);
+    connect(d->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(d->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    d->ok()->setEnabled(false);
+
+    d->chromaticityValidator = makeValidator(0.0, 0.9999, 4, this);
+    d->valueValidator = makeValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
+    d->gammaValidator = makeValidator(1.0, 10.0, 2, this);
+    d->notation = XYZ;
+
+    d->name->setPlaceholderText(tr("Enter a name"));
+    d->chart->enableEmbedded();
+    d->chart->setColorProfile(d->profile);
+
+    d->dataType->addItem(tr("XYZ"), int(XYZ));
+    d->dataType->addItem(tr("Yxy"), int(Yxy));
+    d->dataType->addItem(tr("Yuv"), int(Yuv));
+    d->dataType->addItem(tr("Yu'v'"), int(Yupvp));
+    d->companding->clear();
+    d->companding->addItem(tr("None"), 0);
+    d->companding->addItem(tr("Gamma"), 1);
+    d->companding->addItem(tr("sRGB"), 2);
+
+    connect(d->dataType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddColorProfileDialog::cieIndexChanged);
+    connect(d->companding, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddColorProfileDialog::compandingTypeChanged);
+    connect(d->name, &QLineEdit::textEdited, this, &AddColorProfileDialog::nameChanged);
+    for (int row = Red; row <= White; ++row)
+        for (QLineEdit *entry : d->entries[row])
+            connect(entry, &QLineEdit::textEdited, this,
+                    row == White ? &AddColorProfileDialog::whitePointChanged
+                                 : &AddColorProfileDialog::profileChanged);
+    connect(d->gamma, &QLineEdit::textEdited, this, &AddColorProfileDialog::gammaChanged);
+
+    d->gamma->setValidator(d->gammaValidator);
+    d->gamma->setPlaceholderText(QLocale::system().toString(1.0, 'g', 6));
+
+    setDataType(ColorProfileDataType(d->dataType->currentData().toInt()));
+    compandingTypeChanged(d->companding->currentIndex());
+    updateDataType();
+    restoreSettings();
+    d->chart->enableEmbedded();
+}
+
+AddColorProfileDialog::~AddColorProfileDialog()
+{
+    saveSettings();
+}
+
+Spectrane::ColorProfile AddColorProfileDialog::colorProfile() const
+{
+    return d->profile;
+}
+
+void AddColorProfileDialog::setColorProfile(Spectrane::ColorProfile const &profile)
+{
+    if (!(profile != d->profile))
+        return;
+    d->profile = profile;
+    d->chart->setColorProfile(d->profile);
+    displayProfile();
+}
+
+AddColorProfileDialog::ColorProfileDataType AddColorProfileDialog::dataType() const
+{
+    return d->notation;
+}
+
+void AddColorProfileDialog::setDataType(ColorProfileDataType const &type)
+{
+    if (type == d->notation)
+        return;
+    d->notation = type;
+    d->dataType->setCurrentIndex(d->dataType->findData(int(type)));
+    updateDataType();
+}
+
+void AddColorProfileDialog::cieIndexChanged(int index)
+{
+    setDataType(ColorProfileDataType(d->dataType->itemData(index).toInt()));
+}
+
+void AddColorProfileDialog::updateDataType()
+{
+    using namespace Internal;
+    QLocale const locale = QLocale::system();
+    QString const one = locale.toString(1.0, 'f', 2);
+    QString const zero = locale.toString(0.0, 'f', 4);
+    QStringList labels;
+    Spectrane::CIESpace space = Spectrane::CIESpace(0);
+    switch (d->notation) {
+    case XYZ:
+        labels = QStringList { tr("X:"), tr("Y:"), tr("Z:") };
+        break;
+    case Yxy:
+        labels = QStringList { tr("Y:"), tr("x:"), tr("y:") };
+        break;
+    case Yuv:
+        labels = QStringList { tr("Y:"), tr("u:"), tr("v:") };
+        space = Spectrane::CIESpace(1);
+        break;
+    case Yupvp:
+        labels = QStringList { tr("Y:"), tr("u':"), tr("v':") };
+        space = Spectrane::CIESpace(2);
+        break;
+    }
+    for (int row = Red; row <= White; ++row) {
+        for (int i = 0; i < 3; ++i) {
+            bool const chromaticity = d->notation != XYZ && i > 0;
+            d->coordinateLabels[row][i]->setText(labels.at(i));
+            d->entries[row][i]->setValidator(chromaticity ? d->chromaticityValidator
+                                                          : d->valueValidator);
+            d->entries[row][i]->setPlaceholderText(chromaticity ? zero : one);
+        }
+    }
+    // Rebuilding the chart is costly; XYZ and Yxy share the x, y space.
+    if (d->chart->CIESpace() != space)
+        d->chart->setCIESpace(space);
+    displayTristimulus();
+}
+
+void AddColorProfileDialog::displayTristimulus()
+{
+    using namespace Internal;
+    QLocale const locale = QLocale::system();
+    Spectrane::Tristimulus const colors[4]
+        = { d->profile.red(), d->profile.green(), d->profile.blue(), d->profile.white() };
+    for (int row = Red; row <= White; ++row) {
+        Spectrane::Tristimulus const &c = colors[row];
+        QLineEdit *const *entries = d->entries[row];
+        if (d->notation == XYZ) {
+            entries[0]->setText(locale.toString(c.X(), 'g', 6));
+            entries[1]->setText(locale.toString(c.Y(), 'g', 6));
+            entries[2]->setText(locale.toString(c.Z(), 'g', 6));
+            continue;
+        }
+        QPointF const pair = d->notation == Yuv ? c.CIEuv()
+            : d->notation == Yupvp              ? c.CIEupvp()
+                                                : c.CIExy();
+        entries[0]->setText(locale.toString(c.Y(), 'g', 6));
+        entries[1]->setText(locale.toString(pair.x(), 'f', 4));
+        entries[2]->setText(locale.toString(pair.y(), 'f', 4));
+    }
+}
+
+void AddColorProfileDialog::displayProfile()
+{
+    d->name->setText(d->profile.name());
+    d->gamma->setText(QLocale::system().toString(d->profile.gamma(), 'g', 6));
+    // A companding without an entry shows "None" but stays in the profile
+    // until the user picks an entry.
+    int index = d->companding->findData(int(d->profile.companding()));
+    if (index < 0)
+        index = 0;
+    {
+        QSignalBlocker const quiet(d->companding);
+        d->companding->setCurrentIndex(index);
+    }
+    d->gamma->setVisible(d->companding->itemData(index).toInt() == 1);
+    displayTristimulus();
+    updateAcceptable();
+}
+
+void AddColorProfileDialog::updateAcceptable()
+{
+    d->ok()->setEnabled(d->acceptable());
+}
+
+void AddColorProfileDialog::nameChanged()
+{
+    d->profile.setName(d->name->text());
+    updateAcceptable();
+}
+
+void AddColorProfileDialog::profileChanged()
+{
+    d->profile.setRed(d->rowColor(Internal::Red));
+    d->profile.setGreen(d->rowColor(Internal::Green));
+    d->profile.setBlue(d->rowColor(Internal::Blue));
+    d->chart->setColorProfile(d->profile);
+    updateAcceptable();
+}
+
+void AddColorProfileDialog::whitePointChanged()
+{
+    d->profile.setWhite(d->rowColor(Internal::White));
+    d->chart->setTristimulus(d->profile.white());
+    updateAcceptable();
+}
+
+void AddColorProfileDialog::gammaChanged()
+{
+    d->profile.setGamma(Internal::readNumber(d->gamma));
+    updateAcceptable();
+}
+
+void AddColorProfileDialog::compandingTypeChanged(int index)
+{
+    int const companding = d->companding->itemData(index).toInt();
+    d->gamma->setVisible(companding == 1);
+    d->profile.setCompanding(Spectrane::ColorProfile::Companding(companding));
+    // Switching to the power law with an unusable exponent refuses OK.
+    updateAcceptable();
+}
+
+void AddColorProfileDialog::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("ColorProfiles"));
+    int const type = settings.value(QStringLiteral("/EditorDataType"), 1).toInt();
+    settings.endGroup();
+    // A stored value without an entry selects none; the missing entry's data
+    // reads as 0, so such a value falls back to XYZ.
+    setDataType(ColorProfileDataType(d->dataType->itemData(d->dataType->findData(type)).toInt()));
+}
+
+void AddColorProfileDialog::saveSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("ColorProfiles"));
+    settings.setValue(QStringLiteral("EditorDataType"), int(d->notation));
+    settings.endGroup();
+}
+
+} // namespace Pexaro
