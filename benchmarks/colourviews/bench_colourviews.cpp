@@ -86,6 +86,33 @@ double bareItems(int symbols, int segments)
     });
 }
 
+// The CRI chart's items painted bare: one 14-point polyline per measurement,
+// its points on the spokes at 80 to 100 % of a 250-pixel radius.
+double barePolylines(int curves)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    QVector<QPolygonF> polygons;
+    for (int c = 0; c < curves; ++c) {
+        QPolygonF polygon;
+        for (int k = 0; k < 14; ++k) {
+            double const r = 250.0 * (0.8 + 0.2 * std::fmod((c + 1) * (k + 3) * 0.618034, 1.0));
+            double const a = k * 2 * M_PI / 14;
+            polygon << QPointF(400 + r * std::cos(a), 300 - r * std::sin(a));
+        }
+        polygons << polygon;
+    }
+    return nsPerCall([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::darkRed, 1.0));
+        for (QPolygonF const &polygon : qAsConst(polygons))
+            painter.drawPolyline(polygon);
+        painter.end();
+        keep(image.constBits());
+    });
+}
+
 template<typename Chart> double render(Chart &chart)
 {
     chart.resize(size);
@@ -139,8 +166,8 @@ int main(int argc, char *argv[])
         chart.setCRIMode(Pexaro::CRIPlot::MultiMode);
         std::printf("CRI chart load, 10,000 curves: %lld ms\n", load.elapsed());
         double const chartNs = render(chart);
-        report("CRI chart render, 10,000 curves of 14", chartNs, "QPainter 140,000 segments",
-               bareItems(0, count * 14));
+        report("CRI chart render, 10,000 curves of 14", chartNs, "QPainter 10,000 polylines of 14",
+               barePolylines(count));
     }
 
     {
