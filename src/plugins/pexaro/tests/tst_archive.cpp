@@ -1,5 +1,6 @@
 #include "pexarotesting.h"
 
+#include <corvane/iview.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/absorptancemeasurement.h>
 #include <pexaro/core/contrastmeasurement.h>
@@ -7,11 +8,11 @@
 #include <pexaro/core/labmeasurement.h>
 #include <pexaro/core/luvmeasurement.h>
 #include <pexaro/core/opticaldensitymeasurement.h>
-#include <pexaro/core/placeholderviews.h>
 #include <pexaro/core/reflectancemeasurement.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/transmittancemeasurement.h>
 #include <pexaro/core/zipdataserializer.h>
+#include <pexaro/views/viewstate.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/activitymanager.h>
@@ -62,6 +63,16 @@ QByteArray contentOf(QString const &fileName)
 Spectrane::Spectrum flat(double value)
 {
     return Spectrane::Spectrum(380.0, 780.0, 5.0, value);
+}
+
+// A saved state of the CRI view: its page and whether its list shows.
+QByteArray criState(int mode, bool list)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("CRIViewMode"), Pexaro::Internal::ViewState::shortValue(mode));
+    map.insert(QStringLiteral("IsDataViewVisible"),
+               Pexaro::Internal::ViewState::shortValue(list ? 1 : 0));
+    return Pexaro::Internal::ViewState::write(map);
 }
 
 Meter::IReadingPtr readingOf(Application::IMeasurementPtr const &measurement)
@@ -144,9 +155,9 @@ private slots:
             Spectrane::ColorProfile::Gamma));
         workspace.setColorMatchingFunction(Spectrane::ColorMatchingFunctionPtr::create(
             QStringLiteral("flat"), flat(0.5), flat(1.0), flat(0.25)));
-        auto *cri = dynamic_cast<Internal::PlaceholderView *>(workspace.view("CRI", 0));
+        Application::IView *cri = workspace.view("CRI", 0);
         QVERIFY(cri);
-        cri->restoreState("cri state");
+        QVERIFY(cri->restoreState(criState(0, false)));
         QVERIFY(workspace.isModified());
 
         QString const file = QStringLiteral(TEST_BINARY_DIR "/sample.pexa");
@@ -185,8 +196,7 @@ private slots:
         QVERIFY(*opened.RGBColorProfile() == *workspace.RGBColorProfile());
         QVERIFY(opened.colorMatchingFunction());
         QVERIFY(*opened.colorMatchingFunction() == *workspace.colorMatchingFunction());
-        auto *openedCri = dynamic_cast<Internal::PlaceholderView *>(opened.view("CRI", 0));
-        QCOMPARE(openedCri->saveState(), QByteArray("cri state"));
+        QCOMPARE(opened.view("CRI", 0)->saveState(), criState(0, false));
 
         // Re-packed by Info-ZIP, it opens the same.
         QString const unpacked = fixture.path("unpacked");
@@ -297,7 +307,7 @@ private slots:
             source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                                   7.0, Spectrane::CIE1931_2Degree, QDateTime())),
                               QStringLiteral("S"));
-            dynamic_cast<Internal::PlaceholderView *>(source.view("CRI", 0))->restoreState("new");
+            QVERIFY(source.view("CRI", 0)->restoreState(criState(0, true)));
             QString error;
             QVERIFY(source.save(good, &error));
         }
@@ -319,7 +329,7 @@ private slots:
             QVERIFY(archive.writeVariantMap(measurements));
             if (kind == "version2") {
                 QVariantMap states;
-                states.insert(QStringLiteral("CRI"), QByteArray("from archive"));
+                states.insert(QStringLiteral("CRI"), criState(0, false));
                 QVariantMap views;
                 views.insert(QStringLiteral("Views"), states);
                 QVERIFY(archive.openForWriting(QStringLiteral("views.data"), int(0xC4C85597), 1));
@@ -332,18 +342,18 @@ private slots:
         workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                                  3.0, Spectrane::CIE1931_2Degree, QDateTime())),
                              QStringLiteral("Kept"));
-        auto *cri = dynamic_cast<Internal::PlaceholderView *>(workspace.view("CRI", 0));
-        cri->restoreState("old");
+        Application::IView *cri = workspace.view("CRI", 0);
+        QVERIFY(cri->restoreState(criState(1, false)));
         QString error;
         QCOMPARE(workspace.open(file, &error, false), opens);
         if (!opens) {
             QVERIFY(!error.isEmpty());
             QVERIFY(workspace.isModified());
-            QCOMPARE(cri->saveState(), QByteArray("old"));
+            QCOMPARE(cri->saveState(), criState(1, false));
         } else {
             QVERIFY(!workspace.isModified());
             QCOMPARE(cri->saveState(),
-                     kind == "version2" ? QByteArray("from archive") : QByteArray("old"));
+                     kind == "version2" ? criState(0, false) : criState(1, false));
         }
         if (kind == "noviews") {
             QCOMPARE(workspace.project()->count(), 0);

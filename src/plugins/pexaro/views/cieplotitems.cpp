@@ -175,28 +175,44 @@ void CIEShapeItem::draw(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap 
 
 QPointF CIESeriesData::sample(size_t i) const
 {
-    if (i >= size_t(m_rows.size()))
-        return CIEPoint::NULLCIEPoint;
-    auto const it = m_points.constFind(m_rows.at(int(i)));
-    if (it == m_points.constEnd())
-        return CIEPoint::NULLCIEPoint;
-    QPointF point;
-    if (!rowChromaticity(it->measurement, m_space, &point))
-        return CIEPoint::NULLCIEPoint;
-    return point;
+    return i < size_t(m_positions.size()) ? m_positions.at(int(i)) : CIEPoint::NULLCIEPoint;
+}
+
+QPointF CIESeriesData::position(CIEPoint const &point) const
+{
+    QPointF chromaticity;
+    return rowChromaticity(point.measurement, m_space, &chromaticity) ? chromaticity
+                                                                      : CIEPoint::NULLCIEPoint;
+}
+
+void CIESeriesData::setSpace(int space)
+{
+    m_space = space;
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_positions[i] = position(m_points.value(m_rows.at(i)));
 }
 
 void CIESeriesData::insert(QPersistentModelIndex const &row,
                            Application::IMeasurementPtr const &measurement)
 {
-    if (!m_points.contains(row))
+    CIEPoint const point { measurement };
+    int const at = m_points.contains(row) ? m_rows.indexOf(row) : -1;
+    if (at < 0) {
         m_rows.append(row);
-    m_points.insert(row, CIEPoint { measurement });
+        m_positions.append(position(point));
+    } else {
+        m_positions[at] = position(point);
+    }
+    m_points.insert(row, point);
 }
 
 void CIESeriesData::remove(QPersistentModelIndex const &row)
 {
-    m_rows.removeOne(row);
+    int const at = m_rows.indexOf(row);
+    if (at >= 0) {
+        m_rows.removeAt(at);
+        m_positions.remove(at);
+    }
     m_points.remove(row);
 }
 
@@ -204,6 +220,7 @@ void CIESeriesData::clear()
 {
     m_rows.clear();
     m_points.clear();
+    m_positions.clear();
 }
 
 } // namespace Internal

@@ -15,6 +15,7 @@
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QVector>
 
 namespace Spectrane {
 class Tristimulus;
@@ -83,8 +84,9 @@ struct CIEPoint
     static QPointF const NULLCIEPoint;
 };
 
-// The rows with points, in insertion order; positions are computed when
-// the curve asks for them.
+// The rows with points, in insertion order. Each position is computed once
+// for the space when the row comes (again for every row when the space
+// changes), so a redraw of many points only reads them.
 class CIESeriesData : public QwtSeriesData<QPointF>
 {
 public:
@@ -93,7 +95,7 @@ public:
     QRectF boundingRect() const override { return QRectF(0, 0, 1, 1); }
     void setRectOfInterest(QRectF const &) override { }
 
-    void setSpace(int space) { m_space = space; }
+    void setSpace(int space);
     int space() const { return m_space; }
     // Lists the row (once) with its measurement.
     void insert(QPersistentModelIndex const &row, Application::IMeasurementPtr const &measurement);
@@ -102,8 +104,12 @@ public:
     QList<QPersistentModelIndex> const &rows() const { return m_rows; }
 
 private:
+    QPointF position(CIEPoint const &point) const;
+
     QList<QPersistentModelIndex> m_rows;
     QHash<QPersistentModelIndex, CIEPoint> m_points;
+    // Beside m_rows, one position per row.
+    QVector<QPointF> m_positions;
     int m_space = 0;
 };
 

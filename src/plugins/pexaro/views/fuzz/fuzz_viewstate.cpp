@@ -3,7 +3,10 @@
 // and a view restoring them either applies them or stays as it was; nothing
 // may abort, leak or read out of bounds. Each view joins the table below.
 
+#include <pexaro/views/cieview.h>
+#include <pexaro/views/criview.h>
 #include <pexaro/views/flickerview.h>
+#include <pexaro/views/gammaview.h>
 #include <pexaro/views/measurementsview.h>
 #include <pexaro/views/spectralview.h>
 #include <pexaro/views/viewstate.h>
@@ -26,7 +29,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 using namespace Pexaro;
@@ -40,8 +42,19 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
         [] { return new MeasurementsView(nullptr); },
         [] { return new SpectralView(nullptr); },
         [] { return new FlickerView(nullptr); },
+        [] { return new CIEView(Spectrane::CIExy2Degree, nullptr); },
+        [] { return new CRIView(nullptr); },
+        [] { return new GammaView(nullptr); },
     };
     return list;
+}
+
+// One of each view for the whole run: the charts are costly to build, and
+// a view must take any bytes after any earlier ones.
+std::vector<Application::IViewWidget *> &liveViews()
+{
+    static auto *list = new std::vector<Application::IViewWidget *>;
+    return *list;
 }
 
 bool setUp()
@@ -56,10 +69,11 @@ bool setUp()
 #ifdef VIEWSTATE_LSAN
     __lsan_disable();
 #endif
-    static QApplication application(argc, argv);
-    // The first widget loads fonts and styles once for the process.
+    // Made once and never destroyed: the charts' platform resources must
+    // not be torn down by exit handlers after the run.
+    new QApplication(argc, argv);
     for (auto const &make : views())
-        delete make();
+        liveViews().emplace_back(make());
 #ifdef VIEWSTATE_LSAN
     __lsan_enable();
 #endif
@@ -86,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
             __builtin_trap();
     }
 
-    for (auto const &make : views()) {
-        std::unique_ptr<Application::IViewWidget> view(make());
+    for (Application::IViewWidget *view : liveViews()) {
         view->restoreState(bytes);
-        view->restoreState(view->saveState());
+        // What a view took, it writes back and takes again.
+        if (!view->restoreState(view->saveState()))
+            __builtin_trap();
     }
     return 0;
 }

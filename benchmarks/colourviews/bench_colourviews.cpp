@@ -1,0 +1,219 @@
+// The colour charts with 10,000 measurements: an 800 x 600 render of the
+// CIE, CRI (all curves) and gamma (all series) charts, each beside a bare
+// QPainter drawing the same items on an image of the same size; and 10,000
+// insertions into the CIE chart, one per event-loop turn, the cost per
+// insertion over the last 1,000 beside the first 1,000.
+
+#include <benchsupport.h>
+
+#include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/pexaroplugin.h>
+#include <pexaro/views/cieplot.h>
+#include <pexaro/views/criplot.h>
+#include <pexaro/views/gammaplot.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/corvane.h>
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/measurementproject.h>
+#include <spectrane/cri.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QtMath>
+
+#include <cstdio>
+
+using namespace Bench;
+
+namespace {
+
+int const count = 10000;
+QSize const size(800, 600);
+
+Meter::IReadingPtr tristimulus(double x, double y, double Y)
+{
+    return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        Spectrane::Tristimulus(x * Y / y, Y, (1 - x - y) * Y / y), Spectrane::CIE1931_2Degree,
+        QDateTime::currentDateTimeUtc()));
+}
+
+QPointF chromaticity(int i)
+{
+    return QPointF(0.25 + 0.25 * std::fmod(i * 0.618034, 1.0),
+                   0.25 + 0.2 * std::fmod(i * 0.414214, 1.0));
+}
+
+Application::IMeasurementPtr standard(Meter::IReadingPtr reading)
+{
+    return Application::IMeasurementPtr(new Pexaro::StandardMeasurement(reading));
+}
+
+// Drains the queued insertions a chart takes a turn after the model.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// The same number of symbols and line segments as a chart, painted bare.
+double bareItems(int symbols, int segments)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    return nsPerCall([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(Qt::red);
+        for (int i = 0; i < segments; ++i) {
+            QPointF const a = chromaticity(i);
+            painter.drawLine(QPointF(a.x() * 1000, a.y() * 1000),
+                             QPointF(a.x() * 1000 + 3, a.y() * 1000 + 2));
+        }
+        for (int i = 0; i < symbols; ++i) {
+            QPointF const p = chromaticity(i);
+            painter.drawEllipse(QPointF(p.x() * 1000, p.y() * 1000), 4, 4);
+        }
+        painter.end();
+        keep(image.constBits());
+    });
+}
+
+// The CRI chart's items painted bare: one 14-point polyline per measurement,
+// its points on the spokes at 80 to 100 % of a 250-pixel radius.
+double barePolylines(int curves)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    QVector<QPolygonF> polygons;
+    for (int c = 0; c < curves; ++c) {
+        QPolygonF polygon;
+        for (int k = 0; k < 14; ++k) {
+            double const r = 250.0 * (0.8 + 0.2 * std::fmod((c + 1) * (k + 3) * 0.618034, 1.0));
+            double const a = k * 2 * M_PI / 14;
+            polygon << QPointF(400 + r * std::cos(a), 300 - r * std::sin(a));
+        }
+        polygons << polygon;
+    }
+    return nsPerCall([&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::darkRed, 1.0));
+        for (QPolygonF const &polygon : qAsConst(polygons))
+            painter.drawPolyline(polygon);
+        painter.end();
+        keep(image.constBits());
+    });
+}
+
+template<typename Chart> double render(Chart &chart)
+{
+    chart.resize(size);
+    chart.show();
+    settle();
+    return nsPerCall([&] { keep(chart.image().constBits()); });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    static Application::Internal::Corvane framework;
+    framework.initialize(QStringList(), nullptr);
+    static Pexaro::Internal::PexaroPlugin plugin;
+    plugin.initialize(QStringList(), nullptr);
+
+    {
+        auto project = QSharedPointer<Application::MeasurementProject>::create();
+        Application::HierarchicalMeasurementsModel model(project);
+        Application::IMeasurementList list;
+        for (int i = 0; i < count; ++i) {
+            QPointF const p = chromaticity(i);
+            list << standard(tristimulus(p.x(), p.y(), 10.0 + i % 90));
+        }
+        project->addMeasurements(list);
+        Pexaro::CIEPlot chart(Spectrane::CIExy2Degree, nullptr);
+        chart.setModel(&model);
+        settle();
+        double const chartNs = render(chart);
+        report("CIE chart render, 10,000 points", chartNs, "QPainter 10,000 symbols",
+               bareItems(count, 0));
+    }
+
+    {
+        auto project = QSharedPointer<Application::MeasurementProject>::create();
+        Application::HierarchicalMeasurementsModel model(project);
+        Application::IMeasurementList list;
+        for (int i = 0; i < count; ++i)
+            list << standard(Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                Spectrane::Spectrum::blackbody(380, 780, 5, 2700 + (i % 40) * 100),
+                QDateTime::currentDateTimeUtc())));
+        project->addMeasurements(list);
+        Pexaro::CRIPlot chart;
+        chart.setModel(&model);
+        QElapsedTimer load;
+        load.start();
+        chart.setCRIMode(Pexaro::CRIPlot::MultiMode);
+        std::printf("CRI chart load, 10,000 curves: %lld ms\n", load.elapsed());
+        double const chartNs = render(chart);
+        report("CRI chart render, 10,000 curves of 14", chartNs, "QPainter 10,000 polylines of 14",
+               barePolylines(count));
+    }
+
+    {
+        auto project = QSharedPointer<Application::MeasurementProject>::create();
+        Application::HierarchicalMeasurementsModel model(project);
+        Application::IMeasurementList list;
+        for (int i = 0; i < count; ++i) {
+            QList<Meter::IReadingPtr> readings;
+            for (int level = 0; level < 5; ++level)
+                readings << tristimulus(0.3127, 0.329,
+                                        0.2 + 100.0 * qPow(level / 4.0, 2.0 + (i % 5) * 0.1));
+            list << Application::IMeasurementPtr(new Pexaro::GammaMeasurement(readings));
+        }
+        project->addMeasurements(list);
+        Pexaro::GammaPlot chart;
+        chart.setGammaMode(Pexaro::MultipleGamma);
+        chart.setModel(&model);
+        double const chartNs = render(chart);
+        report("Gamma chart render, 10,000 series of 5", chartNs,
+               "QPainter 50,000 symbols + 40,000 lines", bareItems(count * 5, count * 4));
+    }
+
+    {
+        auto project = QSharedPointer<Application::MeasurementProject>::create();
+        Application::HierarchicalMeasurementsModel model(project);
+        Pexaro::CIEPlot chart(Spectrane::CIExy2Degree, nullptr);
+        chart.resize(size);
+        chart.show();
+        chart.setModel(&model);
+        QElapsedTimer timer;
+        double first = 0.0;
+        double last = 0.0;
+        for (int i = 0; i < count; ++i) {
+            QPointF const p = chromaticity(i);
+            Application::IMeasurementPtr const m = standard(tristimulus(p.x(), p.y(), 50.0));
+            timer.start();
+            project->addMeasurement(m);
+            QCoreApplication::processEvents();
+            double const ns = double(timer.nsecsElapsed());
+            if (i < 1000)
+                first += ns;
+            else if (i >= count - 1000)
+                last += ns;
+        }
+        report("CIE insertion, one per turn, last 1,000", last / 1000.0, "the first 1,000",
+               first / 1000.0);
+    }
+    return 0;
+}
