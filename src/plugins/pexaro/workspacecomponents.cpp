@@ -9,6 +9,7 @@
 #include "sidebar/colorprofilelistwidget.h"
 #include "sidebar/meterlistwidget.h"
 #include "sidebar/referencelistwidget.h"
+#include "views/labview.h"
 #include "views/measurementsview.h"
 
 namespace Pexaro {
@@ -23,7 +24,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[1] = &Internal::createPlaceholderView<1>; // CIE
     c.views[2] = &Internal::createPlaceholderView<2>; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
-    c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
+    c.views[4] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new LabView(workspace);
+    }; // L*a*b*
     c.views[5] = &Internal::createPlaceholderView<5>; // CRI
     c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
     c.views[7] = &Internal::createPlaceholderView<7>; // RGB
