@@ -11,6 +11,8 @@
 #include "sidebar/referencelistwidget.h"
 #include "views/labview.h"
 #include "views/measurementsview.h"
+#include "views/rgbdatawidget.h"
+#include "views/rgbview.h"
 
 namespace Pexaro {
 
@@ -29,7 +31,17 @@ WorkspaceComponents defaultWorkspaceComponents()
     }; // L*a*b*
     c.views[5] = &Internal::createPlaceholderView<5>; // CRI
     c.views[6] = &Internal::createPlaceholderView<6>; // Gamma
-    c.views[7] = &Internal::createPlaceholderView<7>; // RGB
+    c.views[7] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        // The balance settings edit a profile's white point with the
+        // program's editor, looked up when the user asks for it.
+        RGBDataWidget::setWhitePointEditor([](QWidget *parent,
+                                              Spectrane::ColorProfile const &profile, QString *name,
+                                              double *whitePointY) {
+            auto const edit = workspaceComponents().editWhitePointLuminance;
+            return edit && edit(parent, profile, name, whitePointY);
+        });
+        return new RGBView(workspace);
+    }; // RGB
     c.views[8] = &Internal::createPlaceholderFlickerView; // Flicker
     c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
 
