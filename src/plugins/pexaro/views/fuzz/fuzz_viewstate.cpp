@@ -3,7 +3,9 @@
 // and a view restoring them either applies them or stays as it was; nothing
 // may abort, leak or read out of bounds. Each view joins the table below.
 
+#include <pexaro/views/labview.h>
 #include <pexaro/views/measurementsview.h>
+#include <pexaro/views/rgbview.h>
 #include <pexaro/views/viewstate.h>
 
 #include <corvane/iviewwidget.h>
@@ -36,6 +38,8 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
 {
     static std::vector<std::function<Application::IViewWidget *()>> const list = {
         [] { return new MeasurementsView(nullptr); },
+        [] { return new LabView(nullptr); },
+        [] { return new RGBView(nullptr); },
     };
     return list;
 }
@@ -52,7 +56,11 @@ bool setUp()
 #ifdef VIEWSTATE_LSAN
     __lsan_disable();
 #endif
-    static QApplication application(argc, argv);
+    // Never destroyed: taken down at exit, after Qt's own thread storage,
+    // it would end a graphics context that is already gone (the charts'
+    // Qwt widgets leave one behind).
+    static QApplication *application = new QApplication(argc, argv);
+    Q_UNUSED(application)
     // The first widget loads fonts and styles once for the process.
     for (auto const &make : views())
         delete make();
