@@ -39,7 +39,17 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
     static std::vector<std::function<Application::IViewWidget *()>> const list = {
         [] { return new MeasurementsView(nullptr); },
         [] { return new LabView(nullptr); },
-        [] { return new RGBView(nullptr); },
+    };
+    return list;
+}
+
+// Views too costly to make for every input (the RGB view draws its
+// chromaticity backgrounds when made): made once, they restore input after
+// input, as a view does that opens one file after another.
+std::vector<Application::IViewWidget *> const &keptViews()
+{
+    static std::vector<Application::IViewWidget *> const list = {
+        new RGBView(nullptr),
     };
     return list;
 }
@@ -64,6 +74,7 @@ bool setUp()
     // The first widget loads fonts and styles once for the process.
     for (auto const &make : views())
         delete make();
+    keptViews();
 #ifdef VIEWSTATE_LSAN
     __lsan_enable();
 #endif
@@ -93,6 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     for (auto const &make : views()) {
         std::unique_ptr<Application::IViewWidget> view(make());
         view->restoreState(bytes);
+        view->restoreState(view->saveState());
+    }
+    for (Application::IViewWidget *view : keptViews()) {
+        QByteArray const before = view->saveState();
+        // Refused bytes change nothing.
+        if (!view->restoreState(bytes) && view->saveState() != before)
+            __builtin_trap();
         view->restoreState(view->saveState());
     }
     return 0;

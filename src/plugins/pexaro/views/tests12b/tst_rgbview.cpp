@@ -14,6 +14,7 @@
 #include <pexaro/views/rgbdatawidget.h>
 #include <pexaro/views/rgbscalewidget.h>
 #include <pexaro/views/rgbview.h>
+#include <pexaro/views/viewdialogs.h>
 #include <pexaro/views/viewstate.h>
 #include <pexaro/workspacecomponents.h>
 
@@ -29,13 +30,16 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 using namespace ColourViewsTesting;
 using Pexaro::RGBView;
@@ -317,6 +321,49 @@ private slots:
         view->resume();
         QCOMPARE(view->proxy()->rowCount(), 1);
         QCOMPARE(view->model(), static_cast<QAbstractItemModel *>(workspace.model()));
+    }
+
+    // The columns editor opens as a pop-up whose top right corner sits at
+    // the bottom right of the list panel's tool bar, over the view's own
+    // fields and list; without an editor in the program nothing opens.
+    void customizeOpensTheFieldsEditor()
+    {
+        static QList<Application::MeasurementDataFieldPtr> given;
+        static QAbstractItemView *givenView = nullptr;
+        Pexaro::ViewDialogs const saved = Pexaro::viewDialogs();
+        Pexaro::viewDialogs().createFieldsEditor
+            = [](QWidget *parent, QList<Application::MeasurementDataFieldPtr> const &fields,
+                 QAbstractItemView *list) -> QWidget * {
+            given = fields;
+            givenView = list;
+            auto *editor = new QLabel(QStringLiteral("Columns"), parent);
+            editor->setObjectName(QStringLiteral("fieldsEditor"));
+            return editor;
+        };
+        RGBView view(nullptr);
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.customizeAction()->trigger();
+        Pexaro::viewDialogs().createFieldsEditor = nullptr;
+        view.customizeAction()->trigger();
+        Pexaro::viewDialogs() = saved;
+
+        QList<QLabel *> const editors = view.findChildren<QLabel *>(QStringLiteral("fieldsEditor"));
+        QCOMPARE(editors.size(), 1);
+        QCOMPARE(given, view.proxy()->fields());
+        QCOMPARE(givenView, view.listView());
+        QWidget *popup = editors.first()->parentWidget();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->size(), editors.first()->sizeHint());
+        QWidget *bar = view.listPanel()->toolbar();
+        QPoint const corner = bar->mapToGlobal(QPoint(bar->width(), bar->height()));
+        // Where the window system's frame around the pop-up allows.
+        QVERIFY(popup->windowHandle());
+        QMargins const frame = popup->windowHandle()->frameMargins();
+        QCOMPARE(popup->pos(),
+                 corner - QPoint(popup->width(), 0) + QPoint(frame.left(), frame.top()));
+        popup->close();
     }
 
     // Captures from the KV-900 balanced against sRGB: red locked reads the
