@@ -15,6 +15,7 @@
 
 #include <qwt_thermo.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QLabel>
