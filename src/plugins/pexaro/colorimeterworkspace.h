@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workspaceviews.h"
+
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurement.h>
 
@@ -40,7 +42,7 @@ class IWorkspaceInspector;
 // everything else of the workspace belongs to the main thread. Flicker
 // recalculations run on the global thread pool and are awaited when the
 // workspace goes.
-class ColorimeterWorkspace : public Application::IWorkspaceWidget
+class ColorimeterWorkspace : public Application::IWorkspaceWidget, public IRGBColorProfileWorkspace
 {
     Q_OBJECT
 
@@ -92,8 +94,8 @@ public:
     // The workspace properties (ids 0 to 6).
     Meter::IReadingPtr dominantWavelengthReference() const;
     void setDominantWavelengthReference(Meter::IReadingPtr reading);
-    Spectrane::ColorProfilePtr RGBColorProfile() const;
-    void setRGBColorProfile(Spectrane::ColorProfilePtr profile);
+    Spectrane::ColorProfilePtr RGBColorProfile() const override;
+    void setRGBColorProfile(Spectrane::ColorProfilePtr profile) override;
     Meter::IReadingPtr LabSample2() const;
     void setLabSample2(Meter::IReadingPtr reading);
     Meter::IReadingPtr LuvSample2() const;

@@ -19,7 +19,10 @@
 #include "views/criview.h"
 #include "views/flickerview.h"
 #include "views/gammaview.h"
+#include "views/labview.h"
 #include "views/measurementsview.h"
+#include "views/rgbdatawidget.h"
+#include "views/rgbview.h"
 #include "views/spectralview.h"
 
 #include <corvane/metersetupwidget.h>
@@ -42,14 +45,26 @@ WorkspaceComponents defaultWorkspaceComponents()
         return new SpectralView(workspace);
     }; // Spectrum
     c.views[3] = &Internal::createPlaceholderView<3>; // Trend
-    c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
+    c.views[4] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new LabView(workspace);
+    }; // L*a*b*
     c.views[5] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new CRIView(workspace);
     }; // CRI
     c.views[6] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new GammaView(workspace);
     }; // Gamma
-    c.views[7] = &Internal::createPlaceholderView<7>; // RGB
+    c.views[7] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        // The balance settings edit a profile's white point with the
+        // program's editor, looked up when the user asks for it.
+        RGBDataWidget::setWhitePointEditor([](QWidget *parent,
+                                              Spectrane::ColorProfile const &profile, QString *name,
+                                              double *whitePointY) {
+            auto const edit = workspaceComponents().editWhitePointLuminance;
+            return edit && edit(parent, profile, name, whitePointY);
+        });
+        return new RGBView(workspace);
+    }; // RGB
     c.views[8] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new FlickerView(workspace);
     }; // Flicker

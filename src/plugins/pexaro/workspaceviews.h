@@ -10,6 +10,7 @@
 #include <spectrane/idigitalfilter.h>
 
 #include <QEvent>
+#include <QSharedPointer>
 #include <QString>
 
 class QAbstractItemModel;
@@ -83,6 +84,16 @@ class IColorProfileView
 public:
     virtual ~IColorProfileView() = default;
     virtual void setColorProfile(Spectrane::ColorProfile const &profile) = 0;
+};
+
+// The workspace's RGB colour profile, read and set by the view that
+// balances against it (RGB); setting a different one announces property 1.
+class IRGBColorProfileWorkspace
+{
+public:
+    virtual ~IRGBColorProfileWorkspace() = default;
+    virtual QSharedPointer<Spectrane::ColorProfile> RGBColorProfile() const = 0;
+    virtual void setRGBColorProfile(QSharedPointer<Spectrane::ColorProfile> profile) = 0;
 };
 
 // A view that renders against the workspace's CRI reference (CRI).

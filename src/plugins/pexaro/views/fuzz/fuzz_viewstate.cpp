@@ -7,7 +7,9 @@
 #include <pexaro/views/criview.h>
 #include <pexaro/views/flickerview.h>
 #include <pexaro/views/gammaview.h>
+#include <pexaro/views/labview.h>
 #include <pexaro/views/measurementsview.h>
+#include <pexaro/views/rgbview.h>
 #include <pexaro/views/spectralview.h>
 #include <pexaro/views/viewstate.h>
 
@@ -45,6 +47,18 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
         [] { return new CIEView(Spectrane::CIExy2Degree, nullptr); },
         [] { return new CRIView(nullptr); },
         [] { return new GammaView(nullptr); },
+        [] { return new LabView(nullptr); },
+    };
+    return list;
+}
+
+// Views too costly to make for every input (the RGB view draws its
+// chromaticity backgrounds when made): made once, they restore input after
+// input, as a view does that opens one file after another.
+std::vector<Application::IViewWidget *> const &keptViews()
+{
+    static std::vector<Application::IViewWidget *> const list = {
+        new RGBView(nullptr),
     };
     return list;
 }
@@ -74,6 +88,7 @@ bool setUp()
     new QApplication(argc, argv);
     for (auto const &make : views())
         liveViews().emplace_back(make());
+    keptViews();
 #ifdef VIEWSTATE_LSAN
     __lsan_enable();
 #endif
@@ -105,6 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         // What a view took, it writes back and takes again.
         if (!view->restoreState(view->saveState()))
             __builtin_trap();
+    }
+    for (Application::IViewWidget *view : keptViews()) {
+        QByteArray const before = view->saveState();
+        // Refused bytes change nothing.
+        if (!view->restoreState(bytes) && view->saveState() != before)
+            __builtin_trap();
+        view->restoreState(view->saveState());
     }
     return 0;
 }

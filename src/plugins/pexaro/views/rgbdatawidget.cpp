@@ -1,0 +1,571 @@
+#include "rgbdatawidget.h"
+
+#include <pexaro/colorprofiledrop.h>
+
+#include <utils/toolbarspacer.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpacerItem>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+class RGBDataWidgetPrivate
+{
+public:
+    QAction *showHideAction = nullptr;
+    Spectrane::CIESpace space = Spectrane::CIExy2Degree;
+    Spectrane::ColorProfile profile;
+    Spectrane::Tristimulus tristimulus;
+    bool useTargetY = false;
+};
+
+} // namespace Internal
+
+namespace {
+
+RGBDataWidget::WhitePointEditor &editorSlot()
+{
+    static RGBDataWidget::WhitePointEditor editor = nullptr;
+    return editor;
+}
+
+QString const buttonStyle
+    = QStringLiteral("QPushButton:focus {\n    \tborder: none;\n    \toutline: none;\n\t\tmargin: "
+                     "0px;\n\t\tpadding: 0px;\n }\nQPushButton:flat {   border: none; }");
+
+int const cctRow = 5;
+
+// A value that rounds to zero reads without a sign.
+QString unsignedZero(QString text)
+{
+    if (text.startsWith(QLatin1Char('-'))
+        && text.indexOf(QRegularExpression(QStringLiteral("[1-9]"))) < 0)
+        text.remove(0, 1);
+    return text;
+}
+
+// Reference minus measurement; a difference below the values' own
+// precision is none.
+double difference(double reference, double measured)
+{
+    double const d = reference - measured;
+    return std::fabs(d) <= 1e-12 * std::max(std::fabs(reference), std::fabs(measured)) ? 0.0 : d;
+}
+
+QString general(double value)
+{
+    return unsignedZero(QString::number(value, 'g', 6));
+}
+
+QString chromaticity(double value)
+{
+    return unsignedZero(QString::number(value, 'f', 4));
+}
+
+QString kelvin(double value)
+{
+    return QStringLiteral("%1 %2K").arg(unsignedZero(QString::number(value, 'f', 0)),
+                                        QString(QChar(0x00B0)));
+}
+
+// The chromaticity pair of a value in one of the three 2-degree spaces.
+bool pairOf(Spectrane::CIESpace space, Spectrane::Tristimulus const &value, QPointF *pair)
+{
+    switch (space) {
+    case Spectrane::CIExy2Degree:
+        *pair = value.CIExy();
+        return true;
+    case Spectrane::CIEuv:
+        *pair = value.CIEuv();
+        return true;
+    case Spectrane::CIEupvp:
+        *pair = value.CIEupvp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPushButton *iconButton(QWidget *parent, QString const &name, QString const &icon)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFixedSize(16, 16);
+    QIcon i;
+    i.addFile(icon, QSize(), QIcon::Normal, QIcon::Off);
+    button->setIcon(i);
+    button->setStyleSheet(buttonStyle);
+    return button;
+}
+
+} // namespace
+
+QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
+{
+    auto label = [&](QString const &text, bool bold, QString const &name = QString()) {
+        auto *l = new QLabel(text, form);
+        if (!name.isEmpty())
+            l->setObjectName(name);
+        if (bold) {
+            QFont font = l->font();
+            font.setBold(true);
+            l->setFont(font);
+        }
+        labels << l;
+        return l;
+    };
+    auto sunkenLine = [&] {
+        auto *line = new QFrame(form);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    };
+
+    auto *top = new QVBoxLayout;
+    top->setObjectName(QStringLiteral("verticalLayout"));
+    top->setSpacing(6);
+    top->setContentsMargins(6, 6, 6, 6);
+
+    gridLayoutData = new QGridLayout;
+    gridLayoutData->setObjectName(QStringLiteral("gridLayoutData"));
+    char const *const columns[3] = { "Reference", "Measurement", "Deviation" };
+    for (int c = 0; c < 3; ++c) {
+        QLabel *header = label(RGBDataWidget::tr(columns[c]), true,
+                               QStringLiteral("label%1").arg(QLatin1String(columns[c])));
+        header->setAlignment(Qt::AlignCenter);
+        gridLayoutData->addWidget(header, 1, c + 1);
+    }
+    char const *const rows[6] = { "X", "Y", "Z", "x", "y", "CCT" };
+    int const gridRows[6] = { 2, 3, 4, 6, 7, 8 };
+    QString const names[6] = { QStringLiteral("X"),  QStringLiteral("Y"),  QStringLiteral("Z"),
+                               QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("CCT") };
+    for (int r = 0; r < 6; ++r) {
+        rowHeader[r]
+            = label(QString::fromLatin1(rows[r]), true, QStringLiteral("labelHeader") + names[r]);
+        gridLayoutData->addWidget(rowHeader[r], gridRows[r], 0);
+        reference[r] = label(QString(), false, QStringLiteral("labelReference") + names[r]);
+        measurement[r] = label(QString(), false, QStringLiteral("labelMeasurement") + names[r]);
+        deviation[r] = label(QString(), false, QStringLiteral("labelDeviation") + names[r]);
+        gridLayoutData->addWidget(reference[r], gridRows[r], 1);
+        gridLayoutData->addWidget(measurement[r], gridRows[r], 2);
+        gridLayoutData->addWidget(deviation[r], gridRows[r], 3);
+    }
+    rowHeader[0]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    rowHeader[0]->setMinimumWidth(80);
+    gridLayoutData->addWidget(sunkenLine(), 5, 1, 1, 3);
+    top->addLayout(gridLayoutData);
+
+    widgetColorProfile = new QWidget(form);
+    widgetColorProfile->setObjectName(QStringLiteral("widgetColorProfile"));
+    auto *profileLayout = new QVBoxLayout(widgetColorProfile);
+    profileLayout->setContentsMargins(0, 0, 0, 0);
+    profileLayout->addWidget(sunkenLine());
+    auto *headerRow = new QHBoxLayout;
+    labelColorProfile
+        = label(RGBDataWidget::tr("Color Profile:"), true, QStringLiteral("labelColorProfile"));
+    labelColorProfile->setParent(widgetColorProfile);
+    headerRow->addWidget(labelColorProfile);
+    headerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    pushButtonClearProfile
+        = iconButton(widgetColorProfile, QStringLiteral("pushButtonClearProfile"),
+                     QStringLiteral(":/pexaro/images/activity_stop_14x14.png"));
+    headerRow->addWidget(pushButtonClearProfile);
+    profileLayout->addLayout(headerRow);
+    gridLayoutColorProfile = new QGridLayout;
+    gridLayoutColorProfile->setObjectName(QStringLiteral("gridLayoutColorProfile"));
+    for (int c = 0; c < 2; ++c) {
+        profileHeader[c] = label(QString::fromLatin1(c == 0 ? "x" : "y"), true);
+        profileHeader[c]->setParent(widgetColorProfile);
+        profileHeader[c]->setAlignment(Qt::AlignCenter);
+        gridLayoutColorProfile->addWidget(profileHeader[c], 0, c + 1);
+    }
+    char const *const primaries[4] = { "Red", "Green", "Blue", "White" };
+    for (int r = 0; r < 4; ++r) {
+        QLabel *name = label(RGBDataWidget::tr(primaries[r]), true);
+        name->setParent(widgetColorProfile);
+        if (r == 0) {
+            name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+            name->setMinimumWidth(80);
+        }
+        gridLayoutColorProfile->addWidget(name, r + 1, 0);
+        for (int c = 0; c < 2; ++c) {
+            profile[r][c] = label(QString(), false);
+            profile[r][c]->setParent(widgetColorProfile);
+            profile[r][c]->setAlignment(Qt::AlignCenter);
+            gridLayoutColorProfile->addWidget(profile[r][c], r + 1, c + 1);
+        }
+    }
+    labelCompanding = label(QString(), false, QStringLiteral("labelCompanding"));
+    labelCompanding->setParent(widgetColorProfile);
+    labelCompanding->setTextFormat(Qt::RichText);
+    gridLayoutColorProfile->addWidget(labelCompanding, 5, 0, 1, 3);
+    profileLayout->addLayout(gridLayoutColorProfile);
+    top->addWidget(widgetColorProfile);
+
+    auto *targetRow = new QHBoxLayout;
+    checkBoxUseTargetY = new QCheckBox(RGBDataWidget::tr("Use Target Y="), form);
+    checkBoxUseTargetY->setObjectName(QStringLiteral("checkBoxUseTargetY"));
+    labelWhiteY = label(QString(), true, QStringLiteral("labelWhiteY"));
+    pushButtonEditProfile = iconButton(form, QStringLiteral("pushButtonEditProfile"),
+                                       QStringLiteral(":/pexaro/images/edit-icon_12x12.png"));
+    targetRow->addWidget(checkBoxUseTargetY);
+    targetRow->addWidget(labelWhiteY);
+    targetRow->addWidget(pushButtonEditProfile);
+    targetRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    top->addLayout(targetRow);
+    return top;
+}
+
+void RGBDataWidget::setWhitePointEditor(WhitePointEditor editor)
+{
+    editorSlot() = editor;
+}
+
+RGBDataWidget::WhitePointEditor RGBDataWidget::whitePointEditor()
+{
+    return editorSlot();
+}
+
+RGBDataWidget::RGBDataWidget(QWidget *parent)
+    : Utils::ToolBarWidget(parent, tr("RGB BALANCE SETTINGS"), 24, true)
+    , d(new Internal::RGBDataWidgetPrivate)
+    , ui(new Ui_RGBDataWidget)
+{
+    QVBoxLayout *formLayout = ui->setupUi(this);
+    for (QLabel *widget : qAsConst(ui->labels)) {
+        QFont font = widget->font();
+        font.setPointSize(10);
+        widget->setFont(font);
+    }
+    QFont checkFont = ui->checkBoxUseTargetY->font();
+    checkFont.setPointSize(10);
+    ui->checkBoxUseTargetY->setFont(checkFont);
+
+    ui->widgetColorProfile->hide();
+    ui->widgetColorProfile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui->labelCompanding->clear();
+    ui->pushButtonClearProfile->hide();
+    ui->pushButtonEditProfile->hide();
+    connect(ui->pushButtonClearProfile, &QPushButton::clicked, this,
+            &RGBDataWidget::clearColorProfile);
+    connect(ui->pushButtonEditProfile, &QPushButton::clicked, this,
+            &RGBDataWidget::editColorProfile);
+
+    d->showHideAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/icc_256x256.png")),
+                                    tr("Show/Hide Color Profile"), this);
+    d->showHideAction->setEnabled(true);
+    d->showHideAction->setCheckable(true);
+    d->showHideAction->setChecked(ui->widgetColorProfile->isVisible());
+    connect(d->showHideAction, &QAction::toggled, this, &RGBDataWidget::setColorProfileVisible);
+
+    ui->checkBoxUseTargetY->setChecked(d->useTargetY);
+    connect(ui->checkBoxUseTargetY, &QCheckBox::toggled, this, &RGBDataWidget::setUseTargetY);
+
+    addWidget(new Utils::ToolBarSpacer(toolbar()));
+    addAction(d->showHideAction);
+    setAcceptDrops(true);
+    updateLabels();
+    setWidgetLayout(formLayout);
+    initToolbar();
+}
+
+RGBDataWidget::~RGBDataWidget() = default;
+
+Ui_RGBDataWidget const &RGBDataWidget::form() const
+{
+    return *ui;
+}
+
+QAction *RGBDataWidget::showColorProfileAction() const
+{
+    return d->showHideAction;
+}
+
+Spectrane::CIESpace RGBDataWidget::CIESpace() const
+{
+    return d->space;
+}
+
+Spectrane::ColorProfile RGBDataWidget::colorProfile() const
+{
+    return d->profile;
+}
+
+Spectrane::Tristimulus RGBDataWidget::tristimulus() const
+{
+    return d->tristimulus;
+}
+
+bool RGBDataWidget::useTargetY() const
+{
+    return d->useTargetY;
+}
+
+bool RGBDataWidget::isColorProfileVisible() const
+{
+    return ui->widgetColorProfile->isVisible();
+}
+
+bool RGBDataWidget::isColorProfileShown() const
+{
+    return !ui->widgetColorProfile->isHidden();
+}
+
+void RGBDataWidget::setCIESpace(Spectrane::CIESpace space)
+{
+    if (space == d->space)
+        return;
+    d->space = space;
+    updateLabels();
+    updateMeasurementData();
+    updateColorProfile(d->profile);
+    updateDeviation(d->profile);
+}
+
+void RGBDataWidget::setColorProfile(Spectrane::ColorProfile const &colorProfile)
+{
+    if (!(colorProfile != d->profile))
+        return;
+    d->profile = colorProfile;
+    updateColorProfile(d->profile);
+    updateDeviation(d->profile);
+    emit colorProfileChanged(d->profile);
+}
+
+void RGBDataWidget::clearColorProfile()
+{
+    setColorProfile(Spectrane::ColorProfile());
+}
+
+void RGBDataWidget::setTristimulus(Spectrane::Tristimulus const &tristimulus)
+{
+    if (!(tristimulus != d->tristimulus))
+        return;
+    d->tristimulus = tristimulus;
+    updateMeasurementData();
+    updateDeviation(d->profile);
+    emit tristimulusChanged(d->tristimulus);
+}
+
+void RGBDataWidget::setUseTargetY(bool useY)
+{
+    if (useY == d->useTargetY)
+        return;
+    d->useTargetY = useY;
+    bool const blocked = ui->checkBoxUseTargetY->blockSignals(true);
+    ui->checkBoxUseTargetY->setChecked(useY);
+    ui->checkBoxUseTargetY->blockSignals(blocked);
+    emit useTargetYChanged(useY);
+}
+
+void RGBDataWidget::setColorProfileVisible(bool visible)
+{
+    bool const blocked = d->showHideAction->blockSignals(true);
+    d->showHideAction->setChecked(visible);
+    d->showHideAction->blockSignals(blocked);
+    ui->widgetColorProfile->setVisible(visible);
+    if (visible)
+        ui->widgetColorProfile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    else
+        ui->widgetColorProfile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void RGBDataWidget::updateLabels()
+{
+    QString first;
+    QString second;
+    switch (d->space) {
+    case Spectrane::CIExy2Degree:
+        first = QStringLiteral("x");
+        second = QStringLiteral("y");
+        break;
+    case Spectrane::CIEuv:
+        first = QStringLiteral("u");
+        second = QStringLiteral("v");
+        break;
+    case Spectrane::CIEupvp:
+        first = QStringLiteral("u'");
+        second = QStringLiteral("v'");
+        break;
+    default:
+        return;
+    }
+    ui->rowHeader[3]->setText(first);
+    ui->rowHeader[4]->setText(second);
+    ui->profileHeader[0]->setText(first);
+    ui->profileHeader[1]->setText(second);
+}
+
+void RGBDataWidget::updateMeasurementData()
+{
+    Spectrane::Tristimulus const &t = d->tristimulus;
+    if (!t.isValid()) {
+        for (QLabel *cell : ui->measurement)
+            cell->clear();
+        return;
+    }
+    ui->measurement[0]->setText(general(t.X()));
+    ui->measurement[1]->setText(general(t.Y()));
+    ui->measurement[2]->setText(general(t.Z()));
+    ui->measurement[cctRow]->setText(kelvin(t.CCT()));
+    QPointF pair;
+    if (pairOf(d->space, t, &pair)) {
+        ui->measurement[3]->setText(chromaticity(pair.x()));
+        ui->measurement[4]->setText(chromaticity(pair.y()));
+    }
+}
+
+void RGBDataWidget::updateColorProfile(Spectrane::ColorProfile const &profile)
+{
+    bool const valid = profile.isValid();
+    if (valid) {
+        Spectrane::Tristimulus const white = profile.white();
+        ui->labelColorProfile->setText(tr("Color Profile: %1").arg(profile.name()));
+        ui->reference[0]->setText(general(white.X()));
+        ui->reference[1]->setText(general(white.Y()));
+        ui->reference[2]->setText(general(white.Z()));
+        ui->reference[cctRow]->setText(kelvin(white.CCT()));
+        ui->labelWhiteY->setText(general(white.Y()));
+        switch (profile.companding()) {
+        case Spectrane::ColorProfile::Gamma:
+            ui->labelCompanding->setText(
+                QStringLiteral("<i>Linear Gamma=<b>%1</b></i>").arg(general(profile.gamma())));
+            break;
+        case Spectrane::ColorProfile::sRGB:
+            ui->labelCompanding->setText(QStringLiteral("<i>sRGB</i>"));
+            break;
+        default:
+            ui->labelCompanding->setText(QStringLiteral("<i>No Tone Correction</i>"));
+            break;
+        }
+        Spectrane::Tristimulus const colours[4]
+            = { profile.red(), profile.green(), profile.blue(), white };
+        QPointF pair;
+        if (pairOf(d->space, white, &pair)) {
+            for (int r = 0; r < 4; ++r) {
+                pairOf(d->space, colours[r], &pair);
+                ui->profile[r][0]->setText(chromaticity(pair.x()));
+                ui->profile[r][1]->setText(chromaticity(pair.y()));
+            }
+            ui->reference[3]->setText(ui->profile[3][0]->text());
+            ui->reference[4]->setText(ui->profile[3][1]->text());
+        }
+        ui->pushButtonClearProfile->show();
+    } else {
+        ui->labelColorProfile->setText(tr("Color Profile"));
+        for (QLabel *cell : ui->reference)
+            cell->clear();
+        for (auto &row : ui->profile) {
+            for (QLabel *cell : row)
+                cell->clear();
+        }
+        ui->labelWhiteY->clear();
+        ui->labelCompanding->clear();
+        ui->pushButtonClearProfile->hide();
+    }
+    ui->pushButtonEditProfile->setVisible(valid);
+}
+
+void RGBDataWidget::updateDeviation(Spectrane::ColorProfile const &profile)
+{
+    if (profile.isEmpty() || d->tristimulus.isEmpty()) {
+        for (QLabel *cell : ui->deviation)
+            cell->clear();
+        return;
+    }
+    Spectrane::Tristimulus const white = profile.white();
+    Spectrane::Tristimulus const &t = d->tristimulus;
+    ui->deviation[0]->setText(general(difference(white.X(), t.X())));
+    ui->deviation[1]->setText(general(difference(white.Y(), t.Y())));
+    ui->deviation[2]->setText(general(difference(white.Z(), t.Z())));
+    ui->deviation[cctRow]->setText(kelvin(difference(white.CCT(), t.CCT())));
+    QPointF reference;
+    QPointF measured;
+    if (pairOf(d->space, white, &reference) && pairOf(d->space, t, &measured)) {
+        ui->deviation[3]->setText(chromaticity(difference(reference.x(), measured.x())));
+        ui->deviation[4]->setText(chromaticity(difference(reference.y(), measured.y())));
+    }
+}
+
+void RGBDataWidget::editColorProfile()
+{
+    if (d->profile.isEmpty() || !editorSlot())
+        return;
+    QString name;
+    double whiteY = 1.0;
+    if (!editorSlot()(this, d->profile, &name, &whiteY))
+        return;
+    if (name.isEmpty())
+        name = QStringLiteral("Color Profile");
+    if (!std::isfinite(whiteY) || !(whiteY > 0.0))
+        whiteY = 1.0;
+    Spectrane::ColorProfile edited = d->profile;
+    edited.setName(name);
+    Spectrane::Tristimulus white = edited.white();
+    white.normalize(whiteY);
+    edited.setWhite(white);
+    setColorProfile(edited);
+}
+
+void RGBDataWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    Spectrane::ColorProfile dragged;
+    if (!::Pexaro::ColorProfileDrop::decode(event->mimeData(), dragged)) {
+        event->ignore();
+        return;
+    }
+    updateColorProfile(dragged);
+    updateDeviation(dragged);
+    event->acceptProposedAction();
+}
+
+void RGBDataWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (::Pexaro::ColorProfileDrop::hasProfile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void RGBDataWidget::dragLeaveEvent(QDragLeaveEvent *)
+{
+    updateColorProfile(d->profile);
+    updateDeviation(d->profile);
+}
+
+void RGBDataWidget::dropEvent(QDropEvent *event)
+{
+    Spectrane::ColorProfile dropped;
+    if (!::Pexaro::ColorProfileDrop::decode(event->mimeData(), dropped)) {
+        // A refused drop leaves the stored profile on show.
+        updateColorProfile(d->profile);
+        updateDeviation(d->profile);
+        event->ignore();
+        return;
+    }
+    if (dropped != d->profile) {
+        setColorProfile(dropped);
+    } else {
+        updateColorProfile(d->profile);
+        updateDeviation(d->profile);
+    }
+    event->acceptProposedAction();
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE
