@@ -11,6 +11,7 @@
 #include "sidebar/referencelistwidget.h"
 #include "views/measurementsview.h"
 #include "views/spectralview.h"
+#include "views/trendview.h"
 
 namespace Pexaro {
 
@@ -25,7 +26,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[2] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new SpectralView(workspace);
     }; // Spectrum
-    c.views[3] = &Internal::createPlaceholderView<3>; // Trend
+    c.views[3] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new TrendView(workspace);
+    }; // Trend
     c.views[4] = &Internal::createPlaceholderView<4>; // L*a*b*
     c.views[5] = &Internal::createPlaceholderView<5>; // CRI
     c.views[6] = &Internal::createPlaceholderView<6>; // Gamma

@@ -5,6 +5,7 @@
 
 #include <pexaro/views/measurementsview.h>
 #include <pexaro/views/spectralview.h>
+#include <pexaro/views/trendview.h>
 #include <pexaro/views/viewstate.h>
 
 #include <corvane/iviewwidget.h>
@@ -38,6 +39,7 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
     static std::vector<std::function<Application::IViewWidget *()>> const list = {
         [] { return new MeasurementsView(nullptr); },
         [] { return new SpectralView(nullptr); },
+        [] { return new TrendView(nullptr); },
     };
     return list;
 }
@@ -54,7 +56,9 @@ bool setUp()
 #ifdef VIEWSTATE_LSAN
     __lsan_disable();
 #endif
-    static QApplication application(argc, argv);
+    // Never destroyed: tearing the application down in the exit handlers,
+    // after Qt's own globals are gone, crashes in the platform's cleanup.
+    new QApplication(argc, argv);
     // The first widget loads fonts and styles once for the process.
     for (auto const &make : views())
         delete make();
