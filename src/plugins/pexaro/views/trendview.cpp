@@ -24,10 +24,23 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
+
+namespace {
+
+// The list shows the name and the fields that are visible.
+void showVisibleFields(QTreeView *list, Application::MeasurementProxyModel const *proxy)
+{
+    QList<Application::MeasurementDataFieldPtr> const fields = proxy->fields();
+    for (int column = 1; column < fields.size(); ++column)
+        list->setColumnHidden(column, !fields.at(column) || !fields.at(column)->isVisible());
+}
+
+} // namespace
 
 class TrendViewPrivate
 {
@@ -164,6 +177,8 @@ void TrendView::setModel(QAbstractItemModel *model)
                                                              cctFormat, true, false, true)),
     });
 
+    showVisibleFields(d->list, d->proxy);
+
     d->fields->clear();
     QList<Application::MeasurementChartFieldPtr> const fields = trendChartFields();
     d->fields->addFields(fields);
@@ -237,6 +252,7 @@ void TrendView::onResumed()
 {
     d->proxy->setSourceModel(d->model);
     d->list->setModel(d->proxy);
+    showVisibleFields(d->list, d->proxy);
     d->chart->setModel(d->model);
 }
 
