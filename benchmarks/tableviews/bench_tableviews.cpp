@@ -37,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 using namespace Bench;
 
@@ -214,18 +215,24 @@ int main(int argc, char *argv[])
         report("trend chart: 10,000 into 800x600", render, "QPainter polyline", bare);
     }
 
-    // Insertions one per event-loop turn with the three views attached.
-    {
+    // Insertions one per event-loop turn, with the three views attached and,
+    // for reference, with none: how the cost grows with the count.
+    for (bool withViews : { false, true }) {
         QSharedPointer<Application::MeasurementProject> growing(
             new Application::MeasurementProject);
         Application::HierarchicalMeasurementsModel growingModel(growing);
         growingModel.setFields(fields());
-        Pexaro::MeasurementsView data(nullptr);
-        Pexaro::SpectralView spectrum(nullptr);
-        Pexaro::TrendView trend(nullptr);
-        data.setModel(&growingModel);
-        spectrum.setModel(&growingModel);
-        trend.setModel(&growingModel);
+        std::unique_ptr<Pexaro::MeasurementsView> data;
+        std::unique_ptr<Pexaro::SpectralView> spectrum;
+        std::unique_ptr<Pexaro::TrendView> trend;
+        if (withViews) {
+            data.reset(new Pexaro::MeasurementsView(nullptr));
+            spectrum.reset(new Pexaro::SpectralView(nullptr));
+            trend.reset(new Pexaro::TrendView(nullptr));
+            data->setModel(&growingModel);
+            spectrum->setModel(&growingModel);
+            trend->setModel(&growingModel);
+        }
         QElapsedTimer timer;
         double first = 0, last = 0;
         for (int i = 0; i < 10000; ++i) {
@@ -239,8 +246,9 @@ int main(int argc, char *argv[])
             else if (i >= 9000)
                 last += ns;
         }
-        report("insertion: mean of the last 1,000", last / 1000, "mean of the first 1,000",
-               first / 1000);
+        report(withViews ? "insertion, three views: last 1,000" : "insertion, no view: last 1,000",
+               last / 1000, "the first 1,000", first / 1000);
+        growing->clear();
     }
     return 0;
 }
