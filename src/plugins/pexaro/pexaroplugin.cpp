@@ -7,6 +7,7 @@
 #include "core/gammameasurement.h"
 #include "core/labmeasurement.h"
 #include "core/luvmeasurement.h"
+#include "core/measurementdatafieldswidget.h"
 #include "core/opticaldensitymeasurement.h"
 #include "core/reflectancemeasurement.h"
 #include "core/standardmeasurement.h"
@@ -71,6 +72,17 @@ bool PexaroPlugin::initialize(QStringList const &, QString *)
     SerializableObjectFactory::registerClass<LuvMeasurementType>();
     SerializableObjectFactory::registerClass<GammaMeasurement>();
     SerializableObjectFactory::registerClass<GammaMeasurementType>();
+
+    // The views open the workspace's own "Columns" editor.
+    viewDialogs().createFieldsEditor
+        = [](QWidget *parent, QList<Application::MeasurementDataFieldPtr> const &fields,
+             QAbstractItemView *view) -> QWidget * {
+        auto *editor = new MeasurementDataFieldsWidget(parent);
+        editor->setShowColorMatchingFunctionEnable(true);
+        editor->setFields(fields);
+        editor->setView(view);
+        return editor;
+    };
 
     if (!QMetaType::type("Pexaro::ResponseTimeZone"))
         qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone");

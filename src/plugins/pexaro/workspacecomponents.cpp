@@ -24,6 +24,7 @@
 #include "views/rgbdatawidget.h"
 #include "views/rgbview.h"
 #include "views/spectralview.h"
+#include "views/trendview.h"
 
 #include <corvane/metersetupwidget.h>
 
@@ -44,7 +45,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[2] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new SpectralView(workspace);
     }; // Spectrum
-    c.views[3] = &Internal::createPlaceholderView<3>; // Trend
+    c.views[3] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new TrendView(workspace);
+    }; // Trend
     c.views[4] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new LabView(workspace);
     }; // L*a*b*

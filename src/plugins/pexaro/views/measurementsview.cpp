@@ -365,6 +365,7 @@ void MeasurementsView::showCustomizeDialog()
     if (!m_model || !viewDialogs().createFieldsEditor)
         return;
     auto *popup = new PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setWindowOpacity(0.9);
     auto *layout = new QHBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -117,9 +117,15 @@ public:
     QSharedPointer<Application::Measurement> measurement() const { return m_measurement; }
 
 private:
+    // The spectrum for the chart's current range, fetched once per
+    // generation of the chart's settings and of the measurement.
+    QSharedPointer<Spectrane::Spectrum> spectrum() const;
+
     SpectralPlot const *m_chart;
     SpectralPlotPrivate const *m_d;
     QSharedPointer<Application::Measurement> m_measurement;
+    mutable QSharedPointer<Spectrane::Spectrum> m_spectrum;
+    mutable int m_spectrumGeneration = -1;
     // The rectangle and the chart's scale generation it was computed for.
     mutable QRectF m_bounds = QRectF(0, 0, -1, -1);
     mutable int m_boundsGeneration = -1;
@@ -205,15 +211,24 @@ public:
     bool flushQueued = false;
 };
 
+QSharedPointer<Spectrane::Spectrum> SpectralChartData::spectrum() const
+{
+    if (m_spectrumGeneration != m_d->generation) {
+        m_spectrum = m_chart->spectrum(m_measurement);
+        m_spectrumGeneration = m_d->generation;
+    }
+    return m_spectrum;
+}
+
 size_t SpectralChartData::size() const
 {
-    QSharedPointer<Spectrane::Spectrum> const s = m_chart->spectrum(m_measurement);
+    QSharedPointer<Spectrane::Spectrum> const s = spectrum();
     return s ? size_t(std::max(0, s->length())) : 0;
 }
 
 QPointF SpectralChartData::sample(size_t i) const
 {
-    QSharedPointer<Spectrane::Spectrum> const s = m_chart->spectrum(m_measurement);
+    Spectrane::Spectrum const *s = spectrum().data();
     if (!s || int(i) >= s->data().size())
         return QPointF(0, 0);
     double const x = s->start() + s->delta() * double(i);
@@ -918,7 +933,13 @@ void SpectralPlot::measurementChanged()
     }
 }
 
-void SpectralPlot::onModelDataChanged(QModelIndex const &, QModelIndex const &) { }
+void SpectralPlot::onModelDataChanged(QModelIndex const &, QModelIndex const &)
+{
+    // A measurement may hold another reading now: spectra are fetched anew.
+    ++d->generation;
+    d->plot->replot();
+}
+
 void SpectralPlot::onModelHeaderDataChanged(Qt::Orientation, int, int) { }
 void SpectralPlot::onModelAboutToBeReset() { }
 void SpectralPlot::onModelLayoutAboutToBeChanged() { }

@@ -29,7 +29,7 @@ class Spectrum;
 namespace PEXARO_VIEWS_NAMESPACE {
 
 // Which measurements the spectral chart draws: the current one, or all.
-enum SpectralMode { SingleSpectrumMode = 0, MultipleSpectraMode = 1 };
+enum SpectralMode : int { SingleSpectrumMode = 0, MultipleSpectraMode = 1 };
 
 namespace Internal {
 class Plot;

@@ -21,6 +21,7 @@
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
+#include <corvane/measurementproxymodel.h>
 #include <spectrane/interpolation.h>
 #include <spectrane/spectrum.h>
 
@@ -48,6 +49,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -100,6 +102,14 @@ bool usableRange(Spectrane::SpectralRange const &range)
         return false;
     double const points = (end - start) / delta + 1;
     return points >= 1 && points <= maximumRangePoints;
+}
+
+// The list shows the name and the fields that are visible.
+void showVisibleFields(QTreeView *list, Application::MeasurementProxyModel const *proxy)
+{
+    QList<Application::MeasurementDataFieldPtr> const fields = proxy->fields();
+    for (int column = 1; column < fields.size(); ++column)
+        list->setColumnHidden(column, !fields.at(column) || !fields.at(column)->isVisible());
 }
 
 } // namespace
@@ -280,6 +290,7 @@ void SpectralView::connectModels()
 {
     d->measurementProxy->setSourceModel(d->model);
     d->listView->setModel(d->measurementProxy);
+    showVisibleFields(d->listView, d->measurementProxy);
     d->chart->setModel(d->model);
     d->dataProxy->setSourceModel(d->model);
     SpectralTable *table = d->spectrumPanel->table();
@@ -352,6 +363,7 @@ void SpectralView::selectModelColumns()
                                            colorimetry, 1.0, cctFormat, true, false, true)),
     };
     d->measurementProxy->setFields(fields);
+    showVisibleFields(d->listView, d->measurementProxy);
 }
 
 Spectrane::SpectralRange SpectralView::spectralRange() const

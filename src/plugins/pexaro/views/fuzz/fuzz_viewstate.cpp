@@ -11,6 +11,7 @@
 #include <pexaro/views/measurementsview.h>
 #include <pexaro/views/rgbview.h>
 #include <pexaro/views/spectralview.h>
+#include <pexaro/views/trendview.h>
 #include <pexaro/views/viewstate.h>
 
 #include <corvane/iviewwidget.h>
@@ -48,6 +49,7 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
         [] { return new CRIView(nullptr); },
         [] { return new GammaView(nullptr); },
         [] { return new LabView(nullptr); },
+        [] { return new TrendView(nullptr); },
     };
     return list;
 }

@@ -331,6 +331,24 @@ private slots:
         QCOMPARE(chart.curveColor(small.model->index(0, 0)), QColor(10, 20, 30));
     }
 
+    // A new reading of a shown measurement reaches its curve once the model
+    // reports the change.
+    void newReadingReachesTheCurve()
+    {
+        SmallProject small(
+            SmallProject::Of { { Views13Testing::spectralMeasurement("A", ramp(380, 780, 5)) } });
+        SpectralPlot chart;
+        chart.setModel(small.model.get());
+        QModelIndex const row = small.model->index(0, 0);
+        QCOMPARE(maximumY(chart.curvePoints(row)), 49.0);
+        auto *measurement = qobject_cast<Application::Measurement *>(small.measurement(0).data());
+        auto replaced = qSharedPointerObjectCast<Application::Measurement>(
+            Views13Testing::spectralMeasurement("B", ramp(380, 780, 5, 2)));
+        measurement->setReadings(replaced->readings());
+        emit small.model->dataChanged(row, row);
+        QCOMPARE(maximumY(chart.curvePoints(row)), 98.0);
+    }
+
     // KV-900 spectra of 2856, 4000 and 6500 K, rendered as the user sees them.
     void screenshots()
     {

@@ -326,6 +326,9 @@ private slots:
         QTRY_COMPARE(view->chart()->curveCount(), 1);
         QVERIFY(view->chart()->currentMeasurement());
         QCOMPARE(view->listPanel()->measurementList()->model()->rowCount(), 3);
+        // Name, x, y and CCT show; type, units and X, Y, Z are hidden.
+        for (int column = 1; column < 9; ++column)
+            QCOMPARE(view->listPanel()->measurementList()->isColumnHidden(column), column < 6);
         QCOMPARE(view->spectrumPanel()->table()->tableView()->model()->columnCount(), 3);
 
         view->pause();
