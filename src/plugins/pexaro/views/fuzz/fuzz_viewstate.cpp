@@ -54,7 +54,9 @@ bool setUp()
 #ifdef VIEWSTATE_LSAN
     __lsan_disable();
 #endif
-    static QApplication application(argc, argv);
+    // Kept to the end of the process: the charts' platform resources are
+    // released by Qt's own exit handlers, which need the application.
+    new QApplication(argc, argv);
     // The first widget loads fonts and styles once for the process.
     for (auto const &make : views())
         delete make();
