@@ -397,8 +397,9 @@ private slots:
             = view->chart()->temporal(workspace.model()->index(0, 0), true);
         auto const *filtered = dynamic_cast<Spectrane::Flicker const *>(series.data());
         QVERIFY(filtered);
-        QVERIFY(filtered->timeAmplitudes()
-                != view->chart()->temporal(workspace.model()->index(0, 0), false)->timeAmplitudes());
+        QVERIFY(
+            filtered->timeAmplitudes()
+            != view->chart()->temporal(workspace.model()->index(0, 0), false)->timeAmplitudes());
         QCOMPARE(proxy->data(proxy->index(0, percentColumn), Qt::UserRole).toDouble(),
                  filtered->percentFlicker());
         QCOMPARE(workspace.flickerFilter(), view->chart()->flickerFilter());

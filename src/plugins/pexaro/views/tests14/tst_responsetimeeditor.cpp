@@ -172,8 +172,8 @@ private slots:
         panel.setResponseTimeEditor(&editor);
         QVERIFY(panel.isEnabled());
         editor.setCurrentFilter(static_cast<ResponseTimeFilter>(filter));
-        if (auto *average = dynamic_cast<Spectrane::MovingAverageFilter *>(
-                editor.filter(MovingWindowAverage)))
+        if (auto *average
+            = dynamic_cast<Spectrane::MovingAverageFilter *>(editor.filter(MovingWindowAverage)))
             average->setAverage(20);
         QSignalSpy zones(&editor, &ResponseTimeEditor::zoneChanged);
         editor.setTemporal(trapezoid());
@@ -189,7 +189,8 @@ private slots:
                     ->title()
                     .startsWith(QStringLiteral("Peaks(")));
         QVERIFY(!zones.isEmpty());
-        QVERIFY(qAbs(zones.last().at(0).value<Pexaro::ResponseTimeZone>().values[9] - 0.029) < 1e-9);
+        QVERIFY(qAbs(zones.last().at(0).value<Pexaro::ResponseTimeZone>().values[9] - 0.029)
+                < 1e-9);
         // The fall time explains the fall time.
         QVERIFY(panel.findChild<QLabel *>(QStringLiteral("labelOffTime"))
                     ->toolTip()
