@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
 #include <QFile>
@@ -410,6 +411,38 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&workspace));
         QTRY_VERIFY(view->isVisible());
         QVERIFY(view->grab().save(Views13Testing::screenshotPath("views14-flickerview-kv900.png")));
+    }
+
+    // Fifty filter changes from the panel while KV-900 temporal captures
+    // arrive from the meter's thread: every capture lands, the last change
+    // wins everywhere, and the loop settles.
+    void filterChangesWhileCapturesArrive()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        auto *view = dynamic_cast<FlickerView *>(workspace.view(QStringLiteral("Flicker"), 0));
+        QVERIFY(view);
+        QVERIFY(kv900Sine(*m_fixture));
+        Application::MeterManager *meters = m_fixture->application()->meterManager();
+        meters->setTimerEnabled(true);
+        meters->setDelay(0.0);
+        meters->setRepeat(10);
+        QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+        workspace.capture();
+        for (int round = 0; round < 50; ++round) {
+            view->settingsPanel()->setParameters(2, round % 2 == 0 ? 1 : 2, 1 + round % 4,
+                                                 20.0 + round, 800.0);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 10, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(workspace.flickerCalculationCount(), 0, 10000);
+        auto const *applied
+            = dynamic_cast<Spectrane::DSPFilter *>(view->chart()->flickerFilter().data());
+        QVERIFY(applied);
+        QCOMPARE(applied->type(), 2);
+        QCOMPARE(applied->cutoffFrequency(), 69.0);
+        QCOMPARE(view->settingsPanel()->frequency(), 69.0);
+        QCOMPARE(workspace.flickerFilter(), view->chart()->flickerFilter());
+        QTRY_COMPARE(view->proxyModel()->rowCount(), 10);
     }
 
 private:
