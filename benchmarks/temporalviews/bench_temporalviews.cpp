@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     int const length = 32768;
+    // Sections by name ("repaint", "calculate", "insert", "export"); all
+    // without arguments.
+    QStringList const chosen = QCoreApplication::arguments().mid(1);
+    auto run = [&chosen](char const *section) {
+        return chosen.isEmpty() || chosen.contains(QLatin1String(section));
+    };
 
     // Repaints of one record in time and frequency domain, and of ten.
-    {
+    if (run("repaint")) {
         Views14Testing::TemporalProject project;
         project.add(QStringLiteral("one"),
                     QSharedPointer<Spectrane::Temporal>(new Spectrane::Temporal(
@@ -92,7 +99,7 @@ int main(int argc, char **argv)
         Bench::report("flicker chart, 32768 samples, frequency", frequencyDomain,
                       "QPainter min/max columns", bare);
     }
-    {
+    if (run("repaint")) {
         Views14Testing::TemporalProject project;
         QVector<QVector<double>> all;
         for (int k = 0; k < 10; ++k) {
@@ -114,7 +121,7 @@ int main(int argc, char **argv)
     }
 
     // The response-time calculation against one averaging pass.
-    {
+    if (run("calculate")) {
         QSharedPointer<Spectrane::Temporal> record(
             new Spectrane::Temporal(1.0 / 40960.0, sineSamples(length, 0.0), 0.0, 0.0));
         ResponseTimeEditor editor;
@@ -128,7 +135,7 @@ int main(int argc, char **argv)
     }
 
     // 1000 measurements of 4096 samples, one per event-loop turn.
-    {
+    if (run("insert")) {
         Views14Testing::TemporalProject project;
         FlickerPlot chart;
         chart.resize(800, 600);
@@ -155,7 +162,7 @@ int main(int argc, char **argv)
     }
 
     // The flicker export of 20 x 32768 samples.
-    {
+    if (run("export")) {
         Views14Testing::TemporalProject project;
         QVector<QVector<double>> all;
         for (int k = 0; k < 20; ++k) {
@@ -180,7 +187,7 @@ int main(int argc, char **argv)
                 }
                 Bench::keep(text.size());
             },
-            1.0);
+            0.5);
         Bench::report("flicker export text, 20 x 32768", exportText, "formatting the doubles",
                       formatting);
     }

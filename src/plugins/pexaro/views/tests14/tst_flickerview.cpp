@@ -31,6 +31,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -164,19 +165,41 @@ private slots:
         QCOMPARE(lines.at(12), QStringList({ "4", "4.5", "", "" }));
     }
 
-    void unwritableFileKeepsTheOldOne()
+    // A file that cannot be written or signed is reported and nothing is
+    // replaced.
+    void failedExportsKeepTheOldFile_data()
     {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::newRow("folder in the way") << true;
+        QTest::newRow("signing key missing") << false;
+    }
+    void failedExportsKeepTheOldFile()
+    {
+        QFETCH(bool, folderInTheWay);
         TemporalProject project;
+        project.add(QStringLiteral("A"), Views14Testing::sine(0.0, 100.0, 120.0, 64, 40960.0));
         FlickerView view(nullptr);
         view.setModel(project.model.get());
         DialogAnswers dialogs;
-        // A folder stands where the file should go.
-        QString const path = m_fixture->path(QStringLiteral("folder.csv"));
-        QVERIFY(QDir().mkpath(path));
+        QString const path = m_fixture->path(QStringLiteral("kept.csv"));
+        if (folderInTheWay) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export\n");
+            earlier.close();
+            QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
+                                 m_fixture->path(QStringLiteral("missing.pem")));
+        }
         dialogs.fileAnswers << path;
         view.exportData();
+        QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(QFileInfo(path).isDir());
+        if (folderInTheWay)
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
     }
 
     void stateRoundTrip()
