@@ -91,8 +91,7 @@ FlickerPlotSetup::FlickerPlotSetup(QWidget *parent)
     m_modeGroup->addButton(multiple, MultipleMode);
     m_domainGroup->addButton(time, TimeDomain);
     m_domainGroup->addButton(frequency, FrequencyDomain);
-    connect(m_modeGroup, &QButtonGroup::idClicked, this,
-            &FlickerPlotSetup::temporalModeClicked);
+    connect(m_modeGroup, &QButtonGroup::idClicked, this, &FlickerPlotSetup::temporalModeClicked);
     connect(m_domainGroup, &QButtonGroup::idClicked, this,
             &FlickerPlotSetup::temporalDomainClicked);
 }

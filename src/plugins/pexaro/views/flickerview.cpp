@@ -56,6 +56,14 @@ QString sampleText(double value)
     return std::isfinite(value) ? QString::number(value, 'g', 6) : QString();
 }
 
+// Appended piece by piece: a concatenation added in one go would size the
+// text exactly each time and copy it whole on every line.
+void appendLine(QString &text, QStringList const &cells, QString const &separator)
+{
+    text.append(cells.join(separator));
+    text.append(QLatin1Char('\n'));
+}
+
 } // namespace
 
 FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
@@ -426,7 +434,7 @@ QString FlickerView::exportText(QLatin1Char separator) const
                 cells << Internal::SignedExport::cell(
                     m_proxy->data(m_proxy->index(row, column), Qt::UserRole), separator);
         }
-        text += cells.join(sep) + QLatin1Char('\n');
+        appendLine(text, cells, sep);
     }
     {
         QStringList cells;
@@ -435,14 +443,14 @@ QString FlickerView::exportText(QLatin1Char separator) const
             for (double interval : qAsConst(intervals))
                 cells << sampleText(interval);
         }
-        text += cells.join(sep) + QLatin1Char('\n');
+        appendLine(text, cells, sep);
     }
     for (int i = 0; i < longest; ++i) {
         QStringList cells;
         cells << QString::number(i + 1);
         for (int row = 0; row < rows; ++row)
             cells << (i < samples[row].size() ? sampleText(samples[row][i]) : QString());
-        text += cells.join(sep) + QLatin1Char('\n');
+        appendLine(text, cells, sep);
     }
     return text;
 }

@@ -56,8 +56,14 @@ ResponseTimeEditor::ResponseTimeEditor(QObject *parent)
     // while the core still holds its calculation lock, as documented.
     connect(m_core, &Spectrane::ResponseTimeEditor::temporalChanged, this,
             &ResponseTimeEditor::temporalChanged, Qt::DirectConnection);
-    connect(m_core, &Spectrane::ResponseTimeEditor::calculationsChanged, this,
-            &ResponseTimeEditor::calculationsChanged, Qt::DirectConnection);
+    connect(
+        m_core, &Spectrane::ResponseTimeEditor::calculationsChanged, this,
+        [this] {
+            ++m_announcing;
+            emit calculationsChanged();
+            --m_announcing;
+        },
+        Qt::DirectConnection);
     connect(m_core, &Spectrane::ResponseTimeEditor::modeChanged, this,
             &ResponseTimeEditor::modeChanged, Qt::DirectConnection);
     connect(m_core, &Spectrane::ResponseTimeEditor::propertyChanged, this,
@@ -70,8 +76,19 @@ ResponseTimeEditor::ResponseTimeEditor(QObject *parent)
 
 ResponseTimeEditor::~ResponseTimeEditor() = default;
 
+bool ResponseTimeEditor::refuse(char const *operation)
+{
+    if (m_announcing == 0)
+        return false;
+    ++m_refused;
+    qWarning("ResponseTimeEditor: %s from a calculationsChanged() slot refused", operation);
+    return true;
+}
+
 bool ResponseTimeEditor::setTemporal(QSharedPointer<Spectrane::Temporal> temporal)
 {
+    if (refuse("setTemporal"))
+        return false;
     return m_core->setTemporal(temporal);
 }
 
@@ -92,16 +109,22 @@ QVector<Spectrane::TemporalTransitions> ResponseTimeEditor::transitions() const
 
 void ResponseTimeEditor::update()
 {
+    if (refuse("update"))
+        return;
     m_core->update();
 }
 
 void ResponseTimeEditor::applyFilter()
 {
+    if (refuse("applyFilter"))
+        return;
     m_core->applyFilter();
 }
 
 void ResponseTimeEditor::calculate()
 {
+    if (refuse("calculate"))
+        return;
     m_core->calculate();
 }
 
@@ -207,6 +230,8 @@ Spectrane::IDigitalFilter *ResponseTimeEditor::filter(ResponseTimeFilter filter)
 
 void ResponseTimeEditor::setMode(ResponseTimeMode mode)
 {
+    if (refuse("setMode"))
+        return;
     m_core->setMode(static_cast<Spectrane::ResponseTimeMode>(mode));
 }
 
@@ -217,6 +242,8 @@ ResponseTimeMode ResponseTimeEditor::mode() const
 
 void ResponseTimeEditor::setCurrentFilter(ResponseTimeFilter filter)
 {
+    if (refuse("setCurrentFilter"))
+        return;
     m_core->setCurrentFilter(static_cast<Spectrane::ResponseTimeFilter>(filter));
 }
 
@@ -227,6 +254,8 @@ ResponseTimeFilter ResponseTimeEditor::currentFilter() const
 
 void ResponseTimeEditor::setNoiseLevel(double level)
 {
+    if (refuse("setNoiseLevel"))
+        return;
     m_core->setNoiseLevel(level);
 }
 
@@ -237,6 +266,8 @@ double ResponseTimeEditor::noiseLevel() const
 
 void ResponseTimeEditor::setLevelLowerLimit(double limit)
 {
+    if (refuse("setLevelLowerLimit"))
+        return;
     m_core->setLevelLowerLimit(limit);
 }
 
@@ -247,6 +278,8 @@ double ResponseTimeEditor::levelLowerLimit() const
 
 void ResponseTimeEditor::setLevelUpperLimit(double limit)
 {
+    if (refuse("setLevelUpperLimit"))
+        return;
     m_core->setLevelUpperLimit(limit);
 }
 
@@ -257,6 +290,8 @@ double ResponseTimeEditor::levelUpperLimit() const
 
 void ResponseTimeEditor::setLimitsEnabled(bool enabled)
 {
+    if (refuse("setLimitsEnabled"))
+        return;
     m_core->setLimitsEnabled(enabled);
 }
 
@@ -267,6 +302,8 @@ bool ResponseTimeEditor::isLimitsEnabled() const
 
 void ResponseTimeEditor::setSlide(int slide)
 {
+    if (refuse("setSlide"))
+        return;
     m_core->setSlide(slide);
 }
 
@@ -361,6 +398,8 @@ void ResponseTimeEditor::setOriginalResponseVisible(bool visible)
 
 void ResponseTimeEditor::reset()
 {
+    if (refuse("reset"))
+        return;
     m_core->reset();
     m_originalResponseVisible = true;
 }

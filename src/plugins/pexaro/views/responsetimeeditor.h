@@ -105,6 +105,11 @@ public:
     // The zone of the colour-science editor in the view's form, and back.
     static Pexaro::ResponseTimeZone toZone(double const (&fields)[14]);
 
+    // How many calls that would have recalculated were refused because
+    // they came from a slot of calculationsChanged(), where the calculation
+    // lock is still held and a new calculation would wait for itself.
+    int refusedReentries() const { return m_refused; }
+
 signals:
     void temporalChanged();
     void calculationsChanged();
@@ -119,8 +124,12 @@ public slots:
     void reset();
 
 private:
+    bool refuse(char const *operation);
+
     Spectrane::ResponseTimeEditor *m_core;
     bool m_originalResponseVisible = true;
+    int m_announcing = 0;
+    int m_refused = 0;
 };
 
 } // namespace PEXARO_VIEWS_NAMESPACE

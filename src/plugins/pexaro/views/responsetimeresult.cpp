@@ -83,20 +83,20 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
         setPointSize(label);
         return label;
     };
-    auto valueLabel = [this](QString const &name, QString const &text, QString const &style,
-                             bool wide) {
-        auto *label = new QLabel(text, m_results);
-        label->setObjectName(name);
-        QFont font = label->font();
-        font.setBold(true);
-        font.setPointSize(10);
-        label->setFont(font);
-        if (!style.isEmpty())
-            label->setStyleSheet(style);
-        if (wide)
-            label->setMinimumWidth(75);
-        return label;
-    };
+    auto valueLabel
+        = [this](QString const &name, QString const &text, QString const &style, bool wide) {
+              auto *label = new QLabel(text, m_results);
+              label->setObjectName(name);
+              QFont font = label->font();
+              font.setBold(true);
+              font.setPointSize(10);
+              label->setFont(font);
+              if (!style.isEmpty())
+                  label->setStyleSheet(style);
+              if (wide)
+                  label->setMinimumWidth(75);
+              return label;
+          };
     auto line = [this](QString const &name) {
         auto *frame = new QFrame(m_results);
         frame->setObjectName(name);
@@ -147,11 +147,10 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
     grid->addWidget(nameLabel(QStringLiteral("labelValley2"), tr("Valley:"), {}), 6, 0);
     grid->addWidget(m_valley2, 6, 1);
     grid->addWidget(line(QStringLiteral("lineResult1")), 7, 0, 1, 2);
-    grid->addWidget(
-        nameLabel(QStringLiteral("labelOnTime"), tr("Rise time:"),
-                  QStringLiteral("<html><head/><body><p>Rise time = T<sub>on</sub> "
-                                 "(T<sub>off-to-on</sub>)</p></body></html>")),
-        8, 0);
+    grid->addWidget(nameLabel(QStringLiteral("labelOnTime"), tr("Rise time:"),
+                              QStringLiteral("<html><head/><body><p>Rise time = T<sub>on</sub> "
+                                             "(T<sub>off-to-on</sub>)</p></body></html>")),
+                    8, 0);
     grid->addLayout(withUnit(m_rise), 8, 1);
     // The fall time's own formula (the form once repeated "Rise time" here).
     grid->addWidget(nameLabel(QStringLiteral("labelOffTime"), tr("Fall time:"),
@@ -161,8 +160,8 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
                                              "</body></html>")),
                     9, 0);
     grid->addLayout(withUnit(m_fall), 9, 1);
-    grid->addWidget(nameLabel(QStringLiteral("labelResponseTime"), tr("Response time:"), responseTip),
-                    10, 0);
+    grid->addWidget(
+        nameLabel(QStringLiteral("labelResponseTime"), tr("Response time:"), responseTip), 10, 0);
     grid->addLayout(withUnit(m_response), 10, 1);
 
     m_manualResults = new QWidget(this);

@@ -26,10 +26,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -163,19 +165,41 @@ private slots:
         QCOMPARE(lines.at(12), QStringList({ "4", "4.5", "", "" }));
     }
 
-    void unwritableFileKeepsTheOldOne()
+    // A file that cannot be written or signed is reported and nothing is
+    // replaced.
+    void failedExportsKeepTheOldFile_data()
     {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::newRow("folder in the way") << true;
+        QTest::newRow("signing key missing") << false;
+    }
+    void failedExportsKeepTheOldFile()
+    {
+        QFETCH(bool, folderInTheWay);
         TemporalProject project;
+        project.add(QStringLiteral("A"), Views14Testing::sine(0.0, 100.0, 120.0, 64, 40960.0));
         FlickerView view(nullptr);
         view.setModel(project.model.get());
         DialogAnswers dialogs;
-        // A folder stands where the file should go.
-        QString const path = m_fixture->path(QStringLiteral("folder.csv"));
-        QVERIFY(QDir().mkpath(path));
+        QString const path = m_fixture->path(QStringLiteral("kept.csv"));
+        if (folderInTheWay) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier export\n");
+            earlier.close();
+            QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
+                                 m_fixture->path(QStringLiteral("missing.pem")));
+        }
         dialogs.fileAnswers << path;
         view.exportData();
+        QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(QFileInfo(path).isDir());
+        if (folderInTheWay)
+            QVERIFY(QFileInfo(path).isDir());
+        else
+            QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
     }
 
     void stateRoundTrip()
@@ -397,8 +421,9 @@ private slots:
             = view->chart()->temporal(workspace.model()->index(0, 0), true);
         auto const *filtered = dynamic_cast<Spectrane::Flicker const *>(series.data());
         QVERIFY(filtered);
-        QVERIFY(filtered->timeAmplitudes()
-                != view->chart()->temporal(workspace.model()->index(0, 0), false)->timeAmplitudes());
+        QVERIFY(
+            filtered->timeAmplitudes()
+            != view->chart()->temporal(workspace.model()->index(0, 0), false)->timeAmplitudes());
         QCOMPARE(proxy->data(proxy->index(0, percentColumn), Qt::UserRole).toDouble(),
                  filtered->percentFlicker());
         QCOMPARE(workspace.flickerFilter(), view->chart()->flickerFilter());
@@ -409,6 +434,38 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&workspace));
         QTRY_VERIFY(view->isVisible());
         QVERIFY(view->grab().save(Views13Testing::screenshotPath("views14-flickerview-kv900.png")));
+    }
+
+    // Fifty filter changes from the panel while KV-900 temporal captures
+    // arrive from the meter's thread: every capture lands, the last change
+    // wins everywhere, and the loop settles.
+    void filterChangesWhileCapturesArrive()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        auto *view = dynamic_cast<FlickerView *>(workspace.view(QStringLiteral("Flicker"), 0));
+        QVERIFY(view);
+        QVERIFY(kv900Sine(*m_fixture));
+        Application::MeterManager *meters = m_fixture->application()->meterManager();
+        meters->setTimerEnabled(true);
+        meters->setDelay(0.0);
+        meters->setRepeat(10);
+        QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+        workspace.capture();
+        for (int round = 0; round < 50; ++round) {
+            view->settingsPanel()->setParameters(2, round % 2 == 0 ? 1 : 2, 1 + round % 4,
+                                                 20.0 + round, 800.0);
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 10, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(workspace.flickerCalculationCount(), 0, 10000);
+        auto const *applied
+            = dynamic_cast<Spectrane::DSPFilter *>(view->chart()->flickerFilter().data());
+        QVERIFY(applied);
+        QCOMPARE(applied->type(), 2);
+        QCOMPARE(applied->cutoffFrequency(), 69.0);
+        QCOMPARE(view->settingsPanel()->frequency(), 69.0);
+        QCOMPARE(workspace.flickerFilter(), view->chart()->flickerFilter());
+        QTRY_COMPARE(view->proxyModel()->rowCount(), 10);
     }
 
 private:

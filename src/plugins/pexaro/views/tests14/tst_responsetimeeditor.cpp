@@ -172,8 +172,8 @@ private slots:
         panel.setResponseTimeEditor(&editor);
         QVERIFY(panel.isEnabled());
         editor.setCurrentFilter(static_cast<ResponseTimeFilter>(filter));
-        if (auto *average = dynamic_cast<Spectrane::MovingAverageFilter *>(
-                editor.filter(MovingWindowAverage)))
+        if (auto *average
+            = dynamic_cast<Spectrane::MovingAverageFilter *>(editor.filter(MovingWindowAverage)))
             average->setAverage(20);
         QSignalSpy zones(&editor, &ResponseTimeEditor::zoneChanged);
         editor.setTemporal(trapezoid());
@@ -189,7 +189,8 @@ private slots:
                     ->title()
                     .startsWith(QStringLiteral("Peaks(")));
         QVERIFY(!zones.isEmpty());
-        QVERIFY(qAbs(zones.last().at(0).value<Pexaro::ResponseTimeZone>().values[9] - 0.029) < 1e-9);
+        QVERIFY(qAbs(zones.last().at(0).value<Pexaro::ResponseTimeZone>().values[9] - 0.029)
+                < 1e-9);
         // The fall time explains the fall time.
         QVERIFY(panel.findChild<QLabel *>(QStringLiteral("labelOffTime"))
                     ->toolTip()
@@ -208,6 +209,42 @@ private slots:
         editor.calculate();
         QCOMPARE(panel.valueText(QStringLiteral("labelOnTimeValue")), QStringLiteral("NA"));
         QVERIFY(!panel.findChild<QSpinBox *>(QStringLiteral("spinBoxPeakValley"))->isEnabled());
+    }
+
+    // calculationsChanged() comes while the calculation lock is held: the
+    // results panel's refresh starts no calculation, and a slot that tries
+    // is refused instead of waiting for itself.
+    void noCalculationFromACalculationsChangedSlot()
+    {
+        ResponseTimeEditor editor;
+        ResponseTimeResult panel;
+        panel.setResponseTimeEditor(&editor);
+        editor.setTemporal(trapezoid());
+        editor.setNoiseLevel(0.2);
+        editor.setMode(Manual);
+        QCOMPARE(editor.refusedReentries(), 0);
+        QCOMPARE(panel.valueText(QStringLiteral("labelOnTimeValue")), QStringLiteral("8.000e+00"));
+
+        int calls = 0;
+        QMetaObject::Connection const misbehaving
+            = connect(&editor, &ResponseTimeEditor::calculationsChanged, &editor, [&] {
+                  ++calls;
+                  editor.setSlide(5);
+                  editor.calculate();
+              });
+        QTest::ignoreMessage(
+            QtWarningMsg, "ResponseTimeEditor: setSlide from a calculationsChanged() slot refused");
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            "ResponseTimeEditor: calculate from a calculationsChanged() slot refused");
+        editor.setStepResponseZoneEnabled(false);
+        disconnect(misbehaving);
+        QCOMPARE(calls, 1);
+        QCOMPARE(editor.refusedReentries(), 2);
+        QCOMPARE(editor.slide(), 2);
+        // Outside the signal the same calls work.
+        editor.setSlide(5);
+        QCOMPARE(editor.slide(), 5);
     }
 
     void zoneTravelsInTheViewsForm()

@@ -18,9 +18,10 @@ TemporalProject::TemporalProject()
     , model(new Application::HierarchicalMeasurementsModel(project))
 {
     // One column, as the workspace's model always has some.
-    model->setFields({ Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-        &Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
-        QStringLiteral("Name"), QStringLiteral("General"), true, false, true)) });
+    model->setFields(
+        { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
+            &Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
+            QStringLiteral("Name"), QStringLiteral("General"), true, false, true)) });
 }
 
 TemporalProject::~TemporalProject() = default;
