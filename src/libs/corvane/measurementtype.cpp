@@ -10,7 +10,6 @@
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
-#include <QMutexLocker>
 #include <QSet>
 
 namespace Application {
@@ -24,7 +23,7 @@ MeasurementType::~MeasurementType() = default;
 
 bool MeasurementType::containsMeasurement() const
 {
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     for (Meter::IReadingPtr const &slot : qAsConst(m_readings))
         if (!slot)
             return false;
@@ -88,14 +87,14 @@ void MeasurementType::setMeasurementCount(int count)
         if (count != m_count) {
             m_count = count;
             {
-                QMutexLocker locker(&m_slotLock);
+                std::lock_guard<std::mutex> locker(m_slotLock);
                 m_readings.resize(count);
             }
             emit changed();
         }
         return;
     }
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     if (m_readings.size() != m_count)
         m_readings.resize(qMax(0, m_count));
 }
@@ -195,19 +194,19 @@ QVector<Meter::IReadingPtr> MeasurementType::readings() const
 {
     // Copied under the lock; the writer detaches from the shared copy under
     // the lock as well.
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     return m_readings;
 }
 
 bool MeasurementType::hasReading(int slot) const
 {
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     return slot >= 0 && slot < m_readings.size() && m_readings.at(slot);
 }
 
 bool MeasurementType::hasReadings() const
 {
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     for (Meter::IReadingPtr const &slot : qAsConst(m_readings))
         if (slot)
             return true;
@@ -216,7 +215,7 @@ bool MeasurementType::hasReadings() const
 
 Meter::IReadingPtr MeasurementType::reading(int slot) const
 {
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     if (slot < 0 || slot >= m_readings.size())
         return Meter::IReadingPtr();
     return m_readings.at(slot);
@@ -232,7 +231,7 @@ bool MeasurementType::setReading(int slot, Meter::IReadingPtr reading)
     if (!isValidReading(reading))
         return false;
     {
-        QMutexLocker locker(&m_slotLock);
+        std::lock_guard<std::mutex> locker(m_slotLock);
         if (slot < 0 || slot >= m_readings.size())
             return false;
         m_readings[slot] = reading;
@@ -250,7 +249,7 @@ void MeasurementType::clearReadings()
 {
     bool emptied = false;
     {
-        QMutexLocker locker(&m_slotLock);
+        std::lock_guard<std::mutex> locker(m_slotLock);
         for (Meter::IReadingPtr &slot : m_readings) {
             if (slot) {
                 slot.reset();
@@ -331,7 +330,7 @@ void MeasurementType::deserialize(QMap<QString, QVariant> const &data,
 
 void MeasurementType::setSlots(QVector<Meter::IReadingPtr> const &readings)
 {
-    QMutexLocker locker(&m_slotLock);
+    std::lock_guard<std::mutex> locker(m_slotLock);
     m_readings = readings;
 }
 

@@ -6,9 +6,10 @@
 #include <core/iserializable.h>
 #include <meter/ireading.h>
 
-#include <QMutex>
 #include <QObject>
 #include <QVector>
+
+#include <mutex>
 
 class QAction;
 
@@ -95,7 +96,7 @@ signals:
 
 protected:
     // The lock of m_readings; kinds hold it while they touch the vector.
-    QMutex &slotLock() const { return m_slotLock; }
+    std::mutex &slotLock() const { return m_slotLock; }
     // Replaces the slots under the lock.
     void setSlots(QVector<Meter::IReadingPtr> const &readings);
 
@@ -108,7 +109,8 @@ protected:
     QVector<Meter::IReadingPtr> m_readings;
 
 private:
-    mutable QMutex m_slotLock;
+    // A standard mutex, so that thread checkers see the hand-over.
+    mutable std::mutex m_slotLock;
 };
 
 } // namespace Application

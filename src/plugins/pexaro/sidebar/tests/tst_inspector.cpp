@@ -17,6 +17,7 @@
 
 #include <QDragEnterEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QSignalSpy>
