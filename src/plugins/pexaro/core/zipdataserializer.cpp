@@ -219,24 +219,30 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
     QuaZipFile file(d->zip.get());
     if (!file.open(QIODevice::ReadOnly))
         return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
-    QByteArray bytes;
-    bytes.reserve(int(qMin<qint64>(qint64(info.uncompressedSize), entryLimit)));
-    char chunk[64 * 1024];
+    // Inflated straight into one buffer of the announced size; an entry
+    // that turns out longer grows it up to the limit.
+    QByteArray bytes(int(info.uncompressedSize), Qt::Uninitialized);
+    qint64 filled = 0;
     bool tooLarge = false;
     for (;;) {
-        qint64 const n = file.read(chunk, sizeof chunk);
+        if (filled == bytes.size()) {
+            if (bytes.size() >= entryLimit) {
+                char extra;
+                tooLarge = file.read(&extra, 1) > 0;
+                break;
+            }
+            bytes.resize(int(qMin<qint64>(entryLimit, qMax<qint64>(64 * 1024, 2 * filled))));
+        }
+        qint64 const n = file.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             file.close();
             return d->fail(tr("The entry %1 is damaged.").arg(entryName));
         }
         if (n == 0)
             break;
-        if (bytes.size() + n > entryLimit) {
-            tooLarge = true;
-            break;
-        }
-        bytes.append(chunk, int(n));
+        filled += n;
     }
+    bytes.resize(int(filled));
     file.close();
     if (tooLarge)
         return d->fail(tr("The entry %1 is too large.").arg(entryName));
@@ -278,14 +284,10 @@ bool ZipDataSerializer::readVariantMap(QVariantMap &map)
     map.clear();
     if (d->mode != Private::Reading || !d->body.isOpen())
         return d->fail(tr("No entry is open for reading."));
-    QByteArray const rest = d->body.data().mid(int(d->body.pos()));
-    if (!Application::isReadableVariantMap(rest))
+    // Checked and read in one pass, the numbers of spectra packed.
+    if (!Application::readVariantMap(d->body.data(), int(d->body.pos()), map, true))
         return d->fail(tr("The entry is damaged."));
-    d->stream >> map;
-    if (d->stream.status() != QDataStream::Ok) {
-        map.clear();
-        return d->fail(tr("The entry is damaged."));
-    }
+    d->body.seek(d->body.size());
     return true;
 }
 
