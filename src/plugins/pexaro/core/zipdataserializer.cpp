@@ -30,6 +30,47 @@ QString tr(char const *text)
     return QCoreApplication::translate("Pexaro::ZipDataSerializer", text);
 }
 
+// Hands the data stream's many small writes to the zip entry in large
+// blocks: the entry runs its compressor once per write it gets.
+class BlockWriter : public QIODevice
+{
+public:
+    explicit BlockWriter(QIODevice *target)
+        : m_target(target)
+    {
+        m_block.reserve(blockSize);
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    // Passes on what is gathered; false once the target failed.
+    bool pass()
+    {
+        if (!m_failed && !m_block.isEmpty()) {
+            m_failed = m_target->write(m_block) != m_block.size();
+            m_block.resize(0);
+        }
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(char const *data, qint64 length) override
+    {
+        if (m_failed)
+            return -1;
+        m_block.append(data, int(length));
+        if (m_block.size() >= blockSize && !pass())
+            return -1;
+        return length;
+    }
+
+private:
+    static int const blockSize = 256 * 1024;
+    QIODevice *m_target;
+    QByteArray m_block;
+    bool m_failed = false;
+};
+
 } // namespace
 
 class ZipDataSerializer::Private
@@ -53,6 +94,7 @@ public:
     std::unique_ptr<QSaveFile> target;
     std::unique_ptr<QuaZip> zip;
     std::unique_ptr<QuaZipFile> entry;
+    std::unique_ptr<BlockWriter> writer;
     bool writeFailed = false;
     QBuffer body;
     QDataStream stream;
@@ -64,6 +106,11 @@ public:
 void ZipDataSerializer::Private::closeEntry()
 {
     stream.setDevice(nullptr);
+    if (writer) {
+        if (!writer->pass())
+            writeFailed = true;
+        writer.reset();
+    }
     if (entry) {
         if (entry->isOpen()) {
             entry->close();
@@ -184,7 +231,8 @@ bool ZipDataSerializer::openForWriting(QString const &entryName, int magic, int 
         d->writeFailed = true;
         return d->fail(tr("The entry %1 cannot be added.").arg(entryName));
     }
-    d->stream.setDevice(d->entry.get());
+    d->writer.reset(new BlockWriter(d->entry.get()));
+    d->stream.setDevice(d->writer.get());
     d->stream.setVersion(streamVersion);
     d->stream.resetStatus();
     d->stream << qint32(magic) << qint32(version);
