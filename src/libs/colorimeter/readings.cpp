@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QHash>
 #include <QVariant>
+#include <QVector>
 
 namespace Colorimeter {
 
@@ -63,12 +64,18 @@ Spectrane::Temporal temporalFromVariant(QVariant const &variant)
 {
     QVariantMap const map = variant.toMap();
     QVector<double> samples;
-    QVariantList const amplitudes = map.value(QStringLiteral("Amplitudes")).toList();
-    if (amplitudes.isEmpty())
+    QVariant const stored = map.value(QStringLiteral("Amplitudes"));
+    // Readers of large states may hand the numbers over packed.
+    if (stored.userType() == qMetaTypeId<QVector<double>>()) {
+        samples = stored.value<QVector<double>>();
+    } else {
+        QVariantList const amplitudes = stored.toList();
+        samples.reserve(amplitudes.size());
+        for (QVariant const &amplitude : amplitudes)
+            samples.append(amplitude.toDouble());
+    }
+    if (samples.isEmpty())
         return Spectrane::Temporal();
-    samples.reserve(amplitudes.size());
-    for (QVariant const &amplitude : amplitudes)
-        samples.append(amplitude.toDouble());
     bool ok = false;
     int const type = map.value(QStringLiteral("PhotometricType")).toInt(&ok);
     return Spectrane::Temporal(numberFrom(map, QStringLiteral("SamplingInterval")), samples,

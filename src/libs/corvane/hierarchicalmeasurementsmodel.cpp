@@ -208,6 +208,28 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
     bool const announce
         = m_model->announces() && (m_model->m_root == this || (m_parent && row() >= 0));
     QModelIndex const own = m_model->indexForNode(this);
+    // Rows that follow one another are inserted and announced together: the
+    // tree ends up as with one insertion per row, the views hear of a batch
+    // once.
+    int runStart = -1;
+    QList<MeasurementNode *> run;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        if (announce)
+            m_model->beginInsertRows(own, runStart, runStart + run.size() - 1);
+        if (runStart == m_children.size()) {
+            m_children.append(run);
+        } else {
+            for (int i = 0; i < run.size(); ++i)
+                m_children.insert(runStart + i, run.at(i));
+        }
+        run.clear();
+        if (announce)
+            m_model->endInsertRows();
+    };
+    IMeasurementList const members = project ? IMeasurementList() : currentMembers();
+    int hint = -1;
     for (IMeasurementPtr const &measurement : newMeasurements) {
         // The signal may arrive queued, after the list changed again: a
         // measurement gets a row only while it has fewer rows than entries,
@@ -220,9 +242,8 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
         if (project) {
             present = project->occurrences(measurement.data());
             if (shown < present)
-                position = project->position(measurement.data(), shown);
+                position = project->position(measurement.data(), shown, hint);
         } else {
-            IMeasurementList const members = currentMembers();
             for (int i = 0; i < members.size(); ++i) {
                 if (members.at(i).data() != measurement.data())
                     continue;
@@ -233,15 +254,16 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
         }
         if (position < 0 || shown >= present)
             continue;
-        int const row = qMin(position, m_children.size());
-        if (announce)
-            m_model->beginInsertRows(own, row, row);
-        auto *node = new MeasurementNode(m_model, measurement, this);
-        m_children.insert(row, node);
+        hint = position + 1;
+        int const row = qMin(position, m_children.size() + run.size());
+        if (!run.isEmpty() && row != runStart + run.size())
+            flush();
+        if (run.isEmpty())
+            runStart = row;
+        run.append(new MeasurementNode(m_model, measurement, this));
         ++m_rows[measurement.data()];
-        if (announce)
-            m_model->endInsertRows();
     }
+    flush();
 }
 
 MeasurementNode *MeasurementNode::takeChild(int row)

@@ -143,11 +143,19 @@ int MeasurementProject::occurrences(IMeasurement *measurement) const
 
 int MeasurementProject::position(IMeasurement *measurement, int occurrence) const
 {
+    return position(measurement, occurrence, -1);
+}
+
+int MeasurementProject::position(IMeasurement *measurement, int occurrence, int hint) const
+{
     std::lock_guard<std::mutex> locker(m_listMutex);
     int const times = m_occurrences.value(measurement);
     if (occurrence < 0 || occurrence >= times)
         return -1;
     if (times == 1) {
+        if (hint >= 0 && hint < m_measurements.size()
+            && m_measurements.at(hint).data() == measurement)
+            return hint;
         for (int i = m_measurements.size() - 1; i >= 0; --i)
             if (m_measurements.at(i).data() == measurement)
                 return i;

@@ -71,6 +71,9 @@ private:
     // list for the common case of a measurement that stands once near the end.
     int occurrences(IMeasurement *measurement) const;
     int position(IMeasurement *measurement, int occurrence) const;
+    // The same, looking first at `hint`: rows added in one batch stand one
+    // after the other, so each is found where the previous one ended.
+    int position(IMeasurement *measurement, int occurrence, int hint) const;
     void countIn(IMeasurementList const &measurements);
 
     IMeasurementList m_measurements;

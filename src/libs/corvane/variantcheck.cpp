@@ -14,4 +14,9 @@ bool isReadableVariantMap(QByteArray const &bytes)
     return Internal::isReadableVariantMap(bytes);
 }
 
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumberLists)
+{
+    return Internal::readVariantMap(bytes, position, map, packNumberLists);
+}
+
 } // namespace Application

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <QVariant>
+
 class QByteArray;
 
 namespace Application {
@@ -16,5 +19,15 @@ namespace Application {
 bool isReadableVariant(QByteArray const &bytes);
 // One QMap<QString, QVariant> at the start of the bytes.
 bool isReadableVariantMap(QByteArray const &bytes);
+
+// Checks and reads in one pass the QMap<QString, QVariant> at `position` of
+// the bytes: false, with `map` empty, for bytes isReadableVariantMap() would
+// refuse from there on, else what Qt's data stream reads from them. With
+// `packNumberLists`, a list of nothing but numbers (doubles) comes as a
+// QVector<double> variant, which toList() and value<QVariantList>() turn
+// back into the list; large number lists (spectra) then cost no variant per
+// number.
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map,
+                    bool packNumberLists = false);
 
 } // namespace Application

@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QTextStream>
 #include <QVariant>
+#include <QVector>
 
 #include <cmath>
 
@@ -446,7 +447,14 @@ void operator>>(QVariant const &variant, Spectrum &s)
     s.d->start = number("Start");
     s.d->end = number("End");
     s.d->delta = number("Delta");
-    QVariantList const list = map.value(QStringLiteral("Amplitudes")).toList();
+    QVariant const stored = map.value(QStringLiteral("Amplitudes"));
+    // Readers of large states may hand the numbers over packed.
+    if (stored.userType() == qMetaTypeId<QVector<double>>()) {
+        s.d->amplitudes = stored.value<QVector<double>>();
+        s.refresh();
+        return;
+    }
+    QVariantList const list = stored.toList();
     // The target is refilled, not appended to.
     QVector<double> amplitudes;
     amplitudes.reserve(list.size());

@@ -1,7 +1,15 @@
 #include "variantstreamcheck.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QDataStream>
 #include <QMetaType>
+#include <QVariant>
+#include <QVector>
+
+#include <array>
+#include <cstring>
+#include <memory>
 
 namespace Application {
 namespace Internal {
@@ -47,13 +55,15 @@ enum StreamType : quint32 {
 class Walker
 {
 public:
-    explicit Walker(QByteArray const &bytes)
+    explicit Walker(QByteArray const &bytes, int position = 0)
         : m_data(reinterpret_cast<unsigned char const *>(bytes.constData()))
         , m_size(bytes.size())
+        , m_position(position)
     { }
 
     bool variant(int depth);
     bool variantMap(int depth);
+    int position() const { return m_position; }
 
 private:
     int left() const { return m_size - m_position; }
@@ -104,7 +114,7 @@ private:
 
     unsigned char const *m_data;
     int m_size;
-    int m_position = 0;
+    int m_position;
 };
 
 bool Walker::variantMap(int depth)
@@ -198,7 +208,322 @@ bool Walker::variant(int depth)
     }
 }
 
+// Builds what the walker accepts, in the same pass that checks it: the
+// values states are mostly made of (numbers, text, bytes, lists and maps)
+// straight from the bytes, every other value through Qt's data stream once
+// the walker has accepted it there. The result is what Qt's data stream
+// reads from the same bytes.
+class Reader
+{
+public:
+    Reader(QByteArray const &bytes, int position, bool packNumbers)
+        : m_bytes(bytes)
+        , m_data(reinterpret_cast<unsigned char const *>(bytes.constData()))
+        , m_size(bytes.size())
+        , m_position(position)
+        , m_packNumbers(packNumbers)
+    { }
+
+    bool variant(QVariant &value, int depth);
+    bool variantMap(QVariantMap &map, int depth);
+
+private:
+    int left() const { return m_size - m_position; }
+    quint32 at32(int position) const
+    {
+        return quint32(m_data[position]) << 24 | quint32(m_data[position + 1]) << 16
+            | quint32(m_data[position + 2]) << 8 | quint32(m_data[position + 3]);
+    }
+    quint64 at64(int position) const { return quint64(at32(position)) << 32 | at32(position + 4); }
+    bool number(quint32 &value)
+    {
+        if (left() < 4)
+            return false;
+        value = at32(m_position);
+        m_position += 4;
+        return true;
+    }
+    bool number64(quint64 &value)
+    {
+        if (left() < 8)
+            return false;
+        value = at64(m_position);
+        m_position += 8;
+        return true;
+    }
+    bool string(QString &text, bool key);
+    bool bytes(QByteArray &bytes);
+    bool numberList(quint32 elements, int depth, QVariant &value);
+    bool streamed(int start, int depth, QVariant &value);
+
+    // Map keys repeat from record to record: each distinct key is decoded
+    // once and shared.
+    struct Key
+    {
+        QByteArray raw;
+        QString text;
+    };
+
+    QByteArray const &m_bytes;
+    unsigned char const *m_data;
+    int m_size;
+    int m_position;
+    bool m_packNumbers;
+    std::array<Key, 64> m_keys;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QDataStream> m_stream;
+};
+
+bool Reader::string(QString &text, bool key)
+{
+    quint32 length;
+    if (!number(length))
+        return false;
+    if (length == nullLength) {
+        text = QString();
+        return true;
+    }
+    if (length % 2 != 0 || qint64(length) > left())
+        return false;
+    if (length == 0) {
+        text = QString(QLatin1String(""));
+        return true;
+    }
+    unsigned char const *raw = m_data + m_position;
+    m_position += int(length);
+    Key *cached = nullptr;
+    if (key && length <= 256) {
+        cached = &m_keys[qHashBits(raw, length) % m_keys.size()];
+        if (cached->raw.size() == int(length)
+            && std::memcmp(cached->raw.constData(), raw, length) == 0) {
+            text = cached->text;
+            return true;
+        }
+    }
+    text = QString(int(length / 2), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (quint32 i = 0; i < length / 2; ++i)
+        out[i] = QChar(ushort(raw[2 * i] << 8 | raw[2 * i + 1]));
+    if (cached) {
+        cached->raw = QByteArray(reinterpret_cast<char const *>(raw), int(length));
+        cached->text = text;
+    }
+    return true;
+}
+
+bool Reader::bytes(QByteArray &bytes)
+{
+    quint32 length;
+    if (!number(length))
+        return false;
+    if (length == nullLength) {
+        bytes = QByteArray();
+        return true;
+    }
+    if (qint64(length) > left())
+        return false;
+    bytes = length == 0
+        ? QByteArray("")
+        : QByteArray(reinterpret_cast<char const *>(m_data + m_position), int(length));
+    m_position += int(length);
+    return true;
+}
+
+QVariantList numbersAsList(QVector<double> const &numbers)
+{
+    QVariantList list;
+    list.reserve(numbers.size());
+    for (double number : numbers)
+        list.append(number);
+    return list;
+}
+
+// A list of nothing but numbers, packed when asked for. False only for
+// bytes that cannot be read; `value` stays invalid when the list is not
+// such a list.
+bool Reader::numberList(quint32 elements, int depth, QVariant &value)
+{
+    int const stride = 4 + 1 + 8;
+    if (elements == 0 || depth + 1 > maximumNesting || qint64(elements) * stride > left())
+        return true;
+    // One pass: the numbers are taken while the kinds are checked.
+    QVector<double> numbers(static_cast<int>(elements));
+    double *out = numbers.data();
+    unsigned char const *at = m_data + m_position;
+    for (quint32 i = 0; i < elements; ++i, at += stride) {
+        if (at[0] != 0 || at[1] != 0 || at[2] != 0 || at[3] != DoubleType || at[4] != 0)
+            return true;
+        quint64 bits = 0;
+        for (int b = 5; b < stride; ++b)
+            bits = bits << 8 | at[b];
+        std::memcpy(out + i, &bits, sizeof bits);
+    }
+    static bool const converts = [] {
+        // Readers of a packed list see it as the list it was written as.
+        if (!QMetaType::hasRegisteredConverterFunction<QVector<double>, QVariantList>())
+            QMetaType::registerConverter<QVector<double>, QVariantList>(&numbersAsList);
+        return true;
+    }();
+    Q_UNUSED(converts)
+    m_position += int(elements) * stride;
+    value = QVariant::fromValue(numbers);
+    return true;
+}
+
+// A value read as Qt's data stream reads it, after the walker accepted it.
+bool Reader::streamed(int start, int depth, QVariant &value)
+{
+    Walker walker(m_bytes, start);
+    if (!walker.variant(depth))
+        return false;
+    if (!m_stream) {
+        m_buffer.reset(new QBuffer(const_cast<QByteArray *>(&m_bytes)));
+        m_buffer->open(QIODevice::ReadOnly);
+        m_stream.reset(new QDataStream(m_buffer.get()));
+        m_stream->setVersion(QDataStream::Qt_4_8);
+    }
+    if (!m_buffer->seek(start))
+        return false;
+    m_stream->resetStatus();
+    QVariant read;
+    *m_stream >> read;
+    if (m_stream->status() != QDataStream::Ok || m_buffer->pos() != walker.position())
+        return false;
+    value = read;
+    m_position = walker.position();
+    return true;
+}
+
+bool Reader::variantMap(QVariantMap &map, int depth)
+{
+    map.clear();
+    quint32 entries;
+    if (!number(entries) || qint64(entries) * (4 + 5) > left())
+        return false;
+    for (quint32 i = 0; i < entries; ++i) {
+        QString key;
+        QVariant value;
+        if (!string(key, true) || !variant(value, depth + 1))
+            return false;
+        // As Qt's data stream does: a key written twice stands twice.
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        map.insertMulti(key, value);
+        QT_WARNING_POP
+    }
+    return true;
+}
+
+bool Reader::variant(QVariant &value, int depth)
+{
+    if (depth > maximumNesting)
+        return false;
+    int const start = m_position;
+    quint32 type;
+    if (!number(type) || left() < 1)
+        return false;
+    bool const null = m_data[m_position] != 0;
+    m_position += 1;
+    if (type == InvalidType) {
+        QString ignored;
+        value = QVariant();
+        return string(ignored, false);
+    }
+    // A value marked null keeps that mark only when Qt builds it.
+    if (null)
+        return streamed(start, depth, value);
+    switch (type) {
+    case BoolType:
+        if (left() < 1)
+            return false;
+        value = QVariant(m_data[m_position] != 0);
+        m_position += 1;
+        return true;
+    case IntType:
+    case UIntType: {
+        quint32 number32;
+        if (!number(number32))
+            return false;
+        value = type == IntType ? QVariant(qint32(number32)) : QVariant(number32);
+        return true;
+    }
+    case LongLongType:
+    case ULongLongType:
+    case DoubleType: {
+        quint64 bits;
+        if (!number64(bits))
+            return false;
+        if (type == DoubleType) {
+            double number;
+            std::memcpy(&number, &bits, sizeof number);
+            value = QVariant(number);
+        } else {
+            value = type == LongLongType ? QVariant(qint64(bits)) : QVariant(bits);
+        }
+        return true;
+    }
+    case StringType: {
+        QString text;
+        if (!string(text, false))
+            return false;
+        value = QVariant(text);
+        return true;
+    }
+    case ByteArrayType: {
+        QByteArray data;
+        if (!bytes(data))
+            return false;
+        value = QVariant(data);
+        return true;
+    }
+    case MapType: {
+        QVariantMap map;
+        if (!variantMap(map, depth))
+            return false;
+        value = QVariant(map);
+        return true;
+    }
+    case ListType: {
+        quint32 elements;
+        if (!number(elements) || qint64(elements) * 5 > left())
+            return false;
+        if (m_packNumbers) {
+            value = QVariant();
+            if (!numberList(elements, depth, value))
+                return false;
+            if (value.isValid())
+                return true;
+        }
+        QVariantList list;
+        list.reserve(int(elements));
+        for (quint32 i = 0; i < elements; ++i) {
+            QVariant element;
+            if (!variant(element, depth + 1))
+                return false;
+            list.append(element);
+        }
+        value = QVariant(list);
+        return true;
+    }
+    default:
+        return streamed(start, depth, value);
+    }
+}
+
 } // namespace
+
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumbers)
+{
+    map.clear();
+    if (position < 0 || position > bytes.size())
+        return false;
+    Reader reader(bytes, position, packNumbers);
+    if (!reader.variantMap(map, 0)) {
+        map.clear();
+        return false;
+    }
+    return true;
+}
 
 bool isReadableVariant(QByteArray const &bytes)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMap>
+#include <QVariant>
+
 class QByteArray;
 
 namespace Application {
@@ -19,6 +22,13 @@ namespace Internal {
 bool isReadableVariant(QByteArray const &bytes);
 // One QMap<QString, QVariant> at the start of the bytes.
 bool isReadableVariantMap(QByteArray const &bytes);
+// Reads the QMap<QString, QVariant> at `position` of the bytes when
+// isReadableVariantMap() would accept the bytes from there on, giving what
+// Qt's data stream reads from them; checking and reading are one pass.
+// With `packNumbers`, a list of nothing but numbers (doubles) comes as a
+// QVector<double> variant, which toList() and value<QVariantList>() turn
+// back into the list. False, with `map` empty, for bytes not accepted.
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumbers);
 
 } // namespace Internal
 } // namespace Application

@@ -13,8 +13,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QHash>
 #include <QMutex>
 #include <QPixmap>
+#include <QPoint>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
@@ -135,6 +137,98 @@ private slots:
         QTRY_COMPARE(model.rowCount(), 2);
         QCoreApplication::processEvents();
         QCOMPARE(rowNames(late), QStringList({ "b", "c" }));
+    }
+
+    void batchesAreInsertedInRuns_data()
+    {
+        QTest::addColumn<QStringList>("initial");
+        QTest::addColumn<QStringList>("batch");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QVariantList>("runs");
+
+        QTest::newRow("appended") << QStringList { "a", "b" } << QStringList { "c", "d", "e" } << -1
+                                  << QStringList { "a", "b", "c", "d", "e" }
+                                  << QVariantList { QPoint(2, 4) };
+        QTest::newRow("into an empty project")
+            << QStringList() << QStringList { "a", "b" } << -1 << QStringList { "a", "b" }
+            << QVariantList { QPoint(0, 1) };
+        QTest::newRow("inserted in the middle")
+            << QStringList { "a", "b" } << QStringList { "c", "d" } << 1
+            << QStringList { "a", "c", "d", "b" } << QVariantList { QPoint(1, 2) };
+        QTest::newRow("inserted first")
+            << QStringList { "a" } << QStringList { "b", "c" } << 0 << QStringList { "b", "c", "a" }
+            << QVariantList { QPoint(0, 1) };
+        QTest::newRow("one measurement twice")
+            << QStringList { "a" } << QStringList { "b", "b" } << -1
+            << QStringList { "a", "b", "b" } << QVariantList { QPoint(1, 2) };
+        QTest::newRow("again what stands already")
+            << QStringList { "a", "b" } << QStringList { "a", "c" } << -1
+            << QStringList { "a", "b", "a", "c" } << QVariantList { QPoint(2, 3) };
+    }
+
+    // A batch of additions gives the rows one insertion per row would give,
+    // announced once per run of neighbouring rows.
+    void batchesAreInsertedInRuns()
+    {
+        QFETCH(QStringList, initial);
+        QFETCH(QStringList, batch);
+        QFETCH(int, at);
+        QFETCH(QStringList, rows);
+        QFETCH(QVariantList, runs);
+
+        auto const reading = kv900Reading();
+        QHash<QString, IMeasurementPtr> byName;
+        auto named = [&](QString const &name) {
+            IMeasurementPtr &measurement = byName[name];
+            if (!measurement)
+                measurement = measurementOf(reading, name);
+            return measurement;
+        };
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        for (QString const &name : qAsConst(initial))
+            project->addMeasurement(named(name));
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        IMeasurementList added;
+        for (QString const &name : qAsConst(batch))
+            added.append(named(name));
+        if (at < 0)
+            project->addMeasurements(added);
+        else
+            project->insertMeasurements(added, at);
+        QCOMPARE(rowNames(model), rows);
+        QVariantList announced;
+        for (QList<QVariant> const &signal : qAsConst(inserted))
+            announced.append(QPoint(signal.at(1).toInt(), signal.at(2).toInt()));
+        QCOMPARE(announced, runs);
+    }
+
+    // A batch that arrives queued after the list changed again still gives
+    // each measurement its present place, in separate runs where the rows
+    // are apart.
+    void queuedBatchSplitsIntoRuns()
+    {
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), c = measurementOf(reading, "c"),
+             d = measurementOf(reading, "d"), e = measurementOf(reading, "e");
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        project->addMeasurement(a);
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        std::thread([&] { project->addMeasurements({ c, d }); }).join();
+        project->insertMeasurement(e, 2);
+        QCOMPARE(rowNames(model), QStringList({ "a", "e" }));
+        QTRY_COMPARE(model.rowCount(), 4);
+        QCOMPARE(rowNames(model), QStringList({ "a", "c", "e", "d" }));
+        QVariantList announced;
+        for (QList<QVariant> const &signal : qAsConst(inserted))
+            announced.append(QPoint(signal.at(1).toInt(), signal.at(2).toInt()));
+        QCOMPARE(announced, QVariantList({ QPoint(1, 1), QPoint(1, 1), QPoint(3, 3) }));
     }
 
     void itemData()

@@ -30,6 +30,47 @@ QString tr(char const *text)
     return QCoreApplication::translate("Pexaro::ZipDataSerializer", text);
 }
 
+// Hands the data stream's many small writes to the zip entry in large
+// blocks: the entry runs its compressor once per write it gets.
+class BlockWriter : public QIODevice
+{
+public:
+    explicit BlockWriter(QIODevice *target)
+        : m_target(target)
+    {
+        m_block.reserve(blockSize);
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    // Passes on what is gathered; false once the target failed.
+    bool pass()
+    {
+        if (!m_failed && !m_block.isEmpty()) {
+            m_failed = m_target->write(m_block) != m_block.size();
+            m_block.resize(0);
+        }
+        return !m_failed;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(char const *data, qint64 length) override
+    {
+        if (m_failed)
+            return -1;
+        m_block.append(data, int(length));
+        if (m_block.size() >= blockSize && !pass())
+            return -1;
+        return length;
+    }
+
+private:
+    static int const blockSize = 256 * 1024;
+    QIODevice *m_target;
+    QByteArray m_block;
+    bool m_failed = false;
+};
+
 } // namespace
 
 class ZipDataSerializer::Private
@@ -53,6 +94,7 @@ public:
     std::unique_ptr<QSaveFile> target;
     std::unique_ptr<QuaZip> zip;
     std::unique_ptr<QuaZipFile> entry;
+    std::unique_ptr<BlockWriter> writer;
     bool writeFailed = false;
     QBuffer body;
     QDataStream stream;
@@ -64,6 +106,11 @@ public:
 void ZipDataSerializer::Private::closeEntry()
 {
     stream.setDevice(nullptr);
+    if (writer) {
+        if (!writer->pass())
+            writeFailed = true;
+        writer.reset();
+    }
     if (entry) {
         if (entry->isOpen()) {
             entry->close();
@@ -184,7 +231,8 @@ bool ZipDataSerializer::openForWriting(QString const &entryName, int magic, int 
         d->writeFailed = true;
         return d->fail(tr("The entry %1 cannot be added.").arg(entryName));
     }
-    d->stream.setDevice(d->entry.get());
+    d->writer.reset(new BlockWriter(d->entry.get()));
+    d->stream.setDevice(d->writer.get());
     d->stream.setVersion(streamVersion);
     d->stream.resetStatus();
     d->stream << qint32(magic) << qint32(version);
@@ -219,24 +267,30 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
     QuaZipFile file(d->zip.get());
     if (!file.open(QIODevice::ReadOnly))
         return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
-    QByteArray bytes;
-    bytes.reserve(int(qMin<qint64>(qint64(info.uncompressedSize), entryLimit)));
-    char chunk[64 * 1024];
+    // Inflated straight into one buffer of the announced size; an entry
+    // that turns out longer grows it up to the limit.
+    QByteArray bytes(int(info.uncompressedSize), Qt::Uninitialized);
+    qint64 filled = 0;
     bool tooLarge = false;
     for (;;) {
-        qint64 const n = file.read(chunk, sizeof chunk);
+        if (filled == bytes.size()) {
+            if (bytes.size() >= entryLimit) {
+                char extra;
+                tooLarge = file.read(&extra, 1) > 0;
+                break;
+            }
+            bytes.resize(int(qMin<qint64>(entryLimit, qMax<qint64>(64 * 1024, 2 * filled))));
+        }
+        qint64 const n = file.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             file.close();
             return d->fail(tr("The entry %1 is damaged.").arg(entryName));
         }
         if (n == 0)
             break;
-        if (bytes.size() + n > entryLimit) {
-            tooLarge = true;
-            break;
-        }
-        bytes.append(chunk, int(n));
+        filled += n;
     }
+    bytes.resize(int(filled));
     file.close();
     if (tooLarge)
         return d->fail(tr("The entry %1 is too large.").arg(entryName));
@@ -278,14 +332,10 @@ bool ZipDataSerializer::readVariantMap(QVariantMap &map)
     map.clear();
     if (d->mode != Private::Reading || !d->body.isOpen())
         return d->fail(tr("No entry is open for reading."));
-    QByteArray const rest = d->body.data().mid(int(d->body.pos()));
-    if (!Application::isReadableVariantMap(rest))
+    // Checked and read in one pass, the numbers of spectra packed.
+    if (!Application::readVariantMap(d->body.data(), int(d->body.pos()), map, true))
         return d->fail(tr("The entry is damaged."));
-    d->stream >> map;
-    if (d->stream.status() != QDataStream::Ok) {
-        map.clear();
-        return d->fail(tr("The entry is damaged."));
-    }
+    d->body.seek(d->body.size());
     return true;
 }
 

@@ -50,8 +50,10 @@ public:
     // The version of the entry opened last (0 before).
     int version() const;
 
-    // Reads the body of the open entry as one map after checking its bytes.
-    // False, with `map` empty, for bytes that are not one complete map.
+    // Reads the body of the open entry as one map, checking its bytes as it
+    // goes; lists of nothing but numbers come packed (see
+    // Application::readVariantMap). False, with `map` empty, for bytes that
+    // are not one complete map.
     bool readVariantMap(QVariantMap &map);
     // Writes one map as the body of the open entry.
     bool writeVariantMap(QVariantMap const &map);

@@ -24,6 +24,8 @@
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/colorprofile.h>
 #include <spectrane/spectrum.h>
+#include <spectrane/temporal.h>
+#include <spectrane/tristimulus.h>
 
 #include <testregistry.h>
 
@@ -258,6 +260,37 @@ private slots:
                      QByteArray(kinds.at(i)->metaObject()->className()));
         QCOMPARE(opened.dominantWavelengthReference(), readingOf(back.first()));
         QVERIFY(opened.LabSample2() && opened.LuvSample2() && opened.CRIReference());
+    }
+
+    // Flicker samples and tristimulus values come back as they were saved,
+    // number for number.
+    void temporalAndTristimulusReadingsRoundTrip()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QVector<double> samples(500);
+        for (int i = 0; i < samples.size(); ++i)
+            samples[i] = 100.0 + 20.0 * std::sin(i * 0.25) + (i % 7) * 1e-9;
+        QDateTime const stamp(QDate(2021, 5, 6), QTime(7, 8, 9));
+        workspace.addReadings(
+            { Meter::IReadingPtr(new Colorimeter::TemporalReading(
+                  QSharedPointer<Spectrane::Temporal>::create(0.001, samples, 0.0, 1000.0), stamp)),
+              Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                  Spectrane::Tristimulus(41.2, 35.7, 20.1), Spectrane::CIE1931_2Degree, stamp)) });
+        QString const file = fixture.path("temporal.pexa");
+        QString error;
+        QVERIFY2(workspace.save(file, &error), qPrintable(error));
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        compareColumns(workspace, opened);
+        Application::IMeasurementList const back = opened.project()->measurements();
+        QCOMPARE(back.size(), 2);
+        auto const temporal
+            = qSharedPointerDynamicCast<Colorimeter::TemporalReading>(readingOf(back.at(0)));
+        QVERIFY(temporal && temporal->temporal());
+        QCOMPARE(temporal->temporal()->timeAmplitudes(), samples);
+        QCOMPARE(temporal->temporal()->samplingInterval(), 0.001);
+        QCOMPARE(temporal->timeStamp(), stamp);
     }
 
     void emptyWorkspaceLeavesOthersProfileAndFunction()
