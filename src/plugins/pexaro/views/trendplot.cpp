@@ -74,11 +74,14 @@ public:
         auto it = points.find(key);
         if (it != points.end()) {
             it->measurement = measurement;
+            cached = false;
         } else {
             points.insert(key, TrendPoint { key, measurement });
             order.append(key);
+            // An appended row extends the kept samples; the others stay.
+            if (cached)
+                append(points.value(key));
         }
-        cached = false;
         return true;
     }
 
@@ -105,6 +108,25 @@ public:
     QList<QPersistentModelIndex> order;
 
 private:
+    void append(TrendPoint const &point) const
+    {
+        QPointF p;
+        bool const ok = evaluate(point, p);
+        samples.append(p);
+        valid.append(ok);
+        if (!ok)
+            return;
+        if (bounds.width() < 0) {
+            bounds = QRectF(p, QSizeF(0, 0));
+            return;
+        }
+        double const left = std::min(bounds.left(), p.x());
+        double const right = std::max(bounds.right(), p.x());
+        double const bottom = std::min(bounds.top(), p.y());
+        double const top = std::max(bounds.bottom(), p.y());
+        bounds = QRectF(left, bottom, right - left, top - bottom);
+    }
+
     void ensure() const
     {
         if (cached)
@@ -518,7 +540,8 @@ void TrendPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
     for (int row = first; row <= last; ++row)
         d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
     // Rows below the new ones moved: their positions are read again.
-    d->series->invalidate();
+    if (last + 1 < d->model->rowCount())
+        d->series->invalidate();
     if (d->flushQueued)
         return;
     d->flushQueued = true;

@@ -166,6 +166,17 @@ private slots:
 
         small.project->removeMeasurement(small.measurement(0));
         QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 } }));
+
+        // Appended rows are read alone; the kept ones are not read again.
+        chart.plot()->replot();
+        int const before = field->calls;
+        small.project->addMeasurement(measured(9.0, 3));
+        small.project->addMeasurement(measured(missing, 4));
+        small.project->addMeasurement(measured(-3.0, 5));
+        QTRY_COMPARE(chart.rowCount(), 5);
+        QCOMPARE(field->calls - before, 3);
+        QCOMPARE(chart.boundingRect(), QRectF(0, -3, 4, 12));
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 }, { 2, 9 }, { 4, -3 } }));
     }
 
     void symbolsAndGrid()
