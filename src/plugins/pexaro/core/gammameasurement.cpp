@@ -9,6 +9,8 @@
 #include <colorimeter/ireadings.h>
 #include <spectrane/tristimulus.h>
 
+#include <mutex>
+
 namespace Pexaro {
 
 namespace {
@@ -118,8 +120,10 @@ bool GammaMeasurementType::containsMeasurement() const
 {
     if (!MeasurementType::containsMeasurement())
         return false;
+    // The freshness marks change with the slots, under the slot lock.
+    std::lock_guard<std::mutex> lock(slotLock());
     for (int slot = 0; slot < m_readings.size(); ++slot)
-        if (!isFresh(slot))
+        if (slot >= m_fresh.size() || !m_fresh.at(slot))
             return false;
     return true;
 }
@@ -149,6 +153,7 @@ int GammaMeasurementType::maximumMeasurementCount() const
 void GammaMeasurementType::setMeasurementCount(int count)
 {
     MeasurementType::setMeasurementCount(count);
+    std::lock_guard<std::mutex> lock(slotLock());
     m_fresh.resize(m_readings.size());
 }
 
@@ -200,7 +205,10 @@ bool GammaMeasurementType::addReading(Meter::IReadingPtr reading,
             }
         }
         // The next series starts from black and fills every slot anew.
-        m_fresh.fill(false);
+        {
+            std::lock_guard<std::mutex> lock(slotLock());
+            m_fresh.fill(false);
+        }
         setCurrentIndex(0);
         return true;
     }
@@ -212,9 +220,11 @@ bool GammaMeasurementType::setReading(int slot, Meter::IReadingPtr reading)
 {
     if (!MeasurementType::setReading(slot, reading))
         return false;
+    std::lock_guard<std::mutex> lock(slotLock());
     if (m_fresh.size() != m_readings.size())
         m_fresh.resize(m_readings.size());
-    m_fresh[slot] = true;
+    if (slot < m_fresh.size())
+        m_fresh[slot] = true;
     return true;
 }
 
@@ -225,12 +235,16 @@ bool GammaMeasurementType::setReading(Meter::IReadingPtr reading)
 
 void GammaMeasurementType::clearReadings()
 {
-    m_fresh.fill(false);
+    {
+        std::lock_guard<std::mutex> lock(slotLock());
+        m_fresh.fill(false);
+    }
     MeasurementType::clearReadings();
 }
 
 bool GammaMeasurementType::isFresh(int slot) const
 {
+    std::lock_guard<std::mutex> lock(slotLock());
     return slot >= 0 && slot < m_fresh.size() && m_fresh.at(slot);
 }
 
