@@ -126,8 +126,9 @@ void MeterWidget::addMeter()
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     connect(dialog, &QDialog::accepted, connectWidget, &MeterConnectWidget::apply);
     connect(dialog, &QDialog::rejected, connectWidget, &MeterConnectWidget::reset);
+    // OK stays enabled until the form first reports: the meter plug-in's
+    // form only reports when a host sets its flag.
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setEnabled(connectWidget->canApply());
     connect(connectWidget, &MeterConnectWidget::canApplyChanged, ok, &QPushButton::setEnabled);
     dialog->show();
 }
