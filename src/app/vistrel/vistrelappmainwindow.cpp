@@ -11,11 +11,13 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementtype.h>
 #include <corvane/metermanager.h>
+#include <corvane/metersetupwidget.h>
 #include <corvane/optionsdialog.h>
 #include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
+#include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
@@ -67,6 +69,11 @@ QMessageBox::StandardButton platformMessage(QWidget *parent, QMessageBox::Icon i
 bool platformOpenUrl(QUrl const &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+void platformShowDialog(QDialog *dialog)
+{
+    dialog->show();
 }
 
 // The state file of each manager, in the order they are read and written.
@@ -137,7 +144,8 @@ QString defaultPath()
 
 MainWindowDialogs defaultMainWindowDialogs()
 {
-    return { &platformOpenFileName, &platformSaveFileName, &platformMessage, &platformOpenUrl };
+    return { &platformOpenFileName, &platformSaveFileName, &platformMessage, &platformOpenUrl,
+             &platformShowDialog };
 }
 
 MainWindowDialogs &mainWindowDialogs()
@@ -672,9 +680,23 @@ void VistrelAppMainWindow::meterSetup()
 
 void VistrelAppMainWindow::showSetup(Meter::MeterPtr const &meter)
 {
-    // The setup dialog comes with the sidebar's area; without it a meter's
-    // setup is reached from the sidebar's METERS panel.
-    Q_UNUSED(meter)
+    if (!meter || !m_meterManager)
+        return;
+    // A model without a setup page has nothing to show, and says nothing.
+    Application::MeterSetupWidget *const page
+        = m_meterManager->createSetupWidget(meter->model(), this);
+    if (!page)
+        return;
+    page->setMeter(meter);
+    auto *const dialog = new MeterSetupDialog(Pexaro::PexaroApplication::instance(), page, this,
+                                              Qt::WindowTitleHint);
+    dialog->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(meter->model())));
+    // The page holds the meter: a finished dialog goes, so a meter the user
+    // removes afterwards is released (and its port with it).
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setModal(true);
+    mainWindowDialogs().showDialog(dialog);
 }
 
 void VistrelAppMainWindow::toggleSidebar()

@@ -9,6 +9,7 @@
 
 class QAction;
 class QCloseEvent;
+class QDialog;
 class QMenu;
 class QSignalMapper;
 class QToolButton;
@@ -43,6 +44,9 @@ struct MainWindowDialogs
                                            QMessageBox::StandardButton defaultButton);
     // Hands a file to the desktop; false when it could not be opened.
     bool (*openUrl)(QUrl const &url);
+    // Shows a window-modal dialog without waiting for it; the dialog
+    // deletes itself when it closes.
+    void (*showDialog)(QDialog *dialog);
 };
 
 // The dialogs in use. Tests may replace entries for a while.

@@ -13,6 +13,7 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
+#include <corvane/metersetupwidget.h>
 #include <corvane/workspacemanager.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
@@ -22,10 +23,14 @@
 #include <testregistry.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -69,6 +74,30 @@ bool answerOpenUrl(QUrl const &url)
 {
     opened << url;
     return openSucceeds;
+}
+
+QList<QPointer<QDialog>> dialogs;
+
+// Shows the dialog as the window would and keeps it for the test to look at.
+void keepDialog(QDialog *dialog)
+{
+    dialogs << dialog;
+    dialog->show();
+}
+
+QPushButton *buttonWithText(QWidget *window, QString const &text)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+bool saveScreenshot(QWidget *widget, QString const &name)
+{
+    QDir dir(QStringLiteral(TEST_BINARY_DIR));
+    return dir.mkpath(QStringLiteral("screenshots"))
+        && widget->grab().save(dir.filePath(QStringLiteral("screenshots/%1.png").arg(name)));
 }
 
 void workspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
@@ -130,7 +159,8 @@ private slots:
         PexaroTesting::initializePlugin();
         Startup::setApplicationIdentity();
         m_savedDialogs = mainWindowDialogs();
-        mainWindowDialogs() = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl };
+        mainWindowDialogs()
+            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &keepDialog };
         m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
         Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
     }
@@ -158,6 +188,7 @@ private slots:
         fileCaptions.clear();
         opened.clear();
         openSucceeds = true;
+        dialogs.clear();
     }
 
     void commandsMenusAndToolBar()
@@ -297,6 +328,78 @@ private slots:
         QVERIFY(read->isEnabled());
         QVERIFY(window.measurementTypeButton()->isEnabled());
         QVERIFY(!setup->isEnabled()); // no meter selected
+    }
+
+    // Meter Setup opens the selected meter's page framed by the setup dialog,
+    // blocking only the main window: the page itself while the meter is open,
+    // the connect form while it is closed.
+    void meterSetupShowsTheSelectedMetersPage_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("open KV-900") << QByteArray("KV-900") << true;
+        QTest::newRow("closed KV-410") << QByteArray("KV-410") << false;
+    }
+    void meterSetupShowsTheSelectedMetersPage()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(bool, open);
+        VistrelAppMainWindow window;
+        window.show();
+        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
+        QAction *command = Pexaro::PexaroApplication::instance()->actionManager()->action(
+            "Varnelle.Meter.Setup");
+        Meter::MeterPtr meter = meters->addMeter(model, Meter::IChannel::ChannelPtr(), open, true);
+        QVERIFY(meter);
+        QTRY_COMPARE(meter->isOpen(), open);
+        QCOMPARE(meters->selectedMeter(), meter);
+        QVERIFY(command->isEnabled());
+
+        command->trigger();
+        QCOMPARE(dialogs.size(), 1);
+        QDialog *dialog = dialogs.first();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("%1 Setup").arg(QString::fromLatin1(model)));
+        QCOMPARE(dialog->parentWidget(), &window);
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        QVERIFY(dialog->isModal());
+        auto *page = dialog->findChild<Application::MeterSetupWidget *>();
+        QVERIFY(page);
+        QCOMPARE(page->meter(), meter);
+        QCOMPARE(page->isVisible(), open);
+        auto *box = dialog->findChild<QDialogButtonBox *>();
+        QCOMPARE(box->button(QDialogButtonBox::Ok)->isVisible(), open);
+        QVERIFY(box->button(QDialogButtonBox::Cancel)->isVisible());
+        QPushButton *connect = buttonWithText(dialog, open ? "Disconnect" : "Connect");
+        QVERIFY(connect);
+        QVERIFY(connect->isVisible());
+        QVERIFY(saveScreenshot(
+            dialog, QStringLiteral("vistrel-metersetup-%1").arg(QString::fromLatin1(model))));
+
+        // Each command makes a new dialog; a finished one goes away and lets
+        // go of the meter.
+        command->trigger();
+        QCOMPARE(dialogs.size(), 2);
+        QVERIFY(dialogs.at(1) != dialogs.at(0));
+        box->button(QDialogButtonBox::Cancel)->click();
+        QTRY_VERIFY(dialogs.first().isNull());
+        dialogs.at(1)->reject();
+        QTRY_VERIFY(dialogs.at(1).isNull());
+        QVERIFY(meters->removeMeter(meter));
+        QWeakPointer<Meter::IMeter> const released = meter;
+        meter.reset();
+        QVERIFY(released.isNull());
+    }
+
+    // Without a meter there is nothing to set up.
+    void meterSetupWithoutMeterShowsNothing()
+    {
+        VistrelAppMainWindow window;
+        window.showSetup(Meter::MeterPtr());
+        window.meterSetup();
+        QVERIFY(dialogs.isEmpty());
+        QVERIFY(window.findChildren<QDialog *>().isEmpty());
     }
 
     // Acceptance: an accepted close writes the settings, the five manager

@@ -26,6 +26,7 @@
 #include <QAbstractItemModel>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPointer>
@@ -84,6 +85,23 @@ public:
 };
 
 namespace {
+
+// The colour background of a space, none for space 3. The pictures are large
+// (2560x2560) and slow to decode, so each is decoded once per process and
+// shared by every chart and space switch; the pixmap made from it shares its
+// pixels. Charts are widgets, so this only runs on the GUI thread.
+QPixmap background(int space)
+{
+    static char const *const images[]
+        = { ":/pexaro/images/cie1931_2560x2560.png", ":/pexaro/images/cie1960_2560x2560.png",
+            ":/pexaro/images/cie1976_2560x2560.png" };
+    static QImage decoded[3];
+    if (space < 0 || space > 2)
+        return QPixmap();
+    if (decoded[space].isNull())
+        decoded[space] = QPixmap(QString::fromLatin1(images[space])).toImage();
+    return QPixmap::fromImage(decoded[space]);
+}
 
 QString const plotTitles[]
     = { QStringLiteral("CIE 1931 XYZ (xy)"), QStringLiteral("CIE 1960 UCS (uv)"),
@@ -321,10 +339,7 @@ void CIEPlot::buildSpace()
     planck.addPolygon(d->planckianLocus);
     d->planckianLocusItem->setPath(planck);
 
-    static char const *const images[]
-        = { ":/pexaro/images/cie1931_2560x2560.png", ":/pexaro/images/cie1960_2560x2560.png",
-            ":/pexaro/images/cie1976_2560x2560.png" };
-    d->imageItem->setPixmap(space == 3 ? QPixmap() : QPixmap(QString::fromLatin1(images[space])));
+    d->imageItem->setPixmap(background(space));
 
     // Illuminant white points (2-degree values in every space).
     struct WhitePoint
