@@ -1,0 +1,502 @@
+#include "responsetimesetup.h"
+
+#include "responsetimeeditor.h"
+
+#include <spectrane/movingaveragefilter.h>
+#include <utils/ctkdoublerangeslider.h>
+#include <utils/toolbarspacer.h>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFont>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace {
+
+void setPointSize(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setPointSize(10);
+    widget->setFont(font);
+}
+
+QDoubleSpinBox *percentBox(QWidget *parent, QString const &name, int decimals)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setObjectName(name);
+    box->setSuffix(QStringLiteral("%"));
+    box->setDecimals(decimals);
+    setPointSize(box);
+    return box;
+}
+
+Spectrane::MovingAverageFilter *averageOf(ResponseTimeEditor *editor)
+{
+    return editor
+        ? dynamic_cast<Spectrane::MovingAverageFilter *>(editor->filter(MovingWindowAverage))
+        : nullptr;
+}
+
+} // namespace
+
+QWidget *ResponseTimeSetup::section(QString const &name, QString const &title, QLayout *&content)
+{
+    auto *widget = new QWidget(this);
+    widget->setObjectName(name);
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto *heading = new QHBoxLayout;
+    auto *label = new QLabel(title, widget);
+    QFont bold = label->font();
+    bold.setWeight(75);
+    bold.setPointSize(10);
+    label->setFont(bold);
+    auto *line = new QFrame(widget);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    heading->addWidget(label);
+    heading->addWidget(line, 1);
+    layout->addLayout(heading);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    content = form;
+    return widget;
+}
+
+ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
+    : Utils::ToolBarWidget(parent, tr("RESPONSE TIME SETTINGS"), 24, true)
+{
+    auto *layout = new QVBoxLayout;
+    auto addRow = [](QLayout *form, QWidget *label, QWidget *field) {
+        static_cast<QFormLayout *>(form)->addRow(label, field);
+    };
+    auto label = [this](QString const &name, QString const &text) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(name);
+        setPointSize(l);
+        return l;
+    };
+
+    // Mode.
+    auto *modeWidget = new QWidget(this);
+    modeWidget->setObjectName(QStringLiteral("widgetResponseTimeMode"));
+    auto *modeRow = new QHBoxLayout(modeWidget);
+    modeRow->setContentsMargins(4, 4, 4, 4);
+    m_modes = new QButtonGroup(this);
+    m_modes->setObjectName(QStringLiteral("buttonGroupMode"));
+    m_modes->setExclusive(true);
+    struct ModeButton
+    {
+        char const *name;
+        QString text;
+        int id;
+    };
+    for (ModeButton const &b : { ModeButton { "radioButtonNone", tr("Disable"), Disable },
+                                 ModeButton { "radioButtonAuto", tr("Auto"), Auto },
+                                 ModeButton { "radioButtonManual", tr("Manual"), Manual } }) {
+        auto *button = new QRadioButton(b.text, modeWidget);
+        button->setObjectName(QString::fromLatin1(b.name));
+        setPointSize(button);
+        m_modes->addButton(button, b.id);
+        modeRow->addWidget(button);
+    }
+    layout->addWidget(modeWidget);
+
+    QLayout *content = nullptr;
+    m_originalSection
+        = section(QStringLiteral("widgetOriginalResponse"), tr("Original Response"), content);
+    m_original = new QCheckBox(tr("Visible"), this);
+    m_original->setObjectName(QStringLiteral("checkBoxOriginalResponse"));
+    setPointSize(m_original);
+    content->addWidget(m_original);
+    layout->addWidget(m_originalSection);
+
+    m_filterSection = section(QStringLiteral("widgetNoiseFilter"), tr("Noise Filter"), content);
+    m_filters = new QComboBox(this);
+    m_filters->setObjectName(QStringLiteral("comboBoxFilters"));
+    setPointSize(m_filters);
+    m_average = new QSpinBox(this);
+    m_average->setObjectName(QStringLiteral("spinBoxAverage"));
+    m_average->setRange(1, 50);
+    setPointSize(m_average);
+    addRow(content, label(QStringLiteral("labelFilters"), tr("Filter:")), m_filters);
+    addRow(content, label(QStringLiteral("labelAverage"), tr("Average")), m_average);
+    layout->addWidget(m_filterSection);
+
+    m_limitsSection = section(QStringLiteral("widgetManualLimits"), tr("Clipping Limits"), content);
+    m_limitsEnable = new QCheckBox(tr("Enable"), this);
+    m_limitsEnable->setObjectName(QStringLiteral("checkBoxLimitsEnable"));
+    setPointSize(m_limitsEnable);
+    m_levelLower = percentBox(this, QStringLiteral("doubleSpinBoxLevelLowerLimit"), 1);
+    m_levelUpper = percentBox(this, QStringLiteral("doubleSpinBoxLevelUpperLimit"), 1);
+    m_levelUpper->setValue(100.0);
+    m_levelLower->setEnabled(false);
+    m_levelUpper->setEnabled(false);
+    static_cast<QFormLayout *>(content)->addRow(m_limitsEnable);
+    addRow(content, label(QStringLiteral("labelLevelLowerLimit"), tr("Lower Limit")), m_levelLower);
+    addRow(content, label(QStringLiteral("labelLevelUpperLimit"), tr("Upper Limit")), m_levelUpper);
+    layout->addWidget(m_limitsSection);
+
+    m_peakValleySection
+        = section(QStringLiteral("widgetPeakValleyFilter"), tr("Peak/Valley Filter"), content);
+    m_slide = new QSpinBox(this);
+    m_slide->setObjectName(QStringLiteral("spinBoxSlide"));
+    QLabel *slideLabel = label(QStringLiteral("labelSlide"), tr("Slide"));
+    m_noise = percentBox(this, QStringLiteral("doubleSpinBoxNoiseLevel"), 1);
+    addRow(content, slideLabel, m_slide);
+    addRow(content, label(QStringLiteral("labelNoiseLevel"), tr("Noise Level")), m_noise);
+    slideLabel->hide();
+    m_slide->hide();
+    layout->addWidget(m_peakValleySection);
+
+    QWidget *zoneSection
+        = section(QStringLiteral("widgetStepResponse"), tr("Step Response Zone"), content);
+    m_zoneEnable = new QCheckBox(tr("Visible"), this);
+    m_zoneEnable->setObjectName(QStringLiteral("checkBoxStepResponseZone"));
+    setPointSize(m_zoneEnable);
+    m_zoneLower = percentBox(this, QStringLiteral("doubleSpinBoxZoneLowerLimit"), 0);
+    m_zoneUpper = percentBox(this, QStringLiteral("doubleSpinBoxZoneUpperLimit"), 0);
+    m_zoneUpper->setValue(100.0);
+    m_zoneLower->setEnabled(false);
+    m_zoneUpper->setEnabled(false);
+    static_cast<QFormLayout *>(content)->addRow(m_zoneEnable);
+    addRow(content, label(QStringLiteral("labelZoneLowerLimit"), tr("Lower Limit")), m_zoneLower);
+    addRow(content, label(QStringLiteral("labelZoneUpperLimit"), tr("Upper Limit")), m_zoneUpper);
+    layout->addWidget(zoneSection);
+    setEnabled(false);
+
+    m_filters->addItem(tr("None"), NoFilter);
+    m_filters->addItem(tr("Moving Window Average"), MovingWindowAverage);
+
+    m_resetAction = new QAction(
+        QIcon(QStringLiteral(":/pexaro/images/resetsettings_dark_12x12.png")), tr("Reset"), this);
+    m_resetAction->setEnabled(true);
+    connect(m_resetAction, &QAction::triggered, this, &ResponseTimeSetup::reset);
+    addWidget(new Utils::ToolBarSpacer(this));
+    addAction(m_resetAction);
+
+    connect(m_modes, &QButtonGroup::idClicked, this, &ResponseTimeSetup::onModeChanged);
+    connect(m_filters, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ResponseTimeSetup::onFilterChanged);
+    connect(m_average, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onAverageChanged);
+    connect(m_slide, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onSlideChanged);
+    connect(m_noise, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onNoiseLevelChanged);
+    connect(m_levelLower, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onLevelLowerLimitChanged);
+    connect(m_levelUpper, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onLevelUpperLimitChanged);
+    connect(m_zoneLower, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onZoneLowerLimitChanged);
+    connect(m_zoneUpper, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &ResponseTimeSetup::onZoneUpperLimitChanged);
+    connect(m_limitsEnable, &QCheckBox::toggled, this, &ResponseTimeSetup::onLevelEnableChanged);
+    connect(m_zoneEnable, &QCheckBox::toggled, this, &ResponseTimeSetup::onZoneEnableChanged);
+    connect(m_original, &QCheckBox::toggled, this, &ResponseTimeSetup::onOriginalResponseChanged);
+
+    for (QWidget *w : { m_originalSection, m_filterSection, m_limitsSection, m_peakValleySection })
+        w->hide();
+    setWidgetLayout(layout);
+}
+
+ResponseTimeSetup::~ResponseTimeSetup() = default;
+
+void ResponseTimeSetup::setResponseTimeEditor(ResponseTimeEditor *editor)
+{
+    if (editor == m_editor)
+        return;
+    if (m_editor)
+        disconnect(m_editor, nullptr, this, nullptr);
+    m_editor = editor;
+    if (m_editor) {
+        connect(m_editor, &ResponseTimeEditor::modeChanged, this,
+                &ResponseTimeSetup::updateSettings, Qt::DirectConnection);
+        connect(m_editor, &ResponseTimeEditor::propertyChanged, this,
+                &ResponseTimeSetup::updateSettings, Qt::DirectConnection);
+    }
+    setEnabled(m_editor != nullptr);
+    updateSettings();
+}
+
+ResponseTimeEditor *ResponseTimeSetup::editor() const
+{
+    return m_editor;
+}
+
+void ResponseTimeSetup::updateSettings()
+{
+    if (!m_editor)
+        return;
+    if (QAbstractButton *button = m_modes->button(m_editor->mode()))
+        button->setChecked(true);
+    onModeChanged(m_modes->checkedId());
+    m_filters->setCurrentIndex(m_editor->currentFilter());
+    if (Spectrane::MovingAverageFilter *average = averageOf(m_editor)) {
+        m_average->setRange(average->minimumAverage(), average->maximumAverage());
+        m_average->setValue(average->average());
+    }
+    m_average->setEnabled(m_filters->currentData().toInt() == MovingWindowAverage);
+    m_slide->setRange(m_editor->minimumSlide(), m_editor->maximumSlide());
+    m_slide->setValue(m_editor->slide());
+    m_noise->setRange(m_editor->minimumNoiseLevel() * 100.0, m_editor->maximumNoiseLevel() * 100.0);
+    m_noise->setValue(m_editor->noiseLevel() * 100.0);
+    for (QDoubleSpinBox *box : { m_levelLower, m_levelUpper, m_zoneLower, m_zoneUpper })
+        box->setRange(m_editor->minimumLevel() * 100.0, m_editor->maximumLevel() * 100.0);
+    m_levelLower->setValue(m_editor->levelLowerLimit() * 100.0);
+    m_levelUpper->setValue(m_editor->levelUpperLimit() * 100.0);
+    m_zoneLower->setValue(m_editor->stepResponseZoneLowerLimit() * 100.0);
+    m_zoneUpper->setValue(m_editor->stepResponseZoneUpperLimit() * 100.0);
+    m_limitsEnable->setChecked(m_editor->isLimitsEnabled());
+    m_zoneEnable->setChecked(m_editor->isStepResponseZoneEnabled());
+    m_original->setChecked(m_editor->isOriginalResponseVisible());
+    // A check box already in the editor's state sends no toggle: keep the
+    // dependent spin boxes in line here.
+    m_levelLower->setEnabled(m_limitsEnable->isChecked());
+    m_levelUpper->setEnabled(m_limitsEnable->isChecked());
+    m_zoneLower->setEnabled(m_zoneEnable->isChecked());
+    m_zoneUpper->setEnabled(m_zoneEnable->isChecked());
+}
+
+void ResponseTimeSetup::onModeChanged(int index)
+{
+    if (index >= 0 && index <= 2) {
+        bool const manual = index == Manual;
+        for (QWidget *w :
+             { m_originalSection, m_filterSection, m_limitsSection, m_peakValleySection })
+            w->setVisible(manual);
+    }
+    if (m_editor)
+        m_editor->setMode(static_cast<ResponseTimeMode>(index));
+}
+
+void ResponseTimeSetup::onFilterChanged(int index)
+{
+    int const filter = m_filters->itemData(index).toInt();
+    m_average->setEnabled(filter == MovingWindowAverage);
+    if (m_editor)
+        m_editor->setCurrentFilter(static_cast<ResponseTimeFilter>(filter));
+}
+
+void ResponseTimeSetup::onAverageChanged(int average)
+{
+    if (Spectrane::MovingAverageFilter *filter = averageOf(m_editor)) {
+        if (filter->average() == average)
+            return;
+        filter->setAverage(average);
+        m_editor->update();
+    }
+}
+
+void ResponseTimeSetup::onSlideChanged(int slide)
+{
+    if (m_editor)
+        m_editor->setSlide(slide);
+}
+
+void ResponseTimeSetup::onNoiseLevelChanged(double noise)
+{
+    if (m_editor)
+        m_editor->setNoiseLevel(noise / 100.0);
+}
+
+void ResponseTimeSetup::onLevelLowerLimitChanged(double level)
+{
+    if (m_editor)
+        m_editor->setLevelLowerLimit(level / 100.0);
+}
+
+void ResponseTimeSetup::onLevelUpperLimitChanged(double level)
+{
+    if (m_editor)
+        m_editor->setLevelUpperLimit(level / 100.0);
+}
+
+void ResponseTimeSetup::onLevelEnableChanged(bool enable)
+{
+    m_levelLower->setEnabled(enable);
+    m_levelUpper->setEnabled(enable);
+    if (m_editor)
+        m_editor->setLimitsEnabled(enable);
+}
+
+void ResponseTimeSetup::onZoneLowerLimitChanged(double limit)
+{
+    if (m_editor)
+        m_editor->setStepResponseZoneLowerLimit(limit / 100.0);
+}
+
+void ResponseTimeSetup::onZoneUpperLimitChanged(double limit)
+{
+    if (m_editor)
+        m_editor->setStepResponseZoneUpperLimit(limit / 100.0);
+}
+
+void ResponseTimeSetup::onZoneEnableChanged(bool enable)
+{
+    m_zoneLower->setEnabled(enable);
+    m_zoneUpper->setEnabled(enable);
+    if (m_editor)
+        m_editor->setStepResponseZoneEnabled(enable);
+}
+
+void ResponseTimeSetup::onOriginalResponseChanged(bool visible)
+{
+    if (m_editor)
+        m_editor->setOriginalResponseVisible(visible);
+}
+
+void ResponseTimeSetup::reset()
+{
+    if (m_editor)
+        m_editor->reset();
+    updateSettings();
+}
+
+StepResponseRangeWidget::StepResponseRangeWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Form"));
+    resize(272, 88);
+    auto *layout = new QVBoxLayout(this);
+    m_check = new QCheckBox(tr("Show Step Response Zone"), this);
+    m_check->setObjectName(QStringLiteral("checkBoxStepResponseZone"));
+    layout->addWidget(m_check);
+    auto *row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("horizontalLayoutRange"));
+    auto *startLabel = new QLabel(tr("Lower Limit"), this);
+    startLabel->setObjectName(QStringLiteral("labelStart"));
+    m_start = percentBox(this, QStringLiteral("doubleSpinBoxStart"), 1);
+    auto *endLabel = new QLabel(tr("Upper Limit"), this);
+    endLabel->setObjectName(QStringLiteral("labelEnd"));
+    m_end = percentBox(this, QStringLiteral("doubleSpinBoxEnd"), 1);
+    row->addWidget(startLabel);
+    row->addWidget(m_start);
+    row->addWidget(endLabel);
+    row->addWidget(m_end);
+    layout->addLayout(row);
+    m_slider = new ctkDoubleRangeSlider(Qt::Horizontal, this);
+    m_slider->setObjectName(QStringLiteral("horizontalSliderRange"));
+    layout->addWidget(m_slider);
+
+    connect(m_slider, &ctkDoubleRangeSlider::valuesChanged, this,
+            &StepResponseRangeWidget::rangeSliderPositionsChanged);
+    connect(m_start, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &StepResponseRangeWidget::startChanged);
+    connect(m_end, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &StepResponseRangeWidget::endChanged);
+    connect(m_check, &QCheckBox::toggled, this, &StepResponseRangeWidget::zoneVisibleChanged);
+    updateStepResponseRange();
+}
+
+void StepResponseRangeWidget::updateStepResponseRange()
+{
+    bool const startBlocked = m_start->blockSignals(true);
+    bool const endBlocked = m_end->blockSignals(true);
+    bool const sliderBlocked = m_slider->blockSignals(true);
+    bool const checkBlocked = m_check->blockSignals(true);
+    for (QDoubleSpinBox *box : { m_start, m_end }) {
+        box->setRange(0.0, 100.0);
+        box->setSingleStep(0.5);
+    }
+    m_start->setValue(m_lower * 100.0);
+    m_end->setValue(m_upper * 100.0);
+    m_slider->setRange(0.0, 100.0);
+    m_slider->setValues(m_lower * 100.0, m_upper * 100.0);
+    m_slider->setSingleStep(0.5);
+    m_check->setChecked(m_visible);
+    m_start->blockSignals(startBlocked);
+    m_end->blockSignals(endBlocked);
+    m_slider->blockSignals(sliderBlocked);
+    m_check->blockSignals(checkBlocked);
+}
+
+void StepResponseRangeWidget::setLowerRange(double value)
+{
+    if (value == m_lower)
+        return;
+    m_lower = m_appliedLower = value;
+    updateStepResponseRange();
+}
+
+void StepResponseRangeWidget::setUpperRange(double value)
+{
+    if (value == m_upper)
+        return;
+    m_upper = m_appliedUpper = value;
+    updateStepResponseRange();
+}
+
+void StepResponseRangeWidget::setZoneVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = m_appliedVisible = visible;
+    updateStepResponseRange();
+}
+
+bool StepResponseRangeWidget::canApply() const
+{
+    return m_lower != m_appliedLower || m_upper != m_appliedUpper || m_visible != m_appliedVisible;
+}
+
+void StepResponseRangeWidget::applyChanges()
+{
+    m_appliedLower = m_lower;
+    m_appliedUpper = m_upper;
+    m_appliedVisible = m_visible;
+    emit rangeChanged(m_lower, m_upper);
+}
+
+void StepResponseRangeWidget::rangeSliderPositionsChanged(double, double)
+{
+    m_start->setValue(m_slider->minimumValue());
+    m_end->setValue(m_slider->maximumValue());
+}
+
+void StepResponseRangeWidget::startChanged(double start)
+{
+    m_lower = start / 100.0;
+    m_slider->setMinimumValue(start);
+}
+
+void StepResponseRangeWidget::endChanged(double end)
+{
+    m_upper = end / 100.0;
+    m_slider->setMaximumPosition(end);
+}
+
+void StepResponseRangeWidget::zoneVisibleChanged(bool visible)
+{
+    emit rangeVisibleChanged(visible);
+}
+
+void StepResponseRangeWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+}
+
+void StepResponseRangeWidget::hideEvent(QHideEvent *event)
+{
+    if (m_lower != m_appliedLower || m_upper != m_appliedUpper) {
+        m_appliedLower = m_lower;
+        m_appliedUpper = m_upper;
+        emit rangeChanged(m_lower, m_upper);
+    }
+    QWidget::hideEvent(event);
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE
