@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -363,6 +364,43 @@ private slots:
         QVERIFY(!view.settingsPanel()->isHidden());
         view.setTemporalMode(MultipleMode);
         QVERIFY(view.settingsPanel()->isHidden());
+    }
+
+    // The tool bar's step-response button opens the range pop-up primed
+    // with the editor's band; a changed range reaches the editor when the
+    // pop-up closes.
+    void stepResponsePopupEditsTheBand()
+    {
+        ResponseTimeView view(nullptr);
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.editor()->setStepResponseZoneLimits(0.15, 0.85);
+        QWidget *button = view.toolBar()->widgetForAction(view.stepResponseAction());
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *range = view.findChild<StepResponseRangeWidget *>();
+        QVERIFY(range);
+        QTRY_VERIFY(range->isVisible());
+        QCOMPARE(range->lowerRange(), 0.15);
+        QCOMPARE(range->upperRange(), 0.85);
+        QVERIFY(range->zoneVisible());
+        // The user types 30 % into the start box.
+        QDoubleSpinBox *start = nullptr;
+        for (QDoubleSpinBox *box : range->findChildren<QDoubleSpinBox *>())
+            if (box->value() == 15.0)
+                start = box;
+        QVERIFY(start);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("30"));
+        QTest::keyClick(start, Qt::Key_Enter);
+        QCOMPARE(range->lowerRange(), 0.3);
+        QCOMPARE(view.editor()->stepResponseZoneLowerLimit(), 0.15);
+        range->window()->close();
+        QCOMPARE(view.editor()->stepResponseZoneLowerLimit(), 0.3);
+        QCOMPARE(view.editor()->stepResponseZoneUpperLimit(), 0.85);
+        QTRY_VERIFY(!view.findChild<StepResponseRangeWidget *>());
     }
 
     // KV-900 simulation 1 through the workspace: the chart draws the
