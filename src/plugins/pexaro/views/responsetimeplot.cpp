@@ -1,5 +1,6 @@
 #include "responsetimeplot.h"
 
+#include "columncurve.h"
 #include "plot.h"
 #include "plotmarker.h"
 #include "plottracker.h"
@@ -40,12 +41,9 @@ namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 // The curve of one measurement row; it keeps the measurement it draws.
-class ResponseTimeCurve : public QwtPlotCurve
+class ResponseTimeCurve : public ColumnCurve
 {
 public:
-    ResponseTimeCurve()
-        : QwtPlotCurve(QString())
-    { }
     QSharedPointer<Application::Measurement> measurement;
 };
 
@@ -284,7 +282,7 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     d->grid->setPen(QPen(QColor(200, 200, 255, 125), 0.0, Qt::DashLine));
     d->grid->attach(d->plot);
 
-    d->responseCurve = new QwtPlotCurve;
+    d->responseCurve = new Internal::ColumnCurve;
     d->responseCurve->setPen(QPen(Qt::darkGray));
     auto pointsCurve = [](QColor const &color) {
         auto *curve = new QwtPlotCurve;
