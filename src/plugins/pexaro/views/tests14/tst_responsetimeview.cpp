@@ -33,6 +33,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -190,6 +191,28 @@ private slots:
         QCOMPARE(lines.at(4), QStringList({ "1", "1.5", "7", "" }));
         QCOMPARE(lines.at(5), QStringList({ "2", "2.5", "8", "" }));
         QCOMPARE(lines.at(7), QStringList({ "4", "4.5", "", "" }));
+    }
+
+    // A file that cannot be signed is reported and the earlier one kept.
+    void unsignableExportKeepsTheOldFile()
+    {
+        TemporalProject project;
+        project.add(QStringLiteral("A"), Views14Testing::series({ 1.0, 2.0 }, 0.001, false));
+        ResponseTimeView view(nullptr);
+        view.setModel(project.model.get());
+        DialogAnswers dialogs;
+        QString const path = m_fixture->path(QStringLiteral("kept.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\n");
+        earlier.close();
+        QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
+                             m_fixture->path(QStringLiteral("missing.pem")));
+        dialogs.fileAnswers << path;
+        view.exportData();
+        QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
     }
 
     void stateRoundTrip()
