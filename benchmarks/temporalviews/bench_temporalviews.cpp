@@ -9,6 +9,7 @@
 #include <pexaro/views/flickerplot.h>
 #include <pexaro/views/flickerview.h>
 #include <pexaro/views/responsetimeeditor.h>
+#include <pexaro/views/responsetimeplot.h>
 
 #include <spectrane/movingaveragefilter.h>
 #include <spectrane/temporal.h>
@@ -71,7 +72,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     int const length = 32768;
-    // Sections by name ("repaint", "calculate", "insert", "export"); all
+    // Sections by name ("repaint", "rtchart", "calculate", "insert", "export"); all
     // without arguments.
     QStringList const chosen = QCoreApplication::arguments().mid(1);
     auto run = [&chosen](char const *section) {
@@ -118,6 +119,34 @@ int main(int argc, char **argv)
         double const bare = Bench::nsPerCall([&] { drawMinMaxColumns(image, all); });
         Bench::report("flicker chart, 10 x 32768 samples", multiple, "QPainter min/max columns",
                       bare);
+    }
+
+    // The response-time chart after a setting change: the editor
+    // recalculates, the chart rebuilds its overlays and repaints.
+    if (run("rtchart")) {
+        Views14Testing::TemporalProject project;
+        project.add(QStringLiteral("one"),
+                    QSharedPointer<Spectrane::Temporal>(new Spectrane::Temporal(
+                        1.0 / 40960.0, sineSamples(length, 0.0), 0.0, 0.0)));
+        ResponseTimeEditor editor;
+        editor.setMode(Manual);
+        editor.setCurrentFilter(MovingWindowAverage);
+        ResponseTimePlot chart;
+        chart.setResponseTimeEditor(&editor);
+        chart.resize(800, 600);
+        chart.setModel(project.model.get());
+        chart.plotWidget()->resize(800, 600);
+        bool toggle = false;
+        double const change = Bench::nsPerCall([&] {
+            toggle = !toggle;
+            editor.setNoiseLevel(toggle ? 0.06 : 0.05);
+            Bench::keep(chart.image());
+        });
+        QImage image(800, 600, QImage::Format_ARGB32);
+        QVector<QVector<double>> const two { sineSamples(length, 0.0), sineSamples(length, 0.0) };
+        double const bare = Bench::nsPerCall([&] { drawMinMaxColumns(image, two); });
+        Bench::report("response-time chart, setting change + repaint, 32768", change,
+                      "QPainter min/max columns (2 curves)", bare);
     }
 
     // The response-time calculation against one averaging pass.

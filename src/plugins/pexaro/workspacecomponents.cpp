@@ -21,6 +21,7 @@
 #include "views/gammaview.h"
 #include "views/labview.h"
 #include "views/measurementsview.h"
+#include "views/responsetimeview.h"
 #include "views/rgbdatawidget.h"
 #include "views/rgbview.h"
 #include "views/spectralview.h"
@@ -71,7 +72,9 @@ WorkspaceComponents defaultWorkspaceComponents()
     c.views[8] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
         return new FlickerView(workspace);
     }; // Flicker
-    c.views[9] = &Internal::createPlaceholderView<9>; // Response Time
+    c.views[9] = [](Application::IWorkspaceWidget *workspace) -> Application::IViewWidget * {
+        return new ResponseTimeView(workspace);
+    }; // Response Time
 
     // Sidebar parts.
     c.inspector = []() -> IWorkspaceInspector * { return new WorkspaceInspector; };

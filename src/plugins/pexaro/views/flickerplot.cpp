@@ -1,5 +1,6 @@
 #include "flickerplot.h"
 
+#include "columncurve.h"
 #include "plot.h"
 #include "plotmarker.h"
 
@@ -36,70 +37,10 @@ namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 // The curve of one measurement row; it keeps the measurement it draws.
-// Records are far longer than a chart is wide: where many samples fall on
-// one pixel column only that column's first, lowest, highest and last
-// sample are drawn, which paints the same pixels in a fraction of the time.
-class FlickerCurve : public QwtPlotCurve
+class FlickerCurve : public ColumnCurve
 {
 public:
-    FlickerCurve()
-        : QwtPlotCurve(QString())
-    { }
     QSharedPointer<Application::Measurement> measurement;
-
-protected:
-    void drawLines(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
-                   QRectF const &canvasRect, int from, int to) const override
-    {
-        int const count = to - from + 1;
-        if (count < 4 * std::max(1, int(canvasRect.width()))) {
-            QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
-            return;
-        }
-        QwtSeriesData<QPointF> const *series = data();
-        QPolygonF line;
-        line.reserve(4 * int(canvasRect.width()) + 4);
-        int column = 0;
-        bool open = false;
-        QPointF first;
-        QPointF lowest;
-        QPointF highest;
-        QPointF last;
-        auto flush = [&] {
-            if (!open)
-                return;
-            line << first;
-            if (lowest.x() <= highest.x())
-                line << lowest << highest;
-            else
-                line << highest << lowest;
-            line << last;
-        };
-        for (int i = from; i <= to; ++i) {
-            QPointF const sample = series->sample(size_t(i));
-            QPointF const p(xMap.transform(sample.x()), yMap.transform(sample.y()));
-            int const x = int(std::floor(p.x()));
-            if (!open || x != column) {
-                flush();
-                column = x;
-                open = true;
-                first = lowest = highest = last = p;
-                continue;
-            }
-            // Screen y grows downwards: "lowest" is the largest y.
-            if (p.y() > lowest.y())
-                lowest = p;
-            if (p.y() < highest.y())
-                highest = p;
-            last = p;
-        }
-        flush();
-        painter->save();
-        painter->setPen(pen());
-        painter->setRenderHint(QPainter::Antialiasing, testRenderHint(RenderAntialiased));
-        painter->drawPolyline(line);
-        painter->restore();
-    }
 };
 
 class FlickerPlotPrivate

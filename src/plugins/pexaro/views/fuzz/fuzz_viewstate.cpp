@@ -9,6 +9,7 @@
 #include <pexaro/views/gammaview.h>
 #include <pexaro/views/labview.h>
 #include <pexaro/views/measurementsview.h>
+#include <pexaro/views/responsetimeview.h>
 #include <pexaro/views/rgbview.h>
 #include <pexaro/views/spectralview.h>
 #include <pexaro/views/trendview.h>
@@ -45,6 +46,7 @@ std::vector<std::function<Application::IViewWidget *()>> const &views()
         [] { return new MeasurementsView(nullptr); },
         [] { return new SpectralView(nullptr); },
         [] { return new FlickerView(nullptr); },
+        [] { return new ResponseTimeView(nullptr); },
         [] { return new CIEView(Spectrane::CIExy2Degree, nullptr); },
         [] { return new CRIView(nullptr); },
         [] { return new GammaView(nullptr); },
