@@ -35,15 +35,17 @@ using SondrelTesting::SimulatedKV;
 
 namespace {
 
-// Keeps the shared network scanner to the loopback addresses 127.0.0.1 and
-// 127.0.0.2, probing `port`.
+// Keeps the shared network scanner to the loopback network 127.0.0.0/22,
+// probing `port`. Its thousand refused probes keep a scan running long enough
+// for the form to show it; on two addresses a scan could end before the form
+// heard that it began.
 void confineScanner(quint16 port)
 {
     auto scanner = Meter::TcpChannel::scanner().dynamicCast<Meter::TcpChannelScanner>();
     QVERIFY(scanner);
     QNetworkAddressEntry entry;
     entry.setIp(QHostAddress(QStringLiteral("127.0.0.2")));
-    entry.setNetmask(QHostAddress(QStringLiteral("255.255.255.252")));
+    entry.setNetmask(QHostAddress(QStringLiteral("255.255.252.0")));
     Meter::NetworkInterfaceEntry const loopback { QStringLiteral("test0"), true, false, { entry } };
     scanner->setAddressSource(
         [loopback] { return QList<Meter::NetworkInterfaceEntry> { loopback }; });
