@@ -27,11 +27,14 @@
 #include <pexaro/pexaroapplication.h>
 #include <testregistry.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
+#include <QMap>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -157,6 +160,50 @@ QString fileNamePart(QString const &viewName)
     return part.toLower();
 }
 
+// Clicks a measurement's row in the view's visible list of all
+// measurements, as a user picks what a single-measurement chart draws; false
+// when no such list shows.
+bool clickMeasurement(QWidget *view, int row, int rowCount)
+{
+    for (QAbstractItemView *list : view->findChildren<QAbstractItemView *>()) {
+        if (!list->isVisible() || !list->model() || qobject_cast<QHeaderView *>(list)
+            || list->model()->rowCount() != rowCount)
+            continue;
+        QModelIndex const index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QRect cell = list->visualRect(index);
+        if (cell.isEmpty())
+            cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        return list->selectionModel() && list->selectionModel()->currentIndex().row() == row;
+    }
+    return false;
+}
+
+// The row a single-measurement chart is pointed at in the test's workspace
+// (newest first: the L*a*b* pair, the gamma series, the flicker waveform, the
+// spectrum, the reading); -1 for views that draw every measurement.
+int pickedRow(QString const &viewName)
+{
+    if (viewName == QLatin1String("Gamma"))
+        return 1;
+    if (viewName == QLatin1String("Flicker"))
+        return 2;
+    return -1;
+}
+
+// Points the view's chart at the row through its list, opening the list
+// first when it is hidden (the gamma view starts without it).
+bool pickRow(QWidget *view, int row, int rowCount)
+{
+    if (clickMeasurement(view, row, rowCount))
+        return true;
+    if (!QMetaObject::invokeMethod(view, "toggleDataView"))
+        return false;
+    QApplication::processEvents();
+    return clickMeasurement(view, row, rowCount);
+}
+
 bool saveScreenshot(QImage const &image, QString const &name)
 {
     QDir dir(QStringLiteral(VISTREL_BUILD_DIR));
@@ -245,6 +292,7 @@ private slots:
         QStringList names;
         QStringList rows;
         QList<QSize> sizes;
+        QMap<int, QImage> pictures;
         {
             std::unique_ptr<VistrelAppMainWindow> window = newWindow();
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -306,9 +354,13 @@ private slots:
             QVERIFY(pair->sample());
             QVERIFY(pair->reference());
 
+            names = measurementNames(workspace);
+            QCOMPARE(names.size(), 5);
+
             // Each view in turn, through its button on the view tool bar.
             QList<QWidget *> const views = viewWidgets(workspace);
             QVERIFY(views.size() >= 9);
+            int picked = 0;
             for (int i = 0; i < 9; ++i) {
                 QWidget *view = views.at(i);
                 auto *iview = dynamic_cast<Application::IViewWidget *>(view);
@@ -317,17 +369,28 @@ private slots:
                 QCOMPARE(workspace->currentViewIndex(), i);
                 QTRY_VERIFY(view->isVisible());
                 QApplication::processEvents();
+                // The gamma and flicker charts draw one measurement: the
+                // user picks the series and the waveform in the view's list.
+                int const pick = pickedRow(iview->name());
+                if (pick >= 0) {
+                    ++picked;
+                    QImage const before = view->grab().toImage();
+                    QVERIFY2(pickRow(view, pick, names.size()), qPrintable(names.value(pick)));
+                    QTRY_VERIFY2(view->grab().toImage() != before, qPrintable(names.value(pick)));
+                }
                 QImage const picture = window->grab().toImage();
                 QVERIFY(saveScreenshot(picture,
                                        QStringLiteral("vistrel-") + fileNamePart(iview->name())));
                 QImage const drawn = view->grab().toImage();
                 QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
                 sizes << drawn.size();
+                if (pick >= 0)
+                    pictures.insert(i, drawn);
             }
 
-            names = measurementNames(workspace);
+            QCOMPARE(picked, 2);
+            QCOMPARE(measurementNames(workspace), names);
             rows = shownRows(workspace);
-            QCOMPARE(names.size(), 5);
 
             fileAnswers << archive;
             actions()->action("Varnelle.File.Save")->trigger();
@@ -358,9 +421,17 @@ private slots:
             iview->action()->trigger();
             QTRY_VERIFY(view->isVisible());
             QApplication::processEvents();
+            int const pick = pickedRow(iview->name());
+            if (pick >= 0)
+                QVERIFY2(pickRow(view, pick, names.size()), qPrintable(names.value(pick)));
+            QApplication::processEvents();
             QImage const drawn = view->grab().toImage();
             QCOMPARE(drawn.size(), sizes.at(i));
             QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
+            // The same series draws the same picture.
+            if (pick >= 0)
+                QTRY_VERIFY2(view->grab().toImage() == pictures.value(i),
+                             qPrintable(iview->name()));
             QVERIFY(
                 saveScreenshot(window->grab().toImage(),
                                QStringLiteral("vistrel-reopened-") + fileNamePart(iview->name())));
