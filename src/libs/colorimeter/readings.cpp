@@ -1,5 +1,6 @@
 #include "readings.h"
 
+#include <spectrane/flicker.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/temporal.h>
 #include <spectrane/tristimulus.h>
@@ -8,6 +9,8 @@
 #include <QHash>
 #include <QVariant>
 #include <QVector>
+
+#include <cmath>
 
 namespace Colorimeter {
 
@@ -45,12 +48,18 @@ QVariant temporalToVariant(Spectrane::Temporal const &temporal)
     amplitudes.reserve(samples.size());
     for (double sample : samples)
         amplitudes.append(sample);
-    return QVariantMap { { QStringLiteral("SamplingInterval"), temporal.samplingInterval() },
-                         { QStringLiteral("Amplitudes"), amplitudes },
-                         { QStringLiteral("MinimumLimit"), temporal.minimumAmplitudeLimit() },
-                         { QStringLiteral("MaximumLimit"), temporal.maximumAmplitudeLimit() },
-                         { QStringLiteral("CalibrationFactor"), temporal.calibrationFactor() },
-                         { QStringLiteral("PhotometricType"), temporal.photometricType() } };
+    QVariantMap map { { QStringLiteral("SamplingInterval"), temporal.samplingInterval() },
+                      { QStringLiteral("Amplitudes"), amplitudes },
+                      { QStringLiteral("MinimumLimit"), temporal.minimumAmplitudeLimit() },
+                      { QStringLiteral("MaximumLimit"), temporal.maximumAmplitudeLimit() },
+                      { QStringLiteral("CalibrationFactor"), temporal.calibrationFactor() },
+                      { QStringLiteral("PhotometricType"), temporal.photometricType() } };
+    // A flicker series keeps its search band, so that it reads back as a
+    // flicker series with the same analysis.
+    if (auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(&temporal))
+        map.insert(QStringLiteral("MaximumFlickerSearchFrequency"),
+                   flicker->maximumflickerSearchFrequency());
+    return map;
 }
 
 double numberFrom(QVariantMap const &map, QString const &key)
@@ -549,8 +558,16 @@ void TemporalReading::read(QVariantMap const &map, bool keepMissingTime)
     if (!keepMissingTime || map.contains(TimeStampKey))
         d->time = timeFrom(map);
     if (map.contains(TemporalKey)) {
-        d->temporal = QSharedPointer<Spectrane::Temporal>::create(
-            temporalFromVariant(map.value(TemporalKey)));
+        QVariant const stored = map.value(TemporalKey);
+        Spectrane::Temporal const series = temporalFromVariant(stored);
+        bool flicker = false;
+        double const band = stored.toMap()
+                                .value(QStringLiteral("MaximumFlickerSearchFrequency"))
+                                .toDouble(&flicker);
+        if (flicker && std::isfinite(band) && !series.timeAmplitudes().isEmpty())
+            d->temporal = QSharedPointer<Spectrane::Flicker>::create(series, band);
+        else
+            d->temporal = QSharedPointer<Spectrane::Temporal>::create(series);
     } else if (!keepMissingTime) {
         d->temporal.reset();
     }

@@ -54,6 +54,7 @@ char const *const Keys[] = {
     "Y",
     "Z",
     "Attributes",
+    "MaximumFlickerSearchFrequency",
 };
 
 class Input

@@ -1,4 +1,5 @@
 #include <colorimeter/readings.h>
+#include <spectrane/flicker.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/temporal.h>
 #include <spectrane/tristimulus.h>
@@ -175,6 +176,22 @@ private slots:
             QCOMPARE(read.temporal()->calibrationFactor(), 1.0);
             QCOMPARE(read.temporal()->photometricType(), 0);
             QVERIFY(!read.isEmpty());
+            QVERIFY(!dynamic_cast<Spectrane::Flicker const *>(read.temporal().data()));
+        }
+
+        // A flicker series comes back as one, with its search band and the
+        // same analysis.
+        auto const flicker = QSharedPointer<Spectrane::Flicker>::create(*waveform(), 200.0);
+        QVERIFY(flicker->percentFlicker() > 0.0);
+        TemporalReading const flickering(flicker, When);
+        for (TemporalReading const &read :
+             { viaVariant(flickering), fromStream<TemporalReading>(streamed(flickering)) }) {
+            auto const *back = dynamic_cast<Spectrane::Flicker const *>(read.temporal().data());
+            QVERIFY(back);
+            QCOMPARE(*read.temporal(), *flicker);
+            QCOMPARE(back->maximumflickerSearchFrequency(), 200.0);
+            QCOMPARE(back->percentFlicker(), flicker->percentFlicker());
+            QCOMPARE(back->flickerFrequency(), flicker->flickerFrequency());
         }
     }
 

@@ -1,0 +1,444 @@
+// The views as a user meets them in the real main window, offscreen: Ctrl+R
+// captures from the KV-900 (a reading, a spectrum, a flicker waveform, a
+// gamma series and an L*a*b* pair), every view is shown in turn and saved as
+// a picture, and the workspace goes through a .pexa file into a fresh window
+// that shows the same measurements and draws every view again.
+#include "startup.h"
+#include "vistrelappmainwindow.h"
+
+#include <pexarotesting.h>
+
+#include <colorimeter/ireadings.h>
+#include <colorimeter/virtualcolorimeter.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/iviewwidget.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+#include <corvane/measurementtype.h>
+#include <corvane/metermanager.h>
+#include <corvane/workspacemanager.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/gammameasurement.h>
+#include <pexaro/core/labmeasurement.h>
+#include <pexaro/core/workspacedialogs.h>
+#include <pexaro/pexaroapplication.h>
+#include <testregistry.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QMap>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList fileAnswers;
+
+QString answerFile(QWidget *, QString const &, QString const &, QString const &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QStringList messages;
+
+QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon, QString const &title,
+                                          QString const &text, QMessageBox::StandardButtons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    messages << title + QLatin1String(": ") + text;
+    return defaultButton;
+}
+
+bool answerOpenUrl(QUrl const &)
+{
+    return false;
+}
+
+void showDialog(QDialog *dialog)
+{
+    dialog->show();
+}
+
+void workspaceMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
+{
+    messages << title + QLatin1String(": ") + text;
+}
+
+Application::ActionManager *actions()
+{
+    return Pexaro::PexaroApplication::instance()->actionManager();
+}
+
+Pexaro::ColorimeterWorkspace *activeWorkspace()
+{
+    return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
+        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+}
+
+// Every window adopts a fresh application object; the measurement kinds are
+// registered with it before the window is built, as the plug-in does.
+std::unique_ptr<VistrelAppMainWindow> newWindow()
+{
+    Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
+        new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
+    std::unique_ptr<VistrelAppMainWindow> window(new VistrelAppMainWindow);
+    window->resize(1400, 900);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    return window;
+}
+
+// Each measurement as the Data view's model shows it: the text of every
+// column, row by row, children indented below their parent.
+void collectRows(QAbstractItemModel const *model, QModelIndex const &parent, QString const &indent,
+                 QStringList &rows)
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(parent); ++c)
+            cells << model->index(r, c, parent).data().toString();
+        rows << indent + cells.join(QLatin1Char('|'));
+        collectRows(model, model->index(r, 0, parent), indent + QLatin1String("  "), rows);
+    }
+}
+
+QStringList shownRows(Pexaro::ColorimeterWorkspace *workspace)
+{
+    QStringList rows;
+    collectRows(workspace->model(), QModelIndex(), QString(), rows);
+    return rows;
+}
+
+QStringList measurementNames(Pexaro::ColorimeterWorkspace *workspace)
+{
+    QStringList names;
+    for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
+        names << m->name();
+    return names;
+}
+
+// The views of the workspace in the order of its view tool bar.
+QList<QWidget *> viewWidgets(Pexaro::ColorimeterWorkspace *workspace)
+{
+    QList<QWidget *> widgets;
+    for (Application::IView *view : workspace->views(0))
+        widgets << dynamic_cast<QWidget *>(view);
+    return widgets;
+}
+
+// A drawn view shows many colours; a blank or unpainted one a handful.
+int colourCount(QImage const &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2) {
+        QRgb const *line = reinterpret_cast<QRgb const *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(line[x]);
+    }
+    return colours.size();
+}
+
+QString fileNamePart(QString const &viewName)
+{
+    QString part = viewName;
+    part.remove(QStringLiteral(" View"));
+    part.replace(QLatin1Char('*'), QString());
+    part.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return part.toLower();
+}
+
+// Clicks a measurement's row in the view's visible list of all
+// measurements, as a user picks what a single-measurement chart draws; false
+// when no such list shows.
+bool clickMeasurement(QWidget *view, int row, int rowCount)
+{
+    for (QAbstractItemView *list : view->findChildren<QAbstractItemView *>()) {
+        if (!list->isVisible() || !list->model() || qobject_cast<QHeaderView *>(list)
+            || list->model()->rowCount() != rowCount)
+            continue;
+        QModelIndex const index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QRect cell = list->visualRect(index);
+        if (cell.isEmpty())
+            cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        return list->selectionModel() && list->selectionModel()->currentIndex().row() == row;
+    }
+    return false;
+}
+
+// The row a single-measurement chart is pointed at in the test's workspace
+// (newest first: the L*a*b* pair, the gamma series, the flicker waveform, the
+// spectrum, the reading); -1 for views that draw every measurement.
+int pickedRow(QString const &viewName)
+{
+    if (viewName == QLatin1String("Gamma"))
+        return 1;
+    if (viewName == QLatin1String("Flicker"))
+        return 2;
+    return -1;
+}
+
+// Points the view's chart at the row through its list, opening the list
+// first when it is hidden (the gamma view starts without it).
+bool pickRow(QWidget *view, int row, int rowCount)
+{
+    if (clickMeasurement(view, row, rowCount))
+        return true;
+    if (!QMetaObject::invokeMethod(view, "toggleDataView"))
+        return false;
+    QApplication::processEvents();
+    return clickMeasurement(view, row, rowCount);
+}
+
+bool saveScreenshot(QImage const &image, QString const &name)
+{
+    QDir dir(QStringLiteral(VISTREL_BUILD_DIR));
+    return dir.mkpath(QStringLiteral("screenshots"))
+        && image.save(dir.filePath(QStringLiteral("screenshots/%1.png").arg(name)));
+}
+
+} // namespace
+
+class TestViews : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    MainWindowDialogs m_savedDialogs;
+    Pexaro::WorkspaceDialogs m_savedWorkspaceDialogs;
+
+    // Ctrl+R as the user presses it; waits for the capture to finish and for
+    // the workspace to hold `expected` measurements.
+    bool pressCapture(VistrelAppMainWindow &window, int expected)
+    {
+        Application::ActivityManager *activities
+            = Pexaro::PexaroApplication::instance()->activityManager();
+        if (!QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000))
+            return false;
+        QAction *read = actions()->action("Varnelle.Meter.Read");
+        if (!read->isEnabled())
+            return false;
+        int finished = 0;
+        QMetaObject::Connection const counting
+            = QObject::connect(activities, &Application::ActivityManager::stateChanged,
+                               [&finished](Application::Activity::ActivityState state) {
+                                   if (state == Application::Activity::Finished)
+                                       ++finished;
+                               });
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        bool const done = QTest::qWaitFor([&]() { return finished > 0; }, 10000);
+        QObject::disconnect(counting);
+        if (!done)
+            return false;
+        return QTest::qWaitFor(
+            [&]() { return activeWorkspace()->project()->measurements().size() == expected; },
+            10000);
+    }
+
+    void pickMeasurementKind(QString const &typeName, Application::MeasurementType **picked)
+    {
+        Application::MeasurementManager *manager
+            = Pexaro::PexaroApplication::instance()->measurementManager();
+        for (Application::MeasurementType *type : manager->measurementTypes()) {
+            if (QString::fromLatin1(type->metaObject()->className()).endsWith(typeName)) {
+                type->action()->trigger();
+                QCOMPARE(manager->measurementType(), type);
+                *picked = type;
+                return;
+            }
+        }
+        QFAIL(qPrintable(typeName));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity();
+        m_savedDialogs = mainWindowDialogs();
+        mainWindowDialogs()
+            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &showDialog };
+        m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
+        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
+    }
+    void cleanupTestCase()
+    {
+        mainWindowDialogs() = m_savedDialogs;
+        Pexaro::workspaceDialogs() = m_savedWorkspaceDialogs;
+    }
+
+    void capturesShowInEveryViewAndSurviveAWorkspaceFile()
+    {
+        QString const archive = m_home->filePath(QStringLiteral("captures.pexa"));
+        QStringList names;
+        QStringList rows;
+        QList<QSize> sizes;
+        QMap<int, QImage> pictures;
+        {
+            std::unique_ptr<VistrelAppMainWindow> window = newWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            Pexaro::ColorimeterWorkspace *workspace = activeWorkspace();
+            QVERIFY(workspace);
+
+            Application::MeterManager *meters
+                = Pexaro::PexaroApplication::instance()->meterManager();
+            auto kv900 = qSharedPointerObjectCast<Colorimeter::VirtualColorimeter>(
+                meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true));
+            QVERIFY(kv900);
+            QTRY_VERIFY(kv900->isOpen());
+            QCOMPARE(meters->selectedMeter(), kv900);
+            kv900->setMeasurementDelay(0);
+
+            // Standard kind: a tristimulus reading, a spectrum and a flicker
+            // waveform, one measurement per press.
+            Application::MeasurementType *kind = nullptr;
+            pickMeasurementKind(QStringLiteral("StandardMeasurementType"), &kind);
+            kv900->setMode(Colorimeter::VirtualColorimeter::Tristimulus);
+            kv900->setCCT(6500);
+            QVERIFY(pressCapture(*window, 1));
+            kv900->setMode(Colorimeter::VirtualColorimeter::Spectral);
+            kv900->setCCT(4000);
+            QVERIFY(pressCapture(*window, 2));
+            kv900->setMode(Colorimeter::VirtualColorimeter::Temporal);
+            QVERIFY(pressCapture(*window, 3));
+
+            // Gamma: one press per grey level, black to white; the series
+            // becomes one measurement with the last level.
+            pickMeasurementKind(QStringLiteral("GammaMeasurementType"), &kind);
+            kind->setMeasurementCount(5);
+            kv900->setMode(Colorimeter::VirtualColorimeter::Spectral);
+            kv900->setCCT(6500);
+            QVector<double> const greys = { 0.5, 12.0, 45.0, 98.0, 180.0 };
+            for (int i = 0; i < greys.size(); ++i) {
+                kv900->setNormalYLevel(greys.at(i));
+                QVERIFY2(pressCapture(*window, i + 1 < greys.size() ? 3 : 4),
+                         qPrintable(QString::number(i)));
+            }
+            auto gamma
+                = qSharedPointerObjectCast<Pexaro::GammaMeasurement>(workspace->lastMeasurement());
+            QVERIFY(gamma);
+            // Levels above black rising as 11.5, 44.5, 97.5, 179.5 over grey
+            // 63 to 255: a display gamma near 2.
+            double const gammaY = gamma->gammaY(Spectrane::CIE1931_2Degree);
+            QVERIFY2(gammaY > 1.8 && gammaY < 2.1, qPrintable(QString::number(gammaY)));
+
+            // L*a*b*: the reference white, then a warmer sample.
+            pickMeasurementKind(QStringLiteral("LabMeasurementType"), &kind);
+            kv900->setNormalYLevel(100.0);
+            kv900->setCCT(6500);
+            QVERIFY(pressCapture(*window, 4));
+            kv900->setCCT(3000);
+            QVERIFY(pressCapture(*window, 5));
+            auto pair
+                = qSharedPointerObjectCast<Pexaro::LabMeasurement>(workspace->lastMeasurement());
+            QVERIFY(pair);
+            QVERIFY(pair->sample());
+            QVERIFY(pair->reference());
+
+            names = measurementNames(workspace);
+            QCOMPARE(names.size(), 5);
+
+            // Each view in turn, through its button on the view tool bar.
+            QList<QWidget *> const views = viewWidgets(workspace);
+            QVERIFY(views.size() >= 9);
+            int picked = 0;
+            for (int i = 0; i < 9; ++i) {
+                QWidget *view = views.at(i);
+                auto *iview = dynamic_cast<Application::IViewWidget *>(view);
+                QVERIFY(iview && iview->action());
+                iview->action()->trigger();
+                QCOMPARE(workspace->currentViewIndex(), i);
+                QTRY_VERIFY(view->isVisible());
+                QApplication::processEvents();
+                // The gamma and flicker charts draw one measurement: the
+                // user picks the series and the waveform in the view's list.
+                int const pick = pickedRow(iview->name());
+                if (pick >= 0) {
+                    ++picked;
+                    QImage const before = view->grab().toImage();
+                    QVERIFY2(pickRow(view, pick, names.size()), qPrintable(names.value(pick)));
+                    QTRY_VERIFY2(view->grab().toImage() != before, qPrintable(names.value(pick)));
+                }
+                QImage const picture = window->grab().toImage();
+                QVERIFY(saveScreenshot(picture,
+                                       QStringLiteral("vistrel-") + fileNamePart(iview->name())));
+                QImage const drawn = view->grab().toImage();
+                QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
+                sizes << drawn.size();
+                if (pick >= 0)
+                    pictures.insert(i, drawn);
+            }
+
+            QCOMPARE(picked, 2);
+            QCOMPARE(measurementNames(workspace), names);
+            rows = shownRows(workspace);
+
+            fileAnswers << archive;
+            actions()->action("Varnelle.File.Save")->trigger();
+            QVERIFY(QFile::exists(archive));
+            QVERIFY(!workspace->isModified());
+            QVERIFY(window->close());
+        }
+
+        // A fresh window opens the file and shows the same measurements.
+        std::unique_ptr<VistrelAppMainWindow> window = newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        Pexaro::ColorimeterWorkspace *workspace = activeWorkspace();
+        QVERIFY(workspace);
+        QVERIFY(workspace->project()->measurements().isEmpty());
+        fileAnswers << archive;
+        actions()->action("Varnelle.File.Open")->trigger();
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QCOMPARE(measurementNames(workspace), names);
+        QTRY_COMPARE(shownRows(workspace), rows);
+        QVERIFY(qSharedPointerObjectCast<Pexaro::GammaMeasurement>(
+            workspace->project()->measurements().value(names.size() - 4)));
+
+        QList<QWidget *> const views = viewWidgets(workspace);
+        QVERIFY(views.size() >= 9);
+        for (int i = 0; i < 9; ++i) {
+            QWidget *view = views.at(i);
+            auto *iview = dynamic_cast<Application::IViewWidget *>(view);
+            iview->action()->trigger();
+            QTRY_VERIFY(view->isVisible());
+            QApplication::processEvents();
+            int const pick = pickedRow(iview->name());
+            if (pick >= 0)
+                QVERIFY2(pickRow(view, pick, names.size()), qPrintable(names.value(pick)));
+            QApplication::processEvents();
+            QImage const drawn = view->grab().toImage();
+            QCOMPARE(drawn.size(), sizes.at(i));
+            QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
+            // The same series draws the same picture.
+            if (pick >= 0)
+                QTRY_VERIFY2(view->grab().toImage() == pictures.value(i),
+                             qPrintable(iview->name()));
+            QVERIFY(
+                saveScreenshot(window->grab().toImage(),
+                               QStringLiteral("vistrel-reopened-") + fileNamePart(iview->name())));
+        }
+        QVERIFY(window->close());
+    }
+};
+
+VISTREL_TEST(TestViews)
+#include "tst_views.moc"
