@@ -339,7 +339,7 @@ void CIEPlot::buildSpace()
     planck.addPolygon(d->planckianLocus);
     d->planckianLocusItem->setPath(planck);
 
-    d->imageItem->setPixmap(background(space));
+    d->imageItem->setPixmapSource([space] { return background(space); });
 
     // Illuminant white points (2-degree values in every space).
     struct WhitePoint

@@ -68,14 +68,31 @@ CIEImageItem::CIEImageItem()
 
 void CIEImageItem::setPixmap(QPixmap const &pixmap)
 {
+    m_load = nullptr;
     m_pixmap = pixmap;
     itemChanged();
+}
+
+void CIEImageItem::setPixmapSource(std::function<QPixmap()> load)
+{
+    m_load = std::move(load);
+    m_pixmap = QPixmap();
+    itemChanged();
+}
+
+QPixmap const &CIEImageItem::pixmap() const
+{
+    if (m_load) {
+        m_pixmap = m_load();
+        m_load = nullptr;
+    }
+    return m_pixmap;
 }
 
 void CIEImageItem::draw(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
                         QRectF const &) const
 {
-    if (m_pixmap.isNull())
+    if (pixmap().isNull())
         return;
     QRectF const rect = QwtScaleMap::transform(xMap, yMap, QRectF(0, 0, 1, 1)).normalized();
     painter->save();

@@ -17,6 +17,8 @@
 #include <QPolygonF>
 #include <QVector>
 
+#include <functional>
+
 namespace Spectrane {
 class Tristimulus;
 }
@@ -43,12 +45,16 @@ public:
     CIEImageItem();
     int rtti() const override { return 1000; }
     void setPixmap(QPixmap const &pixmap);
-    QPixmap const &pixmap() const { return m_pixmap; }
+    // The picture is made by `load` when first drawn: a chart that is never
+    // shown never decodes its background.
+    void setPixmapSource(std::function<QPixmap()> load);
+    QPixmap const &pixmap() const;
     void draw(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
               QRectF const &canvasRect) const override;
 
 private:
-    QPixmap m_pixmap;
+    mutable QPixmap m_pixmap;
+    mutable std::function<QPixmap()> m_load;
 };
 
 // A path in plot coordinates (loci, ticks, gamut triangles).
