@@ -175,6 +175,9 @@ private slots:
     {
         m_home.reset(new QTemporaryDir);
         qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        // The state files go to this test's own home: the shared test-mode
+        // folder would be written by other test programs running beside it.
+        QStandardPaths::setTestModeEnabled(false);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            m_home->filePath(QStringLiteral("config")));
         QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();

@@ -8,6 +8,7 @@
 
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/activitymanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 #include <spectrane/cie.h>
@@ -75,12 +76,16 @@ bool captureFromKV900(PexaroTesting::Fixture &fixture, Pexaro::ColorimeterWorksp
     if (!meter)
         return false;
     Application::MeterManager *meters = fixture.application()->meterManager();
+    Application::ActivityManager *activities = fixture.application()->activityManager();
     meters->setTimerEnabled(false);
     QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
     for (double kelvin : kelvins) {
         int const before = added.count();
         meter->setCCT(kelvin);
-        if (!QTest::qWaitFor([&] { return workspace.canCapture(); }, 5000))
+        // One activity at a time: a capture started while the last one is
+        // still ending would be refused.
+        if (!QTest::qWaitFor(
+                [&] { return workspace.canCapture() && !activities->runningActivity(); }, 10000))
             return false;
         workspace.capture();
         if (!QTest::qWaitFor([&] { return added.count() > before; }, 10000))
