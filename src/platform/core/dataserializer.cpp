@@ -1,7 +1,8 @@
 #include "dataserializer.h"
 
+#include "atomicfile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace Core {
 
@@ -17,7 +18,7 @@ public:
     qint32 majorVersion = 1;
     qint32 minorVersion = 1;
     std::unique_ptr<QFile> reader;
-    std::unique_ptr<QSaveFile> writer;
+    std::unique_ptr<AtomicFile> writer;
     QDataStream stream;
 };
 
@@ -63,10 +64,10 @@ bool DataSerializer::openForReading()
 bool DataSerializer::openForWriting()
 {
     close();
-    auto file = std::make_unique<QSaveFile>(d->path);
-    if (!file->open(QIODevice::WriteOnly))
+    auto file = std::make_unique<AtomicFile>(d->path);
+    if (!file->open())
         return false;
-    d->stream.setDevice(file.get());
+    d->stream.setDevice(file->device());
     d->stream.setVersion(kStreamVersion);
     d->stream.resetStatus();
     d->stream << d->magic << d->majorVersion << d->minorVersion;
@@ -78,13 +79,14 @@ bool DataSerializer::close()
 {
     bool ok = true;
     if (d->writer) {
-        if (d->stream.status() == QDataStream::Ok) {
+        // The stream is detached first: committing deletes its device.
+        bool const written = d->stream.status() == QDataStream::Ok;
+        d->stream.setDevice(nullptr);
+        if (written)
             ok = d->writer->commit();
-        } else {
-            d->writer->cancelWriting();
-            d->writer->commit();
-            ok = false;
-        }
+        else
+            d->writer->cancel();
+        ok = ok && written;
         d->writer.reset();
     }
     d->reader.reset();
