@@ -15,6 +15,7 @@
 
 #include <tovani/kvsystemcorrection.h>
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -586,6 +587,33 @@ private slots:
         // Once it fits, the same save goes through.
         QVERIFY(archive->save(target, packed));
         QVERIFY(archive->errorString().isEmpty());
+    }
+
+    // A packed archive read from a device in memory, as from its file; bytes
+    // that are no archive are refused with a reason and leave nothing held.
+    void packedArchiveFromADevice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeZip(dir.filePath("610SN42.archive"), fullSet("610SN42", false),
+                         "qotwbyaPLXmfsHK3"));
+        QFile file(dir.filePath("610SN42.archive"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        auto const archive = newArchive();
+        QVERIFY(archive->openPacked(&buffer, "610SN42.archive"));
+        QVERIFY(archive->isPacked());
+        QCOMPARE(fileNames(archive->openedItems()), expectedOrder);
+        QCOMPARE(heldImages(*archive).value("610SN42.kvsystem"), systemCorrection());
+
+        QByteArray garbage("PK\x03\x04 no zip");
+        QBuffer other(&garbage);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QVERIFY(!archive->openPacked(&other, "610SN42.archive"));
+        QVERIFY(!archive->errorString().isEmpty());
+        QVERIFY(!archive->configuration() && !archive->isPacked());
+        QVERIFY(!archive->openPacked(nullptr, "610SN42.archive"));
     }
 
     void passwordComesFromTheSettings()

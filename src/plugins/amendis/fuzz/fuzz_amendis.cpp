@@ -42,6 +42,8 @@ struct Setup
         static char name[] = "fuzz_amendis";
         static char *argv[] = { name, nullptr };
         application.reset(new QApplication(argc, argv));
+        // Damaged zips make QuaZip's device warn at every seek: quiet.
+        qInstallMessageHandler([](QtMsgType, QMessageLogContext const &, QString const &) {});
         workspace.reset(new Amendis::CorrectionFactorsWorkspace(
             Amendis::CorrectionFactorsApplication::instance()));
         corrections.reset(new Amendis::CorrectionNavigatorWidget);

@@ -8,7 +8,12 @@
 #include <amendis/rangecorrectionfactorsmodel.h>
 #include <amendis/tabularcorrectionfactoreditor.h>
 
+#include <amendis/configurationmode.h>
+#include <amendis/correctionnavigatorwidget.h>
+
 #include <tovani/kvarchive.h>
+#include <tovani/kvchromaticitycorrection.h>
+#include <tovani/kvconfiguration.h>
 
 #include <colorimeter/ichromaticitycorrection.h>
 
@@ -27,6 +32,9 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <QPlainTextEdit>
+
+#include <cmath>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -305,6 +313,91 @@ private slots:
         QVERIFY(!workspace.open(dir.filePath("missing.archive"), nullptr, false));
         QTest::mouseClick(push, Qt::LeftButton);
         QCOMPARE(dialogs.questions.size(), 2);
+    }
+
+    // An archive of a configuration alone: sets without factors give empty
+    // tables, the tree lists the elements only, the text has no reference
+    // groups; a save writes the archive and nothing beside it.
+    void bareArchive()
+    {
+        Dialogs dialogs;
+        QTemporaryDir dir;
+        ArchiveFixture::Files files;
+        files["610SN42.kvconfig"]
+            = ArchiveFixture::fullSet("610SN42", false).value("610SN42.kvconfig");
+        QString const path = dir.filePath("610SN42.archive");
+        QVERIFY(writeArchive(path, files));
+        TestApplication application;
+        CorrectionFactorsWorkspace workspace(&application);
+        CorrectionFactorsMode *mode = factorsMode(workspace);
+        QVERIFY(workspace.open(path, nullptr, false));
+        QStandardItemModel *sets = mode->navigator()->model();
+        QCOMPARE(sets->rowCount(), 4);
+        for (int row = 0; row < sets->rowCount(); ++row) {
+            pickRow(mode, row);
+            QVERIFY(mode->editor()->model());
+            QCOMPARE(mode->editor()->model()->rowCount(), 0);
+        }
+        Amendis::CorrectionNavigatorWidget corrections;
+        corrections.setArchive(workspace.archive());
+        QCOMPARE(corrections.model()->rowCount(), 2); // accessories and apertures
+        QString const text = Amendis::ConfigurationMode::configurationText(
+            workspace.archive()->configuration(), workspace.archive()->referenceData());
+        IniText const ini = readIni(text);
+        QVERIFY(ini.errors.isEmpty());
+        QVERIFY(ini.section("Head_Configuration"));
+        QVERIFY(!ini.section("CalibrationSource_Configuration"));
+
+        dialogs.answers << QMessageBox::Yes;
+        QTest::mouseClick(button(mode, QDialogButtonBox::Apply), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "610SN42.archive" });
+        QCOMPARE(ArchiveFixture::readZip(path, Password), files);
+    }
+
+    // Twelve zones claimed where a block holds ten, one factor not a number:
+    // the table shows ten zones, the odd one as what it is, and an edit of it
+    // reaches the file.
+    void oddLinearityZones()
+    {
+        Dialogs dialogs;
+        QTemporaryDir dir;
+        ArchiveFixture::Files files = ArchiveFixture::fullSet("610SN42", false);
+        Tovani::KVConfiguration configuration(files.value("610SN42.kvconfig"));
+        configuration.setMeterType(102);
+        files["610SN42.kvconfig"] = configuration.data();
+        Tovani::KVChromaticityCorrection chromaticity(files.value("610SN42.kvchroma"));
+        auto const exposure = Colorimeter::LinearityType(0);
+        chromaticity.setLinearityZoneCount(exposure, 12);
+        for (int i = 0; i < 10; ++i) {
+            chromaticity.setLinearityZone(exposure, i, 10.0 * (i + 1));
+            chromaticity.setLinearityFactor(exposure, i, i == 4 ? NAN : 1.0);
+        }
+        files["610SN42.kvchroma"] = chromaticity.data();
+        QString const path = dir.filePath("610SN42.archive");
+        QVERIFY(writeArchive(path, files));
+
+        TestApplication application;
+        CorrectionFactorsWorkspace workspace(&application);
+        CorrectionFactorsMode *mode = factorsMode(workspace);
+        QVERIFY(workspace.open(path, nullptr, false));
+        QCOMPARE(mode->navigator()->model()->rowCount(), 3);
+        pickRow(mode, 1);
+        Amendis::CorrectionFactorsModel *table = mode->editor()->model();
+        QCOMPARE(table->title(), QStringLiteral("Exposure Linearity"));
+        QCOMPARE(table->rowCount(), 10);
+        QCOMPARE(table->headerData(9, Qt::Vertical).toDouble(), 100.0);
+        QVERIFY(std::isnan(table->data(table->index(4, 0)).toDouble()));
+        QVERIFY(!table->setData(table->index(3, 0), QStringLiteral("nan")));
+        QVERIFY(table->setData(table->index(4, 0), QStringLiteral("1.5")));
+        dialogs.answers << QMessageBox::Yes;
+        QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);
+        QCOMPARE(dialogs.messages.last().icon, QMessageBox::Information);
+        auto const reopened = newArchive();
+        QVERIFY(reopened->open(path));
+        QCOMPARE(reopened->chromaticityCorrection()->linearityFactor(exposure, 4), 1.5);
+        QCOMPARE(reopened->chromaticityCorrection()->linearityFactor(exposure, 3), 1.0);
     }
 
     // A backup of the simulated meter, downloaded over TCP and saved
