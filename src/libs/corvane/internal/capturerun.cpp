@@ -188,13 +188,13 @@ void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
         return;
     }
     if (meter->measure()) {
+        Meter::IReadingPtr const reading = meter->reading();
+        // Everything written for this reading is handed over with it. The
+        // stop is looked at under the same lock that stop() passes, so no
+        // reading goes out once stop() has returned.
+        std::lock_guard<std::mutex> handOver(m_readingLock);
         if (m_activity.isStopRequested())
             return;
-        Meter::IReadingPtr const reading = meter->reading();
-        {
-            // Everything written for this reading is handed over with it.
-            std::lock_guard<std::mutex> handOver(m_readingLock);
-        }
         if (deliver)
             deliver(reading);
     } else if (m_abortOnCaptureError.load() && !m_activity.isStopRequested()) {
@@ -236,7 +236,10 @@ void CaptureRun::stop()
     m_activity.setState(Activity::StoppableOff);
     m_activity.setState(Activity::Stopped);
     m_activity.setStopRequested(true);
-    // Aborting the meters and their channels first keeps the wait short.
+    // The exchanges under way are cut short. The run is over at once: the
+    // caller (the window) never waits for a meter, which may be silent. A
+    // task still finishing delivers nothing (the stop is seen first), and
+    // the activity waits for its tasks on its own thread before it goes.
     for (Meter::MeterPtr const &meter : meters()) {
         if (!meter)
             continue;
@@ -246,8 +249,8 @@ void CaptureRun::stop()
             channel->abort();
     }
     {
-        std::lock_guard<std::mutex> locker(m_cycleLock);
-        m_meterTasks.wait();
+        // A reading being handed over now is the last one.
+        std::lock_guard<std::mutex> handOver(m_readingLock);
     }
     finish();
 }
