@@ -2,6 +2,7 @@
 
 #include "ui_pexaromainwindow.h"
 
+#include <utils/filedialoghelpers.h>
 #include <core/dataserializer.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
@@ -51,7 +52,7 @@ QString platformOpenFileName(QWidget *parent, QString const &caption, QString co
 QString platformSaveFileName(QWidget *parent, QString const &caption, QString const &dir,
                              QString const &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
 }
 
 QMessageBox::StandardButton platformMessage(QWidget *parent, QMessageBox::Icon icon,
@@ -551,8 +552,11 @@ void VistrelAppMainWindow::openWorkspace()
 
 bool VistrelAppMainWindow::saveWorkspace()
 {
-    QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), defaultPath(),
-                                                             tr("Readings (*.pexa)"));
+    // A name typed without a suffix gets ".pexa": Open lists only those.
+    QString const path = Utils::FileDialogHelpers::withSuffix(
+        mainWindowDialogs().getSaveFileName(this, tr("Save File"), defaultPath(),
+                                            tr("Readings (*.pexa)")),
+        QStringLiteral("pexa"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty())
         return false;

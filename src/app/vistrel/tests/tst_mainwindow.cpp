@@ -605,6 +605,33 @@ private slots:
         QVERIFY(window.close());
     }
 
+    // A name typed without a suffix is saved as a workspace archive that
+    // Open lists (".pexa" added); a name with a suffix stays as typed.
+    void savedNameGetsTheArchiveSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "session1" << "session1.pexa";
+        QTest::newRow("archive suffix") << "session2.pexa" << "session2.pexa";
+        QTest::newRow("other suffix") << "session3.bak" << "session3.bak";
+    }
+
+    void savedNameGetsTheArchiveSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
+        fileAnswers << m_home->filePath(typed);
+        QVERIFY(window.saveWorkspace());
+        QVERIFY(QFile::exists(m_home->filePath(written)));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });
+        QCOMPARE(QSettings().value(QStringLiteral("WorkspaceDefaultPath")).toString(),
+                 m_home->filePath(written));
+        QVERIFY(window.close());
+    }
+
     // Acceptance: the manual is the exact version's, else the greatest name,
     // and only from the installation's doc folder.
     void manual_data()
