@@ -79,8 +79,8 @@ QString usageText(QString const &program)
 CommandLine readCommandLine(QStringList const &arguments)
 {
     CommandLine result;
-    QString const program = arguments.isEmpty() ? QStringLiteral("vistrel")
-                                                : QFileInfo(arguments.first()).fileName();
+    QString const program
+        = arguments.isEmpty() ? QStringLiteral("vistrel") : QFileInfo(arguments.first()).fileName();
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     QCommandLineOption const help({ QStringLiteral("h"), QStringLiteral("help") },
@@ -100,8 +100,9 @@ CommandLine readCommandLine(QStringList const &arguments)
     if (!parser.positionalArguments().isEmpty()) {
         result.start = false;
         result.exitCode = 2;
-        result.error = program + QStringLiteral(": unexpected argument '%1'\n")
-                                     .arg(parser.positionalArguments().first())
+        result.error = program
+            + QStringLiteral(": unexpected argument '%1'\n")
+                  .arg(parser.positionalArguments().first())
             + usageText(program);
         return result;
     }

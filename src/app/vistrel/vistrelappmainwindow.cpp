@@ -2,7 +2,6 @@
 
 #include "ui_pexaromainwindow.h"
 
-#include <utils/filedialoghelpers.h>
 #include <core/dataserializer.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
@@ -20,6 +19,7 @@
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>
+#include <utils/filedialoghelpers.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -30,9 +30,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
@@ -432,12 +434,32 @@ QString VistrelAppMainWindow::dataLocation()
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation);
 }
 
+QRect VistrelAppMainWindow::fitOnScreen(QRect const &saved)
+{
+    // The screen under the window's top middle, else the first one: a
+    // geometry saved on a larger or a lost screen is shrunk and moved so
+    // that the whole window is reachable.
+    QScreen *screen = QGuiApplication::screenAt(QPoint(saved.center().x(), saved.top() + 10));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || !saved.isValid())
+        return saved;
+    QRect const area = screen->availableGeometry();
+    QRect placed(saved.topLeft(), saved.size().boundedTo(area.size()));
+    placed.moveLeft(qBound(area.left(), placed.left(), area.right() - placed.width() + 1));
+    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() - placed.height() + 1));
+    return placed;
+}
+
 void VistrelAppMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
-    move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    QRect const saved(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint(),
+                      settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
+    QRect const placed = fitOnScreen(saved);
+    resize(placed.size());
+    move(placed.topLeft());
     settings.endGroup();
     settings.beginGroup(QStringLiteral("Sidebar"));
     bool const visible = settings.value(QStringLiteral("IsVisible"), true).toBool();

@@ -611,9 +611,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
-        QTest::newRow("no suffix") << "session1" << "session1.pexa";
-        QTest::newRow("archive suffix") << "session2.pexa" << "session2.pexa";
-        QTest::newRow("other suffix") << "session3.bak" << "session3.bak";
+        QTest::newRow("no suffix") << "session1"
+                                   << "session1.pexa";
+        QTest::newRow("archive suffix") << "session2.pexa"
+                                        << "session2.pexa";
+        QTest::newRow("other suffix") << "session3.bak"
+                                      << "session3.bak";
     }
 
     void savedNameGetsTheArchiveSuffix()

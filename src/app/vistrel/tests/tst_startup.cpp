@@ -103,22 +103,29 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nothing") << QStringList { "vistrel" } << true << 0 << "" << "";
+        QTest::newRow("nothing") << QStringList { "vistrel" } << true << 0 << ""
+                                 << "";
         QTest::newRow("help") << QStringList { "vistrel", "--help" } << false << 0
-                              << "Usage: vistrel [options]" << "";
-        QTest::newRow("short help") << QStringList { "/opt/bin/vistrel", "-h" } << false << 0
-                                    << "Usage: vistrel [options]" << "";
+                              << "Usage: vistrel [options]"
+                              << "";
+        QTest::newRow("short help")
+            << QStringList { "/opt/bin/vistrel", "-h" } << false << 0 << "Usage: vistrel [options]"
+            << "";
         QTest::newRow("version") << QStringList { "vistrel", "--version" } << false << 0
-                                 << "Vistrel App 1.5.13\n" << "";
+                                 << "Vistrel App 1.5.13\n"
+                                 << "";
         QTest::newRow("unknown option")
             << QStringList { "vistrel", "--frobnicate" } << false << 2 << ""
             << "vistrel: Unknown option 'frobnicate'.";
-        QTest::newRow("stray argument") << QStringList { "vistrel", "readings.pexa" } << false << 2
-                                        << "" << "vistrel: unexpected argument 'readings.pexa'";
+        QTest::newRow("stray argument")
+            << QStringList { "vistrel", "readings.pexa" } << false << 2 << ""
+            << "vistrel: unexpected argument 'readings.pexa'";
         QTest::newRow("Qt's platform option")
-            << QStringList { "vistrel", "-platform", "offscreen" } << true << 0 << "" << "";
+            << QStringList { "vistrel", "-platform", "offscreen" } << true << 0 << ""
+            << "";
         QTest::newRow("Qt's style option")
-            << QStringList { "vistrel", "-style", "fusion" } << true << 0 << "" << "";
+            << QStringList { "vistrel", "-style", "fusion" } << true << 0 << ""
+            << "";
     }
 
     void commandLine()
@@ -155,16 +162,32 @@ private slots:
         QTest::addColumn<QString>("wayland");
         QTest::addColumn<bool>("problem");
         QStringList const plain { "vistrel" };
-        QTest::newRow("X11 display") << plain << "" << ":0" << "" << false;
-        QTest::newRow("no display") << plain << "" << "" << "" << true;
-        QTest::newRow("xcb named, no display") << plain << "xcb" << "" << "" << true;
-        QTest::newRow("offscreen") << plain << "offscreen" << "" << "" << false;
+        QTest::newRow("X11 display") << plain << ""
+                                     << ":0"
+                                     << "" << false;
+        QTest::newRow("no display") << plain << ""
+                                    << ""
+                                    << "" << true;
+        QTest::newRow("xcb named, no display") << plain << "xcb"
+                                               << ""
+                                               << "" << true;
+        QTest::newRow("offscreen") << plain << "offscreen"
+                                   << ""
+                                   << "" << false;
         QTest::newRow("offscreen argument")
-            << QStringList { "vistrel", "-platform", "offscreen" } << "" << "" << "" << false;
+            << QStringList { "vistrel", "-platform", "offscreen" } << ""
+            << ""
+            << "" << false;
         QTest::newRow("argument over variable")
-            << QStringList { "vistrel", "-platform", "xcb" } << "offscreen" << "" << "" << true;
-        QTest::newRow("wayland without its display") << plain << "wayland" << "" << "" << true;
-        QTest::newRow("wayland") << plain << "wayland" << "" << "wayland-0" << false;
+            << QStringList { "vistrel", "-platform", "xcb" } << "offscreen"
+            << ""
+            << "" << true;
+        QTest::newRow("wayland without its display") << plain << "wayland"
+                                                     << ""
+                                                     << "" << true;
+        QTest::newRow("wayland") << plain << "wayland"
+                                 << ""
+                                 << "wayland-0" << false;
     }
 
     void displayProblem()

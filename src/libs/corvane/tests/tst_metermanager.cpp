@@ -270,7 +270,8 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("several");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("linked, real picked") << true << true << "real" << true << QStringList { "real" };
+        QTest::newRow("linked, real picked")
+            << true << true << "real" << true << QStringList { "real" };
         QTest::newRow("linked, simulated picked")
             << true << true << "virtual" << true << QStringList { "real", "virtual" };
         QTest::newRow("linked, one meter per capture")

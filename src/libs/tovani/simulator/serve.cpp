@@ -43,8 +43,9 @@ int main(int argc, char *argv[])
             bool ok = false;
             uint const value = argument.toUInt(&ok, 10);
             bool const digits = !argument.isEmpty()
-                && std::all_of(argument.cbegin(), argument.cend(),
-                               [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+                && std::all_of(argument.cbegin(), argument.cend(), [](QChar c) {
+                       return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                   });
             if (portGiven || !ok || !digits || value > 65535)
                 return usage(QStringLiteral("not a port: %1").arg(argument));
             port = quint16(value);

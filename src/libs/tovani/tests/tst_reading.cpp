@@ -434,9 +434,8 @@ private slots:
         // room for all of them before reading one.
         QTest::newRow("polygon claiming a billion points")
             << QByteArray::fromHex("000000470047474769");
-        QTest::newRow("map claiming a billion entries") << stream([](QDataStream &out) {
-            out << quint32(8) << qint8(0) << quint32(0x7FFFFFFF);
-        });
+        QTest::newRow("map claiming a billion entries") << stream(
+            [](QDataStream &out) { out << quint32(8) << qint8(0) << quint32(0x7FFFFFFF); });
         QTest::newRow("list claiming a billion blocks") << stream([](QDataStream &out) {
             out << quint32(8) << qint8(0) << quint32(1) << QStringLiteral("ExtendedData")
                 << quint32(9) << qint8(0) << quint32(0x40000000);

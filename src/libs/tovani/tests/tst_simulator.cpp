@@ -38,7 +38,8 @@ private slots:
         QCOMPARE(serve.exitStatus(), QProcess::NormalExit);
         QCOMPARE(serve.exitCode(), 2);
         QString const error = QString::fromLocal8Bit(serve.readAllStandardError());
-        QVERIFY2(error.contains(QLatin1String("usage: kvsimulator-serve [port]")), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("usage: kvsimulator-serve [port]")),
+                 qPrintable(error));
         QVERIFY(serve.readAllStandardOutput().isEmpty());
     }
 

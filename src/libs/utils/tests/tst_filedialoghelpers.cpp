@@ -86,8 +86,12 @@ private slots:
             << "Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"
             << "/tmp/e"
             << "/tmp/e.csv";
-        QTest::newRow("cancelled") << "Readings (*.pexa)" << "" << "";
-        QTest::newRow("no pattern") << "All files" << "/tmp/x" << "/tmp/x";
+        QTest::newRow("cancelled") << "Readings (*.pexa)"
+                                   << ""
+                                   << "";
+        QTest::newRow("no pattern") << "All files"
+                                    << "/tmp/x"
+                                    << "/tmp/x";
     }
 
     void suffixRules()

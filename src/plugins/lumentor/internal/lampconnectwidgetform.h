@@ -41,7 +41,8 @@ public:
         toolButton->setObjectName(QStringLiteral("toolButton"));
         // The border rule only: Qt reports a disabled rule ("-background-color")
         // as an unknown property each time it styles the button.
-        toolButton->setStyleSheet(QStringLiteral("QToolButton {  \n    border: 0px none #575757;\n}"));
+        toolButton->setStyleSheet(
+            QStringLiteral("QToolButton {  \n    border: 0px none #575757;\n}"));
         QIcon icon;
         icon.addFile(QStringLiteral(":/vovuvadoza/icons/images/history-button-active.png"), QSize(),
                      QIcon::Normal, QIcon::Off);

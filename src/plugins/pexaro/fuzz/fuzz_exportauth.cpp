@@ -33,12 +33,11 @@ QString setUp()
     QString const key = Crypt::KeyFiles::readKey(Crypt::KeyFiles::defaultPublicKeyPath());
     QFile seed(QStringLiteral(VISTREL_SIGNED_SEED));
     bool const verified = !key.isEmpty() && seed.open(QIODevice::ReadOnly)
-        && Crypt::Security::authenticateMessage(key, QString::fromUtf8(seed.readAll()),
-                                                BeginMarker, EndMarker);
+        && Crypt::Security::authenticateMessage(key, QString::fromUtf8(seed.readAll()), BeginMarker,
+                                                EndMarker);
     if (!verified) {
         std::fprintf(stderr, "fuzz_exportauth: the signed seed %s does not verify with %s\n",
-                     VISTREL_SIGNED_SEED,
-                     qPrintable(Crypt::KeyFiles::defaultPublicKeyPath()));
+                     VISTREL_SIGNED_SEED, qPrintable(Crypt::KeyFiles::defaultPublicKeyPath()));
         std::abort();
     }
     return key;

@@ -123,10 +123,9 @@ private slots:
     {
         static QStringList warnings;
         warnings.clear();
-        QtMessageHandler const previous = qInstallMessageHandler(
-            [](QtMsgType, QMessageLogContext const &, QString const &message) {
-                warnings << message;
-            });
+        QtMessageHandler const previous
+            = qInstallMessageHandler([](QtMsgType, QMessageLogContext const &,
+                                        QString const &message) { warnings << message; });
         {
             Sondrel::ToolvaneApplication application;
             MeterConnectWidget form(&application);
