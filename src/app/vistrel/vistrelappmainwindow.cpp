@@ -35,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
@@ -210,7 +211,15 @@ VistrelAppMainWindow::VistrelAppMainWindow()
 
     m_splitter->insertWidget(0, m_sidebar);
     m_splitter->insertWidget(1, workspace);
-    setCentralWidget(m_splitter);
+    // The panels and views need more room than a small screen has (a
+    // 1366 x 768 laptop): the window may still be made that small, and what
+    // does not fit scrolls instead of lying off the screen.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CentralScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_splitter);
+    setCentralWidget(scroll);
 
     connect(m_measurementTypeMapper, SIGNAL(mapped(int)), m_measurementManager,
             SLOT(setMeasurementType(int)));

@@ -32,7 +32,9 @@ QString FileDialogHelpers::withSuffix(const QString &path, const QString &suffix
 {
     if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    return path.endsWith(QLatin1Char('.')) ? path + suffix : path + QLatin1Char('.') + suffix;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + suffix;
+    return path + QLatin1Char('.') + suffix;
 }
 
 QString FileDialogHelpers::getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,

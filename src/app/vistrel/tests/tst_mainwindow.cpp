@@ -27,10 +27,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -603,6 +607,46 @@ private slots:
         QCOMPARE(names, saved);
         QVERIFY(!workspace->isModified());
         QVERIFY(window.close());
+    }
+
+    // On a 1366 x 768 screen the whole window is reachable: it can be made
+    // as small as the screen's free area, the panels and views scroll
+    // inside it, and a geometry saved on a larger screen is brought back
+    // onto this one.
+    void fitsASmallScreen()
+    {
+        {
+            VistrelAppMainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QSize const minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+            QVERIFY2(
+                minimum.width() <= 1366 && minimum.height() <= 740,
+                qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+            window.resize(1000, 600);
+            QCoreApplication::processEvents();
+            QCOMPARE(window.size(), QSize(1000, 600));
+            // Every part of the central area can be scrolled into sight.
+            auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));
+            QVERIFY(scroll);
+            QWidget *content = scroll->widget();
+            QVERIFY(content->height() >= content->minimumSizeHint().height());
+            QVERIFY(scroll->verticalScrollBar()->maximum()
+                    >= content->height() - scroll->viewport()->height());
+            QVERIFY(window.close());
+        }
+        QCOMPARE(VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 832, 805)).height(),
+                 qMin(805, QGuiApplication::primaryScreen()->availableGeometry().height()));
+        QRect const big = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect const placed = VistrelAppMainWindow::fitOnScreen(
+            QRect(big.right() - 100, big.bottom() - 50, big.width() + 400, big.height() + 300));
+        QVERIFY2(big.contains(placed),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        QCOMPARE(placed.size(), big.size());
     }
 
     // A name typed without a suffix is saved as a workspace archive that
