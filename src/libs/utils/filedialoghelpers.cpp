@@ -45,6 +45,10 @@ QString FileDialogHelpers::getSaveFileNameWithSuffix(QWidget *parent, const QStr
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix(filter));
+    // The suffix follows the kind the user picks.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](QString const &chosen) { dialog.setDefaultSuffix(defaultSuffix(chosen)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().first();

@@ -415,9 +415,11 @@ private slots:
     void acceptedCloseWritesSettingsAndStateFiles()
     {
         {
+            // 800 x 600 at (200, 200), kept on the screen it opens on.
             VistrelAppMainWindow window;
-            QCOMPARE(window.size(), QSize(800, 600));
-            QCOMPARE(window.pos(), QPoint(200, 200));
+            QRect const placed = VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600));
+            QCOMPARE(window.size(), placed.size());
+            QCOMPARE(window.pos(), placed.topLeft());
             QVERIFY(!window.sidebar()->isHidden());
             window.resize(700, 500);
             window.move(120, 80);

@@ -190,10 +190,10 @@ private slots:
         Watch watch(activity);
         application.activityManager()->addActivity(activity);
         QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 1, 10000);
+        // From now on every exchange waits out its read wait (one to ten
+        // seconds); the capture is held in one of them.
         kv.simulator().setSilent(true);
-        int const measures = kv.simulator().count(29);
-        QTRY_VERIFY(kv.simulator().count(29) > measures);
-        QTest::qWait(200);
+        QTest::qWait(700);
         QVERIFY(kv.meter()->isBusy());
 
         QElapsedTimer clock;

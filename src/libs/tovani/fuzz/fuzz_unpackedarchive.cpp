@@ -56,7 +56,7 @@ QDir const &folder()
 
 void clearFolder()
 {
-    QDir const &dir = folder();
+    QDir dir = folder();
     for (QString const &name : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(name);
 }

@@ -16,8 +16,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -253,7 +253,8 @@ private slots:
         QVERIFY(m_rig->layer->lastReading());
         bool lost = false;
         for (Report const &report : m_rig->reports)
-            lost = lost || (report.code == -14 && report.text.startsWith("Communication connection lost"));
+            lost = lost
+                || (report.code == -14 && report.text.startsWith("Communication connection lost"));
         QVERIFY(lost);
         QCOMPARE(m_meter->peer()->connections(), 2);
     }
