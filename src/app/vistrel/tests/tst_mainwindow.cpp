@@ -421,7 +421,8 @@ private slots:
             QCOMPARE(window.size(), placed.size());
             QCOMPARE(window.pos(), placed.topLeft());
             QVERIFY(!window.sidebar()->isHidden());
-            window.resize(700, 500);
+            // A geometry that fits the test screen (800 x 600) comes back as it was.
+            window.resize(600, 400);
             window.move(120, 80);
             Pexaro::PexaroApplication::instance()
                 ->actionManager()
@@ -443,7 +444,7 @@ private slots:
         QVERIFY(!hasMagic(data("metermanager.data"), 0x40A8C993));
 
         VistrelAppMainWindow again;
-        QCOMPARE(again.size(), QSize(700, 500));
+        QCOMPARE(again.size(), QSize(600, 400));
         QCOMPARE(again.pos(), QPoint(120, 80));
         QVERIFY(again.sidebar()->isHidden());
         QCOMPARE(Pexaro::PexaroApplication::instance()

@@ -101,10 +101,24 @@ bool setUp()
 
 } // namespace
 
+// libFuzzer builds the views before the first input, outside the time an
+// input may take; the replay main, which does not call this, builds them
+// with its first input.
+static bool ready()
+{
+    static bool const done = setUp();
+    return done;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ready();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    static bool const ready = setUp();
-    Q_UNUSED(ready)
+    ready();
     QByteArray const bytes(reinterpret_cast<char const *>(data), static_cast<int>(size));
 
     QVariantMap map;
