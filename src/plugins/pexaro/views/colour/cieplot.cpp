@@ -1,7 +1,7 @@
 #include "cieplot.h"
 
-#include "cieplotitems.h"
-#include "plottracker.h"
+#include "../common/cieplotitems.h"
+#include "../common/plottracker.h"
 
 #include <pexaro/colorprofiledrop.h>
 

@@ -1,9 +1,10 @@
 #include "cieview.h"
 
 #include "cieplot.h"
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "viewstate.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/viewstate.h"
 
 #include <pexaro/core/measurementdatafieldswidget.h>
 #include <pexaro/core/measurementdataformatter.h>

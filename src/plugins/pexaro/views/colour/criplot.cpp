@@ -1,6 +1,6 @@
 #include "criplot.h"
 
-#include "cieplotitems.h"
+#include "../common/cieplotitems.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>

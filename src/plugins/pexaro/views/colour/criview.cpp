@@ -3,11 +3,12 @@
 #include "crimeasurementproxymodel.h"
 #include "criplot.h"
 #include "critable.h"
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "signedexport.h"
-#include "viewdialogs.h"
-#include "viewstate.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/signedexport.h"
+#include "../common/viewdialogs.h"
+#include "../common/viewstate.h"
 
 #include <pexaro/core/measurementdataformatter.h>
 

@@ -1,6 +1,6 @@
 #include "gammaplot.h"
 
-#include "plottracker.h"
+#include "../common/plottracker.h"
 
 #include <pexaro/core/gammameasurement.h>
 

@@ -1,8 +1,8 @@
 #include "gammaview.h"
 
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "viewstate.h"
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/viewstate.h"
 
 #include <pexaro/core/analysisdatafields.h>
 

@@ -1,7 +1,7 @@
 #include "labplot.h"
 
-#include "cieplotitems.h"
-#include "plottracker.h"
+#include "../common/cieplotitems.h"
+#include "../common/plottracker.h"
 
 #include <pexaro/core/labmeasurement.h>
 

@@ -1,9 +1,10 @@
 #include "labview.h"
 
 #include "labplot.h"
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "viewstate.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/viewstate.h"
 
 #include <pexaro/core/colorimetricdatafields.h>
 #include <pexaro/core/measurementdataformatter.h>

@@ -1,14 +1,15 @@
 #include "rgbview.h"
 
 #include "cieplot.h"
-#include "cieplotitems.h"
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
 #include "rgbbalanceeditor.h"
 #include "rgbdatawidget.h"
 #include "rgbscalewidget.h"
-#include "viewdialogs.h"
-#include "viewstate.h"
+
+#include "../common/cieplotitems.h"
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/viewdialogs.h"
+#include "../common/viewstate.h"
 
 #include <pexaro/core/colorimetricdatafields.h>
 #include <pexaro/core/measurementdataformatter.h>

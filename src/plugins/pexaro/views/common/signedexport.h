@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewsnamespace.h"
+#include "../viewsnamespace.h"
 
 #include <QLatin1Char>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "spectralplot.h"
 
-#include "cieplotitems.h"
-#include "plot.h"
-#include "plottracker.h"
+#include "../common/cieplotitems.h"
+#include "../common/plot.h"
+#include "../common/plottracker.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>

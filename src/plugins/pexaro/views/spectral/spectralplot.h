@@ -1,7 +1,8 @@
 #pragma once
 
 #include "spectralscalesettings.h"
-#include "viewsnamespace.h"
+
+#include "../viewsnamespace.h"
 
 #include <spectrane/spectralrange.h>
 

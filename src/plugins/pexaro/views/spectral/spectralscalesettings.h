@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewsnamespace.h"
+#include "../viewsnamespace.h"
 
 namespace PEXARO_VIEWS_NAMESPACE {
 

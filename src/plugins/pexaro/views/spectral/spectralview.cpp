@@ -1,17 +1,18 @@
 #include "spectralview.h"
 
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "readingformatter.h"
-#include "signedexport.h"
 #include "spectraldataproxymodel.h"
 #include "spectralmeasurementproxymodel.h"
 #include "spectralrangewidget.h"
 #include "spectralresults.h"
 #include "spectralscalesetup.h"
 #include "spectraltable.h"
-#include "viewdialogs.h"
-#include "viewstate.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/readingformatter.h"
+#include "../common/signedexport.h"
+#include "../common/viewdialogs.h"
+#include "../common/viewstate.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>

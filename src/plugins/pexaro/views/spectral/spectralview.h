@@ -1,7 +1,8 @@
 #pragma once
 
 #include "spectralplot.h"
-#include "viewsnamespace.h"
+
+#include "../viewsnamespace.h"
 
 #include <pexaro/workspaceviews.h>
 

@@ -1,7 +1,7 @@
 #include "measurementstable.h"
 
-#include "alternatebackgroundcolordelegate.h"
-#include "signedexport.h"
+#include "../common/alternatebackgroundcolordelegate.h"
+#include "../common/signedexport.h"
 
 #include <utils/htmlheaderview.h>
 

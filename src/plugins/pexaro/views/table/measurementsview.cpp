@@ -1,11 +1,12 @@
 #include "measurementsview.h"
 
 #include "measurementinsertsetupwidget.h"
-#include "measurementslistview.h"
 #include "measurementstable.h"
-#include "signedexport.h"
-#include "viewdialogs.h"
-#include "viewstate.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/signedexport.h"
+#include "../common/viewdialogs.h"
+#include "../common/viewstate.h"
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iapplication.h>

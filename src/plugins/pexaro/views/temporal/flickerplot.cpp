@@ -1,8 +1,9 @@
 #include "flickerplot.h"
 
 #include "columncurve.h"
-#include "plot.h"
 #include "plotmarker.h"
+
+#include "../common/plot.h"
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>

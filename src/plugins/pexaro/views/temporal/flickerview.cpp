@@ -3,13 +3,14 @@
 #include "flickerplot.h"
 #include "flickerplotsetup.h"
 #include "flickersetup.h"
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "signedexport.h"
-#include "viewstate.h"
 
-#include "../core/measurementdataformatter.h"
-#include "../core/temporaldatafield.h"
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/signedexport.h"
+#include "../common/viewstate.h"
+
+#include "../../core/measurementdataformatter.h"
+#include "../../core/temporaldatafield.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "temporalsettings.h"
-#include "viewsnamespace.h"
+
+#include "../viewsnamespace.h"
 
 #include <pexaro/workspaceviews.h>
 

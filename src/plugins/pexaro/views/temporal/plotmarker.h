@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scrollzoomer.h"
-#include "viewsnamespace.h"
+#include "../common/scrollzoomer.h"
+#include "../viewsnamespace.h"
 
 #include <qwt_plot_marker.h>
 

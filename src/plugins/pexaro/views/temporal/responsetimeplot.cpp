@@ -1,10 +1,11 @@
 #include "responsetimeplot.h"
 
 #include "columncurve.h"
-#include "plot.h"
 #include "plotmarker.h"
-#include "plottracker.h"
 #include "responsetimeeditor.h"
+
+#include "../common/plot.h"
+#include "../common/plottracker.h"
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewsnamespace.h"
+#include "../viewsnamespace.h"
 
 #include <spectrane/peakvalleytransitions.h>
 #include <utils/toolbarwidget.h>

@@ -1,17 +1,18 @@
 #include "responsetimeview.h"
 
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
 #include "responsetimeaxissetup.h"
 #include "responsetimeeditor.h"
 #include "responsetimeplot.h"
 #include "responsetimeresult.h"
 #include "responsetimesetup.h"
-#include "signedexport.h"
-#include "viewstate.h"
 
-#include "../core/measurementdataformatter.h"
-#include "../core/temporaldatafield.h"
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/signedexport.h"
+#include "../common/viewstate.h"
+
+#include "../../core/measurementdataformatter.h"
+#include "../../core/temporaldatafield.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>

@@ -1,27 +1,18 @@
 #pragma once
 
-// Helpers of the views13 suite: the views' dialogs answered and recorded,
-// small measurement projects with exact values, and an RFC 4180 reader
-// written independently of the export writer.
+// The views' dialogs (Pexaro::ViewDialogs) answered and recorded while a
+// DialogAnswers lives.
 
-#include <pexaro/views/viewdialogs.h>
+#include <pexaro/views/common/viewdialogs.h>
 
-#include <corvane/hierarchicalmeasurementsmodel.h>
-#include <corvane/measurementproject.h>
+#include <corvane/imeasurement.h>
 
 #include <QList>
 #include <QMessageBox>
-#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
-namespace Spectrane {
-class Spectrum;
-}
-
-namespace Views13Testing {
+namespace ViewsTesting {
 
 // Installs answering dialogs for its lifetime.
 class DialogAnswers
@@ -29,6 +20,9 @@ class DialogAnswers
 public:
     DialogAnswers();
     ~DialogAnswers();
+
+    DialogAnswers(DialogAnswers const &) = delete;
+    DialogAnswers &operator=(DialogAnswers const &) = delete;
 
     struct Shown
     {
@@ -51,38 +45,4 @@ private:
     Pexaro::ViewDialogs m_saved;
 };
 
-// A project of plain measurements named as given, and a model over it with
-// two fields: "Name" (text) and "Value" (number, shown with two decimals,
-// its unformatted value being the measurement's index + 0.123456).
-struct SmallProject
-{
-    explicit SmallProject(QStringList const &names);
-    // Over the given measurements, with the same two fields.
-    struct Of
-    {
-        Application::IMeasurementList measurements;
-    };
-    explicit SmallProject(Of const &given);
-    ~SmallProject();
-
-    QSharedPointer<Application::MeasurementProject> project;
-    std::unique_ptr<Application::HierarchicalMeasurementsModel> model;
-    Application::IMeasurementPtr measurement(int row) const;
-};
-
-// A measurement read from the simulated KV-900 in its spectral mode: a
-// blackbody spectrum at `kelvin`.
-Application::IMeasurementPtr kv900Measurement(double kelvin, QString const &name);
-// A measurement whose reading holds exactly `spectrum`, taken in the given
-// radiometric mode (-1: a plain spectral reading with no mode).
-Application::IMeasurementPtr spectralMeasurement(QString const &name,
-                                                 Spectrane::Spectrum const &spectrum,
-                                                 int radiometricType = -1);
-
-// Where the suite's renders go: <build>/screenshots/<name>.
-QString screenshotPath(QString const &name);
-
-// Cells of RFC 4180 text, line by line.
-QList<QStringList> readRfc4180(QString const &text, QChar separator);
-
-} // namespace Views13Testing
+} // namespace ViewsTesting

@@ -1,22 +1,94 @@
-#include "testing_views.h"
+#include "measurementfixtures.h"
 
-#include "pexarotesting.h"
-
-#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/activitymanager.h>
-#include <corvane/iworkspacewidget.h>
+#include <colorimeter/virtualcolorimeter.h>
+#include <corvane/measurement.h>
+#include <corvane/measurementdatafield.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QSignalSpy>
-#include <QTest>
 
 namespace ViewsTesting {
+
+namespace {
+
+QVariant nameOf(Application::IMeasurementPtr measurement, bool, double, QString)
+{
+    auto *plain = qobject_cast<Application::Measurement *>(measurement.data());
+    return plain ? QVariant(plain->name()) : QVariant();
+}
+
+QVariant valueOf(Application::IMeasurementPtr measurement, bool formatted, double, QString)
+{
+    auto *plain = qobject_cast<Application::Measurement *>(measurement.data());
+    if (!plain)
+        return QVariant();
+    double const value = plain->property("testValue").toDouble();
+    return formatted ? QVariant(QString::number(value, 'f', 2)) : QVariant(value);
+}
+
+// The model of a small project: "Name" and "Value".
+Application::HierarchicalMeasurementsModel *
+modelWithTwoFields(QSharedPointer<Application::MeasurementProject> const &project)
+{
+    auto *model = new Application::HierarchicalMeasurementsModel(project);
+    model->setFields(
+        { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
+              &nameOf, 1, QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("Info"),
+              true, false, true)),
+          Application::MeasurementDataFieldPtr(new Application::MeasurementNumericDataField(
+              &valueOf, 2, QStringLiteral("Value"), QStringLiteral("Value"), QStringLiteral("Info"),
+              true, false, true)) });
+    return model;
+}
+
+// A spectroradiometer's reading in a chosen radiometric mode.
+class TypedSpectralReading : public Colorimeter::SpectroradiometerReading
+{
+public:
+    TypedSpectralReading(Spectrane::Spectrum const &spectrum, int type)
+        : m_spectrum(new Spectrane::Spectrum(spectrum))
+        , m_type(type)
+    { }
+    QSharedPointer<Spectrane::Spectrum> spectrum() const override { return m_spectrum; }
+    Spectrane::RadiometricType accessoryRadiometricMode() const override
+    {
+        return Spectrane::RadiometricType(m_type);
+    }
+    Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const override
+    {
+        return Spectrane::Tristimulus::fromSpectrum(*m_spectrum, type);
+    }
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> cmf) const override
+    {
+        return Spectrane::Tristimulus::fromSpectrum(*m_spectrum, cmf);
+    }
+    int peakRawPixel(Colorimeter::PixelDataType, int *index) const override
+    {
+        if (index)
+            *index = -1;
+        return 0;
+    }
+
+private:
+    QSharedPointer<Spectrane::Spectrum> m_spectrum;
+    int m_type;
+};
+
+Application::IMeasurementPtr measurementWith(QString const &name, Meter::IReadingPtr reading)
+{
+    auto *measurement = new Application::Measurement;
+    measurement->setName(name);
+    measurement->setCount(1);
+    measurement->setReadings({ reading });
+    return Application::IMeasurementPtr(measurement);
+}
+
+} // namespace
 
 Meter::IReadingPtr tristimulusReading(Spectrane::Tristimulus const &value)
 {
@@ -34,8 +106,9 @@ Application::IMeasurementPtr tristimulusMeasurement(QString const &name,
     return m;
 }
 
-Application::IMeasurementPtr
-spectralMeasurement(QString const &name, Spectrane::Spectrum const &spectrum, QColor const &color)
+Application::IMeasurementPtr standardSpectralMeasurement(QString const &name,
+                                                         Spectrane::Spectrum const &spectrum,
+                                                         QColor const &color)
 {
     auto reading = QSharedPointer<Colorimeter::SpectralReading>::create(
         spectrum, QDateTime::currentDateTimeUtc());
@@ -45,80 +118,57 @@ spectralMeasurement(QString const &name, Spectrane::Spectrum const &spectrum, QC
     return m;
 }
 
-bool captureFromKV900(PexaroTesting::Fixture &fixture, Pexaro::ColorimeterWorkspace &workspace,
-                      int count)
+Application::IMeasurementPtr kv900Measurement(double kelvin, QString const &name)
 {
-    if (!fixture.addKV900())
-        return false;
-    QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
-    Application::ActivityManager *activities = fixture.application()->activityManager();
-    for (int i = 0; i < count; ++i) {
-        // One capture at a time: one started while the last is still
-        // ending would be refused.
-        if (!QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000))
-            return false;
-        workspace.capture();
-        if (!QTest::qWaitFor([&]() { return added.count() == i + 1; }, 10000))
-            return false;
+    Colorimeter::VirtualColorimeter meter;
+    meter.setMeasurementDelay(0);
+    meter.setMode(Colorimeter::VirtualColorimeter::Spectral);
+    meter.setSpectralSimulationType(Colorimeter::BlackbodySimulation);
+    meter.setCCT(kelvin);
+    if (!meter.open() || !meter.measure())
+        return {};
+    Meter::IReadingPtr const reading = meter.reading();
+    meter.close();
+    return measurementWith(name, reading);
+}
+
+Application::IMeasurementPtr
+spectralMeasurement(QString const &name, Spectrane::Spectrum const &spectrum, int radiometricType)
+{
+    if (radiometricType < 0)
+        return measurementWith(name,
+                               Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                                   spectrum, QDateTime::currentDateTime())));
+    return measurementWith(name,
+                           Meter::IReadingPtr(new TypedSpectralReading(spectrum, radiometricType)));
+}
+
+SmallProject::SmallProject(QStringList const &names)
+    : project(new Application::MeasurementProject)
+{
+    Application::IMeasurementList list;
+    for (int i = 0; i < names.size(); ++i) {
+        auto *measurement = new Application::Measurement;
+        measurement->setName(names.at(i));
+        measurement->setProperty("testValue", i + 0.123456);
+        list.append(Application::IMeasurementPtr(measurement));
     }
-    return QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000);
+    project->addMeasurements(list);
+    model.reset(modelWithTwoFields(project));
 }
 
-namespace {
-
-ViewDialogAnswers *answers = nullptr;
-
-QString answerSave(QWidget *, QString const &, QString const &, QString const &)
+SmallProject::SmallProject(Of const &given)
+    : project(new Application::MeasurementProject)
 {
-    return answers && !answers->fileAnswers.isEmpty() ? answers->fileAnswers.takeFirst()
-                                                      : QString();
+    project->addMeasurements(given.measurements);
+    model.reset(modelWithTwoFields(project));
 }
 
-QMessageBox::StandardButton answerQuestion(QWidget *, QString const &title, QString const &text)
-{
-    answers->questions << title + QLatin1Char('|') + text;
-    return answers->questionAnswer;
-}
+SmallProject::~SmallProject() = default;
 
-void recordMessage(QWidget *, QMessageBox::Icon, QString const &, QString const &text)
+Application::IMeasurementPtr SmallProject::measurement(int row) const
 {
-    answers->messages << text;
-}
-
-void recordEdit(QWidget *, Application::IMeasurementList const &measurements)
-{
-    answers->edited << measurements;
-}
-
-} // namespace
-
-ViewDialogAnswers::ViewDialogAnswers()
-    : m_saved(Pexaro::viewDialogs())
-{
-    answers = this;
-    Pexaro::viewDialogs().getSaveFileName = &answerSave;
-    Pexaro::viewDialogs().askOkCancel = &answerQuestion;
-    Pexaro::viewDialogs().showMessage = &recordMessage;
-    Pexaro::viewDialogs().editMeasurements = &recordEdit;
-}
-
-ViewDialogAnswers::~ViewDialogAnswers()
-{
-    Pexaro::viewDialogs() = m_saved;
-    answers = nullptr;
-}
-
-QString screenshotPath(QString const &name)
-{
-    // The test tree's root: five levels above this suite's build folder.
-    QDir folder(QStringLiteral(TEST_BINARY_DIR "/../../../../.."));
-    folder.mkpath(QStringLiteral("screenshots"));
-    return QDir::cleanPath(folder.filePath(QStringLiteral("screenshots/views12-%1.png").arg(name)));
-}
-
-bool saveScreenshot(QImage const &image, QString const &name)
-{
-    return !image.isNull() && image.save(screenshotPath(name));
+    return project->measurements().value(row);
 }
 
 } // namespace ViewsTesting

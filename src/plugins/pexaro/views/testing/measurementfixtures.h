@@ -1,73 +1,63 @@
 #pragma once
 
-// Helpers of the views12 suite's view tests: measurements with exact
-// readings, captures from the fixture's KV-900 into a real workspace, and
-// where renders go.
+// Readings, measurements and small projects with exactly known values for
+// the view suites.
 
+#include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/imeasurement.h>
+#include <corvane/measurementproject.h>
 #include <meter/ireading.h>
 
 #include <QColor>
-#include <QImage>
-#include <QList>
-#include <QMessageBox>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
-#include <pexaro/views/viewdialogs.h>
+#include <memory>
 
 namespace Spectrane {
 class Spectrum;
 class Tristimulus;
 } // namespace Spectrane
 
-namespace PexaroTesting {
-class Fixture;
-}
-
-namespace Pexaro {
-class ColorimeterWorkspace;
-}
-
 namespace ViewsTesting {
 
+// A 2-degree tristimulus reading.
+Meter::IReadingPtr tristimulusReading(Spectrane::Tristimulus const &value);
 // A standard measurement of one 2-degree tristimulus reading.
 Application::IMeasurementPtr tristimulusMeasurement(QString const &name,
                                                     Spectrane::Tristimulus const &value,
                                                     QColor const &color = Qt::red);
 // A standard measurement of one spectral reading.
+Application::IMeasurementPtr standardSpectralMeasurement(QString const &name,
+                                                         Spectrane::Spectrum const &spectrum,
+                                                         QColor const &color = Qt::red);
+// A plain measurement whose reading holds exactly `spectrum`, taken in the
+// given radiometric mode (-1: a plain spectral reading with no mode).
 Application::IMeasurementPtr spectralMeasurement(QString const &name,
                                                  Spectrane::Spectrum const &spectrum,
-                                                 QColor const &color = Qt::red);
-// A 2-degree tristimulus reading.
-Meter::IReadingPtr tristimulusReading(Spectrane::Tristimulus const &value);
+                                                 int radiometricType = -1);
+// A measurement read from the simulated KV-900 in its spectral mode: a
+// blackbody spectrum at `kelvin`.
+Application::IMeasurementPtr kv900Measurement(double kelvin, QString const &name);
 
-// Adds the fixture's KV-900 and captures `count` readings into the
-// workspace, one capture at a time.
-bool captureFromKV900(PexaroTesting::Fixture &fixture, Pexaro::ColorimeterWorkspace &workspace,
-                      int count);
-
-// Answers the views' dialogs for its lifetime and records what they were
-// asked.
-class ViewDialogAnswers
+// A project of plain measurements named as given, and a model over it with
+// two fields: "Name" (text) and "Value" (number, shown with two decimals,
+// its unformatted value being the measurement's index + 0.123456).
+struct SmallProject
 {
-public:
-    ViewDialogAnswers();
-    ~ViewDialogAnswers();
+    explicit SmallProject(QStringList const &names);
+    // Over the given measurements, with the same two fields.
+    struct Of
+    {
+        Application::IMeasurementList measurements;
+    };
+    explicit SmallProject(Of const &given);
+    ~SmallProject();
 
-    // Save-file dialogs answer these, first to last; then they cancel.
-    QStringList fileAnswers;
-    QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
-    QStringList questions;
-    QStringList messages;
-    QList<Application::IMeasurementList> edited;
-
-private:
-    Pexaro::ViewDialogs m_saved;
+    QSharedPointer<Application::MeasurementProject> project;
+    std::unique_ptr<Application::HierarchicalMeasurementsModel> model;
+    Application::IMeasurementPtr measurement(int row) const;
 };
-
-// <build>/screenshots/views12-<name>.png; false when it cannot be saved.
-bool saveScreenshot(QImage const &image, QString const &name);
-QString screenshotPath(QString const &name);
 
 } // namespace ViewsTesting

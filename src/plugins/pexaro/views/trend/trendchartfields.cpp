@@ -1,6 +1,6 @@
 #include "trendchartfields.h"
 
-#include "readingformatter.h"
+#include "../common/readingformatter.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>

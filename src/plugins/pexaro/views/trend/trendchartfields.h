@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewsnamespace.h"
+#include "../viewsnamespace.h"
 
 #include <corvane/measurementchartfield.h>
 #include <spectrane/idigitalfilter.h>

@@ -1,9 +1,10 @@
 #include "trendplot.h"
 
-#include "cieplotitems.h"
-#include "plot.h"
-#include "plottracker.h"
 #include "qwtplotgappedcurve.h"
+
+#include "../common/cieplotitems.h"
+#include "../common/plot.h"
+#include "../common/plottracker.h"
 
 #include <corvane/measurement.h>
 

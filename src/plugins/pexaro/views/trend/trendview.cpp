@@ -1,10 +1,11 @@
 #include "trendview.h"
 
-#include "measurementslistview.h"
-#include "measurementslistwidget.h"
-#include "readingformatter.h"
 #include "trendchartfields.h"
-#include "viewstate.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/readingformatter.h"
+#include "../common/viewstate.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "trendplot.h"
-#include "viewsnamespace.h"
+
+#include "../viewsnamespace.h"
 
 #include <pexaro/workspaceviews.h>
 

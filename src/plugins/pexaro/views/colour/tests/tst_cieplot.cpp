@@ -4,7 +4,7 @@
 
 #include <pexaro/colorprofiledrop.h>
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/views/cieplot.h>
+#include <pexaro/views/colour/cieplot.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>

@@ -1,15 +1,16 @@
 // The CIE view: columns by space, tool bar, chart and list over the
 // workspace's model, clipboard, colour-matching function, saved state, and
 // the view inside a real workspace fed by the KV-900.
+#include "measurementfixtures.h"
 #include "pexarotesting.h"
-#include "testing_views.h"
+#include "screenshots.h"
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/cieplot.h>
-#include <pexaro/views/cieview.h>
-#include <pexaro/views/measurementslistview.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/colour/cieplot.h>
+#include <pexaro/views/colour/cieview.h>
+#include <pexaro/views/common/measurementslistview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/viewstate.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
@@ -373,7 +374,7 @@ private slots:
         auto *view = dynamic_cast<CIEView *>(workspace.view(QStringLiteral("CIE"), 0));
         QVERIFY(view);
         QCOMPARE(view->objectName(), QStringLiteral("CIE"));
-        QVERIFY(ViewsTesting::captureFromKV900(fixture, workspace, 3));
+        QVERIFY(fixture.captureFromKV900(workspace, 3));
         QTRY_COMPARE(view->plot()->pointCount(), 3);
         QCOMPARE(view->listView()->model()->rowCount(), 3);
 
@@ -382,7 +383,8 @@ private slots:
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         view->listView()->setCurrentIndex(view->listView()->model()->index(1, 0));
-        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(), QStringLiteral("cie-kv900")));
+        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(),
+                                             QStringLiteral("colourviews-cie-kv900")));
         view->setParent(&workspace);
     }
 };

@@ -2,9 +2,9 @@
 #include "pexarotesting.h"
 
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/views/crimeasurementproxymodel.h>
+#include <pexaro/views/colour/crimeasurementproxymodel.h>
 
-#include "testing_group.h"
+#include "testinggroup.h"
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementcolormap.h>

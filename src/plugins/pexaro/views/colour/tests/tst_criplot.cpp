@@ -3,7 +3,7 @@
 #include "pexarotesting.h"
 
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/views/criplot.h>
+#include <pexaro/views/colour/criplot.h>
 
 #include <qwtpolar/qwt_polar_plot.h>
 

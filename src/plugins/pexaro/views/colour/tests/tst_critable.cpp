@@ -1,6 +1,6 @@
 // The CRI table's text (clipboard and export), its row colours, and the
 // data panel.
-#include <pexaro/views/critable.h>
+#include <pexaro/views/colour/critable.h>
 
 #include <testregistry.h>
 

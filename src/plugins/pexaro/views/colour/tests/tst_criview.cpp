@@ -1,17 +1,19 @@
 // The CRI view: its two pages, the reference, the list's columns, the
 // chart following the list, the header menu, the signed export checked by
 // the workspace, and its saved state.
+#include "dialoganswers.h"
+#include "measurementfixtures.h"
 #include "pexarotesting.h"
-#include "testing_views.h"
+#include "screenshots.h"
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/crimeasurementproxymodel.h>
-#include <pexaro/views/criplot.h>
-#include <pexaro/views/critable.h>
-#include <pexaro/views/criview.h>
-#include <pexaro/views/measurementslistview.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/colour/crimeasurementproxymodel.h>
+#include <pexaro/views/colour/criplot.h>
+#include <pexaro/views/colour/critable.h>
+#include <pexaro/views/colour/criview.h>
+#include <pexaro/views/common/measurementslistview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -57,7 +59,7 @@ struct Project
 
     void add(QString const &name, double kelvin)
     {
-        project->addMeasurement(ViewsTesting::spectralMeasurement(name, lamp(kelvin)));
+        project->addMeasurement(ViewsTesting::standardSpectralMeasurement(name, lamp(kelvin)));
     }
 };
 
@@ -214,7 +216,7 @@ private slots:
         QCOMPARE(menuTexts(menu.get()),
                  (QStringList { "Edit M1,M2,Longer name...", "Remove M1,M2,Longer name..." }));
 
-        ViewsTesting::ViewDialogAnswers answers;
+        ViewsTesting::DialogAnswers answers;
         menu->actions().at(0)->trigger();
         QCOMPARE(answers.edited.size(), 1);
         QCOMPARE(answers.edited.first().size(), 3);
@@ -271,11 +273,13 @@ private slots:
         CRIView view(nullptr);
         view.setModel(&p.model);
 
-        ViewsTesting::ViewDialogAnswers answers;
+        ViewsTesting::DialogAnswers answers;
         QString const path = fixture.path(file);
         answers.fileAnswers << path;
         view.exportData();
-        QVERIFY2(answers.messages.isEmpty(), qPrintable(answers.messages.join("\n")));
+        QVERIFY2(
+            answers.messages.isEmpty(),
+            qPrintable(answers.messages.isEmpty() ? QString() : answers.messages.first().text));
         QFile out(path);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QByteArray bytes = out.readAll();
@@ -404,18 +408,20 @@ private slots:
         auto *view = dynamic_cast<CRIView *>(workspace.view(QStringLiteral("CRI"), 0));
         QVERIFY(view);
         QCOMPARE(view->objectName(), QStringLiteral("CRI View"));
-        QVERIFY(ViewsTesting::captureFromKV900(fixture, workspace, 2));
+        QVERIFY(fixture.captureFromKV900(workspace, 2));
         QCOMPARE(view->dataPanel()->table()->model()->columnCount(), 2);
 
         view->setParent(nullptr);
         view->resize(1000, 600);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(), QStringLiteral("cri-data")));
+        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(),
+                                             QStringLiteral("colourviews-cri-data")));
         view->switchToChart();
         view->toggleMode();
         QTRY_COMPARE(view->plot()->curveCount(), 2);
-        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(), QStringLiteral("cri-chart")));
+        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(),
+                                             QStringLiteral("colourviews-cri-chart")));
         view->setParent(&workspace);
     }
 };

@@ -1,15 +1,16 @@
 // The gamma chart and view: points per display mode, axis titles, the
 // chart following model and selection, the view's switches, list, pause,
 // clipboard and its empty state, and a gamma series from the KV-900.
+#include "measurementfixtures.h"
 #include "pexarotesting.h"
-#include "testing_views.h"
+#include "screenshots.h"
 
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/gammameasurement.h>
-#include <pexaro/views/gammaplot.h>
-#include <pexaro/views/gammaview.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/colour/gammaplot.h>
+#include <pexaro/views/colour/gammaview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/activitymanager.h>
@@ -397,8 +398,8 @@ private slots:
         view->toggleDataView();
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
-        QVERIFY(
-            ViewsTesting::saveScreenshot(view->grab().toImage(), QStringLiteral("gamma-kv900")));
+        QVERIFY(ViewsTesting::saveScreenshot(view->grab().toImage(),
+                                             QStringLiteral("colourviews-gamma-kv900")));
         view->setParent(&workspace);
     }
 };

@@ -1,14 +1,16 @@
 // The L*a*b* chart and view: points from the measurement model, the
 // lightness bar, and the view's list, toggles, pause, copy and state, in
 // the workspace and captured from the KV-900.
-#include "colourviewstesting.h"
+#include "colourmeasurements.h"
+#include "measurementfixtures.h"
 #include "pexarotesting.h"
+#include "screenshots.h"
 
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/labmeasurement.h>
-#include <pexaro/views/labplot.h>
-#include <pexaro/views/labview.h>
-#include <pexaro/views/measurementslistwidget.h>
+#include <pexaro/views/colour/labplot.h>
+#include <pexaro/views/colour/labview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -33,7 +35,7 @@
 #include <QTest>
 #include <QToolBar>
 
-using namespace ColourViewsTesting;
+using namespace ViewsTesting;
 using Pexaro::LabPlot;
 using Pexaro::LabView;
 
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(points(plot).size(), 1); // loaded at once
         QVERIFY(near(points(plot).at(0), ab(red)));
 
-        project->addMeasurement(standard(D65, QStringLiteral("plain")));
+        project->addMeasurement(tristimulusMeasurement(QStringLiteral("plain"), D65));
         project->addMeasurement(lab(D65, green, QStringLiteral("green")));
         project->addMeasurement(lab(D65, blue, QStringLiteral("blue")));
         QCOMPARE(points(plot).size(), 1); // queued
@@ -302,7 +304,8 @@ private slots:
     {
         PexaroTesting::Fixture fixture;
         Pexaro::ColorimeterWorkspace workspace(fixture.application());
-        QVERIFY(captureFromKV900(fixture, workspace, { 6500.0, 3000.0, 4500.0, 12000.0 }));
+        QList<double> const kelvins { 6500.0, 3000.0, 4500.0, 12000.0 };
+        QVERIFY(fixture.captureFromKV900(workspace, kelvins.size(), sourceAt(kelvins)));
         QList<Application::IMeasurementPtr> const captured = workspace.project()->measurements();
         QCOMPARE(captured.size(), 4);
         LabView *view = labViewOf(workspace);
@@ -330,8 +333,8 @@ private slots:
         // Warmer is yellower (b* > 0), cooler bluer (b* < 0).
         QVERIFY(points(*view->chart()).at(0).y() > 10.0);
         QVERIFY(points(*view->chart()).at(2).y() < -5.0);
-        QVERIFY(saveScreenshot(view->chart()->image(), QStringLiteral("views12-lab-chart")));
-        QVERIFY(saveScreenshot(view->grab().toImage(), QStringLiteral("views12-lab-view")));
+        QVERIFY(saveScreenshot(view->chart()->image(), QStringLiteral("colourviews-lab-chart")));
+        QVERIFY(saveScreenshot(view->grab().toImage(), QStringLiteral("colourviews-lab-view")));
     }
 
 private:

@@ -1,13 +1,13 @@
 // The RGB balance: the balance editor, the "RGB BALANCE" bar panel and the
 // "RGB BALANCE SETTINGS" panel, each driven as the view and the user drive
 // them.
-#include "colourviewstesting.h"
+#include "colourmeasurements.h"
 #include "pexarotesting.h"
 
 #include <pexaro/colorprofiledrop.h>
-#include <pexaro/views/rgbbalanceeditor.h>
-#include <pexaro/views/rgbdatawidget.h>
-#include <pexaro/views/rgbscalewidget.h>
+#include <pexaro/views/colour/rgbbalanceeditor.h>
+#include <pexaro/views/colour/rgbdatawidget.h>
+#include <pexaro/views/colour/rgbscalewidget.h>
 
 #include <spectrane/cie.h>
 #include <spectrane/rgb.h>
@@ -29,7 +29,7 @@
 #include <cmath>
 #include <limits>
 
-using namespace ColourViewsTesting;
+using namespace ViewsTesting;
 using Pexaro::RGBBalanceEditor;
 using Pexaro::RGBDataWidget;
 using Pexaro::RGBScaleWidget;

@@ -2,20 +2,22 @@
 // balanced measurement following the list and the model, the workspace's
 // RGB colour profile kept in step, the saved state, and KV-900 captures
 // balanced against sRGB on screen.
-#include "colourviewstesting.h"
+#include "colourmeasurements.h"
+#include "measurementfixtures.h"
 #include "pexarotesting.h"
+#include "screenshots.h"
 
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/colorprofiledrop.h>
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/views/cieplot.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/rgbbalanceeditor.h>
-#include <pexaro/views/rgbdatawidget.h>
-#include <pexaro/views/rgbscalewidget.h>
-#include <pexaro/views/rgbview.h>
-#include <pexaro/views/viewdialogs.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/colour/cieplot.h>
+#include <pexaro/views/colour/rgbbalanceeditor.h>
+#include <pexaro/views/colour/rgbdatawidget.h>
+#include <pexaro/views/colour/rgbscalewidget.h>
+#include <pexaro/views/colour/rgbview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/viewdialogs.h>
+#include <pexaro/views/common/viewstate.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/ireadings.h>
@@ -41,7 +43,7 @@
 #include <QTreeView>
 #include <QWindow>
 
-using namespace ColourViewsTesting;
+using namespace ViewsTesting;
 using Pexaro::RGBView;
 
 namespace {
@@ -167,7 +169,7 @@ private slots:
         RGBView *view = rgbViewOf(workspace);
         QVERIFY(view);
         auto project = workspace.project();
-        project->addMeasurement(standard(A, QStringLiteral("A"), Qt::blue));
+        project->addMeasurement(tristimulusMeasurement(QStringLiteral("A"), A, Qt::blue));
         project->addMeasurement(
             QSharedPointer<Pexaro::StandardMeasurement>::create(Meter::IReadingPtr()));
         QTRY_VERIFY(!(view->tristimulus() != A));
@@ -181,8 +183,9 @@ private slots:
         QVERIFY(!view->chart()->isTristimulusMarkerVisible());
 
         selection->setCurrentIndex(view->proxy()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-        project->addMeasurement(standard(D65, QStringLiteral("D65")));
-        project->addMeasurement(standard(A.normalize(50.0), QStringLiteral("A half")));
+        project->addMeasurement(tristimulusMeasurement(QStringLiteral("D65"), D65));
+        project->addMeasurement(
+            tristimulusMeasurement(QStringLiteral("A half"), A.normalize(50.0)));
         QVERIFY(!(view->tristimulus() != A)); // queued
         QTRY_VERIFY(!(view->tristimulus() != A.normalize(50.0)));
         QCOMPARE(view->currentIndex().row(), 3);
@@ -202,7 +205,7 @@ private slots:
         Pexaro::ColorimeterWorkspace workspace(fixture.application());
         RGBView *view = rgbViewOf(workspace);
         QVERIFY(view);
-        workspace.project()->addMeasurement(standard(A, QStringLiteral("A")));
+        workspace.project()->addMeasurement(tristimulusMeasurement(QStringLiteral("A"), A));
         QTRY_VERIFY(!(view->tristimulus() != A));
         QVERIFY(view->proxy()->index(0, 26).data().toString().isEmpty());
 
@@ -315,7 +318,7 @@ private slots:
         RGBView *view = rgbViewOf(workspace);
         view->pause();
         QCOMPARE(view->proxy()->rowCount(), 0);
-        workspace.project()->addMeasurement(standard(A, QStringLiteral("A")));
+        workspace.project()->addMeasurement(tristimulusMeasurement(QStringLiteral("A"), A));
         QTest::qWait(1);
         QVERIFY(view->tristimulus().isEmpty());
         view->resume();
@@ -380,7 +383,8 @@ private slots:
         workspace.show();
         QVERIFY(QTest::qWaitForWindowExposed(&workspace));
         QVERIFY(view->isVisible());
-        QVERIFY(captureFromKV900(fixture, workspace, { 5000.0, 7500.0, 6200.0 }));
+        QList<double> const kelvins { 5000.0, 7500.0, 6200.0 };
+        QVERIFY(fixture.captureFromKV900(workspace, kelvins.size(), sourceAt(kelvins)));
         Application::IMeasurementPtr const last = workspace.lastMeasurement();
         auto const *reading = dynamic_cast<Colorimeter::ITristimulusReading *>(
             qobject_cast<Application::Measurement *>(last.data())->reading().data());
@@ -399,14 +403,14 @@ private slots:
         QVERIFY(r != 0.0 || g != 0.0);
         QVERIFY(view->chart()->isTristimulusMarkerVisible());
         QVERIFY(view->chart()->isWhitePointMarkerVisible());
-        QVERIFY(saveScreenshot(view->grab().toImage(), QStringLiteral("views12-rgb-view")));
+        QVERIFY(saveScreenshot(view->grab().toImage(), QStringLiteral("colourviews-rgb-view")));
 
         QTest::mouseClick(view->barPanel()->form().lockButton[0], Qt::LeftButton);
         QCOMPARE(int(view->channelLock()), 1);
         QCOMPARE(view->barPanel()->form().lineEdit[0]->text(), QStringLiteral("0.00"));
         double const expected = ((100.0 + g) / (100.0 + r) - 1.0) * 100.0;
         QCOMPARE(view->barPanel()->form().lineEdit[1]->text(), QString::number(expected, 'f', 2));
-        QVERIFY(saveScreenshot(view->grab().toImage(), QStringLiteral("views12-rgb-locked")));
+        QVERIFY(saveScreenshot(view->grab().toImage(), QStringLiteral("colourviews-rgb-locked")));
     }
 };
 

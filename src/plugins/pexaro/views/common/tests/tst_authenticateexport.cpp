@@ -1,9 +1,9 @@
-#include "views13testing.h"
+#include "dialoganswers.h"
 
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/measurementsview.h>
+#include <pexaro/views/table/measurementsview.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/measurementproject.h>
@@ -38,7 +38,7 @@ private slots:
                                  QString());
         QCOMPARE(workspace.project()->count(), 3);
 
-        Views13Testing::DialogAnswers answers;
+        ViewsTesting::DialogAnswers answers;
         QString const path = fixture.path(QStringLiteral("workspace.csv"));
         answers.fileAnswers << path;
         data->exportData();

@@ -1,7 +1,8 @@
-#include "views13testing.h"
+#include "dialoganswers.h"
+#include "measurementfixtures.h"
 
-#include <pexaro/views/measurementslistview.h>
-#include <pexaro/views/measurementslistwidget.h>
+#include <pexaro/views/common/measurementslistview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
 
 #include <corvane/measurementproxymodel.h>
 
@@ -16,7 +17,7 @@
 #include <QTest>
 
 using namespace Pexaro;
-using namespace Views13Testing;
+using namespace ViewsTesting;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include <pexaro/views/scrollbar.h>
-#include <pexaro/views/scrollzoomer.h>
+#include <pexaro/views/common/scrollbar.h>
+#include <pexaro/views/common/scrollzoomer.h>
 
 #include <testregistry.h>
 

@@ -4,10 +4,10 @@
 
 #include <pexaro/core/measurementdataformatter.h>
 #include <pexaro/core/standardmeasurement.h>
-#include <pexaro/views/alternatebackgroundcolordelegate.h>
-#include <pexaro/views/plottracker.h>
+#include <pexaro/views/common/alternatebackgroundcolordelegate.h>
+#include <pexaro/views/common/plottracker.h>
 
-#include "testing_group.h"
+#include "testinggroup.h"
 #include <colorimeter/readings.h>
 #include <corvane/imeasurement.h>
 #include <spectrane/cct.h>

@@ -1,8 +1,9 @@
-#include "views13testing.h"
+#include "dialoganswers.h"
+#include "rfc4180.h"
 
 #include <pexarotesting.h>
 
-#include <pexaro/views/signedexport.h>
+#include <pexaro/views/common/signedexport.h>
 
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
@@ -15,7 +16,7 @@
 #include <QTest>
 
 using Pexaro::Internal::SignedExport;
-using namespace Views13Testing;
+using namespace ViewsTesting;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/viewstate.h>
 
 #include <testregistry.h>
 

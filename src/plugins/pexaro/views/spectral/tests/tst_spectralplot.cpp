@@ -1,7 +1,8 @@
-#include "views13testing.h"
+#include "measurementfixtures.h"
+#include "screenshots.h"
 
-#include <pexaro/views/plot.h>
-#include <pexaro/views/spectralplot.h>
+#include <pexaro/views/common/plot.h>
+#include <pexaro/views/spectral/spectralplot.h>
 
 #include <corvane/measurement.h>
 #include <spectrane/spectralrange.h>
@@ -20,7 +21,7 @@
 #include <algorithm>
 
 using namespace Pexaro;
-using Views13Testing::SmallProject;
+using ViewsTesting::SmallProject;
 
 namespace {
 
@@ -108,10 +109,10 @@ private slots:
     // selects the last row. Rows of the list's proxy reach the chart's model.
     void singleModeFollowsTheSelection()
     {
-        SmallProject small(SmallProject::Of {
-            { Views13Testing::spectralMeasurement("A", ramp(380, 780, 5)),
-              Views13Testing::spectralMeasurement("B", ramp(380, 780, 5, 2)),
-              Views13Testing::spectralMeasurement("C", ramp(380, 780, 5, 3)) } });
+        SmallProject small(
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("A", ramp(380, 780, 5)),
+                                 ViewsTesting::spectralMeasurement("B", ramp(380, 780, 5, 2)),
+                                 ViewsTesting::spectralMeasurement("C", ramp(380, 780, 5, 3)) } });
         QIdentityProxyModel proxy;
         proxy.setSourceModel(small.model.get());
         QItemSelectionModel selection(&proxy);
@@ -135,8 +136,7 @@ private slots:
         QCOMPARE(maximumY(chart.curvePoints(small.model->index(0, 0))), 49.0);
 
         // A new measurement arrives in a later turn and becomes current.
-        small.project->addMeasurement(
-            Views13Testing::spectralMeasurement("D", ramp(380, 780, 5, 4)));
+        small.project->addMeasurement(ViewsTesting::spectralMeasurement("D", ramp(380, 780, 5, 4)));
         QTRY_COMPARE(chart.currentMeasurement(), small.measurement(3));
         QCOMPARE(chart.curveCount(), 1);
         QCOMPARE(selection.currentIndex().row(), 3);
@@ -147,7 +147,7 @@ private slots:
     void multipleModeAndTheFill()
     {
         SmallProject small(
-            SmallProject::Of { { Views13Testing::spectralMeasurement("A", ramp(380, 780, 5)) } });
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("A", ramp(380, 780, 5)) } });
         SpectralPlot chart;
         chart.setSpectralMode(MultipleSpectraMode);
         chart.setModel(small.model.get());
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(chart.isFillVisible());
 
         small.project->addMeasurement(
-            Views13Testing::spectralMeasurement("B", ramp(380, 780, 5, 10)));
+            ViewsTesting::spectralMeasurement("B", ramp(380, 780, 5, 10)));
         QTRY_COMPARE(chart.curveCount(), 2);
         QVERIFY(!chart.isFillVisible());
         QCOMPARE(maximumY(chart.fillPoints()), 490.0);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(chart.fillPoints().isEmpty());
 
         chart.setColorSpectrum(false);
-        small.project->addMeasurement(Views13Testing::spectralMeasurement("C", ramp(380, 780, 5)));
+        small.project->addMeasurement(ViewsTesting::spectralMeasurement("C", ramp(380, 780, 5)));
         QTRY_COMPARE(chart.curveCount(), 1);
         QVERIFY(!chart.isFillVisible());
     }
@@ -210,8 +210,8 @@ private slots:
         QFETCH(QString, yTitle);
         Application::IMeasurementList measurements;
         for (int type : types)
-            measurements.append(Views13Testing::spectralMeasurement(QStringLiteral("T%1").arg(type),
-                                                                    ramp(380, 780, 5), type));
+            measurements.append(ViewsTesting::spectralMeasurement(QStringLiteral("T%1").arg(type),
+                                                                  ramp(380, 780, 5), type));
         SmallProject small(SmallProject::Of { measurements });
         SpectralPlot chart;
         chart.setSpectralMode(MultipleSpectraMode);
@@ -231,14 +231,13 @@ private slots:
 
     void removingTheOddTypeRestoresTheTitle()
     {
-        SmallProject small(SmallProject::Of {
-            { Views13Testing::spectralMeasurement("R1", ramp(380, 780, 5), 0),
-              Views13Testing::spectralMeasurement("R2", ramp(380, 780, 5), 0) } });
+        SmallProject small(
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("R1", ramp(380, 780, 5), 0),
+                                 ViewsTesting::spectralMeasurement("R2", ramp(380, 780, 5), 0) } });
         SpectralPlot chart;
         chart.setSpectralMode(MultipleSpectraMode);
         chart.setModel(small.model.get());
-        small.project->addMeasurement(
-            Views13Testing::spectralMeasurement("I", ramp(380, 780, 5), 1));
+        small.project->addMeasurement(ViewsTesting::spectralMeasurement("I", ramp(380, 780, 5), 1));
         QTRY_COMPARE(chart.curveCount(), 3);
         QCOMPARE(yTitle(chart), QStringLiteral("Radiometric Power"));
         small.project->removeMeasurement(small.measurement(2));
@@ -251,8 +250,8 @@ private slots:
     {
         QVector<double> zeros(81, 0.0);
         SmallProject small(
-            SmallProject::Of { { Views13Testing::spectralMeasurement("A", ramp(380, 780, 5, 7)),
-                                 Views13Testing::spectralMeasurement(
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("A", ramp(380, 780, 5, 7)),
+                                 ViewsTesting::spectralMeasurement(
                                      "Dark", Spectrane::Spectrum(380, 780, 5, zeros)) } });
         SpectralPlot chart;
         chart.setSpectralMode(MultipleSpectraMode);
@@ -292,7 +291,7 @@ private slots:
         QVector<double> line;
         for (int i = 0; i < 81; ++i)
             line.append(380 + 5 * i);
-        SmallProject small(SmallProject::Of { { Views13Testing::spectralMeasurement(
+        SmallProject small(SmallProject::Of { { ViewsTesting::spectralMeasurement(
             "Line", Spectrane::Spectrum(380, 780, 5, line)) } });
         SpectralPlot chart;
         chart.setModel(small.model.get());
@@ -322,7 +321,7 @@ private slots:
     void colourChangeReachesThePen()
     {
         SmallProject small(
-            SmallProject::Of { { Views13Testing::spectralMeasurement("A", ramp(380, 780, 5)) } });
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("A", ramp(380, 780, 5)) } });
         SpectralPlot chart;
         chart.setModel(small.model.get());
         chart.setModel(small.model.get());
@@ -336,14 +335,14 @@ private slots:
     void newReadingReachesTheCurve()
     {
         SmallProject small(
-            SmallProject::Of { { Views13Testing::spectralMeasurement("A", ramp(380, 780, 5)) } });
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("A", ramp(380, 780, 5)) } });
         SpectralPlot chart;
         chart.setModel(small.model.get());
         QModelIndex const row = small.model->index(0, 0);
         QCOMPARE(maximumY(chart.curvePoints(row)), 49.0);
         auto *measurement = qobject_cast<Application::Measurement *>(small.measurement(0).data());
         auto replaced = qSharedPointerObjectCast<Application::Measurement>(
-            Views13Testing::spectralMeasurement("B", ramp(380, 780, 5, 2)));
+            ViewsTesting::spectralMeasurement("B", ramp(380, 780, 5, 2)));
         measurement->setReadings(replaced->readings());
         emit small.model->dataChanged(row, row);
         QCOMPARE(maximumY(chart.curvePoints(row)), 98.0);
@@ -352,10 +351,9 @@ private slots:
     // KV-900 spectra of 2856, 4000 and 6500 K, rendered as the user sees them.
     void screenshots()
     {
-        SmallProject small(
-            SmallProject::Of { { Views13Testing::kv900Measurement(2856, "2856 K"),
-                                 Views13Testing::kv900Measurement(4000, "4000 K"),
-                                 Views13Testing::kv900Measurement(6500, "6500 K") } });
+        SmallProject small(SmallProject::Of { { ViewsTesting::kv900Measurement(2856, "2856 K"),
+                                                ViewsTesting::kv900Measurement(4000, "4000 K"),
+                                                ViewsTesting::kv900Measurement(6500, "6500 K") } });
         QVERIFY(small.measurement(2));
         qobject_cast<Application::Measurement *>(small.measurement(0).data())
             ->setColor(QColor(200, 60, 20));
@@ -369,22 +367,24 @@ private slots:
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
         QCOMPARE(chart.curveCount(), 1);
-        QVERIFY(chart.image().save(Views13Testing::screenshotPath("views13-spectrum-single.png")));
+        QVERIFY(
+            chart.image().save(ViewsTesting::screenshotPath("spectralviews-spectrum-single.png")));
 
         chart.setSpectralMode(MultipleSpectraMode);
         QCOMPARE(chart.curveCount(), 3);
-        QVERIFY(
-            chart.image().save(Views13Testing::screenshotPath("views13-spectrum-multiple.png")));
+        QVERIFY(chart.image().save(
+            ViewsTesting::screenshotPath("spectralviews-spectrum-multiple.png")));
 
         chart.setNormalScale(true);
-        QVERIFY(
-            chart.image().save(Views13Testing::screenshotPath("views13-spectrum-normalized.png")));
+        QVERIFY(chart.image().save(
+            ViewsTesting::screenshotPath("spectralviews-spectrum-normalized.png")));
         chart.setNormalScale(false);
 
         chart.setSpectralMode(SingleSpectrumMode);
         chart.setSpectralRange(fixedRange(450, 650, 2, 2));
         QCOMPARE(chart.curveCount(), 1);
-        QVERIFY(chart.image().save(Views13Testing::screenshotPath("views13-spectrum-fixed.png")));
+        QVERIFY(
+            chart.image().save(ViewsTesting::screenshotPath("spectralviews-spectrum-fixed.png")));
     }
 };
 

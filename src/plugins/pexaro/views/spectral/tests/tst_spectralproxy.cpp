@@ -1,5 +1,5 @@
-#include <pexaro/views/spectraldataproxymodel.h>
-#include <pexaro/views/spectralmeasurementproxymodel.h>
+#include <pexaro/views/spectral/spectraldataproxymodel.h>
+#include <pexaro/views/spectral/spectralmeasurementproxymodel.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>

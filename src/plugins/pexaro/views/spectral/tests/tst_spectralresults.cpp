@@ -1,4 +1,4 @@
-#include <pexaro/views/spectralresults.h>
+#include <pexaro/views/spectral/spectralresults.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/measurement.h>

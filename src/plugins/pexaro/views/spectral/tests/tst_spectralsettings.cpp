@@ -1,5 +1,5 @@
-#include <pexaro/views/spectralrangewidget.h>
-#include <pexaro/views/spectralscalesetup.h>
+#include <pexaro/views/spectral/spectralrangewidget.h>
+#include <pexaro/views/spectral/spectralscalesetup.h>
 
 #include <utils/ctkdoublerangeslider.h>
 

@@ -1,7 +1,7 @@
-#include <pexaro/views/spectraldataproxymodel.h>
-#include <pexaro/views/spectraltable.h>
+#include <pexaro/views/spectral/spectraldataproxymodel.h>
+#include <pexaro/views/spectral/spectraltable.h>
 
-#include "views13testing.h"
+#include "screenshots.h"
 
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -175,7 +175,7 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCOMPARE(transposed.columnCount(), 3);
-        QVERIFY(page.grab().save(Views13Testing::screenshotPath("views13-spectrum-table.png")));
+        QVERIFY(page.grab().save(ViewsTesting::screenshotPath("spectralviews-spectrum-table.png")));
     }
 };
 

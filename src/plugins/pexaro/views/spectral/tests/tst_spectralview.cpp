@@ -1,15 +1,17 @@
-#include "views13testing.h"
+#include "dialoganswers.h"
+#include "measurementfixtures.h"
+#include "screenshots.h"
 
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/measurementslistview.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/plot.h>
-#include <pexaro/views/spectralplot.h>
-#include <pexaro/views/spectraltable.h>
-#include <pexaro/views/spectralview.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/measurementslistview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/plot.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/spectral/spectralplot.h>
+#include <pexaro/views/spectral/spectraltable.h>
+#include <pexaro/views/spectral/spectralview.h>
 
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
@@ -35,7 +37,7 @@
 #include <limits>
 
 using namespace Pexaro;
-using Views13Testing::SmallProject;
+using ViewsTesting::SmallProject;
 
 namespace {
 
@@ -208,8 +210,8 @@ private slots:
         QFETCH(QStringList, texts);
         Application::IMeasurementList measurements;
         for (int i = 1; i <= 4; ++i)
-            measurements << Views13Testing::spectralMeasurement(QStringLiteral("M%1").arg(i),
-                                                                line(380, 780, 5));
+            measurements << ViewsTesting::spectralMeasurement(QStringLiteral("M%1").arg(i),
+                                                              line(380, 780, 5));
         SmallProject small(SmallProject::Of { measurements });
         auto *plain = new Application::Measurement;
         plain->setName("M5");
@@ -227,7 +229,7 @@ private slots:
 
         // Nothing highlighted any more: Remove still takes what it names.
         table->selectionModel()->clearSelection();
-        Views13Testing::DialogAnswers answers;
+        ViewsTesting::DialogAnswers answers;
         menuAction(menu.get(), "Remove")->trigger();
         QCOMPARE(answers.questions.size(), 1);
         QCOMPARE(small.project->count(), 5 - selectedColumns.size());
@@ -245,8 +247,8 @@ private slots:
     // that cannot be written is reported and an existing one kept.
     void singleSpectrumExport()
     {
-        SmallProject small(SmallProject::Of {
-            { Views13Testing::spectralMeasurement("Lamp", line(380, 780, 5)) } });
+        SmallProject small(
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("Lamp", line(380, 780, 5)) } });
         SpectralView view(nullptr);
         view.setModel(small.model.get());
         QTableView *table = view.spectrumPanel()->table()->tableView();
@@ -255,7 +257,7 @@ private slots:
         QVERIFY(menu);
         QTemporaryDir folder;
         QString const path = folder.filePath("lamp.txt");
-        Views13Testing::DialogAnswers answers;
+        ViewsTesting::DialogAnswers answers;
         answers.fileAnswers << path;
         menuAction(menu.get(), "Export")->trigger();
         QVERIFY(answers.messages.isEmpty());
@@ -292,8 +294,8 @@ private slots:
 
     void copyPutsTheChartOnTheClipboard()
     {
-        SmallProject small(SmallProject::Of {
-            { Views13Testing::spectralMeasurement("Lamp", line(380, 780, 5)) } });
+        SmallProject small(
+            SmallProject::Of { { ViewsTesting::spectralMeasurement("Lamp", line(380, 780, 5)) } });
         SpectralView view(nullptr);
         view.resize(640, 400);
         view.setModel(small.model.get());
@@ -318,7 +320,7 @@ private slots:
         QVERIFY(view);
         for (double kelvin : { 2856.0, 4000.0, 6500.0 }) {
             auto measured = qSharedPointerObjectCast<Application::Measurement>(
-                Views13Testing::kv900Measurement(kelvin, QString()));
+                ViewsTesting::kv900Measurement(kelvin, QString()));
             QVERIFY(measured);
             workspace.addReading(measured->reading(), QString());
         }
@@ -341,9 +343,9 @@ private slots:
         view->toggleMode();
         QCOMPARE(view->chart()->curveCount(), 3);
         view->resize(1000, 600);
-        QVERIFY(view->grab().save(Views13Testing::screenshotPath("views13-spectrum-view.png")));
+        QVERIFY(view->grab().save(ViewsTesting::screenshotPath("spectralviews-spectrum-view.png")));
 
-        Views13Testing::DialogAnswers answers;
+        ViewsTesting::DialogAnswers answers;
         QString const path = fixture.path(QStringLiteral("spectra.txt"));
         answers.fileAnswers << path;
         view->exportData();

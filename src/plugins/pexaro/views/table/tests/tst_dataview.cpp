@@ -1,11 +1,14 @@
-#include "views13testing.h"
+#include "dialoganswers.h"
+#include "measurementfixtures.h"
+#include "rfc4180.h"
+#include "screenshots.h"
 
 #include <pexarotesting.h>
 
-#include <pexaro/views/measurementstable.h>
-#include <pexaro/views/measurementsview.h>
-#include <pexaro/views/signedexport.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/signedexport.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/table/measurementstable.h>
+#include <pexaro/views/table/measurementsview.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <crypt/keyfiles.h>
@@ -25,7 +28,7 @@
 #include <QToolButton>
 
 using namespace Pexaro;
-using namespace Views13Testing;
+using namespace ViewsTesting;
 
 namespace {
 
@@ -406,7 +409,7 @@ private slots:
         view.resize(640, 240);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("views13-dataview.png"))));
+        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("tableviews-dataview.png"))));
     }
 
 private:

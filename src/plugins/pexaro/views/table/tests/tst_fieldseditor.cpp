@@ -1,11 +1,10 @@
-#include "views13testing.h"
 
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/measurementdatafieldswidget.h>
-#include <pexaro/views/measurementstable.h>
-#include <pexaro/views/measurementsview.h>
+#include <pexaro/views/table/measurementstable.h>
+#include <pexaro/views/table/measurementsview.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>

@@ -1,5 +1,5 @@
-#include <pexaro/views/measurementinsertsetupwidget.h>
-#include <pexaro/views/measurementsview.h>
+#include <pexaro/views/table/measurementinsertsetupwidget.h>
+#include <pexaro/views/table/measurementsview.h>
 
 #include <utils/popupwidget.h>
 

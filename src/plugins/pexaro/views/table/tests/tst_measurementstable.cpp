@@ -1,6 +1,6 @@
-#include "views13testing.h"
+#include "rfc4180.h"
 
-#include <pexaro/views/measurementstable.h>
+#include <pexaro/views/table/measurementstable.h>
 
 #include <testregistry.h>
 
@@ -100,7 +100,7 @@ private slots:
         MeasurementsTable table;
         table.setModel(model.get());
         QString const text = table.allText(QLatin1Char(','), true, false, false);
-        QList<QStringList> const lines = Views13Testing::readRfc4180(text, QLatin1Char(','));
+        QList<QStringList> const lines = ViewsTesting::readRfc4180(text, QLatin1Char(','));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(0), QStringList({ "", "'=HYPERLINK(\"x\")", "Lamp, warm" }));
         QCOMPARE(lines.at(1), QStringList({ "x", "two\nlines", "0.32" }));

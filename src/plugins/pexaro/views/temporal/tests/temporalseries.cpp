@@ -1,4 +1,4 @@
-#include "views14testing.h"
+#include "temporalseries.h"
 
 #include <pexaro/core/measurementdataformatter.h>
 #include <pexaro/core/standardmeasurement.h>
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace Views14Testing {
+namespace ViewsTesting {
 
 TemporalProject::TemporalProject()
     : project(new Application::MeasurementProject)
@@ -74,4 +74,4 @@ QSharedPointer<Spectrane::Temporal> series(QVector<double> const &samples, doubl
         new Spectrane::Temporal(interval, samples, 0.0, 0.0));
 }
 
-} // namespace Views14Testing
+} // namespace ViewsTesting

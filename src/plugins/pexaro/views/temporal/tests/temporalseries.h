@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the views14 suite: projects of standard measurements holding
-// temporal readings with exactly known samples.
+// Projects of standard measurements holding temporal readings with exactly
+// known samples, for the temporal views' tests and benchmark.
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
@@ -16,7 +16,7 @@ namespace Spectrane {
 class Temporal;
 }
 
-namespace Views14Testing {
+namespace ViewsTesting {
 
 // A project and its model; measurements are appended as standard
 // measurements of one temporal reading each.
@@ -45,4 +45,4 @@ QSharedPointer<Spectrane::Temporal> sine(double low, double high, double frequen
 QSharedPointer<Spectrane::Temporal> series(QVector<double> const &samples, double interval,
                                            bool analysed);
 
-} // namespace Views14Testing
+} // namespace ViewsTesting

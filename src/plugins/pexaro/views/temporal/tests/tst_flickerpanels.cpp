@@ -1,5 +1,5 @@
-#include <pexaro/views/flickerplot.h>
-#include <pexaro/views/flickerplotsetup.h>
+#include <pexaro/views/temporal/flickerplot.h>
+#include <pexaro/views/temporal/flickerplotsetup.h>
 
 #include <testregistry.h>
 

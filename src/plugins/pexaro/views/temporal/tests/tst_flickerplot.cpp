@@ -1,7 +1,7 @@
-#include "views13testing.h"
-#include "views14testing.h"
+#include "screenshots.h"
+#include "temporalseries.h"
 
-#include <pexaro/views/flickerplot.h>
+#include <pexaro/views/temporal/flickerplot.h>
 
 #include <testregistry.h>
 
@@ -21,7 +21,7 @@
 #include <cmath>
 
 using namespace Pexaro;
-using Views14Testing::TemporalProject;
+using ViewsTesting::TemporalProject;
 
 namespace {
 
@@ -166,9 +166,9 @@ private slots:
     void frequencyDomainDrawsTheSpectrum()
     {
         TemporalProject project;
-        project.add(QStringLiteral("sine"), Views14Testing::sine(0.0, 100.0, 120.0, 4096, 40960.0));
+        project.add(QStringLiteral("sine"), ViewsTesting::sine(0.0, 100.0, 120.0, 4096, 40960.0));
         project.add(QStringLiteral("plain"),
-                    Views14Testing::series({ 1.0, 2.0, 3.0, 4.0 }, 0.001, false));
+                    ViewsTesting::series({ 1.0, 2.0, 3.0, 4.0 }, 0.001, false));
         FlickerPlot chart;
         chart.setTemporalDomain(FrequencyDomain);
         chart.setTemporalMode(MultipleMode);
@@ -212,7 +212,7 @@ private slots:
         QFETCH(bool, shown);
         TemporalProject project;
         QSharedPointer<Spectrane::Temporal> const raw
-            = Views14Testing::sine(0.0, 100.0, 120.0, 1024, 40960.0);
+            = ViewsTesting::sine(0.0, 100.0, 120.0, 1024, 40960.0);
         project.add(QStringLiteral("A"), raw);
         FlickerPlot chart;
         chart.setModel(project.model.get());
@@ -228,8 +228,8 @@ private slots:
     void multipleModeHighlightsTheCurrentRow()
     {
         TemporalProject project;
-        project.add(QStringLiteral("A"), Views14Testing::sine(0, 10, 50, 256, 4096), Qt::red);
-        project.add(QStringLiteral("B"), Views14Testing::sine(0, 20, 50, 256, 4096), Qt::green);
+        project.add(QStringLiteral("A"), ViewsTesting::sine(0, 10, 50, 256, 4096), Qt::red);
+        project.add(QStringLiteral("B"), ViewsTesting::sine(0, 20, 50, 256, 4096), Qt::green);
         project.addPlain(QStringLiteral("no temporal"));
         QItemSelectionModel selection(project.model.get());
         FlickerPlot chart;
@@ -262,11 +262,11 @@ private slots:
     void insertedRowsAreDrawnAfterTheInserter()
     {
         TemporalProject project;
-        project.add(QStringLiteral("A"), Views14Testing::sine(2, 6, 50, 256, 4096));
+        project.add(QStringLiteral("A"), ViewsTesting::sine(2, 6, 50, 256, 4096));
         FlickerPlot chart;
         chart.setModel(project.model.get());
         QCOMPARE(curves(chart).size(), 1);
-        project.add(QStringLiteral("B"), Views14Testing::sine(20, 60, 50, 256, 4096));
+        project.add(QStringLiteral("B"), ViewsTesting::sine(20, 60, 50, 256, 4096));
         // Still the old curve until the event loop runs.
         QCOMPARE(marker(chart, QStringLiteral("Maximum"))->yValue(),
                  chart.temporal(project.model->index(0, 0), false)->maximumAmplitude());
@@ -300,7 +300,7 @@ private slots:
         QFETCH(int, drawable);
         for (bool analysed : { false, true }) {
             TemporalProject project;
-            project.add(QStringLiteral("bad"), Views14Testing::series(samples, interval, analysed));
+            project.add(QStringLiteral("bad"), ViewsTesting::series(samples, interval, analysed));
             for (int domain : { int(TimeDomain), int(FrequencyDomain) }) {
                 FlickerPlot chart;
                 chart.setTemporalDomain(static_cast<TemporalDomain>(domain));
@@ -320,7 +320,7 @@ private slots:
     void screenshots()
     {
         TemporalProject project;
-        project.add(QStringLiteral("A"), Views14Testing::sine(10.0, 90.0, 120.0, 1024, 40960.0),
+        project.add(QStringLiteral("A"), ViewsTesting::sine(10.0, 90.0, 120.0, 1024, 40960.0),
                     QColor(200, 40, 40));
         FlickerPlot chart;
         chart.resize(800, 500);
@@ -328,10 +328,11 @@ private slots:
         chart.setFlickerFilter(lowPass());
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QVERIFY(chart.image().save(Views13Testing::screenshotPath("views14-flickerplot-time.png")));
+        QVERIFY(
+            chart.image().save(ViewsTesting::screenshotPath("temporalviews-flickerplot-time.png")));
         chart.setTemporalDomain(FrequencyDomain);
         QVERIFY(chart.image().save(
-            Views13Testing::screenshotPath("views14-flickerplot-frequency.png")));
+            ViewsTesting::screenshotPath("temporalviews-flickerplot-frequency.png")));
     }
 };
 

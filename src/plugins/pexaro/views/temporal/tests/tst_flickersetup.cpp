@@ -1,4 +1,4 @@
-#include <pexaro/views/flickersetup.h>
+#include <pexaro/views/temporal/flickersetup.h>
 
 #include <testregistry.h>
 

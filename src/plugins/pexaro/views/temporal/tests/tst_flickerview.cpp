@@ -1,15 +1,17 @@
-#include "views13testing.h"
-#include "views14testing.h"
+#include "dialoganswers.h"
+#include "rfc4180.h"
+#include "screenshots.h"
+#include "temporalseries.h"
 
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/flickerplot.h>
-#include <pexaro/views/flickersetup.h>
-#include <pexaro/views/flickerview.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/signedexport.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/signedexport.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/temporal/flickerplot.h>
+#include <pexaro/views/temporal/flickersetup.h>
+#include <pexaro/views/temporal/flickerview.h>
 
 #include <testregistry.h>
 
@@ -36,9 +38,9 @@
 #include <QTest>
 
 using namespace Pexaro;
-using Views13Testing::DialogAnswers;
-using Views13Testing::readRfc4180;
-using Views14Testing::TemporalProject;
+using ViewsTesting::DialogAnswers;
+using ViewsTesting::readRfc4180;
+using ViewsTesting::TemporalProject;
 
 namespace {
 
@@ -137,9 +139,9 @@ private slots:
     {
         TemporalProject project;
         project.add(QStringLiteral("long"),
-                    Views14Testing::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
+                    ViewsTesting::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
         project.add(QStringLiteral("=SUM(A1),\"x\""),
-                    Views14Testing::series({ 7.0, 8.0 }, 0.002, false));
+                    ViewsTesting::series({ 7.0, 8.0 }, 0.002, false));
         project.addPlain(QStringLiteral("plain"));
         FlickerView view(nullptr);
         view.setModel(project.model.get());
@@ -177,7 +179,7 @@ private slots:
     {
         QFETCH(bool, folderInTheWay);
         TemporalProject project;
-        project.add(QStringLiteral("A"), Views14Testing::sine(0.0, 100.0, 120.0, 64, 40960.0));
+        project.add(QStringLiteral("A"), ViewsTesting::sine(0.0, 100.0, 120.0, 64, 40960.0));
         FlickerView view(nullptr);
         view.setModel(project.model.get());
         DialogAnswers dialogs;
@@ -333,7 +335,7 @@ private slots:
     void panelChangesWaitForTheWorkspace()
     {
         TemporalProject project;
-        project.add(QStringLiteral("A"), Views14Testing::sine(0.0, 100.0, 120.0, 1024, 40960.0));
+        project.add(QStringLiteral("A"), ViewsTesting::sine(0.0, 100.0, 120.0, 1024, 40960.0));
         FlickerView view(nullptr);
         view.setModel(project.model.get());
         QSignalSpy filters(&view, &FlickerView::filterChanged);
@@ -433,7 +435,8 @@ private slots:
         workspace.show();
         QVERIFY(QTest::qWaitForWindowExposed(&workspace));
         QTRY_VERIFY(view->isVisible());
-        QVERIFY(view->grab().save(Views13Testing::screenshotPath("views14-flickerview-kv900.png")));
+        QVERIFY(
+            view->grab().save(ViewsTesting::screenshotPath("temporalviews-flickerview-kv900.png")));
     }
 
     // Fifty filter changes from the panel while KV-900 temporal captures

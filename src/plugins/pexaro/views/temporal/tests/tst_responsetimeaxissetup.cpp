@@ -1,4 +1,4 @@
-#include <pexaro/views/responsetimeaxissetup.h>
+#include <pexaro/views/temporal/responsetimeaxissetup.h>
 
 #include <testregistry.h>
 

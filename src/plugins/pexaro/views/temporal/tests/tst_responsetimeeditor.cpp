@@ -1,5 +1,5 @@
-#include <pexaro/views/responsetimeeditor.h>
-#include <pexaro/views/responsetimeresult.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimeresult.h>
 
 #include <testregistry.h>
 

@@ -1,8 +1,8 @@
-#include "views13testing.h"
-#include "views14testing.h"
+#include "screenshots.h"
+#include "temporalseries.h"
 
-#include <pexaro/views/responsetimeeditor.h>
-#include <pexaro/views/responsetimeplot.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimeplot.h>
 
 #include <testregistry.h>
 
@@ -26,7 +26,7 @@
 #include <limits>
 
 using namespace Pexaro;
-using Views14Testing::TemporalProject;
+using ViewsTesting::TemporalProject;
 
 namespace {
 
@@ -50,7 +50,7 @@ QVector<double> trapezoidSamples()
 
 QSharedPointer<Spectrane::Temporal> trapezoid()
 {
-    return Views14Testing::series(trapezoidSamples(), 0.001, false);
+    return ViewsTesting::series(trapezoidSamples(), 0.001, false);
 }
 
 QwtPlot *plotOf(ResponseTimePlot const &chart)
@@ -191,8 +191,7 @@ private slots:
     void singleModeDrawsTheLastRowAndFeedsTheEditor()
     {
         Bench bench;
-        bench.project.add(QStringLiteral("first"),
-                          Views14Testing::series({ 1, 2, 3 }, 0.01, false));
+        bench.project.add(QStringLiteral("first"), ViewsTesting::series({ 1, 2, 3 }, 0.01, false));
         bench.project.add(QStringLiteral("trapezoid"), trapezoid(), QColor(Qt::red));
         QSignalSpy current(&bench.selection, &QItemSelectionModel::currentRowChanged);
         bench.bind();
@@ -211,7 +210,7 @@ private slots:
         QVERIFY(!curve(bench.chart, "Response")->isVisible());
 
         // A new row arrives queued and becomes the drawn one.
-        bench.project.add(QStringLiteral("third"), Views14Testing::series({ 4, 5 }, 0.5, false));
+        bench.project.add(QStringLiteral("third"), ViewsTesting::series({ 4, 5 }, 0.5, false));
         QTRY_COMPARE(bench.editor.temporal()->timeAmplitudes(), QVector<double>({ 4, 5 }));
         curves = measurementCurves(bench.chart);
         QCOMPARE(curves.size(), 1);
@@ -330,7 +329,7 @@ private slots:
         Bench bench;
         bench.editor.setMode(Manual);
         bench.project.add(QStringLiteral("levels"),
-                          Views14Testing::series({ 10, 10, 20, 30, 30, 20, 10, 10 }, 0.001, false),
+                          ViewsTesting::series({ 10, 10, 20, 30, 30, 20, 10, 10 }, 0.001, false),
                           QColor(Qt::magenta));
         bench.bind();
         bench.editor.setLimitsEnabled(true);
@@ -392,7 +391,7 @@ private slots:
             QVERIFY(labelPixel > 0 && labelPixel < plotOf(bench.chart)->canvas()->height());
         }
         QVERIFY(bench.chart.image().save(
-            Views13Testing::screenshotPath("views14-responsetimeplot-manual.png")));
+            ViewsTesting::screenshotPath("temporalviews-responsetimeplot-manual.png")));
 
         // A click without moving: the interval stays as it was.
         QwtInterval const before = selection->interval();
@@ -523,7 +522,7 @@ private slots:
             bench.editor.setMode(mode);
             bench.editor.setCurrentFilter(MovingWindowAverage);
             bench.project.add(QStringLiteral("odd"),
-                              Views14Testing::series(samples, interval, false));
+                              ViewsTesting::series(samples, interval, false));
             bench.project.addPlain(QStringLiteral("plain"));
             bench.bind();
             // The plain row is the last: no curve, the editor emptied.

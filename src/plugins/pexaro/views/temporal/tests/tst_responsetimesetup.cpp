@@ -1,5 +1,5 @@
-#include <pexaro/views/responsetimeeditor.h>
-#include <pexaro/views/responsetimesetup.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimesetup.h>
 
 #include <testregistry.h>
 

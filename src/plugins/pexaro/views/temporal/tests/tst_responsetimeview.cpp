@@ -1,17 +1,19 @@
-#include "views13testing.h"
-#include "views14testing.h"
+#include "dialoganswers.h"
+#include "rfc4180.h"
+#include "screenshots.h"
+#include "temporalseries.h"
 
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/responsetimeeditor.h>
-#include <pexaro/views/responsetimeplot.h>
-#include <pexaro/views/responsetimeresult.h>
-#include <pexaro/views/responsetimesetup.h>
-#include <pexaro/views/responsetimeview.h>
-#include <pexaro/views/signedexport.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/signedexport.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimeplot.h>
+#include <pexaro/views/temporal/responsetimeresult.h>
+#include <pexaro/views/temporal/responsetimesetup.h>
+#include <pexaro/views/temporal/responsetimeview.h>
 
 #include <testregistry.h>
 
@@ -43,9 +45,9 @@
 #include <cmath>
 
 using namespace Pexaro;
-using Views13Testing::DialogAnswers;
-using Views13Testing::readRfc4180;
-using Views14Testing::TemporalProject;
+using ViewsTesting::DialogAnswers;
+using ViewsTesting::readRfc4180;
+using ViewsTesting::TemporalProject;
 
 namespace {
 
@@ -167,9 +169,9 @@ private slots:
     {
         TemporalProject project;
         project.add(QStringLiteral("long"),
-                    Views14Testing::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
+                    ViewsTesting::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
         project.add(QStringLiteral("=SUM(A1),\"x\""),
-                    Views14Testing::series({ 7.0, 8.0 }, 0.002, false));
+                    ViewsTesting::series({ 7.0, 8.0 }, 0.002, false));
         project.addPlain(QStringLiteral("plain"));
         ResponseTimeView view(nullptr);
         view.setModel(project.model.get());
@@ -197,7 +199,7 @@ private slots:
     void unsignableExportKeepsTheOldFile()
     {
         TemporalProject project;
-        project.add(QStringLiteral("A"), Views14Testing::series({ 1.0, 2.0 }, 0.001, false));
+        project.add(QStringLiteral("A"), ViewsTesting::series({ 1.0, 2.0 }, 0.001, false));
         ResponseTimeView view(nullptr);
         view.setModel(project.model.get());
         DialogAnswers dialogs;
@@ -356,7 +358,7 @@ private slots:
     {
         TemporalProject project;
         project.add(QStringLiteral("trapezoid"),
-                    Views14Testing::series(trapezoidSamples(), 0.001, false));
+                    ViewsTesting::series(trapezoidSamples(), 0.001, false));
         ResponseTimeView view(nullptr);
         view.setModel(project.model.get());
         ResponseTimeEditor *editor = view.editor();
@@ -489,7 +491,7 @@ private slots:
         QVERIFY2(qAbs(shown - expected) <= 0.3,
                  qPrintable(label->label().text() + " " + QString::number(expected)));
         QVERIFY(view->grab().save(
-            Views13Testing::screenshotPath("views14-responsetimeview-kv900.png")));
+            ViewsTesting::screenshotPath("temporalviews-responsetimeview-kv900.png")));
 
         DialogAnswers dialogs;
         QString const path = m_fixture->path(QStringLiteral("kv900-response.csv"));

@@ -1,7 +1,7 @@
-#include "views13testing.h"
+#include "measurementfixtures.h"
 
-#include <pexaro/views/plot.h>
-#include <pexaro/views/trendplot.h>
+#include <pexaro/views/common/plot.h>
+#include <pexaro/views/trend/trendplot.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/measurement.h>
@@ -22,7 +22,7 @@
 #include <limits>
 
 using namespace Pexaro;
-using Views13Testing::SmallProject;
+using ViewsTesting::SmallProject;
 
 namespace {
 

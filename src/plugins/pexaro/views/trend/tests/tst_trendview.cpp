@@ -1,14 +1,15 @@
-#include "views13testing.h"
+#include "measurementfixtures.h"
+#include "screenshots.h"
 
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/views/measurementslistview.h>
-#include <pexaro/views/measurementslistwidget.h>
-#include <pexaro/views/plot.h>
-#include <pexaro/views/trendchartfields.h>
-#include <pexaro/views/trendview.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/measurementslistview.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/plot.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/trend/trendchartfields.h>
+#include <pexaro/views/trend/trendview.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/measurement.h>
@@ -31,7 +32,7 @@
 #include <QToolButton>
 
 using namespace Pexaro;
-using Views13Testing::SmallProject;
+using ViewsTesting::SmallProject;
 
 namespace {
 
@@ -103,7 +104,7 @@ private slots:
         QTest::newRow("luminance only") << withReading(Meter::IReadingPtr(
             new Colorimeter::TristimulusReading(50.0, Spectrane::CIE1931_2Degree, now)))
                                         << QList<int> { 1 };
-        QTest::newRow("KV-900 spectrum") << Views13Testing::kv900Measurement(4000, "4000 K")
+        QTest::newRow("KV-900 spectrum") << ViewsTesting::kv900Measurement(4000, "4000 K")
                                          << QList<int> { 0, 1, 2, 11, 12, 13, 14, 15 };
     }
 
@@ -130,7 +131,7 @@ private slots:
         // D65 by the isotemperature lines.
         QVERIFY(qAbs(fields.at(11)->data(white).toDouble() - 6500) < 10);
         QCOMPARE(fields.at(11)->headerText(), QStringLiteral("CCT (%1K)").arg(QChar(0x00B0)));
-        Application::IMeasurementPtr const lamp = Views13Testing::kv900Measurement(2856, "A");
+        Application::IMeasurementPtr const lamp = ViewsTesting::kv900Measurement(2856, "A");
         QVERIFY(qAbs(fields.at(11)->data(lamp).toDouble() - 2856) < 5);
     }
 
@@ -230,7 +231,7 @@ private slots:
         QCOMPARE(view->chartFieldBox()->count(), 19);
         for (double kelvin : { 2856.0, 3200.0, 4000.0, 5000.0, 6500.0 }) {
             auto measured = qSharedPointerObjectCast<Application::Measurement>(
-                Views13Testing::kv900Measurement(kelvin, QString()));
+                ViewsTesting::kv900Measurement(kelvin, QString()));
             workspace.addReading(measured->reading(), QString());
         }
         QTRY_COMPARE(view->chart()->rowCount(), 5);
@@ -238,11 +239,11 @@ private slots:
         QCOMPARE(view->chart()->points().size(), 5);
         view->resize(900, 500);
         view->toggleDataView();
-        QVERIFY(view->grab().save(Views13Testing::screenshotPath("views13-trend-index.png")));
+        QVERIFY(view->grab().save(ViewsTesting::screenshotPath("trendviews-trend-index.png")));
         view->dateTimeAction()->trigger();
         QCOMPARE(view->chart()->xAxisSpace(), DateTimeSpace);
         QCOMPARE(view->chart()->points().size(), 5);
-        QVERIFY(view->grab().save(Views13Testing::screenshotPath("views13-trend-time.png")));
+        QVERIFY(view->grab().save(ViewsTesting::screenshotPath("trendviews-trend-time.png")));
 
         QApplication::clipboard()->setText("before");
         view->copy();
