@@ -1,11 +1,8 @@
-// The table of view and sidebar creators. Each entry names the function that
-// builds one part; an area replaces its placeholder entry with its own
-// creator when its part exists. Placeholders (core/placeholderviews.h) keep
-// the workspace whole until then; parts without a placeholder answer null.
+// The table of view and sidebar creators: each entry names the function that
+// builds one part of the workspace.
 
 #include "workspacecomponents.h"
 
-#include "core/placeholderviews.h"
 #include "sidebar/colorprofilelistwidget.h"
 #include "sidebar/crireferenceproperty.h"
 #include "sidebar/editcolorprofilewhitepointluminance.h"
