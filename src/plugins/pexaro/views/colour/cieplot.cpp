@@ -1,5 +1,6 @@
 #include "cieplot.h"
 
+#include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/plottracker.h"
 
@@ -663,33 +664,10 @@ void CIEPlot::setModel(QAbstractItemModel *model)
     d->pendingRows.clear();
     reload();
     if (model) {
-        connect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex)), this,
-                SLOT(onModelDataChanged(QModelIndex, QModelIndex)));
-        connect(model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), this,
-                SLOT(onModelHeaderDataChanged(Qt::Orientation, int, int)));
-        connect(model, SIGNAL(rowsAboutToBeInserted(QModelIndex, int, int)), this,
-                SLOT(onModelRowsAboutToBeInserted(QModelIndex, int, int)));
-        // The rows are taken as they are now and get their points in a later
-        // turn, after every other view has seen the insertion; two quick
-        // insertions keep their own rows.
-        connect(model, &QAbstractItemModel::rowsInserted, this, &CIEPlot::rowsInsertedNow);
-        connect(model, SIGNAL(columnsAboutToBeInserted(QModelIndex, int, int)), this,
-                SLOT(onModelColumnsAboutToBeInserted(QModelIndex, int, int)));
-        connect(model, SIGNAL(columnsInserted(QModelIndex, int, int)), this,
-                SLOT(onModelColumnsInserted(QModelIndex, int, int)));
-        connect(model, SIGNAL(rowsAboutToBeRemoved(QModelIndex, int, int)), this,
-                SLOT(onModelRowsAboutToBeRemoved(QModelIndex, int, int)));
-        connect(model, SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
-                SLOT(onModelRowsRemoved(QModelIndex, int, int)));
-        connect(model, SIGNAL(columnsAboutToBeRemoved(QModelIndex, int, int)), this,
-                SLOT(onModelColumnsAboutToBeRemoved(QModelIndex, int, int)));
-        connect(model, SIGNAL(columnsRemoved(QModelIndex, int, int)), this,
-                SLOT(onModelColumnsRemoved(QModelIndex, int, int)));
-        connect(model, SIGNAL(layoutAboutToBeChanged()), this,
-                SLOT(onModelLayoutAboutToBeChanged()));
-        connect(model, SIGNAL(layoutChanged()), this, SLOT(onModelLayoutChanged()));
-        connect(model, SIGNAL(modelAboutToBeReset()), this, SLOT(onModelAboutToBeReset()));
-        connect(model, SIGNAL(modelReset()), this, SLOT(onModelReset()));
+        Internal::connectChartToModel(model, this,
+                                      [this](QModelIndex const &parent, int first, int last) {
+                                          rowsInsertedNow(parent, first, last);
+                                      });
     }
     d->plot->replot();
 }

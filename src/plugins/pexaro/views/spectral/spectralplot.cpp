@@ -1,5 +1,6 @@
 #include "spectralplot.h"
 
+#include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/plot.h"
 #include "../common/plottracker.h"
@@ -327,31 +328,10 @@ void SpectralPlot::setModel(QAbstractItemModel *model)
     loadModel();
     if (!model)
         return;
-    connect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex)), this,
-            SLOT(onModelDataChanged(QModelIndex, QModelIndex)));
-    connect(model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), this,
-            SLOT(onModelHeaderDataChanged(Qt::Orientation, int, int)));
-    connect(model, SIGNAL(rowsAboutToBeInserted(QModelIndex, int, int)), this,
-            SLOT(onModelRowsAboutToBeInserted(QModelIndex, int, int)));
-    // The rows are taken when announced (so later insertions above them do
-    // not shift them) and get their curves in one later event-loop turn.
-    connect(model, &QAbstractItemModel::rowsInserted, this, &SpectralPlot::rowsInsertedNow);
-    connect(model, SIGNAL(columnsAboutToBeInserted(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsAboutToBeInserted(QModelIndex, int, int)));
-    connect(model, SIGNAL(columnsInserted(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsInserted(QModelIndex, int, int)));
-    connect(model, SIGNAL(rowsAboutToBeRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelRowsAboutToBeRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelRowsRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(columnsAboutToBeRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsAboutToBeRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(columnsRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(layoutAboutToBeChanged()), this, SLOT(onModelLayoutAboutToBeChanged()));
-    connect(model, SIGNAL(layoutChanged()), this, SLOT(onModelLayoutChanged()));
-    connect(model, SIGNAL(modelAboutToBeReset()), this, SLOT(onModelAboutToBeReset()));
-    connect(model, SIGNAL(modelReset()), this, SLOT(onModelReset()));
+    Internal::connectChartToModel(model, this,
+                                  [this](QModelIndex const &parent, int first, int last) {
+                                      rowsInsertedNow(parent, first, last);
+                                  });
 }
 
 QAbstractItemModel *SpectralPlot::model() const

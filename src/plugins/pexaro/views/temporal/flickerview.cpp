@@ -3,6 +3,7 @@
 #include "flickerplot.h"
 #include "flickerplotsetup.h"
 #include "flickersetup.h"
+#include "temporalviewparts.h"
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
@@ -23,19 +24,11 @@
 #include <utils/toolbarspacer.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QBoxLayout>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QImage>
-#include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -50,21 +43,6 @@ Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *worksp
     return application ? application->measurementManager() : nullptr;
 }
 
-// A sample as the export writes it: %g with six significant digits, an
-// empty cell for a value that is not a number.
-QString sampleText(double value)
-{
-    return std::isfinite(value) ? QString::number(value, 'g', 6) : QString();
-}
-
-// Appended piece by piece: a concatenation added in one go would size the
-// text exactly each time and copy it whole on every line.
-void appendLine(QString &text, QStringList const &cells, QString const &separator)
-{
-    text.append(cells.join(separator));
-    text.append(QLatin1Char('\n'));
-}
-
 } // namespace
 
 FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
@@ -77,11 +55,7 @@ FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
 
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     m_chart = new FlickerPlot(this);
-    m_toolBar->setIconSize(QSize(16, 16));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
-    m_toolBar->setContentsMargins(0, 0, 0, 0);
-    m_toolBar->setFixedHeight(24);
+    Internal::styleToolBar(m_toolBar);
 
     auto *listAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
                                    tr("Toggle measurement list"), this);
@@ -109,33 +83,7 @@ FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
     connect(m_settings, &FlickerSetup::maximumFlickerSearchFrequencyChanged, this,
             &FlickerView::onMaximumFlickerSearchFrequencyChanged);
 
-    auto *left = new QWidget(this);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(0);
-    leftLayout->setSizeConstraint(QLayout::SetMaximumSize);
-    leftLayout->addWidget(m_toolBar);
-    leftLayout->addWidget(m_chart);
-
-    auto *right = new QWidget(this);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    rightLayout->addWidget(m_settings);
-    rightLayout->addWidget(m_listPanel);
-    right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
-
-    m_splitter->insertWidget(0, left);
-    m_splitter->insertWidget(1, right);
-    m_splitter->setCollapsible(1, false);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_splitter);
+    Internal::layOutView(this, m_splitter, m_toolBar, m_chart, { m_settings, m_listPanel });
 }
 
 FlickerView::~FlickerView()
@@ -337,9 +285,7 @@ void FlickerView::setTemporalMode(TemporalMode mode)
 
 void FlickerView::showCustomizeAxisDialog()
 {
-    auto *popup = new PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowOpacity(0.9);
+    PopupWidget *popup = Internal::createPopup(this);
     auto *setup = new FlickerAxisSetup(popup);
     setup->setTemporalXAxisScale(m_chart->temporalXAxisScale());
     setup->setTemporalYAxisScale(m_chart->temporalYAxisScale());
@@ -360,29 +306,16 @@ void FlickerView::showCustomizeAxisDialog()
             &FlickerPlot::setMinimumYScale);
     connect(setup, &FlickerAxisSetup::maximumYScaleChanged, m_chart,
             &FlickerPlot::setMaximumYScale);
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(setup);
-    popup->setFixedSize(setup->sizeHint());
-    QPoint const corner = mapToGlobal(QPoint(m_toolBar->width() - 1, m_toolBar->height() - 1));
-    popup->move(corner - QPoint(popup->width(), 0));
-    popup->show();
+    Internal::showPopup(popup, setup, this, m_toolBar, true);
 }
 
 void FlickerView::showSettingsDialog()
 {
-    auto *popup = new PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowOpacity(0.9);
+    PopupWidget *popup = Internal::createPopup(this);
     auto *setup = new FlickerPlotSetup(popup);
     setup->setTemporalDomain(m_chart->temporalDomain());
     connect(setup, &FlickerPlotSetup::temporalDomainChanged, this, &FlickerView::setTemporalDomain);
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(setup);
-    popup->setFixedSize(setup->sizeHint());
-    popup->move(mapToGlobal(QPoint(0, m_toolBar->height() - 1)));
-    popup->show();
+    Internal::showPopup(popup, setup, this, m_toolBar, false);
 }
 
 void FlickerView::contextMenuEvent(QContextMenuEvent *event)
@@ -392,14 +325,7 @@ void FlickerView::contextMenuEvent(QContextMenuEvent *event)
 
 void FlickerView::copy()
 {
-    auto *mime = new QMimeData;
-    QString const text = m_list->selectedText(QLatin1Char('\t'));
-    if (!text.isEmpty())
-        mime->setText(text);
-    QImage const image = m_chart->image();
-    if (!image.isNull())
-        mime->setImageData(image);
-    QApplication::clipboard()->setMimeData(mime);
+    Internal::copyToClipboard(m_list, m_chart->image());
 }
 
 QString FlickerView::exportText(QLatin1Char separator) const
@@ -411,48 +337,9 @@ QString FlickerView::exportText(QLatin1Char separator) const
     text += m_settings->filterSettings(separator);
     text += QStringLiteral("-----END HEADER-----\n");
 
-    int const rows = m_proxy->sourceModel() ? m_proxy->rowCount() : 0;
-    int const columns = m_proxy->columnCount();
-    QVector<QVector<double>> samples(rows);
-    QVector<double> intervals(rows, 0.0);
-    int longest = 0;
-    for (int row = 0; row < rows; ++row) {
-        QModelIndex const source = m_proxy->mapToSource(m_proxy->index(row, 0));
-        QSharedPointer<Spectrane::Temporal> const series = m_chart->temporal(source, true);
-        if (series) {
-            samples[row] = series->timeAmplitudes();
-            intervals[row] = series->samplingInterval();
-        }
-        longest = std::max(longest, samples[row].size());
-    }
-
-    for (int column = 0; column < columns; ++column) {
-        QStringList cells;
-        if (rows > 0) {
-            cells << Internal::SignedExport::cell(
-                m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), separator);
-            for (int row = 0; row < rows; ++row)
-                cells << Internal::SignedExport::cell(
-                    m_proxy->data(m_proxy->index(row, column), Qt::UserRole), separator);
-        }
-        appendLine(text, cells, sep);
-    }
-    {
-        QStringList cells;
-        if (rows > 0) {
-            cells << QStringLiteral("Sampling Interval (secs)");
-            for (double interval : qAsConst(intervals))
-                cells << sampleText(interval);
-        }
-        appendLine(text, cells, sep);
-    }
-    for (int i = 0; i < longest; ++i) {
-        QStringList cells;
-        cells << QString::number(i + 1);
-        for (int row = 0; row < rows; ++row)
-            cells << (i < samples[row].size() ? sampleText(samples[row][i]) : QString());
-        appendLine(text, cells, sep);
-    }
+    text += Internal::samplesTable(
+        m_proxy, [this](QModelIndex const &row) { return m_chart->temporal(row, true); },
+        separator);
     return text;
 }
 

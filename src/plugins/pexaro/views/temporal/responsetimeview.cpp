@@ -5,6 +5,7 @@
 #include "responsetimeplot.h"
 #include "responsetimeresult.h"
 #include "responsetimesetup.h"
+#include "temporalviewparts.h"
 
 #include "../common/measurementslistview.h"
 #include "../common/measurementslistwidget.h"
@@ -26,16 +27,11 @@
 #include <utils/toolbarspacer.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QImage>
-#include <QMimeData>
 #include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -46,19 +42,6 @@ Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *worksp
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     return application ? application->measurementManager() : nullptr;
-}
-
-// A number as the export writes it: %g with six significant digits, an
-// empty cell for a value that is not a number.
-QString sampleText(double value)
-{
-    return std::isfinite(value) ? QString::number(value, 'g', 6) : QString();
-}
-
-void appendLine(QString &text, QStringList const &cells, QString const &separator)
-{
-    text.append(cells.join(separator));
-    text.append(QLatin1Char('\n'));
 }
 
 Spectrane::MovingAverageFilter *averageFilter(ResponseTimeEditor *editor)
@@ -96,11 +79,7 @@ ResponseTimeView::ResponseTimeView(Application::IWorkspaceWidget *workspace)
     m_chart = new ResponseTimePlot(this);
     m_chart->setResponseTimeEditor(m_editor);
 
-    m_toolBar->setIconSize(QSize(16, 16));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
-    m_toolBar->setContentsMargins(0, 0, 0, 0);
-    m_toolBar->setFixedHeight(24);
+    Internal::styleToolBar(m_toolBar);
     auto *listAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
                                    tr("Toggle measurement list"), this);
     connect(listAction, &QAction::triggered, this, &ResponseTimeView::toggleDataView);
@@ -129,34 +108,8 @@ ResponseTimeView::ResponseTimeView(Application::IWorkspaceWidget *workspace)
     m_listPanel = new MeasurementsListWidget(this);
     m_list = m_listPanel->measurementList();
 
-    auto *left = new QWidget(this);
-    auto *leftLayout = new QVBoxLayout(left);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->setSpacing(0);
-    leftLayout->setSizeConstraint(QLayout::SetMaximumSize);
-    leftLayout->addWidget(m_toolBar);
-    leftLayout->addWidget(m_chart);
-
-    auto *right = new QWidget(this);
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    rightLayout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rightLayout->setSizeConstraint(QLayout::SetMinimumSize);
-    rightLayout->addWidget(m_settings);
-    rightLayout->addWidget(m_results);
-    rightLayout->addWidget(m_listPanel);
-    right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
-
-    m_splitter->insertWidget(0, left);
-    m_splitter->insertWidget(1, right);
-    m_splitter->setCollapsible(1, false);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_splitter);
+    Internal::layOutView(this, m_splitter, m_toolBar, m_chart,
+                         { m_settings, m_results, m_listPanel });
 
     m_settings->setVisible(m_chart->temporalMode() == SingleMode);
 }
@@ -251,9 +204,7 @@ void ResponseTimeView::setTemporalMode(TemporalMode mode)
 
 void ResponseTimeView::showCustomizeAxisDialog()
 {
-    auto *popup = new PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowOpacity(0.9);
+    PopupWidget *popup = Internal::createPopup(this);
     auto *setup = new ResponseTimeAxisSetup(popup);
     setup->setResponseTimePlot(m_chart);
     setup->setTemporalXAxisScale(m_chart->temporalXAxisScale());
@@ -274,22 +225,14 @@ void ResponseTimeView::showCustomizeAxisDialog()
             &ResponseTimePlot::setMinimumYScale);
     connect(setup, &ResponseTimeAxisSetup::maximumYScaleChanged, m_chart,
             &ResponseTimePlot::setMaximumYScale);
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(setup);
-    popup->setFixedSize(setup->sizeHint());
-    QPoint const corner = mapToGlobal(QPoint(m_toolBar->width() - 1, m_toolBar->height() - 1));
-    popup->move(corner - QPoint(popup->width(), 0));
-    popup->show();
+    Internal::showPopup(popup, setup, this, m_toolBar, true);
 }
 
 void ResponseTimeView::showSettingsDialog() { }
 
 void ResponseTimeView::showStepResponseRangeSettings()
 {
-    auto *popup = new PopupWidget(this);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    popup->setWindowOpacity(0.9);
+    PopupWidget *popup = Internal::createPopup(this);
     auto *range = new StepResponseRangeWidget(popup);
     range->setLowerRange(m_editor->stepResponseZoneLowerLimit());
     range->setUpperRange(m_editor->stepResponseZoneUpperLimit());
@@ -298,12 +241,7 @@ void ResponseTimeView::showStepResponseRangeSettings()
             &ResponseTimeEditor::setStepResponseZoneLimits);
     connect(range, &StepResponseRangeWidget::rangeVisibleChanged, m_editor,
             &ResponseTimeEditor::setStepResponseZoneEnabled);
-    auto *layout = new QVBoxLayout(popup);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(range);
-    popup->setFixedSize(range->sizeHint());
-    popup->move(mapToGlobal(QPoint(0, m_toolBar->height() - 1)));
-    popup->show();
+    Internal::showPopup(popup, range, this, m_toolBar, false);
 }
 
 void ResponseTimeView::contextMenuEvent(QContextMenuEvent *event)
@@ -313,62 +251,13 @@ void ResponseTimeView::contextMenuEvent(QContextMenuEvent *event)
 
 void ResponseTimeView::copy()
 {
-    auto *mime = new QMimeData;
-    QString const text = m_list->selectedText(QLatin1Char('\t'));
-    if (!text.isEmpty())
-        mime->setText(text);
-    QImage const image = m_chart->image();
-    if (!image.isNull())
-        mime->setImageData(image);
-    QApplication::clipboard()->setMimeData(mime);
+    Internal::copyToClipboard(m_list, m_chart->image());
 }
 
 QString ResponseTimeView::exportText(QLatin1Char separator) const
 {
-    QString const sep(separator);
-    QString text;
-    int const rows = m_proxy->sourceModel() ? m_proxy->rowCount() : 0;
-    int const columns = m_proxy->columnCount();
-    QVector<QVector<double>> samples(rows);
-    QVector<double> intervals(rows, 0.0);
-    int longest = 0;
-    for (int row = 0; row < rows; ++row) {
-        QModelIndex const source = m_proxy->mapToSource(m_proxy->index(row, 0));
-        QSharedPointer<Spectrane::Temporal> const series = m_chart->temporal(source);
-        if (series) {
-            samples[row] = series->timeAmplitudes();
-            intervals[row] = series->samplingInterval();
-        }
-        longest = std::max(longest, samples[row].size());
-    }
-    for (int column = 0; column < columns; ++column) {
-        QStringList cells;
-        if (rows > 0) {
-            cells << Internal::SignedExport::cell(
-                m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), separator);
-            for (int row = 0; row < rows; ++row)
-                cells << Internal::SignedExport::cell(
-                    m_proxy->data(m_proxy->index(row, column), Qt::UserRole), separator);
-        }
-        appendLine(text, cells, sep);
-    }
-    {
-        QStringList cells;
-        if (rows > 0) {
-            cells << QStringLiteral("Sampling Interval (secs)");
-            for (double interval : qAsConst(intervals))
-                cells << sampleText(interval);
-        }
-        appendLine(text, cells, sep);
-    }
-    for (int i = 0; i < longest; ++i) {
-        QStringList cells;
-        cells << QString::number(i + 1);
-        for (int row = 0; row < rows; ++row)
-            cells << (i < samples[row].size() ? sampleText(samples[row][i]) : QString());
-        appendLine(text, cells, sep);
-    }
-    return text;
+    return Internal::samplesTable(
+        m_proxy, [this](QModelIndex const &row) { return m_chart->temporal(row); }, separator);
 }
 
 void ResponseTimeView::exportData()

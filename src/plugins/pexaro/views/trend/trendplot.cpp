@@ -2,6 +2,7 @@
 
 #include "qwtplotgappedcurve.h"
 
+#include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/plot.h"
 #include "../common/plottracker.h"
@@ -331,30 +332,10 @@ void TrendPlot::setModel(QAbstractItemModel *model)
     loadModel();
     if (!model)
         return;
-    connect(model, SIGNAL(dataChanged(QModelIndex, QModelIndex)), this,
-            SLOT(onModelDataChanged(QModelIndex, QModelIndex)));
-    connect(model, SIGNAL(headerDataChanged(Qt::Orientation, int, int)), this,
-            SLOT(onModelHeaderDataChanged(Qt::Orientation, int, int)));
-    connect(model, SIGNAL(rowsAboutToBeInserted(QModelIndex, int, int)), this,
-            SLOT(onModelRowsAboutToBeInserted(QModelIndex, int, int)));
-    // Rows are taken when announced and plotted in one later turn.
-    connect(model, &QAbstractItemModel::rowsInserted, this, &TrendPlot::rowsInsertedNow);
-    connect(model, SIGNAL(columnsAboutToBeInserted(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsAboutToBeInserted(QModelIndex, int, int)));
-    connect(model, SIGNAL(columnsInserted(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsInserted(QModelIndex, int, int)));
-    connect(model, SIGNAL(rowsAboutToBeRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelRowsAboutToBeRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelRowsRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(columnsAboutToBeRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsAboutToBeRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(columnsRemoved(QModelIndex, int, int)), this,
-            SLOT(onModelColumnsRemoved(QModelIndex, int, int)));
-    connect(model, SIGNAL(layoutAboutToBeChanged()), this, SLOT(onModelLayoutAboutToBeChanged()));
-    connect(model, SIGNAL(layoutChanged()), this, SLOT(onModelLayoutChanged()));
-    connect(model, SIGNAL(modelAboutToBeReset()), this, SLOT(onModelAboutToBeReset()));
-    connect(model, SIGNAL(modelReset()), this, SLOT(onModelReset()));
+    Internal::connectChartToModel(model, this,
+                                  [this](QModelIndex const &parent, int first, int last) {
+                                      rowsInsertedNow(parent, first, last);
+                                  });
 }
 
 QAbstractItemModel *TrendPlot::model() const

@@ -1,4 +1,5 @@
 #include "dialoganswers.h"
+#include "exportfiles.h"
 #include "rfc4180.h"
 #include "screenshots.h"
 #include "temporalseries.h"
@@ -46,37 +47,14 @@
 
 using namespace Pexaro;
 using ViewsTesting::DialogAnswers;
+using ViewsTesting::rawState;
+using ViewsTesting::readFile;
 using ViewsTesting::readRfc4180;
 using ViewsTesting::TemporalProject;
+using ViewsTesting::unsignedPart;
+using ViewsTesting::verifies;
 
 namespace {
-
-QString readFile(QString const &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-bool verifies(QString const &text)
-{
-    return Crypt::Security::authenticateMessage(Crypt::KeyFiles::publicKey(), text,
-                                                Internal::SignedExport::beginMarker,
-                                                Internal::SignedExport::endMarker);
-}
-
-QString unsignedPart(QString const &text)
-{
-    return text.left(text.indexOf(Internal::SignedExport::beginMarker));
-}
-
-QByteArray rawState(QVariant const &value)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(12);
-    stream << value;
-    return bytes;
-}
 
 QVector<double> trapezoidSamples()
 {
