@@ -1,4 +1,3 @@
-
 #include <pexarotesting.h>
 
 #include <pexaro/colorimeterworkspace.h>
