@@ -306,7 +306,7 @@ void FlickerView::showCustomizeAxisDialog()
             &FlickerPlot::setMinimumYScale);
     connect(setup, &FlickerAxisSetup::maximumYScaleChanged, m_chart,
             &FlickerPlot::setMaximumYScale);
-    Internal::showPopup(popup, setup, this, m_toolBar, true);
+    Internal::showPopup(popup, setup, this, m_toolBar, Internal::ToolBarEnd::Right);
 }
 
 void FlickerView::showSettingsDialog()
@@ -315,7 +315,7 @@ void FlickerView::showSettingsDialog()
     auto *setup = new FlickerPlotSetup(popup);
     setup->setTemporalDomain(m_chart->temporalDomain());
     connect(setup, &FlickerPlotSetup::temporalDomainChanged, this, &FlickerView::setTemporalDomain);
-    Internal::showPopup(popup, setup, this, m_toolBar, false);
+    Internal::showPopup(popup, setup, this, m_toolBar, Internal::ToolBarEnd::Left);
 }
 
 void FlickerView::contextMenuEvent(QContextMenuEvent *event)

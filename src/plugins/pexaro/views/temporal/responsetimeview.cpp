@@ -225,7 +225,7 @@ void ResponseTimeView::showCustomizeAxisDialog()
             &ResponseTimePlot::setMinimumYScale);
     connect(setup, &ResponseTimeAxisSetup::maximumYScaleChanged, m_chart,
             &ResponseTimePlot::setMaximumYScale);
-    Internal::showPopup(popup, setup, this, m_toolBar, true);
+    Internal::showPopup(popup, setup, this, m_toolBar, Internal::ToolBarEnd::Right);
 }
 
 void ResponseTimeView::showSettingsDialog() { }
@@ -241,7 +241,7 @@ void ResponseTimeView::showStepResponseRangeSettings()
             &ResponseTimeEditor::setStepResponseZoneLimits);
     connect(range, &StepResponseRangeWidget::rangeVisibleChanged, m_editor,
             &ResponseTimeEditor::setStepResponseZoneEnabled);
-    Internal::showPopup(popup, range, this, m_toolBar, false);
+    Internal::showPopup(popup, range, this, m_toolBar, Internal::ToolBarEnd::Left);
 }
 
 void ResponseTimeView::contextMenuEvent(QContextMenuEvent *event)

@@ -88,13 +88,13 @@ PopupWidget *createPopup(QWidget *view)
 }
 
 void showPopup(PopupWidget *popup, QWidget *content, QWidget *view, QToolBar *toolBar,
-               bool atRightEnd)
+               ToolBarEnd end)
 {
     auto *layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     popup->setFixedSize(content->sizeHint());
-    if (atRightEnd) {
+    if (end == ToolBarEnd::Right) {
         QPoint const corner
             = view->mapToGlobal(QPoint(toolBar->width() - 1, toolBar->height() - 1));
         popup->move(corner - QPoint(popup->width(), 0));

@@ -47,10 +47,10 @@ void layOutView(QWidget *view, Utils::SkinnySplitter *splitter, QToolBar *toolBa
 // A pop-up panel over the view: see-through at 0.9, deleted when closed.
 PopupWidget *createPopup(QWidget *view);
 // Shows `content` (a child of the popup) in the pop-up, just below the
-// view's tool bar, at its left end or with its right edge at the bar's right
-// end.
+// view's tool bar: from the bar's left end, or up to its right end.
+enum class ToolBarEnd { Left, Right };
 void showPopup(PopupWidget *popup, QWidget *content, QWidget *view, QToolBar *toolBar,
-               bool atRightEnd);
+               ToolBarEnd end);
 
 // To the clipboard: the rows selected in the list as tab-separated text,
 // when any, and the chart's picture, when there is one.
