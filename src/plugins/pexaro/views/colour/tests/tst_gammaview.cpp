@@ -13,7 +13,6 @@
 #include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/virtualcolorimeter.h>
-#include <corvane/activitymanager.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
@@ -30,7 +29,6 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 
@@ -350,19 +348,12 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->objectName(), QStringLiteral("Gamma View"));
 
-        auto meter = qSharedPointerObjectCast<Colorimeter::VirtualColorimeter>(fixture.addKV900());
-        QVERIFY(meter);
-        meter->setNormalizeY(true);
-        QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
-        Application::ActivityManager *activities = fixture.application()->activityManager();
         QVector<double> const Y = { 0.5, 12.0, 45.0, 98.0, 180.0 };
-        for (int i = 0; i < Y.size(); ++i) {
-            QVERIFY(QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000));
-            meter->setNormalYLevel(Y.at(i));
-            workspace.capture();
-            QVERIFY(QTest::qWaitFor([&]() { return added.count() == i + 1; }, 10000));
-        }
-        QVERIFY(QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000));
+        QVERIFY(fixture.captureFromKV900(workspace, Y.size(),
+                                         [&Y](Colorimeter::VirtualColorimeter &meter, int i) {
+                                             meter.setNormalizeY(true);
+                                             meter.setNormalYLevel(Y.at(i));
+                                         }));
 
         // The five grey levels, black first, as the gamma kind collects them.
         Pexaro::GammaMeasurementType kind;
