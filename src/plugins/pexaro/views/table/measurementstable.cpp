@@ -104,21 +104,26 @@ QString MeasurementsTable::allText(QLatin1Char const &separator, bool withHeader
                       : allTextNormal(separator, withHeaders, markedOnly);
 }
 
-QString MeasurementsTable::allTextNormal(QLatin1Char const &separator, bool withHeaders,
-                                         bool markedOnly) const
+bool MeasurementsTable::shownCells(bool markedOnly, QList<int> *rows, QList<int> *columns) const
 {
     QAbstractItemModel const *m = model();
     if (!m)
-        return QString();
-    QList<int> rows;
-    QList<int> columns;
+        return false;
     for (int r = 0; r < m->rowCount(); ++r)
         if (rowShown(r))
-            rows << r;
+            *rows << r;
     for (int c = 0; c < m->columnCount(); ++c)
         if (columnShown(c, markedOnly))
-            columns << c;
-    if (rows.isEmpty() || columns.isEmpty())
+            *columns << c;
+    return !rows->isEmpty() && !columns->isEmpty();
+}
+
+QString MeasurementsTable::allTextNormal(QLatin1Char const &separator, bool withHeaders,
+                                         bool markedOnly) const
+{
+    QList<int> rows;
+    QList<int> columns;
+    if (!shownCells(markedOnly, &rows, &columns))
         return QString();
 
     QString text;
@@ -147,23 +152,14 @@ QString MeasurementsTable::allTextNormal(QLatin1Char const &separator, bool with
 QString MeasurementsTable::allTextInverted(QLatin1Char const &separator, bool withHeaders,
                                            bool markedOnly) const
 {
-    QAbstractItemModel const *m = model();
-    if (!m)
-        return QString();
     QList<int> rows;
     QList<int> columns;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (rowShown(r))
-            rows << r;
-    for (int c = 0; c < m->columnCount(); ++c)
-        if (columnShown(c, markedOnly))
-            columns << c;
-    if (rows.isEmpty() || columns.isEmpty())
+    if (!shownCells(markedOnly, &rows, &columns))
         return QString();
 
     // Every line ends with a separator when the model's last row is hidden,
     // so that all lines keep the same number of cells.
-    int const lastRow = m->rowCount() - 1;
+    int const lastRow = model()->rowCount() - 1;
     QString text;
     if (withHeaders) {
         text += separator;

@@ -3,6 +3,7 @@
 #include "../viewsnamespace.h"
 
 #include <QLatin1Char>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -53,6 +54,9 @@ protected:
 private:
     bool rowShown(int row) const;
     bool columnShown(int column, bool markedOnly) const;
+    // The rows and columns an export of all text holds; false when either
+    // list is empty (or there is no model).
+    bool shownCells(bool markedOnly, QList<int> *rows, QList<int> *columns) const;
     QString cellText(int row, int column, QLatin1Char separator) const;
     QString headerText(int section, Qt::Orientation orientation, QLatin1Char separator) const;
 
