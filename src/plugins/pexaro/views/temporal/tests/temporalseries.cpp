@@ -64,6 +64,22 @@ QSharedPointer<Spectrane::Temporal> sine(double low, double high, double frequen
         new Spectrane::Flicker(1.0 / rate, samples, 0.0, 0.0, 1000.0));
 }
 
+QVector<double> trapezoidSamples()
+{
+    QVector<double> samples;
+    for (int i = 0; i < 20; ++i)
+        samples << 0.0;
+    for (int i = 0; i < 10; ++i)
+        samples << i / 10.0;
+    for (int i = 0; i < 30; ++i)
+        samples << 1.0;
+    for (int i = 0; i < 20; ++i)
+        samples << 1.0 - i / 20.0;
+    for (int i = 0; i < 30; ++i)
+        samples << 0.0;
+    return samples;
+}
+
 QSharedPointer<Spectrane::Temporal> series(QVector<double> const &samples, double interval,
                                            bool analysed)
 {

@@ -41,6 +41,9 @@ struct TemporalProject
 // `rate` per second, analysed for flicker (maximum search 1000 Hz).
 QSharedPointer<Spectrane::Temporal> sine(double low, double high, double frequency, int count,
                                          double rate);
+// A trapezoid sampled at 1 kHz: 0 for 20 ms, a linear rise to 1 in 10 ms,
+// 30 ms high, a linear fall in 20 ms, 30 ms low.
+QVector<double> trapezoidSamples();
 // A plain series of the samples at the given interval.
 QSharedPointer<Spectrane::Temporal> series(QVector<double> const &samples, double interval,
                                            bool analysed);

@@ -27,26 +27,9 @@
 
 using namespace Pexaro;
 using ViewsTesting::TemporalProject;
+using ViewsTesting::trapezoidSamples;
 
 namespace {
-
-// A trapezoid sampled at 1 kHz: 0 for 20 ms, a linear rise to 1 in 10 ms,
-// 30 ms high, a linear fall in 20 ms, 30 ms low.
-QVector<double> trapezoidSamples()
-{
-    QVector<double> samples;
-    for (int i = 0; i < 20; ++i)
-        samples << 0.0;
-    for (int i = 0; i < 10; ++i)
-        samples << i / 10.0;
-    for (int i = 0; i < 30; ++i)
-        samples << 1.0;
-    for (int i = 0; i < 20; ++i)
-        samples << 1.0 - i / 20.0;
-    for (int i = 0; i < 30; ++i)
-        samples << 0.0;
-    return samples;
-}
 
 QSharedPointer<Spectrane::Temporal> trapezoid()
 {

@@ -51,26 +51,11 @@ using ViewsTesting::rawState;
 using ViewsTesting::readFile;
 using ViewsTesting::readRfc4180;
 using ViewsTesting::TemporalProject;
+using ViewsTesting::trapezoidSamples;
 using ViewsTesting::unsignedPart;
 using ViewsTesting::verifies;
 
 namespace {
-
-QVector<double> trapezoidSamples()
-{
-    QVector<double> samples;
-    for (int i = 0; i < 20; ++i)
-        samples << 0.0;
-    for (int i = 0; i < 10; ++i)
-        samples << i / 10.0;
-    for (int i = 0; i < 30; ++i)
-        samples << 1.0;
-    for (int i = 0; i < 20; ++i)
-        samples << 1.0 - i / 20.0;
-    for (int i = 0; i < 30; ++i)
-        samples << 0.0;
-    return samples;
-}
 
 QwtPlot *plotOf(ResponseTimePlot const *chart)
 {
