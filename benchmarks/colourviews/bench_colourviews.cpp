@@ -9,9 +9,9 @@
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/pexaroplugin.h>
-#include <pexaro/views/cieplot.h>
-#include <pexaro/views/criplot.h>
-#include <pexaro/views/gammaplot.h>
+#include <pexaro/views/colour/cieplot.h>
+#include <pexaro/views/colour/criplot.h>
+#include <pexaro/views/colour/gammaplot.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/corvane.h>

@@ -12,13 +12,13 @@
 
 #include <benchsupport.h>
 
-#include <pexaro/views/measurementstable.h>
-#include <pexaro/views/measurementsview.h>
-#include <pexaro/views/plot.h>
-#include <pexaro/views/spectralplot.h>
-#include <pexaro/views/spectralview.h>
-#include <pexaro/views/trendplot.h>
-#include <pexaro/views/trendview.h>
+#include <pexaro/views/common/plot.h>
+#include <pexaro/views/spectral/spectralplot.h>
+#include <pexaro/views/spectral/spectralview.h>
+#include <pexaro/views/table/measurementstable.h>
+#include <pexaro/views/table/measurementsview.h>
+#include <pexaro/views/trend/trendplot.h>
+#include <pexaro/views/trend/trendview.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>

@@ -4,12 +4,12 @@
 // export against formatting the same numbers.
 
 #include "benchsupport.h"
-#include "views14testing.h"
+#include "temporalseries.h"
 
-#include <pexaro/views/flickerplot.h>
-#include <pexaro/views/flickerview.h>
-#include <pexaro/views/responsetimeeditor.h>
-#include <pexaro/views/responsetimeplot.h>
+#include <pexaro/views/temporal/flickerplot.h>
+#include <pexaro/views/temporal/flickerview.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimeplot.h>
 
 #include <spectrane/movingaveragefilter.h>
 #include <spectrane/temporal.h>
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
 
     // Repaints of one record in time and frequency domain, and of ten.
     if (run("repaint")) {
-        Views14Testing::TemporalProject project;
+        ViewsTesting::TemporalProject project;
         project.add(QStringLiteral("one"),
                     QSharedPointer<Spectrane::Temporal>(new Spectrane::Temporal(
                         1.0 / 40960.0, sineSamples(length, 0.0), 0.0, 0.0)));
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
                       "QPainter min/max columns", bare);
     }
     if (run("repaint")) {
-        Views14Testing::TemporalProject project;
+        ViewsTesting::TemporalProject project;
         QVector<QVector<double>> all;
         for (int k = 0; k < 10; ++k) {
             all << sineSamples(length, k * 0.3);
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     // The response-time chart after a setting change: the editor
     // recalculates, the chart rebuilds its overlays and repaints.
     if (run("rtchart")) {
-        Views14Testing::TemporalProject project;
+        ViewsTesting::TemporalProject project;
         project.add(QStringLiteral("one"),
                     QSharedPointer<Spectrane::Temporal>(new Spectrane::Temporal(
                         1.0 / 40960.0, sineSamples(length, 0.0), 0.0, 0.0)));
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
 
     // 1000 measurements of 4096 samples, one per event-loop turn.
     if (run("insert")) {
-        Views14Testing::TemporalProject project;
+        ViewsTesting::TemporalProject project;
         FlickerPlot chart;
         chart.resize(800, 600);
         chart.setModel(project.model.get());
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
 
     // The flicker export of 20 x 32768 samples.
     if (run("export")) {
-        Views14Testing::TemporalProject project;
+        ViewsTesting::TemporalProject project;
         QVector<QVector<double>> all;
         for (int k = 0; k < 20; ++k) {
             all << sineSamples(length, k * 0.1);

@@ -16,7 +16,7 @@
 #include "responsetimezone.h"
 #include "sidebar/daqfactories.h"
 #include "sidebar/measurementpropertyeditor.h"
-#include "views/viewdialogs.h"
+#include "views/common/viewdialogs.h"
 
 #include <corvane/measurementdatafieldmanager.h>
 #include <corvane/measurementmanager.h>

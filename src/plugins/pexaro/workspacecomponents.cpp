@@ -1,11 +1,8 @@
-// The table of view and sidebar creators. Each entry names the function that
-// builds one part; an area replaces its placeholder entry with its own
-// creator when its part exists. Placeholders (core/placeholderviews.h) keep
-// the workspace whole until then; parts without a placeholder answer null.
+// The table of view and sidebar creators: each entry names the function that
+// builds one part of the workspace.
 
 #include "workspacecomponents.h"
 
-#include "core/placeholderviews.h"
 #include "sidebar/colorprofilelistwidget.h"
 #include "sidebar/crireferenceproperty.h"
 #include "sidebar/editcolorprofilewhitepointluminance.h"
@@ -15,17 +12,17 @@
 #include "sidebar/referencelistwidget.h"
 #include "sidebar/sidebardialogs.h"
 #include "sidebar/workspaceinspector.h"
-#include "views/cieview.h"
-#include "views/criview.h"
-#include "views/flickerview.h"
-#include "views/gammaview.h"
-#include "views/labview.h"
-#include "views/measurementsview.h"
-#include "views/responsetimeview.h"
-#include "views/rgbdatawidget.h"
-#include "views/rgbview.h"
-#include "views/spectralview.h"
-#include "views/trendview.h"
+#include "views/colour/cieview.h"
+#include "views/colour/criview.h"
+#include "views/colour/gammaview.h"
+#include "views/colour/labview.h"
+#include "views/colour/rgbdatawidget.h"
+#include "views/colour/rgbview.h"
+#include "views/spectral/spectralview.h"
+#include "views/table/measurementsview.h"
+#include "views/temporal/flickerview.h"
+#include "views/temporal/responsetimeview.h"
+#include "views/trend/trendview.h"
 
 #include <corvane/metersetupwidget.h>
 

@@ -45,25 +45,20 @@ public:
         bool operator!=(SetupValues const &o) const { return !(*this == o); }
     };
 
-    QSharedPointer<Colorimeter::IColorimeter> meter;
     SetupValues readValues;
     SetupValues editedValues;
-    QString readAlias;
-    QString editedAlias;
-
-    bool isUsable() const { return meter && meter->isOpen(); }
 };
 
-using Internal::asColorimeter;
 using Internal::generalNumber;
 using Internal::serialText;
 
 KV410Setup::KV410Setup(QWidget *parent)
-    : Application::MeterSetupWidget(parent)
+    : ColorimeterSetupPage(parent)
     , ui(new Ui_KV410Setup)
     , d(new KV410SetupPrivate)
 {
     ui->setupUi(this);
+    setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
 
     QFont font = ui->labelMatrixVersion->font();
@@ -114,73 +109,16 @@ KV410Setup::KV410Setup(QWidget *parent)
             &KV410Setup::correctionFactorModeChanged);
     connect(ui->comboBoxAddOn, &CheckComboBox::checkedItemsChanged, this,
             &KV410Setup::addOnsChanged);
-    connect(ui->lineEditAlias, &QLineEdit::editingFinished, this, &KV410Setup::updateAlias);
 }
 
 KV410Setup::~KV410Setup()
 {
-    d->meter.clear();
     delete ui;
 }
 
-bool KV410Setup::apply()
+void KV410Setup::readValues(Colorimeter::IColorimeter &meter)
 {
-    if (d->isUsable())
-        d->meter->saveSetup();
-    return true;
-}
-
-bool KV410Setup::reset()
-{
-    resetSetup();
-    return true;
-}
-
-void KV410Setup::meterChanged(bool attached)
-{
-    Meter::MeterPtr const held = meter();
-    if (attached) {
-        d->meter = asColorimeter(held);
-        if (held) {
-            connect(held.data(), &Meter::IMeter::opened, this, &KV410Setup::updateMeter);
-            connect(held.data(), &Meter::IMeter::closed, this, &KV410Setup::updateMeter);
-        }
-    } else {
-        if (held)
-            disconnect(held.data(), nullptr, this, nullptr);
-        // The meter is on its way out: the page lets go of it, so that no
-        // edit can reach it any more.
-        d->meter.clear();
-    }
-    saveSetup();
-    displaySetup();
-}
-
-void KV410Setup::updateMeter()
-{
-    saveSetup();
-    displaySetup();
-}
-
-void KV410Setup::showEvent(QShowEvent *event)
-{
-    Application::MeterSetupWidget::showEvent(event);
-    saveSetup();
-    displaySetup();
-}
-
-void KV410Setup::hideEvent(QHideEvent *event)
-{
-    Application::MeterSetupWidget::hideEvent(event);
-}
-
-void KV410Setup::saveSetup()
-{
-    if (!d->isUsable())
-        return;
-    Colorimeter::IColorimeter &meter = *d->meter;
     auto &values = d->readValues;
-    d->readAlias = meter.alias();
     values.accessory = meter.currentPrimaryAccessory();
     values.colorimeterMode = int(meter.colorimeterMode());
     values.syncMode = int(meter.syncMode());
@@ -197,47 +135,44 @@ void KV410Setup::saveSetup()
     values.temporalSamplingRate = meter.temporalSamplingRate();
     values.maximumFlickerSearchFrequency = meter.maximumFlickerSearchFrequency();
     d->editedValues = d->readValues;
-    d->editedAlias = d->readAlias;
 }
 
-void KV410Setup::resetSetup()
+bool KV410Setup::valuesChanged() const
+{
+    return d->editedValues != d->readValues;
+}
+
+void KV410Setup::restoreValues(Colorimeter::IColorimeter *meter)
 {
     d->editedValues = d->readValues;
-    d->editedAlias = d->readAlias;
-    if (d->isUsable()) {
-        Colorimeter::IColorimeter &meter = *d->meter;
-        auto const &values = d->readValues;
-        meter.setAlias(d->readAlias);
-        meter.setPrimaryAccessory(values.accessory);
-        meter.setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
-        meter.setSyncMode(Colorimeter::SyncMode(values.syncMode));
-        meter.setSyncFrequency(values.syncFrequency);
-        meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode), Colorimeter::PrimarySensor);
-        meter.setRange(values.range, Colorimeter::PrimarySensor);
-        meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode),
-                              Colorimeter::PrimarySensor);
-        meter.setExposure(values.exposure, Colorimeter::PrimarySensor);
-        meter.setMaximumAdaptiveExposure(values.maximumAdaptiveExposure,
-                                         Colorimeter::PrimarySensor);
-        meter.setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
-        meter.setMatrixCorrection(values.accessory, values.matrixCorrection);
-        meter.setMatchCorrection(values.accessory, values.matchCorrection);
-        meter.setAverage(values.average);
-        meter.setTemporalSamplingRate(values.temporalSamplingRate);
-        meter.setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
-    }
-    displaySetup();
+    if (!meter)
+        return;
+    auto const &values = d->readValues;
+    meter->setPrimaryAccessory(values.accessory);
+    meter->setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
+    meter->setSyncMode(Colorimeter::SyncMode(values.syncMode));
+    meter->setSyncFrequency(values.syncFrequency);
+    meter->setRangeMode(Colorimeter::RangeMode(values.rangeMode), Colorimeter::PrimarySensor);
+    meter->setRange(values.range, Colorimeter::PrimarySensor);
+    meter->setExposureMode(Colorimeter::ExposureMode(values.exposureMode),
+                           Colorimeter::PrimarySensor);
+    meter->setExposure(values.exposure, Colorimeter::PrimarySensor);
+    meter->setMaximumAdaptiveExposure(values.maximumAdaptiveExposure, Colorimeter::PrimarySensor);
+    meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
+    meter->setMatrixCorrection(values.accessory, values.matrixCorrection);
+    meter->setMatchCorrection(values.accessory, values.matchCorrection);
+    meter->setAverage(values.average);
+    meter->setTemporalSamplingRate(values.temporalSamplingRate);
+    meter->setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
 }
-
-void KV410Setup::loadSetup() { }
 
 void KV410Setup::displaySetup()
 {
-    if (!d->isUsable()) {
+    if (!isUsable()) {
         setEnabled(false);
         return;
     }
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
     int const mode = values.colorimeterMode;
 
@@ -246,7 +181,7 @@ void KV410Setup::displaySetup()
     ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
 
     ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
-    ui->lineEditAlias->setText(d->editedAlias);
+    ui->lineEditAlias->setText(editedAlias());
 
     if (mode == 1)
         ui->radioButtonFlicker->setChecked(true);
@@ -283,20 +218,10 @@ void KV410Setup::displaySetup()
             position = positions[values.syncMode + 1];
         ui->comboBoxSync->setCurrentIndex(position < ui->comboBoxSync->count() ? position : -1);
     }
-    bool const manual = values.syncMode == 1;
-    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
-    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
-    ui->labelSyncFrequencyUnits->setVisible(manual);
-    {
-        QSignalBlocker blocker(ui->doubleSpinBoxSyncFrequency);
-        ui->doubleSpinBoxSyncFrequency->setRange(meter.minimumSyncFrequency(),
-                                                 meter.maximumSyncFrequency());
-        ui->doubleSpinBoxSyncFrequency->setToolTip(
-            tr("Range: %1 to %2 Hz.")
-                .arg(generalNumber(meter.minimumSyncFrequency()),
-                     generalNumber(meter.maximumSyncFrequency())));
-        ui->doubleSpinBoxSyncFrequency->setValue(values.syncFrequency);
-    }
+    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                values.syncMode == 1);
+    Internal::fillSyncFrequency(ui->doubleSpinBoxSyncFrequency, meter, values.syncFrequency,
+                                tr("Range: %1 to %2 Hz."));
     if (mode == 1 || mode == 2) {
         ui->doubleSpinBoxSyncFrequency->setEnabled(false);
         ui->comboBoxSync->setEnabled(false);
@@ -359,9 +284,9 @@ void KV410Setup::displaySetup()
 
 void KV410Setup::updateExposure()
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
     bool const limit = meter.supportsMaximumAdaptiveExposure();
     bool const topRange = values.range == meter.maximumRangeIndex(Colorimeter::PrimarySensor);
@@ -406,9 +331,9 @@ void KV410Setup::updateExposure()
 
 void KV410Setup::updateUserCorrection(int accessory)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     ui->labelMatrixVersion->hide();
     if (accessory < 0) {
         ui->comboBoxMatrixCorrection->hide();
@@ -475,61 +400,44 @@ void KV410Setup::updateUserCorrection(int accessory)
     ui->doubleSpinBoxSamplingRate->setEnabled(temporal);
 }
 
-void KV410Setup::verifyStateChange()
-{
-    setSetupChanged(d->editedValues != d->readValues || d->editedAlias != d->readAlias);
-}
-
 void KV410Setup::accessoryChanged(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.accessory = short(index);
-    d->meter->setPrimaryAccessory(short(index));
+    colorimeter()->setPrimaryAccessory(short(index));
     updateUserCorrection(index);
     verifyStateChange();
 }
 
 void KV410Setup::syncChanged(QString const &text)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    int value = -1;
-    if (text == QLatin1String("Manual"))
-        value = 1;
-    else if (text == QLatin1String("Automatic"))
-        value = 0;
-    else if (text == QLatin1String("PAL"))
-        value = 3;
-    else if (text == QLatin1String("NTSC"))
-        value = 2;
-    else if (text == QLatin1String("CINEMA"))
-        value = 4;
+    int const value = Internal::syncModeOfText(text);
     d->editedValues.syncMode = value;
-    d->meter->setSyncMode(Colorimeter::SyncMode(value));
-    bool const manual = value == 1;
-    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
-    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
-    ui->labelSyncFrequencyUnits->setVisible(manual);
+    colorimeter()->setSyncMode(Colorimeter::SyncMode(value));
+    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                value == 1);
     verifyStateChange();
 }
 
 void KV410Setup::syncFrequencyChanged(double frequency)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.syncFrequency = frequency;
-    d->meter->setSyncFrequency(frequency);
+    colorimeter()->setSyncFrequency(frequency);
     verifyStateChange();
 }
 
 void KV410Setup::rangeModeToggled(bool checked)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     int const mode = checked ? 0 : 1;
     d->editedValues.exposureMode = mode;
-    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Colorimeter::PrimarySensor);
+    colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), Colorimeter::PrimarySensor);
     ui->comboBoxRange->setEnabled(!checked);
     ui->comboBoxRange->setVisible(!checked);
     updateExposure();
@@ -538,40 +446,40 @@ void KV410Setup::rangeModeToggled(bool checked)
 
 void KV410Setup::rangeChanged(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.range = short(index);
-    d->meter->setRange(short(index), Colorimeter::PrimarySensor);
+    colorimeter()->setRange(short(index), Colorimeter::PrimarySensor);
     updateExposure();
 }
 
 void KV410Setup::exposureTimeChanged(double milliseconds)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.exposure = milliseconds / 1000.0;
-    d->meter->setExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
+    colorimeter()->setExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
     verifyStateChange();
 }
 
 void KV410Setup::maxAutoExposureTimeChanged(double milliseconds)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.maximumAdaptiveExposure = milliseconds / 1000.0;
-    d->meter->setMaximumAdaptiveExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
+    colorimeter()->setMaximumAdaptiveExposure(milliseconds / 1000.0, Colorimeter::PrimarySensor);
     verifyStateChange();
 }
 
 void KV410Setup::matrixCorrectionToggled(bool checked)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    short const accessory = d->meter->currentPrimaryAccessory();
+    short const accessory = colorimeter()->currentPrimaryAccessory();
     d->editedValues.accessory = accessory;
     int const mode = checked ? 0 : -1;
     d->editedValues.userCorrectionMode = mode;
-    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
+    colorimeter()->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
     if (mode == -1) {
         ui->radioButtonNoCorrection->setChecked(true);
         ui->comboBoxMatrixCorrection->hide();
@@ -581,16 +489,16 @@ void KV410Setup::matrixCorrectionToggled(bool checked)
         ui->comboBoxMatrixCorrection->show();
         ui->comboBoxMatchCorrection->hide();
     }
-    ui->comboBoxMatrixCorrection->setEnabled(d->meter->matrixCorrectionCount(accessory) >= 1
+    ui->comboBoxMatrixCorrection->setEnabled(colorimeter()->matrixCorrectionCount(accessory) >= 1
                                              && checked);
     verifyStateChange();
 }
 
 void KV410Setup::matrixCorrectionChanged(int index)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     short const accessory = meter.currentPrimaryAccessory();
     d->editedValues.accessory = accessory;
     d->editedValues.matrixCorrection = short(index);
@@ -606,58 +514,58 @@ void KV410Setup::matrixCorrectionChanged(int index)
 
 void KV410Setup::matchCorrectionChanged(int index)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    short const accessory = d->meter->currentPrimaryAccessory();
+    short const accessory = colorimeter()->currentPrimaryAccessory();
     d->editedValues.accessory = accessory;
     d->editedValues.matchCorrection = short(index);
-    d->meter->setMatchCorrection(accessory, short(index));
+    colorimeter()->setMatchCorrection(accessory, short(index));
     verifyStateChange();
 }
 
 void KV410Setup::averageChanged(int average)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.average = short(average);
-    d->meter->setAverage(short(average));
+    colorimeter()->setAverage(short(average));
     verifyStateChange();
 }
 
 void KV410Setup::samplingRateChanged(double rate)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.temporalSamplingRate = rate;
-    d->meter->setTemporalSamplingRate(rate);
+    colorimeter()->setTemporalSamplingRate(rate);
     verifyStateChange();
 }
 
 void KV410Setup::maxFrequencyFlickerSearchChanged(double searchFreauency)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.maximumFlickerSearchFrequency = searchFreauency;
-    d->meter->setMaximumFlickerSearchFrequency(searchFreauency);
+    colorimeter()->setMaximumFlickerSearchFrequency(searchFreauency);
     verifyStateChange();
 }
 
 void KV410Setup::colorimeterModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.colorimeterMode = id;
-    d->meter->setColorimeterMode(Colorimeter::ColorimeterMode(id));
+    colorimeter()->setColorimeterMode(Colorimeter::ColorimeterMode(id));
     verifyStateChange();
     displaySetup();
 }
 
 void KV410Setup::correctionFactorModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.userCorrectionMode = id;
-    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
+    colorimeter()->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
     ui->labelMatrixVersion->hide();
     verifyStateChange();
     displaySetup();
@@ -668,20 +576,6 @@ void KV410Setup::selectAccessory()
     auto *dialog = new KV410AccessorySelection(this, Qt::Sheet);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
-}
-
-void KV410Setup::addOnsChanged(QStringList items)
-{
-    if (d->meter)
-        d->meter->setSelectedAddonAccessories(items);
-}
-
-void KV410Setup::updateAlias()
-{
-    if (!d->meter)
-        return;
-    d->editedAlias = ui->lineEditAlias->text();
-    d->meter->setAlias(d->editedAlias);
 }
 
 } // namespace Sondrel

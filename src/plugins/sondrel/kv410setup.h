@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/metersetupwidget.h>
+#include "colorimetersetuppage.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@ class KV410SetupPrivate;
 // keeps what it read from the meter, reports whether the edits differ from
 // it, stores the setup in the instrument on apply() and writes the values
 // read back on reset().
-class KV410Setup : public Application::MeterSetupWidget
+class KV410Setup : public ColorimeterSetupPage
 {
     Q_OBJECT
 
@@ -26,12 +26,7 @@ public:
     explicit KV410Setup(QWidget *parent = nullptr);
     ~KV410Setup() override;
 
-    void meterChanged(bool attached) override;
-
 public slots:
-    bool apply() override;
-    bool reset() override;
-    void updateMeter();
     void accessoryChanged(int index);
     void syncChanged(QString const &text);
     void syncFrequencyChanged(double frequency);
@@ -48,19 +43,14 @@ public slots:
     void colorimeterModeChanged(int id);
     void correctionFactorModeChanged(int id);
     void selectAccessory();
-    void saveSetup();
-    void resetSetup();
-    void loadSetup();
-    void displaySetup();
-    void addOnsChanged(QStringList items);
-    void updateAlias();
+    void displaySetup() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void readValues(Colorimeter::IColorimeter &meter) override;
+    void restoreValues(Colorimeter::IColorimeter *meter) override;
+    bool valuesChanged() const override;
 
 private:
-    void verifyStateChange();
     void updateExposure();
     void updateUserCorrection(int accessory);
 

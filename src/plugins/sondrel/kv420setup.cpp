@@ -55,25 +55,20 @@ public:
         bool operator!=(SetupValues const &o) const { return !(*this == o); }
     };
 
-    QSharedPointer<Colorimeter::IColorimeter> meter;
     SetupValues readValues;
     SetupValues editedValues;
-    QString readAlias;
-    QString editedAlias;
-
-    bool isUsable() const { return meter && meter->isOpen(); }
 };
 
-using Internal::asColorimeter;
 using Internal::generalNumber;
 using Internal::serialText;
 
 KV420Setup::KV420Setup(QWidget *parent)
-    : Application::MeterSetupWidget(parent)
+    : ColorimeterSetupPage(parent)
     , ui(new Ui_KV420Setup)
     , d(new KV420SetupPrivate)
 {
     ui->setupUi(this);
+    setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
     ui->labelAverageUnits->hide();
     ui->labelVersion->clear();
@@ -121,71 +116,16 @@ KV420Setup::KV420Setup(QWidget *parent)
             &KV420Setup::addOnsChanged);
     connect(ui->doubleSpinBoxMaxFreqFlickerSearch, doubleChanged, this,
             &KV420Setup::maxFrequencyFlickerSearchChanged);
-    connect(ui->lineEditAlias, &QLineEdit::editingFinished, this, &KV420Setup::updateAlias);
 }
 
 KV420Setup::~KV420Setup()
 {
-    d->meter.clear();
     delete ui;
 }
 
-bool KV420Setup::apply()
+void KV420Setup::readValues(Colorimeter::IColorimeter &meter)
 {
-    if (d->isUsable())
-        d->meter->saveSetup();
-    return true;
-}
-
-bool KV420Setup::reset()
-{
-    resetSetup();
-    return true;
-}
-
-void KV420Setup::meterChanged(bool attached)
-{
-    Meter::MeterPtr const held = meter();
-    if (attached) {
-        d->meter = asColorimeter(held);
-        if (held) {
-            connect(held.data(), &Meter::IMeter::opened, this, &KV420Setup::updateMeter);
-            connect(held.data(), &Meter::IMeter::closed, this, &KV420Setup::updateMeter);
-        }
-    } else {
-        if (held)
-            disconnect(held.data(), nullptr, this, nullptr);
-        d->meter.clear();
-    }
-    saveSetup();
-    displaySetup();
-}
-
-void KV420Setup::updateMeter()
-{
-    saveSetup();
-    displaySetup();
-}
-
-void KV420Setup::showEvent(QShowEvent *event)
-{
-    Application::MeterSetupWidget::showEvent(event);
-    saveSetup();
-    displaySetup();
-}
-
-void KV420Setup::hideEvent(QHideEvent *event)
-{
-    Application::MeterSetupWidget::hideEvent(event);
-}
-
-void KV420Setup::saveSetup()
-{
-    if (!d->isUsable())
-        return;
-    Colorimeter::IColorimeter &meter = *d->meter;
     auto &values = d->readValues;
-    d->readAlias = meter.alias();
     values.accessory = meter.currentPrimaryAccessory();
     values.colorimeterMode = int(meter.colorimeterMode());
     values.syncMode = int(meter.syncMode());
@@ -205,40 +145,38 @@ void KV420Setup::saveSetup()
     values.temporalFilterMode = int(meter.temporalFilterMode());
     values.maximumFlickerSearchFrequency = meter.maximumFlickerSearchFrequency();
     d->editedValues = d->readValues;
-    d->editedAlias = d->readAlias;
 }
 
-void KV420Setup::resetSetup()
+bool KV420Setup::valuesChanged() const
+{
+    return d->editedValues != d->readValues;
+}
+
+void KV420Setup::restoreValues(Colorimeter::IColorimeter *meter)
 {
     d->editedValues = d->readValues;
-    d->editedAlias = d->readAlias;
-    if (d->isUsable()) {
-        Colorimeter::IColorimeter &meter = *d->meter;
-        auto const &values = d->readValues;
-        meter.setAlias(d->readAlias);
-        meter.setPrimaryAccessory(values.accessory);
-        meter.setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
-        meter.setSyncMode(Colorimeter::SyncMode(values.syncMode));
-        meter.setSyncFrequency(values.syncFrequency);
-        meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode0), Main);
-        meter.setRange(values.range0, Main);
-        meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode0), Main);
-        meter.setExposure(values.exposure0, Main);
-        meter.setRangeMode(Colorimeter::RangeMode(values.rangeMode1), Second);
-        meter.setRange(values.range1, Second);
-        meter.setExposureMode(Colorimeter::ExposureMode(values.exposureMode1), Second);
-        meter.setExposure(values.exposure1, Second);
-        meter.setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
-        meter.setMatchCorrection(values.accessory, values.matchCorrection);
-        meter.setAverage(values.average);
-        meter.setTemporalSamplingRate(values.temporalSamplingRate * 1000.0);
-        meter.setTemporalFilterMode(Colorimeter::TemporalFilterMode(values.temporalFilterMode));
-        meter.setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
-    }
-    displaySetup();
+    if (!meter)
+        return;
+    auto const &values = d->readValues;
+    meter->setPrimaryAccessory(values.accessory);
+    meter->setColorimeterMode(Colorimeter::ColorimeterMode(values.colorimeterMode));
+    meter->setSyncMode(Colorimeter::SyncMode(values.syncMode));
+    meter->setSyncFrequency(values.syncFrequency);
+    meter->setRangeMode(Colorimeter::RangeMode(values.rangeMode0), Main);
+    meter->setRange(values.range0, Main);
+    meter->setExposureMode(Colorimeter::ExposureMode(values.exposureMode0), Main);
+    meter->setExposure(values.exposure0, Main);
+    meter->setRangeMode(Colorimeter::RangeMode(values.rangeMode1), Second);
+    meter->setRange(values.range1, Second);
+    meter->setExposureMode(Colorimeter::ExposureMode(values.exposureMode1), Second);
+    meter->setExposure(values.exposure1, Second);
+    meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(values.userCorrectionMode));
+    meter->setMatchCorrection(values.accessory, values.matchCorrection);
+    meter->setAverage(values.average);
+    meter->setTemporalSamplingRate(values.temporalSamplingRate * 1000.0);
+    meter->setTemporalFilterMode(Colorimeter::TemporalFilterMode(values.temporalFilterMode));
+    meter->setMaximumFlickerSearchFrequency(values.maximumFlickerSearchFrequency);
 }
-
-void KV420Setup::loadSetup() { }
 
 void KV420Setup::showModePage(int mode)
 {
@@ -255,11 +193,11 @@ void KV420Setup::showModePage(int mode)
 
 void KV420Setup::displaySetup()
 {
-    if (!d->isUsable()) {
+    if (!isUsable()) {
         setEnabled(false);
         return;
     }
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
     int const mode = values.colorimeterMode;
 
@@ -267,7 +205,7 @@ void KV420Setup::displaySetup()
     ui->labelVersionNumber->setText(version);
     ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
     ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
-    ui->lineEditAlias->setText(d->editedAlias);
+    ui->lineEditAlias->setText(editedAlias());
 
     if (mode == 1)
         ui->radioButtonFlicker->setChecked(true);
@@ -292,20 +230,10 @@ void KV420Setup::displaySetup()
     // selects "None", and the meter then gets -1.
     int const position = values.syncMode == 0 ? 1 : values.syncMode == 1 ? 2 : 0;
     ui->comboBoxSync->setCurrentIndex(position);
-    bool const manual = d->editedValues.syncMode == 1;
-    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
-    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
-    ui->labelSyncFrequencyUnits->setVisible(manual);
-    {
-        QSignalBlocker blocker(ui->doubleSpinBoxSyncFrequency);
-        ui->doubleSpinBoxSyncFrequency->setRange(meter.minimumSyncFrequency(),
-                                                 meter.maximumSyncFrequency());
-        ui->doubleSpinBoxSyncFrequency->setToolTip(
-            tr("Range: %1 to %2 Hz.")
-                .arg(generalNumber(meter.minimumSyncFrequency()),
-                     generalNumber(meter.maximumSyncFrequency())));
-        ui->doubleSpinBoxSyncFrequency->setValue(d->editedValues.syncFrequency);
-    }
+    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                d->editedValues.syncMode == 1);
+    Internal::fillSyncFrequency(ui->doubleSpinBoxSyncFrequency, meter,
+                                d->editedValues.syncFrequency, tr("Range: %1 to %2 Hz."));
 
     ui->checkBoxRangeMode0->setChecked(values.exposureMode0 == 0);
     short const ranges0 = meter.rangeCount(Main);
@@ -358,9 +286,9 @@ void KV420Setup::displaySetup()
 
 void KV420Setup::updateUserCorrection(int accessory)
 {
-    if (accessory < 0 || !d->meter)
+    if (accessory < 0 || !colorimeter())
         return;
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     int const mode = d->editedValues.userCorrectionMode;
     if (mode == -1 || mode == 0)
         ui->radioButtonNoCorrection->setChecked(true);
@@ -385,54 +313,47 @@ void KV420Setup::updateUserCorrection(int accessory)
 
 void KV420Setup::updateExposure0() { }
 
-void KV420Setup::verifyStateChange()
-{
-    setSetupChanged(d->editedValues != d->readValues || d->editedAlias != d->readAlias);
-}
-
 void KV420Setup::accessoryChanged(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.accessory = short(index);
-    d->meter->setPrimaryAccessory(short(index));
+    colorimeter()->setPrimaryAccessory(short(index));
     updateUserCorrection(index);
     verifyStateChange();
 }
 
 void KV420Setup::syncChanged(QString const &text)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     // The list holds the translated words; the item's data tells the mode.
     int const index = ui->comboBoxSync->findText(text);
     QVariant const data = index >= 0 ? ui->comboBoxSync->itemData(index) : QVariant();
     int const value = data.isValid() ? data.toInt() : -1;
     d->editedValues.syncMode = value;
-    d->meter->setSyncMode(Colorimeter::SyncMode(value));
-    bool const manual = value == 1;
-    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
-    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
-    ui->labelSyncFrequencyUnits->setVisible(manual);
+    colorimeter()->setSyncMode(Colorimeter::SyncMode(value));
+    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                value == 1);
     verifyStateChange();
 }
 
 void KV420Setup::syncFrequencyChanged(double frequency)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.syncFrequency = frequency;
-    d->meter->setSyncFrequency(frequency);
+    colorimeter()->setSyncFrequency(frequency);
     verifyStateChange();
 }
 
 void KV420Setup::rangeMode0Toggled(bool checked)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     int const mode = checked ? 0 : 1;
     d->editedValues.exposureMode0 = mode;
-    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Main);
+    colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), Main);
     ui->comboBoxRange0->setEnabled(!checked);
     ui->comboBoxRange0->setVisible(!checked);
     verifyStateChange();
@@ -440,11 +361,11 @@ void KV420Setup::rangeMode0Toggled(bool checked)
 
 void KV420Setup::rangeMode1Toggled(bool checked)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     int const mode = checked ? 0 : 1;
     d->editedValues.exposureMode1 = mode;
-    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Second);
+    colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), Second);
     ui->comboBoxRange1->setEnabled(!checked);
     ui->comboBoxRange1->setVisible(!checked);
     verifyStateChange();
@@ -452,95 +373,95 @@ void KV420Setup::rangeMode1Toggled(bool checked)
 
 void KV420Setup::range0Changed(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.range0 = short(index);
-    d->meter->setRange(short(index), Main);
+    colorimeter()->setRange(short(index), Main);
 }
 
 void KV420Setup::range1Changed(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.range1 = short(index);
-    d->meter->setRange(short(index), Second);
+    colorimeter()->setRange(short(index), Second);
 }
 
 void KV420Setup::exposureTime0Changed(double milliseconds)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.exposure0 = milliseconds / 1000.0;
-    d->meter->setExposure(milliseconds / 1000.0, Main);
+    colorimeter()->setExposure(milliseconds / 1000.0, Main);
     verifyStateChange();
 }
 
 void KV420Setup::matchCorrectionChanged(int index)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    short const accessory = d->meter->currentPrimaryAccessory();
+    short const accessory = colorimeter()->currentPrimaryAccessory();
     d->editedValues.accessory = accessory;
     d->editedValues.matchCorrection = short(index);
-    d->meter->setMatchCorrection(accessory, short(index));
+    colorimeter()->setMatchCorrection(accessory, short(index));
     verifyStateChange();
 }
 
 void KV420Setup::averageChanged(int average)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.average = short(average);
-    d->meter->setAverage(short(average));
+    colorimeter()->setAverage(short(average));
     verifyStateChange();
 }
 
 void KV420Setup::samplingRateChanged(double kilohertz)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.temporalSamplingRate = kilohertz;
-    d->meter->setTemporalSamplingRate(kilohertz * 1000.0);
+    colorimeter()->setTemporalSamplingRate(kilohertz * 1000.0);
     verifyStateChange();
 }
 
 void KV420Setup::maxFrequencyFlickerSearchChanged(double frequency)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.maximumFlickerSearchFrequency = frequency;
-    d->meter->setMaximumFlickerSearchFrequency(frequency);
+    colorimeter()->setMaximumFlickerSearchFrequency(frequency);
     verifyStateChange();
 }
 
 void KV420Setup::temporalFilterModeToggled(bool checked)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     int const mode = checked ? 0 : -1;
     d->editedValues.temporalFilterMode = mode;
-    d->meter->setTemporalFilterMode(Colorimeter::TemporalFilterMode(mode));
+    colorimeter()->setTemporalFilterMode(Colorimeter::TemporalFilterMode(mode));
     verifyStateChange();
 }
 
 void KV420Setup::colorimeterModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.colorimeterMode = id;
     if (id == -1 || id == 0 || id == 1 || id == 2)
         showModePage(id == -1 ? 0 : id);
-    d->meter->setColorimeterMode(Colorimeter::ColorimeterMode(id));
+    colorimeter()->setColorimeterMode(Colorimeter::ColorimeterMode(id));
     displaySetup();
     verifyStateChange();
 }
 
 void KV420Setup::correctionFactorModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.userCorrectionMode = id;
-    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
+    colorimeter()->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
     verifyStateChange();
     updateUserCorrection(d->editedValues.accessory);
 }
@@ -550,20 +471,6 @@ void KV420Setup::selectAccessory()
     auto *dialog = new KV410AccessorySelection(this, Qt::Sheet);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->show();
-}
-
-void KV420Setup::addOnsChanged(QStringList items)
-{
-    if (d->meter)
-        d->meter->setSelectedAddonAccessories(items);
-}
-
-void KV420Setup::updateAlias()
-{
-    if (!d->meter)
-        return;
-    d->editedAlias = ui->lineEditAlias->text();
-    d->meter->setAlias(d->editedAlias);
 }
 
 } // namespace Sondrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/metersetupwidget.h>
+#include "colorimetersetuppage.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ class KV420SetupPrivate;
 // photometer page, the second sensor's range, the sampling rate (in
 // kilohertz) and the flicker search on the temporal page, switched by the
 // measuring mode. It works as the KV-410 page does.
-class KV420Setup : public Application::MeterSetupWidget
+class KV420Setup : public ColorimeterSetupPage
 {
     Q_OBJECT
 
@@ -24,12 +24,7 @@ public:
     explicit KV420Setup(QWidget *parent = nullptr);
     ~KV420Setup() override;
 
-    void meterChanged(bool attached) override;
-
 public slots:
-    bool apply() override;
-    bool reset() override;
-    void updateMeter();
     void accessoryChanged(int index);
     void syncChanged(QString const &text);
     void syncFrequencyChanged(double frequency);
@@ -45,20 +40,15 @@ public slots:
     void colorimeterModeChanged(int id);
     void correctionFactorModeChanged(int id);
     void selectAccessory();
-    void saveSetup();
-    void resetSetup();
-    void loadSetup();
-    void displaySetup();
-    void addOnsChanged(QStringList items);
+    void displaySetup() override;
     void temporalFilterModeToggled(bool checked);
-    void updateAlias();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void readValues(Colorimeter::IColorimeter &meter) override;
+    void restoreValues(Colorimeter::IColorimeter *meter) override;
+    bool valuesChanged() const override;
 
 private:
-    void verifyStateChange();
     void updateUserCorrection(int accessory);
     void updateExposure0();
     void showModePage(int mode);

@@ -43,20 +43,18 @@ public:
         bool operator!=(SetupValues const &o) const { return !(*this == o); }
     };
 
-    QSharedPointer<Colorimeter::IColorimeter> meter;
     SetupValues readValues;
     SetupValues editedValues;
-    QString readAlias;
-    QString editedAlias;
-
-    bool isUsable() const { return meter && meter->isOpen(); }
 
     // Puts a set of values and a name into the meter object (nothing reaches
     // the instrument).
-    void write(SetupValues const &values, QString const &alias) const
+    static void write(Colorimeter::IColorimeter &m, SetupValues const &values, QString const &alias)
     {
-        Colorimeter::IColorimeter &m = *meter;
         m.setAlias(alias);
+        writeValues(m, values);
+    }
+    static void writeValues(Colorimeter::IColorimeter &m, SetupValues const &values)
+    {
         m.setAperture(values.aperture);
         m.setPrimaryAccessory(values.accessory);
         m.setSyncMode(Colorimeter::SyncMode(values.syncMode));
@@ -73,16 +71,16 @@ public:
     }
 };
 
-using Internal::asColorimeter;
 using Internal::generalNumber;
 using Internal::serialText;
 
 KV550Setup::KV550Setup(QWidget *parent)
-    : Application::MeterSetupWidget(parent)
+    : ColorimeterSetupPage(parent)
     , ui(new Ui_KV550Setup)
     , d(new KV550SetupPrivate)
 {
     ui->setupUi(this);
+    setAliasEdit(ui->lineEditAlias);
     setEnabled(false);
     ui->labelVersion->clear();
     ui->labelVersionNumber->clear();
@@ -129,71 +127,16 @@ KV550Setup::KV550Setup(QWidget *parent)
     connect(ui->buttonGroupSensitivityMode, &QButtonGroup::idClicked, this,
             &KV550Setup::sensitivityModeChanged);
     connect(ui->comboBoxSpeed, indexChanged, this, &KV550Setup::speedChanged);
-    connect(ui->lineEditAlias, &QLineEdit::editingFinished, this, &KV550Setup::updateAlias);
 }
 
 KV550Setup::~KV550Setup()
 {
-    d->meter.clear();
     delete ui;
 }
 
-bool KV550Setup::apply()
+void KV550Setup::readValues(Colorimeter::IColorimeter &meter)
 {
-    if (d->isUsable())
-        d->meter->saveSetup();
-    return true;
-}
-
-bool KV550Setup::reset()
-{
-    resetSetup();
-    return true;
-}
-
-void KV550Setup::meterChanged(bool attached)
-{
-    Meter::MeterPtr const held = meter();
-    if (attached) {
-        d->meter = asColorimeter(held);
-        if (held) {
-            connect(held.data(), &Meter::IMeter::opened, this, &KV550Setup::updateMeter);
-            connect(held.data(), &Meter::IMeter::closed, this, &KV550Setup::updateMeter);
-        }
-    } else {
-        if (held)
-            disconnect(held.data(), nullptr, this, nullptr);
-        d->meter.clear();
-    }
-    saveSetup();
-    displaySetup();
-}
-
-void KV550Setup::updateMeter()
-{
-    saveSetup();
-    displaySetup();
-}
-
-void KV550Setup::showEvent(QShowEvent *event)
-{
-    Application::MeterSetupWidget::showEvent(event);
-    saveSetup();
-    displaySetup();
-}
-
-void KV550Setup::hideEvent(QHideEvent *event)
-{
-    Application::MeterSetupWidget::hideEvent(event);
-}
-
-void KV550Setup::saveSetup()
-{
-    if (!d->isUsable())
-        return;
-    Colorimeter::IColorimeter &meter = *d->meter;
     auto &values = d->readValues;
-    d->readAlias = meter.alias();
     values.syncMode = int(meter.syncMode());
     values.sensitivityMode = int(meter.sensitivityMode());
     values.exposureMode = int(meter.exposureMode(Main));
@@ -208,39 +151,41 @@ void KV550Setup::saveSetup()
     values.average = meter.average();
     values.matchCorrection = meter.currentMatchCorrection(values.accessory);
     d->editedValues = d->readValues;
-    d->editedAlias = d->readAlias;
 }
 
-void KV550Setup::resetSetup()
+bool KV550Setup::valuesChanged() const
+{
+    return d->editedValues != d->readValues;
+}
+
+void KV550Setup::restoreValues(Colorimeter::IColorimeter *meter)
 {
     int const readHeater = d->readValues.sensorHeaterMode;
     int const editedHeater = d->editedValues.sensorHeaterMode;
     d->editedValues = d->readValues;
-    d->editedAlias = d->readAlias;
-    if (d->isUsable()) {
-        d->write(d->readValues, d->readAlias);
-        if (readHeater != editedHeater)
-            d->meter->saveSetup();
-    }
-    displaySetup();
+    if (!meter)
+        return;
+    KV550SetupPrivate::writeValues(*meter, d->readValues);
+    // The heater went into the instrument when it was changed: it goes back
+    // there too.
+    if (readHeater != editedHeater)
+        meter->saveSetup();
 }
-
-void KV550Setup::loadSetup() { }
 
 void KV550Setup::displaySetup()
 {
-    if (!d->isUsable()) {
+    if (!isUsable()) {
         setEnabled(false);
         return;
     }
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     auto const &values = d->editedValues;
 
     QString const version = meter.version(0);
     ui->labelVersionNumber->setText(version);
     ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
     ui->lineEditAlias->setPlaceholderText(serialText(meter.serialNumber()));
-    ui->lineEditAlias->setText(d->editedAlias);
+    ui->lineEditAlias->setText(editedAlias());
 
     {
         QSignalBlocker blocker(ui->comboBoxAperture);
@@ -281,21 +226,11 @@ void KV550Setup::displaySetup()
             if (index >= 0)
                 ui->comboBoxSync->setCurrentIndex(index);
         }
-        bool const manual = values.syncMode == 1;
-        ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
-        ui->doubleSpinBoxSyncFrequency->setVisible(manual);
-        ui->labelSyncFrequencyUnits->setVisible(manual);
+        Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                    values.syncMode == 1);
     }
-    {
-        QSignalBlocker blocker(ui->doubleSpinBoxSyncFrequency);
-        ui->doubleSpinBoxSyncFrequency->setRange(meter.minimumSyncFrequency(),
-                                                 meter.maximumSyncFrequency());
-        ui->doubleSpinBoxSyncFrequency->setToolTip(
-            tr("Range: %1 to %2 Hz.")
-                .arg(generalNumber(meter.minimumSyncFrequency()),
-                     generalNumber(meter.maximumSyncFrequency())));
-        ui->doubleSpinBoxSyncFrequency->setValue(values.syncFrequency);
-    }
+    Internal::fillSyncFrequency(ui->doubleSpinBoxSyncFrequency, meter, values.syncFrequency,
+                                tr("Range: %1 to %2 Hz."));
 
     if (values.sensitivityMode == 1)
         ui->radioButtonSensitivityExtended->setChecked(true);
@@ -366,9 +301,9 @@ void KV550Setup::displaySetup()
 
 void KV550Setup::updateUserCorrection(int accessory)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    Colorimeter::IColorimeter &meter = *d->meter;
+    Colorimeter::IColorimeter &meter = *colorimeter();
     if (!meter.checkVersion(1, 40, 0)) {
         ui->labelUserCalibrationMode->hide();
         ui->radioButtonNoCorrection->hide();
@@ -407,70 +342,53 @@ void KV550Setup::updateUserCorrection(int accessory)
     ui->comboBoxMatchCorrection->show();
 }
 
-void KV550Setup::verifyStateChange()
-{
-    setSetupChanged(d->editedValues != d->readValues || d->editedAlias != d->readAlias);
-}
-
 void KV550Setup::apertureChanged(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.aperture = short(index);
-    d->meter->setAperture(short(index));
+    colorimeter()->setAperture(short(index));
     verifyStateChange();
 }
 
 void KV550Setup::accessoryChanged(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     d->editedValues.accessory = short(index);
-    d->meter->setPrimaryAccessory(short(index));
+    colorimeter()->setPrimaryAccessory(short(index));
     updateUserCorrection(index);
     verifyStateChange();
 }
 
 void KV550Setup::syncChanged(QString const &text)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    int value = -1;
-    if (text == QLatin1String("Manual"))
-        value = 1;
-    else if (text == QLatin1String("Automatic"))
-        value = 0;
-    else if (text == QLatin1String("PAL"))
-        value = 3;
-    else if (text == QLatin1String("NTSC"))
-        value = 2;
-    else if (text == QLatin1String("CINEMA"))
-        value = 4;
+    int const value = Internal::syncModeOfText(text);
     d->editedValues.syncMode = value;
-    d->meter->setSyncMode(Colorimeter::SyncMode(value));
-    bool const manual = value == 1;
-    ui->doubleSpinBoxSyncFrequency->setEnabled(manual);
-    ui->doubleSpinBoxSyncFrequency->setVisible(manual);
-    ui->labelSyncFrequencyUnits->setVisible(manual);
+    colorimeter()->setSyncMode(Colorimeter::SyncMode(value));
+    Internal::showSyncFrequency(ui->doubleSpinBoxSyncFrequency, ui->labelSyncFrequencyUnits,
+                                value == 1);
     verifyStateChange();
 }
 
 void KV550Setup::syncFrequencyChanged(double frequency)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.syncFrequency = frequency;
-    d->meter->setSyncFrequency(frequency);
+    colorimeter()->setSyncFrequency(frequency);
     verifyStateChange();
 }
 
 void KV550Setup::exposureModeToggled(bool checked)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     int const mode = checked ? 0 : 1;
     d->editedValues.exposureMode = mode;
-    d->meter->setExposureMode(Colorimeter::ExposureMode(mode), Main);
+    colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), Main);
     ui->doubleSpinBoxExposure->setVisible(mode == 1);
     ui->labelExposureUnits->setVisible(mode == 1);
     verifyStateChange();
@@ -478,30 +396,30 @@ void KV550Setup::exposureModeToggled(bool checked)
 
 void KV550Setup::exposureTimeChanged(double milliseconds)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.exposure = milliseconds / 1000.0;
-    d->meter->setExposure(milliseconds / 1000.0, Main);
+    colorimeter()->setExposure(milliseconds / 1000.0, Main);
     verifyStateChange();
 }
 
 void KV550Setup::matchCorrectionChanged(int index)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
-    short const accessory = d->meter->currentPrimaryAccessory();
+    short const accessory = colorimeter()->currentPrimaryAccessory();
     d->editedValues.accessory = accessory;
     d->editedValues.matchCorrection = short(index);
-    d->meter->setMatchCorrection(accessory, short(index));
+    colorimeter()->setMatchCorrection(accessory, short(index));
     verifyStateChange();
 }
 
 void KV550Setup::averageChanged(int average)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.average = short(average);
-    d->meter->setAverage(short(average));
+    colorimeter()->setAverage(short(average));
     ui->labelAverageUnits->setText(average >= 2 ? QStringLiteral("measurements.")
                                                 : QStringLiteral("measurement."));
     verifyStateChange();
@@ -509,75 +427,61 @@ void KV550Setup::averageChanged(int average)
 
 void KV550Setup::meterEmulationChanged(int index)
 {
-    if (index < 0 || !d->meter)
+    if (index < 0 || !colorimeter())
         return;
     int const value = ui->comboBoxMeterEmulation->itemData(index).toInt();
     d->editedValues.meterEmulation = value;
-    d->meter->setMeterEmulation(Colorimeter::MeterEmulation(value));
+    colorimeter()->setMeterEmulation(Colorimeter::MeterEmulation(value));
     verifyStateChange();
 }
 
 void KV550Setup::correctionFactorModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.userCorrectionMode = id;
-    d->meter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
+    colorimeter()->setUserCorrectionMode(Colorimeter::UserCorrectionMode(id));
     verifyStateChange();
     displaySetup();
 }
 
 void KV550Setup::sensorHeaterModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     int const before = d->editedValues.sensorHeaterMode;
     d->editedValues.sensorHeaterMode = id;
-    d->meter->setSensorHeaterMode(Colorimeter::SensorHeaterMode(id));
-    if (id != before && d->isUsable()) {
+    colorimeter()->setSensorHeaterMode(Colorimeter::SensorHeaterMode(id));
+    if (id != before && isUsable()) {
         // The heater is stored in the instrument at once, and only the
         // heater: the other edits wait for Apply. The instrument is given
         // the values it holds with the new heater, and the meter object
         // then gets the edits back.
         KV550SetupPrivate::SetupValues stored = d->readValues;
         stored.sensorHeaterMode = id;
-        d->write(stored, d->readAlias);
-        d->meter->saveSetup();
-        d->write(d->editedValues, d->editedAlias);
+        KV550SetupPrivate::write(*colorimeter(), stored, readAlias());
+        colorimeter()->saveSetup();
+        KV550SetupPrivate::write(*colorimeter(), d->editedValues, editedAlias());
     }
     verifyStateChange();
 }
 
 void KV550Setup::sensitivityModeChanged(int id)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.sensitivityMode = id;
-    d->meter->setSensitivityMode(Colorimeter::SensitivityMode(id));
+    colorimeter()->setSensitivityMode(Colorimeter::SensitivityMode(id));
     verifyStateChange();
 }
 
 void KV550Setup::speedChanged(int index)
 {
-    if (!d->meter)
+    if (!colorimeter())
         return;
     d->editedValues.speed = short(index);
-    d->meter->setSpeed(short(index));
+    colorimeter()->setSpeed(short(index));
     verifyStateChange();
-}
-
-void KV550Setup::addOnsChanged(QStringList items)
-{
-    if (d->meter)
-        d->meter->setSelectedAddonAccessories(items);
-}
-
-void KV550Setup::updateAlias()
-{
-    if (!d->meter)
-        return;
-    d->editedAlias = ui->lineEditAlias->text();
-    d->meter->setAlias(d->editedAlias);
 }
 
 } // namespace Sondrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <corvane/metersetupwidget.h>
+#include "colorimetersetuppage.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ class KV550SetupPrivate;
 // correction, sensor heater and meter emulation. It works as the KV-410
 // page does; a change of the sensor heater is stored in the instrument at
 // once, and only the heater.
-class KV550Setup : public Application::MeterSetupWidget
+class KV550Setup : public ColorimeterSetupPage
 {
     Q_OBJECT
 
@@ -24,12 +24,7 @@ public:
     explicit KV550Setup(QWidget *parent = nullptr);
     ~KV550Setup() override;
 
-    void meterChanged(bool attached) override;
-
 public slots:
-    bool apply() override;
-    bool reset() override;
-    void updateMeter();
     void apertureChanged(int index);
     void accessoryChanged(int index);
     void syncChanged(QString const &text);
@@ -38,24 +33,19 @@ public slots:
     void exposureTimeChanged(double milliseconds);
     void matchCorrectionChanged(int index);
     void averageChanged(int average);
-    void saveSetup();
-    void resetSetup();
-    void loadSetup();
-    void displaySetup();
-    void addOnsChanged(QStringList items);
+    void displaySetup() override;
     void sensorHeaterModeChanged(int id);
     void sensitivityModeChanged(int id);
     void correctionFactorModeChanged(int id);
     void speedChanged(int index);
     void meterEmulationChanged(int index);
-    void updateAlias();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
+    void readValues(Colorimeter::IColorimeter &meter) override;
+    void restoreValues(Colorimeter::IColorimeter *meter) override;
+    bool valuesChanged() const override;
 
 private:
-    void verifyStateChange();
     void updateUserCorrection(int accessory);
 
     Ui_KV550Setup *ui;

@@ -1,6 +1,6 @@
 #include "addcolorprofiledialog.h"
 
-#include <pexaro/views/cieplot.h>
+#include <pexaro/views/colour/cieplot.h>
 #include <spectrane/colorprofile.h>
 #include <spectrane/tristimulus.h>
 

@@ -1,10 +1,13 @@
 #include "pexarotesting.h"
 
+#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroplugin.h>
 #include <pexaro/workspacecomponents.h>
 
+#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
 #include <corvane/corvane.h>
 #include <corvane/metermanager.h>
 
@@ -12,7 +15,9 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 
 namespace PexaroTesting {
 
@@ -156,6 +161,31 @@ QSharedPointer<Meter::IMeter> Fixture::addKV900()
     Application::MeterManager *meters = d->application->meterManager();
     Meter::MeterPtr meter = meters->addMeter("KV-900", Meter::IChannel::ChannelPtr(), true, true);
     return meter;
+}
+
+bool Fixture::captureFromKV900(
+    Pexaro::ColorimeterWorkspace &workspace, int count,
+    std::function<void(Colorimeter::VirtualColorimeter &meter, int index)> const &prepare)
+{
+    QSharedPointer<Meter::IMeter> const kv900 = addKV900();
+    auto *meter = dynamic_cast<Colorimeter::VirtualColorimeter *>(kv900.data());
+    if (!meter)
+        return false;
+    d->application->meterManager()->setTimerEnabled(false);
+    Application::ActivityManager *activities = d->application->activityManager();
+    auto idle = [&] { return workspace.canCapture() && !activities->runningActivity(); };
+    QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+    for (int i = 0; i < count; ++i) {
+        int const before = added.count();
+        if (prepare)
+            prepare(*meter, i);
+        if (!QTest::qWaitFor(idle, 10000))
+            return false;
+        workspace.capture();
+        if (!QTest::qWaitFor([&] { return added.count() > before; }, 10000))
+            return false;
+    }
+    return QTest::qWaitFor([&] { return !activities->runningActivity(); }, 10000);
 }
 
 } // namespace PexaroTesting

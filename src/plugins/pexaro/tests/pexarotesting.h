@@ -17,12 +17,21 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class QAction;
 
+namespace Colorimeter {
+class VirtualColorimeter;
+}
+
 namespace Meter {
 class IMeter;
+}
+
+namespace Pexaro {
+class ColorimeterWorkspace;
 }
 
 namespace PexaroTesting {
@@ -80,6 +89,18 @@ public:
 
     // A KV-900 added to the meter manager, opened and selected.
     QSharedPointer<Meter::IMeter> addKV900();
+    // Adds a KV-900 and captures `count` readings with it into the
+    // workspace, one activity at a time: each capture starts once the last
+    // activity has ended (a capture started while the last one is still
+    // ending would be refused) and counts when the workspace has added its
+    // measurement; the last activity has ended when this returns. The
+    // manager's timed capture is off, so each capture takes one reading.
+    // `prepare`, when given, runs before capture `index` with the simulated
+    // meter (to set its source, say). False when a capture did not start,
+    // arrive or end within ten seconds.
+    bool captureFromKV900(
+        Pexaro::ColorimeterWorkspace &workspace, int count,
+        std::function<void(Colorimeter::VirtualColorimeter &meter, int index)> const &prepare = {});
 
 private:
     struct Private;

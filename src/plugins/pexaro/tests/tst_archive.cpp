@@ -12,10 +12,9 @@
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/transmittancemeasurement.h>
 #include <pexaro/core/zipdataserializer.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/activitymanager.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementmanager.h>
@@ -34,7 +33,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -83,25 +81,6 @@ Meter::IReadingPtr readingOf(Application::IMeasurementPtr const &measurement)
     return m ? m->reading() : Meter::IReadingPtr();
 }
 
-// Captures `count` readings from the KV-900 of the fixture.
-bool captureReadings(PexaroTesting::Fixture &fixture, ColorimeterWorkspace &workspace, int count)
-{
-    if (!fixture.addKV900())
-        return false;
-    QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
-    Application::ActivityManager *activities = fixture.application()->activityManager();
-    for (int i = 0; i < count; ++i) {
-        // One activity at a time: a capture started while the last one is
-        // still ending would be refused.
-        if (!QTest::qWaitFor([&]() { return !activities->runningActivity(); }, 10000))
-            return false;
-        workspace.capture();
-        if (!QTest::qWaitFor([&]() { return added.count() == i + 1; }, 10000))
-            return false;
-    }
-    return true;
-}
-
 QStringList names(Application::MeasurementProject const &project)
 {
     QStringList list;
@@ -146,7 +125,7 @@ private slots:
         PexaroTesting::Fixture fixture;
         fixture.application()->measurementManager()->setMeasurementNamePrefix(QStringLiteral("M"));
         ColorimeterWorkspace workspace(fixture.application());
-        QVERIFY(captureReadings(fixture, workspace, 3));
+        QVERIFY(fixture.captureFromKV900(workspace, 3));
         // A reading that is also a property is stored once.
         Meter::IReadingPtr const shared = readingOf(workspace.project()->measurements().at(1));
         QVERIFY(shared);

@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/core/placeholderviews.h>
+#include <pexaro/core/viewtable.h>
 #include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 
@@ -11,7 +11,7 @@
 using namespace Pexaro;
 
 // The table of view and sidebar creators as this build ships it, and the
-// placeholders that stand in for parts not built yet.
+// view table the workspace finds its views by.
 class TestComponents : public QObject
 {
     Q_OBJECT
@@ -27,35 +27,15 @@ private slots:
         QVERIFY(c.inspector);
     }
 
-    void dataPlaceholderCountsPostedEvents()
+    // A view is found by its name and shown under its title; the two
+    // events the workspace posts to the Data view are told apart.
+    void viewTableNamesTheViews()
     {
-        Internal::PlaceholderDataView view(nullptr);
-        QCOMPARE(view.name(), QStringLiteral("Data"));
-        QCOMPARE(view.insertMode(), 0);
-        QVERIFY(view.autoScroll());
-        QCOMPARE(view.replaceMeasurementCount(), 1);
-        QVERIFY(view.markForExport());
-        QVERIFY(!view.overwrite());
-        QCoreApplication::postEvent(&view, new QEvent(ViewEvents::scrollToVisible()));
-        QCoreApplication::postEvent(&view, new QEvent(ViewEvents::synchronize()));
-        QCoreApplication::postEvent(&view, new QEvent(ViewEvents::synchronize()));
-        QCOMPARE(view.synchronizeEvents(), 0);
-        QCoreApplication::processEvents();
-        QCOMPARE(view.scrollEvents(), 1);
-        QCOMPARE(view.synchronizeEvents(), 2);
+        Internal::ViewInfo const cri = Internal::viewInfo(5);
+        QCOMPARE(cri.name, QStringLiteral("CRI"));
+        QCOMPARE(cri.title, QStringLiteral("Color Rendering Index"));
+        QVERIFY(Internal::viewInfo(10).name.isEmpty());
         QVERIFY(ViewEvents::scrollToVisible() != ViewEvents::synchronize());
-    }
-
-    void placeholderKeepsStateAndCountsResets()
-    {
-        Internal::PlaceholderView view(5, nullptr);
-        QCOMPARE(view.name(), QStringLiteral("CRI"));
-        QCOMPARE(view.windowTitle(), QStringLiteral("Color Rendering Index"));
-        QVERIFY(view.restoreState("bytes"));
-        QCOMPARE(view.saveState(), QByteArray("bytes"));
-        view.resetView();
-        view.resetView();
-        QCOMPARE(view.resets, 2);
     }
 };
 

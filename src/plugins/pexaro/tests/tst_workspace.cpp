@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
+#include "standinviews.h"
 
 #include <pexaro/colorimeterworkspace.h>
-#include <pexaro/core/placeholderviews.h>
 #include <pexaro/workspacecomponents.h>
 #include <pexaro/workspaceviews.h>
 
@@ -84,8 +84,8 @@ private slots:
     void init()
     {
         m_components = workspaceComponents();
-        workspaceComponents().views[0] = &Internal::createPlaceholderDataView;
-        workspaceComponents().views[8] = &Internal::createPlaceholderFlickerView;
+        workspaceComponents().views[0] = &PexaroTesting::createStandInDataView;
+        workspaceComponents().views[8] = &PexaroTesting::createStandInFlickerView;
     }
     void cleanup() { workspaceComponents() = m_components; }
 
@@ -176,7 +176,7 @@ private slots:
         PexaroTesting::Fixture fixture;
         fixture.application()->measurementManager()->setMeasurementNamePrefix(QStringLiteral("M"));
         ColorimeterWorkspace workspace(fixture.application());
-        auto *data = dynamic_cast<Internal::PlaceholderDataView *>(workspace.view("Data", 0));
+        auto *data = dynamic_cast<PexaroTesting::StandInDataView *>(workspace.view("Data", 0));
         QVERIFY(data);
         data->setOverwrite(overwrite);
         data->setInsertMode(mode);
@@ -194,7 +194,7 @@ private slots:
     {
         PexaroTesting::Fixture fixture;
         ColorimeterWorkspace workspace(fixture.application());
-        auto *data = dynamic_cast<Internal::PlaceholderDataView *>(workspace.view("Data", 0));
+        auto *data = dynamic_cast<PexaroTesting::StandInDataView *>(workspace.view("Data", 0));
         data->setMarkForExport(false);
         workspace.addReading(tristimulus(5.0), QString());
         QVERIFY(!workspace.lastMeasurement()->markForExport());
@@ -214,7 +214,7 @@ private slots:
     {
         PexaroTesting::Fixture fixture;
         ColorimeterWorkspace workspace(fixture.application());
-        auto *data = dynamic_cast<Internal::PlaceholderDataView *>(workspace.view("Data", 0));
+        auto *data = dynamic_cast<PexaroTesting::StandInDataView *>(workspace.view("Data", 0));
         QVERIFY(!workspace.field(12)->isVisible());
         workspace.addReading(Meter::IReadingPtr(new LuminanceReading(5.0)), QString());
         QVERIFY(workspace.field(12)->isVisible());

@@ -41,6 +41,38 @@ void fillAddOns(CheckComboBox *box, QLabel *none, Colorimeter::IColorimeter cons
     none->setVisible(box->count() == 0);
 }
 
+int syncModeOfText(QString const &text)
+{
+    if (text == QLatin1String("Manual"))
+        return 1;
+    if (text == QLatin1String("Automatic"))
+        return 0;
+    if (text == QLatin1String("PAL"))
+        return 3;
+    if (text == QLatin1String("NTSC"))
+        return 2;
+    if (text == QLatin1String("CINEMA"))
+        return 4;
+    return -1;
+}
+
+void showSyncFrequency(QDoubleSpinBox *box, QLabel *units, bool manual)
+{
+    box->setEnabled(manual);
+    box->setVisible(manual);
+    units->setVisible(manual);
+}
+
+void fillSyncFrequency(QDoubleSpinBox *box, Colorimeter::IColorimeter const &meter, double value,
+                       QString const &toolTip)
+{
+    QSignalBlocker blocker(box);
+    box->setRange(meter.minimumSyncFrequency(), meter.maximumSyncFrequency());
+    box->setToolTip(toolTip.arg(generalNumber(meter.minimumSyncFrequency()),
+                                generalNumber(meter.maximumSyncFrequency())));
+    box->setValue(value);
+}
+
 void fillAverage(QSpinBox *box, Colorimeter::IColorimeter const &meter, short value,
                  QString const &toolTip)
 {

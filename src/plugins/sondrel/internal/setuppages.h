@@ -35,6 +35,19 @@ QString serialText(QByteArray const &bytes);
 // the label only when there are none.
 void fillAddOns(CheckComboBox *box, QLabel *none, Colorimeter::IColorimeter const &meter);
 
+// The synchronisation mode of a sync list's word: "Automatic" 0, "Manual"
+// 1, "NTSC" 2, "PAL" 3, "CINEMA" 4, anything else -1 (none).
+int syncModeOfText(QString const &text);
+
+// The manual sync frequency and its unit show, and the frequency can be
+// edited, only for the manual mode.
+void showSyncFrequency(QDoubleSpinBox *box, QLabel *units, bool manual);
+
+// The manual sync frequency: the meter's limits; `toolTip` gets the two
+// limits.
+void fillSyncFrequency(QDoubleSpinBox *box, Colorimeter::IColorimeter const &meter, double value,
+                       QString const &toolTip);
+
 // The exposure multiplier: the meter's limits, enabled unless they are
 // equal; `toolTip` gets the two limits.
 void fillAverage(QSpinBox *box, Colorimeter::IColorimeter const &meter, short value,

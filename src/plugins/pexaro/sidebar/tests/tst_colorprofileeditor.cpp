@@ -2,7 +2,7 @@
 #include "sidebartesting.h"
 
 #include <pexaro/sidebar/addcolorprofiledialog.h>
-#include <pexaro/views/cieplot.h>
+#include <pexaro/views/colour/cieplot.h>
 
 #include <spectrane/colorprofile.h>
 #include <spectrane/tristimulus.h>

@@ -5,8 +5,8 @@
 #include <pexaro/sidebar/audioengine.h>
 #include <pexaro/sidebar/measurementpropertyeditor.h>
 #include <pexaro/sidebar/sidebardialogs.h>
-#include <pexaro/views/measurementsview.h>
-#include <pexaro/views/viewdialogs.h>
+#include <pexaro/views/common/viewdialogs.h>
+#include <pexaro/views/table/measurementsview.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>

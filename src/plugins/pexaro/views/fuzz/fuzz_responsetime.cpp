@@ -6,7 +6,7 @@
 // byte each), noise level, lower and upper clipping, zone lower and upper
 // limit, sampling interval (one double each), then the samples as doubles.
 
-#include <pexaro/views/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
 
 #include <spectrane/movingaveragefilter.h>
 #include <spectrane/temporal.h>

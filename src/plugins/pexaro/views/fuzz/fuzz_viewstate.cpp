@@ -3,17 +3,17 @@
 // and a view restoring them either applies them or stays as it was; nothing
 // may abort, leak or read out of bounds. Each view joins the table below.
 
-#include <pexaro/views/cieview.h>
-#include <pexaro/views/criview.h>
-#include <pexaro/views/flickerview.h>
-#include <pexaro/views/gammaview.h>
-#include <pexaro/views/labview.h>
-#include <pexaro/views/measurementsview.h>
-#include <pexaro/views/responsetimeview.h>
-#include <pexaro/views/rgbview.h>
-#include <pexaro/views/spectralview.h>
-#include <pexaro/views/trendview.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/colour/cieview.h>
+#include <pexaro/views/colour/criview.h>
+#include <pexaro/views/colour/gammaview.h>
+#include <pexaro/views/colour/labview.h>
+#include <pexaro/views/colour/rgbview.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/spectral/spectralview.h>
+#include <pexaro/views/table/measurementsview.h>
+#include <pexaro/views/temporal/flickerview.h>
+#include <pexaro/views/temporal/responsetimeview.h>
+#include <pexaro/views/trend/trendview.h>
 
 #include <corvane/iviewwidget.h>
 

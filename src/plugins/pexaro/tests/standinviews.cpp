@@ -1,0 +1,54 @@
+#include "standinviews.h"
+
+#include <pexaro/core/viewtable.h>
+
+namespace PexaroTesting {
+
+StandInView::StandInView(int index, Application::IWorkspaceWidget *workspace)
+    : Application::IViewWidget(Pexaro::Internal::viewInfo(index).name, workspace)
+{
+    Pexaro::Internal::ViewInfo const info = Pexaro::Internal::viewInfo(index);
+    setObjectName(info.objectName);
+    setWindowTitle(info.title);
+}
+
+StandInView::~StandInView() = default;
+
+bool StandInView::restoreState(QByteArray const &state)
+{
+    m_state = state;
+    return true;
+}
+
+StandInDataView::StandInDataView(Application::IWorkspaceWidget *workspace)
+    : StandInView(0, workspace)
+{ }
+
+bool StandInDataView::event(QEvent *event)
+{
+    if (event->type() == Pexaro::ViewEvents::scrollToVisible()) {
+        m_scrollEvents.fetchAndAddOrdered(1);
+        return true;
+    }
+    if (event->type() == Pexaro::ViewEvents::synchronize()) {
+        m_synchronizeEvents.fetchAndAddOrdered(1);
+        return true;
+    }
+    return StandInView::event(event);
+}
+
+StandInFlickerView::StandInFlickerView(Application::IWorkspaceWidget *workspace)
+    : StandInView(8, workspace)
+{ }
+
+Application::IViewWidget *createStandInDataView(Application::IWorkspaceWidget *workspace)
+{
+    return new StandInDataView(workspace);
+}
+
+Application::IViewWidget *createStandInFlickerView(Application::IWorkspaceWidget *workspace)
+{
+    return new StandInFlickerView(workspace);
+}
+
+} // namespace PexaroTesting

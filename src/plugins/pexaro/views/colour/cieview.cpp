@@ -1,0 +1,560 @@
+#include "cieview.h"
+
+#include "cieplot.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/measurementslistwidget.h"
+#include "../common/viewstate.h"
+
+#include <pexaro/core/measurementdatafieldswidget.h>
+#include <pexaro/core/measurementdataformatter.h>
+#include <pexaro/core/photometricdatafields.h>
+#include <pexaro/core/readingdatafields.h>
+
+#include <corvane/iapplication.h>
+#include <corvane/iworkspacewidget.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproxymodel.h>
+
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/colorprofile.h>
+
+#include <utils/popupwidget.h>
+#include <utils/skinnysplitter.h>
+#include <utils/toolbarspacer.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalMapper>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace Internal {
+
+class CIEViewPrivate
+{
+public:
+    QToolBar *toolBar = nullptr;
+    QToolButton *spaceButton = nullptr;
+    QToolButton *gamutButton = nullptr;
+    Utils::SkinnySplitter *splitter = nullptr;
+    CIEPlot *plot = nullptr;
+    MeasurementsListView *listView = nullptr;
+    MeasurementsListWidget *listPanel = nullptr;
+    QAbstractItemModel *sourceModel = nullptr;
+    QSignalMapper *spaceMapper = nullptr;
+    QAction *spaceActions[4] = { nullptr, nullptr, nullptr, nullptr };
+    Application::MeasurementProxyModel *proxy = nullptr;
+    QHash<int, Application::MeasurementDataFieldPtr> fields;
+    QAction *customizeAction = nullptr;
+};
+
+} // namespace Internal
+
+namespace {
+
+QString const imagePrefix = QStringLiteral(":/pexaro/images/");
+
+QIcon icon(char const *name)
+{
+    return QIcon(imagePrefix + QLatin1String(name));
+}
+
+Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget *workspace)
+{
+    Application::IApplication *application = workspace ? workspace->application() : nullptr;
+    Application::MeasurementManager *manager
+        = application ? application->measurementManager() : nullptr;
+    return manager ? manager->colorMap() : nullptr;
+}
+
+// The fields whose visibility follows the chromaticity space.
+bool spaceRule(int id, int space)
+{
+    switch (id) {
+    case 27:
+        return space != 3;
+    case 29:
+    case 30:
+        return space == 0;
+    case 31:
+    case 32:
+        return space == 1;
+    case 33:
+    case 34:
+        return space == 2;
+    case 87:
+    case 89:
+    case 90:
+        return space == 3;
+    default:
+        return false;
+    }
+}
+
+int const spaceFieldIds[] = { 27, 29, 30, 31, 32, 33, 34, 87, 89, 90 };
+
+} // namespace
+
+CIEView::CIEView(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace)
+    : Application::IViewWidget(QStringLiteral("CIE View"), workspace)
+    , d(new Internal::CIEViewPrivate)
+{
+    d->proxy = new Application::MeasurementProxyModel(this);
+    d->proxy->setColorMap(colorMapOf(workspace));
+
+    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    d->plot = new CIEPlot(space, this);
+    d->plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    d->listPanel = new MeasurementsListWidget(this);
+    d->listView = d->listPanel->measurementList();
+
+    d->customizeAction
+        = new QAction(icon("view-columns_48x48.png"), tr("Customize the data fields"), this);
+    connect(d->customizeAction, &QAction::triggered, this, &CIEView::showCustomizeDialog);
+    d->listPanel->addWidget(new Utils::ToolBarSpacer(d->listPanel));
+    d->listPanel->addAction(d->customizeAction);
+
+    d->toolBar = new QToolBar(tr("CIE View Toolbar"), this);
+    d->toolBar->setIconSize(QSize(16, 16));
+    d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    d->toolBar->setContentsMargins(0, 0, 0, 0);
+    d->toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
+
+    d->spaceButton = new QToolButton(d->toolBar);
+    d->spaceButton->setIconSize(QSize(16, 16));
+    d->spaceButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *spaceMenu = new QMenu(d->spaceButton);
+    d->spaceButton->setMenu(spaceMenu);
+    d->spaceMapper = new QSignalMapper(this);
+    connect(d->spaceMapper, &QSignalMapper::mappedInt, this,
+            QOverload<int>::of(&CIEView::setCIESpace));
+
+    d->gamutButton = new QToolButton(d->toolBar);
+    d->gamutButton->setIconSize(QSize(16, 16));
+    d->gamutButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *gamutMenu = new QMenu(d->gamutButton);
+    d->gamutButton->setMenu(gamutMenu);
+
+    auto *toggleList = new QAction(icon("table_16x16.png"), tr("Toggle measurement list"), this);
+    connect(toggleList, &QAction::triggered, this, &CIEView::toggleDataView);
+    d->toolBar->addAction(toggleList);
+
+    struct SpaceEntry
+    {
+        char const *text;
+        char const *icon;
+    };
+    SpaceEntry const entries[] = { { "CIE 1931 (x, y)", "cie1931_16x16.png" },
+                                   { "CIE 1960 (u, v)", "cie1960_16x16.png" },
+                                   { "CIE 1976 (u', v')", "cie1976_16x16.png" },
+                                   { "CIE 1964 (x10, y10)", "cie1931_16x16.png" } };
+    for (int i = 0; i < 4; ++i) {
+        if (i == 3)
+            spaceMenu->addSeparator();
+        QAction *action = new QAction(icon(entries[i].icon), tr(entries[i].text), this);
+        spaceMenu->addAction(action);
+        d->spaceMapper->setMapping(action, i);
+        connect(action, &QAction::triggered, d->spaceMapper, QOverload<>::of(&QSignalMapper::map));
+        d->spaceActions[i] = action;
+    }
+    d->spaceButton->setDefaultAction(d->spaceActions[0]);
+    d->toolBar->addWidget(d->spaceButton);
+    d->toolBar->addSeparator();
+
+    auto *grid = new QAction(icon("grid_32x32.png"), tr("Toggle Grid"), this);
+    connect(grid, &QAction::triggered, d->plot, &CIEPlot::toggleGrid);
+    d->toolBar->addAction(grid);
+    auto *color = new QAction(icon("show_colorwheel_48x48.png"), tr("Toggle Color CIE"), this);
+    connect(color, &QAction::triggered, d->plot, &CIEPlot::toggleColor);
+    d->toolBar->addAction(color);
+    auto *labels = new QAction(icon("labels.png"), tr("Toggle Labels"), this);
+    connect(labels, &QAction::triggered, d->plot, &CIEPlot::toggleLabels);
+    d->toolBar->addAction(labels);
+
+    auto *toggleGamut = new QAction(icon("cie1931gamut_64x64.png"), tr("Toggle Gamut"), this);
+    connect(toggleGamut, &QAction::triggered, d->plot, &CIEPlot::toggleGamut);
+    auto *clearGamut = new QAction(tr("Clear Gamut"), this);
+    connect(clearGamut, &QAction::triggered, d->plot, &CIEPlot::clearColorProfile);
+    gamutMenu->addAction(toggleGamut);
+    gamutMenu->addAction(clearGamut);
+    d->gamutButton->setDefaultAction(toggleGamut);
+    d->toolBar->addWidget(d->gamutButton);
+
+    auto *chartArea = new QWidget(this);
+    auto *chartLayout = new QVBoxLayout(chartArea);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(0);
+    chartLayout->addWidget(d->toolBar);
+    chartLayout->addWidget(d->plot);
+
+    d->splitter->addWidget(chartArea);
+    d->splitter->addWidget(d->listPanel);
+    d->splitter->setStretchFactor(0, 7);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->splitter);
+    d->splitter->setCollapsible(1, false);
+
+    if (workspace)
+        connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
+                &CIEView::workspacePropertyChanged);
+
+    createFields();
+}
+
+CIEView::~CIEView() = default;
+
+CIEPlot *CIEView::plot() const
+{
+    return d->plot;
+}
+
+MeasurementsListWidget *CIEView::listPanel() const
+{
+    return d->listPanel;
+}
+
+MeasurementsListView *CIEView::listView() const
+{
+    return d->listView;
+}
+
+Application::MeasurementProxyModel *CIEView::proxyModel() const
+{
+    return d->proxy;
+}
+
+QToolBar *CIEView::toolBar() const
+{
+    return d->toolBar;
+}
+
+QToolButton *CIEView::spaceButton() const
+{
+    return d->spaceButton;
+}
+
+QToolButton *CIEView::gamutButton() const
+{
+    return d->gamutButton;
+}
+
+QAction *CIEView::customizeAction() const
+{
+    return d->customizeAction;
+}
+
+Application::MeasurementDataFieldPtr CIEView::field(int id) const
+{
+    return d->fields.value(id);
+}
+
+void CIEView::createFields()
+{
+    using Application::MeasurementDataFieldPtr;
+    int const s = d->plot->CIESpace();
+    QString const general = QStringLiteral("General");
+    QString const photometry = QStringLiteral("Photometry");
+    QString const colorimetry = QStringLiteral("Colorimetry");
+    QString const plain = QStringLiteral("%1");
+    QList<MeasurementDataFieldPtr> list;
+    auto add = [this, &list](Application::MeasurementDataField *field) {
+        MeasurementDataFieldPtr const pointer(field);
+        d->fields.insert(field->id(), pointer);
+        list << pointer;
+        return field;
+    };
+
+    add(new Application::MeasurementTextDataField(
+        &::Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, tr("Name"), tr("Name"),
+        general, false, false, true));
+
+    struct Photometric
+    {
+        int type;
+        int id;
+        char const *name;
+        double factor;
+    };
+    Photometric const photometric[] = { { 0, 11, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
+                                        { 0, 12, "Luminance (fL)", 0.291864 },
+                                        { 1, 13, "Illuminance (lux)", 1.0 },
+                                        { 1, 14, "Illuminance (fc)", 0.092903 },
+                                        { 2, 15, "Luminous Intensity (candelas)", 1.0 },
+                                        { 2, 16, "Luminous Intensity (millicandelas)", 1000 },
+                                        { 3, 17, "Luminous Flux (lumens)", 1.0 },
+                                        { 3, 18, "Luminous Flux (candelas)", 1.0 } };
+    for (Photometric const &p : photometric) {
+        QString const name = QString::fromUtf8(p.name);
+        auto *field = add(new ::Pexaro::PhotometricQuantityDataField(
+            p.type, p.id, name, name, photometry, p.factor, plain, false, false, false));
+        if (p.id == 11)
+            field->setTooltipText(QStringLiteral("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
+        else if (p.id == 12)
+            field->setTooltipText(
+                QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
+    }
+
+    using Tri = ::Pexaro::TristimulusDataField;
+    struct Tristimulus
+    {
+        Tri::TristimulusFieldType kind;
+        int id;
+        char const *name;
+        bool visible;
+    };
+    Tristimulus const tristimulus[] = { { Tri::X, 26, "X", false },
+                                        { Tri::Y, 27, "Y", false },
+                                        { Tri::Z, 28, "Z", false },
+                                        { Tri::X10, 86, "X (10\xc2\xb0)", false },
+                                        { Tri::Y10, 87, "Y (10\xc2\xb0)", s == 3 },
+                                        { Tri::Z10, 88, "Z (10\xc2\xb0)", false } };
+    for (Tristimulus const &t : tristimulus) {
+        QString const name = QString::fromUtf8(t.name);
+        add(new Tri(t.kind, t.id, name, name, colorimetry, 1.0, plain, false, false, t.visible));
+    }
+
+    using CIE = ::Pexaro::CIEDataField;
+    struct Chromaticity
+    {
+        CIE::CIEFieldType kind;
+        int id;
+        char const *name;
+    };
+    Chromaticity const chromaticity[] = { { CIE::CIEx, 29, "x" },
+                                          { CIE::CIEy, 30, "y" },
+                                          { CIE::CIEu, 31, "u" },
+                                          { CIE::CIEv, 32, "v" },
+                                          { CIE::CIEup, 33, "u'" },
+                                          { CIE::CIEvp, 34, "v'" },
+                                          { CIE::CIEx10, 89, "x (10\xc2\xb0)" },
+                                          { CIE::CIEy10, 90, "y (10\xc2\xb0)" } };
+    for (Chromaticity const &c : chromaticity) {
+        QString const name = QString::fromUtf8(c.name);
+        add(new CIE(c.kind, c.id, name, name, colorimetry, 1.0, plain, false, false,
+                    spaceRule(c.id, s)));
+    }
+
+    using CCT = ::Pexaro::CCTDataField;
+    add(new CCT(CCT::CCT, 35, tr("CCT"), tr("CCT"), colorimetry, 1.0, QStringLiteral("%1 \u00b0K"),
+                false, false, true));
+    add(new CCT(CCT::MK, 36, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, plain, false, false, false));
+    add(new CCT(CCT::UVDeviation, 37, tr("uv Deviation"), tr("uv Deviation"), colorimetry, 1.0,
+                plain, false, false, false));
+
+    d->proxy->setFields(list);
+    applyColumnVisibility();
+}
+
+void CIEView::applyColumnVisibility()
+{
+    QList<Application::MeasurementDataFieldPtr> const fields = d->proxy->fields();
+    for (int i = 0; i < fields.size(); ++i)
+        d->listView->setColumnHidden(i, !fields.at(i)->isVisible());
+}
+
+void CIEView::selectModelColumns()
+{
+    int const s = d->plot->CIESpace();
+    for (int id : spaceFieldIds)
+        if (Application::MeasurementDataFieldPtr const f = d->fields.value(id))
+            f->setVisible(spaceRule(id, s));
+    applyColumnVisibility();
+}
+
+void CIEView::setCIESpace(Spectrane::CIESpace space)
+{
+    if (space == d->plot->CIESpace())
+        return;
+    d->plot->setCIESpace(space);
+    if (space >= 0 && space <= 3)
+        d->spaceButton->setDefaultAction(d->spaceActions[space]);
+    selectModelColumns();
+}
+
+void CIEView::setCIESpace(int space)
+{
+    setCIESpace(static_cast<Spectrane::CIESpace>(space));
+}
+
+void CIEView::connectModels()
+{
+    d->proxy->setSourceModel(d->sourceModel);
+    d->listView->setModel(d->proxy);
+    d->plot->setModel(d->sourceModel);
+    d->plot->setSelectionModel(d->listView->selectionModel());
+    applyColumnVisibility();
+}
+
+void CIEView::setModel(QAbstractItemModel *model)
+{
+    d->sourceModel = model;
+    connectModels();
+}
+
+QAbstractItemModel *CIEView::model() const
+{
+    return d->sourceModel;
+}
+
+void CIEView::onPaused()
+{
+    d->proxy->setSourceModel(nullptr);
+    d->listView->setModel(nullptr);
+    d->plot->setModel(nullptr);
+    d->plot->setSelectionModel(nullptr);
+}
+
+void CIEView::onResumed()
+{
+    connectModels();
+}
+
+bool CIEView::canExportData() const
+{
+    return false;
+}
+
+void CIEView::exportData() { }
+
+void CIEView::copy()
+{
+    QString const text = d->listView->selectedText(QLatin1Char('\t'));
+    QImage const image = d->plot->image();
+    auto *mime = new QMimeData;
+    if (!text.isEmpty())
+        mime->setText(text);
+    if (!image.isNull())
+        mime->setImageData(QVariant(image));
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void CIEView::toggleDataView()
+{
+    d->listPanel->setVisible(!d->listPanel->isVisible());
+}
+
+void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
+{
+    if (property != 6)
+        return;
+    Spectrane::ColorMatchingFunctionPtr const function
+        = variant.value<Spectrane::ColorMatchingFunctionPtr>();
+    QList<Application::MeasurementDataFieldPtr> const list = d->proxy->fields();
+    for (Application::MeasurementDataFieldPtr const &field : qAsConst(d->fields)) {
+        if (!field->supportsColorMatchingFunction())
+            continue;
+        field->setColorMatchingFunction(function);
+        d->proxy->invalidateField(list.indexOf(field));
+    }
+}
+
+void CIEView::showCustomizeDialog()
+{
+    auto *editor = new ::MeasurementDataFieldsWidget;
+    editor->setShowInMenuEnable(false);
+    editor->setAutoVisibleEnable(false);
+    editor->setShowColorMatchingFunctionEnable(true);
+    editor->setFields(d->proxy->fields());
+    editor->setView(d->listView);
+
+    auto *popup = new PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QHBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(editor);
+    popup->setWindowOpacity(0.9);
+    popup->setFixedSize(editor->sizeHint());
+
+    QToolBar *bar = d->listPanel->toolbar();
+    QPoint const corner = d->listPanel->mapToGlobal(
+        bar->mapTo(d->listPanel, QPoint(bar->width() - 1, bar->height() - 1)));
+    popup->move(corner.x() - popup->width(), corner.y());
+    popup->show();
+}
+
+void CIEView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Nothing is offered on the view's own area yet; requests a child
+    // handles itself never arrive here.
+    QMenu menu(this);
+    if (!menu.isEmpty())
+        menu.exec(event->globalPos());
+    event->accept();
+}
+
+QByteArray CIEView::saveState() const
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    QVariant profile;
+    profile << d->plot->colorProfile();
+    map.insert(QStringLiteral("ColorProfile"), profile);
+    map.insert(QStringLiteral("CIESpace"), ViewState::shortValue(d->plot->CIESpace()));
+    // The user's choice, not whether the panel shows right now: a view that
+    // is not the current one shows nothing.
+    map.insert(QStringLiteral("IsDataViewVisible"),
+               ViewState::shortValue(d->listPanel->isHidden() ? 0 : 1));
+    map.insert(QStringLiteral("IsGridVisible"),
+               ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Grid)));
+    map.insert(QStringLiteral("IsGamutVisible"),
+               ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Gamut)));
+    map.insert(QStringLiteral("IsColorCIEVisible"),
+               ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Color)));
+    map.insert(QStringLiteral("IsLabelsVisible"),
+               ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Labels)));
+    QVariantMap fields;
+    for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields())
+        fields.insert(QString::number(field->id()), field->saveState());
+    map.insert(QStringLiteral("Fields"), fields);
+    return ViewState::write(map);
+}
+
+bool CIEView::restoreState(QByteArray const &state)
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    if (!ViewState::read(state, map))
+        return false;
+
+    Spectrane::ColorProfile profile;
+    map.value(QStringLiteral("ColorProfile")) >> profile;
+    short const space = ViewState::toShort(map.value(QStringLiteral("CIESpace")));
+    auto flag = [&map](char const *key) {
+        return ViewState::toShort(map.value(QLatin1String(key))) != 0;
+    };
+
+    d->plot->setColorProfile(profile);
+    // A space the chart does not know is dropped; the current one stays.
+    if (space >= 0 && space <= 3)
+        setCIESpace(static_cast<int>(space));
+    d->listPanel->setVisible(flag("IsDataViewVisible"));
+    d->plot->setElementVisible(CIEPlot::Grid, flag("IsGridVisible"));
+    d->plot->setElementVisible(CIEPlot::Gamut, flag("IsGamutVisible"));
+    d->plot->setElementVisible(CIEPlot::Color, flag("IsColorCIEVisible"));
+    d->plot->setElementVisible(CIEPlot::Labels, flag("IsLabelsVisible"));
+
+    if (map.contains(QStringLiteral("Fields"))) {
+        QVariantMap const fields = map.value(QStringLiteral("Fields")).toMap();
+        for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields()) {
+            QString const key = QString::number(field->id());
+            if (fields.contains(key))
+                field->restoreState(fields.value(key).toByteArray());
+        }
+        applyColumnVisibility();
+    }
+    return true;
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "../viewsnamespace.h"
+
+#include <pexaro/workspaceviews.h>
+
+#include <corvane/iviewwidget.h>
+#include <corvane/measurementdatafield.h>
+
+#include <spectrane/colormatchingfunctiontype.h>
+
+#include <QHash>
+#include <QSharedPointer>
+
+#include <memory>
+
+class QAction;
+class QToolBar;
+class QToolButton;
+
+namespace Application {
+class IWorkspaceWidget;
+class MeasurementProxyModel;
+} // namespace Application
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+class CIEPlot;
+class MeasurementsListView;
+class MeasurementsListWidget;
+
+namespace Internal {
+class CIEViewPrivate;
+}
+
+// The chromaticity view: the workspace's measurements as points on a CIE
+// chart in one of four spaces, beside the MEASUREMENTS list whose columns
+// are the view's own colorimetric fields. The chart image and the selected
+// rows go to the clipboard together.
+class CIEView : public Application::IViewWidget, public ::Pexaro::IWorkspaceView
+{
+    Q_OBJECT
+
+public:
+    CIEView(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace);
+    ~CIEView() override;
+
+    virtual bool canExportData() const override;
+    virtual void exportData() override;
+    virtual void setModel(QAbstractItemModel *model) override;
+    virtual QAbstractItemModel *model() const;
+    virtual QByteArray saveState() const override;
+    virtual bool restoreState(QByteArray const &state) override;
+    virtual void copy() override;
+    virtual void onPaused() override;
+    virtual void onResumed() override;
+
+    CIEPlot *plot() const;
+    MeasurementsListWidget *listPanel() const;
+    MeasurementsListView *listView() const;
+    Application::MeasurementProxyModel *proxyModel() const;
+    QToolBar *toolBar() const;
+    QToolButton *spaceButton() const;
+    QToolButton *gamutButton() const;
+    QAction *customizeAction() const;
+    // The view's field with this id, null for none.
+    Application::MeasurementDataFieldPtr field(int id) const;
+
+public slots:
+    void toggleDataView();
+    void setCIESpace(Spectrane::CIESpace space);
+    void setCIESpace(int space);
+    void showCustomizeDialog();
+    void workspacePropertyChanged(int property, QVariant const &variant);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void createFields();
+    void selectModelColumns();
+    void applyColumnVisibility();
+    void connectModels();
+
+    std::unique_ptr<Internal::CIEViewPrivate> d;
+};
+
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,0 +1,528 @@
+#include "gammaplot.h"
+
+#include "../common/plottracker.h"
+
+#include <pexaro/core/gammameasurement.h>
+
+#include <colorimeter/ireadings.h>
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/measurement.h>
+#include <spectrane/tristimulus.h>
+
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_widget.h>
+#include <qwt_series_data.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace Internal {
+
+class GammaPlotPrivate
+{
+public:
+    bool normalization = true;
+    bool log = false;
+    bool colorScale = false;
+    GammaMode mode = SingleGamma;
+    QPointer<QAbstractItemModel> model;
+    QPointer<QItemSelectionModel> selectionModel;
+    QwtPlot *plot = nullptr;
+    QwtPlotGrid *grid = nullptr;
+    PlotTracker *tracker = nullptr;
+    QHash<QPersistentModelIndex, QwtPlotCurve *> curves[3];
+    // Rows announced by the model, taken as persistent indexes at once and
+    // drawn in a later turn of the event loop.
+    QList<QPersistentModelIndex> pendingRows;
+    bool flushQueued = false;
+};
+
+} // namespace Internal
+
+namespace {
+
+QColor const lineGrey(192, 192, 192);
+Qt::GlobalColor const outline[3] = { Qt::red, Qt::green, Qt::blue };
+
+} // namespace
+
+GammaPlot::GammaPlot(QWidget *parent)
+    : QWidget(parent)
+    , d(new Internal::GammaPlotPrivate)
+{
+    d->plot = new QwtPlot(this);
+    d->plot->setAutoReplot(false);
+    QWidget *canvas = d->plot->canvas();
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    canvas->setSizePolicy(policy);
+    if (auto *plotCanvas = qobject_cast<QwtPlotCanvas *>(canvas))
+        plotCanvas->setFrameStyle(0);
+    d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
+    d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
+
+    d->grid = new QwtPlotGrid;
+    QColor gridColor(200, 200, 255);
+    gridColor.setAlpha(125);
+    d->grid->setPen(QPen(gridColor, 0.0, Qt::DashLine));
+    d->grid->attach(d->plot);
+
+    // A fixed label width keeps the canvas still while the labels change.
+    QFontMetrics const metrics(d->plot->axisWidget(QwtPlot::yLeft)->font());
+    d->plot->axisScaleDraw(QwtPlot::yLeft)
+        ->setMinimumExtent(metrics.horizontalAdvance(QStringLiteral("0.0000")));
+
+    d->tracker = new Internal::PlotTracker(canvas);
+    d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
+    d->tracker->setRubberBandPen(QPen(Qt::darkBlue));
+    d->tracker->setTrackerPen(QPen(Qt::darkBlue));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(d->plot);
+    createPlot();
+    d->plot->setMinimumSize(100, 100);
+}
+
+GammaPlot::~GammaPlot()
+{
+    // The curves belong to the plot, which goes with this widget; only the
+    // tables are forgotten.
+    for (auto &table : d->curves)
+        table.clear();
+}
+
+void GammaPlot::createPlot()
+{
+    d->plot->setTitle(tr("Gamma"));
+    d->plot->setAxisTitle(QwtPlot::xBottom, tr("Gray Level, V"));
+    QString title;
+    if (!d->log)
+        title = d->colorScale ? QStringLiteral("Color") : QStringLiteral("Gray Shade");
+    else
+        title = d->colorScale ? QStringLiteral("X,Y,Z") : QStringLiteral("Y");
+    if (d->normalization)
+        title = QStringLiteral("Normalized ") + title;
+    d->plot->setAxisTitle(QwtPlot::yLeft, tr(title.toUtf8().constData()));
+}
+
+QwtPlot *GammaPlot::plot() const
+{
+    return d->plot;
+}
+
+void GammaPlot::setModel(QAbstractItemModel *model)
+{
+    if (d->model)
+        disconnect(d->model, nullptr, this, nullptr);
+    d->model = model;
+    d->pendingRows.clear();
+    loadModel();
+    if (model) {
+        // Taken directly, drawn later: two insertions in one turn are two
+        // rows, each read where it stood when it was announced.
+        connect(model, &QAbstractItemModel::rowsInserted, this, &GammaPlot::rowsInsertedNow);
+        connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                &GammaPlot::onModelRowsAboutToBeRemoved);
+        connect(model, &QAbstractItemModel::modelReset, this, &GammaPlot::onModelReset);
+    }
+}
+
+QAbstractItemModel *GammaPlot::model() const
+{
+    return d->model;
+}
+
+void GammaPlot::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    if (d->selectionModel)
+        disconnect(d->selectionModel, nullptr, this, nullptr);
+    d->selectionModel = selectionModel;
+    if (selectionModel)
+        connect(selectionModel, &QItemSelectionModel::currentRowChanged, this,
+                &GammaPlot::selectionCurrentRowChanged);
+}
+
+QItemSelectionModel *GammaPlot::selectionModel() const
+{
+    return d->selectionModel;
+}
+
+bool GammaPlot::isGridEnabled() const
+{
+    return d->grid->isVisible();
+}
+
+void GammaPlot::toggleGrid()
+{
+    setGridEnabled(!isGridEnabled());
+}
+
+void GammaPlot::setGridEnabled(bool enabled)
+{
+    d->grid->setVisible(enabled);
+    d->plot->replot();
+}
+
+bool GammaPlot::isNormalizationEnabled() const
+{
+    return d->normalization;
+}
+
+void GammaPlot::toggleNormalization()
+{
+    d->normalization = !d->normalization;
+    createPlot();
+    loadModel();
+}
+
+void GammaPlot::setNormalizationEnabled(bool enabled)
+{
+    if (enabled != d->normalization)
+        toggleNormalization();
+}
+
+bool GammaPlot::isLogEnabled() const
+{
+    return d->log;
+}
+
+void GammaPlot::toggleLog()
+{
+    d->log = !d->log;
+    createPlot();
+    loadModel();
+}
+
+void GammaPlot::setLogEnabled(bool enabled)
+{
+    if (enabled != d->log)
+        toggleLog();
+}
+
+bool GammaPlot::isColorScaleEnabled() const
+{
+    return d->colorScale;
+}
+
+void GammaPlot::toggleColorScale()
+{
+    d->colorScale = !d->colorScale;
+    createPlot();
+    loadModel();
+}
+
+void GammaPlot::setColorScaleEnabled(bool enabled)
+{
+    if (enabled != d->colorScale)
+        toggleColorScale();
+}
+
+GammaMode GammaPlot::gammaMode() const
+{
+    return d->mode;
+}
+
+void GammaPlot::setGammaMode(GammaMode gammaMode)
+{
+    if (gammaMode == d->mode)
+        return;
+    d->mode = gammaMode;
+    createPlot();
+    loadModel();
+}
+
+QImage GammaPlot::image() const
+{
+    QwtPlotRenderer renderer;
+    QImage image(d->plot->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer.render(d->plot, &painter, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+
+Spectrane::Gamma GammaPlot::gamma(::Pexaro::GammaMeasurement const *measurement)
+{
+    return measurement ? measurement->gamma(Spectrane::CIE1931_2Degree) : Spectrane::Gamma();
+}
+
+Spectrane::Gamma GammaPlot::gamma(QModelIndex const &index) const
+{
+    return gamma(measurement(index));
+}
+
+::Pexaro::GammaMeasurement *GammaPlot::measurement(QModelIndex const &index) const
+{
+    if (!index.isValid() || !index.internalPointer())
+        return nullptr;
+    auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
+    return qobject_cast<::Pexaro::GammaMeasurement *>(node->measurement().data());
+}
+
+QModelIndex GammaPlot::modelRow(QModelIndex const &index) const
+{
+    // Indexes of the list's proxy stand for the row with the same number.
+    if (!d->model || !index.isValid())
+        return QModelIndex();
+    return d->model->index(index.row(), 0);
+}
+
+void GammaPlot::loadModel()
+{
+    clearCurves();
+    d->plot->replot();
+    if (!d->model)
+        return;
+    int const rows = d->model->rowCount();
+    if (d->mode == MultipleGamma) {
+        for (int r = 0; r < rows; ++r)
+            insertCurves(d->model->index(r, 0));
+    } else if (rows > 0) {
+        // The current row when it holds a gamma measurement, else the
+        // newest gamma measurement: other kinds share the list, and the
+        // chart must not go blank while gamma data exists.
+        QModelIndex const current
+            = d->selectionModel ? modelRow(d->selectionModel->currentIndex()) : QModelIndex();
+        QModelIndex const chosen = measurement(current) ? current : newestGammaRow();
+        if (chosen.isValid())
+            insertCurves(chosen);
+    }
+    d->plot->replot();
+}
+
+QModelIndex GammaPlot::newestGammaRow() const
+{
+    if (!d->model)
+        return QModelIndex();
+    for (int r = d->model->rowCount() - 1; r >= 0; --r) {
+        QModelIndex const candidate = d->model->index(r, 0);
+        if (measurement(candidate))
+            return candidate;
+    }
+    return QModelIndex();
+}
+
+void GammaPlot::clearCurves()
+{
+    for (auto &table : d->curves) {
+        for (QwtPlotCurve *curve : qAsConst(table)) {
+            curve->detach();
+            delete curve;
+        }
+        table.clear();
+    }
+}
+
+void GammaPlot::insertCurves(QModelIndex const &index)
+{
+    ::Pexaro::GammaMeasurement *gamma = measurement(index);
+    if (!gamma)
+        return;
+    QPersistentModelIndex const key(index);
+
+    QList<Meter::IReadingPtr> const readings = gamma->readings();
+    int const n = readings.size();
+    QVector<Spectrane::Tristimulus> values;
+    values.reserve(n);
+    for (Meter::IReadingPtr const &reading : readings) {
+        auto *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+        values << (tristimulus ? tristimulus->tristimulus(Spectrane::CIE1931_2Degree)
+                               : Spectrane::Tristimulus());
+    }
+    auto component = [](Spectrane::Tristimulus const &t, int channel) {
+        return channel == 0 ? t.X() : channel == 1 ? t.Y() : t.Z();
+    };
+
+    QVector<QPointF> points[3];
+    // One reading has no grey level of its own (n - 1 = 0): nothing to draw.
+    if (n >= 2) {
+        auto level = [n](int i) { return double((i * 255) / (n - 1)); };
+        bool const channels[3] = { d->colorScale, true, d->colorScale };
+        if (d->normalization) {
+            double maximum[3] = { 0.0, 0.0, 0.0 };
+            for (Spectrane::Tristimulus const &t : qAsConst(values))
+                for (int c = 0; c < 3; ++c)
+                    maximum[c] = qMax(maximum[c], component(t, c));
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 3; ++c)
+                    if (channels[c])
+                        points[c] << QPointF(level(i),
+                                             100.0 * component(values.at(i), c) / maximum[c]);
+        } else if (d->log) {
+            for (int i = 1; i < n; ++i)
+                for (int c = 0; c < 3; ++c)
+                    if (channels[c])
+                        points[c] << QPointF(
+                            std::log10(level(i)),
+                            std::log10(component(values.at(i), c) - component(values.at(0), c)));
+        } else {
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 3; ++c)
+                    if (channels[c])
+                        points[c] << QPointF(level(i), component(values.at(i), c));
+        }
+    }
+
+    for (int c = 0; c < 3; ++c) {
+        QwtPlotCurve *curve = d->curves[c].value(key);
+        if (!curve)
+            curve = new QwtPlotCurve(QString());
+        auto *symbol = new QwtSymbol(QwtSymbol::Ellipse);
+        symbol->setSize(8, 8);
+        symbol->setBrush(QBrush(gamma->color()));
+        symbol->setPen(QPen(QBrush(outline[c]), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        curve->setSymbol(symbol);
+        curve->setPen(QPen(lineGrey));
+        curve->setData(new QwtPointSeriesData(points[c]));
+        curve->attach(d->plot);
+        d->curves[c].insert(key, curve);
+    }
+}
+
+void GammaPlot::removeCurves(QModelIndex const &index)
+{
+    QPersistentModelIndex const key(index);
+    for (auto &table : d->curves) {
+        if (QwtPlotCurve *curve = table.take(key)) {
+            curve->detach();
+            delete curve;
+        }
+    }
+}
+
+void GammaPlot::highlightCurve(QModelIndex const &index)
+{
+    QPersistentModelIndex const key(index);
+    for (auto &table : d->curves)
+        if (QwtPlotCurve *curve = table.value(key))
+            curve->setPen(QPen(Qt::black));
+}
+
+void GammaPlot::unhighlightCurve(QModelIndex const &index)
+{
+    QPersistentModelIndex const key(index);
+    ::Pexaro::GammaMeasurement *gamma = measurement(index);
+    QColor const color = gamma ? gamma->color() : lineGrey;
+    for (auto &table : d->curves)
+        if (QwtPlotCurve *curve = table.value(key))
+            curve->setPen(QPen(color));
+}
+
+void GammaPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    for (int r = first; r <= last; ++r)
+        d->pendingRows << QPersistentModelIndex(d->model->index(r, 0));
+    if (d->flushQueued)
+        return;
+    d->flushQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { flushInsertedRows(); }, Qt::QueuedConnection);
+}
+
+void GammaPlot::flushInsertedRows()
+{
+    d->flushQueued = false;
+    QList<QPersistentModelIndex> const rows = d->pendingRows;
+    d->pendingRows.clear();
+    if (!d->model)
+        return;
+    if (d->mode == SingleGamma) {
+        // The newest insertion's last gamma row, wherever it stands now;
+        // rows of other kinds leave the chart as it is.
+        for (int i = rows.size() - 1; i >= 0; --i) {
+            if (rows.at(i).isValid() && measurement(rows.at(i))) {
+                clearCurves();
+                insertCurves(rows.at(i));
+                break;
+            }
+        }
+    } else {
+        for (QPersistentModelIndex const &row : rows)
+            if (row.isValid())
+                insertCurves(row);
+    }
+    d->plot->replot();
+}
+
+void GammaPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
+{
+    rowsInsertedNow(parent, first, last);
+}
+
+void GammaPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    bool removed = false;
+    for (int r = first; r <= last; ++r) {
+        QPersistentModelIndex const key(d->model->index(r, 0));
+        removed = removed || d->curves[1].contains(key);
+        removeCurves(key);
+    }
+    if (removed)
+        d->plot->replot();
+}
+
+void GammaPlot::onModelReset()
+{
+    // A reset model (a workspace opened) may hold gamma rows already.
+    d->pendingRows.clear();
+    loadModel();
+}
+
+void GammaPlot::selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous)
+{
+    if (!d->model)
+        return;
+    QModelIndex const now = modelRow(current);
+    if (d->mode == MultipleGamma) {
+        unhighlightCurve(modelRow(previous));
+        highlightCurve(now);
+    } else {
+        // A row of another kind keeps the newest gamma measurement shown.
+        clearCurves();
+        insertCurves(measurement(now) ? now : newestGammaRow());
+    }
+    d->plot->replot();
+}
+
+QList<QPersistentModelIndex> GammaPlot::curveRows() const
+{
+    return d->curves[1].keys();
+}
+
+QVector<QPointF> GammaPlot::curvePoints(QModelIndex const &row, Channel channel) const
+{
+    QVector<QPointF> points;
+    if (QwtPlotCurve *curve = d->curves[channel].value(QPersistentModelIndex(row))) {
+        for (size_t i = 0; i < curve->dataSize(); ++i)
+            points << curve->sample(int(i));
+    }
+    return points;
+}
+
+QColor GammaPlot::curveColor(QModelIndex const &row, Channel channel) const
+{
+    QwtPlotCurve *curve = d->curves[channel].value(QPersistentModelIndex(row));
+    return curve ? curve->pen().color() : QColor();
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE

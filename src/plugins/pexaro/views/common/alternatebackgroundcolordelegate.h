@@ -1,0 +1,30 @@
+#pragma once
+
+#include "../viewsnamespace.h"
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+// Paints rows in two alternating colours where the model gives a cell no
+// background of its own; a background from the model wins.
+class AlternateBackgroundColorDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    AlternateBackgroundColorDelegate(QObject *parent, QColor const &evenColor,
+                                     QColor const &oddColor);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, QModelIndex const &index) const override;
+
+private:
+    QColor m_even;
+    QColor m_odd;
+};
+
+} // namespace Internal
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,0 +1,234 @@
+#include "spectraltable.h"
+
+#include "../common/alternatebackgroundcolordelegate.h"
+#include "../common/signedexport.h"
+
+#include <utils/htmlheaderview.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+SpectralTable::SpectralTable(QWidget *parent)
+    : QWidget(parent)
+    , m_table(new QTableView)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_table);
+    m_table->setFrameStyle(0);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setCornerButtonEnabled(false);
+    m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
+    m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
+        this, Qt::white, palette().color(QPalette::Active, QPalette::AlternateBase)));
+    m_table->installEventFilter(this);
+}
+
+SpectralTable::~SpectralTable() = default;
+
+void SpectralTable::setModel(QAbstractItemModel *model)
+{
+    m_table->setModel(model);
+}
+
+QAbstractItemModel *SpectralTable::model() const
+{
+    return m_table->model();
+}
+
+QItemSelectionModel *SpectralTable::selectionModel() const
+{
+    return m_table->selectionModel();
+}
+
+void SpectralTable::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    m_table->setSelectionModel(selectionModel);
+}
+
+QTableView *SpectralTable::tableView() const
+{
+    return m_table;
+}
+
+QString SpectralTable::selectedText(QLatin1Char const &separator, bool) const
+{
+    if (!selectionModel())
+        return QString();
+    QModelIndexList indexes = selectionModel()->selectedIndexes();
+    indexes.erase(std::remove_if(indexes.begin(), indexes.end(),
+                                 [this](QModelIndex const &index) {
+                                     return m_table->isRowHidden(index.row())
+                                         || m_table->isColumnHidden(index.column());
+                                 }),
+                  indexes.end());
+    std::sort(indexes.begin(), indexes.end());
+    QString text;
+    for (int i = 0; i < indexes.size(); ++i) {
+        text += Internal::SignedExport::cell(indexes.at(i).data(Qt::UserRole), separator);
+        bool const sameRow
+            = i + 1 < indexes.size() && indexes.at(i + 1).row() == indexes.at(i).row();
+        text += sameRow ? QChar(separator) : QChar(QLatin1Char('\n'));
+    }
+    return text;
+}
+
+QString SpectralTable::allText(QLatin1Char const &separator, bool withHeaders) const
+{
+    QAbstractItemModel const *m = model();
+    if (!m)
+        return QString();
+    int const rows = m->rowCount();
+    int const columns = m->columnCount();
+    int const lastColumn = columns - 1;
+    auto header = [&](int section, Qt::Orientation orientation) {
+        return Internal::SignedExport::cell(m->headerData(section, orientation).toString(),
+                                            separator);
+    };
+    QString text;
+    bool headerWritten = false;
+    for (int row = 0; row < rows; ++row) {
+        if (m_table->isRowHidden(row))
+            continue;
+        if (!headerWritten) {
+            headerWritten = true;
+            QString line;
+            for (int column = 0; column < columns; ++column) {
+                if (m_table->isColumnHidden(column))
+                    continue;
+                if (line.isEmpty())
+                    line += separator;
+                if (withHeaders)
+                    line += header(column, Qt::Horizontal);
+                if (column != lastColumn)
+                    line += separator;
+            }
+            if (!line.isEmpty())
+                text += line + QLatin1Char('\n');
+        }
+        QString line;
+        bool started = false;
+        for (int column = 0; column < columns; ++column) {
+            if (m_table->isColumnHidden(column))
+                continue;
+            if (withHeaders && !started)
+                line += header(row, Qt::Vertical) + separator;
+            started = true;
+            line += Internal::SignedExport::cell(m->index(row, column).data(Qt::UserRole),
+                                                 separator);
+            if (column != lastColumn)
+                line += separator;
+        }
+        if (!line.isEmpty())
+            text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void SpectralTable::copy()
+{
+    QString const text = selectedText(QLatin1Char('\t'), false);
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void SpectralTable::paste() { }
+
+void SpectralTable::toggleColumnSectionVisibility(int section)
+{
+    m_table->setColumnHidden(section, !m_table->isColumnHidden(section));
+}
+
+void SpectralTable::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SpectralTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWidget::contextMenuEvent(event);
+}
+
+// The inner table has the focus: its Copy and Paste keys are the table's.
+bool SpectralTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+SpectralDataWidget::SpectralDataWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_title(new QLabel(QStringLiteral("Spectrum"), this))
+    , m_description(new QLabel(QStringLiteral("Description"), this))
+    , m_table(new SpectralTable(this))
+{
+    resize(400, 300);
+    setWindowTitle(QStringLiteral("Form"));
+    m_title->setObjectName(QStringLiteral("labelTitle"));
+    m_description->setObjectName(QStringLiteral("labelDescription"));
+    m_table->setObjectName(QStringLiteral("spectralTable"));
+    QFont font = m_title->font();
+    font.setPointSize(14);
+    font.setWeight(75);
+    m_title->setFont(font);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_description->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_title);
+    layout->addWidget(m_description);
+    layout->addWidget(m_table);
+}
+
+SpectralDataWidget::~SpectralDataWidget() = default;
+
+QString SpectralDataWidget::title() const
+{
+    return m_title->text();
+}
+
+void SpectralDataWidget::setTitle(QString const &title)
+{
+    m_title->setText(title);
+}
+
+QString SpectralDataWidget::description() const
+{
+    return m_description->text();
+}
+
+void SpectralDataWidget::setDescription(QString const &description)
+{
+    m_description->setText(description);
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,0 +1,282 @@
+#include "measurementstable.h"
+
+#include "../common/alternatebackgroundcolordelegate.h"
+#include "../common/signedexport.h"
+
+#include <utils/htmlheaderview.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace {
+
+bool isCopyOrPaste(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste);
+}
+
+} // namespace
+
+MeasurementsTable::MeasurementsTable(QWidget *parent)
+    : QWidget(parent)
+    , m_table(new QTableView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_table);
+
+    m_table->setFrameStyle(0);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setCornerButtonEnabled(false);
+    m_table->setVerticalHeader(new HTMLHeaderView(Qt::Vertical, m_table));
+    m_table->setItemDelegate(new Internal::AlternateBackgroundColorDelegate(
+        m_table, Qt::white, palette().brush(QPalette::Active, QPalette::AlternateBase).color()));
+    m_table->installEventFilter(this);
+}
+
+MeasurementsTable::~MeasurementsTable() = default;
+
+void MeasurementsTable::setModel(QAbstractItemModel *model)
+{
+    m_table->setModel(model);
+}
+
+QAbstractItemModel *MeasurementsTable::model() const
+{
+    return m_table->model();
+}
+
+QItemSelectionModel *MeasurementsTable::selectionModel() const
+{
+    return m_table->selectionModel();
+}
+
+void MeasurementsTable::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    m_table->setSelectionModel(selectionModel);
+}
+
+QTableView *MeasurementsTable::tableView() const
+{
+    return m_table;
+}
+
+bool MeasurementsTable::rowShown(int row) const
+{
+    return !m_table->isRowHidden(row);
+}
+
+bool MeasurementsTable::columnShown(int column, bool markedOnly) const
+{
+    if (m_table->isColumnHidden(column))
+        return false;
+    // Over the measurement model, Qt::UserRole + 1 is a measurement's export
+    // mark.
+    return !markedOnly || model()->index(0, column).data(Qt::UserRole + 1).toBool();
+}
+
+QString MeasurementsTable::cellText(int row, int column, QLatin1Char separator) const
+{
+    return Internal::SignedExport::cell(model()->index(row, column).data(Qt::UserRole), separator);
+}
+
+QString MeasurementsTable::headerText(int section, Qt::Orientation orientation,
+                                      QLatin1Char separator) const
+{
+    return Internal::SignedExport::cell(
+        model()->headerData(section, orientation, Qt::DisplayRole).toString(), separator);
+}
+
+QString MeasurementsTable::allText(QLatin1Char const &separator, bool withHeaders, bool transposed,
+                                   bool markedOnly) const
+{
+    return transposed ? allTextInverted(separator, withHeaders, markedOnly)
+                      : allTextNormal(separator, withHeaders, markedOnly);
+}
+
+bool MeasurementsTable::shownCells(bool markedOnly, QList<int> *rows, QList<int> *columns) const
+{
+    QAbstractItemModel const *m = model();
+    if (!m)
+        return false;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (rowShown(r))
+            *rows << r;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (columnShown(c, markedOnly))
+            *columns << c;
+    return !rows->isEmpty() && !columns->isEmpty();
+}
+
+QString MeasurementsTable::allTextNormal(QLatin1Char const &separator, bool withHeaders,
+                                         bool markedOnly) const
+{
+    QList<int> rows;
+    QList<int> columns;
+    if (!shownCells(markedOnly, &rows, &columns))
+        return QString();
+
+    QString text;
+    if (withHeaders) {
+        text += separator;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += headerText(columns.at(i), Qt::Horizontal, separator);
+        }
+        text += QLatin1Char('\n');
+    }
+    for (int row : rows) {
+        if (withHeaders)
+            text += headerText(row, Qt::Vertical, separator) + separator;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i > 0)
+                text += separator;
+            text += cellText(row, columns.at(i), separator);
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString MeasurementsTable::allTextInverted(QLatin1Char const &separator, bool withHeaders,
+                                           bool markedOnly) const
+{
+    QList<int> rows;
+    QList<int> columns;
+    if (!shownCells(markedOnly, &rows, &columns))
+        return QString();
+
+    // Every line ends with a separator when the model's last row is hidden,
+    // so that all lines keep the same number of cells.
+    int const lastRow = model()->rowCount() - 1;
+    QString text;
+    if (withHeaders) {
+        text += separator;
+        for (int row : rows) {
+            text += headerText(row, Qt::Vertical, separator);
+            if (row != lastRow)
+                text += separator;
+        }
+        text += QLatin1Char('\n');
+    }
+    for (int column : columns) {
+        if (withHeaders)
+            text += headerText(column, Qt::Horizontal, separator) + separator;
+        for (int row : rows) {
+            text += cellText(row, column, separator);
+            if (row != lastRow)
+                text += separator;
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString MeasurementsTable::selectedTextNormal(QLatin1Char const &separator, bool withHeaders) const
+{
+    QItemSelectionModel const *selection = selectionModel();
+    if (!model() || !selection)
+        return QString();
+    QModelIndexList const selected = selection->selectedIndexes();
+    if (selected.isEmpty())
+        return QString();
+    int top = selected.first().row();
+    int bottom = top;
+    int left = selected.first().column();
+    int right = left;
+    for (QModelIndex const &index : selected) {
+        top = qMin(top, index.row());
+        bottom = qMax(bottom, index.row());
+        left = qMin(left, index.column());
+        right = qMax(right, index.column());
+    }
+    QList<int> rows;
+    QList<int> columns;
+    for (int r = top; r <= bottom; ++r)
+        if (rowShown(r))
+            rows << r;
+    for (int c = left; c <= right; ++c)
+        if (!m_table->isColumnHidden(c))
+            columns << c;
+    if (rows.isEmpty() || columns.isEmpty())
+        return QString();
+
+    auto isSelected
+        = [&](int row, int column) { return selection->isSelected(model()->index(row, column)); };
+    QString text;
+    if (withHeaders) {
+        text += separator;
+        for (int column : columns) {
+            if (isSelected(rows.first(), column))
+                text += headerText(column, Qt::Horizontal, separator);
+            if (column != right)
+                text += separator;
+        }
+        text += QLatin1Char('\n');
+    }
+    for (int row : rows) {
+        if (withHeaders)
+            text += headerText(row, Qt::Vertical, separator) + separator;
+        for (int column : columns) {
+            if (isSelected(row, column))
+                text += cellText(row, column, separator);
+            if (column != right)
+                text += separator;
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void MeasurementsTable::copy()
+{
+    QString const text = selectedTextNormal(QLatin1Char('\t'), true);
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void MeasurementsTable::paste() { }
+
+void MeasurementsTable::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MeasurementsTable::contextMenuEvent(QContextMenuEvent *event)
+{
+    QWidget::contextMenuEvent(event);
+}
+
+// The inner table has the focus: its Copy and Paste keys are the grid's.
+bool MeasurementsTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && isCopyOrPaste(event)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,0 +1,487 @@
+#include "measurementsview.h"
+
+#include "measurementinsertsetupwidget.h"
+#include "measurementstable.h"
+
+#include "../common/measurementslistview.h"
+#include "../common/signedexport.h"
+#include "../common/viewdialogs.h"
+#include "../common/viewstate.h"
+
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/iapplication.h>
+#include <corvane/iworkspacewidget.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+
+#include <utils/popupwidget.h>
+#include <utils/toolbarspacer.h>
+#include <utils/transposeproxymodel.h>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+int const MeasurementsView::SynchronizeEventType = ::Pexaro::ViewEvents::synchronize();
+int const MeasurementsView::ScrollToVisibleEventType = ::Pexaro::ViewEvents::scrollToVisible();
+
+namespace {
+
+QString const columnsIcon = QStringLiteral(":/pexaro/images/view-columns_48x48.png");
+
+Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *workspace)
+{
+    Application::IApplication *application = workspace ? workspace->application() : nullptr;
+    return application ? application->measurementManager() : nullptr;
+}
+
+} // namespace
+
+MeasurementsView::MeasurementsView(Application::IWorkspaceWidget *workspace)
+    : Application::IViewWidget(QStringLiteral("Measurements View"), workspace)
+    , m_manager(managerOf(workspace))
+    , m_toolBar(new QToolBar(QStringLiteral("Measurements View Toolbar"), this))
+    , m_customizeButton(new QToolButton(this))
+    , m_insertButton(new QToolButton(this))
+    , m_table(new MeasurementsTable(this))
+{
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
+    m_toolBar->setContentsMargins(0, 0, 0, 0);
+    m_toolBar->setFixedHeight(24);
+
+    m_customizeButton->setIcon(QIcon(columnsIcon));
+    m_customizeButton->setToolTip(QStringLiteral("Customize the data field properties"));
+    // Without a field editor in this program there is nothing to open.
+    m_customizeButton->setEnabled(viewDialogs().createFieldsEditor != nullptr);
+    connect(m_customizeButton, &QToolButton::clicked, this, &MeasurementsView::showCustomizeDialog);
+
+    m_insertButton->setToolTip(
+        QStringLiteral("Customize how measurements are added to the workspace"));
+    connect(m_insertButton, &QToolButton::clicked, this,
+            &MeasurementsView::showInsertSettingsDialog);
+    updateInsertIcon();
+
+    m_toolBar->addWidget(m_insertButton);
+    m_toolBar->addWidget(new Utils::ToolBarSpacer(m_toolBar));
+    m_toolBar->addWidget(m_customizeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_table);
+
+    QTableView *grid = m_table->tableView();
+    grid->verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid->verticalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &MeasurementsView::verticalHeaderCustomContextMenuRequested);
+    connect(grid->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            &MeasurementsView::horizontalHeaderCustomContextMenuRequested);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &MeasurementsView::horizontalHeaderDoubleClicked);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &MeasurementsView::horizontalHeaderClicked);
+}
+
+MeasurementsView::~MeasurementsView() = default;
+
+void MeasurementsView::setModel(QAbstractItemModel *model)
+{
+    m_model = qobject_cast<Application::HierarchicalMeasurementsModel *>(model);
+    attachModel();
+}
+
+Application::HierarchicalMeasurementsModel *MeasurementsView::model() const
+{
+    return m_model;
+}
+
+void MeasurementsView::attachModel()
+{
+    QAbstractItemModel *previous = m_table->model();
+    if (m_model) {
+        auto *proxy = new Utils::TransposeProxyModel(m_table);
+        proxy->setSourceModel(m_model);
+        m_table->setModel(proxy);
+    } else {
+        m_table->setModel(nullptr);
+    }
+    if (previous && previous->parent() == m_table)
+        delete previous;
+    syncFieldsWithRows();
+}
+
+void MeasurementsView::onPaused()
+{
+    QAbstractItemModel *previous = m_table->model();
+    m_table->setModel(nullptr);
+    if (previous && previous->parent() == m_table)
+        delete previous;
+}
+
+void MeasurementsView::onResumed()
+{
+    attachModel();
+}
+
+QString MeasurementsView::insertSettingsIconPath() const
+{
+    if (m_overwrite)
+        return m_insertMode == InsertAtEnd
+            ? QStringLiteral(":/pexaro/images/overwrite_column_last_56x56.png")
+            : QStringLiteral(":/pexaro/images/overwrite_column_first_56x56.png");
+    return m_insertMode == InsertAtEnd
+        ? QStringLiteral(":/pexaro/images/add_column_last_56x56.png")
+        : QStringLiteral(":/pexaro/images/add_column_first_56x56.png");
+}
+
+void MeasurementsView::updateInsertIcon()
+{
+    m_insertButton->setIcon(QIcon(insertSettingsIconPath()));
+}
+
+void MeasurementsView::setAutoScroll(bool enable)
+{
+    m_autoScroll = enable;
+}
+
+void MeasurementsView::setOverwrite(bool enable)
+{
+    if (m_overwrite == enable)
+        return;
+    m_overwrite = enable;
+    updateInsertIcon();
+}
+
+void MeasurementsView::setMarkForExport(bool enable)
+{
+    m_markForExport = enable;
+}
+
+void MeasurementsView::setInsertMode(InsertMode mode)
+{
+    if (m_insertMode == mode)
+        return;
+    m_insertMode = mode;
+    updateInsertIcon();
+}
+
+void MeasurementsView::setReplaceMeasurementCount(int count)
+{
+    if (count > 0)
+        m_replaceCount = count;
+}
+
+void MeasurementsView::setMeasurementNamePrefix(QString const &prefix)
+{
+    if (m_manager)
+        m_manager->setMeasurementNamePrefix(prefix);
+}
+
+void MeasurementsView::customEvent(QEvent *event)
+{
+    if (event->type() == SynchronizeEventType)
+        syncFieldsWithRows();
+    else if (event->type() == ScrollToVisibleEventType)
+        columnScroll();
+    else
+        Application::IViewWidget::customEvent(event);
+}
+
+void MeasurementsView::columnScroll()
+{
+    QAbstractItemModel *grid = m_table->model();
+    if (!m_autoScroll || !grid || grid->columnCount() == 0)
+        return;
+    QTableView *table = m_table->tableView();
+    int const row = qMax(0, table->rowAt(0));
+    int const column = m_insertMode == InsertAtEnd ? grid->columnCount() - 1 : 0;
+    table->scrollTo(grid->index(row, column), QAbstractItemView::EnsureVisible);
+}
+
+void MeasurementsView::syncFieldsWithRows()
+{
+    if (!m_model || isPaused() || !m_table->model())
+        return;
+    QList<Application::MeasurementDataFieldPtr> const fields = m_model->fields();
+    int const rows = m_table->model()->rowCount();
+    QTableView *table = m_table->tableView();
+    for (int i = 0; i < fields.size() && i < rows; ++i) {
+        bool const hidden = !fields.at(i) || !fields.at(i)->isVisible();
+        if (table->isRowHidden(i) != hidden)
+            table->setRowHidden(i, hidden);
+    }
+}
+
+void MeasurementsView::toggleRowSectionVisibility(int row)
+{
+    if (!m_model)
+        return;
+    Application::MeasurementDataFieldPtr const field = m_model->fields().value(row);
+    if (!field)
+        return;
+    field->setVisible(!field->isVisible());
+    m_table->tableView()->setRowHidden(row, !field->isVisible());
+}
+
+Application::IMeasurementPtr MeasurementsView::measurementOfColumn(int column) const
+{
+    if (!m_model || column < 0)
+        return {};
+    QModelIndex const index = m_model->index(column, 0);
+    auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
+    if (!node || !node->measurement() || !m_model->project())
+        return {};
+    return m_model->project()->findMeasurement(node->measurement().data());
+}
+
+QMenu *MeasurementsView::createFieldMenu()
+{
+    auto *menu = new QMenu(this);
+    if (m_model) {
+        QList<Application::MeasurementDataFieldPtr> const fields = m_model->fields();
+        for (int i = 0; i < fields.size(); ++i) {
+            Application::MeasurementDataFieldPtr const &field = fields.at(i);
+            if (!field || !field->showInMenu())
+                continue;
+            QAction *action = menu->addAction(
+                QTextDocumentFragment::fromHtml(field->headerText()).toPlainText());
+            action->setCheckable(true);
+            action->setChecked(field->isVisible());
+            connect(action, &QAction::triggered, this,
+                    [this, i] { toggleRowSectionVisibility(i); });
+        }
+    }
+    menu->addSeparator();
+    QAction *customize = menu->addAction(QIcon(columnsIcon), QStringLiteral("Customize..."));
+    customize->setEnabled(viewDialogs().createFieldsEditor != nullptr);
+    connect(customize, &QAction::triggered, this, &MeasurementsView::showCustomizeDialog);
+    return menu;
+}
+
+QMenu *MeasurementsView::createMeasurementMenu(int clickedColumn)
+{
+    QList<int> columns;
+    QItemSelectionModel *selection = m_table->selectionModel();
+    if (selection && selection->hasSelection()) {
+        for (QModelIndex const &index : selection->selectedColumns(0))
+            columns << index.column();
+        if (columns.isEmpty())
+            for (QModelIndex const &index : selection->selectedIndexes())
+                columns << index.column();
+    } else {
+        columns << clickedColumn;
+    }
+    Application::IMeasurementList measurements;
+    for (int column : columns) {
+        Application::IMeasurementPtr const measurement = measurementOfColumn(column);
+        if (measurement && !measurements.contains(measurement))
+            measurements << measurement;
+    }
+    if (measurements.isEmpty())
+        return nullptr;
+
+    auto *menu = new QMenu(this);
+    QString const label = Internal::measurementsLabel(measurements);
+    QVariant const data = QVariant::fromValue(measurements);
+    QAction *edit = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/edit-icon_16x16.png")),
+                                    QStringLiteral("Edit %1").arg(label));
+    edit->setData(data);
+    connect(edit, &QAction::triggered, this, &MeasurementsView::editMeasurements);
+    QAction *remove
+        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete-column-icon_12x12.png")),
+                          QStringLiteral("Remove %1").arg(label));
+    remove->setData(data);
+    connect(remove, &QAction::triggered, this, &MeasurementsView::maybeRemoveMeasurements);
+    return menu;
+}
+
+void MeasurementsView::verticalHeaderCustomContextMenuRequested(QPoint const &pos)
+{
+    QMenu *menu = createFieldMenu();
+    menu->exec(m_table->tableView()->verticalHeader()->mapToGlobal(pos));
+    delete menu;
+}
+
+void MeasurementsView::horizontalHeaderCustomContextMenuRequested(QPoint const &pos)
+{
+    QHeaderView *header = m_table->tableView()->horizontalHeader();
+    QMenu *menu = createMeasurementMenu(header->logicalIndexAt(pos));
+    if (!menu)
+        return;
+    menu->exec(header->mapToGlobal(pos));
+    delete menu;
+}
+
+void MeasurementsView::horizontalHeaderClicked(int) { }
+
+void MeasurementsView::horizontalHeaderDoubleClicked(int section)
+{
+    Application::IMeasurementPtr const measurement = measurementOfColumn(section);
+    if (measurement && viewDialogs().editMeasurements)
+        viewDialogs().editMeasurements(this, { measurement });
+}
+
+Application::IMeasurementList MeasurementsView::actionMeasurements() const
+{
+    auto *action = qobject_cast<QAction *>(sender());
+    return action ? action->data().value<Application::IMeasurementList>()
+                  : Application::IMeasurementList();
+}
+
+void MeasurementsView::editMeasurements()
+{
+    if (viewDialogs().editMeasurements)
+        viewDialogs().editMeasurements(this, actionMeasurements());
+}
+
+void MeasurementsView::maybeRemoveMeasurements()
+{
+    Application::IMeasurementList const measurements = actionMeasurements();
+    if (measurements.isEmpty())
+        return;
+    if (Internal::confirmRemoval(this, measurements.size()))
+        removeMeasurements(measurements);
+}
+
+void MeasurementsView::removeMeasurements(Application::IMeasurementList const &measurements)
+{
+    if (!measurements.isEmpty() && m_model && m_model->project())
+        m_model->project()->removeMeasurements(measurements);
+}
+
+void MeasurementsView::showCustomizeDialog()
+{
+    if (!m_model || !viewDialogs().createFieldsEditor)
+        return;
+    auto *popup = new PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowOpacity(0.9);
+    auto *layout = new QHBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *editor
+        = viewDialogs().createFieldsEditor(popup, m_model->fields(), m_table->tableView());
+    if (!editor) {
+        delete popup;
+        return;
+    }
+    layout->addWidget(editor);
+    popup->setFixedSize(editor->sizeHint());
+    QPoint const corner = mapToGlobal(QPoint(m_toolBar->width() - 1, m_toolBar->height() - 1));
+    popup->move(corner - QPoint(popup->width(), 0));
+    popup->show();
+}
+
+void MeasurementsView::showInsertSettingsDialog()
+{
+    auto *popup = new PopupWidget(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setWindowOpacity(0.9);
+    auto *settings = new MeasurementInsertSetupWidget(popup);
+    // Filled before it is connected: filling reports nothing back.
+    settings->setAutoScroll(m_autoScroll);
+    settings->setOverwrite(m_overwrite);
+    settings->setMarkForExport(m_markForExport);
+    settings->setInsertMode(m_insertMode);
+    settings->setReplaceMeasurementCount(m_replaceCount);
+    settings->setMeasurementNamePrefix(m_manager ? m_manager->measurementNamePrefix()
+                                                 : QStringLiteral("M"));
+    connect(settings, &MeasurementInsertSetupWidget::autoScollChanged, this,
+            &MeasurementsView::setAutoScroll);
+    connect(settings, &MeasurementInsertSetupWidget::overwriteChanged, this,
+            &MeasurementsView::setOverwrite);
+    connect(settings, &MeasurementInsertSetupWidget::markForExportChanged, this,
+            &MeasurementsView::setMarkForExport);
+    connect(settings, &MeasurementInsertSetupWidget::insertModeChanged, this,
+            &MeasurementsView::setInsertMode);
+    connect(settings, &MeasurementInsertSetupWidget::replaceMeasurementCountChanged, this,
+            &MeasurementsView::setReplaceMeasurementCount);
+    connect(settings, &MeasurementInsertSetupWidget::measurementNamePrefixChanged, this,
+            &MeasurementsView::setMeasurementNamePrefix);
+
+    auto *layout = new QHBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(settings);
+    popup->setFixedSize(settings->sizeHint());
+    popup->move(mapToGlobal(QPoint(0, m_toolBar->height() - 1)));
+    popup->show();
+}
+
+void MeasurementsView::exportData()
+{
+    // Shift chooses the transposed file; it counts when the command starts.
+    bool const transposed = viewDialogs().keyboardModifiers() & Qt::ShiftModifier;
+    Internal::SignedExport::run(
+        this,
+        [this, transposed](QLatin1Char separator) {
+            return m_table->allText(separator, true, transposed, false);
+        },
+        Internal::SignedExport::SignEmptyText);
+}
+
+QByteArray MeasurementsView::saveState() const
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    map.insert(QStringLiteral("AutoScrollMode"), ViewState::shortValue(m_autoScroll ? 1 : 0));
+    map.insert(QStringLiteral("OverwriteMode"), ViewState::shortValue(m_overwrite ? 1 : 0));
+    map.insert(QStringLiteral("InsertMode"), ViewState::shortValue(m_insertMode));
+    map.insert(QStringLiteral("ReplaceMeasurementCount"), ViewState::shortValue(m_replaceCount));
+    QVariantMap fields;
+    if (m_model) {
+        for (Application::MeasurementDataFieldPtr const &field : m_model->fields())
+            if (field)
+                fields.insert(QString::number(field->id()), field->saveState());
+    }
+    map.insert(QStringLiteral("Fields"), fields);
+    return ViewState::write(map);
+}
+
+bool MeasurementsView::restoreState(QByteArray const &state)
+{
+    using Internal::ViewState;
+    QVariantMap map;
+    if (!ViewState::read(state, map))
+        return false;
+
+    if (map.contains(QStringLiteral("AutoScrollMode")))
+        setAutoScroll(ViewState::toShort(map.value(QStringLiteral("AutoScrollMode"))) != 0);
+    if (map.contains(QStringLiteral("OverwriteMode")))
+        setOverwrite(ViewState::toShort(map.value(QStringLiteral("OverwriteMode"))) != 0);
+    if (map.contains(QStringLiteral("InsertMode"))) {
+        // Only the two modes there are; anything else keeps the current one.
+        short const mode = ViewState::toShort(map.value(QStringLiteral("InsertMode")));
+        if (mode == InsertAtBeginning || mode == InsertAtEnd)
+            setInsertMode(static_cast<InsertMode>(mode));
+    }
+    // Older states spelled the key "RepaceMeasurementCount"; it wins.
+    QString const countKey = map.contains(QStringLiteral("RepaceMeasurementCount"))
+        ? QStringLiteral("RepaceMeasurementCount")
+        : QStringLiteral("ReplaceMeasurementCount");
+    if (map.contains(countKey))
+        setReplaceMeasurementCount(ViewState::toShort(map.value(countKey)));
+
+    if (map.contains(QStringLiteral("Fields")) && m_model) {
+        QVariantMap const fields = map.value(QStringLiteral("Fields")).toMap();
+        for (Application::MeasurementDataFieldPtr const &field : m_model->fields()) {
+            QString const key = field ? QString::number(field->id()) : QString();
+            if (field && fields.contains(key))
+                field->restoreState(fields.value(key).toByteArray());
+        }
+        syncFieldsWithRows();
+    }
+    return true;
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE

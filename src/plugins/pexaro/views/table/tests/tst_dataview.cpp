@@ -1,0 +1,439 @@
+#include "dialoganswers.h"
+#include "measurementfixtures.h"
+#include "rfc4180.h"
+#include "screenshots.h"
+
+#include <pexarotesting.h>
+
+#include <pexaro/views/common/signedexport.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/table/measurementstable.h>
+#include <pexaro/views/table/measurementsview.h>
+#include <pexaro/workspacecomponents.h>
+
+#include <crypt/keyfiles.h>
+#include <crypt/security.h>
+
+#include <testregistry.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Pexaro;
+using namespace ViewsTesting;
+
+namespace {
+
+QStringList names(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral("M%1").arg(i);
+    return list;
+}
+
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    return texts;
+}
+
+QAction *menuAction(QMenu *menu, QString const &prefix)
+{
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(prefix))
+            return action;
+    return nullptr;
+}
+
+QString readFile(QString const &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The Data view: fields as rows, measurements as columns, the insert
+// settings it keeps, its menus, the signed export and its saved state.
+class TestDataView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.reset(new PexaroTesting::Fixture); }
+    void cleanup() { m_fixture.reset(); }
+
+    void replacesThePlaceholder()
+    {
+        WorkspaceComponents const c = defaultWorkspaceComponents();
+        std::unique_ptr<Application::IViewWidget> view(c.views[0](nullptr));
+        auto *data = dynamic_cast<MeasurementsView *>(view.get());
+        QVERIFY(data);
+        QVERIFY(dynamic_cast<IMeasurementInsertSettings *>(view.get()));
+        QVERIFY(view->canExportData());
+        // The defaults the workspace follows.
+        QVERIFY(data->autoScroll());
+        QVERIFY(data->markForExport());
+        QVERIFY(!data->overwrite());
+        QCOMPARE(data->insertMode(), int(InsertAtBeginning));
+        QCOMPARE(data->replaceMeasurementCount(), 1);
+    }
+
+    void gridShowsFieldsAsRows()
+    {
+        SmallProject small(names(3));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        QAbstractItemModel *grid = view.table()->model();
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(grid->headerData(2, Qt::Horizontal).toString(), QStringLiteral("M3"));
+        QCOMPARE(grid->index(1, 2).data(Qt::UserRole).toDouble(), 2.123456);
+
+        // Measurements come and go through the model.
+        small.project->removeMeasurement(small.measurement(0));
+        QCOMPARE(grid->columnCount(), 2);
+
+        view.pause();
+        QVERIFY(!view.table()->model());
+        view.resume();
+        QVERIFY(view.table()->model());
+        QCOMPARE(view.table()->model()->columnCount(), 2);
+    }
+
+    void stateRoundTrip()
+    {
+        SmallProject small(names(2));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.setAutoScroll(false);
+        view.setOverwrite(true);
+        view.setInsertMode(InsertAtEnd);
+        view.setReplaceMeasurementCount(5);
+        view.toggleRowSectionVisibility(1);
+        QVERIFY(view.table()->tableView()->isRowHidden(1));
+        QByteArray const state = view.saveState();
+
+        QVariantMap map;
+        QVERIFY(Internal::ViewState::read(state, map));
+        QCOMPARE(map.value("InsertMode").userType(), int(QMetaType::Short));
+        QCOMPARE(map.value("ReplaceMeasurementCount").userType(), int(QMetaType::Short));
+
+        SmallProject other(names(2));
+        MeasurementsView restored(nullptr);
+        restored.setModel(other.model.get());
+        QVERIFY(restored.restoreState(state));
+        QVERIFY(!restored.autoScroll());
+        QVERIFY(restored.overwrite());
+        QCOMPARE(restored.insertMode(), int(InsertAtEnd));
+        QCOMPARE(restored.replaceMeasurementCount(), 5);
+        QVERIFY(!other.model->fields().at(1)->isVisible());
+        QVERIFY(restored.table()->tableView()->isRowHidden(1));
+        QVERIFY(!restored.table()->tableView()->isRowHidden(0));
+        QCOMPARE(restored.insertSettingsIconPath(),
+                 QStringLiteral(":/pexaro/images/overwrite_column_last_56x56.png"));
+    }
+
+    void restoreReadsWhatItCan_data()
+    {
+        QTest::addColumn<QVariantMap>("state");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("mode");
+        QVariantMap both;
+        both.insert("RepaceMeasurementCount", 7);
+        both.insert("ReplaceMeasurementCount", 3);
+        QTest::newRow("old spelling wins") << both << 7 << 0;
+        QVariantMap correct;
+        correct.insert("ReplaceMeasurementCount", QStringLiteral("4"));
+        QTest::newRow("current spelling, as text") << correct << 4 << 0;
+        QVariantMap zero;
+        zero.insert("RepaceMeasurementCount", 0);
+        zero.insert("InsertMode", 1);
+        QTest::newRow("zero count ignored") << zero << 2 << 1;
+        QVariantMap negative;
+        negative.insert("ReplaceMeasurementCount", -3);
+        negative.insert("InsertMode", 9);
+        QTest::newRow("negative count, unknown mode") << negative << 2 << 0;
+        QVariantMap junk;
+        junk.insert("ReplaceMeasurementCount", QStringLiteral("many"));
+        junk.insert("Fields", QStringLiteral("not a map"));
+        QTest::newRow("wrong kinds") << junk << 2 << 0;
+    }
+
+    void restoreReadsWhatItCan()
+    {
+        QFETCH(QVariantMap, state);
+        QFETCH(int, count);
+        QFETCH(int, mode);
+        SmallProject small(names(1));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.setReplaceMeasurementCount(2);
+        QVERIFY(view.restoreState(Internal::ViewState::write(state)));
+        QCOMPARE(view.replaceMeasurementCount(), count);
+        QCOMPARE(view.insertMode(), mode);
+        QVERIFY(small.model->fields().at(0)->isVisible());
+    }
+
+    void damagedStateChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QVariantMap full;
+        full.insert("AutoScrollMode", Internal::ViewState::shortValue(0));
+        full.insert("OverwriteMode", Internal::ViewState::shortValue(1));
+        full.insert("InsertMode", Internal::ViewState::shortValue(1));
+        full.insert("ReplaceMeasurementCount", Internal::ViewState::shortValue(9));
+        QByteArray const good = Internal::ViewState::write(full);
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << good.left(good.size() - 2);
+        QTest::newRow("garbage") << QByteArray(64, '\xff');
+    }
+
+    void damagedStateChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        MeasurementsView view(nullptr);
+        QVERIFY(!view.restoreState(bytes));
+        QVERIFY(view.autoScroll());
+        QVERIFY(!view.overwrite());
+        QCOMPARE(view.insertMode(), int(InsertAtBeginning));
+        QCOMPARE(view.replaceMeasurementCount(), 1);
+    }
+
+    void insertIconFollowsSettings()
+    {
+        MeasurementsView view(nullptr);
+        QCOMPARE(view.insertSettingsIconPath(),
+                 QStringLiteral(":/pexaro/images/add_column_first_56x56.png"));
+        QImage const first = view.insertSettingsButton()->icon().pixmap(16).toImage();
+        view.setInsertMode(InsertAtEnd);
+        QCOMPARE(view.insertSettingsIconPath(),
+                 QStringLiteral(":/pexaro/images/add_column_last_56x56.png"));
+        view.setOverwrite(true);
+        QCOMPARE(view.insertSettingsIconPath(),
+                 QStringLiteral(":/pexaro/images/overwrite_column_last_56x56.png"));
+        view.setInsertMode(InsertAtBeginning);
+        QCOMPARE(view.insertSettingsIconPath(),
+                 QStringLiteral(":/pexaro/images/overwrite_column_first_56x56.png"));
+        QVERIFY(!view.insertSettingsButton()->icon().isNull());
+        QVERIFY(view.insertSettingsButton()->icon().pixmap(16).toImage() != first);
+    }
+
+    void fieldMenuHidesRowsAndSynchronizeShowsThem()
+    {
+        SmallProject small(names(2));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        std::unique_ptr<QMenu> menu(view.createFieldMenu());
+        QCOMPARE(menuTexts(menu.get()), QStringList({ "Name", "Value", "Customize..." }));
+        QVERIFY(menuAction(menu.get(), "Value")->isChecked());
+        menuAction(menu.get(), "Value")->trigger();
+        QVERIFY(!small.model->fields().at(1)->isVisible());
+        QVERIFY(view.table()->tableView()->isRowHidden(1));
+
+        // The workspace makes the field visible again and posts its event.
+        small.model->fields().at(1)->setVisible(true);
+        QVERIFY(view.table()->tableView()->isRowHidden(1));
+        QCoreApplication::postEvent(
+            &view, new QEvent(QEvent::Type(MeasurementsView::SynchronizeEventType)));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.table()->tableView()->isRowHidden(1), 1000);
+    }
+
+    void scrollEvent_data()
+    {
+        QTest::addColumn<bool>("autoScroll");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("at the end") << true << int(InsertAtEnd) << "last";
+        QTest::newRow("in the beginning") << true << int(InsertAtBeginning) << "first";
+        QTest::newRow("no scrolling") << false << int(InsertAtEnd) << "unchanged";
+    }
+
+    void scrollEvent()
+    {
+        QFETCH(bool, autoScroll);
+        QFETCH(int, mode);
+        QFETCH(QString, position);
+        SmallProject small(names(60));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QScrollBar *bar = view.table()->tableView()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        int const middle = bar->maximum() / 2;
+        bar->setValue(middle);
+        view.setAutoScroll(autoScroll);
+        view.setInsertMode(InsertMode(mode));
+        QCoreApplication::postEvent(
+            &view, new QEvent(QEvent::Type(MeasurementsView::ScrollToVisibleEventType)));
+        QCoreApplication::sendPostedEvents(&view);
+        int const expected = position == "last" ? bar->maximum() : position == "first" ? 0 : middle;
+        QCOMPARE(bar->value(), expected);
+    }
+
+    void measurementMenu()
+    {
+        SmallProject small({ "M1", "M2", "M3", "M4", "M5", "Lamp 2856 K" });
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        QTableView *grid = view.table()->tableView();
+
+        // Without a selection: the column under the click.
+        std::unique_ptr<QMenu> menu(view.createMeasurementMenu(5));
+        QCOMPARE(menuTexts(menu.get()),
+                 QStringList({ "Edit Lamp 2856 K...", "Remove Lamp 2856 K..." }));
+        QVERIFY(!view.createMeasurementMenu(17));
+
+        for (int c = 0; c < 5; ++c)
+            grid->selectionModel()->select(grid->model()->index(0, c),
+                                           QItemSelectionModel::Select
+                                               | QItemSelectionModel::Columns);
+        menu.reset(view.createMeasurementMenu(5));
+        QCOMPARE(menuTexts(menu.get()),
+                 QStringList({ "Edit M1,M2,M3,M4...", "Remove M1,M2,M3,M4..." }));
+
+        DialogAnswers dialogs;
+        menuAction(menu.get(), "Edit")->trigger();
+        QCOMPARE(dialogs.edited.size(), 1);
+        QCOMPARE(dialogs.edited.first().size(), 5);
+
+        dialogs.questionAnswer = QMessageBox::Cancel;
+        menuAction(menu.get(), "Remove")->trigger();
+        QCOMPARE(small.project->count(), 6);
+        QCOMPARE(dialogs.questions.last().title, QStringLiteral("Remove measurements"));
+        dialogs.questionAnswer = QMessageBox::Ok;
+        menuAction(menu.get(), "Remove")->trigger();
+        QCOMPARE(small.project->count(), 1);
+        QCOMPARE(view.table()->model()->columnCount(), 1);
+
+        // Cells of one column, not the whole column: that measurement.
+        grid->selectionModel()->clearSelection();
+        grid->selectionModel()->select(grid->model()->index(1, 0), QItemSelectionModel::Select);
+        menu.reset(view.createMeasurementMenu(0));
+        QCOMPARE(menuTexts(menu.get()).first(), QStringLiteral("Edit Lamp 2856 K..."));
+    }
+
+    void doubleClickOnHeaderEdits()
+    {
+        SmallProject small(names(3));
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(600, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        DialogAnswers dialogs;
+        QHeaderView *header = view.table()->tableView()->horizontalHeader();
+        QPoint const second(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                            header->height() / 2);
+        QTest::mouseDClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+        QCOMPARE(dialogs.edited.size(), 1);
+        QCOMPARE(dialogs.edited.first(), Application::IMeasurementList { small.measurement(1) });
+    }
+
+    void exportIsSigned_data()
+    {
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("as shown, csv") << false << "data.csv";
+        QTest::newRow("transposed, txt") << true << "data.txt";
+    }
+
+    void exportIsSigned()
+    {
+        QFETCH(bool, shift);
+        QFETCH(QString, fileName);
+        SmallProject small({ "M1", "=cmd" });
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        DialogAnswers dialogs;
+        dialogs.modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        dialogs.fileAnswers << m_fixture->path(fileName);
+        view.exportData();
+        QVERIFY(dialogs.messages.isEmpty());
+
+        QLatin1Char const separator = Internal::SignedExport::separatorFor(fileName);
+        QString const text = readFile(m_fixture->path(fileName));
+        QString const table = view.table()->allText(separator, true, shift, false);
+        QVERIFY(text.startsWith(table));
+        QVERIFY(Crypt::Security::authenticateMessage(Crypt::KeyFiles::publicKey(), text,
+                                                     Internal::SignedExport::beginMarker,
+                                                     Internal::SignedExport::endMarker));
+        QList<QStringList> const lines = readRfc4180(table, separator);
+        if (shift) {
+            // One line per measurement, even though Shift was let go while
+            // the file was chosen.
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines.at(2), QStringList({ "'=cmd", "'=cmd", "1.123456" }));
+        } else {
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines.at(0), QStringList({ "", "M1", "'=cmd" }));
+            QCOMPARE(lines.at(2), QStringList({ "Value", "0.123456", "1.123456" }));
+        }
+    }
+
+    void emptyDataViewStillSigns()
+    {
+        SmallProject small { QStringList() };
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        DialogAnswers dialogs;
+        dialogs.fileAnswers << m_fixture->path("empty.csv");
+        view.exportData();
+        QString const text = readFile(m_fixture->path("empty.csv"));
+        QVERIFY(text.contains(Internal::SignedExport::beginMarker));
+        QVERIFY(Crypt::Security::authenticateMessage(Crypt::KeyFiles::publicKey(), text,
+                                                     Internal::SignedExport::beginMarker,
+                                                     Internal::SignedExport::endMarker));
+    }
+
+    void screenshot()
+    {
+        SmallProject small({ "Lamp 2856 K", "Lamp 4000 K", "D65 panel" });
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(640, 240);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QImage const picture = view.grab().toImage();
+        QVERIFY(picture.save(screenshotPath(QStringLiteral("tableviews-dataview.png"))));
+        // The user sees one column per measurement, titled with its name:
+        // text is drawn inside each column's header section.
+        QTableView *table = view.table()->tableView();
+        QHeaderView *header = table->horizontalHeader();
+        QStringList const expected { "Lamp 2856 K", "Lamp 4000 K", "D65 panel" };
+        QCOMPARE(table->model()->columnCount(), expected.size());
+        for (int column = 0; column < expected.size(); ++column) {
+            QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
+                     expected.at(column));
+            QRect const section(
+                header->mapTo(&view, QPoint(header->sectionViewportPosition(column), 0)),
+                QSize(header->sectionSize(column), header->height()));
+            int dark = 0;
+            for (int y = section.top(); y <= section.bottom(); ++y)
+                for (int x = section.left(); x <= section.right(); ++x)
+                    dark += picture.rect().contains(x, y) && qGray(picture.pixel(x, y)) < 110;
+            QVERIFY2(dark > 10, qPrintable(expected.at(column)));
+        }
+    }
+
+private:
+    std::unique_ptr<PexaroTesting::Fixture> m_fixture;
+};
+
+VISTREL_TEST(TestDataView)
+#include "tst_dataview.moc"

@@ -1,0 +1,1090 @@
+#include "responsetimeplot.h"
+
+#include "columncurve.h"
+#include "plotmarker.h"
+#include "responsetimeeditor.h"
+
+#include "../common/plot.h"
+#include "../common/plottracker.h"
+
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/measurement.h>
+#include <spectrane/temporal.h>
+
+#include <qwt_picker_machine.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_marker.h>
+#include <qwt_plot_picker.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_plot_zoneitem.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <QAbstractItemModel>
+#include <QFontMetrics>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+// The curve of one measurement row; it keeps the measurement it draws.
+class ResponseTimeCurve : public ColumnCurve
+{
+public:
+    QSharedPointer<Application::Measurement> measurement;
+};
+
+class ZoneItem : public QwtPlotZoneItem
+{
+};
+
+// Drags the interval to measure; while dragging it shows the width of the
+// interval so far in milliseconds.
+class ZonePicker : public QwtPlotPicker
+{
+public:
+    explicit ZonePicker(QWidget *canvas)
+        : QwtPlotPicker(QwtPlot::xBottom, QwtPlot::yLeft, QwtPicker::RectRubberBand,
+                        QwtPicker::ActiveOnly, canvas)
+    { }
+
+protected:
+    QwtText trackerTextF(QPointF const &pos) const override
+    {
+        QwtText text;
+        QPolygon const points = selection();
+        if (points.isEmpty()) {
+            text = QwtPlotPicker::trackerTextF(pos);
+        } else {
+            QPointF const first = invTransform(points.first());
+            text = QwtText(QString::number(std::abs(pos.x() - first.x()), 'g', 6));
+        }
+        QColor background(Qt::white);
+        background.setAlpha(200);
+        text.setBackgroundBrush(QBrush(background, Qt::SolidPattern));
+        return text;
+    }
+};
+
+enum { LevelCount = 7 };
+
+class ResponseTimePlotPrivate
+{
+public:
+    TemporalMode temporalMode = SingleMode;
+    int unitsType = -1;
+    TemporalAxisScale xScale = AutoScale;
+    double minimumX = 0.0;
+    double maximumX = 1000.0;
+    TemporalAxisScale yScale = AutoScale;
+    double minimumY = 0.0;
+    double maximumY = 1000.0;
+    QPointer<QAbstractItemModel> model;
+    QPointer<QItemSelectionModel> selectionModel;
+    Plot *plot = nullptr;
+    QwtPlotGrid *grid = nullptr;
+    PlotTracker *tracker = nullptr;
+    ZonePicker *zonePicker = nullptr;
+    QHash<QPersistentModelIndex, ResponseTimeCurve *> curves;
+    QwtPlotCurve *responseCurve = nullptr;
+    QwtPlotCurve *peakCurve = nullptr;
+    QwtPlotCurve *valleyCurve = nullptr;
+    QPersistentModelIndex currentIndex;
+    QPointer<ResponseTimeEditor> editor;
+    ZoneItem *stepResponseZone = nullptr;
+    ZoneItem *windowZone = nullptr;
+    ZoneItem *riseZone = nullptr;
+    ZoneItem *fallZone = nullptr;
+    ZoneItem *manualResponseZone = nullptr;
+    ZoneItem *manualSelectionZone = nullptr;
+    QwtPlotMarker *manualLabel = nullptr;
+    PlotMarker *lowLimit = nullptr;
+    PlotMarker *highLimit = nullptr;
+    PlotMarker *levels[LevelCount] = {};
+
+    bool removeCurves(ResponseTimePlot *q);
+    void hideEditorCurves()
+    {
+        responseCurve->hide();
+        peakCurve->hide();
+        valleyCurve->hide();
+    }
+    void hideLevelsAndZones()
+    {
+        for (PlotMarker *marker : levels)
+            marker->hide();
+        windowZone->hide();
+        riseZone->hide();
+        fallZone->hide();
+    }
+    void hideManualZone()
+    {
+        manualResponseZone->hide();
+        manualSelectionZone->hide();
+        manualLabel->hide();
+    }
+    void select(QModelIndex const &index);
+    // The amplitude of an editor fraction for the current series.
+    double amplitude(double fraction) const;
+};
+
+} // namespace Internal
+
+namespace {
+
+QColor withAlpha(QColor color, int alpha)
+{
+    color.setAlpha(alpha);
+    return color;
+}
+
+void setZoneColours(QwtPlotZoneItem *zone, QColor const &color)
+{
+    zone->setPen(QPen(QBrush(withAlpha(color, 100), Qt::SolidPattern), 0.0, Qt::SolidLine));
+    zone->setBrush(QBrush(withAlpha(color, 20), Qt::SolidPattern));
+}
+
+// The measurement of a row, when it is a standard measurement: only those
+// are drawn. The class is recognised by name so that the views need no
+// link to the workspace's measurement classes.
+QSharedPointer<Application::Measurement> standardMeasurement(QModelIndex const &index)
+{
+    if (!index.isValid() || !index.internalPointer())
+        return {};
+    auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
+    QSharedPointer<Application::Measurement> measurement
+        = node->measurement().dynamicCast<Application::Measurement>();
+    if (!measurement || !measurement->inherits("Pexaro::StandardMeasurement"))
+        return {};
+    return measurement;
+}
+
+// Points of times (seconds, drawn in milliseconds) and values; samples
+// that are not finite numbers are left out.
+QVector<QPointF> points(QVector<double> const &times, QVector<double> const &values)
+{
+    int const n = std::min(times.size(), values.size());
+    QVector<QPointF> result;
+    result.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        double const x = times[i] * 1000.0;
+        if (std::isfinite(x) && std::isfinite(values[i]))
+            result.append(QPointF(x, values[i]));
+    }
+    return result;
+}
+
+QString unitsTitle(int type)
+{
+    switch (type) {
+    case -1:
+        return QStringLiteral("Amplitude");
+    case 0:
+        return QStringLiteral("Luminance (cd/m%1 = nits)").arg(QChar(0x00B2));
+    case 1:
+        return QStringLiteral("Illuminance (lux)");
+    case 2:
+        return QStringLiteral("Luminous Intensity (candelas)");
+    case 3:
+        return QStringLiteral("Luminous Flux (lumens)");
+    default:
+        return QString();
+    }
+}
+
+// The chart's own index for a row that another model (a proxy with the
+// same rows) reports.
+QModelIndex mapped(QAbstractItemModel const *to, QModelIndex const &index)
+{
+    if (!to || !index.isValid())
+        return {};
+    if (index.model() == to)
+        return index;
+    QModelIndex parent;
+    if (index.parent().isValid())
+        parent = to->index(index.parent().row(), index.parent().column());
+    return to->index(index.row(), index.column(), parent);
+}
+
+} // namespace
+
+namespace Internal {
+
+bool ResponseTimePlotPrivate::removeCurves(ResponseTimePlot *q)
+{
+    bool const any = !curves.isEmpty();
+    for (ResponseTimeCurve *curve : qAsConst(curves)) {
+        curve->detach();
+        if (curve->measurement)
+            QObject::disconnect(curve->measurement.data(), &Application::IMeasurement::changed, q,
+                                &ResponseTimePlot::measurementChanged);
+        delete curve;
+    }
+    curves.clear();
+    return any;
+}
+
+void ResponseTimePlotPrivate::select(QModelIndex const &index)
+{
+    if (!selectionModel)
+        return;
+    QModelIndex const target = mapped(selectionModel->model(), index);
+    bool const blocked = selectionModel->blockSignals(true);
+    if (target.isValid())
+        selectionModel->select(target,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel->clearSelection();
+    selectionModel->blockSignals(blocked);
+}
+
+double ResponseTimePlotPrivate::amplitude(double fraction) const
+{
+    if (temporalMode != SingleMode || !editor)
+        return 0.0;
+    QSharedPointer<Spectrane::Temporal> const series = editor->temporal();
+    if (!series)
+        return 0.0;
+    double const minimum = series->minimumAmplitude();
+    return fraction * (series->maximumAmplitude() - minimum) + minimum;
+}
+
+} // namespace Internal
+
+ResponseTimePlot::ResponseTimePlot(QWidget *parent)
+    : QWidget(parent)
+    , d(new Internal::ResponseTimePlotPrivate)
+{
+    d->plot = new Internal::Plot(this);
+    QWidget *canvas = d->plot->canvas();
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    canvas->setSizePolicy(policy);
+    if (auto *plotCanvas = qobject_cast<QwtPlotCanvas *>(canvas))
+        plotCanvas->setFrameStyle(QFrame::NoFrame);
+    d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
+    d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
+
+    d->grid = new QwtPlotGrid;
+    d->grid->setPen(QPen(QColor(200, 200, 255, 125), 0.0, Qt::DashLine));
+    d->grid->attach(d->plot);
+
+    d->responseCurve = new Internal::ColumnCurve;
+    d->responseCurve->setPen(QPen(Qt::darkGray));
+    auto pointsCurve = [](QColor const &color) {
+        auto *curve = new QwtPlotCurve;
+        curve->setStyle(QwtPlotCurve::Dots);
+        curve->setPen(QPen(Qt::darkGray));
+        curve->setSymbol(
+            new QwtSymbol(QwtSymbol::XCross, QBrush(Qt::NoBrush), QPen(color), QSize(4, 4)));
+        return curve;
+    };
+    d->peakCurve = pointsCurve(Qt::green);
+    d->valleyCurve = pointsCurve(Qt::red);
+    // Item titles name the overlays; the chart shows no legend.
+    d->responseCurve->setTitle(QStringLiteral("Response"));
+    d->peakCurve->setTitle(QStringLiteral("Peaks"));
+    d->valleyCurve->setTitle(QStringLiteral("Valleys"));
+    for (QwtPlotCurve *curve : { d->responseCurve, d->peakCurve, d->valleyCurve }) {
+        curve->attach(d->plot);
+        curve->hide();
+    }
+
+    auto zone = [this](QString const &title, Qt::Orientation orientation, QColor const &color) {
+        auto *item = new Internal::ZoneItem;
+        item->setTitle(title);
+        item->setOrientation(orientation);
+        setZoneColours(item, color);
+        item->setZ(11.0);
+        item->attach(d->plot);
+        item->hide();
+        return item;
+    };
+    d->stepResponseZone = zone(QStringLiteral("Step Response Zone"), Qt::Horizontal, Qt::gray);
+    d->stepResponseZone->setBrush(QBrush(QColor(200, 200, 200, 125), Qt::BDiagPattern));
+    d->windowZone = zone(QStringLiteral("Window Zone"), Qt::Vertical, Qt::gray);
+    d->riseZone = zone(QStringLiteral("Rise Zone"), Qt::Vertical, Qt::darkBlue);
+    d->fallZone = zone(QStringLiteral("Fall Zone"), Qt::Vertical, Qt::darkRed);
+    d->manualResponseZone
+        = zone(QStringLiteral("Manual Response Zone"), Qt::Vertical, Qt::darkGray);
+    d->manualResponseZone->setBrush(QBrush(QColor(200, 200, 200, 128), Qt::Dense1Pattern));
+    d->manualSelectionZone
+        = zone(QStringLiteral("Manual Selection Zone"), Qt::Vertical, Qt::lightGray);
+    d->manualSelectionZone->setBrush(QBrush(QColor(200, 200, 200, 32), Qt::SolidPattern));
+
+    d->manualLabel = new QwtPlotMarker(QStringLiteral("Manual Label"));
+    d->manualLabel->setLineStyle(QwtPlotMarker::NoLine);
+    d->manualLabel->setLabelAlignment(Qt::AlignCenter);
+    d->manualLabel->attach(d->plot);
+    d->manualLabel->hide();
+
+    d->lowLimit = new Internal::PlotMarker(tr("Lo"), QwtPlotMarker::HLine);
+    d->highLimit = new Internal::PlotMarker(tr("Hi"), QwtPlotMarker::HLine);
+    for (Internal::PlotMarker *marker : { d->lowLimit, d->highLimit }) {
+        marker->setLinePen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
+        marker->attach(d->plot);
+    }
+    static char const *const levelTitles[Internal::LevelCount] = {
+        "Rise Start", "Rise Lower", "Rise Upper", "Peak", "Fall End", "Fall Lower", "Fall Upper"
+    };
+    for (int i = 0; i < Internal::LevelCount; ++i) {
+        d->levels[i]
+            = new Internal::PlotMarker(QLatin1String(levelTitles[i]), QwtPlotMarker::HLine);
+        d->levels[i]->attach(d->plot);
+    }
+
+    d->tracker = new Internal::PlotTracker(canvas);
+    d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
+    d->tracker->setRubberBandPen(QColor(Qt::darkBlue));
+    d->tracker->setTrackerPen(QColor(Qt::darkBlue));
+    d->tracker->setEnabled(true);
+
+    d->zonePicker = new Internal::ZonePicker(canvas);
+    d->zonePicker->setStateMachine(new QwtPickerDragRectMachine);
+    d->zonePicker->setRubberBandPen(QColor(Qt::darkBlue));
+    d->zonePicker->setTrackerPen(QColor(Qt::darkBlue));
+    d->zonePicker->setEnabled(true);
+    connect(d->zonePicker,
+            static_cast<void (QwtPlotPicker::*)(QRectF const &)>(&QwtPlotPicker::selected), this,
+            &ResponseTimePlot::stepResponseZoneSelected);
+
+    QwtScaleWidget *yAxis = d->plot->axisWidget(QwtPlot::yLeft);
+    d->plot->axisScaleDraw(QwtPlot::yLeft)
+        ->setMinimumExtent(QFontMetrics(yAxis->font()).horizontalAdvance(QStringLiteral("0.0000")));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(d->plot);
+    createPlot();
+}
+
+ResponseTimePlot::~ResponseTimePlot()
+{
+    if (d->model)
+        connectModel(false);
+    d->removeCurves(this);
+    delete d;
+}
+
+QWidget *ResponseTimePlot::plotWidget() const
+{
+    return d->plot;
+}
+
+void ResponseTimePlot::connectModel(bool on)
+{
+    QAbstractItemModel *m = d->model;
+    if (!m)
+        return;
+    if (!on) {
+        disconnect(m, nullptr, this, nullptr);
+        return;
+    }
+    using P = ResponseTimePlot;
+    connect(m, &QAbstractItemModel::dataChanged, this, &P::onModelDataChanged);
+    connect(m, &QAbstractItemModel::headerDataChanged, this, &P::onModelHeaderDataChanged);
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, &P::onModelAboutToBeReset);
+    connect(m, &QAbstractItemModel::modelReset, this, &P::onModelReset);
+    connect(m, &QAbstractItemModel::layoutAboutToBeChanged, this,
+            &P::onModelLayoutAboutToBeChanged);
+    connect(m, &QAbstractItemModel::layoutChanged, this, &P::onModelLayoutChanged);
+    connect(m, &QAbstractItemModel::rowsAboutToBeInserted, this, &P::onModelRowsAboutToBeInserted);
+    // Inserted rows are drawn once the inserting code has finished.
+    connect(m, &QAbstractItemModel::rowsInserted, this, &P::onModelRowsInserted,
+            Qt::QueuedConnection);
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this, &P::onModelRowsAboutToBeRemoved);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, &P::onModelRowsRemoved);
+    connect(m, &QAbstractItemModel::columnsAboutToBeInserted, this,
+            &P::onModelColumnsAboutToBeInserted);
+    connect(m, &QAbstractItemModel::columnsInserted, this, &P::onModelColumnsInserted);
+    connect(m, &QAbstractItemModel::columnsAboutToBeRemoved, this,
+            &P::onModelColumnsAboutToBeRemoved);
+    connect(m, &QAbstractItemModel::columnsRemoved, this, &P::onModelColumnsRemoved);
+}
+
+void ResponseTimePlot::setModel(QAbstractItemModel *model)
+{
+    connectModel(false);
+    d->model = model;
+    loadModel();
+    connectModel(true);
+}
+
+QAbstractItemModel *ResponseTimePlot::model() const
+{
+    return d->model;
+}
+
+void ResponseTimePlot::setSelectionModel(QItemSelectionModel *selectionModel)
+{
+    if (d->selectionModel)
+        disconnect(d->selectionModel, &QItemSelectionModel::currentRowChanged, this,
+                   &ResponseTimePlot::selectionCurrentRowChanged);
+    d->selectionModel = selectionModel;
+    if (d->selectionModel)
+        connect(d->selectionModel, &QItemSelectionModel::currentRowChanged, this,
+                &ResponseTimePlot::selectionCurrentRowChanged);
+}
+
+QItemSelectionModel *ResponseTimePlot::selectionModel() const
+{
+    return d->selectionModel;
+}
+
+void ResponseTimePlot::setResponseTimeEditor(ResponseTimeEditor *editor)
+{
+    if (editor == d->editor)
+        return;
+    if (d->editor)
+        disconnect(d->editor, nullptr, this, nullptr);
+    d->editor = editor;
+    if (!editor)
+        return;
+    connect(editor, &ResponseTimeEditor::temporalChanged, this,
+            &ResponseTimePlot::updateResponseTimeData);
+    connect(editor, &ResponseTimeEditor::calculationsChanged, this,
+            &ResponseTimePlot::updateResponseTimeCalculations);
+    connect(editor, &ResponseTimeEditor::modeChanged, this,
+            &ResponseTimePlot::updateResponseTimeMode);
+    connect(editor, &ResponseTimeEditor::zoneChanged, this,
+            &ResponseTimePlot::updateResponseTimeZones);
+}
+
+ResponseTimeEditor *ResponseTimePlot::responseTimeEditor() const
+{
+    return d->editor;
+}
+
+TemporalMode ResponseTimePlot::temporalMode() const
+{
+    return d->temporalMode;
+}
+
+TemporalAxisScale ResponseTimePlot::temporalXAxisScale() const
+{
+    return d->xScale;
+}
+
+double ResponseTimePlot::minimumXScale() const
+{
+    return d->minimumX;
+}
+
+double ResponseTimePlot::maximumXScale() const
+{
+    return d->maximumX;
+}
+
+TemporalAxisScale ResponseTimePlot::temporalYAxisScale() const
+{
+    return d->yScale;
+}
+
+double ResponseTimePlot::minimumYScale() const
+{
+    return d->minimumY;
+}
+
+double ResponseTimePlot::maximumYScale() const
+{
+    return d->maximumY;
+}
+
+void ResponseTimePlot::setTemporalMode(TemporalMode mode)
+{
+    if (mode == d->temporalMode)
+        return;
+    d->temporalMode = mode;
+    createPlot();
+    loadModel();
+}
+
+void ResponseTimePlot::setTemporalXAxisScale(TemporalAxisScale scale)
+{
+    if (scale == d->xScale)
+        return;
+    d->xScale = scale;
+    createPlot();
+    loadModel();
+}
+
+void ResponseTimePlot::setTemporalYAxisScale(TemporalAxisScale scale)
+{
+    if (scale == d->yScale)
+        return;
+    d->yScale = scale;
+    createPlot();
+    loadModel();
+}
+
+void ResponseTimePlot::setMinimumXScale(double value)
+{
+    if (value == d->minimumX)
+        return;
+    d->minimumX = value;
+    updateXAxis();
+    d->plot->replot();
+}
+
+void ResponseTimePlot::setMaximumXScale(double value)
+{
+    if (value == d->maximumX)
+        return;
+    d->maximumX = value;
+    updateXAxis();
+    d->plot->replot();
+}
+
+void ResponseTimePlot::setMinimumYScale(double value)
+{
+    if (value == d->minimumY)
+        return;
+    d->minimumY = value;
+    updateYAxis();
+    d->plot->replot();
+}
+
+void ResponseTimePlot::setMaximumYScale(double value)
+{
+    if (value == d->maximumY)
+        return;
+    d->maximumY = value;
+    updateYAxis();
+    d->plot->replot();
+}
+
+bool ResponseTimePlot::isGridVisible() const
+{
+    return d->grid->isVisible();
+}
+
+void ResponseTimePlot::setGridVisible(bool visible)
+{
+    d->grid->setVisible(visible);
+    d->plot->replot();
+}
+
+void ResponseTimePlot::toggleGrid()
+{
+    setGridVisible(!isGridVisible());
+}
+
+QSharedPointer<Spectrane::Temporal> ResponseTimePlot::temporal(QModelIndex const &index) const
+{
+    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(index);
+    return measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
+}
+
+QImage ResponseTimePlot::image() const
+{
+    QImage image(d->plot->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QwtPlotRenderer renderer;
+    renderer.render(d->plot, &painter, QRectF(0, 0, d->plot->width(), d->plot->height()));
+    return image;
+}
+
+void ResponseTimePlot::createPlot()
+{
+    updateXAxis();
+    updateYAxis();
+    d->plot->setTitle(tr("Response Time"));
+    d->plot->setAxisTitle(QwtPlot::xBottom, tr("Time (msecs.)"));
+}
+
+void ResponseTimePlot::updateXAxis()
+{
+    d->plot->setAxisAutoScale(QwtPlot::xBottom, false);
+    d->plot->setAxisScale(QwtPlot::xBottom, 0.0, 100.0);
+    if (d->xScale == AutoScale)
+        d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
+    else
+        d->plot->setAxisScale(QwtPlot::xBottom, d->minimumX, d->maximumX);
+}
+
+void ResponseTimePlot::updateYAxis()
+{
+    d->plot->setAxisAutoScale(QwtPlot::yLeft, false);
+    d->plot->setAxisScale(QwtPlot::yLeft, 0.0, 100.0);
+    // The axis panel offers no normalized scale: anything but Auto is a
+    // fixed range.
+    if (d->yScale == AutoScale)
+        d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
+    else
+        d->plot->setAxisScale(QwtPlot::yLeft, d->minimumY, d->maximumY);
+    updateYAxisUnits();
+}
+
+void ResponseTimePlot::updateYAxisUnits()
+{
+    d->plot->setAxisTitle(QwtPlot::yLeft, unitsTitle(d->unitsType));
+}
+
+void ResponseTimePlot::loadModel()
+{
+    clearCurves();
+    if (!d->model) {
+        d->plot->replot();
+        return;
+    }
+    QModelIndex remembered;
+    if (d->temporalMode == MultipleMode) {
+        for (int row = 0; row < d->model->rowCount(); ++row) {
+            remembered = d->model->index(row, 0);
+            insertCurve(remembered);
+        }
+    } else {
+        int const rows = d->model->rowCount();
+        if (rows == 0) {
+            d->plot->replot();
+            return;
+        }
+        QModelIndex current;
+        if (d->selectionModel)
+            current = mapped(d->model, d->selectionModel->currentIndex());
+        if (!current.isValid())
+            current = d->model->index(rows - 1, 0);
+        remembered = current.sibling(current.row(), 0);
+        insertCurve(remembered);
+    }
+    d->select(remembered);
+    d->plot->replot();
+}
+
+bool ResponseTimePlot::clearCurves()
+{
+    bool const removed = d->removeCurves(this);
+    d->currentIndex = QPersistentModelIndex();
+    if (d->editor)
+        d->editor->setTemporal({});
+    d->hideEditorCurves();
+    setZoneVisible(false);
+    d->plot->replot();
+    return removed;
+}
+
+bool ResponseTimePlot::insertCurve(QModelIndex const &index)
+{
+    d->hideEditorCurves();
+    setZoneVisible(false);
+    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(index);
+    QSharedPointer<Spectrane::Temporal> const series
+        = measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
+    if (!series) {
+        if (d->editor)
+            d->editor->setTemporal({});
+        return false;
+    }
+    bool unitsChanged = false;
+    if (series->photometricType() != d->unitsType) {
+        d->unitsType = series->photometricType();
+        unitsChanged = true;
+    }
+    QPersistentModelIndex const key(index);
+    Internal::ResponseTimeCurve *curve = d->curves.value(key);
+    if (curve) {
+        if (curve->measurement)
+            disconnect(curve->measurement.data(), &Application::IMeasurement::changed, this,
+                       &ResponseTimePlot::measurementChanged);
+    } else {
+        curve = new Internal::ResponseTimeCurve;
+    }
+    curve->measurement = measurement;
+    curve->setSamples(points(series->intervals(), series->timeAmplitudes()));
+    connect(measurement.data(), &Application::IMeasurement::changed, this,
+            &ResponseTimePlot::measurementChanged);
+    curve->attach(d->plot);
+    d->curves.insert(key, curve);
+
+    QColor color = measurement->color();
+    if (d->temporalMode == MultipleMode) {
+        curve->setPen(QPen(withAlpha(color, 36), 0.0, Qt::SolidLine));
+    } else {
+        if (d->editor && d->editor->mode() == Manual)
+            color.setAlpha(36);
+        curve->setPen(QPen(color, 0.0, Qt::SolidLine));
+        if (d->editor) {
+            d->currentIndex = key;
+            d->responseCurve->show();
+            d->peakCurve->show();
+            d->valleyCurve->show();
+            setZoneVisible(false);
+            d->editor->setTemporal(series);
+        }
+    }
+    if (unitsChanged)
+        updateYAxisUnits();
+    d->plot->replot();
+    return true;
+}
+
+bool ResponseTimePlot::removeCurve(QModelIndex const &index)
+{
+    QPersistentModelIndex const key(index);
+    bool changed = false;
+    if (d->currentIndex.isValid() && key == d->currentIndex) {
+        d->currentIndex = QPersistentModelIndex();
+        if (d->editor)
+            d->editor->setTemporal({});
+        d->hideEditorCurves();
+        setZoneVisible(false);
+        d->hideManualZone();
+        d->unitsType = -1;
+        updateYAxisUnits();
+        changed = true;
+    }
+    Internal::ResponseTimeCurve *curve = d->curves.take(key);
+    if (curve) {
+        curve->detach();
+        if (curve->measurement)
+            disconnect(curve->measurement.data(), &Application::IMeasurement::changed, this,
+                       &ResponseTimePlot::measurementChanged);
+        delete curve;
+    }
+    if (changed || curve)
+        d->plot->replot();
+    return curve != nullptr;
+}
+
+void ResponseTimePlot::highlightCurve(QModelIndex const &index)
+{
+    QModelIndex const own = mapped(d->model, index);
+    if (Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own)))
+        curve->setPen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
+}
+
+void ResponseTimePlot::unhighlightCurve(QModelIndex const &index)
+{
+    QModelIndex const own = mapped(d->model, index);
+    Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own));
+    if (!curve)
+        return;
+    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(own);
+    QColor const color = measurement ? measurement->color() : QColor(192, 192, 192, 128);
+    curve->setPen(QPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine));
+}
+
+void ResponseTimePlot::fadeCurve(bool visible)
+{
+    Internal::ResponseTimeCurve *curve = d->curves.value(d->currentIndex);
+    if (!d->currentIndex.isValid() || !curve)
+        return;
+    QPen const kept = curve->pen();
+    QPen faded = kept;
+    faded.setColor(withAlpha(kept.color(), 36));
+    curve->setPen(faded);
+    curve->setVisible(visible);
+    d->responseCurve->setPen(visible ? QPen(Qt::darkGray) : kept);
+}
+
+void ResponseTimePlot::unFadeCurve(bool visible)
+{
+    Internal::ResponseTimeCurve *curve = d->curves.value(d->currentIndex);
+    if (!d->currentIndex.isValid() || !curve)
+        return;
+    QPen pen = curve->pen();
+    pen.setColor(withAlpha(pen.color(), 255));
+    curve->setPen(pen);
+    curve->setVisible(visible);
+    d->responseCurve->setPen(QPen(Qt::darkGray));
+}
+
+void ResponseTimePlot::setZoneVisible(bool visible)
+{
+    d->windowZone->setVisible(visible);
+    d->riseZone->setVisible(visible);
+    d->fallZone->setVisible(visible);
+    for (Internal::PlotMarker *marker : d->levels)
+        marker->setVisible(visible);
+    if (!visible) {
+        d->lowLimit->hide();
+        d->highLimit->hide();
+        d->stepResponseZone->hide();
+    }
+}
+
+void ResponseTimePlot::showManualZone(double a, double b)
+{
+    if (!d->editor)
+        return;
+    d->editor->setCustomRange(a / 1000.0, b / 1000.0);
+    double time = 0.0;
+    double start = 0.0;
+    double end = 0.0;
+    d->editor->manualResponseTime(a / 1000.0, b / 1000.0, time, start, end);
+
+    d->manualSelectionZone->setInterval(std::min(a, b), std::max(a, b));
+    d->manualSelectionZone->show();
+    bool const measured = start > 0.0 && end > 0.0;
+    d->manualResponseZone->setInterval(std::min(start, end) * 1000.0,
+                                       std::max(start, end) * 1000.0);
+    d->manualResponseZone->setVisible(measured);
+
+    QwtText label(QString::number(time * 1000.0, 'g', 6) + QStringLiteral(" msecs."),
+                  QwtText::PlainText);
+    label.setBackgroundBrush(QBrush(QColor(255, 255, 255, 200), Qt::SolidPattern));
+    d->manualLabel->setLabel(label);
+    // Centred a little above the canvas' lower edge, under the end of the
+    // measured transition.
+    QWidget const *canvas = d->plot->canvas();
+    QwtScaleMap const yMap = d->plot->canvasMap(QwtPlot::yLeft);
+    int const lift = QFontMetrics(canvas->font()).height();
+    double const y = yMap.invTransform(std::max(0, canvas->height() - 1 - lift));
+    d->manualLabel->setValue(end * 1000.0, y);
+    d->manualLabel->setVisible(measured);
+}
+
+void ResponseTimePlot::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton)
+        return;
+    if (d->manualResponseZone->isVisible() || d->manualLabel->isVisible()
+        || d->manualSelectionZone->isVisible()) {
+        d->hideManualZone();
+        d->plot->replot();
+    }
+}
+
+void ResponseTimePlot::stepResponseZoneSelected(QRectF const &rect)
+{
+    if (!d->editor || !(rect.width() > 0.0))
+        return;
+    showManualZone(std::min(rect.left(), rect.right()), std::max(rect.left(), rect.right()));
+    d->plot->replot();
+}
+
+void ResponseTimePlot::measurementChanged()
+{
+    auto *measurement = qobject_cast<Application::IMeasurement *>(sender());
+    if (!measurement)
+        return;
+    bool const faded
+        = d->temporalMode == MultipleMode || (d->editor && d->editor->mode() == Manual);
+    bool changed = false;
+    for (Internal::ResponseTimeCurve *curve : qAsConst(d->curves)) {
+        if (curve->measurement.data() != measurement)
+            continue;
+        QColor color = curve->measurement->color();
+        if (faded)
+            color.setAlpha(36);
+        curve->setPen(QPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine));
+        changed = true;
+    }
+    if (changed)
+        d->plot->replot();
+}
+
+void ResponseTimePlot::updateResponseTimeData()
+{
+    if (!d->editor) {
+        d->responseCurve->hide();
+        d->plot->replot();
+        return;
+    }
+    if (d->temporalMode == SingleMode) {
+        QSharedPointer<Spectrane::Temporal> const series = d->editor->temporal();
+        QVector<double> times;
+        QVector<double> filtered;
+        if (series) {
+            times = series->intervals();
+            filtered = d->editor->filteredData();
+            int const n = std::min(times.size(), series->timeAmplitudes().size());
+            times.resize(std::min(n, times.size()));
+        }
+        d->responseCurve->setSamples(points(times, filtered));
+    }
+    d->responseCurve->setVisible(d->temporalMode == SingleMode);
+    d->plot->replot();
+}
+
+void ResponseTimePlot::updateResponseTimeMode() { }
+
+void ResponseTimePlot::updateResponseTimeCalculations()
+{
+    d->lowLimit->hide();
+    d->highLimit->hide();
+    d->stepResponseZone->hide();
+    d->hideManualZone();
+    unFadeCurve(true);
+    if (!d->editor) {
+        d->hideLevelsAndZones();
+        d->hideEditorCurves();
+        d->plot->replot();
+        return;
+    }
+    bool const single = d->temporalMode == SingleMode;
+    ResponseTimeMode const mode = d->editor->mode();
+    QSharedPointer<Spectrane::Temporal> const series = d->editor->temporal();
+    QVector<double> times;
+    QVector<double> filtered;
+    QVector<Spectrane::TemporalTransitions> transitions;
+    int count = 0;
+    if (series) {
+        times = series->intervals();
+        if (single)
+            filtered = d->editor->filteredData();
+        transitions = d->editor->transitions();
+        count = std::min({ times.size(), series->timeAmplitudes().size(), transitions.size() });
+    }
+    QVector<QPointF> peaks;
+    QVector<QPointF> valleys;
+    if (single && series) {
+        if (mode == Manual) {
+            bool const limits = d->editor->isLimitsEnabled();
+            d->lowLimit->setVisible(limits
+                                    && d->editor->levelLowerLimit() > d->editor->minimumLevel());
+            d->highLimit->setVisible(limits
+                                     && d->editor->maximumLevel() > d->editor->levelUpperLimit());
+            fadeCurve(d->editor->isOriginalResponseVisible());
+        }
+        if (d->editor->isStepResponseZoneEnabled()) {
+            d->stepResponseZone->setInterval(d->amplitude(d->editor->stepResponseZoneLowerLimit()),
+                                             d->amplitude(d->editor->stepResponseZoneUpperLimit()));
+            d->stepResponseZone->show();
+        }
+        if (mode != Disable) {
+            count = std::min(count, filtered.size());
+            for (int i = 0; i < count; ++i) {
+                QPointF const point(times[i] * 1000.0, filtered[i]);
+                if (transitions[i] == 1)
+                    peaks.append(point);
+                else if (transitions[i] == -1)
+                    valleys.append(point);
+            }
+        }
+    }
+    if (series && mode == Manual) {
+        double const low = d->amplitude(d->editor->levelLowerLimit());
+        double const high = d->amplitude(d->editor->levelUpperLimit());
+        d->lowLimit->setValue(0.0, low);
+        d->highLimit->setValue(0.0, high);
+    }
+    if (single) {
+        d->peakCurve->setSamples(peaks);
+        d->valleyCurve->setSamples(valleys);
+    }
+    if (!single) {
+        d->hideLevelsAndZones();
+        d->hideEditorCurves();
+    } else if (mode != Disable) {
+        d->peakCurve->show();
+        d->valleyCurve->show();
+        d->responseCurve->setVisible(mode == Manual);
+    } else {
+        d->hideLevelsAndZones();
+        d->hideEditorCurves();
+    }
+    d->plot->replot();
+}
+
+void ResponseTimePlot::updateResponseTimeZones(Pexaro::ResponseTimeZone zone)
+{
+    if (!d->editor || d->editor->mode() == Disable) {
+        d->hideLevelsAndZones();
+        d->plot->replot();
+        return;
+    }
+    double const *v = zone.values;
+    // The seven levels in the zone's order, skipping the repeated peak.
+    static int const levelFields[Internal::LevelCount] = { 0, 1, 2, 3, 4, 5, 6 };
+    static Qt::GlobalColor const levelColours[Internal::LevelCount]
+        = { Qt::blue, Qt::blue, Qt::blue, Qt::green, Qt::red, Qt::red, Qt::red };
+    for (int i = 0; i < Internal::LevelCount; ++i) {
+        double const value = v[levelFields[i]];
+        Internal::PlotMarker *marker = d->levels[i];
+        Internal::setMarkerLinePen(marker, levelColours[i]);
+        marker->setValue(0.0, value);
+        marker->setVisible(value >= 0.0);
+    }
+    auto place = [](Internal::ZoneItem *item, double a, double b, bool shown) {
+        item->setInterval(std::min(a, b) * 1000.0, std::max(a, b) * 1000.0);
+        item->setVisible(shown);
+    };
+    place(d->riseZone, v[8], v[9], v[8] > 0.0 && v[9] > 0.0);
+    place(d->fallZone, v[10], v[11], v[10] > 0.0 && v[11] > 0.0);
+    place(d->windowZone, v[12], v[13], v[12] >= 0.0 && v[13] >= 0.0);
+    d->plot->replot();
+}
+
+void ResponseTimePlot::onModelDataChanged() { }
+void ResponseTimePlot::onModelHeaderDataChanged() { }
+void ResponseTimePlot::onModelAboutToBeReset() { }
+
+void ResponseTimePlot::onModelReset()
+{
+    clearCurves();
+}
+
+void ResponseTimePlot::onModelLayoutAboutToBeChanged() { }
+void ResponseTimePlot::onModelLayoutChanged() { }
+void ResponseTimePlot::onModelRowsAboutToBeInserted() { }
+
+void ResponseTimePlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    // Rows may have gone again before this queued call.
+    int const rows = d->model->rowCount();
+    first = std::max(first, 0);
+    last = std::min(last, rows - 1);
+    if (last < first)
+        return;
+    QModelIndex index;
+    if (d->temporalMode == MultipleMode) {
+        for (int row = first; row <= last; ++row) {
+            index = d->model->index(row, 0);
+            insertCurve(index);
+        }
+    } else {
+        d->removeCurves(this);
+        index = d->model->index(last, 0);
+        insertCurve(index);
+    }
+    d->select(index);
+}
+
+void ResponseTimePlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    for (int row = first; row <= last; ++row)
+        removeCurve(d->model->index(row, 0));
+}
+
+void ResponseTimePlot::onModelRowsRemoved() { }
+void ResponseTimePlot::onModelColumnsAboutToBeInserted() { }
+void ResponseTimePlot::onModelColumnsInserted() { }
+void ResponseTimePlot::onModelColumnsAboutToBeRemoved() { }
+void ResponseTimePlot::onModelColumnsRemoved() { }
+
+void ResponseTimePlot::selectionCurrentRowChanged(QModelIndex const &current,
+                                                  QModelIndex const &previous)
+{
+    if (!d->model)
+        return;
+    if (d->temporalMode == MultipleMode) {
+        unhighlightCurve(previous.sibling(previous.row(), 0));
+        highlightCurve(current.sibling(current.row(), 0));
+        d->plot->replot();
+        return;
+    }
+    d->removeCurves(this);
+    QModelIndex const now = mapped(d->model, current);
+    insertCurve(now.sibling(now.row(), 0));
+}
+
+} // namespace PEXARO_VIEWS_NAMESPACE

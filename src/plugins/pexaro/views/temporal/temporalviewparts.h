@@ -1,0 +1,71 @@
+#pragma once
+
+#include "../viewsnamespace.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+class PopupWidget;
+class QImage;
+class QModelIndex;
+class QToolBar;
+class QWidget;
+
+namespace Application {
+class MeasurementProxyModel;
+}
+
+namespace Spectrane {
+class Temporal;
+}
+
+namespace Utils {
+class SkinnySplitter;
+}
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+class MeasurementsListView;
+
+namespace Internal {
+
+// What the flicker and response-time views build alike.
+
+// The views' tool bar: 16-pixel icons only, no border, 24 pixels high.
+void styleToolBar(QToolBar *toolBar);
+
+// Fills the view: the tool bar over the chart on the left, the panels one
+// under the other on the right at their own width, the two sides in the
+// splitter, which only the left side stretches and whose right side cannot
+// be collapsed.
+void layOutView(QWidget *view, Utils::SkinnySplitter *splitter, QToolBar *toolBar, QWidget *chart,
+                QList<QWidget *> const &panels);
+
+// A pop-up panel over the view: see-through at 0.9, deleted when closed.
+PopupWidget *createPopup(QWidget *view);
+// Shows `content` (a child of the popup) in the pop-up, just below the
+// view's tool bar: from the bar's left end, or up to its right end.
+enum class ToolBarEnd { Left, Right };
+void showPopup(PopupWidget *popup, QWidget *content, QWidget *view, QToolBar *toolBar,
+               ToolBarEnd end);
+
+// To the clipboard: the rows selected in the list as tab-separated text,
+// when any, and the chart's picture, when there is one.
+void copyToClipboard(MeasurementsListView *list, QImage const &chart);
+
+// The samples table of an export, one line a row of text: a line per
+// column of the list (its title and each row's unformatted value), the
+// sampling interval of each row's series, then one line per sample index
+// (1 on) with each row's sample there. Numbers are written as %g with six
+// significant digits, a value that is not a number as an empty cell; a list
+// without rows gives empty lines for its columns and the interval.
+QString samplesTable(
+    Application::MeasurementProxyModel const *list,
+    std::function<QSharedPointer<Spectrane::Temporal>(QModelIndex const &sourceRow)> const &series,
+    QLatin1Char separator);
+
+} // namespace Internal
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,0 +1,488 @@
+#include "dialoganswers.h"
+#include "exportfiles.h"
+#include "rfc4180.h"
+#include "screenshots.h"
+#include "temporalseries.h"
+
+#include <pexarotesting.h>
+
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/common/signedexport.h>
+#include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/temporal/responsetimeeditor.h>
+#include <pexaro/views/temporal/responsetimeplot.h>
+#include <pexaro/views/temporal/responsetimeresult.h>
+#include <pexaro/views/temporal/responsetimesetup.h>
+#include <pexaro/views/temporal/responsetimeview.h>
+
+#include <testregistry.h>
+
+#include <colorimeter/virtualcolorimeter.h>
+#include <corvane/measurementproxymodel.h>
+#include <crypt/keyfiles.h>
+#include <crypt/security.h>
+#include <spectrane/movingaveragefilter.h>
+#include <spectrane/temporal.h>
+
+#include <qwt_plot.h>
+#include <qwt_plot_marker.h>
+#include <qwt_plot_zoneitem.h>
+#include <qwt_text.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Pexaro;
+using ViewsTesting::DialogAnswers;
+using ViewsTesting::rawState;
+using ViewsTesting::readFile;
+using ViewsTesting::readRfc4180;
+using ViewsTesting::TemporalProject;
+using ViewsTesting::trapezoidSamples;
+using ViewsTesting::unsignedPart;
+using ViewsTesting::verifies;
+
+namespace {
+
+QwtPlot *plotOf(ResponseTimePlot const *chart)
+{
+    return static_cast<QwtPlot *>(chart->plotWidget());
+}
+
+QwtPlotItem *item(ResponseTimePlot const *chart, QString const &title)
+{
+    for (QwtPlotItem *i : plotOf(chart)->itemList())
+        if (i->title().text() == title)
+            return i;
+    return nullptr;
+}
+
+double average(ResponseTimeEditor *editor)
+{
+    return dynamic_cast<Spectrane::MovingAverageFilter *>(editor->filter(MovingWindowAverage))
+        ->average();
+}
+
+QSharedPointer<Meter::IMeter> kv900Sine(PexaroTesting::Fixture &fixture)
+{
+    QSharedPointer<Meter::IMeter> meter = fixture.addKV900();
+    auto *kv = dynamic_cast<Colorimeter::VirtualColorimeter *>(meter.data());
+    if (!kv)
+        return {};
+    kv->setTemporal(true);
+    kv->setTemporalSimulationType(1);
+    kv->setMeasurementDelay(0);
+    return meter;
+}
+
+} // namespace
+
+// The Response Time view: its signed export of samples, its state, and the
+// chart, panels and editor working together on KV-900 captures.
+class TestResponseTimeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone");
+    }
+    void init() { m_fixture.reset(new PexaroTesting::Fixture); }
+    void cleanup() { m_fixture.reset(); }
+
+    // No measurements: one empty line per column and one for the
+    // intervals, signed.
+    void emptyExportIsFourEmptyLines()
+    {
+        TemporalProject project;
+        ResponseTimeView view(nullptr);
+        view.setModel(project.model.get());
+        QCOMPARE(view.proxyModel()->columnCount(), 3);
+        DialogAnswers dialogs;
+        QString const path = m_fixture->path(QStringLiteral("a.csv"));
+        dialogs.fileAnswers << path;
+        view.exportData();
+        QVERIFY(dialogs.messages.isEmpty());
+        QString const text = readFile(path);
+        QVERIFY(verifies(text));
+        QCOMPARE(unsignedPart(text), QStringLiteral("\n\n\n\n"));
+        QString changed = text;
+        changed.insert(0, QLatin1Char('x'));
+        QVERIFY(!verifies(changed));
+    }
+
+    // Each measurement's unfiltered samples stand in one column under its
+    // name, flicker values and interval.
+    void exportTransposesSamples()
+    {
+        TemporalProject project;
+        project.add(QStringLiteral("long"),
+                    ViewsTesting::series({ 1.5, 2.5, 3.5, 4.5 }, 0.001, true));
+        project.add(QStringLiteral("=SUM(A1),\"x\""),
+                    ViewsTesting::series({ 7.0, 8.0 }, 0.002, false));
+        project.addPlain(QStringLiteral("plain"));
+        ResponseTimeView view(nullptr);
+        view.setModel(project.model.get());
+        view.editor()->setCurrentFilter(MovingWindowAverage);
+        DialogAnswers dialogs;
+        QString const path = m_fixture->path(QStringLiteral("samples.csv"));
+        dialogs.fileAnswers << path;
+        view.exportData();
+        QString const text = readFile(path);
+        QVERIFY(verifies(text));
+        QList<QStringList> const lines = readRfc4180(unsignedPart(text), QLatin1Char(','));
+        QCOMPARE(lines.size(), 3 + 1 + 4);
+        for (QStringList const &line : lines)
+            QCOMPARE(line.size(), 4);
+        QCOMPARE(lines.at(0), QStringList({ "Name", "long", "'=SUM(A1),\"x\"", "plain" }));
+        QCOMPARE(lines.at(1).at(0), QStringLiteral("Percent Flicker (%)"));
+        QCOMPARE(lines.at(2).at(0), QStringLiteral("Flicker Index"));
+        QCOMPARE(lines.at(3), QStringList({ "Sampling Interval (secs)", "0.001", "0.002", "0" }));
+        QCOMPARE(lines.at(4), QStringList({ "1", "1.5", "7", "" }));
+        QCOMPARE(lines.at(5), QStringList({ "2", "2.5", "8", "" }));
+        QCOMPARE(lines.at(7), QStringList({ "4", "4.5", "", "" }));
+    }
+
+    // A file that cannot be signed is reported and the earlier one kept.
+    void unsignableExportKeepsTheOldFile()
+    {
+        TemporalProject project;
+        project.add(QStringLiteral("A"), ViewsTesting::series({ 1.0, 2.0 }, 0.001, false));
+        ResponseTimeView view(nullptr);
+        view.setModel(project.model.get());
+        DialogAnswers dialogs;
+        QString const path = m_fixture->path(QStringLiteral("kept.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\n");
+        earlier.close();
+        QSettings().setValue(QStringLiteral("Signing/PrivateKeyFile"),
+                             m_fixture->path(QStringLiteral("missing.pem")));
+        dialogs.fileAnswers << path;
+        view.exportData();
+        QSettings().remove(QStringLiteral("Signing/PrivateKeyFile"));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
+    }
+
+    void stateRoundTrip()
+    {
+        ResponseTimeView view(nullptr);
+        ResponseTimeEditor *editor = view.editor();
+        editor->setMode(Manual);
+        editor->setStepResponseZoneEnabled(false);
+        editor->setStepResponseZoneLimits(0.2, 0.7);
+        editor->setCurrentFilter(MovingWindowAverage);
+        dynamic_cast<Spectrane::MovingAverageFilter *>(editor->filter(MovingWindowAverage))
+            ->setAverage(12);
+        editor->setLimitsEnabled(true);
+        editor->setLevelLowerLimit(0.05);
+        editor->setLevelUpperLimit(0.95);
+        editor->setNoiseLevel(0.1);
+        editor->setOriginalResponseVisible(false);
+        view.chart()->setGridVisible(false);
+        view.toggleDataView();
+        QByteArray const state = view.saveState();
+
+        ResponseTimeView restored(nullptr);
+        QVERIFY(restored.restoreState(state));
+        ResponseTimeEditor *other = restored.editor();
+        QCOMPARE(other->mode(), Manual);
+        QCOMPARE(other->isStepResponseZoneEnabled(), false);
+        QCOMPARE(other->stepResponseZoneLowerLimit(), 0.2);
+        QCOMPARE(other->stepResponseZoneUpperLimit(), 0.7);
+        QCOMPARE(other->currentFilter(), MovingWindowAverage);
+        QCOMPARE(average(other), 12.0);
+        QCOMPARE(other->isLimitsEnabled(), true);
+        QCOMPARE(other->levelLowerLimit(), 0.05);
+        QCOMPARE(other->levelUpperLimit(), 0.95);
+        QCOMPARE(other->noiseLevel(), 0.1);
+        QCOMPARE(other->isOriginalResponseVisible(), false);
+        QCOMPARE(restored.chart()->isGridVisible(), false);
+        QVERIFY(restored.listPanel()->isHidden());
+
+        // The types written.
+        QVariantMap map;
+        QVERIFY(Internal::ViewState::read(state, map));
+        QCOMPARE(map.value("IsDataViewVisible").userType(), int(QMetaType::Short));
+        QCOMPARE(map.value("IsGridVisible").userType(), int(QMetaType::Bool));
+        QVariantMap const settings = map.value("ResponseTimeSettings").toMap();
+        QCOMPARE(settings.size(), 11);
+        QCOMPARE(settings.value("Mode").userType(), int(QMetaType::Int));
+        QCOMPARE(settings.value("StepResponseZoneLo").userType(), int(QMetaType::Double));
+        QCOMPARE(settings.value("IsOriginalResponseVisible").userType(), int(QMetaType::Bool));
+
+        // The variant and stream operators carry the same map.
+        QVariant variant;
+        variant << view;
+        QCOMPARE(variant.toMap(), map);
+    }
+
+    void restoredValues_data()
+    {
+        QTest::addColumn<QVariantMap>("state");
+        QTest::addColumn<bool>("listShown");
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<double>("zoneHigh");
+        QTest::addColumn<double>("noise");
+        QTest::newRow("empty map: panel shown, settings kept")
+            << QVariantMap() << true << true << 0 << 0.9 << 0.05;
+        QTest::newRow("panel hidden")
+            << QVariantMap { { "IsDataViewVisible", 0 } } << false << true << 0 << 0.9 << 0.05;
+        QTest::newRow("zone high 1.5 ignored") << QVariantMap {
+            { "ResponseTimeSettings", QVariantMap { { "StepResponseZoneHi", 1.5 } } }
+        } << true << true << 0 << 0.9 << 0.05;
+        QTest::newRow("texts convert")
+            << QVariantMap { { "IsGridVisible", QStringLiteral("false") },
+                             { "ResponseTimeSettings",
+                               QVariantMap { { "Mode", QStringLiteral("2") },
+                                             { "StepResponseZoneHi", QStringLiteral("0.8") },
+                                             { "NoiseLevel", QStringLiteral("0.2") } } } }
+            << true << false << 2 << 0.8 << 0.2;
+        QTest::newRow("out of range and damaged dropped") << QVariantMap {
+            { "ResponseTimeSettings",
+              QVariantMap {
+                  { "Mode", 7 }, { "StepResponseZoneHi", qQNaN() }, { "NoiseLevel", 0.95 } } }
+        } << true << true << 0 << 0.9 << 0.05;
+        QTest::newRow("settings not a map")
+            << QVariantMap { { "ResponseTimeSettings", QStringLiteral("Manual") } } << true << true
+            << 0 << 0.9 << 0.05;
+    }
+    void restoredValues()
+    {
+        QFETCH(QVariantMap, state);
+        ResponseTimeView view(nullptr);
+        view.toggleDataView();
+        QVERIFY(view.restoreState(Internal::ViewState::write(state)));
+        QTEST(!view.listPanel()->isHidden(), "listShown");
+        QTEST(view.chart()->isGridVisible(), "grid");
+        QTEST(int(view.editor()->mode()), "mode");
+        QTEST(view.editor()->stepResponseZoneUpperLimit(), "zoneHigh");
+        QTEST(view.editor()->noiseLevel(), "noise");
+    }
+
+    void badStatesAreIgnoredWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x00\x00\x00\x08\xff\xff", 6);
+        QTest::newRow("not a map") << rawState(QStringLiteral("Mode"));
+        QByteArray truncated = Internal::ViewState::write(
+            { { "IsGridVisible", false },
+              { "ResponseTimeSettings", QVariantMap { { "Mode", 1 } } } });
+        truncated.chop(3);
+        QTest::newRow("truncated") << truncated;
+    }
+    void badStatesAreIgnoredWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        ResponseTimeView view(nullptr);
+        QVERIFY(!view.restoreState(bytes));
+        QCOMPARE(view.editor()->mode(), Auto);
+        QVERIFY(view.chart()->isGridVisible());
+        QVERIFY(!view.listPanel()->isHidden());
+    }
+
+    // The panel's state is the user's choice, also off screen.
+    void dataViewChoiceIsSavedOffScreen()
+    {
+        ResponseTimeView view(nullptr);
+        QVERIFY(!view.isVisible());
+        QVariantMap map;
+        QVERIFY(Internal::ViewState::read(view.saveState(), map));
+        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).toInt(), 1);
+        view.toggleDataView();
+        QVERIFY(Internal::ViewState::read(view.saveState(), map));
+        QCOMPARE(map.value(QStringLiteral("IsDataViewVisible")).toInt(), 0);
+        ResponseTimeView restored(nullptr);
+        QVERIFY(restored.restoreState(view.saveState()));
+        QVERIFY(restored.listPanel()->isHidden());
+    }
+
+    // A restored averaging window applies from the next filtering on; the
+    // record already filtered keeps its filtered samples.
+    void restoredAverageWaitsForTheNextFiltering()
+    {
+        TemporalProject project;
+        project.add(QStringLiteral("trapezoid"),
+                    ViewsTesting::series(trapezoidSamples(), 0.001, false));
+        ResponseTimeView view(nullptr);
+        view.setModel(project.model.get());
+        ResponseTimeEditor *editor = view.editor();
+        editor->setMode(Manual);
+        editor->setCurrentFilter(MovingWindowAverage);
+        QVERIFY(editor->temporal());
+        QVector<double> const filtered = editor->filteredData();
+        QVERIFY(average(editor) != 20.0);
+        QVariantMap const state { { "ResponseTimeSettings",
+                                    QVariantMap { { "NoiseFilterAverage", 20 } } } };
+        QVERIFY(view.restoreState(Internal::ViewState::write(state)));
+        QCOMPARE(average(editor), 20.0);
+        QCOMPARE(editor->filteredData(), filtered);
+        editor->applyFilter();
+        QVERIFY(editor->filteredData() != filtered);
+    }
+
+    void toggleModeTwiceReturns()
+    {
+        ResponseTimeView view(nullptr);
+        QCOMPARE(view.temporalMode(), SingleMode);
+        QVERIFY(!view.settingsPanel()->isHidden());
+        view.toggleMode();
+        QCOMPARE(view.temporalMode(), MultipleMode);
+        QVERIFY(view.settingsPanel()->isHidden());
+        view.toggleMode();
+        QCOMPARE(view.temporalMode(), SingleMode);
+        QVERIFY(!view.settingsPanel()->isHidden());
+        view.setTemporalMode(MultipleMode);
+        QVERIFY(view.settingsPanel()->isHidden());
+    }
+
+    // The tool bar's step-response button opens the range pop-up primed
+    // with the editor's band; a changed range reaches the editor when the
+    // pop-up closes.
+    void stepResponsePopupEditsTheBand()
+    {
+        ResponseTimeView view(nullptr);
+        view.resize(900, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.editor()->setStepResponseZoneLimits(0.15, 0.85);
+        QWidget *button = view.toolBar()->widgetForAction(view.stepResponseAction());
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *range = view.findChild<StepResponseRangeWidget *>();
+        QVERIFY(range);
+        QTRY_VERIFY(range->isVisible());
+        QCOMPARE(range->lowerRange(), 0.15);
+        QCOMPARE(range->upperRange(), 0.85);
+        QVERIFY(range->zoneVisible());
+        // The user types 30 % into the start box.
+        QDoubleSpinBox *start = nullptr;
+        for (QDoubleSpinBox *box : range->findChildren<QDoubleSpinBox *>())
+            if (box->value() == 15.0)
+                start = box;
+        QVERIFY(start);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QStringLiteral("30"));
+        QTest::keyClick(start, Qt::Key_Enter);
+        QCOMPARE(range->lowerRange(), 0.3);
+        QCOMPARE(view.editor()->stepResponseZoneLowerLimit(), 0.15);
+        range->window()->close();
+        QCOMPARE(view.editor()->stepResponseZoneLowerLimit(), 0.3);
+        QCOMPARE(view.editor()->stepResponseZoneUpperLimit(), 0.85);
+        QTRY_VERIFY(!view.findChild<StepResponseRangeWidget *>());
+    }
+
+    // KV-900 simulation 1 through the workspace: the chart draws the
+    // capture with the chosen peak's zones, the user drags a window over a
+    // rising edge and reads its time; the export verifies in "Authenticate
+    // File..." and fails once changed.
+    void kv900CaptureWithZonesAndDraggedWindow()
+    {
+        ColorimeterWorkspace workspace(m_fixture->application());
+        auto *view
+            = dynamic_cast<ResponseTimeView *>(workspace.view(QStringLiteral("Response Time"), 0));
+        QVERIFY(view);
+        QVERIFY(kv900Sine(*m_fixture));
+        QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
+        workspace.capture();
+        QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
+        QTRY_VERIFY(view->editor()->temporal());
+        QCOMPARE(view->editor()->temporal()->timeAmplitudes().size(), 1024);
+        QVERIFY(view->editor()->peaks() >= 2);
+
+        workspace.resize(1200, 700);
+        workspace.switchView(9);
+        workspace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        QTRY_VERIFY(view->isVisible());
+        ResponseTimePlot *chart = view->chart();
+        plotOf(chart)->replot();
+        QApplication::processEvents();
+        // The second peak in the results panel: its rise and fall zones.
+        auto *peak
+            = view->resultsPanel()->findChild<QSpinBox *>(QStringLiteral("spinBoxPeakValley"));
+        QVERIFY(peak && peak->isEnabled());
+        peak->setValue(2);
+        QVERIFY(item(chart, "Rise Zone")->isVisible());
+        QVERIFY(item(chart, "Fall Zone")->isVisible());
+
+        // A window over one rising half period (120 Hz: 4.17 ms), from a
+        // little before a valley to a little after the next peak.
+        QVector<double> const samples = view->editor()->temporal()->timeAmplitudes();
+        double const interval = view->editor()->temporal()->samplingInterval();
+        int const period = int(std::lround(1.0 / 120.0 / interval));
+        int const valley
+            = int(std::min_element(samples.begin() + period, samples.begin() + 2 * period)
+                  - samples.begin());
+        double const half = 1000.0 / 240.0;
+        double const start = valley * interval * 1000.0 - 0.3;
+        QwtPlot *plot = plotOf(chart);
+        QWidget *canvas = plot->canvas();
+        int const from = int(plot->transform(QwtPlot::xBottom, start));
+        int const to = int(plot->transform(QwtPlot::xBottom, start + half + 0.6));
+        int const y = canvas->height() / 2;
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(from, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(to, y), QPointF(canvas->mapToGlobal({ to, y })),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(to, y));
+        auto *label = static_cast<QwtPlotMarker *>(item(chart, "Manual Label"));
+        QVERIFY(item(chart, "Manual Selection Zone")->isVisible());
+        QVERIFY(label->isVisible());
+        double const shown = label->label().text().section(QLatin1Char(' '), 0, 0).toDouble();
+        // 10 % to 90 % of a sine's rising half: (asin(0.8) / pi) of it.
+        double const expected = half * 2.0 * std::asin(0.8) / M_PI;
+        QVERIFY2(qAbs(shown - expected) <= 0.3,
+                 qPrintable(label->label().text() + " " + QString::number(expected)));
+        QVERIFY(view->grab().save(
+            ViewsTesting::screenshotPath("temporalviews-responsetimeview-kv900.png")));
+
+        DialogAnswers dialogs;
+        QString const path = m_fixture->path(QStringLiteral("kv900-response.csv"));
+        dialogs.fileAnswers << path;
+        view->exportData();
+        QString const text = readFile(path);
+        QVERIFY(verifies(text));
+        QList<QStringList> const lines = readRfc4180(unsignedPart(text), QLatin1Char(','));
+        QCOMPARE(lines.size(), 4 + 1024);
+        QVERIFY(qAbs(lines.at(1).at(1).toDouble() - 100.0) <= 0.1);
+
+        m_fixture->dialogs().fileAnswers << qMakePair(path, QString());
+        m_fixture->command("Varnelle.Tools.AuthenticateFile")->trigger();
+        QCOMPARE(m_fixture->dialogs().messages.last().text, QStringLiteral("Validation succeeded"));
+        QByteArray bytes = text.toUtf8();
+        bytes[bytes.indexOf("Sampling") + 1] = 'X';
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        m_fixture->dialogs().fileAnswers << qMakePair(path, QString());
+        m_fixture->command("Varnelle.Tools.AuthenticateFile")->trigger();
+        QCOMPARE(m_fixture->dialogs().messages.last().text, QStringLiteral("Validation failed"));
+    }
+
+private:
+    std::unique_ptr<PexaroTesting::Fixture> m_fixture;
+};
+
+VISTREL_TEST(TestResponseTimeView)
+#include "tst_responsetimeview.moc"

@@ -1,0 +1,218 @@
+#include "measurementfixtures.h"
+
+#include <pexaro/views/common/plot.h>
+#include <pexaro/views/trend/trendplot.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/measurement.h>
+#include <corvane/measurementchartfield.h>
+#include <corvane/measurementproject.h>
+#include <spectrane/tristimulus.h>
+
+#include <testregistry.h>
+
+#include <qwt_date.h>
+#include <qwt_scale_div.h>
+#include <qwt_text.h>
+
+#include <QDateTime>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace Pexaro;
+using ViewsTesting::SmallProject;
+
+namespace {
+
+// The value each measurement carries in its "trendValue" property; the
+// time stamp is its reading's.
+class PropertyField : public Application::MeasurementChartField
+{
+public:
+    PropertyField()
+        : Application::MeasurementChartField(1, "Value", "Value (units)", 1.0, QString(), true)
+    { }
+    QVariant data(Application::IMeasurementPtr measurement) const override
+    {
+        ++calls;
+        return measurement ? measurement->property("trendValue") : QVariant();
+    }
+    mutable int calls = 0;
+};
+
+QDateTime const epochBase = QDateTime::fromString("2026-12-13T10:00:00", Qt::ISODate);
+
+// A measurement with a luminance reading at base + `seconds` (none when
+// seconds < 0) and the given trend value.
+Application::IMeasurementPtr measured(QVariant const &value, int seconds)
+{
+    auto *m = new Application::Measurement;
+    m->setName(QStringLiteral("M"));
+    if (seconds >= 0) {
+        m->setCount(1);
+        m->setReadings({ Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+            10.0, Spectrane::CIE1931_2Degree, epochBase.addSecs(seconds))) });
+    }
+    m->setProperty("trendValue", value);
+    return Application::IMeasurementPtr(m);
+}
+
+using Runs = QList<QPair<int, int>>;
+QVariant const missing;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Runs)
+
+// The trend chart: which rows become points and lines, gaps for missing
+// values kept out of the axes, index and time axes, the values kept until
+// something changes.
+class TestTrendPlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gaps_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<Runs>("runs");
+        QTest::addColumn<int>("points");
+        QTest::newRow("y1, missing, y3, y4")
+            << QVariantList { 2.0, missing, 3.0, 4.0 } << Runs { { 0, 0 }, { 2, 3 } } << 3;
+        QTest::newRow("one measurement") << QVariantList { 5.0 } << Runs { { 0, 0 } } << 1;
+        QTest::newRow("minus one is a value")
+            << QVariantList { -1.0, -1.0, 1.0 } << Runs { { 0, 2 } } << 3;
+        QTest::newRow("missing last")
+            << QVariantList { 1.0, 2.0, missing } << Runs { { 0, 1 } } << 2;
+        QTest::newRow("text and infinity are missing")
+            << QVariantList { QStringLiteral("n/a"), std::numeric_limits<double>::infinity(), 1.0 }
+            << Runs { { 2, 2 } } << 1;
+        QTest::newRow("all missing") << QVariantList { missing, missing } << Runs {} << 0;
+    }
+
+    void gaps()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(Runs, runs);
+        QFETCH(int, points);
+        Application::IMeasurementList measurements;
+        for (int i = 0; i < values.size(); ++i)
+            measurements << measured(values.at(i), i);
+        SmallProject small(SmallProject::Of { measurements });
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(new PropertyField));
+        chart.setModel(small.model.get());
+        QCOMPARE(chart.rowCount(), values.size());
+        QCOMPARE(chart.drawnRuns(), runs);
+        QCOMPARE(chart.points().size(), points);
+    }
+
+    // Missing values stay out of the bounding rectangle on both axes, also
+    // in time space, where a sentinel would reach back to the epoch.
+    void missingValuesStayOutOfTheAxes()
+    {
+        SmallProject small(SmallProject::Of { { measured(10.0, 0), measured(missing, 60),
+                                                measured(12.0, 120), measured(11.0, -1) } });
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(new PropertyField));
+        chart.setModel(small.model.get());
+        QCOMPARE(chart.boundingRect(), QRectF(0, 10, 3, 2));
+
+        chart.setXAxisSpace(DateTimeSpace);
+        double const first = QwtDate::toDouble(epochBase);
+        QCOMPARE(chart.boundingRect(), QRectF(first, 10, 120000, 2));
+        QCOMPARE(chart.drawnRuns(), (Runs { { 0, 0 }, { 2, 2 } }));
+        QCOMPARE(chart.plot()->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time Stamp"));
+        chart.plot()->replot();
+        QVERIFY(chart.plot()->axisScaleDiv(QwtPlot::xBottom).lowerBound() > first - 120000);
+        QVERIFY(chart.plot()->axisScaleDiv(QwtPlot::yLeft).lowerBound() > 0);
+
+        // Any other space keeps the axis and shows nothing.
+        chart.setXAxisSpace(XAxisSpace(2));
+        QCOMPARE(chart.points().size(), 0);
+        QCOMPARE(chart.plot()->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Time Stamp"));
+        chart.setXAxisSpace(SequenceSpace);
+        QCOMPARE(chart.plot()->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Index"));
+    }
+
+    // Values are read once per row and kept; a change of the row, the field
+    // or the measurement reads them again.
+    void valuesAreCachedUntilChanged()
+    {
+        SmallProject small(SmallProject::Of { { measured(1.0, 0), measured(2.0, 1) } });
+        auto *field = new PropertyField;
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(field));
+        chart.setModel(small.model.get());
+        chart.plot()->replot();
+        int const afterFirst = field->calls;
+        QCOMPARE(afterFirst, 2);
+        chart.plot()->replot();
+        chart.points();
+        QCOMPARE(field->calls, afterFirst);
+
+        auto *second = qobject_cast<Application::Measurement *>(small.measurement(1).data());
+        second->setProperty("trendValue", 5.0);
+        second->setColor(QColor(1, 2, 3));
+        QCOMPARE(chart.points().last(), QPointF(1, 5));
+
+        // A row inserted at the top is appended to the series, and the rows
+        // below it move.
+        small.project->insertMeasurement(measured(7.0, 2), 0);
+        QTRY_COMPARE(chart.rowCount(), 3);
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 1, 1 }, { 2, 5 }, { 0, 7 } }));
+
+        small.project->removeMeasurement(small.measurement(0));
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 } }));
+
+        // Appended rows are read alone; the kept ones are not read again.
+        chart.plot()->replot();
+        int const before = field->calls;
+        small.project->addMeasurement(measured(9.0, 3));
+        small.project->addMeasurement(measured(missing, 4));
+        small.project->addMeasurement(measured(-3.0, 5));
+        QTRY_COMPARE(chart.rowCount(), 5);
+        QCOMPARE(field->calls - before, 3);
+        QCOMPARE(chart.boundingRect(), QRectF(0, -3, 4, 12));
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 }, { 2, 9 }, { 4, -3 } }));
+    }
+
+    void symbolsAndGrid()
+    {
+        TrendPlot chart;
+        QVERIFY(chart.isSymbolsVisible());
+        QVERIFY(chart.isGridEnabled());
+        chart.toggleSymbols();
+        QVERIFY(!chart.isSymbolsVisible());
+        chart.toggleSymbols();
+        QVERIFY(chart.isSymbolsVisible());
+        chart.hideSymbols();
+        QVERIFY(!chart.isSymbolsVisible());
+        chart.toggleGrid();
+        QVERIFY(!chart.isGridEnabled());
+        chart.setGridEnabled(true);
+        QVERIFY(chart.isGridEnabled());
+        QCOMPARE(chart.plot()->title().text(), QStringLiteral("Trend"));
+        QCOMPARE(chart.plot()->axisTitle(QwtPlot::yLeft).text(), QString());
+        chart.setChartField(Application::MeasurementChartFieldPtr(new PropertyField));
+        QCOMPARE(chart.plot()->axisTitle(QwtPlot::yLeft).text(), QStringLiteral("Value (units)"));
+    }
+
+    void resetEmptiesAndChildRowsAreIgnored()
+    {
+        SmallProject small(SmallProject::Of { { measured(1.0, 0), measured(2.0, 1) } });
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(new PropertyField));
+        chart.setModel(small.model.get());
+        QCOMPARE(chart.rowCount(), 2);
+        small.project->clear();
+        QCOMPARE(chart.rowCount(), 0);
+        chart.setModel(nullptr);
+        QCOMPARE(chart.rowCount(), 0);
+    }
+};
+
+VISTREL_TEST(TestTrendPlot)
+#include "tst_trendplot.moc"

@@ -1,0 +1,115 @@
+#include "trendchartfields.h"
+
+#include "../common/readingformatter.h"
+
+#include <colorimeter/ireadings.h>
+#include <corvane/measurement.h>
+#include <spectrane/flicker.h>
+#include <spectrane/temporal.h>
+#include <spectrane/tristimulus.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+namespace {
+
+QVariant finite(double value)
+{
+    return std::isfinite(value) ? QVariant(value) : QVariant();
+}
+
+} // namespace
+
+PhotometricChartField::PhotometricChartField(int photometricType, int id, QString const &name,
+                                             QString const &title, double factor)
+    : Application::MeasurementChartField(id, name, title, factor, QString(), true)
+    , m_type(photometricType)
+{ }
+
+QVariant PhotometricChartField::data(Application::IMeasurementPtr measurement) const
+{
+    auto *m = qobject_cast<Application::Measurement *>(measurement.data());
+    if (!m)
+        return QVariant();
+    Meter::IReadingPtr const reading = m->reading();
+    auto const *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
+    if (!colorimeter || int(colorimeter->accessoryPhotometricMode()) != m_type)
+        return QVariant();
+    Spectrane::Tristimulus const t = colorimeter->tristimulus(Spectrane::CIE1931_2Degree);
+    if (t.isEmpty())
+        return QVariant();
+    return finite(t.Y() * factor());
+}
+
+FlickerChartField::FlickerChartField(Kind kind, int id, QString const &name, QString const &title)
+    : Application::MeasurementChartField(id, name, title, 1.0, QString(), true)
+    , m_kind(kind)
+{ }
+
+QVariant FlickerChartField::data(Application::IMeasurementPtr measurement) const
+{
+    auto *m = qobject_cast<Application::Measurement *>(measurement.data());
+    if (!m)
+        return QVariant();
+    QSharedPointer<Spectrane::Temporal> const temporal = m->temporal(m_filter, false, 120.0);
+    auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(temporal.data());
+    if (!flicker || flicker->isEmpty())
+        return QVariant();
+    switch (m_kind) {
+    case FlickerFrequency:
+        return finite(flicker->flickerFrequency() * factor());
+    case FlickerLevel:
+        return finite(flicker->flickerLevel() * factor());
+    case PercentFlicker:
+        return finite(flicker->percentFlicker() * factor());
+    }
+    return QVariant();
+}
+
+QList<Application::MeasurementChartFieldPtr> trendChartFields()
+{
+    using Application::MeasurementChartFieldPtr;
+    using Application::MeasurementTextChartField;
+    auto text = [](Application::ChartFieldFormatter formatter, int id, QString const &name,
+                   QString const &title) {
+        return MeasurementChartFieldPtr(
+            new MeasurementTextChartField(formatter, id, name, title, 1.0, QString(), true));
+    };
+    auto photometric = [](int type, int id, QString const &name, double factor) {
+        return MeasurementChartFieldPtr(new PhotometricChartField(type, id, name, name, factor));
+    };
+    auto flicker = [](FlickerChartField::Kind kind, int id, QString const &name) {
+        return MeasurementChartFieldPtr(new FlickerChartField(kind, id, name, name));
+    };
+    QString const squared = QStringLiteral("Luminance (cd/m%1 = nits)").arg(QChar(0x00B2));
+    QString const cct = QCoreApplication::translate("Pexaro::TrendView", "CCT");
+    return {
+        text(&ReadingFormatter::X, 26, QStringLiteral("X"), QStringLiteral("X")),
+        text(&ReadingFormatter::Y, 27, QStringLiteral("Y"), QStringLiteral("Y")),
+        text(&ReadingFormatter::Z, 28, QStringLiteral("Z"), QStringLiteral("Z")),
+        photometric(0, 11, squared, 1.0),
+        photometric(0, 12, QStringLiteral("Luminance (fL)"), 0.291864),
+        photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0),
+        photometric(1, 14, QStringLiteral("Illuminance (fc)"), 0.092903),
+        photometric(2, 15, QStringLiteral("Luminous Intensity (candelas)"), 1.0),
+        photometric(2, 16, QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0),
+        photometric(3, 17, QStringLiteral("Luminous Flux (lumens)"), 1.0),
+        photometric(3, 18, QStringLiteral("Luminous Flux (candelas)"), 1.0),
+        text(&ReadingFormatter::k_CCT, 35, cct, QStringLiteral("CCT (%1K)").arg(QChar(0x00B0))),
+        text(&ReadingFormatter::CIEx, 29, QStringLiteral("x"), QStringLiteral("x")),
+        text(&ReadingFormatter::CIEy, 30, QStringLiteral("y"), QStringLiteral("y")),
+        text(&ReadingFormatter::CIEup, 33, QStringLiteral("u'"), QStringLiteral("u'")),
+        text(&ReadingFormatter::CIEvp, 34, QStringLiteral("v'"), QStringLiteral("v'")),
+        flicker(FlickerChartField::PercentFlicker, 62, QStringLiteral("Percent Flicker (%)")),
+        flicker(FlickerChartField::FlickerFrequency, 60, QStringLiteral("Flicker Frequency (Hz.)")),
+        flicker(FlickerChartField::FlickerLevel, 61,
+                QStringLiteral("JEITA Flicker (Weighted Level) dB.")),
+    };
+}
+
+} // namespace Internal
+} // namespace PEXARO_VIEWS_NAMESPACE

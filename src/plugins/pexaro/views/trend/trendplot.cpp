@@ -1,0 +1,617 @@
+#include "trendplot.h"
+
+#include "qwtplotgappedcurve.h"
+
+#include "../common/chartmodelsignals.h"
+#include "../common/cieplotitems.h"
+#include "../common/plot.h"
+#include "../common/plottracker.h"
+
+#include <corvane/measurement.h>
+
+#include <qwt_date.h>
+#include <qwt_date_scale_draw.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_scale_draw.h>
+#include <qwt_scale_engine.h>
+#include <qwt_series_data.h>
+#include <qwt_symbol.h>
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+// One plotted row: its index and the measurement it showed when added.
+struct TrendPoint
+{
+    QPersistentModelIndex index;
+    QSharedPointer<Application::IMeasurement> measurement;
+};
+
+// The rows of the chart in the order they came, each turned into a sample
+// when first asked and kept until something it depends on changes. Rows
+// without a value are flagged, not given a made-up sample, so they stay out
+// of the bounding rectangle and a real value of any kind is drawn.
+class TrendSeriesData : public QwtSeriesData<QPointF>
+{
+public:
+    size_t size() const override { return size_t(order.size()); }
+
+    QPointF sample(size_t i) const override
+    {
+        ensure();
+        return samples.value(int(i));
+    }
+
+    QRectF boundingRect() const override
+    {
+        ensure();
+        return bounds;
+    }
+
+    bool hasValue(size_t i) const
+    {
+        ensure();
+        return valid.value(int(i));
+    }
+
+    void invalidate() { cached = false; }
+
+    bool insert(QModelIndex const &index)
+    {
+        Application::IMeasurementPtr const measurement = rowMeasurement(index);
+        if (!qobject_cast<Application::Measurement *>(measurement.data()))
+            return false;
+        QPersistentModelIndex const key(index);
+        auto it = points.find(key);
+        if (it != points.end()) {
+            it->measurement = measurement;
+            cached = false;
+        } else {
+            points.insert(key, TrendPoint { key, measurement });
+            order.append(key);
+            // An appended row extends the kept samples; the others stay.
+            if (cached)
+                append(points.value(key));
+        }
+        return true;
+    }
+
+    QSharedPointer<Application::IMeasurement> remove(QModelIndex const &index)
+    {
+        QPersistentModelIndex const key(index);
+        if (!points.contains(key))
+            return {};
+        order.removeOne(key);
+        cached = false;
+        return points.take(key).measurement;
+    }
+
+    void clear()
+    {
+        order.clear();
+        points.clear();
+        cached = false;
+    }
+
+    int space = SequenceSpace;
+    Application::MeasurementChartFieldPtr field;
+    QHash<QPersistentModelIndex, TrendPoint> points;
+    QList<QPersistentModelIndex> order;
+
+private:
+    void append(TrendPoint const &point) const
+    {
+        QPointF p;
+        bool const ok = evaluate(point, p);
+        samples.append(p);
+        valid.append(ok);
+        if (!ok)
+            return;
+        if (bounds.width() < 0) {
+            bounds = QRectF(p, QSizeF(0, 0));
+            return;
+        }
+        double const left = std::min(bounds.left(), p.x());
+        double const right = std::max(bounds.right(), p.x());
+        double const bottom = std::min(bounds.top(), p.y());
+        double const top = std::max(bounds.bottom(), p.y());
+        bounds = QRectF(left, bottom, right - left, top - bottom);
+    }
+
+    void ensure() const
+    {
+        if (cached)
+            return;
+        int const n = order.size();
+        samples.resize(n);
+        valid.resize(n);
+        double left = 0, right = 0, bottom = 0, top = 0;
+        bool any = false;
+        for (int i = 0; i < n; ++i) {
+            QPointF p;
+            bool const ok = evaluate(points.value(order.at(i)), p);
+            samples[i] = p;
+            valid[i] = ok;
+            if (!ok)
+                continue;
+            if (!any) {
+                left = right = p.x();
+                bottom = top = p.y();
+                any = true;
+            } else {
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+                bottom = std::min(bottom, p.y());
+                top = std::max(top, p.y());
+            }
+        }
+        bounds = any ? QRectF(left, bottom, right - left, top - bottom) : QRectF(1, 1, -2, -2);
+        cached = true;
+    }
+
+    bool evaluate(TrendPoint const &point, QPointF &sample) const
+    {
+        if (!field || !qobject_cast<Application::Measurement *>(point.measurement.data()))
+            return false;
+        QVariant const value = field->data(point.measurement);
+        bool ok = false;
+        double const y = double(value.toFloat(&ok));
+        if (!value.isValid() || !ok || !std::isfinite(y))
+            return false;
+        if (space == SequenceSpace) {
+            sample = QPointF(point.index.row(), y);
+            return point.index.isValid();
+        }
+        if (space == DateTimeSpace) {
+            QVariant const stamp = field->timeStamp(point.measurement);
+            QDateTime const time = stamp.toDateTime();
+            if (!stamp.isValid() || !time.isValid())
+                return false;
+            sample = QPointF(QwtDate::toDouble(time), y);
+            return true;
+        }
+        return false;
+    }
+
+    mutable bool cached = false;
+    mutable QVector<QPointF> samples;
+    mutable QVector<bool> valid;
+    mutable QRectF bounds;
+};
+
+class TrendPlotCurve : public QwtPlotGappedCurve
+{
+public:
+    TrendPlotCurve()
+        : QwtPlotGappedCurve(-1.0)
+    { }
+
+protected:
+    bool isGap(size_t i) const override
+    {
+        auto const *series = static_cast<TrendSeriesData const *>(data());
+        return !series->hasValue(i);
+    }
+};
+
+class DateScaleDraw : public QwtDateScaleDraw
+{
+public:
+    DateScaleDraw()
+        : QwtDateScaleDraw(Qt::LocalTime)
+    { }
+};
+
+class TrendPlotPrivate
+{
+public:
+    QPointer<QAbstractItemModel> model;
+    Plot *plot = nullptr;
+    QwtPlotGrid *grid = nullptr;
+    TrendPlotCurve *curve = nullptr;
+    PlotTracker *tracker = nullptr;
+    TrendSeriesData *series = nullptr;
+    QwtSymbol *symbol = nullptr;
+    Application::MeasurementChartFieldPtr field;
+    Spectrane::DigitalFilterPtr filter;
+
+    QList<QPersistentModelIndex> pendingRows;
+    bool flushQueued = false;
+};
+
+} // namespace Internal
+
+using namespace Internal;
+
+QwtPlotGappedCurve::QwtPlotGappedCurve(double gapValue)
+    : QwtPlotCurve(QwtText())
+    , m_gapValue(gapValue)
+{ }
+
+QwtPlotGappedCurve::QwtPlotGappedCurve(QwtText const &title, double gapValue)
+    : QwtPlotCurve(title)
+    , m_gapValue(gapValue)
+{ }
+
+QwtPlotGappedCurve::QwtPlotGappedCurve(QString const &title, double gapValue)
+    : QwtPlotCurve(title)
+    , m_gapValue(gapValue)
+{ }
+
+bool QwtPlotGappedCurve::isGap(size_t i) const
+{
+    return sample(int(i)).y() == m_gapValue;
+}
+
+QList<QPair<int, int>> QwtPlotGappedCurve::runs(int from, int to) const
+{
+    QList<QPair<int, int>> result;
+    if (dataSize() == 0)
+        return result;
+    if (to < 0 || to >= int(dataSize()))
+        to = int(dataSize()) - 1;
+    int i = std::max(0, from);
+    while (i <= to) {
+        while (i <= to && isGap(size_t(i)))
+            ++i;
+        int const start = i;
+        while (i <= to && !isGap(size_t(i)))
+            ++i;
+        if (start < i)
+            result.append(qMakePair(start, i - 1));
+    }
+    return result;
+}
+
+void QwtPlotGappedCurve::drawSeries(QPainter *painter, QwtScaleMap const &xMap,
+                                    QwtScaleMap const &yMap, QRectF const &canvasRect, int from,
+                                    int to) const
+{
+    if (!painter || dataSize() == 0)
+        return;
+    for (QPair<int, int> const &run : runs(from, to))
+        QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, run.first, run.second);
+}
+
+TrendPlot::TrendPlot(QWidget *parent)
+    : QWidget(parent)
+    , d(new TrendPlotPrivate)
+{
+    d->plot = new Plot(this);
+    d->plot->setAutoReplot(false);
+    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(d->plot->canvas()))
+        canvas->setFrameStyle(QFrame::NoFrame);
+
+    d->grid = new QwtPlotGrid;
+    d->grid->setPen(QPen(QColor(200, 200, 255, 125), 0.0, Qt::DashLine));
+    d->grid->attach(d->plot);
+
+    d->series = new TrendSeriesData;
+    d->curve = new TrendPlotCurve;
+    d->symbol = new QwtSymbol(QwtSymbol::XCross, QBrush(QColor(128, 128, 128)),
+                              QPen(QColor(0, 0, 0)), QSize(3, 3));
+    d->curve->setSymbol(d->symbol);
+    d->curve->attach(d->plot);
+    d->curve->setData(d->series);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->plot);
+
+    d->tracker = new PlotTracker(d->plot->canvas());
+    d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
+    d->tracker->setRubberBandPen(QColor(Qt::darkBlue));
+    d->tracker->setTrackerPen(QColor(Qt::darkBlue));
+
+    d->plot->setTitle(tr("Trend"));
+    updateYAxis();
+    updateXAxis();
+    d->plot->setMinimumSize(100, 100);
+}
+
+TrendPlot::~TrendPlot() = default;
+
+void TrendPlot::setModel(QAbstractItemModel *model)
+{
+    if (d->model)
+        disconnect(d->model, nullptr, this, nullptr);
+    d->model = model;
+    d->pendingRows.clear();
+    loadModel();
+    if (!model)
+        return;
+    Internal::connectChartToModel(model, this,
+                                  [this](QModelIndex const &parent, int first, int last) {
+                                      rowsInsertedNow(parent, first, last);
+                                  });
+}
+
+QAbstractItemModel *TrendPlot::model() const
+{
+    return d->model;
+}
+
+void TrendPlot::loadModel()
+{
+    for (TrendPoint const &point : qAsConst(d->series->points))
+        if (point.measurement)
+            disconnect(point.measurement.data(), SIGNAL(changed()), this,
+                       SLOT(measurementChanged()));
+    d->series->clear();
+    d->plot->replot();
+    if (!d->model)
+        return;
+    for (int row = 0; row < d->model->rowCount(); ++row) {
+        QModelIndex const index = d->model->index(row, 0);
+        if (d->series->insert(index))
+            connect(d->series->points.value(index).measurement.data(), SIGNAL(changed()), this,
+                    SLOT(measurementChanged()), Qt::UniqueConnection);
+    }
+}
+
+Application::MeasurementChartFieldPtr TrendPlot::chartField() const
+{
+    return d->field;
+}
+
+void TrendPlot::setChartField(Application::MeasurementChartFieldPtr field)
+{
+    if (field == d->field)
+        return;
+    d->field = field;
+    d->series->field = field;
+    d->series->invalidate();
+    updateYAxis();
+    d->plot->replot();
+}
+
+XAxisSpace TrendPlot::xAxisSpace() const
+{
+    return XAxisSpace(d->series->space);
+}
+
+void TrendPlot::setXAxisSpace(XAxisSpace space)
+{
+    if (int(space) == d->series->space)
+        return;
+    d->series->space = int(space);
+    d->series->invalidate();
+    updateXAxis();
+    d->plot->replot();
+}
+
+Spectrane::DigitalFilterPtr TrendPlot::flickerFilter() const
+{
+    return d->filter;
+}
+
+void TrendPlot::setFlickerFilter(Spectrane::DigitalFilterPtr filter)
+{
+    d->filter = filter;
+}
+
+bool TrendPlot::isGridEnabled() const
+{
+    return d->grid->isVisible();
+}
+
+void TrendPlot::setGridEnabled(bool enabled)
+{
+    if (enabled == d->grid->isVisible())
+        return;
+    d->grid->setVisible(enabled);
+    d->plot->replot();
+}
+
+void TrendPlot::toggleGrid()
+{
+    d->grid->setVisible(!d->grid->isVisible());
+    d->plot->replot();
+}
+
+bool TrendPlot::isSymbolsVisible() const
+{
+    return d->symbol->style() != QwtSymbol::NoSymbol;
+}
+
+void TrendPlot::showSymbols()
+{
+    if (d->symbol->style() == QwtSymbol::XCross)
+        return;
+    d->symbol->setStyle(QwtSymbol::XCross);
+    d->plot->replot();
+}
+
+void TrendPlot::hideSymbols()
+{
+    if (d->symbol->style() == QwtSymbol::NoSymbol)
+        return;
+    d->symbol->setStyle(QwtSymbol::NoSymbol);
+    d->plot->replot();
+}
+
+void TrendPlot::toggleSymbols()
+{
+    d->symbol->setStyle(d->symbol->style() == QwtSymbol::NoSymbol ? QwtSymbol::XCross
+                                                                  : QwtSymbol::NoSymbol);
+    d->plot->replot();
+}
+
+void TrendPlot::setMarker(QModelIndex const &) { }
+
+QImage TrendPlot::image() const
+{
+    QImage image(d->plot->size(), QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QwtPlotRenderer().render(d->plot, &painter, QRectF(0, 0, image.width(), image.height()));
+    return image;
+}
+
+Plot *TrendPlot::plot() const
+{
+    return d->plot;
+}
+
+int TrendPlot::rowCount() const
+{
+    return int(d->series->size());
+}
+
+QVector<QPointF> TrendPlot::points() const
+{
+    QVector<QPointF> result;
+    for (size_t i = 0; i < d->series->size(); ++i)
+        if (d->series->hasValue(i))
+            result.append(d->series->sample(i));
+    return result;
+}
+
+QList<QPair<int, int>> TrendPlot::drawnRuns() const
+{
+    return d->curve->runs(0, -1);
+}
+
+QRectF TrendPlot::boundingRect() const
+{
+    return d->series->boundingRect();
+}
+
+void TrendPlot::invalidateValues()
+{
+    d->series->invalidate();
+}
+
+void TrendPlot::updateYAxis()
+{
+    d->plot->setAxisTitle(QwtPlot::yLeft, d->field ? d->field->headerText() : QString());
+    d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
+}
+
+void TrendPlot::updateXAxis()
+{
+    if (d->series->space == DateTimeSpace) {
+        d->plot->setAxisScaleDraw(QwtPlot::xBottom, new DateScaleDraw);
+        d->plot->setAxisTitle(QwtPlot::xBottom, tr("Time Stamp"));
+    } else if (d->series->space == SequenceSpace) {
+        d->plot->setAxisScaleDraw(QwtPlot::xBottom, new QwtScaleDraw);
+        d->plot->setAxisScaleEngine(QwtPlot::xBottom, new QwtLinearScaleEngine(10));
+        d->plot->setAxisTitle(QwtPlot::xBottom, tr("Index"));
+    }
+    d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
+}
+
+void TrendPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    for (int row = first; row <= last; ++row)
+        d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
+    // Rows below the new ones moved: their positions are read again.
+    if (last + 1 < d->model->rowCount())
+        d->series->invalidate();
+    if (d->flushQueued)
+        return;
+    d->flushQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { flushInsertedRows(); }, Qt::QueuedConnection);
+}
+
+void TrendPlot::flushInsertedRows()
+{
+    d->flushQueued = false;
+    QList<QPersistentModelIndex> const rows = d->pendingRows;
+    d->pendingRows.clear();
+    bool any = false;
+    for (QPersistentModelIndex const &row : rows) {
+        if (!row.isValid() || !d->series->insert(row))
+            continue;
+        connect(d->series->points.value(row).measurement.data(), SIGNAL(changed()), this,
+                SLOT(measurementChanged()), Qt::UniqueConnection);
+        any = true;
+    }
+    if (any)
+        d->plot->replot();
+}
+
+void TrendPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    d->pendingRows.clear();
+    for (int row = first; row <= last; ++row)
+        d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
+    flushInsertedRows();
+}
+
+void TrendPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last)
+{
+    if (parent.isValid() || !d->model)
+        return;
+    for (int row = first; row <= last; ++row) {
+        QSharedPointer<Application::IMeasurement> const gone
+            = d->series->remove(d->model->index(row, 0));
+        if (gone)
+            disconnect(gone.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
+    }
+    d->plot->replot();
+}
+
+void TrendPlot::onModelRowsRemoved(QModelIndex const &parent, int, int)
+{
+    // The rows below moved up.
+    if (!parent.isValid())
+        d->series->invalidate();
+}
+
+void TrendPlot::onModelReset()
+{
+    d->pendingRows.clear();
+    for (TrendPoint const &point : qAsConst(d->series->points))
+        if (point.measurement)
+            disconnect(point.measurement.data(), SIGNAL(changed()), this,
+                       SLOT(measurementChanged()));
+    d->series->clear();
+    d->plot->replot();
+}
+
+void TrendPlot::onModelDataChanged(QModelIndex const &, QModelIndex const &)
+{
+    d->series->invalidate();
+}
+
+void TrendPlot::onModelLayoutChanged()
+{
+    d->series->invalidate();
+}
+
+void TrendPlot::measurementChanged()
+{
+    d->series->invalidate();
+}
+
+void TrendPlot::onModelHeaderDataChanged(Qt::Orientation, int, int) { }
+void TrendPlot::onModelAboutToBeReset() { }
+void TrendPlot::onModelLayoutAboutToBeChanged() { }
+void TrendPlot::onModelRowsAboutToBeInserted(QModelIndex const &, int, int) { }
+void TrendPlot::onModelColumnsAboutToBeInserted(QModelIndex const &, int, int) { }
+void TrendPlot::onModelColumnsInserted(QModelIndex const &, int, int) { }
+void TrendPlot::onModelColumnsAboutToBeRemoved(QModelIndex const &, int, int) { }
+void TrendPlot::onModelColumnsRemoved(QModelIndex const &, int, int) { }
+void TrendPlot::selectionCurrentRowChanged(QModelIndex const &, QModelIndex const &) { }
+
+} // namespace PEXARO_VIEWS_NAMESPACE

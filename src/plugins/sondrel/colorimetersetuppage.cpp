@@ -1,0 +1,151 @@
+#include "colorimetersetuppage.h"
+
+#include "internal/setuppages.h"
+
+#include <colorimeter/icolorimeter.h>
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace Sondrel {
+namespace Internal {
+
+class ColorimeterSetupPagePrivate
+{
+public:
+    QSharedPointer<Colorimeter::IColorimeter> meter;
+    QString readAlias;
+    QString editedAlias;
+    QPointer<QLineEdit> aliasEdit;
+};
+
+} // namespace Internal
+
+ColorimeterSetupPage::ColorimeterSetupPage(QWidget *parent)
+    : Application::MeterSetupWidget(parent)
+    , d(new Internal::ColorimeterSetupPagePrivate)
+{ }
+
+ColorimeterSetupPage::~ColorimeterSetupPage()
+{
+    d->meter.clear();
+}
+
+void ColorimeterSetupPage::setAliasEdit(QLineEdit *edit)
+{
+    d->aliasEdit = edit;
+    connect(edit, &QLineEdit::editingFinished, this, &ColorimeterSetupPage::updateAlias);
+}
+
+Colorimeter::IColorimeter *ColorimeterSetupPage::colorimeter() const
+{
+    return d->meter.data();
+}
+
+bool ColorimeterSetupPage::isUsable() const
+{
+    return d->meter && d->meter->isOpen();
+}
+
+QString ColorimeterSetupPage::readAlias() const
+{
+    return d->readAlias;
+}
+
+QString ColorimeterSetupPage::editedAlias() const
+{
+    return d->editedAlias;
+}
+
+bool ColorimeterSetupPage::apply()
+{
+    if (isUsable())
+        d->meter->saveSetup();
+    return true;
+}
+
+bool ColorimeterSetupPage::reset()
+{
+    resetSetup();
+    return true;
+}
+
+void ColorimeterSetupPage::meterChanged(bool attached)
+{
+    Meter::MeterPtr const held = meter();
+    if (attached) {
+        d->meter = Internal::asColorimeter(held);
+        if (held) {
+            connect(held.data(), &Meter::IMeter::opened, this, &ColorimeterSetupPage::updateMeter);
+            connect(held.data(), &Meter::IMeter::closed, this, &ColorimeterSetupPage::updateMeter);
+        }
+    } else {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        // The meter is on its way out: the page lets go of it, so that no
+        // edit can reach it any more.
+        d->meter.clear();
+    }
+    saveSetup();
+    displaySetup();
+}
+
+void ColorimeterSetupPage::updateMeter()
+{
+    saveSetup();
+    displaySetup();
+}
+
+void ColorimeterSetupPage::showEvent(QShowEvent *event)
+{
+    Application::MeterSetupWidget::showEvent(event);
+    saveSetup();
+    displaySetup();
+}
+
+void ColorimeterSetupPage::hideEvent(QHideEvent *event)
+{
+    Application::MeterSetupWidget::hideEvent(event);
+}
+
+void ColorimeterSetupPage::saveSetup()
+{
+    if (!isUsable())
+        return;
+    d->readAlias = d->meter->alias();
+    readValues(*d->meter);
+    d->editedAlias = d->readAlias;
+}
+
+void ColorimeterSetupPage::resetSetup()
+{
+    d->editedAlias = d->readAlias;
+    Colorimeter::IColorimeter *usable = isUsable() ? d->meter.data() : nullptr;
+    if (usable)
+        usable->setAlias(d->readAlias);
+    restoreValues(usable);
+    displaySetup();
+}
+
+void ColorimeterSetupPage::loadSetup() { }
+
+void ColorimeterSetupPage::verifyStateChange()
+{
+    setSetupChanged(valuesChanged() || d->editedAlias != d->readAlias);
+}
+
+void ColorimeterSetupPage::addOnsChanged(QStringList items)
+{
+    if (d->meter)
+        d->meter->setSelectedAddonAccessories(items);
+}
+
+void ColorimeterSetupPage::updateAlias()
+{
+    if (!d->meter || !d->aliasEdit)
+        return;
+    d->editedAlias = d->aliasEdit->text();
+    d->meter->setAlias(d->editedAlias);
+}
+
+} // namespace Sondrel
