@@ -19,7 +19,9 @@ bool radiometricQuantity(Application::IMeasurementPtr const &measurement, int mo
     Meter::IReadingPtr const reading = m->reading();
     auto *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
     auto *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
-    if (!colorimeter || !spectral || int(colorimeter->accessoryRadiometricMode()) != mode)
+    // A reading class without accessory modes reports -1: no quantity.
+    int const taken = colorimeter ? int(colorimeter->accessoryRadiometricMode()) : -1;
+    if (!spectral || taken < 0 || taken != mode)
         return false;
     QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();
     if (!spectrum)
@@ -36,7 +38,8 @@ bool photometricQuantity(Application::IMeasurementPtr const &measurement, int mo
         return false;
     Meter::IReadingPtr const reading = m->reading();
     auto *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
-    if (!colorimeter || int(colorimeter->accessoryPhotometricMode()) != mode)
+    int const taken = colorimeter ? int(colorimeter->accessoryPhotometricMode()) : -1;
+    if (taken < 0 || taken != mode)
         return false;
     Spectrane::Tristimulus const t = colorimeter->tristimulus(Spectrane::CIE1931_2Degree);
     if (t.isEmpty())

@@ -110,7 +110,7 @@ QSharedPointer<Colorimeter::VirtualColorimeter> kv900(Colorimeter::VirtualColori
                                                       double cct = 5000.0);
 
 // Captures `repeat` readings of the meter into the type through a workspace
-// capture activity (0: until stopped) and waits until the activity is gone.
+// capture activity (-1: until stopped) and waits until the activity is gone.
 // False when it did not end within the time.
 bool capture(CaptureApplication &application, Application::MeasurementType &type,
              RecordingWorkspace &workspace, Meter::MeterPtr const &meter, int repeat,
