@@ -107,7 +107,9 @@ Colorimeter::ISpectralReading *spectralReading(Meter::IReadingPtr const &reading
 bool hasSpectrum(Meter::IReadingPtr const &reading)
 {
     Colorimeter::ISpectralReading *spectral = spectralReading(reading);
-    return spectral && spectral->spectrum();
+    QSharedPointer<Spectrane::Spectrum> const spectrum
+        = spectral ? spectral->spectrum() : QSharedPointer<Spectrane::Spectrum>();
+    return spectrum && spectrum->isValid();
 }
 
 bool hasFullTristimulus(Meter::IReadingPtr const &reading)

@@ -30,7 +30,9 @@ namespace Application {
 
 Colorimeter::ITristimulusReading *tristimulusReading(Meter::IReadingPtr const &reading);
 Colorimeter::ISpectralReading *spectralReading(Meter::IReadingPtr const &reading);
-// A spectral reading that holds a spectrum.
+// A spectral reading that holds a valid spectrum (not empty, every
+// amplitude of its grid present); the spectral computations below take no
+// other.
 bool hasSpectrum(Meter::IReadingPtr const &reading);
 // A tristimulus reading whose CIE 1931 value is not all zero and carries X
 // and Z (is not luminance-only).

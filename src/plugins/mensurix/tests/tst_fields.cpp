@@ -153,6 +153,8 @@ IMeasurementPtr measurement(QString const &name)
     if (name == "luv, red")
         return IMeasurementPtr(new LuvMeasurement(tristimulus(d65.X(), d65.Y(), d65.Z()),
                                                   tristimulus(41.2456, 21.2673, 1.9334)));
+    if (name == "short spectrum")
+        return standard(spectral(Spectrane::Spectrum(380.0, 780.0, 1.0, QVector<double>(10, 1.0))));
     if (name == "blackbody")
         return standard(spectral(Spectrane::Colorimetry::blackbodySpectrum(3000.0)));
     return IMeasurementPtr();
@@ -339,6 +341,11 @@ private slots:
             << "temporal" << 19 << 1.0 << 0 << "short flicker" << false << none << none;
         QTest::newRow("flicker of a spectrum")
             << "temporal" << 7 << 1.0 << 0 << "D65" << false << none << none;
+
+        // A spectrum short of its amplitudes gives nothing.
+        for (QString const name : { "tristimulus", "cie", "cct", "cri" })
+            QTest::addRow("%s of a short spectrum", qPrintable(name))
+                << name << 1 << 1.0 << 0 << "short spectrum" << false << none << none;
 
         // Nothing from an empty measurement.
         for (QString const name : { "tristimulus", "cie", "cct", "cri", "temporal", "lspace" })
@@ -590,6 +597,11 @@ private slots:
         QVariant const part = field("cie", 0)->data(flatOne, range, false);
         QVERIFY(part.isValid() && whole.isValid());
         QVERIFY(std::abs(whole.toDouble() - part.toDouble()) < 0.02);
+
+        // A short spectrum is not resampled.
+        IMeasurementPtr const damaged = measurement("short spectrum");
+        for (QString const name : { "tristimulus", "cie", "cct" })
+            QVERIFY(!field(name, 1)->data(damaged, range, true).isValid());
     }
 
     // The CCT field puts its value into its format with fixed decimals and

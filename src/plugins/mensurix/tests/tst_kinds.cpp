@@ -386,6 +386,13 @@ private slots:
         m.setReading(1, Meter::IReadingPtr());
         QVERIFY(m.isEmpty());
         QVERIFY(!m.reading());
+
+        // Spectra short of their amplitudes compute nothing.
+        Meter::IReadingPtr const shortOne
+            = spectral(Spectrane::Spectrum(380.0, 780.0, 1.0, QVector<double>(10, 1.0)));
+        TransmittanceMeasurement damaged(shortOne, spectral(0.5));
+        QCOMPARE(damaged.reading(), damaged.sample());
+        QCOMPARE(damaged.radiometricTransmittance(), 0.0);
     }
 
     // The diffused-transmittance type collects all four readings but builds
