@@ -37,6 +37,7 @@
 #include <spectrane/tristimulus.h>
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstdlib>
@@ -121,12 +122,15 @@ QList<Application::MeasurementDataFieldFormat> const styles
         Application::DateFormat,
         Application::TimeFormat };
 
+// A number that is none, as Qt and printf write it ("nan", "-inf"), as a
+// word of its own: "Luminance" is a text the fields give.
 void checkText(QVariant const &value)
 {
     if (value.type() != QVariant::String)
         return;
-    QString const shown = value.toString().toLower();
-    if (shown.contains(QLatin1String("nan")) || shown.contains(QLatin1String("inf")))
+    static QRegularExpression const notANumber(QStringLiteral("\\b(nan|inf)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (notANumber.match(value.toString()).hasMatch())
         std::abort();
 }
 

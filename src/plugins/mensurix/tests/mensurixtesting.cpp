@@ -19,7 +19,6 @@
 #include <kvsimulator.h>
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTest>
 #include <QtEndian>
 
@@ -184,17 +183,25 @@ QSharedPointer<Colorimeter::VirtualColorimeter> kv900(Colorimeter::VirtualColori
     return meter;
 }
 
+std::shared_ptr<std::atomic<bool>> goneFlag(QObject *object)
+{
+    auto gone = std::make_shared<std::atomic<bool>>(false);
+    // Direct: set on the thread that deletes the object.
+    QObject::connect(object, &QObject::destroyed, [gone] { gone->store(true); });
+    return gone;
+}
+
 bool capture(CaptureApplication &application, MeasurementType &type, RecordingWorkspace &workspace,
              Meter::MeterPtr const &meter, int repeat, int timeoutMs)
 {
-    QPointer<WorkspaceCaptureActivity> activity
-        = new WorkspaceCaptureActivity({ meter }, type, workspace, 0.0, repeat);
+    auto *activity = new WorkspaceCaptureActivity({ meter }, type, workspace, 0.0, repeat);
+    std::shared_ptr<std::atomic<bool>> const gone = goneFlag(activity);
     application.activityManager()->addActivity(activity);
     QElapsedTimer clock;
     clock.start();
-    while (activity && clock.elapsed() < timeoutMs)
+    while (!gone->load() && clock.elapsed() < timeoutMs)
         QTest::qWait(10);
-    return !activity;
+    return gone->load();
 }
 
 AccessoryMeter::AccessoryMeter()

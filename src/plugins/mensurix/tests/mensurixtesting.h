@@ -20,6 +20,7 @@
 #include <QList>
 #include <QSharedPointer>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -108,6 +109,9 @@ private:
 // An open KV-900 measuring at once in the mode.
 QSharedPointer<Colorimeter::VirtualColorimeter> kv900(Colorimeter::VirtualColorimeter::Mode mode,
                                                       double cct = 5000.0);
+
+// A flag that turns true when the object is deleted, on whichever thread.
+std::shared_ptr<std::atomic<bool>> goneFlag(QObject *object);
 
 // Captures `repeat` readings of the meter into the type through a workspace
 // capture activity (-1: until stopped) and waits until the activity is gone.

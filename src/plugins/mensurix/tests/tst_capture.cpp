@@ -14,7 +14,6 @@
 #include <testregistry.h>
 
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QTest>
 
 using namespace Measurements;
@@ -140,9 +139,9 @@ private slots:
         };
         for (Run const &run : { Run { &gamma, &gammaWorkspace, VirtualColorimeter::Tristimulus },
                                 Run { &lab, &labWorkspace, VirtualColorimeter::Spectral } }) {
-            QPointer<Application::WorkspaceCaptureActivity> activity
-                = new Application::WorkspaceCaptureActivity({ kv900(run.mode) }, *run.type,
-                                                            *run.workspace, 0.0, -1);
+            auto *activity = new Application::WorkspaceCaptureActivity(
+                { kv900(run.mode) }, *run.type, *run.workspace, 0.0, -1);
+            std::shared_ptr<std::atomic<bool>> const gone = goneFlag(activity);
             application.activityManager()->addActivity(activity);
             QTRY_VERIFY(application.activityManager()->canStop());
             QElapsedTimer clock;
@@ -166,7 +165,7 @@ private slots:
             int const before = run.workspace->measurements().size();
             QTRY_VERIFY_WITH_TIMEOUT(run.workspace->measurements().size() > before + 1, 10000);
             application.activityManager()->stop();
-            QTRY_VERIFY_WITH_TIMEOUT(!activity, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(gone->load(), 10000);
         }
         for (IMeasurementPtr const &m : gammaWorkspace.measurements())
             QVERIFY(qobject_cast<GammaMeasurement *>(m.data()));
