@@ -82,9 +82,10 @@ private slots:
             << QVector<Tristimulus> { Tristimulus(1, 1, 1), Tristimulus(90, 100, 110) } << 0.0
             << 0.0 << 0.0;
         // Z of the middle grey equals black's Z; X of white lies below black.
-        QVector<Tristimulus> flat = readings(3, 2.2, 2.2, 2.2, 0.5);
-        flat[1] = Tristimulus(flat.at(1).X(), flat.at(1).Y(), 0.5);
-        flat[2] = Tristimulus(0.25, flat.at(2).Y(), flat.at(2).Z());
+        QVector<Tristimulus> const grey = readings(3, 2.2, 2.2, 2.2, 0.5);
+        QVector<Tristimulus> flat;
+        flat << grey.at(0) << Tristimulus(grey.at(1).X(), grey.at(1).Y(), 0.5)
+             << Tristimulus(0.25, grey.at(2).Y(), grey.at(2).Z());
         QTest::newRow("channels at or below black") << flat << 0.0 << 2.2 << 0.0;
     }
 
