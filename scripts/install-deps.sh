@@ -12,8 +12,19 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth libgl1-mesa-dri libgl1-mesa-dev libglu1-mesa-dev
     fonts-dejavu-core socat clang-format
-    zip unzip zlib1g-dev sox xdotool imagemagick
+    zip unzip zlib1g-dev sox xdotool imagemagick locales
 )
+
+# The locale under which the tests check that field texts ignore the
+# user's locale.
+ensure_locales() {
+    if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+        echo "Generating the locale de_DE.UTF-8"
+        local as_root=()
+        [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+        "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +32,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    ensure_locales
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 as_root=()
@@ -29,3 +43,4 @@ as_root=()
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locales

@@ -179,7 +179,9 @@ QSharedPointer<Spectrane::Spectrum> Measurement::spectrum(double start, double e
     QSharedPointer<Spectrane::Spectrum> source;
     if (auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(presented.data()))
         source = spectral->spectrum();
-    if (source)
+    // A spectrum short of amplitudes (damaged input) is not resampled: the
+    // interpolation would read past them.
+    if (source && source->isValid())
         d->spectrumCache.reset(
             new Spectrane::Spectrum(source->interpolate(start, end, delta, method)));
     else

@@ -96,7 +96,7 @@ void MeasurementType::setMeasurementCount(int count)
     }
     std::lock_guard<std::mutex> locker(m_slotLock);
     if (m_readings.size() != m_count)
-        m_readings.resize(qMax(0, m_count));
+        m_readings.resize(qMax(0, m_count.load()));
 }
 
 bool MeasurementType::isVisible(int) const
@@ -119,14 +119,15 @@ void MeasurementType::setCurrentIndex(int index)
 
 void MeasurementType::setNextIndex()
 {
-    int const start = m_currentIndex < measurementCount() - 1 ? m_currentIndex : 0;
-    QVector<Meter::IReadingPtr> const current = readings();
-    int const size = current.size();
+    int const current = m_currentIndex;
+    int const start = current < measurementCount() - 1 ? current : 0;
+    QVector<Meter::IReadingPtr> const filled = readings();
+    int const size = filled.size();
     int result = start;
     if (start < size) {
         result = size - 1;
         for (int slot = start; slot < size; ++slot) {
-            if (!current.at(slot) && isVisible(slot)) {
+            if (!filled.at(slot) && isVisible(slot)) {
                 result = slot;
                 break;
             }
@@ -282,7 +283,7 @@ void MeasurementType::serialize(QMap<QString, QVariant> &data,
         references.append(object && context ? context->serialize(object) : QVariant());
     }
     data.insert(QStringLiteral("Readings"), references);
-    data.insert(QStringLiteral("Illuminated"), m_illuminated);
+    data.insert(QStringLiteral("Illuminated"), m_illuminated.load());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QVector>
 
+#include <atomic>
 #include <mutex>
 
 class QAction;
@@ -30,7 +31,9 @@ class IWorkspace;
 // vector here goes under the type's slot lock (never held while a signal is
 // emitted or a virtual operation runs). Widgets learn of changes through
 // the signals. Kinds that touch m_readings after construction take the lock
-// with slotLock() or replace the slots with setSlots().
+// with slotLock() or replace the slots with setSlots(). The current slot,
+// the count and the illumination flag are atomic: the capture thread reads
+// and moves them while the user changes them in the main thread.
 class MeasurementType : public QObject, public virtual Core::ISerializable
 {
     Q_OBJECT
@@ -103,9 +106,9 @@ protected:
     QAction *m_action = nullptr;
     MeasurementTypeId m_id = StandardMeasurementTypeId;
     QString m_storedName;
-    int m_currentIndex = 0;
-    int m_count = 1;
-    bool m_illuminated = false;
+    std::atomic<int> m_currentIndex { 0 };
+    std::atomic<int> m_count { 1 };
+    std::atomic<bool> m_illuminated { false };
     QVector<Meter::IReadingPtr> m_readings;
 
 private:

@@ -9,18 +9,24 @@ namespace Spectrane {
 namespace {
 
 // Slope of the least-squares line of log10(C_k - C_0) on log10(L_k - low).
+// A channel that gives no line gives 0, never a number that is not one:
+// fewer than two points (the slope's denominator is then zero), a level
+// at or below the first, or a reading at or below black.
 double fit(QVector<Tristimulus> const &readings, int low, int high, Gamma::GammaMethod method,
            double (Tristimulus::*channel)() const)
 {
     int const n = readings.size();
-    if (method != Gamma::LogLogLeastSquares || n == 0)
+    if (method != Gamma::LogLogLeastSquares || n < 3)
         return 0.0;
     double const c0 = (readings.at(0).*channel)();
     double mx = 0.0, my = 0.0, mxx = 0.0, mxy = 0.0;
     for (int k = 1; k < n; ++k) {
-        long long const level = (static_cast<long long>(k) * high) / (n - 1);
-        double const x = std::log10(double(level - low));
-        double const y = std::log10((readings.at(k).*channel)() - c0);
+        long long const level = (static_cast<long long>(k) * high) / (n - 1) - low;
+        double const rise = (readings.at(k).*channel)() - c0;
+        if (level <= 0 || !(rise > 0.0))
+            return 0.0;
+        double const x = std::log10(double(level));
+        double const y = std::log10(rise);
         mx += x;
         my += y;
         mxx += x * x;
@@ -31,7 +37,8 @@ double fit(QVector<Tristimulus> const &readings, int low, int high, Gamma::Gamma
     my /= points;
     mxx /= points;
     mxy /= points;
-    return (mx * my - mxy) / (mx * mx - mxx);
+    double const slope = (mx * my - mxy) / (mx * mx - mxx);
+    return std::isfinite(slope) ? slope : 0.0;
 }
 
 } // namespace

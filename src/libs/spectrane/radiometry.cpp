@@ -13,7 +13,9 @@ constexpr double photonsPerJouleNanometre = 5.034037e15;
 
 void Radiometry::radiometric(Spectrum const &spectrum, double &integrated, double &photon)
 {
-    int const n = spectrum.length();
+    // A spectrum without its full number of amplitudes (damaged input)
+    // integrates to nothing rather than past its amplitudes.
+    int const n = spectrum.isValid() ? spectrum.length() : 0;
     double const d = spectrum.delta();
     double const s = spectrum.start();
     double energy = 0.0;

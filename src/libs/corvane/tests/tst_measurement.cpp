@@ -4,6 +4,7 @@
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readings.h>
 #include <spectrane/colorprofile.h>
 #include <spectrane/cri.h>
 #include <spectrane/interpolation.h>
@@ -103,6 +104,15 @@ private slots:
         QVERIFY(!m.spectrum());
         QVERIFY(!m.spectrum(380, 780, 2, &Spectrane::Interpolation::linear));
         QVERIFY(!m.tristimulus(Spectrane::CIE1931_2Degree));
+
+        // A spectrum short of its amplitudes (as a damaged file can hold)
+        // is presented but not resampled.
+        m.setReading(1,
+                     Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                         Spectrane::Spectrum(380, 780, 1, QVector<double>(10, 1.0)),
+                         QDateTime::currentDateTime())));
+        QVERIFY(m.spectrum());
+        QVERIFY(!m.spectrum(400, 700, 10, &Spectrane::Interpolation::linear));
     }
 
     void colourRenderingAndRgb()

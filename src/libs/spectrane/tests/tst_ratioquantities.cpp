@@ -158,6 +158,11 @@ private slots:
         Radiometry::radiometric(Spectrum(), integrated, photon);
         QCOMPARE(integrated, 0.0);
         QCOMPARE(photon, 0.0);
+        // A spectrum with fewer amplitudes than its grid holds.
+        Spectrum const shortOne(380, 780, 1, QVector<double>(10, 1.0));
+        QVERIFY(!shortOne.isValid());
+        QCOMPARE(Radiometry::integratedRadiometric(shortOne), 0.0);
+        QCOMPARE(Radiometry::photonRadiometric(SPtr::create(shortOne)), 0.0);
     }
 };
 

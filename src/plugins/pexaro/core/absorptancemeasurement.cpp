@@ -60,32 +60,21 @@ bool AbsorptanceMeasurement::isSpectral() const
 double
 AbsorptanceMeasurement::photometricAbsorptance(Spectrane::ColorMatchingFunctionType type) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::Absorptance::photometricAbsorptance(s->tristimulus(type),
-                                                          p->tristimulus(type));
+    return Application::photometricRatio(Application::ReadingRatio::Absorptance, source(), sample(),
+                                         type);
 }
 
 double AbsorptanceMeasurement::photometricAbsorptance(
     QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::Absorptance::photometricAbsorptance(s->tristimulus(function),
-                                                          p->tristimulus(function));
+    return Application::photometricRatio(Application::ReadingRatio::Absorptance, source(), sample(),
+                                         function);
 }
 
 double AbsorptanceMeasurement::radiometricAbsorptance() const
 {
-    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
-    Colorimeter::ISpectralReading *p = Internal::spectralReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::Absorptance::radiometricAbsorptance(s->spectrum(), p->spectrum());
+    return Application::radiometricRatio(Application::ReadingRatio::Absorptance, source(),
+                                         sample());
 }
 
 void AbsorptanceMeasurement::serialize(QMap<QString, QVariant> &data,

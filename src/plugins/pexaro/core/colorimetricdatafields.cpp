@@ -4,15 +4,14 @@
 #include "labmeasurement.h"
 #include "luvmeasurement.h"
 
+#include <corvane/fieldvalues.h>
+
 #include <colorimeter/ireadings.h>
 #include <spectrane/dominantwavelength.h>
 #include <spectrane/lab.h>
 #include <spectrane/luv.h>
-#include <spectrane/rgb.h>
 
 #include <QCoreApplication>
-
-#include <cmath>
 
 namespace Pexaro {
 
@@ -301,84 +300,13 @@ bool RGBDataField::hasData(IMeasurementPtr measurement) const
     return m_profile.isValid() && readingTristimulus(measurement, t);
 }
 
-namespace {
-
-double clamped(double value, double top)
-{
-    if (!(value > 0.0))
-        return 0.0;
-    return value > top ? top : value;
-}
-
-quint32 roundedHalfUp(double value)
-{
-    return quint32(std::floor(value + 0.5));
-}
-
-} // namespace
-
 QVariant RGBDataField::data(IMeasurementPtr measurement, bool formatted) const
 {
     Spectrane::Tristimulus t;
     if (!Internal::measurementOf(measurement) || !m_profile.isValid()
         || !readingTristimulus(measurement, t))
         return QVariant();
-    Spectrane::RGB const rgb = Spectrane::RGB::fromTristimulus(m_profile, t);
-    Spectrane::RGB const white = Spectrane::RGB::fromTristimulus(m_profile, m_profile.white());
-    double const components[3] = { rgb.R(), rgb.G(), rgb.B() };
-    double const whites[3] = { white.R(), white.G(), white.B() };
-    auto code = [&](int channel, double top) {
-        double const w = whites[channel];
-        double const relative = w != 0.0 ? components[channel] / w : 0.0;
-        return clamped(relative * factor() * top, top);
-    };
-    switch (m_type) {
-    case R:
-    case G:
-    case B: {
-        double const v = components[m_type] * factor();
-        if (!formatted)
-            return v;
-        if (formatStyle() == Application::ScientificNotationFormat)
-            return Internal::scientific(v, 1);
-        return Internal::fixed(v, 1);
-    }
-    case R8:
-    case G8:
-    case B8: {
-        double const c = code(m_type - R8, 255.0);
-        if (!formatted)
-            return c;
-        return QString::number(roundedHalfUp(c));
-    }
-    case R16:
-    case G16:
-    case B16: {
-        double const c = code(m_type - R16, 65535.0);
-        if (!formatted)
-            return c;
-        return QString::number(roundedHalfUp(c));
-    }
-    case RGB8: {
-        // An opaque ARGB colour value, as the table shows it.
-        quint32 const r = roundedHalfUp(code(0, 255.0));
-        quint32 const g = roundedHalfUp(code(1, 255.0));
-        quint32 const b = roundedHalfUp(code(2, 255.0));
-        return QVariant::fromValue<uint>(0xFF000000u | r << 16 | g << 8 | b);
-    }
-    case RGB16: {
-        quint64 const r = roundedHalfUp(code(0, 65535.0));
-        quint64 const g = roundedHalfUp(code(1, 65535.0));
-        quint64 const b = roundedHalfUp(code(2, 65535.0));
-        if (formatted)
-            return QString::asprintf("%04llx%04llx%04llx", static_cast<unsigned long long>(r),
-                                     static_cast<unsigned long long>(g),
-                                     static_cast<unsigned long long>(b));
-        return QVariant::fromValue<qulonglong>(r << 32 | g << 16 | b);
-    }
-    default:
-        return QVariant();
-    }
+    return Application::rgbFieldValue(m_profile, t, m_type, factor(), formatStyle(), formatted);
 }
 
 } // namespace Pexaro

@@ -48,50 +48,43 @@ Meter::IReadingPtr ContrastMeasurement::light() const
     return Application::Measurement::reading(1);
 }
 
-template<typename Observer>
-double ContrastMeasurement::compute(double (*formula)(Spectrane::Tristimulus const &,
-                                                      Spectrane::Tristimulus const &),
-                                    Observer observer) const
-{
-    Colorimeter::ITristimulusReading *d = Internal::tristimulusReading(dark());
-    Colorimeter::ITristimulusReading *l = Internal::tristimulusReading(light());
-    if (!d || !l)
-        return 0.0;
-    // The light value comes first in every formula.
-    return formula(l->tristimulus(observer), d->tristimulus(observer));
-}
-
 double ContrastMeasurement::contrastRatio(Spectrane::ColorMatchingFunctionType type) const
 {
-    return compute(&Spectrane::Contrast::contrastRatio, type);
+    return Application::contrastFigure(Application::ContrastFigure::ContrastRatio, dark(), light(),
+                                       type);
 }
 
 double
 ContrastMeasurement::contrastRatio(QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    return compute(&Spectrane::Contrast::contrastRatio, function);
+    return Application::contrastFigure(Application::ContrastFigure::ContrastRatio, dark(), light(),
+                                       function);
 }
 
 double ContrastMeasurement::rasterModulation(Spectrane::ColorMatchingFunctionType type) const
 {
-    return compute(&Spectrane::Contrast::rasterModulation, type);
+    return Application::contrastFigure(Application::ContrastFigure::RasterModulation, dark(),
+                                       light(), type);
 }
 
 double ContrastMeasurement::rasterModulation(
     QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    return compute(&Spectrane::Contrast::rasterModulation, function);
+    return Application::contrastFigure(Application::ContrastFigure::RasterModulation, dark(),
+                                       light(), function);
 }
 
 double ContrastMeasurement::depthOfModulation(Spectrane::ColorMatchingFunctionType type) const
 {
-    return compute(&Spectrane::Contrast::depthOfModulation, type);
+    return Application::contrastFigure(Application::ContrastFigure::DepthOfModulation, dark(),
+                                       light(), type);
 }
 
 double ContrastMeasurement::depthOfModulation(
     QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    return compute(&Spectrane::Contrast::depthOfModulation, function);
+    return Application::contrastFigure(Application::ContrastFigure::DepthOfModulation, dark(),
+                                       light(), function);
 }
 
 void ContrastMeasurement::serialize(QMap<QString, QVariant> &data,

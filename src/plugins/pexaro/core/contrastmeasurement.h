@@ -34,13 +34,6 @@ public:
     double depthOfModulation(Spectrane::ColorMatchingFunctionType type) const;
     double depthOfModulation(QSharedPointer<Spectrane::ColorMatchingFunction> function) const;
 
-private:
-    template<typename Observer>
-    double compute(double (*formula)(Spectrane::Tristimulus const &,
-                                     Spectrane::Tristimulus const &),
-                   Observer observer) const;
-
-public:
     void serialize(QMap<QString, QVariant> &data,
                    Core::ISerializationContext *context) const override;
     void deserialize(QMap<QString, QVariant> const &data,

@@ -1,21 +1,23 @@
 #include "fieldformat.h"
 
+#include <corvane/fieldvalues.h>
+
 namespace Pexaro {
 namespace Internal {
 
 QString scientific(double value, int decimals)
 {
-    return QString::number(value, 'e', decimals);
+    return Application::scientificText(value, decimals);
 }
 
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    return Application::fixedText(value, decimals);
 }
 
 QString significant(double value, int digits)
 {
-    return QString::asprintf("%.*g", digits, value);
+    return Application::significantText(value, digits);
 }
 
 QSharedPointer<Application::Measurement> measurementOf(Application::IMeasurementPtr const &m)

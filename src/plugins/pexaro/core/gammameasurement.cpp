@@ -2,14 +2,7 @@
 
 #include "measurementkind.h"
 
-#include <corvane/iapplication.h>
-#include <corvane/iworkspace.h>
-#include <corvane/measurementmanager.h>
-
-#include <colorimeter/ireadings.h>
 #include <spectrane/tristimulus.h>
-
-#include <mutex>
 
 namespace Pexaro {
 
@@ -38,16 +31,9 @@ void GammaMeasurement::update()
 {
     if (!isValid())
         return;
-    QVector<Spectrane::Tristimulus> levels;
-    QList<Meter::IReadingPtr> const all = readings();
-    levels.reserve(all.size());
-    for (Meter::IReadingPtr const &reading : all) {
-        Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
-        levels.append(tristimulus ? tristimulus->tristimulus(Spectrane::CIE1931_2Degree)
-                                  : Spectrane::Tristimulus());
-    }
     m_cache.insert(Spectrane::CIE1931_2Degree,
-                   Spectrane::Gamma::gamma(levels, 0, 255, Spectrane::Gamma::LogLogLeastSquares));
+                   Spectrane::Gamma::gamma(Application::gammaLevels(readings()), 0, 255,
+                                           Spectrane::Gamma::LogLogLeastSquares));
 }
 
 Meter::IReadingPtr GammaMeasurement::reading() const
@@ -103,8 +89,7 @@ void GammaMeasurement::deserialize(QMap<QString, QVariant> const &data,
 }
 
 GammaMeasurementType::GammaMeasurementType(QObject *parent)
-    : Application::MeasurementType(parent)
-    , m_fresh(typeCount, false)
+    : Application::SeriesMeasurementType(parent)
 {
     m_id = gammaId;
     m_count = typeCount;
@@ -115,18 +100,6 @@ GammaMeasurementType::GammaMeasurementType(QObject *parent)
 }
 
 GammaMeasurementType::~GammaMeasurementType() = default;
-
-bool GammaMeasurementType::containsMeasurement() const
-{
-    if (!MeasurementType::containsMeasurement())
-        return false;
-    // The freshness marks change with the slots, under the slot lock.
-    std::lock_guard<std::mutex> lock(slotLock());
-    for (int slot = 0; slot < m_readings.size(); ++slot)
-        if (slot >= m_fresh.size() || !m_fresh.at(slot))
-            return false;
-    return true;
-}
 
 Application::IMeasurementPtr GammaMeasurementType::createMeasurement()
 {
@@ -150,30 +123,6 @@ int GammaMeasurementType::maximumMeasurementCount() const
     return 25;
 }
 
-void GammaMeasurementType::setMeasurementCount(int count)
-{
-    MeasurementType::setMeasurementCount(count);
-    std::lock_guard<std::mutex> lock(slotLock());
-    m_fresh.resize(m_readings.size());
-}
-
-void GammaMeasurementType::setNextIndex()
-{
-    // The first slot from the current one on that still waits for its
-    // reading of this series; the last slot when none does.
-    QVector<Meter::IReadingPtr> const current = readings();
-    int const size = current.size();
-    int const start = currentIndex() < measurementCount() - 1 ? currentIndex() : 0;
-    int next = size - 1;
-    for (int slot = start; slot < size; ++slot) {
-        if (isVisible(slot) && (!current.at(slot) || !isFresh(slot))) {
-            next = slot;
-            break;
-        }
-    }
-    setCurrentIndex(next);
-}
-
 QString GammaMeasurementType::measurementName(int slot) const
 {
     int const n = measurementCount();
@@ -186,66 +135,6 @@ QString GammaMeasurementType::measurementName(int slot) const
     int const level = slot * 255 / (n - 1);
     double const share = slot * 100.0 / (n - 1);
     return QStringLiteral("Gray Level %1 (%2 - %3%)").arg(slot + 1).arg(level).arg(share, 0, 'g');
-}
-
-bool GammaMeasurementType::addReading(Meter::IReadingPtr reading,
-                                      Application::IWorkspace &workspace)
-{
-    if (!setReading(reading))
-        return false;
-    if (currentIndex() + 1 == measurementCount() && containsMeasurement()) {
-        Application::IMeasurementPtr const measurement = createMeasurement();
-        if (measurement) {
-            Application::IApplication *application = workspace.application();
-            Application::MeasurementManager *manager
-                = application ? application->measurementManager() : nullptr;
-            if (manager) {
-                manager->christenMeasurement(*measurement, QString());
-                workspace.addMeasurement(measurement);
-            }
-        }
-        // The next series starts from black and fills every slot anew.
-        {
-            std::lock_guard<std::mutex> lock(slotLock());
-            m_fresh.fill(false);
-        }
-        setCurrentIndex(0);
-        return true;
-    }
-    setNextIndex();
-    return true;
-}
-
-bool GammaMeasurementType::setReading(int slot, Meter::IReadingPtr reading)
-{
-    if (!MeasurementType::setReading(slot, reading))
-        return false;
-    std::lock_guard<std::mutex> lock(slotLock());
-    if (m_fresh.size() != m_readings.size())
-        m_fresh.resize(m_readings.size());
-    if (slot < m_fresh.size())
-        m_fresh[slot] = true;
-    return true;
-}
-
-bool GammaMeasurementType::setReading(Meter::IReadingPtr reading)
-{
-    return setReading(currentIndex(), reading);
-}
-
-void GammaMeasurementType::clearReadings()
-{
-    {
-        std::lock_guard<std::mutex> lock(slotLock());
-        m_fresh.fill(false);
-    }
-    MeasurementType::clearReadings();
-}
-
-bool GammaMeasurementType::isFresh(int slot) const
-{
-    std::lock_guard<std::mutex> lock(slotLock());
-    return slot >= 0 && slot < m_fresh.size() && m_fresh.at(slot);
 }
 
 } // namespace Pexaro

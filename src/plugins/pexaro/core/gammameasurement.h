@@ -1,7 +1,7 @@
 #pragma once
 
 #include <corvane/measurement.h>
-#include <corvane/measurementtype.h>
+#include <corvane/seriesmeasurementtype.h>
 
 #include <spectrane/colormatchingfunctiontype.h>
 #include <spectrane/gamma.h>
@@ -53,7 +53,7 @@ private:
 // made once every slot holds a reading taken since the last measurement, so
 // a new series never mixes in the greys of the one before; then black is
 // current again.
-class GammaMeasurementType : public Application::MeasurementType
+class GammaMeasurementType : public Application::SeriesMeasurementType
 {
     Q_OBJECT
 
@@ -61,25 +61,12 @@ public:
     explicit GammaMeasurementType(QObject *parent = nullptr);
     ~GammaMeasurementType() override;
 
-    bool containsMeasurement() const override;
     Application::IMeasurementPtr createMeasurement() override;
     bool supportsMultipleMeasurements() const override;
     int minimumMeasurementCount() const override;
     int maximumMeasurementCount() const override;
-    void setMeasurementCount(int count) override;
-    void setNextIndex() override;
     QString measurementName(int slot) const override;
     using Application::MeasurementType::measurementName;
-    bool addReading(Meter::IReadingPtr reading, Application::IWorkspace &workspace) override;
-    bool setReading(int slot, Meter::IReadingPtr reading) override;
-    bool setReading(Meter::IReadingPtr reading) override;
-    void clearReadings() override;
-
-    // Whether the slot was filled since the last measurement.
-    bool isFresh(int slot) const;
-
-private:
-    QVector<bool> m_fresh;
 };
 
 } // namespace Pexaro

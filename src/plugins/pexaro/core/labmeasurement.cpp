@@ -95,25 +95,20 @@ void LabMeasurement::update()
     Meter::IReadingPtr const s = source();
     Meter::IReadingPtr const r = reference();
     Meter::IReadingPtr const p = sample();
-    if (Internal::hasSpectrum(s) && Internal::hasSpectrum(r) && Internal::hasSpectrum(p)) {
-        Spectrane::Spectrum const source = *Internal::spectralReading(s)->spectrum();
-        Spectrane::Spectrum const white = *Internal::spectralReading(r)->spectrum();
-        Spectrane::Spectrum const sample = *Internal::spectralReading(p)->spectrum();
-        m_cache.insert(
-            Spectrane::CIE1931_2Degree,
-            Spectrane::Lab::fromSpectrum(source, white, sample, Spectrane::CIE1931_2Degree));
-        m_cache.insert(
-            Spectrane::CIE1964_10Degree,
-            Spectrane::Lab::fromSpectrum(source, white, sample, Spectrane::CIE1964_10Degree));
-        return;
+    switch (Application::lspaceCase(s, r, p)) {
+    case Application::LSpaceCase::Spectral:
+        m_cache.insert(Spectrane::CIE1931_2Degree,
+                       Application::labOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
+        m_cache.insert(Spectrane::CIE1964_10Degree,
+                       Application::labOfReadings(s, r, p, Spectrane::CIE1964_10Degree));
+        break;
+    case Application::LSpaceCase::Tristimulus:
+        m_cache.insert(Spectrane::CIE1931_2Degree,
+                       Application::labOfReadings(s, r, p, Spectrane::CIE1931_2Degree));
+        break;
+    case Application::LSpaceCase::None:
+        break;
     }
-    Colorimeter::ITristimulusReading *white = Internal::tristimulusReading(r);
-    Colorimeter::ITristimulusReading *sample = Internal::tristimulusReading(p);
-    if (white && sample)
-        m_cache.insert(
-            Spectrane::CIE1931_2Degree,
-            Spectrane::Lab::fromTristimulus(white->tristimulus(Spectrane::CIE1931_2Degree),
-                                            sample->tristimulus(Spectrane::CIE1931_2Degree)));
 }
 
 Spectrane::Lab LabMeasurement::Lab(Spectrane::ColorMatchingFunctionType type) const
@@ -131,18 +126,7 @@ Spectrane::Lab LabMeasurement::compute(Meter::IReadingPtr other, Observer observ
 {
     if (!Application::Measurement::isValid())
         return Spectrane::Lab();
-    Meter::IReadingPtr const s = source();
-    Meter::IReadingPtr const r = reference();
-    if (Internal::hasSpectrum(s) && Internal::hasSpectrum(r) && Internal::hasSpectrum(other))
-        return Spectrane::Lab::fromSpectrum(
-            *Internal::spectralReading(s)->spectrum(), *Internal::spectralReading(r)->spectrum(),
-            *Internal::spectralReading(other)->spectrum(), observer);
-    Colorimeter::ITristimulusReading *white = Internal::tristimulusReading(r);
-    Colorimeter::ITristimulusReading *sample = Internal::tristimulusReading(other);
-    if (white && sample)
-        return Spectrane::Lab::fromTristimulus(white->tristimulus(Spectrane::CIE1931_2Degree),
-                                               sample->tristimulus(Spectrane::CIE1931_2Degree));
-    return Spectrane::Lab();
+    return Application::labOfReadings(source(), reference(), other, observer);
 }
 
 Spectrane::Lab LabMeasurement::Lab(Meter::IReadingPtr reading,

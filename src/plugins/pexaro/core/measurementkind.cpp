@@ -2,9 +2,6 @@
 
 #include <corvane/actionmanager.h>
 
-#include <colorimeter/ireadings.h>
-#include <spectrane/spectrum.h>
-
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
@@ -20,22 +17,6 @@ QAction *createTypeAction(QObject *type, QString const &icon, QString const &tex
     action->setToolTip(
         Application::ActionManager::stringWithAppendedShortcut(toolTip, action->shortcut()));
     return action;
-}
-
-Colorimeter::ITristimulusReading *tristimulusReading(Meter::IReadingPtr const &reading)
-{
-    return dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
-}
-
-Colorimeter::ISpectralReading *spectralReading(Meter::IReadingPtr const &reading)
-{
-    return dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
-}
-
-bool hasSpectrum(Meter::IReadingPtr const &reading)
-{
-    Colorimeter::ISpectralReading *spectral = spectralReading(reading);
-    return spectral && spectral->spectrum();
 }
 
 } // namespace Internal

@@ -1,16 +1,13 @@
 #pragma once
 
+#include <corvane/readingresults.h>
+
 #include <meter/ireading.h>
 
 #include <QString>
 
 class QAction;
 class QObject;
-
-namespace Colorimeter {
-class ISpectralReading;
-class ITristimulusReading;
-} // namespace Colorimeter
 
 namespace Pexaro {
 namespace Internal {
@@ -21,10 +18,10 @@ namespace Internal {
 QAction *createTypeAction(QObject *type, QString const &icon, QString const &text,
                           QString const &shortcut, QString const &toolTip);
 
-Colorimeter::ITristimulusReading *tristimulusReading(Meter::IReadingPtr const &reading);
-Colorimeter::ISpectralReading *spectralReading(Meter::IReadingPtr const &reading);
-// A spectral reading that holds a spectrum.
-bool hasSpectrum(Meter::IReadingPtr const &reading);
+// The reading casts the kinds share with those of the calibration programs.
+using Application::hasSpectrum;
+using Application::spectralReading;
+using Application::tristimulusReading;
 
 } // namespace Internal
 } // namespace Pexaro

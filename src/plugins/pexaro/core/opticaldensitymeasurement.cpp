@@ -57,32 +57,21 @@ bool OpticalDensityMeasurement::isSpectral() const
 double OpticalDensityMeasurement::photometricOpticalDensity(
     Spectrane::ColorMatchingFunctionType type) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::OpticalDensity::photometricOpticalDensity(s->tristimulus(type),
-                                                                p->tristimulus(type));
+    return Application::photometricRatio(Application::ReadingRatio::OpticalDensity, source(),
+                                         sample(), type);
 }
 
 double OpticalDensityMeasurement::photometricOpticalDensity(
     QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::OpticalDensity::photometricOpticalDensity(s->tristimulus(function),
-                                                                p->tristimulus(function));
+    return Application::photometricRatio(Application::ReadingRatio::OpticalDensity, source(),
+                                         sample(), function);
 }
 
 double OpticalDensityMeasurement::radiometricOpticalDensity() const
 {
-    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
-    Colorimeter::ISpectralReading *p = Internal::spectralReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::OpticalDensity::radiometricOpticalDensity(s->spectrum(), p->spectrum());
+    return Application::radiometricRatio(Application::ReadingRatio::OpticalDensity, source(),
+                                         sample());
 }
 
 void OpticalDensityMeasurement::serialize(QMap<QString, QVariant> &data,

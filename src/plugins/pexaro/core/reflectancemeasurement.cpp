@@ -96,48 +96,36 @@ bool ReflectanceMeasurement::isSpectral() const
 double
 ReflectanceMeasurement::photometricReflectance(Spectrane::ColorMatchingFunctionType type) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p || (count() > 2 && Application::Measurement::reading(1)))
+    if (count() > 2 && Application::Measurement::reading(1))
         return 0.0;
-    return Spectrane::Reflectance::photometricReflectance(s->tristimulus(type),
-                                                          p->tristimulus(type));
+    return Application::photometricRatio(Application::ReadingRatio::Reflectance, source(), sample(),
+                                         type);
 }
 
 double ReflectanceMeasurement::photometricReflectance(
     QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p || (count() > 2 && Application::Measurement::reading(1)))
+    if (count() > 2 && Application::Measurement::reading(1))
         return 0.0;
-    return Spectrane::Reflectance::photometricReflectance(s->tristimulus(function),
-                                                          p->tristimulus(function));
+    return Application::photometricRatio(Application::ReadingRatio::Reflectance, source(), sample(),
+                                         function);
 }
 
 double ReflectanceMeasurement::radiometricReflectance() const
 {
-    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
-    Colorimeter::ISpectralReading *p = Internal::spectralReading(sample());
-    if (!s || !p || hasReference())
+    if (hasReference())
         return 0.0;
-    return Spectrane::Reflectance::radiometricReflectance(s->spectrum(), p->spectrum());
+    return Application::radiometricRatio(Application::ReadingRatio::Reflectance, source(),
+                                         sample());
 }
 
 void ReflectanceMeasurement::update()
 {
     m_computed.reset();
-    if (!isValid())
+    if (!isValid() || count() < 3)
         return;
-    Meter::IReadingPtr const sampleReading = sample();
-    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
-    Colorimeter::ISpectralReading *p = Internal::spectralReading(sampleReading);
-    Colorimeter::ISpectralReading *r
-        = count() >= 3 ? Internal::spectralReading(Application::Measurement::reading(1)) : nullptr;
-    if (!s || !p || !r || !s->spectrum() || !p->spectrum() || !r->spectrum())
-        return;
-    Spectrane::Spectrum const result = (*p->spectrum() / *s->spectrum()) * *r->spectrum();
-    m_computed.reset(new Colorimeter::SpectralReading(result, sampleReading->timeStamp()));
+    m_computed = Application::spectralReflectance(source(), Application::Measurement::reading(1),
+                                                  sample());
 }
 
 void ReflectanceMeasurement::onReadingChanged()

@@ -2,6 +2,8 @@
 
 #include "fieldformat.h"
 
+#include <corvane/fieldvalues.h>
+
 #include <colorimeter/ireadings.h>
 #include <spectrane/flicker.h>
 #include <spectrane/temporal.h>
@@ -20,87 +22,6 @@ QSharedPointer<Spectrane::Temporal> analysed(IMeasurementPtr const &measurement,
     if (!m)
         return QSharedPointer<Spectrane::Temporal>();
     return m->temporal(settings.filter, settings.overrideFrequency, settings.maximumFrequency);
-}
-
-Spectrane::Flicker const *flickerOf(QSharedPointer<Spectrane::Temporal> const &q)
-{
-    auto const *flicker = dynamic_cast<Spectrane::Flicker const *>(q.data());
-    return flicker && !flicker->isEmpty() ? flicker : nullptr;
-}
-
-bool isFlickerKind(int type)
-{
-    return (type >= 7 && type <= 15) || type == 17 || type == 18;
-}
-
-// The number of a kind from an analysed series; false without one.
-bool quantity(int type, QSharedPointer<Spectrane::Temporal> const &q, double &value)
-{
-    if (!q || q->isEmpty())
-        return false;
-    switch (type) {
-    case TemporalDataField::SamplingPeriod:
-        value = q->samplingInterval();
-        return true;
-    case TemporalDataField::SamplingRate:
-        value = q->samplingRate();
-        return true;
-    default:
-        break;
-    }
-    Spectrane::Flicker const *flicker = flickerOf(q);
-    if (!isFlickerKind(type) || !flicker)
-        return false;
-    switch (type) {
-    case TemporalDataField::FlickerFrequency:
-        value = flicker->flickerFrequency();
-        return true;
-    case TemporalDataField::FlickerLevel:
-        value = flicker->flickerLevel();
-        return true;
-    case TemporalDataField::PercentFlicker:
-        value = flicker->percentFlicker();
-        return true;
-    case TemporalDataField::FlickerIndex:
-        value = flicker->flickerIndex();
-        return true;
-    case TemporalDataField::FlickerModulationAmplitude:
-        value = flicker->flickerModulationAmplitude();
-        return true;
-    case TemporalDataField::StroboscopicEffectDetection:
-        value = Spectrane::Flicker::stroboscopicEffectDetection(flicker->flickerFrequency(),
-                                                                flicker->percentFlicker());
-        return true;
-    case TemporalDataField::StroboscopicBorderlineFrequency:
-        value
-            = Spectrane::Flicker::stroboscopicEffectBorderlineFrequency(flicker->percentFlicker());
-        return true;
-    case TemporalDataField::StroboscopicEffectAcceptability:
-        value = Spectrane::Flicker::stroboscopicEffectAcceptability(
-            flicker->flickerFrequency(),
-            Spectrane::Flicker::stroboscopicEffectBorderlineFrequency(flicker->percentFlicker()));
-        return true;
-    case TemporalDataField::MaximumPercentFlicker:
-        value = Spectrane::Flicker::maximumPercentFlicker(flicker->flickerFrequency());
-        return true;
-    case TemporalDataField::DCLevel:
-        value = flicker->flickerDCLevel();
-        return true;
-    case TemporalDataField::TotalFrequencyAmplitude:
-        value = flicker->totalFrequencyAmplitude();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool hasKindData(int type, QSharedPointer<Spectrane::Temporal> const &q, int highestPlain)
-{
-    if ((type >= 0 && type <= 6) || type == 16)
-        return q && !q->isEmpty();
-    if (type >= 7 && type <= highestPlain)
-        return flickerOf(q) != nullptr;
-    return false;
 }
 
 QString photometricName(int type)
@@ -168,8 +89,8 @@ bool TemporalDataField::overrideMaximumFlickerSearchFrequency() const
 
 bool TemporalDataField::hasData(IMeasurementPtr measurement) const
 {
-    return hasKindData(m_type, analysed(measurement, m_settings), 18)
-        && (m_type <= 16 || isFlickerKind(m_type));
+    return Application::hasTemporalQuantity(m_type, analysed(measurement, m_settings), 18)
+        && (m_type <= 16 || Application::isFlickerQuantity(m_type));
 }
 
 QVariant TemporalDataField::data(IMeasurementPtr measurement, bool formatted) const
@@ -186,25 +107,12 @@ QVariant TemporalDataField::data(IMeasurementPtr measurement, bool formatted) co
     if (m_type == PhotometricQuantity)
         return photometricName(q->photometricType());
     double value = 0.0;
-    if (!quantity(m_type, q, value))
+    if (!Application::temporalQuantity(m_type, q, value))
         return QVariant();
     double const v = value * factor();
     if (!formatted)
         return v;
-    bool const decimal = formatStyle() == Application::DecimalNotationFormat;
-    switch (m_type) {
-    case SamplingPeriod:
-        return QString::number(v, 'g', 6);
-    case FlickerIndex:
-        return Internal::fixed(v, 4);
-    case FlickerLevel:
-        return decimal ? Internal::fixed(v, 1) : Internal::scientific(v, 1);
-    case DCLevel:
-    case TotalFrequencyAmplitude:
-        return decimal ? Internal::fixed(v, 6) : Internal::scientific(v, 2);
-    default:
-        return Internal::fixed(v, 1);
-    }
+    return Application::temporalQuantityText(m_type, v, formatStyle());
 }
 
 QColor TemporalDataField::color(IMeasurementPtr measurement) const
@@ -247,7 +155,7 @@ bool TemporalChartField::hasData(IMeasurementPtr measurement) const
 {
     if (m_type > 16)
         return false;
-    return hasKindData(m_type, analysed(measurement, m_settings), 15);
+    return Application::hasTemporalQuantity(m_type, analysed(measurement, m_settings), 15);
 }
 
 QVariant TemporalChartField::data(IMeasurementPtr measurement) const
@@ -260,7 +168,7 @@ QVariant TemporalChartField::data(IMeasurementPtr measurement) const
     if (m_type > 15)
         return QVariant();
     double value = 0.0;
-    if (!quantity(m_type, q, value))
+    if (!Application::temporalQuantity(m_type, q, value))
         return QVariant();
     return value * factor();
 }

@@ -68,32 +68,21 @@ bool TransmittanceMeasurement::isSpectral() const
 double
 TransmittanceMeasurement::photometricTransmittance(Spectrane::ColorMatchingFunctionType type) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::Transmittance::photometricTransmittance(s->tristimulus(type),
-                                                              p->tristimulus(type));
+    return Application::photometricRatio(Application::ReadingRatio::Transmittance, source(),
+                                         sample(), type);
 }
 
 double TransmittanceMeasurement::photometricTransmittance(
     QSharedPointer<Spectrane::ColorMatchingFunction> function) const
 {
-    Colorimeter::ITristimulusReading *s = Internal::tristimulusReading(source());
-    Colorimeter::ITristimulusReading *p = Internal::tristimulusReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::Transmittance::photometricTransmittance(s->tristimulus(function),
-                                                              p->tristimulus(function));
+    return Application::photometricRatio(Application::ReadingRatio::Transmittance, source(),
+                                         sample(), function);
 }
 
 double TransmittanceMeasurement::radiometricTransmittance() const
 {
-    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
-    Colorimeter::ISpectralReading *p = Internal::spectralReading(sample());
-    if (!s || !p)
-        return 0.0;
-    return Spectrane::Transmittance::radiometricTransmittance(s->spectrum(), p->spectrum());
+    return Application::radiometricRatio(Application::ReadingRatio::Transmittance, source(),
+                                         sample());
 }
 
 void TransmittanceMeasurement::update()
@@ -101,15 +90,7 @@ void TransmittanceMeasurement::update()
     m_computed.reset();
     if (!isValid())
         return;
-    Meter::IReadingPtr const sampleReading = sample();
-    Colorimeter::ISpectralReading *s = Internal::spectralReading(source());
-    Colorimeter::ISpectralReading *p = Internal::spectralReading(sampleReading);
-    if (!s || !p || !s->spectrum() || !p->spectrum())
-        return;
-    Spectrane::Spectrum const ratio = *p->spectrum() / *s->spectrum();
-    // The ratio belongs to the moment the sample was read, also when the
-    // measurement is read back later.
-    m_computed.reset(new Colorimeter::SpectralReading(ratio, sampleReading->timeStamp()));
+    m_computed = Application::spectralQuotient(source(), sample());
 }
 
 void TransmittanceMeasurement::serialize(QMap<QString, QVariant> &data,

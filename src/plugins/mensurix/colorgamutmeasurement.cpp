@@ -1,0 +1,77 @@
+#include "colorgamutmeasurement.h"
+
+#include "internal/kinddata.h"
+
+#include <QAction>
+
+namespace Measurements {
+
+namespace {
+Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(102);
+char const *const patchNames[] = { "Red (255, 0, 0)", "Green (0, 255, 0)", "Blue (0, 0, 255)" };
+int const patchCount = int(sizeof(patchNames) / sizeof(patchNames[0]));
+} // namespace
+
+ColorGamutMeasurement::ColorGamutMeasurement()
+    : Application::Measurement(kindId)
+{ }
+
+ColorGamutMeasurement::ColorGamutMeasurement(QList<Meter::IReadingPtr> const &readings)
+    : Application::Measurement(kindId)
+{
+    setCount(readings.size());
+    setReadings(readings);
+}
+
+ColorGamutMeasurement::~ColorGamutMeasurement() = default;
+
+Meter::IReadingPtr ColorGamutMeasurement::reading() const
+{
+    return Meter::IReadingPtr();
+}
+
+void ColorGamutMeasurement::serialize(QMap<QString, QVariant> &data,
+                                      Core::ISerializationContext *context) const
+{
+    Application::Measurement::serialize(data, context);
+}
+
+void ColorGamutMeasurement::deserialize(QMap<QString, QVariant> const &data,
+                                        Core::ISerializationContext *context)
+{
+    Application::Measurement::deserialize(data, context);
+    Internal::settleRestoredSlots(*this, kindId, 0);
+}
+
+ColorGamutMeasurementType::ColorGamutMeasurementType(QObject *parent)
+    : Application::SeriesMeasurementType(parent)
+{
+    m_id = kindId;
+    m_count = patchCount;
+    m_readings.resize(m_count);
+    m_action
+        = Internal::createTypeAction(this, tr("Color Gamut"), tr("Color Gamut (Red, Green, Blue)"));
+}
+
+ColorGamutMeasurementType::~ColorGamutMeasurementType() = default;
+
+Application::IMeasurementPtr ColorGamutMeasurementType::createMeasurement()
+{
+    if (!MeasurementType::containsMeasurement())
+        return Application::IMeasurementPtr();
+    return Application::IMeasurementPtr(new ColorGamutMeasurement(readings().toList()));
+}
+
+bool ColorGamutMeasurementType::supportsMultipleMeasurements() const
+{
+    return true;
+}
+
+QString ColorGamutMeasurementType::measurementName(int slot) const
+{
+    if (slot < 0 || slot >= patchCount)
+        return QString();
+    return QString::fromLatin1(patchNames[slot]);
+}
+
+} // namespace Measurements

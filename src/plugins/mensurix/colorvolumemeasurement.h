@@ -1,0 +1,46 @@
+#pragma once
+
+#include <corvane/measurement.h>
+#include <corvane/seriesmeasurementtype.h>
+
+namespace Measurements {
+
+// The readings of a display's red, green, blue, white, magenta, yellow,
+// cyan and black patches, in that order. It computes nothing of its own
+// and presents no single reading.
+class ColorVolumeMeasurement : public Application::Measurement
+{
+    Q_OBJECT
+
+public:
+    ColorVolumeMeasurement();
+    explicit ColorVolumeMeasurement(QList<Meter::IReadingPtr> const &readings);
+    ~ColorVolumeMeasurement() override;
+
+    // Always empty.
+    Meter::IReadingPtr reading() const override;
+    using Application::Measurement::reading;
+
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+};
+
+// Walks the user through the eight patches; one full pass makes a
+// measurement, then the red patch is current again.
+class ColorVolumeMeasurementType : public Application::SeriesMeasurementType
+{
+    Q_OBJECT
+
+public:
+    explicit ColorVolumeMeasurementType(QObject *parent = nullptr);
+    ~ColorVolumeMeasurementType() override;
+
+    Application::IMeasurementPtr createMeasurement() override;
+    bool supportsMultipleMeasurements() const override;
+    QString measurementName(int slot) const override;
+    using Application::MeasurementType::measurementName;
+};
+
+} // namespace Measurements

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <corvane/measurement.h>
+#include <corvane/measurementtype.h>
+
+namespace Measurements {
+
+// One reading, one measurement; all its results are those that
+// Application::Measurement derives from that reading.
+class StandardMeasurement : public Application::Measurement
+{
+    Q_OBJECT
+
+public:
+    StandardMeasurement();
+    explicit StandardMeasurement(Meter::IReadingPtr const &reading);
+    ~StandardMeasurement() override;
+
+    void serialize(QMap<QString, QVariant> &data,
+                   Core::ISerializationContext *context) const override;
+    void deserialize(QMap<QString, QVariant> const &data,
+                     Core::ISerializationContext *context) override;
+};
+
+// Takes any reading (tristimulus, spectral, temporal or other) and makes a
+// measurement of it at once; captures repeat on the timer and read every
+// linked meter.
+class StandardMeasurementType : public Application::MeasurementType
+{
+    Q_OBJECT
+
+public:
+    explicit StandardMeasurementType(QObject *parent = nullptr);
+    ~StandardMeasurementType() override;
+
+    Application::IMeasurementPtr createMeasurement() override;
+    bool canRepeatCapture() const override;
+    bool supportsLinkedMeters() const override;
+    int measurementCount() const override;
+    QString measurementName(int slot) const override;
+    using Application::MeasurementType::measurementName;
+    bool isValidReading(Meter::IReadingPtr reading, QString &message) override;
+    using Application::MeasurementType::isValidReading;
+
+    void setSample(Meter::IReadingPtr reading);
+};
+
+} // namespace Measurements
