@@ -18,6 +18,7 @@
 #include "kvtemperaturelinearitycorrectionfactors.h"
 #include "kvwavelengthcorrection.h"
 
+#include <core/atomicfile.h>
 #include <meter/busyhelper.h>
 #include <meter/imetercorrectionfactors.h>
 #include <meter/safefilename.h>
@@ -27,6 +28,7 @@
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -637,18 +639,17 @@ bool KVArchivePrivate::savePackedArchive(QString const &path)
     QDir().mkpath(info.absolutePath());
     if (!configuration)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Packed in memory, then put in place whole or not at all: a backup that
+    // cannot be written keeps the one that was there.
+    QBuffer buffer;
+    if (!buffer.open(QIODevice::WriteOnly) || !savePackedDevice(&buffer))
+        return false;
+    QString reason;
+    if (!Core::writeFileAtomically(path, buffer.data(), &reason)) {
         addError(tr("%1 cannot be written.\n").arg(info.fileName()));
         return false;
     }
-    bool const written = savePackedDevice(&file);
-    file.close();
-    if (written && file.error() != QFileDevice::NoError) {
-        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
-        return false;
-    }
-    return written;
+    return true;
 }
 
 // Every entry that cannot be written is named; the save then fails, so that a
@@ -703,13 +704,8 @@ bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
     QString const base = configuration->isEmpty() ? QString() : baseName(*configuration);
     bool whole = true;
     auto const write = [&](QString const &name, QByteArray const &bytes) {
-        QFile file(folder.filePath(name));
-        bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (written) {
-            written = file.write(bytes) == bytes.size();
-            file.close();
-            written = written && file.error() == QFileDevice::NoError;
-        }
+        // Each file whole or not at all.
+        bool const written = Core::writeFileAtomically(folder.filePath(name), bytes);
         if (!written) {
             addError(tr("%1 cannot be written.\n").arg(name));
             whole = false;

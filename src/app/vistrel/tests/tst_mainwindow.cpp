@@ -6,19 +6,27 @@
 
 #include <pexarotesting.h>
 
+#include <colorimeter/readings.h>
 #include <core/dataserializer.h>
+#include <core/statefile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activity.h>
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatusmodel.h>
 #include <corvane/iworkspace.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
+#include <corvane/reference.h>
+#include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
+#include <filesizelimit.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/workspacedialogs.h>
+#include <pexaro/core/zipdataserializer.h>
 #include <pexaro/pexaroapplication.h>
 #include <testregistry.h>
 
@@ -38,6 +46,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -136,6 +145,60 @@ bool hasMagic(QString const &path, unsigned int magic)
 {
     Core::DataSerializer serializer(path, magic, 1, 1);
     return serializer.openForReading();
+}
+
+QByteArray contentOf(QString const &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(QString const &path, QByteArray const &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+// The messages shown with this title.
+QList<Shown> shownWithTitle(QString const &title)
+{
+    QList<Shown> found;
+    for (Shown const &each : shown)
+        if (each.title == title)
+            found << each;
+    return found;
+}
+
+QStringList measurementNames(Pexaro::ColorimeterWorkspace *workspace)
+{
+    QStringList names;
+    for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
+        names << m->name();
+    return names;
+}
+
+// The rows of the activity log with this title.
+QStringList activityReports(QString const &title)
+{
+    QStringList reports;
+    Application::ActivityStatusModel *log
+        = Pexaro::PexaroApplication::instance()->activityManager()->statusModel();
+    for (int row = 0; row < log->rowCount(); ++row)
+        if (log->status(row).title() == title)
+            reports << log->status(row).description();
+    return reports;
+}
+
+// A workspace state file of the earlier layout (no checksum) around these
+// state bytes: the file reads, the workspace must refuse the bytes.
+QByteArray workspaceStateFile(QByteArray const &state)
+{
+    QByteArray file;
+    QDataStream stream(&file, QIODevice::WriteOnly);
+    stream << quint32(0xFAC78189) << qint32(1) << qint32(1) << state;
+    return file;
 }
 
 } // namespace
@@ -447,9 +510,11 @@ private slots:
                  QVariant(false));
     }
 
-    // A stored flag comes back; a file with a foreign magic, a cut-off byte
-    // array or an absurd length changes nothing.
-    void damagedStateFilesChangeNothing_data()
+    // A stored flag comes back. A state file that cannot be used changes
+    // nothing: it is kept aside under a ".damaged" name, the user is told
+    // once, the manager starts with its defaults and the next quit writes a
+    // fresh file beside the kept one.
+    void damagedStateFilesAreKeptAside_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("allowVirtual");
@@ -458,21 +523,21 @@ private slots:
         QTest::newRow("truncated") << "truncated" << true;
         QTest::newRow("huge length") << "huge" << true;
         QTest::newRow("header only") << "header" << true;
+        QTest::newRow("bit flipped in the state") << "flipped" << true;
+        QTest::newRow("bytes of another state") << "foreign" << true;
+        QTest::newRow("a folder in its place") << "folder" << true;
     }
-    void damagedStateFilesChangeNothing()
+    void damagedStateFilesAreKeptAside()
     {
         QFETCH(QString, damage);
         QFETCH(bool, allowVirtual);
         {
             VistrelAppMainWindow window;
             Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
-            window.saveState();
+            QVERIFY(window.saveState());
         }
         QString const path = data("metermanager.data");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
+        QByteArray bytes = contentOf(path);
         QVERIFY(bytes.size() > 16);
         if (damage == "magic") {
             bytes[0] = char(bytes[0] ^ 0x5A);
@@ -483,19 +548,222 @@ private slots:
             bytes = bytes.left(12) + QByteArray::fromHex("7ffffff0") + bytes.mid(16, 8);
         } else if (damage == "header") {
             bytes = bytes.left(12);
+        } else if (damage == "flipped") {
+            bytes[20] = char(bytes[20] ^ 0x01);
+        } else if (damage == "foreign") {
+            bytes = Core::StateFile::compose(0xF9388A7E, QByteArray("not a state"));
         }
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        if (damage == "folder") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else {
+            QVERIFY(writeFile(path, bytes));
+        }
+
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter(),
+                     allowVirtual);
+            QCOMPARE(Pexaro::PexaroApplication::instance()
+                         ->actionManager()
+                         ->action("Varnelle.Meter.Virtual")
+                         ->isChecked(),
+                     allowVirtual);
+            QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+            if (damage.isEmpty()) {
+                QVERIFY(shown.isEmpty());
+                QVERIFY(window.startupProblems().isEmpty());
+                return;
+            }
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(told.first().text.contains(QStringLiteral("metermanager.data.damaged")),
+                     qPrintable(told.first().text));
+            QCOMPARE(told.first().icon, QMessageBox::Warning);
+            if (damage == "folder")
+                QVERIFY(QFileInfo(path + QStringLiteral(".damaged/inside")).isDir());
+            else
+                QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(window.close());
+        }
+        // The quit wrote a fresh file; the kept one is as it was.
+        QVERIFY(hasMagic(path, 0xF9388A7E));
+        if (damage != "folder")
+            QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+        shown.clear();
+        VistrelAppMainWindow again;
+        QVERIFY(shown.isEmpty());
+    }
+
+    // A number changed by one bit is caught by the checksum: the reference
+    // of Y = 42 is not loaded as another value, and the file is kept.
+    void flippedBitInAReferenceIsNoticed()
+    {
+        {
+            VistrelAppMainWindow window;
+            Application::ReferenceManager *references
+                = Pexaro::PexaroApplication::instance()->referenceManager();
+            QVERIFY(references->addReference(
+                Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                    Spectrane::Tristimulus(40.0, 42.0, 44.0), Spectrane::CIE1931_2Degree,
+                    QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)))),
+                QStringLiteral("Forty-two")));
+            QVERIFY(window.close());
+        }
+        QString const path = data("referencemanager.data");
+        QByteArray bytes = contentOf(path);
+        // 42.0 as a big-endian double.
+        int const at = bytes.indexOf(QByteArray::fromHex("4045000000000000"));
+        QVERIFY(at > 0);
+        bytes[at + 2] = char(bytes[at + 2] | 0x02);
+        QVERIFY(writeFile(path, bytes));
 
         VistrelAppMainWindow window;
-        QCOMPARE(Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter(),
-                 allowVirtual);
-        QCOMPARE(Pexaro::PexaroApplication::instance()
-                     ->actionManager()
-                     ->action("Varnelle.Meter.Virtual")
-                     ->isChecked(),
-                 allowVirtual);
+        QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->references().isEmpty());
+        QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
+        QVERIFY(shown.first().text.contains(QStringLiteral("checksum")));
+        QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+    }
+
+    // A state file that cannot even be set aside (its folder is a file) is
+    // never written over by the defaults.
+    void stateFileThatCannotBeSetAsideIsNotOverwritten()
+    {
+        {
+            VistrelAppMainWindow window;
+            QVERIFY(window.close());
+        }
+        QString const path = data("metermanager.data");
+        QByteArray bytes = contentOf(path);
+        bytes.chop(1);
+        QVERIFY(writeFile(path, bytes));
+        // A name taken by a folder the renaming cannot replace, for every
+        // free name it would try.
+        for (int i = 1; i < 1000; ++i)
+            QVERIFY(QDir().mkpath(i == 1 ? path + QStringLiteral(".damaged/x")
+                                         : path + QStringLiteral(".damaged-%1/x").arg(i)));
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
+            QVERIFY(shown.first().text.contains(QStringLiteral("not saved over")));
+            QVERIFY(window.close());
+        }
+        QCOMPARE(contentOf(path), bytes);
+    }
+
+    // Acceptance of the crash at start: the workspace state was read without
+    // a check, so a 33-byte file (a polygon claiming 0x47474769 points) or a
+    // 43-byte one (a view list claiming 0x7FFFFFFF items) broke every start.
+    // Now the program starts with its default views and says so.
+    void damagedWorkspaceStateStartsWithDefaultViews_data()
+    {
+        QTest::addColumn<QByteArray>("state");
+        QByteArray polygon = QByteArray::fromHex("00000001"
+                                                 "00000002"
+                                                 "0041"
+                                                 "00000047"
+                                                 "00"
+                                                 "47474769");
+        polygon += QByteArray(33 - polygon.size(), 'G');
+        QByteArray list = QByteArray::fromHex("00000001"
+                                              "0000000a"
+                                              "00560069006500770073"
+                                              "00000009"
+                                              "00"
+                                              "7fffffff");
+        list += QByteArray(43 - list.size(), '\0');
+        QTest::newRow("33-byte polygon") << polygon;
+        QTest::newRow("43-byte list") << list;
+        QTest::newRow("empty") << QByteArray();
+    }
+    void damagedWorkspaceStateStartsWithDefaultViews()
+    {
+        QFETCH(QByteArray, state);
+        QString const path = data("workspaces/Colorimeter.Workspace.data");
+        {
+            VistrelAppMainWindow window;
+            workspaceOf(&window)->switchView(3);
+            QVERIFY(window.close());
+        }
+        QVERIFY(writeFile(path, workspaceStateFile(state)));
+        VistrelAppMainWindow window;
+        QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
+        QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
+        QVERIFY2(shown.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
+                 qPrintable(shown.first().text));
+        QCOMPARE(contentOf(path + QStringLiteral(".damaged")), workspaceStateFile(state));
+    }
+
+    // A data folder and a settings file that cannot be written are reported
+    // at the start; the quit that cannot save says so too.
+    void unwritableLocationsAreReported()
+    {
+        // A file where the folders would have to be: nothing can be made
+        // there, whoever runs the test.
+        QString const blocker = m_home->filePath(QStringLiteral("blocker"));
+        QVERIFY(writeFile(blocker, "a file, not a folder"));
+        qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/data")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           blocker + QStringLiteral("/config"));
+        VistrelAppMainWindow window;
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("data folder"))
+                     && told.first().text.contains(QStringLiteral("settings file")),
+                 qPrintable(told.first().text));
+        shown.clear();
+        QVERIFY(window.close());
+        QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
+        QCOMPARE(quit.size(), 1);
+        QVERIFY(quit.first().text.contains(QStringLiteral("could not be")));
+    }
+
+    // The file-size limit stands for a full disk at quit: a state file that
+    // does not fit keeps its earlier contents byte for byte and is named in
+    // a message; the ones that fit are written.
+    void quitOnAFullDiskKeepsTheOldStateFiles()
+    {
+        {
+            VistrelAppMainWindow window;
+            // Spectral references make the reference library larger than
+            // the limit.
+            QVector<double> values(401);
+            for (int j = 0; j < values.size(); ++j)
+                values[j] = std::sin(j * 0.017) + 1.5;
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->addReference(
+                    Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                        Spectrane::Spectrum(380.0, 780.0, 1.0, values),
+                        QDateTime(QDate(2021, 3, 4), QTime(5, 6, i)))),
+                    QStringLiteral("Lamp %1").arg(i)));
+            QVERIFY(window.close());
+        }
+        QByteArray const references = contentOf(data("referencemanager.data"));
+        QVERIFY(references.size() > 4096);
+        VistrelAppMainWindow window;
+        QCOMPARE(Pexaro::PexaroApplication::instance()->referenceManager()->references().size(), 3);
+        Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            QVERIFY(window.close());
+        }
+        QCOMPARE(contentOf(data("referencemanager.data")), references);
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saving Settings"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("referencemanager.data")),
+                 qPrintable(told.first().text));
+        QVERIFY(!told.first().text.contains(QStringLiteral("metermanager.data")));
+        QVERIFY(
+            QDir(data(QString())).entryList({ "*.data.*" }, QDir::Files | QDir::Hidden).isEmpty());
+        // The references are all there at the next start, and what fitted
+        // was written: the small meter state holds the new flag.
+        shown.clear();
+        VistrelAppMainWindow again;
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(Pexaro::PexaroApplication::instance()->referenceManager()->references().size(), 3);
+        QVERIFY(!Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter());
     }
 
     // Acceptance: a modified workspace rescued as main does comes back once,
@@ -541,18 +809,185 @@ private slots:
         QVERIFY(shown.isEmpty());
     }
 
-    // A recovery file the workspace cannot open stays for another attempt.
-    void unreadableRecoveryFileIsKept()
+    // A recovery file the workspace cannot open (not an archive, or one of
+    // another version) is not taken for a restored session: it is kept
+    // aside for another attempt and the user is told why.
+    void unusableRecoveryFileIsKeptAside_data()
     {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not an archive") << QByteArray("text") << "not a readable archive";
+        QTest::newRow("newer version") << QByteArray("version2") << "made by a newer version";
+    }
+    void unusableRecoveryFileIsKeptAside()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, reason);
         QString const recovery = VistrelAppMainWindow::getRecoveryWorkspace();
-        QFile file(recovery);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not an archive");
-        file.close();
+        if (kind == "text") {
+            QVERIFY(writeFile(recovery, "not an archive"));
+        } else {
+            Pexaro::ZipDataSerializer archive(recovery);
+            QVariantMap empty;
+            QVERIFY(
+                archive.openForWriting(QStringLiteral("measurements.data"), int(0xE71A7C5A), 2));
+            QVERIFY(archive.writeVariantMap(empty));
+            QVERIFY(archive.commit());
+        }
+        QByteArray const bytes = contentOf(recovery);
         VistrelAppMainWindow window;
-        QVERIFY(QFile::exists(recovery));
-        for (Shown const &each : shown)
-            QVERIFY(each.title != QStringLiteral("Workspace Recovery"));
+        QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(
+            told.first().text.contains(reason)
+                && told.first().text.contains(QStringLiteral("recoveredworkspace.data.damaged")),
+            qPrintable(told.first().text));
+        QCOMPARE(contentOf(recovery + QStringLiteral(".damaged")), bytes);
+        QVERIFY(!QFile::exists(recovery));
+        QVERIFY(!workspaceOf(&window)->isModified());
+    }
+
+    // While the workspace holds unsaved measurements, a recovery copy is kept
+    // current in the background, so an abnormal end (the window goes
+    // without a quit, as in a crash or a kill) loses nothing; a save or a
+    // clean quit removes it.
+    void recoveryCopyIsKeptCurrent()
+    {
+        QString const recovery = data("workspaces/recoveredworkspace.data");
+        QString const archive = m_home->filePath(QStringLiteral("saved.pexa"));
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            for (QString const &name : { "C1", "C2", "C3" })
+                workspace->addMeasurement(namedMeasurement(name));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+        }
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
+            // Newest first, as the Data view shows them.
+            QCOMPARE(measurementNames(workspace), (QStringList { "C3", "C2", "C1" }));
+            QVERIFY(workspace->isModified());
+            // Still unsaved: the copy comes back.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            fileAnswers << archive;
+            QVERIFY(window.saveWorkspace());
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(recovery), 10000);
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("C4")));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            // A clean quit without saving: the user dropped C4.
+            answers << QMessageBox::No;
+            QVERIFY(window.close());
+            QVERIFY(!QFile::exists(recovery));
+        }
+        shown.clear();
+        VistrelAppMainWindow window;
+        QVERIFY(shown.isEmpty());
+        QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
+    }
+
+    // A recovery copy that cannot be written (the file-size limit stands
+    // for a full disk) is reported in the activity log, once.
+    void failedRecoveryCopyIsReported()
+    {
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        QVector<double> values(401);
+        for (int j = 0; j < values.size(); ++j)
+            values[j] = std::sin(j * 0.011) + 1.5;
+        Testing::FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        for (int i = 0; i < 5; ++i)
+            workspace->addReading(
+                Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                    Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
+                QString());
+        QTRY_COMPARE_WITH_TIMEOUT(activityReports(QStringLiteral("Workspace Recovery")).size(), 1,
+                                  10000);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("More")));
+        QTest::qWait(3 * VistrelAppMainWindow::recoveryDelay());
+        QCOMPARE(activityReports(QStringLiteral("Workspace Recovery")).size(), 1);
+        QVERIFY(!QFile::exists(data("workspaces/recoveredworkspace.data")));
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
+    }
+
+    // Acceptance: an archive of another version is refused with its reason;
+    // the measurements on screen stay unsaved, so Quit still asks to save.
+    void openOfAnotherVersionIsRefused()
+    {
+        QString const archive = m_home->filePath(QStringLiteral("future.pexa"));
+        {
+            Pexaro::ZipDataSerializer writer(archive);
+            QVariantMap empty;
+            QVERIFY(writer.openForWriting(QStringLiteral("measurements.data"), int(0xE71A7C5A), 2));
+            QVERIFY(writer.writeVariantMap(empty));
+            QVERIFY(writer.commit());
+        }
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("Unsaved")));
+        answers << QMessageBox::No;
+        fileAnswers << archive;
+        window.openWorkspace();
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Open File"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("made by a newer version")),
+                 qPrintable(told.first().text));
+        QCOMPARE(measurementNames(workspace), QStringList { "Unsaved" });
+        QVERIFY(workspace->isModified());
+        shown.clear();
+        answers << QMessageBox::Cancel;
+        QVERIFY(!window.close());
+        QCOMPARE(shownWithTitle(QStringLiteral("Save Changes")).size(), 1);
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
+    }
+
+    // A save that fails at quit is shown and keeps the window open with the
+    // measurements; one onto a full disk keeps the archive that was there.
+    void failedSaveAtQuitKeepsTheWindowOpen()
+    {
+        QString const archive = m_home->filePath(QStringLiteral("kept.pexa"));
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("First")));
+        fileAnswers << archive;
+        QVERIFY(window.saveWorkspace());
+        QByteArray const saved = contentOf(archive);
+
+        QVector<double> values(401);
+        for (int j = 0; j < values.size(); ++j)
+            values[j] = std::cos(j * 0.013) + 1.5;
+        for (int i = 0; i < 5; ++i)
+            workspace->addReading(
+                Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                    Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
+                QString());
+        answers << QMessageBox::Yes;
+        fileAnswers << m_home->filePath(QStringLiteral("no/such/folder/x.pexa"));
+        QVERIFY(!window.close());
+        QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
+        QVERIFY(shownWithTitle(QStringLiteral("Save File"))
+                    .first()
+                    .text.contains(QStringLiteral("x.pexa")));
+
+        shown.clear();
+        answers << QMessageBox::Yes;
+        fileAnswers << archive;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            QVERIFY(!window.close());
+        }
+        QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
+        QCOMPARE(contentOf(archive), saved);
+        QVERIFY(workspace->isModified());
+        QCOMPARE(workspace->project()->measurements().size(), 6);
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
     }
 
     // Save and Open through the dialogs; the last file is remembered; Open

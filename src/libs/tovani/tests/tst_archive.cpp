@@ -1,5 +1,6 @@
 #include "archivefixture.h"
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 #include <tovani/kvarchive.h>
 #include <tovani/kvcolorimeter.h>
@@ -14,6 +15,8 @@
 #include <colorimeter/iwavelengthcorrection.h>
 
 #include <QDirIterator>
+#include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -493,6 +496,35 @@ private slots:
 
         QVERIFY(archive->save(dir.filePath("ok/610SN42.archive"), true));
         QVERIFY(archive->errorString().isEmpty());
+
+        // A disk that fills up (the file-size limit stands for it) keeps the
+        // backup that was there, packed or as files, byte for byte.
+        auto const contents = [](QString const &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QString const packed = dir.filePath("ok/610SN42.archive");
+        QByteArray const packedBefore = contents(packed);
+        QVERIFY(packedBefore.size() > 4096);
+        QVERIFY(archive->save(dir.filePath("files"), false));
+        QHash<QString, QByteArray> filesBefore;
+        bool large = false;
+        for (QString const &name : tree(dir.filePath("files"))) {
+            filesBefore.insert(name, contents(dir.filePath("files/" + name)));
+            large = large || filesBefore.value(name).size() > 4096;
+        }
+        QVERIFY(large);
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            QVERIFY(!archive->save(packed, true));
+            QVERIFY(!archive->save(dir.filePath("files"), false));
+        }
+        QVERIFY(archive->errorString().contains(QStringLiteral("cannot be written")));
+        QCOMPARE(contents(packed), packedBefore);
+        for (auto it = filesBefore.cbegin(); it != filesBefore.cend(); ++it)
+            QCOMPARE(contents(dir.filePath("files/" + it.key())), it.value());
+        QCOMPARE(tree(dir.filePath("files")).size(), filesBefore.size());
     }
 
     void passwordComesFromTheSettings()
