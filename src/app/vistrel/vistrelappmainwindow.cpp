@@ -751,7 +751,9 @@ void VistrelAppMainWindow::watchWorkspaceChanges()
 
 void VistrelAppMainWindow::scheduleRecoveryCopy()
 {
-    if (m_recoveryTimer && !m_recoveryCopiesBlocked)
+    // Not restarted by later changes: captures in quick succession still
+    // get a copy a moment after the first of them.
+    if (m_recoveryTimer && !m_recoveryCopiesBlocked && !m_recoveryTimer->isActive())
         m_recoveryTimer->start();
 }
 

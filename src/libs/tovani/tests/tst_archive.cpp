@@ -505,19 +505,25 @@ private slots:
         };
         QString const packed = dir.filePath("ok/610SN42.archive");
         QByteArray const packedBefore = contents(packed);
-        QVERIFY(packedBefore.size() > 4096);
+        QVERIFY(QDir().mkpath(dir.filePath("files")));
         QVERIFY(archive->save(dir.filePath("files"), false));
         QHash<QString, QByteArray> filesBefore;
-        bool large = false;
+        int largest = 0;
         for (QString const &name : tree(dir.filePath("files"))) {
             filesBefore.insert(name, contents(dir.filePath("files/" + name)));
-            large = large || filesBefore.value(name).size() > 4096;
+            largest = qMax(largest, filesBefore.value(name).size());
         }
-        QVERIFY(large);
+        // The images are small: the disk takes half of the archive, then
+        // half of the largest image.
+        QVERIFY(packedBefore.size() > 64 && largest > 64);
         {
-            Testing::FileSizeLimit limit(4096);
+            Testing::FileSizeLimit limit(packedBefore.size() / 2);
             QVERIFY(limit.isActive());
             QVERIFY(!archive->save(packed, true));
+        }
+        {
+            Testing::FileSizeLimit limit(largest / 2);
+            QVERIFY(limit.isActive());
             QVERIFY(!archive->save(dir.filePath("files"), false));
         }
         QVERIFY(archive->errorString().contains(QStringLiteral("cannot be written")));
