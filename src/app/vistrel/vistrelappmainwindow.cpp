@@ -2,11 +2,12 @@
 
 #include "ui_pexaromainwindow.h"
 
-#include <core/dataserializer.h>
+#include <core/statefile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
 #include <corvane/colorprofilemanager.h>
 #include <corvane/iworkspace.h>
+#include <corvane/iworkspacewidget.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementtype.h>
@@ -39,10 +40,10 @@
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <functional>
+#include <QtConcurrent>
 
 namespace {
 
@@ -105,21 +106,6 @@ QList<ManagerStateFile> managerStateFiles()
              stateFile("measurementmanager.data", 0xF0DFD2E5, application->measurementManager()),
              stateFile("loggingmanager.data", 0xF9388A7E, application->loggingManager()),
              stateFile("metermanager.data", 0xF9388A7E, application->meterManager()) };
-}
-
-// One byte array after the serializer's header; a truncated or damaged file
-// gives nothing, so the state it would have changed stays as it is.
-bool readStateBytes(Core::DataSerializer &serializer, QByteArray *bytes)
-{
-    if (!serializer.openForReading())
-        return false;
-    QDataStream &stream = serializer.stream();
-    QByteArray read;
-    stream >> read;
-    if (stream.status() != QDataStream::Ok)
-        return false;
-    *bytes = read;
-    return true;
 }
 
 QString workspaceStateFolder()
@@ -224,7 +210,15 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     connect(m_measurementTypeMapper, SIGNAL(mapped(int)), m_measurementManager,
             SLOT(setMeasurementType(int)));
 
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setSingleShot(true);
+    m_recoveryTimer->setInterval(recoveryDelay());
+    connect(m_recoveryTimer, &QTimer::timeout, this, &VistrelAppMainWindow::writeRecoveryCopy);
+    connect(&m_recoveryCopy, &QFutureWatcherBase::finished, this,
+            &VistrelAppMainWindow::recoveryCopyWritten);
+
     restoreSettings();
+    checkWritableLocations();
     restoreState();
     for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
         restoreWorkspaceState(each);
@@ -235,10 +229,16 @@ VistrelAppMainWindow::VistrelAppMainWindow()
                            "saving. \n\nYour session has been restored."),
             QMessageBox::Ok, QMessageBox::Ok);
     }
+    showStartupProblems();
+    watchWorkspaceChanges();
+    // A recovered workspace is unsaved work: its copy is kept from now on.
+    scheduleRecoveryCopy();
 }
 
 VistrelAppMainWindow::~VistrelAppMainWindow()
 {
+    // Ending without a clean quit keeps the recovery copy for the next start.
+    finishRecoveryCopies(false);
     delete m_form;
 }
 
@@ -477,64 +477,164 @@ void VistrelAppMainWindow::restoreSettings()
     settings.endGroup();
 }
 
-void VistrelAppMainWindow::saveSettings()
+bool VistrelAppMainWindow::saveSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("pos"), pos());
     settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+void VistrelAppMainWindow::checkWritableLocations()
+{
+    // The folder itself or, while it does not exist yet, the folder it
+    // will be made in.
+    auto const writable = [](QString const &path) {
+        QFileInfo info(path);
+        while (!info.exists()) {
+            QString const parent = info.absolutePath();
+            if (parent == info.absoluteFilePath())
+                return false;
+            info = QFileInfo(parent);
+        }
+        return info.isDir() && info.isWritable();
+    };
+    QString const folder = dataLocation();
+    if (!writable(folder)) {
+        m_startupProblems << tr("The data folder %1 cannot be written: what changes in this "
+                                "session is not kept.")
+                                 .arg(QDir::toNativeSeparators(folder));
+    } else if (!writable(workspaceStateFolder())) {
+        m_startupProblems << tr("The folder %1 cannot be written: the workspace's views and "
+                                "the recovery of unsaved measurements are not kept.")
+                                 .arg(QDir::toNativeSeparators(workspaceStateFolder()));
+    }
+    QSettings settings;
+    if (!settings.isWritable())
+        m_startupProblems << tr("The settings file %1 cannot be written: the window's settings "
+                                "of this session are not kept.")
+                                 .arg(QDir::toNativeSeparators(settings.fileName()));
+}
+
+void VistrelAppMainWindow::keepDamagedStateFile(QString const &path, QString const &reason)
+{
+    QString error;
+    QString const kept = Core::StateFile::keepAside(path, &error);
+    QString const shown = QDir::toNativeSeparators(path);
+    if (kept.isEmpty()) {
+        // Never replaced by the defaults it now runs with.
+        m_untouchableStateFiles.insert(path);
+        m_startupProblems << tr("%1 could not be used (%2) and could not be set aside (%3). It "
+                                "stays as it is and is not saved over; this session starts "
+                                "with the defaults in its place.")
+                                 .arg(shown, reason, error);
+    } else {
+        m_startupProblems << tr("%1 could not be used: %2 It was kept as %3; this session "
+                                "starts with the defaults in its place.")
+                                 .arg(shown, reason, QDir::toNativeSeparators(kept));
+    }
+}
+
+void VistrelAppMainWindow::restoreStateFile(QString const &path, unsigned int magic,
+                                            std::function<bool(QByteArray const &)> const &restore)
+{
+    QByteArray bytes;
+    QString reason;
+    switch (Core::StateFile::read(path, magic, &bytes, &reason)) {
+    case Core::StateFile::Missing:
+        return;
+    case Core::StateFile::Read:
+        if (restore(bytes))
+            return;
+        reason = tr("Its contents are damaged.");
+        break;
+    case Core::StateFile::Damaged:
+        break;
+    }
+    keepDamagedStateFile(path, reason);
 }
 
 void VistrelAppMainWindow::restoreState()
 {
     QString const folder = dataLocation();
     for (ManagerStateFile const &file : managerStateFiles()) {
-        if (!file.restore)
-            continue;
-        Core::DataSerializer serializer(
-            QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName)), file.magic, 1, 1);
-        QByteArray bytes;
-        if (readStateBytes(serializer, &bytes))
-            file.restore(bytes);
+        if (file.restore)
+            restoreStateFile(QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName)),
+                             file.magic, file.restore);
     }
 }
 
-void VistrelAppMainWindow::saveState()
+bool VistrelAppMainWindow::saveState(QStringList *problems)
 {
     QString const folder = dataLocation();
-    if (!QDir().exists(folder))
-        QDir().mkpath(folder);
-    for (ManagerStateFile const &file : managerStateFiles()) {
-        if (!file.save)
-            continue;
-        Core::DataSerializer serializer(
-            QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName)), file.magic, 1, 1);
-        if (serializer.openForWriting())
-            serializer.stream() << file.save();
+    if (!QDir().exists(folder) && !QDir().mkpath(folder)) {
+        if (problems)
+            *problems << tr("The data folder %1 could not be made.")
+                             .arg(QDir::toNativeSeparators(folder));
+        return false;
     }
+    bool saved = true;
+    for (ManagerStateFile const &file : managerStateFiles()) {
+        QString const path = QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName));
+        if (!file.save || m_untouchableStateFiles.contains(path))
+            continue;
+        QString error;
+        if (!Core::StateFile::write(path, file.magic, file.save(), &error)) {
+            saved = false;
+            if (problems)
+                *problems << tr("%1: %2").arg(QDir::toNativeSeparators(path), error);
+        }
+    }
+    return saved;
 }
 
 void VistrelAppMainWindow::restoreWorkspaceState(Application::IWorkspace *const &workspace)
 {
     if (!workspace)
         return;
-    Core::DataSerializer serializer(workspaceStatePath(workspace), workspaceStateMagic, 1, 1);
-    QByteArray bytes;
-    if (readStateBytes(serializer, &bytes))
-        workspace->restoreState(bytes);
+    restoreStateFile(
+        workspaceStatePath(workspace), workspaceStateMagic,
+        [workspace](QByteArray const &bytes) { return workspace->restoreState(bytes); });
 }
 
-void VistrelAppMainWindow::saveWorkspaceState(Application::IWorkspace *const &workspace)
+bool VistrelAppMainWindow::saveWorkspaceState(Application::IWorkspace *const &workspace,
+                                              QStringList *problems)
 {
     if (!workspace)
-        return;
+        return true;
+    QString const path = workspaceStatePath(workspace);
+    if (m_untouchableStateFiles.contains(path))
+        return true;
     QDir const folder(workspaceStateFolder());
-    if (!folder.exists())
-        folder.mkpath(QStringLiteral("."));
-    Core::DataSerializer serializer(workspaceStatePath(workspace), workspaceStateMagic, 1, 1);
-    if (serializer.openForWriting())
-        serializer.stream() << workspace->saveState();
+    QString error;
+    if ((folder.exists() || folder.mkpath(QStringLiteral(".")))
+        && Core::StateFile::write(path, workspaceStateMagic, workspace->saveState(), &error))
+        return true;
+    if (problems)
+        *problems << tr("%1: %2").arg(QDir::toNativeSeparators(path),
+                                      error.isEmpty() ? tr("its folder could not be made.")
+                                                      : error);
+    return false;
+}
+
+void VistrelAppMainWindow::showProblems(QString const &title, QString const &text,
+                                        QStringList const &problems)
+{
+    if (problems.isEmpty())
+        return;
+    mainWindowDialogs().message(this, QMessageBox::Warning, title,
+                                text + QStringLiteral("\n\n")
+                                    + problems.join(QStringLiteral("\n\n")),
+                                QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void VistrelAppMainWindow::showStartupProblems()
+{
+    showProblems(tr("Saved State"), tr("Not everything the last session saved could be used:"),
+                 m_startupProblems);
 }
 
 // ---- workspace files, recovery and closing
@@ -547,6 +647,11 @@ QString VistrelAppMainWindow::getRecoveryWorkspace()
         dir.mkpath(QStringLiteral("."));
     return QStringLiteral("%1%2%3").arg(folder, QDir::separator(),
                                         QStringLiteral("recoveredworkspace.data"));
+}
+
+int VistrelAppMainWindow::recoveryDelay()
+{
+    return 1000;
 }
 
 bool VistrelAppMainWindow::maybeSaveChanges()
@@ -578,7 +683,13 @@ void VistrelAppMainWindow::openWorkspace()
         return;
     QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
                          QFileInfo(path).absoluteFilePath());
-    workspace->open(path, nullptr, false);
+    QString error;
+    // A failed open leaves the workspace as it was; a cancelled one says
+    // nothing.
+    if (!workspace->open(path, &error, false) && !error.isEmpty())
+        mainWindowDialogs().message(this, QMessageBox::Warning, tr("Open File"),
+                                    tr("The workspace could not be opened.\n\n%1").arg(error),
+                                    QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool VistrelAppMainWindow::saveWorkspace()
@@ -593,7 +704,15 @@ bool VistrelAppMainWindow::saveWorkspace()
         return false;
     QSettings().setValue(QStringLiteral("WorkspaceDefaultPath"),
                          QFileInfo(path).absoluteFilePath());
-    return workspace->save(path, nullptr);
+    QString error;
+    if (workspace->save(path, &error))
+        return true;
+    mainWindowDialogs().message(
+        this, QMessageBox::Warning, tr("Save File"),
+        tr("The workspace could not be saved; the measurements are still unsaved.\n\n%1")
+            .arg(error.isEmpty() ? QDir::toNativeSeparators(path) : error),
+        QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }
 
 void VistrelAppMainWindow::closeWorkspace()
@@ -610,6 +729,10 @@ bool VistrelAppMainWindow::backupWorkspace()
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty() || !workspace->isModified())
         return false;
+    finishRecoveryCopies(false);
+    // The copy leaves the workspace unsaved: it is still to be saved.
+    if (Application::IWorkspace::SaveTask const write = workspace->prepareSave(path))
+        return write(nullptr);
     return workspace->save(path, nullptr);
 }
 
@@ -619,11 +742,113 @@ bool VistrelAppMainWindow::recoverWorkspace()
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    // A file that cannot be opened stays for a later attempt.
-    if (!workspace->open(path, nullptr, true))
-        return false;
-    QFile::remove(path);
-    return true;
+    QString error;
+    if (workspace->open(path, &error, true)) {
+        QFile::remove(path);
+        return true;
+    }
+    // The file is kept aside, so that the copies of this session cannot
+    // replace what it holds.
+    QString keepError;
+    QString const kept = Core::StateFile::keepAside(path, &keepError);
+    QString problem = error.isEmpty()
+        ? tr("Restoring the unsaved measurements of the last session was cancelled.")
+        : tr("The unsaved measurements of the last session could not be restored: %1").arg(error);
+    if (kept.isEmpty()) {
+        m_recoveryCopiesBlocked = true;
+        problem += QLatin1Char(' ')
+            + tr("The recovery file stays at %1 (%2); no new one is written in this session.")
+                  .arg(QDir::toNativeSeparators(path), keepError);
+    } else {
+        problem += QLatin1Char(' ')
+            + tr("The recovery file was kept as %1.").arg(QDir::toNativeSeparators(kept));
+    }
+    m_startupProblems << problem;
+    return false;
+}
+
+void VistrelAppMainWindow::watchWorkspaceChanges()
+{
+    for (Application::IWorkspace *const &each : m_workspaceManager->workspaces()) {
+        auto *widget = dynamic_cast<Application::IWorkspaceWidget *>(each);
+        if (!widget)
+            continue;
+        connect(widget, &Application::IWorkspaceWidget::modificationChanged, this,
+                &VistrelAppMainWindow::scheduleRecoveryCopy);
+        connect(widget, &Application::IWorkspaceWidget::measurementAdded, this,
+                &VistrelAppMainWindow::scheduleRecoveryCopy);
+        connect(widget, &Application::IWorkspaceWidget::measurementsAdded, this,
+                &VistrelAppMainWindow::scheduleRecoveryCopy);
+        connect(widget, &Application::IWorkspaceWidget::propertyChanged, this,
+                &VistrelAppMainWindow::scheduleRecoveryCopy);
+    }
+}
+
+void VistrelAppMainWindow::scheduleRecoveryCopy()
+{
+    // Not restarted by later changes: captures in quick succession still
+    // get a copy a moment after the first of them.
+    if (m_recoveryTimer && !m_recoveryCopiesBlocked && !m_recoveryTimer->isActive())
+        m_recoveryTimer->start();
+}
+
+void VistrelAppMainWindow::writeRecoveryCopy()
+{
+    if (m_recoveryCopy.isRunning()) {
+        m_recoveryCopyPending = true;
+        return;
+    }
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    QString const path = getRecoveryWorkspace();
+    if (!workspace || !workspace->isModified()) {
+        // Saved, closed or opened: nothing left to recover.
+        if (QFileInfo::exists(path))
+            QFile::remove(path);
+        return;
+    }
+    // What is written is taken now; the writing goes on beside the program.
+    Application::IWorkspace::SaveTask const write = workspace->prepareSave(path);
+    if (!write)
+        return;
+    m_recoveryCopy.setFuture(QtConcurrent::run([write] {
+        QString error;
+        if (write(&error))
+            return QString();
+        return error.isEmpty() ? tr("The file could not be written.") : error;
+    }));
+}
+
+void VistrelAppMainWindow::recoveryCopyWritten()
+{
+    QString const error = m_recoveryCopy.result();
+    // Reported once, not at every change while the trouble lasts.
+    if (!error.isEmpty() && error != m_lastRecoveryError && m_activityManager)
+        m_activityManager->report(
+            Application::ActivityStatus::Warning, tr("Workspace Recovery"),
+            tr("The recovery copy of the unsaved measurements could not be written: %1")
+                .arg(error));
+    m_lastRecoveryError = error;
+    if (m_recoveryCopyPending) {
+        m_recoveryCopyPending = false;
+        writeRecoveryCopy();
+        return;
+    }
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || !workspace->isModified())
+        writeRecoveryCopy();
+}
+
+void VistrelAppMainWindow::finishRecoveryCopies(bool remove)
+{
+    if (m_recoveryTimer)
+        m_recoveryTimer->stop();
+    m_recoveryCopyPending = false;
+    m_recoveryCopy.waitForFinished();
+    if (!remove || m_recoveryCopiesBlocked)
+        return;
+    QString const path = getRecoveryWorkspace();
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
 }
 
 void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
@@ -654,10 +879,21 @@ void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
 
 void VistrelAppMainWindow::saveOnClose()
 {
-    saveSettings();
-    saveState();
+    QStringList problems;
+    if (!saveSettings()) {
+        QSettings settings;
+        problems << tr("%1: the settings could not be written.")
+                        .arg(QDir::toNativeSeparators(settings.fileName()));
+    }
+    saveState(&problems);
     for (Application::IWorkspace *const &workspace : m_workspaceManager->workspaces())
-        saveWorkspaceState(workspace);
+        saveWorkspaceState(workspace, &problems);
+    // A clean quit: whatever was not saved, the user chose to drop.
+    finishRecoveryCopies(true);
+    showProblems(tr("Saving Settings"),
+                 tr("Some of this session's settings could not be saved; the files that were "
+                    "there are kept as they were."),
+                 problems);
 }
 
 // ---- command states

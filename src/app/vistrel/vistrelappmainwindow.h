@@ -3,15 +3,21 @@
 #include <corvane/activity.h>
 #include <meter/imeter.h>
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSet>
+#include <QStringList>
 #include <QUrl>
+
+#include <functional>
 
 class QAction;
 class QCloseEvent;
 class QDialog;
 class QMenu;
 class QSignalMapper;
+class QTimer;
 class QToolButton;
 class Ui_PexaroMainWindow;
 
@@ -72,16 +78,33 @@ public:
     QToolButton *measurementTypeButton() const { return m_measurementTypeButton; }
     QToolBar *toolBar() const;
 
-    // The five manager state files under the data location.
-    void saveState();
+    // The five manager state files under the data location and the
+    // workspaces' state files, read and written through Core::StateFile. A
+    // file that cannot be used is kept aside (renamed to end in ".damaged")
+    // and its part starts with its defaults; one that cannot even be kept
+    // aside is never written over. The window tells the user once, when it
+    // has been built. The saves answer false, adding what failed to
+    // `problems`, when a file could not be written; the file that was there
+    // then stays as it was.
+    bool saveState(QStringList *problems = nullptr);
     void restoreState();
-    void saveSettings();
+    // False when the settings store could not be written.
+    bool saveSettings();
     void restoreSettings();
-    void saveWorkspaceState(Application::IWorkspace *const &workspace);
+    bool saveWorkspaceState(Application::IWorkspace *const &workspace,
+                            QStringList *problems = nullptr);
     void restoreWorkspaceState(Application::IWorkspace *const &workspace);
+    // What the start found wrong with the saved state, shown once after the
+    // window was built.
+    QStringList startupProblems() const { return m_startupProblems; }
 
-    // The recovery archive's path; creates its folder.
+    // The recovery archive's path; creates its folder. While the workspace
+    // holds unsaved changes, a copy is written there in the background a
+    // moment after each change; a clean quit or a saved workspace removes
+    // it.
     static QString getRecoveryWorkspace();
+    // The wait between a change and its recovery copy, in milliseconds.
+    static int recoveryDelay();
     // The data location's folder for the state files.
     static QString dataLocation();
     // The saved geometry placed on the screen it opens on: no larger than
@@ -125,6 +148,21 @@ private:
     // Asks whether to save new measurements before they are dropped: true
     // when the caller may go on.
     bool maybeSaveChanges();
+    // Reads one state file into `restore`; a damaged file is kept aside.
+    void restoreStateFile(QString const &path, unsigned int magic,
+                          std::function<bool(QByteArray const &)> const &restore);
+    void keepDamagedStateFile(QString const &path, QString const &reason);
+    // Notes folders and the settings store the program cannot write.
+    void checkWritableLocations();
+    void showStartupProblems();
+    void showProblems(QString const &title, QString const &text, QStringList const &problems);
+    // The background copy of the workspace for recovery.
+    void watchWorkspaceChanges();
+    void scheduleRecoveryCopy();
+    void writeRecoveryCopy();
+    void recoveryCopyWritten();
+    // Waits for a copy being written; with `remove`, removes the file.
+    void finishRecoveryCopies(bool remove);
 
     Ui_PexaroMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;
@@ -145,4 +183,12 @@ private:
     QWidget *m_sidebar = nullptr;
     Utils::SkinnySplitter *m_splitter = nullptr;
     QSignalMapper *m_measurementTypeMapper = nullptr;
+    QStringList m_startupProblems;
+    // State files that could not be read nor kept aside: never written.
+    QSet<QString> m_untouchableStateFiles;
+    QTimer *m_recoveryTimer = nullptr;
+    QFutureWatcher<QString> m_recoveryCopy;
+    bool m_recoveryCopyPending = false;
+    bool m_recoveryCopiesBlocked = false;
+    QString m_lastRecoveryError;
 };

@@ -2,6 +2,9 @@
 
 #include "internal/colorfilterreader.h"
 
+#include <core/atomicfile.h>
+
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -201,8 +204,11 @@ ColorFilterPtr ColorFilter::fromFile(QIODevice *device, QString const &path)
 
 bool ColorFilter::toFile(ColorFilterPtr const &filter, QString const &path)
 {
-    QFile file(path);
-    return toFile(filter, &file);
+    // Made in memory, then put in place whole or not at all: a failed write
+    // keeps the file that was there.
+    QBuffer buffer;
+    return buffer.open(QIODevice::WriteOnly | QIODevice::Text) && toFile(filter, &buffer)
+        && Core::writeFileAtomically(path, buffer.data());
 }
 
 bool ColorFilter::toFile(ColorFilterPtr const &filter, QIODevice *device)

@@ -3,7 +3,6 @@
 #include "internal/statemap.h"
 
 #include <QFile>
-#include <QTextStream>
 
 namespace Application {
 
@@ -50,18 +49,33 @@ void FileDataLogger::log(QString const &line)
 {
     if (m_fileName.isEmpty() || line.isEmpty())
         return;
+    // Appended, not replaced: a data log grows by one line at a time, and
+    // every step is checked, so a full disk or a lost folder shows as an
+    // error instead of rows that silently went missing.
     QFile file(m_fileName);
-    if (!file.open(QIODevice::Append | QIODevice::Text)) {
-        setErrorDescription(file.errorString());
-        file.close();
+    // Unbuffered: a row cut short must not be completed later by a buffer
+    // flushed at closing.
+    if (!file.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered)) {
+        setErrorDescription(
+            tr("The data log %1 cannot be opened: %2").arg(m_fileName, file.errorString()));
         return;
     }
-    {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << line << Qt::endl;
-    }
+    QByteArray const bytes = (line + QLatin1Char('\n')).toUtf8();
+    qint64 const before = file.size();
+    bool const written = file.write(bytes) == bytes.size() && file.flush();
+    // A write cut short without a system error leaves Qt no reason to give.
+    QString const reason = file.error() == QFileDevice::NoError || file.size() > before
+        ? tr("only part of the row reached the disk; it may be full.")
+        : file.errorString();
+    // Part of a line would read as a row of wrong values: cut it off.
+    if (!written)
+        file.resize(before);
     file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
+        setErrorDescription(
+            tr("A row could not be written to the data log %1: %2").arg(m_fileName, reason));
+        return;
+    }
     clearError();
 }
 

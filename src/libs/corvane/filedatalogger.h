@@ -32,8 +32,9 @@ public:
     QLatin1Char delimiter() const;
 
     // Appends one line; nothing for an empty file name or line. A file that
-    // cannot be opened leaves its error string as the error description; a
-    // line written clears an earlier error.
+    // cannot be opened, or a line that could not be written, flushed and
+    // closed whole, sets the error with its reason; a line written clears
+    // an earlier error. Every line is tried anew.
     void log(QString const &line);
 
     // The texts of a row joined by the delimiter, each quoted when it must be.

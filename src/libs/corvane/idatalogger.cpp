@@ -33,14 +33,20 @@ QString IDataLogger::errorDescription() const
 
 void IDataLogger::setErrorDescription(QString const &description)
 {
+    bool const error = m_error || !description.isEmpty();
+    if (description == m_errorDescription && error == m_error)
+        return;
     m_errorDescription = description;
-    if (!description.isEmpty())
-        m_error = true;
+    m_error = error;
+    emit errorChanged();
 }
 
 void IDataLogger::setError(bool error)
 {
+    if (error == m_error)
+        return;
     m_error = error;
+    emit errorChanged();
 }
 
 bool IDataLogger::hasError() const
@@ -50,8 +56,11 @@ bool IDataLogger::hasError() const
 
 void IDataLogger::clearError()
 {
+    if (!m_error && m_errorDescription.isEmpty())
+        return;
     m_errorDescription.clear();
     m_error = false;
+    emit errorChanged();
 }
 
 void IDataLogger::setMeasurementDataFields(DataFieldList const &fields)

@@ -67,6 +67,8 @@ public:
 
 signals:
     void changed();
+    // The error flag or its description changed (set or cleared).
+    void errorChanged();
 
 private:
     bool m_enabled = false;

@@ -1,5 +1,8 @@
 #include "imetertool.h"
 
+#include "activitymanager.h"
+#include "iapplication.h"
+
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>
@@ -43,19 +46,48 @@ QString IMeterTool::storagePath(QString const &folder)
     return QDir::cleanPath(folder + QDir::separator() + name);
 }
 
-void IMeterTool::appendLog(QByteArray const &data, int)
+bool IMeterTool::appendLog(QByteArray const &data, int)
 {
     QString const path = storagePath(storageLocation());
     if (path.isEmpty() || data.isEmpty())
-        return;
+        return true;
+    QString error;
     QDir folder(path);
-    if (!folder.exists() && !folder.mkpath(QStringLiteral(".")))
-        return;
     QFile file(folder.filePath(logFileName()));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    file.write(data);
-    file.close();
+    if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
+        error = tr("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(path));
+    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
+                          | QIODevice::Unbuffered)) {
+        error = tr("The log %1 cannot be opened: %2")
+                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    } else {
+        qint64 const before = file.size();
+        bool const written = file.write(data) == data.size() && file.flush();
+        QString const reason = file.errorString();
+        // Part of a report would run into the next one: cut it off.
+        if (!written)
+            file.resize(before);
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError)
+            error = tr("A report could not be written to the log %1: %2")
+                        .arg(QDir::toNativeSeparators(file.fileName()), reason);
+    }
+    if (!error.isEmpty() && error != m_logError) {
+        if (IApplication *owner = application())
+            if (ActivityManager *activities = owner->activityManager())
+                // Reports may come from a capture's pool thread; the log
+                // lives in the manager's.
+                QMetaObject::invokeMethod(activities, [activities, error] {
+                    activities->report(ActivityStatus::Error, tr("Log"), error);
+                });
+    }
+    m_logError = error;
+    return error.isEmpty();
+}
+
+QString IMeterTool::logError() const
+{
+    return m_logError;
 }
 
 } // namespace Application

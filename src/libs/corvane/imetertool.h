@@ -39,7 +39,15 @@ public:
 
     // Appends the report to the log file in the meter's folder, creating
     // the folder when needed. Nothing is written without a folder or data.
-    void appendLog(QByteArray const &data, int flags = 0);
+    // False when the report could not be written whole (the folder could
+    // not be made, the file not opened, written, flushed or closed); the
+    // reason is then in logError() and reported in the application's
+    // activity log, once while the same trouble lasts.
+    bool appendLog(QByteArray const &data, int flags = 0);
+    QString logError() const;
+
+private:
+    QString m_logError;
 };
 
 } // namespace Application

@@ -46,6 +46,11 @@ bool IWorkspace::open(QString const &, QString *, bool)
     return false;
 }
 
+IWorkspace::SaveTask IWorkspace::prepareSave(QString const &)
+{
+    return SaveTask();
+}
+
 bool IWorkspace::save(QString const &, QString *)
 {
     return false;

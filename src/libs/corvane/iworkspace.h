@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace Meter {
@@ -48,6 +49,13 @@ public:
     // `recovery` is true when the file is a recovery file.
     virtual bool open(QString const &fileName, QString *errorString, bool recovery);
     virtual bool save(QString const &fileName, QString *errorString);
+    // A save in two steps, for writing a copy while the program goes on:
+    // called on the workspace's thread, it takes what is to be written and
+    // returns the task that writes it to the file on any thread (false, with
+    // the reason, when it could not). The modified flag stays as it is.
+    // Null when the workspace cannot save so, as here.
+    using SaveTask = std::function<bool(QString *errorString)>;
+    virtual SaveTask prepareSave(QString const &fileName);
     virtual bool canClose() const;
     virtual void close();
     virtual void reset();

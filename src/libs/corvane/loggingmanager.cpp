@@ -59,8 +59,7 @@ QSharedPointer<IDataLogger> LoggingManager::dataLogger(QString const &name)
     QSharedPointer<IDataLogger> const logger = createBuiltIn(name);
     if (!logger)
         return logger;
-    connect(logger.data(), &IDataLogger::changed, this,
-            QOverload<>::of(&LoggingManager::dataLoggerPropertyChanged));
+    watch(logger);
     d->dataLoggers.insert(name, logger);
     emit dataLoggerAdded(name);
     return logger;
@@ -79,8 +78,7 @@ void LoggingManager::addDataLogger(QString const &name, QSharedPointer<IDataLogg
     } else {
         d->dataLoggers.insert(name, logger);
     }
-    connect(logger.data(), &IDataLogger::changed, this,
-            QOverload<>::of(&LoggingManager::dataLoggerPropertyChanged), Qt::UniqueConnection);
+    watch(logger);
     if (replacing)
         emit dataLoggerUpdated(name);
     else
@@ -106,6 +104,25 @@ void LoggingManager::release(QSharedPointer<IDataLogger> const &logger)
             return;
     disconnect(logger.data(), &IDataLogger::changed, this,
                QOverload<>::of(&LoggingManager::dataLoggerPropertyChanged));
+    disconnect(logger.data(), &IDataLogger::errorChanged, this,
+               &LoggingManager::relayDataLoggerError);
+}
+
+void LoggingManager::watch(QSharedPointer<IDataLogger> const &logger)
+{
+    connect(logger.data(), &IDataLogger::changed, this,
+            QOverload<>::of(&LoggingManager::dataLoggerPropertyChanged), Qt::UniqueConnection);
+    connect(logger.data(), &IDataLogger::errorChanged, this, &LoggingManager::relayDataLoggerError,
+            Qt::UniqueConnection);
+}
+
+QStringList LoggingManager::namesOf(IDataLogger *logger) const
+{
+    QStringList names;
+    for (auto it = d->dataLoggers.constBegin(); it != d->dataLoggers.constEnd(); ++it)
+        if (it.value().data() == logger)
+            names.append(it.key());
+    return names;
 }
 
 void LoggingManager::dataLoggerPropertyChanged()
@@ -113,12 +130,17 @@ void LoggingManager::dataLoggerPropertyChanged()
     auto *changed = qobject_cast<IDataLogger *>(sender());
     if (!changed)
         return;
-    QStringList names;
-    for (auto it = d->dataLoggers.constBegin(); it != d->dataLoggers.constEnd(); ++it)
-        if (it.value().data() == changed)
-            names.append(it.key());
-    for (QString const &name : qAsConst(names))
+    for (QString const &name : namesOf(changed))
         emit dataLoggerPropertyChanged(name);
+}
+
+void LoggingManager::relayDataLoggerError()
+{
+    auto *changed = qobject_cast<IDataLogger *>(sender());
+    if (!changed)
+        return;
+    for (QString const &name : namesOf(changed))
+        emit dataLoggerErrorChanged(name);
 }
 
 bool LoggingManager::isDataLoggingEnabled() const

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -96,12 +97,18 @@ signals:
     void dataLoggerUpdated(QString name);
     void dataLoggerAdded(QString name);
     void dataLoggerRemoved(QString name);
+    // The logger of that name started or stopped failing, or failed anew
+    // for another reason (IDataLogger::hasError(), errorDescription()).
+    void dataLoggerErrorChanged(QString name);
 
 private slots:
     void dataLoggerPropertyChanged();
+    void relayDataLoggerError();
 
 private:
+    void watch(QSharedPointer<IDataLogger> const &logger);
     void release(QSharedPointer<IDataLogger> const &logger);
+    QStringList namesOf(IDataLogger *logger) const;
 
     std::unique_ptr<Internal::LoggingManagerPrivate> d;
 };

@@ -7,6 +7,7 @@
 #include "internal/statevariant.h"
 
 #include <colorimeter/virtualcolorimeter.h>
+#include <core/atomicfile.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/imeterdata.h>
 #include <meter/imeterfirmwarepackage.h>
@@ -15,7 +16,6 @@
 
 #include <QDataStream>
 #include <QDir>
-#include <QSaveFile>
 #include <QSize>
 #include <QVariant>
 #include <mutex>
@@ -250,19 +250,9 @@ bool MeterManager::saveSelectedMeterSetup(QString const &fileName)
     Meter::IMeterSetup *const setup = meter->setup();
     if (!setup)
         return false;
-    QByteArray const data = setup->data();
     // Written beside the target and renamed over it only when complete, so
     // a failing disk never leaves a truncated setup file behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile buffers; a write that falls short at the flush is not seen
-    // by commit(), so the flush is checked here.
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Core::writeFileAtomically(fileName, setup->data());
 }
 
 void MeterManager::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const { }

@@ -6,6 +6,9 @@
 #include "internal/spectrumprivate.h"
 #include "interpolation.h"
 
+#include <core/atomicfile.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -116,9 +119,12 @@ Spectrum Spectrum::fromFile(QIODevice *device, QString &name)
 
 bool Spectrum::toFile(Spectrum const &s, QString const &path, FileFormat format)
 {
-    QFile file(path);
+    // Made in memory, then put in place whole or not at all: a failed write
+    // keeps the file that was there.
+    QBuffer buffer;
     QString const name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
-    return toFile(s, &file, name, format);
+    return buffer.open(QIODevice::WriteOnly) && toFile(s, &buffer, name, format)
+        && Core::writeFileAtomically(path, buffer.data());
 }
 
 bool Spectrum::toFile(Spectrum const &s, QIODevice *device, QString const &name, FileFormat format)

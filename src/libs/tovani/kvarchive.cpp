@@ -18,6 +18,7 @@
 #include "kvtemperaturelinearitycorrectionfactors.h"
 #include "kvwavelengthcorrection.h"
 
+#include <core/atomicfile.h>
 #include <meter/busyhelper.h>
 #include <meter/imetercorrectionfactors.h>
 #include <meter/safefilename.h>

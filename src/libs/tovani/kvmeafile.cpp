@@ -3,6 +3,8 @@
 #include "internal/imagebuffer.h"
 #include "kvreading.h"
 
+#include <core/atomicfile.h>
+
 #include <QFile>
 #include <QtEndian>
 
@@ -84,30 +86,24 @@ bool KVMeaFile::save()
         d->errorString = tr("There is no data to save.");
         return false;
     }
-    QFile file(d->fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        d->errorString = file.errorString();
-        return false;
-    }
-    bool written = file.write(header(0)) == HeaderSize;
+    QByteArray records;
     quint32 count = 0;
     for (auto const &reading : qAsConst(d->readings)) {
         auto const *kvReading = dynamic_cast<KVReading const *>(reading.data());
         if (!kvReading)
             continue;
-        written = written && file.write(QByteArray(4, '\0')) == 4;
-        written = written && file.write(kvReading->data()) == KVReading::RecordSize;
+        QByteArray const record = kvReading->data();
+        if (record.size() != KVReading::RecordSize) {
+            d->errorString = tr("A reading could not be stored.");
+            return false;
+        }
+        records += QByteArray(4, '\0');
+        records += record;
         ++count;
     }
-    written = written && file.seek(0) && file.write(header(count)) == HeaderSize;
-    written = written && file.flush();
-    if (!written) {
-        // A short file would load as fewer readings without a word; say so.
-        d->errorString = file.errorString();
-        return false;
-    }
-    file.close();
-    return true;
+    // Whole or not at all: a short file would load as fewer readings
+    // without a word, so a failed write keeps the file that was there.
+    return Core::writeFileAtomically(d->fileName, header(count) + records, &d->errorString);
 }
 
 bool KVMeaFile::load()

@@ -20,6 +20,7 @@ public:
     std::unique_ptr<QFile> reader;
     std::unique_ptr<AtomicFile> writer;
     QDataStream stream;
+    QString error;
 };
 
 DataSerializer::DataSerializer(QString const &path, unsigned int magic, int majorVersion,
@@ -41,9 +42,12 @@ DataSerializer::~DataSerializer()
 bool DataSerializer::openForReading()
 {
     close();
+    d->error.clear();
     auto file = std::make_unique<QFile>(d->path);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly)) {
+        d->error = file->errorString();
         return false;
+    }
     d->stream.setDevice(file.get());
     d->stream.setVersion(kStreamVersion);
     d->stream.resetStatus();
@@ -53,6 +57,7 @@ bool DataSerializer::openForReading()
     d->stream >> magic >> majorVersion >> minorVersion;
     if (d->stream.status() != QDataStream::Ok || magic != d->magic) {
         d->stream.setDevice(nullptr);
+        d->error = QStringLiteral("%1 is not a file of this kind.").arg(d->path);
         return false;
     }
     d->majorVersion = majorVersion;
@@ -64,9 +69,12 @@ bool DataSerializer::openForReading()
 bool DataSerializer::openForWriting()
 {
     close();
+    d->error.clear();
     auto file = std::make_unique<AtomicFile>(d->path);
-    if (!file->open())
+    if (!file->open()) {
+        d->error = file->errorString();
         return false;
+    }
     d->stream.setDevice(file->device());
     d->stream.setVersion(kStreamVersion);
     d->stream.resetStatus();
@@ -82,16 +90,25 @@ bool DataSerializer::close()
         // The stream is detached first: committing deletes its device.
         bool const written = d->stream.status() == QDataStream::Ok;
         d->stream.setDevice(nullptr);
-        if (written)
+        if (written) {
             ok = d->writer->commit();
-        else
+            if (!ok)
+                d->error = d->writer->errorString();
+        } else {
             d->writer->cancel();
+            d->error = QStringLiteral("%1 could not be written.").arg(d->path);
+        }
         ok = ok && written;
         d->writer.reset();
     }
     d->reader.reset();
     d->stream.setDevice(nullptr);
     return ok;
+}
+
+QString DataSerializer::errorString() const
+{
+    return d->error;
 }
 
 bool DataSerializer::isOpen() const

@@ -29,6 +29,8 @@ public:
     bool close();
 
     bool isOpen() const;
+    // Why the last open or close failed.
+    QString errorString() const;
     QString const &path() const;
     int majorVersion() const;
     int minorVersion() const;

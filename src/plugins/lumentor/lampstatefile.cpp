@@ -1,5 +1,6 @@
 #include "lampstatefile.h"
 
+#include <core/atomicfile.h>
 #include <lamp/ilamp.h>
 #include <meter/safefilename.h>
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -142,17 +142,25 @@ LampStateFile::Result LampStateFile::save(Lamp::ILamp *lamp, QString const &stor
     QString const path = filePath(storage, lamp->model(), lamp->serialNumber());
     QDir().mkpath(QFileInfo(path).absolutePath());
     QByteArray const state = lamp->saveState();
+    QString reason;
     bool saved = false;
     if (!state.isEmpty()) {
-        // Written aside and renamed over the old copy only when complete.
-        QSaveFile file(path);
-        QSaveFile sum(checksumPath(path));
-        saved = file.open(QIODevice::WriteOnly) && file.write(state) == state.size()
-            && sum.open(QIODevice::WriteOnly) && sum.write(checksum(state) + '\n') > 0
-            && file.commit() && sum.commit();
+        // Each file is written aside, flushed, checked and renamed over the
+        // old copy only when complete. Should the checksum fail after the
+        // image was replaced, the old checksum goes: a stale one would make
+        // the new image look damaged.
+        saved = Core::writeFileAtomically(path, state, &reason);
+        if (saved
+            && !Core::writeFileAtomically(checksumPath(path), checksum(state) + '\n', &reason)) {
+            QFile::remove(checksumPath(path));
+            saved = false;
+        }
     }
     if (!saved) {
-        setMessage(message, QStringLiteral("Error saving Light source state"));
+        QString text = QStringLiteral("Error saving Light source state");
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
+        setMessage(message, text);
         return SaveFailed;
     }
     setMessage(message, QStringLiteral("Light source state was successfully saved"));

@@ -74,14 +74,21 @@ public:
     bool restoreState(QByteArray const &state) override;
     void reset() override;
     // Reads the archive into the workspace; `modified` is the modified flag
-    // afterwards. False, with the reason in `errorString`, when the archive
-    // or one of its entries could not be used; an unreadable archive or a
-    // damaged entry changes nothing.
+    // afterwards. The file is read into memory and decoded on the global
+    // thread pool while events go on; a reading that takes a while shows a
+    // progress dialog whose Cancel stops it. False, with the reason in
+    // `errorString`, when the archive holds no measurements this program
+    // reads (none, of another kind, of a newer version) or it or one of its
+    // entries could not be used; false with an empty reason when the user
+    // cancelled. Whenever it fails, the workspace, its measurements and its
+    // modified flag stay as they were.
     bool open(QString const &fileName, QString *errorString, bool modified) override;
     // Writes the archive. False, with the reason in `errorString`, when it
     // could not be written; the file that was there then stays as it was
     // and the workspace stays modified.
     bool save(QString const &fileName, QString *errorString) override;
+    // The archive's contents are taken here; the task writes them.
+    SaveTask prepareSave(QString const &fileName) override;
     void close() override;
     bool canCapture() const override;
     void addReading(Meter::IReadingPtr reading, QString const &name) override;

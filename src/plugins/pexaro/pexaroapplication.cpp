@@ -4,6 +4,7 @@
 #include <corvane/activitymanager.h>
 #include <corvane/colorprofilemanager.h>
 #include <corvane/daqmanager.h>
+#include <corvane/idatalogger.h>
 #include <corvane/lightsourcemanager.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/measurementmanager.h>
@@ -13,7 +14,10 @@
 #include <corvane/usercorrectionmanager.h>
 #include <corvane/workspacemanager.h>
 
+#include <QSet>
 #include <QSettings>
+
+#include <memory>
 
 namespace Pexaro {
 
@@ -58,6 +62,24 @@ PexaroApplication::PexaroApplication(QObject *parent)
     , d(new PexaroApplicationPrivate(this))
 {
     recorded = this;
+    // A data logger that starts failing is reported in the activity log
+    // once, until it writes again; it keeps trying the rows that follow.
+    Application::LoggingManager *logging = &d->loggingManager;
+    Application::ActivityManager *activities = &d->activityManager;
+    auto failing = std::make_shared<QSet<QString>>();
+    connect(logging, &Application::LoggingManager::dataLoggerErrorChanged, activities,
+            [logging, activities, failing](QString const &name) {
+                QSharedPointer<Application::IDataLogger> const logger = logging->dataLogger(name);
+                if (!logger || !logger->hasError()) {
+                    failing->remove(name);
+                    return;
+                }
+                if (failing->contains(name))
+                    return;
+                failing->insert(name);
+                activities->report(Application::ActivityStatus::Error, tr("Data Log"),
+                                   logger->errorDescription());
+            });
 }
 
 PexaroApplication::~PexaroApplication()

@@ -454,57 +454,6 @@ private slots:
                  QVariant(false));
     }
 
-    // A stored flag comes back; a file with a foreign magic, a cut-off byte
-    // array or an absurd length changes nothing.
-    void damagedStateFilesChangeNothing_data()
-    {
-        QTest::addColumn<QString>("damage");
-        QTest::addColumn<bool>("allowVirtual");
-        QTest::newRow("intact") << "" << false;
-        QTest::newRow("wrong magic") << "magic" << true;
-        QTest::newRow("truncated") << "truncated" << true;
-        QTest::newRow("huge length") << "huge" << true;
-        QTest::newRow("header only") << "header" << true;
-    }
-    void damagedStateFilesChangeNothing()
-    {
-        QFETCH(QString, damage);
-        QFETCH(bool, allowVirtual);
-        {
-            VistrelAppMainWindow window;
-            Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
-            window.saveState();
-        }
-        QString const path = data("metermanager.data");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        QVERIFY(bytes.size() > 16);
-        if (damage == "magic") {
-            bytes[0] = char(bytes[0] ^ 0x5A);
-        } else if (damage == "truncated") {
-            bytes.chop(3);
-        } else if (damage == "huge") {
-            // The length of the byte array after the 12-byte header.
-            bytes = bytes.left(12) + QByteArray::fromHex("7ffffff0") + bytes.mid(16, 8);
-        } else if (damage == "header") {
-            bytes = bytes.left(12);
-        }
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
-
-        VistrelAppMainWindow window;
-        QCOMPARE(Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter(),
-                 allowVirtual);
-        QCOMPARE(Pexaro::PexaroApplication::instance()
-                     ->actionManager()
-                     ->action("Varnelle.Meter.Virtual")
-                     ->isChecked(),
-                 allowVirtual);
-    }
-
     // Acceptance: a modified workspace rescued as main does comes back once,
     // modified, with the "Workspace Recovery" box; the file is gone.
     void recoveryAfterAbnormalEnd()
@@ -546,20 +495,6 @@ private slots:
         QVERIFY(!QFile::exists(recovery));
         VistrelAppMainWindow window;
         QVERIFY(shown.isEmpty());
-    }
-
-    // A recovery file the workspace cannot open stays for another attempt.
-    void unreadableRecoveryFileIsKept()
-    {
-        QString const recovery = VistrelAppMainWindow::getRecoveryWorkspace();
-        QFile file(recovery);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("not an archive");
-        file.close();
-        VistrelAppMainWindow window;
-        QVERIFY(QFile::exists(recovery));
-        for (Shown const &each : shown)
-            QVERIFY(each.title != QStringLiteral("Workspace Recovery"));
     }
 
     // Save and Open through the dialogs; the last file is remembered; Open

@@ -7,6 +7,7 @@
 
 #include <spectrane/spectrum.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QBuffer>
@@ -255,6 +256,26 @@ private slots:
         QVERIFY(!ColorFilter::toFile(ColorFilterPtr(), &buffer));
         QVERIFY(!ColorFilter::toFile(filter, static_cast<QIODevice *>(nullptr)));
         QVERIFY(!ColorFilter::toFile(filter, dir.filePath(QStringLiteral("no/such/dir/f.VAR"))));
+
+        // A filter that does not fit on the disk (the file-size limit stands
+        // for a full one) is not written; the file that was there stays
+        // byte for byte.
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QByteArray const before = earlier.readAll();
+        earlier.close();
+        auto const fine = ColorFilterPtr::create(
+            QStringLiteral("Fine"), 1.0,
+            Spectrane::Spectrum(380, 780, 0.1, QVector<double>(4001, 0.5)));
+        bool written = true;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            written = ColorFilter::toFile(fine, path);
+        }
+        QVERIFY(!written);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
     }
 
     // A device the reader opened is closed again, also when the grid is full

@@ -8,6 +8,7 @@
 
 #include <daq/daqunits.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QDataStream>
@@ -240,6 +241,52 @@ private slots:
         QVERIFY(logger.hasError());
         logger.clearError();
         QVERIFY(!logger.hasError());
+    }
+
+    // A full disk (the file-size limit stands for it) fails the rows that
+    // do not fit: the logger says so, with a new report only when the
+    // reason changes, not for every row; it leaves no half row and writes
+    // again as soon as it can.
+    void fullDiskIsReportedAndRowsAreTriedAgain()
+    {
+        LoggingManager manager;
+        QSharedPointer<FileDataLogger> logger = fileLogger(manager, QStringLiteral("full.csv"));
+        manager.setSelectedDataFieldIds({ 1, 2 });
+        QStringList reports;
+        connect(&manager, &LoggingManager::dataLoggerErrorChanged, this, [&](QString const &name) {
+            QCOMPARE(name, QStringLiteral("FileDataLogger"));
+            reports << logger->errorDescription();
+        });
+        auto const row = measurement(QString(200, QLatin1Char('n')), 1.0);
+        int failed = 0;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            for (int i = 0; i < 40; ++i) {
+                manager.logMeasurement(row);
+                failed += logger->hasError() ? 1 : 0;
+            }
+            QVERIFY(logger->hasError());
+            QVERIFY2(logger->errorDescription().contains(QStringLiteral("full.csv")),
+                     qPrintable(logger->errorDescription()));
+        }
+        QVERIFY(failed >= 15);
+        QVERIFY(!reports.isEmpty() && reports.size() <= 2);
+        for (int i = 1; i < reports.size(); ++i)
+            QVERIFY(reports.at(i) != reports.at(i - 1));
+        QByteArray const kept = fileBytes(path("full.csv"));
+        QVERIFY(kept.size() <= 4096);
+        QVERIFY(kept.endsWith('\n'));
+        QList<QStringList> const rows = readCsv(kept);
+        for (int i = 1; i < rows.size(); ++i)
+            QCOMPARE(rows.at(i), (QStringList { QString(200, QLatin1Char('n')), "1" }));
+
+        int const before = reports.size();
+        manager.logMeasurement(row);
+        QVERIFY(!logger->hasError());
+        QCOMPARE(reports.size(), before + 1);
+        QVERIFY(reports.last().isEmpty());
+        QCOMPARE(readCsv(fileBytes(path("full.csv"))).size(), rows.size() + 1);
     }
 
     void fileLoggerState()

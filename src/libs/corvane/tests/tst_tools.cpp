@@ -7,6 +7,7 @@
 #include <kvsimulator.h>
 #include <tovani/kvcolorimeter.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QDir>
@@ -178,6 +179,39 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
         QCOMPARE(QString::fromUtf8(log.readAll()),
                  tool.formatHeader("first") + tool.formatFooter("second"));
+    }
+
+    // A report that cannot be written whole says why, for a folder that
+    // cannot be made and for a disk that fills up (the file-size limit
+    // stands for it); the next report is tried again.
+    void logThatCannotBeWrittenIsReported()
+    {
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        QTemporaryDir root;
+        QFile blocker(root.filePath("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        CountingTool tool;
+        tool.setMeter(kv.meterPtr());
+        tool.location = root.filePath("blocker/storage");
+        QVERIFY(!tool.appendLog("first"));
+        QVERIFY2(tool.logError().contains("cannot be made"), qPrintable(tool.logError()));
+
+        tool.location = root.filePath("storage");
+        QVERIFY(tool.appendLog("second\n"));
+        QVERIFY(tool.logError().isEmpty());
+        bool written = true;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            written = tool.appendLog(QByteArray(5000, 'x'));
+        }
+        QVERIFY(!written);
+        QVERIFY2(tool.logError().contains("tool.log"), qPrintable(tool.logError()));
+        QVERIFY(tool.appendLog("third\n"));
+        QVERIFY(tool.logError().isEmpty());
     }
 
     // A tool with no storage location writes no log at all.

@@ -3,7 +3,7 @@
 #include <core/atomicfile.h>
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 namespace Meter {
 namespace Internal {
@@ -22,9 +22,9 @@ bool saveFile(QByteArray const &data, QString const &folder, QString const &file
         return false;
     QDir().mkpath(folder);
     QString const path = QDir::cleanPath(folder + QDir::separator() + fileName);
-    if (QFile::exists(path) && !overwrite)
+    if (QFileInfo::exists(path) && !overwrite)
         return true;
-    // Whole or not at all: a failed write leaves the previous file.
+    // Whole or not at all: a failed write keeps the file that was there.
     return Core::writeFileAtomically(path, data);
 }
 

@@ -1,3 +1,4 @@
+#include <filesizelimit.h>
 #include <meter/icalibrationprocess.h>
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
@@ -194,6 +195,40 @@ private slots:
         meter.hasConfiguration = false;
         meter.serial = "ZZ";
         QVERIFY(!process.saveConfig(&meter, folder, QStringLiteral("cfg")));
+    }
+
+    // A calibration file that cannot be written whole (the file-size limit
+    // stands for a full disk) fails and leaves the earlier one byte for
+    // byte; one that fits replaces it.
+    void savedDataIsWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("100 bytes") << 100 << true;
+        QTest::newRow("5,000 bytes") << 5000 << false;
+        QTest::newRow("20,000 bytes") << 20000 << false;
+    }
+
+    void savedDataIsWholeOrNotAtAll()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        Process process;
+        QByteArray const earlier(3000, 'e');
+        QVERIFY(process.saveData(earlier, dir.path(), QStringLiteral("factors.dat"), true));
+        bool saved = false;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            saved = process.saveData(QByteArray(size, 'n'), dir.path(),
+                                     QStringLiteral("factors.dat"), true);
+        }
+        QCOMPARE(saved, fits);
+        QFile file(dir.filePath(QStringLiteral("factors.dat")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), fits ? QByteArray(size, 'n') : earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void hostileSerialNumbersStayInTheFolder_data()

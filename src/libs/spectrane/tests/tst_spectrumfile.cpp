@@ -1,3 +1,4 @@
+#include <filesizelimit.h>
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/illuminant.h>
 #include <spectrane/spectrum.h>
@@ -5,6 +6,8 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVariant>
@@ -156,6 +159,25 @@ private slots:
         QVERIFY(back.isSimilar(s));
         for (int i = 0; i < 81; ++i)
             QVERIFY(std::fabs(back.at(i) - v.at(i)) <= 5e-5 * v.at(i));
+
+        // A spectrum that does not fit on the disk (the file-size limit
+        // stands for a full one) is not written; the file that was there
+        // stays byte for byte.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray const before = file.readAll();
+        file.close();
+        Spectrum const fine(380, 780, 0.1, QVector<double>(4001, 0.5));
+        bool written = true;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            written = Spectrum::toFile(fine, path, Spectrum::Readable);
+        }
+        QVERIFY(!written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList { "lamp.d65.txt" });
     }
 
     void commaSeparatedFormatAndWriterFailures()

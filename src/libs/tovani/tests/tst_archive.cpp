@@ -1,5 +1,6 @@
 #include "archivefixture.h"
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 #include <tovani/kvarchive.h>
 #include <tovani/kvcolorimeter.h>
@@ -17,13 +18,13 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 
-#include <sys/resource.h>
 
 using namespace Tovani;
 using namespace ArchiveFixture;
@@ -108,31 +109,6 @@ bool damageZip(QString const &path, Damage damage, QString const &entry = "610SN
     return changed;
 }
 
-// The file-size limit of the process for one scope, with SIGXFSZ ignored so
-// that a write beyond it fails instead of ending the process.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(FileSizeLimit const &) = delete;
-    FileSizeLimit &operator=(FileSizeLimit const &) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_handler)(int) = nullptr;
-};
 
 QStringList const expectedOrder { "610SN42.kvconfig", "610SN42.kvsystem", "610SN42.kvchroma",
                                   "610SN42.kvwav",    "610SN42.kvacc01",  "610SN42.kvacc03",
@@ -569,7 +545,7 @@ private slots:
         QVERIFY(dynamic_cast<KVSystemCorrection *>(system)->setData(changed));
         bool saved = true;
         {
-            FileSizeLimit const limit(256); // below any file of the archive
+            Testing::FileSizeLimit const limit(256); // below any file of the archive
             saved = archive->save(target, packed);
         }
         QVERIFY(!saved);

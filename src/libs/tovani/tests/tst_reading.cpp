@@ -1,5 +1,6 @@
 #include "imagefixture.h"
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 #include <tovani/kvmeafile.h>
 #include <tovani/kvreading.h>
@@ -480,6 +481,20 @@ private slots:
         QCOMPARE(ImageFixture::u32At(bytes, 8), 2u);
         QCOMPARE(ImageFixture::u16At(bytes, 12), quint16(0xABCD));
         QCOMPARE(bytes.mid(20, 5120), dynamic_cast<KVReading *>(colour.data())->data());
+
+        // A disk that fills up (the file-size limit stands for it) fails the
+        // save with a reason and keeps the file that was there.
+        raw.close();
+        file.setReadings({ colour, spectral, colour });
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            QVERIFY(!file.save());
+        }
+        QVERIFY(!file.errorString().isEmpty());
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.readAll(), bytes);
+        raw.close();
 
         KVMeaFile loaded(path);
         QVERIFY(loaded.load());

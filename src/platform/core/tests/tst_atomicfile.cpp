@@ -1,5 +1,6 @@
 #include <core/atomicfile.h>
 #include <core/dataserializer.h>
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QDir>
@@ -8,9 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 QByteArray fileBytes(QString const &path)
@@ -18,32 +16,6 @@ QByteArray fileBytes(QString const &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Holds the process's file-size limit at a few kilobytes, as a full disk
-// would stop a writer: writes past it fail with EFBIG instead of a signal.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_previous {};
-    void (*m_handler)(int) = nullptr;
-    bool m_active = false;
-};
 
 } // namespace
 
@@ -95,7 +67,7 @@ private slots:
         bool streamed = false;
         QString error;
         {
-            FileSizeLimit limit(4096);
+            Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
             saved = Core::writeFileAtomically(path, payload, &error);
             Core::DataSerializer serializer(m_dir.filePath("serialized.data"), 0x1234ABCD);

@@ -17,6 +17,7 @@
 
 #include <colorimeter/ichromaticitycorrection.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QDialogButtonBox>
@@ -35,9 +36,7 @@
 #include <QPlainTextEdit>
 
 #include <cmath>
-#include <csignal>
 
-#include <sys/resource.h>
 
 using namespace AmendisTesting;
 using Amendis::CorrectionFactorsMode;
@@ -91,30 +90,6 @@ KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16
     return meter;
 }
 
-// The file-size limit of the process for one scope, with SIGXFSZ ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(FileSizeLimit const &) = delete;
-    FileSizeLimit &operator=(FileSizeLimit const &) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -461,7 +436,7 @@ private slots:
         QByteArray const original = readFile(path);
         dialogs.answers << QMessageBox::Yes;
         {
-            FileSizeLimit const limit(256);
+            Testing::FileSizeLimit const limit(256);
             QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);
         }
         QCOMPARE(dialogs.messages.size(), 1);

@@ -2,6 +2,7 @@
 
 #include <lumentor/lampstatefile.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QDir>
@@ -204,7 +205,42 @@ private slots:
         QCOMPARE(message, QStringLiteral("Unable too open light source archive file"));
         QCOMPARE(LampStateFile::save(fixture.lamp.get(), storage.path(), &message),
                  LampStateFile::SaveFailed);
-        QCOMPARE(message, QStringLiteral("Error saving Light source state"));
+        QVERIFY2(message.startsWith(QStringLiteral("Error saving Light source state\n\n")),
+                 qPrintable(message));
+    }
+
+    // A save that cannot be completed (here the file-size limit cuts the
+    // 256-byte image) says so with its reason and leaves the image and its
+    // checksum as they were, so the lamp still takes them back.
+    void saveThatCannotCompleteKeepsTheOldFiles()
+    {
+        QTemporaryDir storage;
+        LampFixture fixture;
+        QVERIFY(fixture.lamp->open());
+        fixture.lamp->setColorTemperatureAmperes(4, 5.25);
+        QString message;
+        QCOMPARE(LampStateFile::save(fixture.lamp.get(), storage.path(), &message),
+                 LampStateFile::Saved);
+        QString const path = LampStateFile::filePath(storage.path(), "OL-400CS", "4242");
+        QByteArray const image = readAll(path);
+        QByteArray const sum = readAll(LampStateFile::checksumPath(path));
+        fixture.lamp->setColorTemperatureAmperes(4, 4.0);
+        LampStateFile::Result result;
+        {
+            Testing::FileSizeLimit limit(128);
+            QVERIFY(limit.isActive());
+            result = LampStateFile::save(fixture.lamp.get(), storage.path(), &message);
+        }
+        QCOMPARE(result, LampStateFile::SaveFailed);
+        QVERIFY2(message.startsWith(QStringLiteral("Error saving Light source state\n\n"))
+                     && message.size() > 40,
+                 qPrintable(message));
+        QCOMPARE(readAll(path), image);
+        QCOMPARE(readAll(LampStateFile::checksumPath(path)), sum);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(LampStateFile::restore(fixture.lamp.get(), storage.path(), &message),
+                 LampStateFile::Restored);
+        QCOMPARE(fixture.lamp->colorTemperatureAmperes(4), 5.25);
     }
 
     void lampRefusingTheImage()

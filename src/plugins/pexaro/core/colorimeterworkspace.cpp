@@ -21,6 +21,7 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
+#include <corvane/variantcheck.h>
 
 #include <utils/popupwidget.h>
 #include <utils/skinnysplitter.h>
@@ -363,12 +364,11 @@ QByteArray ColorimeterWorkspace::saveState() const
 
 bool ColorimeterWorkspace::restoreState(QByteArray const &state)
 {
-    if (state.isEmpty())
-        return false;
-    QDataStream stream(state);
-    stream.setVersion(stateStreamVersion);
+    // The state comes from a file: checked before the data stream builds
+    // anything, so a damaged count cannot make it allocate or read wild.
     QVariantMap map;
-    stream >> map;
+    if (state.isEmpty() || !Application::readVariantMap(state, 0, map))
+        return false;
     QVariantMap const views = map.value(QStringLiteral("Views")).toMap();
     bool ok = false;
     int index = map.value(QStringLiteral("CurrentViewIndex")).toInt(&ok);

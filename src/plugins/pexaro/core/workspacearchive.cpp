@@ -21,11 +21,20 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <limits>
+#include <memory>
 
 namespace Pexaro {
 
@@ -53,62 +62,168 @@ QString textOf(QByteArray const &bytes)
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
+// The views' states are a few kilobytes; anything near this is not ours.
+qint64 const viewsEntryLimit = qint64(16) * 1024 * 1024;
+// A reading that takes longer than this shows its progress dialog.
+int const progressDelay = 300;
+
+QString tr(char const *text)
+{
+    return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
+}
+
+QString shownName(QString const &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+// The entries of an archive as the worker reads them, nothing built yet.
+struct DecodedArchive
+{
+    enum Outcome { Decoded, Failed, Cancelled };
+    Outcome outcome = Failed;
+    QString error;
+    bool viewsPresent = false;
+    QVariantMap views; // view name -> state bytes
+    QVariantMap measurements;
+};
+
+// Reads the archive into memory and checks and reads its entries: the views
+// entry (when asked for; a missing one or one of another kind or version
+// leaves the views as they are) and the measurements entry, which must be
+// there, of this kind and of a version this program reads. Runs on any
+// thread.
+DecodedArchive decodeArchive(QString const &fileName, bool withViews,
+                             std::atomic<bool> const *cancel)
+{
+    DecodedArchive result;
+    QByteArray bytes;
+    if (!ZipDataSerializer::readArchiveFile(fileName, ZipDataSerializer::maximumArchiveSize(),
+                                            &bytes, &result.error))
+        return result;
+    ZipDataSerializer archive(fileName);
+    archive.setArchiveData(bytes);
+    archive.setCancelFlag(cancel);
+    auto const stop = [&] {
+        result.outcome = archive.failure() == ZipDataSerializer::Cancelled
+            ? DecodedArchive::Cancelled
+            : DecodedArchive::Failed;
+        result.error = archive.errorString();
+        return result;
+    };
+    if (withViews) {
+        archive.setEntrySizeLimit(viewsEntryLimit);
+        if (archive.openForReading(viewsEntry, viewsMagic, 1, 1)) {
+            QVariantMap map;
+            if (!archive.readVariantMap(map))
+                return stop();
+            result.viewsPresent = true;
+            result.views = map.value(QStringLiteral("Views")).toMap();
+        } else if (archive.failure() != ZipDataSerializer::Missing
+                   && archive.failure() != ZipDataSerializer::OtherKind
+                   && archive.failure() != ZipDataSerializer::OtherVersion) {
+            return stop();
+        }
+    }
+    archive.setEntrySizeLimit(ZipDataSerializer::maximumEntrySize());
+    if (!archive.openForReading(measurementsEntry, measurementsMagic, 1, 1)) {
+        switch (archive.failure()) {
+        case ZipDataSerializer::Missing:
+        case ZipDataSerializer::OtherKind:
+            result.error = tr("%1 holds no measurements.").arg(shownName(fileName));
+            return result;
+        case ZipDataSerializer::OtherVersion:
+            result.error = archive.storedVersion() > 1
+                ? tr("%1 was made by a newer version of the program; this version cannot read "
+                     "its measurements.")
+                      .arg(shownName(fileName))
+                : tr("%1 holds measurements of a version this program does not read.")
+                      .arg(shownName(fileName));
+            return result;
+        default:
+            return stop();
+        }
+    }
+    if (!archive.readVariantMap(result.measurements))
+        return stop();
+    result.outcome = DecodedArchive::Decoded;
+    return result;
+}
+
+// Decodes the archive on the global thread pool while the events of the
+// program go on. When it takes longer than a moment, a progress dialog,
+// modal for the window, shows it; its Cancel stops the reading. Until then
+// the user's input waits, so nothing starts meanwhile.
+DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool withViews)
+{
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    QFutureWatcher<DecodedArchive> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QProgressDialog progress(tr("Reading %1 ...").arg(QFileInfo(fileName).fileName()), tr("Cancel"),
+                             0, 0, parent);
+    progress.setObjectName(QStringLiteral("ArchiveProgress"));
+    progress.setWindowTitle(tr("Opening Workspace"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    // Shown below, when the reading turns out to take a while.
+    progress.setMinimumDuration(std::numeric_limits<int>::max());
+    QObject::connect(&progress, &QProgressDialog::canceled, [cancel] { cancel->store(true); });
+    workspaceDialogs().watchProgress(&progress);
+    watcher.setFuture(QtConcurrent::run([fileName, withViews, cancel] {
+        return decodeArchive(fileName, withViews, cancel.get());
+    }));
+    QTimer delay;
+    delay.setSingleShot(true);
+    QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
+    delay.start(progressDelay);
+    while (!watcher.isFinished() && delay.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!watcher.isFinished()) {
+        progress.show();
+        while (!watcher.isFinished())
+            loop.exec();
+    }
+    watcher.waitForFinished();
+    return watcher.result();
+}
+
 // What an archive's measurements entry gives: the project read back (object
 // 0), and the context it came from, which owns what no one took.
 struct ReadMeasurements
 {
-    bool present = false;
     QVariantMap map;
     std::unique_ptr<Application::SerializationContext> context;
     QSharedPointer<Application::MeasurementProject> project;
 };
 
-// Reads the measurements entry. False, with the reason, for an archive that
-// cannot be read or an entry that is damaged; an entry that is missing or of
-// another kind or version gives true with `present` false.
-bool readMeasurements(ZipDataSerializer &archive, ReadMeasurements &result, QString *error)
+// Builds the objects of a measurements entry's body. False, with the
+// reason, when it holds no project.
+bool readMeasurements(QString const &fileName, QVariantMap const &map, ReadMeasurements &result,
+                      QString *error)
 {
-    if (!archive.openForReading(measurementsEntry, measurementsMagic, 1, 1)) {
-        switch (archive.failure()) {
-        case ZipDataSerializer::Missing:
-        case ZipDataSerializer::OtherKind:
-        case ZipDataSerializer::OtherVersion:
-            return true;
-        default:
-            *error = archive.errorString();
-            return false;
-        }
-    }
-    if (!archive.readVariantMap(result.map)) {
-        *error = archive.errorString();
+    result.map = map;
+    result.context.reset(new Application::SerializationContext);
+    if (map.contains(QStringLiteral("SerializationContext")))
+        map.value(QStringLiteral("SerializationContext")) >> *result.context;
+    if (result.context->count() == 0) {
+        *error = tr("%1 holds no measurements.").arg(shownName(fileName));
         return false;
     }
-    result.present = true;
-    result.context.reset(new Application::SerializationContext);
-    if (result.map.contains(QStringLiteral("SerializationContext"))) {
-        result.map.value(QStringLiteral("SerializationContext")) >> *result.context;
-        if (result.context->count() > 0) {
-            QSharedPointer<QObject> root = result.context->deserializeShared(QVariant(0));
-            result.project = qSharedPointerDynamicCast<Application::MeasurementProject>(root);
-            if (!result.project) {
-                *error = QCoreApplication::translate(
-                    "Pexaro::ColorimeterWorkspace", "The measurements of the archive are damaged.");
-                return false;
-            }
-        }
+    QSharedPointer<QObject> root = result.context->deserializeShared(QVariant(0));
+    result.project = qSharedPointerDynamicCast<Application::MeasurementProject>(root);
+    if (!result.project) {
+        *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
+        return false;
     }
     return true;
 }
 
 } // namespace
 
-bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString const &fileName)
 {
-    auto fail = [&](QString const &message) {
-        if (errorString)
-            *errorString = message;
-        return false;
-    };
     QVariantMap measurements;
     {
         // The project writes its list under its own lock; a capture that
@@ -141,12 +256,26 @@ bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
     QVariantMap viewsMap;
     viewsMap.insert(QStringLiteral("Views"), states);
 
-    ZipDataSerializer archive(fileName);
-    if (!archive.openForWriting(measurementsEntry, measurementsMagic, 1)
-        || !archive.writeVariantMap(measurements)
-        || !archive.openForWriting(viewsEntry, viewsMagic, 1) || !archive.writeVariantMap(viewsMap)
-        || !archive.commit())
-        return fail(archive.errorString());
+    // What is written is plain data from here on, so it may be written on
+    // another thread.
+    return [fileName, measurements, viewsMap](QString *errorString) {
+        ZipDataSerializer archive(fileName);
+        if (archive.openForWriting(measurementsEntry, measurementsMagic, 1)
+            && archive.writeVariantMap(measurements)
+            && archive.openForWriting(viewsEntry, viewsMagic, 1)
+            && archive.writeVariantMap(viewsMap) && archive.commit())
+            return true;
+        if (errorString)
+            *errorString = archive.errorString();
+        return false;
+    };
+}
+
+bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
+{
+    SaveTask const write = prepareSave(fileName);
+    if (!write(errorString))
+        return false;
     setModified(false);
     return true;
 }
@@ -160,76 +289,62 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     };
     // Everything is read and checked first; the workspace changes only
     // when the archive could be used.
-    ZipDataSerializer archive(fileName);
-    bool viewsPresent = false;
-    QVariantMap states;
-    if (archive.openForReading(viewsEntry, viewsMagic, 1, 1)) {
-        QVariantMap map;
-        if (!archive.readVariantMap(map))
-            return fail(archive.errorString());
-        viewsPresent = true;
-        states = map.value(QStringLiteral("Views")).toMap();
-    } else if (archive.failure() == ZipDataSerializer::NoArchive
-               || archive.failure() == ZipDataSerializer::Damaged) {
-        return fail(archive.errorString());
-    }
+    DecodedArchive const decoded = decodeInBackground(this, fileName, true);
+    if (decoded.outcome == DecodedArchive::Cancelled)
+        return fail(QString());
+    if (decoded.outcome != DecodedArchive::Decoded)
+        return fail(decoded.error);
     ReadMeasurements read;
     QString error;
-    if (!readMeasurements(archive, read, &error))
+    if (!readMeasurements(fileName, decoded.measurements, read, &error))
         return fail(error);
 
     setLoading(true);
-    if (viewsPresent) {
+    if (decoded.viewsPresent) {
         for (Application::IView *view : views(0)) {
             if (!view)
                 continue;
-            auto const state = states.constFind(view->name());
-            if (state != states.constEnd())
+            auto const state = decoded.views.constFind(view->name());
+            if (state != decoded.views.constEnd())
                 view->restoreState(state.value().toByteArray());
         }
     }
-    if (read.present) {
-        QVariantMap const &map = read.map;
-        Application::SerializationContext &context = *read.context;
-        d->project->clear();
-        auto reading
-            = [&](QString const &key) { return context.deserializeReading(map.value(key)); };
-        if (map.contains(QStringLiteral("DominantWavelengthReference")))
-            setDominantWavelengthReference(reading(QStringLiteral("DominantWavelengthReference")));
-        if (map.contains(QStringLiteral("LabSample2")))
-            setLabSample2(reading(QStringLiteral("LabSample2")));
-        if (map.contains(QStringLiteral("LuvSample2")))
-            setLuvSample2(reading(QStringLiteral("LuvSample2")));
-        if (map.contains(QStringLiteral("RGBColorProfile"))) {
-            Spectrane::ColorProfile profile;
-            map.value(QStringLiteral("RGBColorProfile")) >> profile;
-            setRGBColorProfile(profile.isEmpty() ? Spectrane::ColorProfilePtr()
-                                                 : Spectrane::ColorProfilePtr::create(profile));
-        }
-        if (map.contains(QStringLiteral("CRIReference")))
-            setCRIReference(reading(QStringLiteral("CRIReference")));
-        if (map.contains(QStringLiteral("ColorMatchingFunction"))) {
-            Spectrane::ColorMatchingFunction function;
-            map.value(QStringLiteral("ColorMatchingFunction")) >> function;
-            setColorMatchingFunction(function.isEmpty()
-                                         ? Spectrane::ColorMatchingFunctionPtr()
-                                         : Spectrane::ColorMatchingFunctionPtr::create(function));
-        }
-        if (read.project) {
-            Application::IMeasurementList const measurements = read.project->measurements();
-            bool shown = false;
-            for (Application::IMeasurementPtr const &measurement : measurements)
-                if (measurement && autoShowFields(measurement))
-                    shown = true;
-            read.project->clear();
-            d->project->addMeasurements(measurements);
-            updateTemporalCache();
-            if (shown)
-                if (auto *data
-                    = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
-                    QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
-        }
+    QVariantMap const &map = read.map;
+    Application::SerializationContext &context = *read.context;
+    d->project->clear();
+    auto reading = [&](QString const &key) { return context.deserializeReading(map.value(key)); };
+    if (map.contains(QStringLiteral("DominantWavelengthReference")))
+        setDominantWavelengthReference(reading(QStringLiteral("DominantWavelengthReference")));
+    if (map.contains(QStringLiteral("LabSample2")))
+        setLabSample2(reading(QStringLiteral("LabSample2")));
+    if (map.contains(QStringLiteral("LuvSample2")))
+        setLuvSample2(reading(QStringLiteral("LuvSample2")));
+    if (map.contains(QStringLiteral("RGBColorProfile"))) {
+        Spectrane::ColorProfile profile;
+        map.value(QStringLiteral("RGBColorProfile")) >> profile;
+        setRGBColorProfile(profile.isEmpty() ? Spectrane::ColorProfilePtr()
+                                             : Spectrane::ColorProfilePtr::create(profile));
     }
+    if (map.contains(QStringLiteral("CRIReference")))
+        setCRIReference(reading(QStringLiteral("CRIReference")));
+    if (map.contains(QStringLiteral("ColorMatchingFunction"))) {
+        Spectrane::ColorMatchingFunction function;
+        map.value(QStringLiteral("ColorMatchingFunction")) >> function;
+        setColorMatchingFunction(function.isEmpty()
+                                     ? Spectrane::ColorMatchingFunctionPtr()
+                                     : Spectrane::ColorMatchingFunctionPtr::create(function));
+    }
+    Application::IMeasurementList const measurements = read.project->measurements();
+    bool shown = false;
+    for (Application::IMeasurementPtr const &measurement : measurements)
+        if (measurement && autoShowFields(measurement))
+            shown = true;
+    read.project->clear();
+    d->project->addMeasurements(measurements);
+    updateTemporalCache();
+    if (shown)
+        if (auto *data = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
+            QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
     setModified(modified);
     setLoading(false);
     return true;
@@ -254,13 +369,17 @@ bool ColorimeterWorkspace::fileImport()
         &selected);
     if (fileName.isEmpty())
         return false;
-    setLoading(true);
     bool done = false;
+    QString error;
     if (selected == readingsFilter) {
-        ZipDataSerializer archive(fileName);
+        DecodedArchive const decoded = decodeInBackground(this, fileName, false);
         ReadMeasurements read;
-        QString error;
-        if (readMeasurements(archive, read, &error) && read.project) {
+        if (decoded.outcome == DecodedArchive::Cancelled)
+            return false;
+        if (decoded.outcome != DecodedArchive::Decoded)
+            error = decoded.error;
+        else if (readMeasurements(fileName, decoded.measurements, read, &error)) {
+            setLoading(true);
             Application::IMeasurementList const measurements = read.project->measurements();
             bool shown = false;
             for (Application::IMeasurementPtr const &measurement : measurements)
@@ -273,20 +392,30 @@ bool ColorimeterWorkspace::fileImport()
                 if (auto *data
                     = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
                     QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
+            setLoading(false);
             done = true;
         }
     } else if (selected == spectralFilter) {
+        setLoading(true);
         done = loadSpectrumFromFile(fileName);
+        setLoading(false);
+        if (!done)
+            error = tr("%1 is not a spectral file this program reads.")
+                        .arg(QDir::toNativeSeparators(fileName));
     }
-    // A failed import leaves the modified flag as it was.
+    // A failed import leaves the modified flag as it was, and says why.
     if (done)
         setModified(true);
-    setLoading(false);
+    else if (!error.isEmpty())
+        workspaceDialogs().showMessage(this, QMessageBox::Warning, tr("Import File"), error);
     return false;
 }
 
 bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName)
 {
+    // A pipe or a device would keep the reader waiting.
+    if (!QFileInfo(fileName).isFile())
+        return false;
     QString name;
     Spectrane::Spectrum const spectrum = Spectrane::Spectrum::fromFile(fileName, name);
     if (!spectrum.isValid())

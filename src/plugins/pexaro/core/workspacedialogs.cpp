@@ -16,6 +16,7 @@ WorkspaceDialogs defaultWorkspaceDialogs()
               QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
               box.exec();
           };
+    dialogs.watchProgress = [](QProgressDialog *) {};
     return dialogs;
 }
 

@@ -1,12 +1,14 @@
 #include "zipdataserializer.h"
 
+#include <core/atomicfile.h>
 #include <corvane/variantcheck.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -20,8 +22,14 @@ namespace Pexaro {
 namespace {
 
 // Larger than any workspace the program writes (10,000 spectral readings
-// inflate to about 70 MB), small enough to hold in memory.
-qint64 const entryLimit = qint64(512) * 1024 * 1024;
+// inflate to about 70 MB, 40,000 to 280 MB), small enough to hold in memory
+// beside the archive itself.
+qint64 const entryLimit = qint64(384) * 1024 * 1024;
+// Deflate packs a workspace's numbers to a third or less; an archive this
+// large cannot hold entries the reader would take.
+qint64 const archiveLimit = qint64(512) * 1024 * 1024;
+// The inflated block between two looks at the cancel flag.
+qint64 const readBlock = qint64(4) * 1024 * 1024;
 
 QDataStream::Version const streamVersion = QDataStream::Qt_4_8;
 
@@ -89,9 +97,18 @@ public:
         return false;
     }
 
+    // Opens the archive for unzipping from memory; false with the failure.
+    bool openArchive();
+
     QString fileName;
     Mode mode = Closed;
-    std::unique_ptr<QSaveFile> target;
+    std::unique_ptr<Core::AtomicFile> target;
+    QByteArray archiveData;
+    bool archiveDataGiven = false;
+    QBuffer archiveBuffer;
+    qint64 entrySizeLimit = entryLimit;
+    std::atomic<bool> const *cancel = nullptr;
+    int storedVersion = 0;
     std::unique_ptr<QuaZip> zip;
     std::unique_ptr<QuaZipFile> entry;
     std::unique_ptr<BlockWriter> writer;
@@ -130,7 +147,35 @@ void ZipDataSerializer::Private::closeReading()
     if (zip)
         zip->close();
     zip.reset();
+    if (archiveBuffer.isOpen())
+        archiveBuffer.close();
+    archiveBuffer.setData(QByteArray());
+    if (!archiveDataGiven)
+        archiveData.clear();
     mode = Closed;
+}
+
+bool ZipDataSerializer::Private::openArchive()
+{
+    if (!archiveDataGiven) {
+        QString reason;
+        if (!readArchiveFile(fileName, archiveLimit, &archiveData, &reason))
+            return fail(reason, NoArchive);
+    }
+    archiveBuffer.setData(archiveData);
+    // Unbuffered: the zip reader seeks and reads a few bytes at a time, and
+    // every seek would refill a read buffer.
+    if (!archiveBuffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(tr("%1 is not a readable archive.").arg(fileName), NoArchive);
+    zip.reset(new QuaZip(&archiveBuffer));
+    zip->setAutoClose(false);
+    if (!zip->open(QuaZip::mdUnzip)) {
+        zip.reset();
+        archiveBuffer.close();
+        return fail(tr("%1 is not a readable archive.").arg(fileName), NoArchive);
+    }
+    mode = Reading;
+    return true;
 }
 
 bool ZipDataSerializer::Private::finishWriting(bool keep)
@@ -147,16 +192,17 @@ bool ZipDataSerializer::Private::finishWriting(bool keep)
     bool stored = false;
     if (target) {
         if (keep && !writeFailed) {
+            // Flushes and checks every byte before the archive replaces the
+            // file that was there.
             stored = target->commit();
             if (!stored)
                 error = tr("The archive could not be written: %1").arg(target->errorString());
         } else {
-            target->cancelWriting();
+            QIODevice *device = target->device();
+            QString const reason = device ? device->errorString() : target->errorString();
+            target->cancel();
             if (writeFailed && error.isEmpty())
-                error = tr("The archive could not be written: %1").arg(target->errorString());
-            // Dropping an unfinished save file removes its temporary file.
-            if (target->isOpen())
-                target->commit();
+                error = tr("The archive could not be written: %1").arg(reason);
         }
     }
     target.reset();
@@ -203,19 +249,17 @@ bool ZipDataSerializer::openForWriting(QString const &entryName, int magic, int 
     if (d->mode == Private::Closed) {
         if (QFileInfo(d->fileName).isDir())
             return d->fail(tr("%1 is a folder.").arg(d->fileName));
-        d->target.reset(new QSaveFile(d->fileName));
-        if (!d->target->open(QIODevice::WriteOnly)) {
+        d->target.reset(new Core::AtomicFile(d->fileName));
+        if (!d->target->open()) {
             QString const reason = d->target->errorString();
             d->target.reset();
             return d->fail(tr("%1 cannot be created: %2").arg(d->fileName, reason));
         }
-        d->zip.reset(new QuaZip(d->target.get()));
+        d->zip.reset(new QuaZip(d->target->device()));
         // A save file must not be closed, only committed or dropped.
         d->zip->setAutoClose(false);
         if (!d->zip->open(QuaZip::mdCreate)) {
             d->zip.reset();
-            d->target->cancelWriting();
-            d->target->commit();
             d->target.reset();
             return d->fail(tr("%1 cannot be created.").arg(d->fileName));
         }
@@ -245,23 +289,24 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
 {
     d->error.clear();
     d->failure = None;
+    d->storedVersion = 0;
     if (d->mode == Private::Writing)
         d->finishWriting(true);
     d->closeEntry();
-    if (d->mode == Private::Closed) {
-        d->zip.reset(new QuaZip(d->fileName));
-        if (!d->zip->open(QuaZip::mdUnzip)) {
-            d->zip.reset();
-            return d->fail(tr("%1 is not a readable archive.").arg(d->fileName), NoArchive);
-        }
-        d->mode = Private::Reading;
-    }
-    if (!d->zip->setCurrentFile(entryName))
+    auto const cancelled = [this] { return d->cancel && d->cancel->load(); };
+    if (cancelled())
+        return d->fail(tr("The reading was cancelled."), Cancelled);
+    if (d->mode == Private::Closed && !d->openArchive())
+        return false;
+    // Names are compared as written: an entry of another case is another
+    // entry.
+    if (!d->zip->setCurrentFile(entryName, QuaZip::csSensitive))
         return d->fail(tr("The archive has no entry %1.").arg(entryName), Missing);
     QuaZipFileInfo64 info;
     if (!d->zip->getCurrentFileInfo(&info))
         return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
-    if (qint64(info.uncompressedSize) > entryLimit)
+    qint64 const limit = d->entrySizeLimit;
+    if (qint64(info.uncompressedSize) > limit)
         return d->fail(tr("The entry %1 is too large.").arg(entryName));
 
     QuaZipFile file(d->zip.get());
@@ -273,15 +318,20 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
     qint64 filled = 0;
     bool tooLarge = false;
     for (;;) {
+        if (cancelled()) {
+            file.close();
+            return d->fail(tr("The reading was cancelled."), Cancelled);
+        }
         if (filled == bytes.size()) {
-            if (bytes.size() >= entryLimit) {
+            if (bytes.size() >= limit) {
                 char extra;
                 tooLarge = file.read(&extra, 1) > 0;
                 break;
             }
-            bytes.resize(int(qMin<qint64>(entryLimit, qMax<qint64>(64 * 1024, 2 * filled))));
+            bytes.resize(int(qMin<qint64>(limit, qMax<qint64>(64 * 1024, 2 * filled))));
         }
-        qint64 const n = file.read(bytes.data() + filled, bytes.size() - filled);
+        qint64 const n
+            = file.read(bytes.data() + filled, qMin<qint64>(readBlock, bytes.size() - filled));
         if (n < 0) {
             file.close();
             return d->fail(tr("The entry %1 is damaged.").arg(entryName));
@@ -309,6 +359,8 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
     if (d->stream.status() != QDataStream::Ok || storedMagic != magic)
         return d->fail(tr("The entry %1 is of another kind.").arg(entryName), OtherKind);
     d->stream >> storedVersion;
+    if (d->stream.status() == QDataStream::Ok)
+        d->storedVersion = storedVersion;
     if (d->stream.status() != QDataStream::Ok || storedVersion < minimumVersion
         || storedVersion > maximumVersion)
         return d->fail(tr("The entry %1 has a version this program does not read.").arg(entryName),
@@ -361,6 +413,78 @@ bool ZipDataSerializer::commit()
 ZipDataSerializer::Failure ZipDataSerializer::failure() const
 {
     return d->failure;
+}
+
+int ZipDataSerializer::storedVersion() const
+{
+    return d->storedVersion;
+}
+
+void ZipDataSerializer::setArchiveData(QByteArray const &archive)
+{
+    if (d->mode == Private::Reading)
+        d->closeReading();
+    d->archiveData = archive;
+    d->archiveDataGiven = !archive.isEmpty();
+}
+
+void ZipDataSerializer::setEntrySizeLimit(qint64 bytes)
+{
+    d->entrySizeLimit = qBound<qint64>(0, bytes, entryLimit);
+}
+
+void ZipDataSerializer::setCancelFlag(std::atomic<bool> const *cancel)
+{
+    d->cancel = cancel;
+}
+
+bool ZipDataSerializer::readArchiveFile(QString const &fileName, qint64 limit, QByteArray *bytes,
+                                        QString *errorString)
+{
+    auto const fail = [errorString](QString const &reason) {
+        if (errorString)
+            *errorString = reason;
+        return false;
+    };
+    QString const shown = QDir::toNativeSeparators(fileName);
+    QFileInfo const info(fileName);
+    if (!info.exists())
+        return fail(tr("%1 does not exist.").arg(shown));
+    // A pipe would keep the reader waiting for ever, a device for long.
+    if (!info.isFile())
+        return fail(tr("%1 is not a readable archive: it is not a regular file.").arg(shown));
+    if (info.size() > limit)
+        return fail(tr("%1 is too large for a workspace archive.").arg(shown));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(tr("%1 cannot be read: %2").arg(shown, file.errorString()));
+    // Read to its end, which a file that grows meanwhile may move: one
+    // block more than it held shows that, and the limit still holds.
+    QByteArray read(int(info.size()) + 1, Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == read.size()) {
+            if (filled > limit)
+                return fail(tr("%1 is too large for a workspace archive.").arg(shown));
+            read.resize(int(qMin<qint64>(limit + 1, 2 * filled)));
+        }
+        qint64 const n = file.read(read.data() + filled, read.size() - filled);
+        if (n < 0)
+            return fail(tr("%1 cannot be read: %2").arg(shown, file.errorString()));
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    if (filled > limit)
+        return fail(tr("%1 is too large for a workspace archive.").arg(shown));
+    read.resize(int(filled));
+    *bytes = read;
+    return true;
+}
+
+qint64 ZipDataSerializer::maximumArchiveSize()
+{
+    return archiveLimit;
 }
 
 QString ZipDataSerializer::errorString() const

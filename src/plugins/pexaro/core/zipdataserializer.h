@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 
 namespace Pexaro {
@@ -12,15 +13,20 @@ namespace Pexaro {
 // a time. Every entry starts with a 32-bit big-endian magic number and a
 // 32-bit version, followed by its body in a data stream of version 12.
 //
-// Writing goes to a temporary file beside the target; commit() (or the
-// destructor) completes the zip and puts it in place only when every byte
-// was written, so a failed save leaves an old archive as it was and no
+// Writing goes through Core::AtomicFile: commit() (or the destructor)
+// completes the zip and puts it in place only when every byte was written
+// and flushed, so a failed save leaves an old archive as it was and no
 // temporary file behind.
 //
-// Reading inflates the whole entry into memory first, refusing an entry
-// whose size (announced or actual) exceeds maximumEntrySize() and one whose
-// checksum does not match; the body is then read through readVariantMap(),
-// which checks the bytes before the data stream builds anything.
+// Reading works on the archive's bytes in memory: given with setArchiveData(),
+// or read from the file at the first open (regular files only, at most
+// maximumArchiveSize() bytes), so a zip that makes the reader seek and read a
+// few bytes at a time costs no system call per read. Each entry is inflated
+// whole into memory first, refusing one whose size (announced or actual)
+// exceeds the entry size limit and one whose checksum does not match; the
+// body is then read through readVariantMap(), which checks the bytes before
+// the data stream builds anything. A cancel flag, when set, stops the
+// inflating between blocks.
 class ZipDataSerializer
 {
 public:
@@ -32,6 +38,22 @@ public:
 
     QString zipFileName() const;
     void setZipFileName(QString const &zipFileName);
+
+    // Reads from these bytes instead of the file; an empty array goes back
+    // to the file.
+    void setArchiveData(QByteArray const &archive);
+    // The largest entry read from now on, inflated; maximumEntrySize() at
+    // first.
+    void setEntrySizeLimit(qint64 bytes);
+    // Reading stops with the failure Cancelled once the flag is set; null
+    // for none. The flag must outlive the reading.
+    void setCancelFlag(std::atomic<bool> const *cancel);
+
+    // The whole file at `fileName` when it is a regular file of at most
+    // `limit` bytes; false with the reason otherwise (a pipe or a device
+    // is not waited on).
+    static bool readArchiveFile(QString const &fileName, qint64 limit, QByteArray *bytes,
+                                QString *errorString);
 
     // Starts the archive anew when it is not open for writing, adds the
     // entry (deflate, default level, raw, window bits -15, memory level 8,
@@ -66,12 +88,17 @@ public:
     // What kind of failure the last openForReading() met: the archive
     // could not be opened, the entry is missing, damaged (unreadable,
     // too large, bad checksum, not one map), of another kind (magic) or of
-    // a version not read here.
-    enum Failure { None, NoArchive, Missing, Damaged, OtherKind, OtherVersion };
+    // a version not read here, or the reading was cancelled.
+    enum Failure { None, NoArchive, Missing, Damaged, OtherKind, OtherVersion, Cancelled };
     Failure failure() const;
+    // The version the entry opened last carries, also one refused as
+    // OtherVersion (0 when none could be read).
+    int storedVersion() const;
 
-    // The largest entry that is read, inflated.
+    // The largest entry that is read by default, inflated.
     static qint64 maximumEntrySize();
+    // The largest archive file that is read.
+    static qint64 maximumArchiveSize();
 
 private:
     class Private;

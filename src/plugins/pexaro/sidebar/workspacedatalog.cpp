@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -106,7 +107,15 @@ WorkspaceDataLog::Row WorkspaceDataLog::addRow(QString const &name, QString cons
     layout->addWidget(row.check);
     layout->addWidget(row.edit);
     layout->addWidget(row.button);
+    row.error = new QLabel(this);
+    row.error->setObjectName(QStringLiteral("labelError") + name);
+    row.error->setWordWrap(true);
+    row.error->setTextFormat(Qt::PlainText);
+    row.error->setContentsMargins(side, 0, side, 4);
+    row.error->setStyleSheet(QStringLiteral("color: #b00000;"));
+    row.error->hide();
     static_cast<QVBoxLayout *>(this->layout())->addWidget(row.widget);
+    static_cast<QVBoxLayout *>(this->layout())->addWidget(row.error);
     return row;
 }
 
@@ -288,6 +297,10 @@ void WorkspaceDataLog::setFileLogger(QSharedPointer<Application::IDataLogger> lo
         disconnect(m_fileLogger.data(), nullptr, this, nullptr);
     m_fileLogger = logger;
     if (logger)
+        connect(logger.data(), &Application::IDataLogger::errorChanged, this,
+                &WorkspaceDataLog::refreshErrors);
+    refreshErrors();
+    if (logger)
         connect(logger.data(), &Application::IDataLogger::changed, this,
                 &WorkspaceDataLog::fileLoggerSettingsChanged);
     refreshFileRow();
@@ -301,6 +314,10 @@ void WorkspaceDataLog::setTcpLogger(QSharedPointer<Application::IDataLogger> log
         disconnect(m_tcpLogger.data(), nullptr, this, nullptr);
     m_tcpLogger = logger;
     if (logger)
+        connect(logger.data(), &Application::IDataLogger::errorChanged, this,
+                &WorkspaceDataLog::refreshErrors);
+    refreshErrors();
+    if (logger)
         connect(logger.data(), &Application::IDataLogger::changed, this,
                 &WorkspaceDataLog::tcpLoggerSettingsChanged);
 }
@@ -312,6 +329,10 @@ void WorkspaceDataLog::setDaqLogger(QSharedPointer<Application::IDataLogger> log
     if (m_daqLogger)
         disconnect(m_daqLogger.data(), nullptr, this, nullptr);
     m_daqLogger = logger;
+    if (logger)
+        connect(logger.data(), &Application::IDataLogger::errorChanged, this,
+                &WorkspaceDataLog::refreshErrors);
+    refreshErrors();
     daqLoggerSettingsChanged();
     if (logger)
         connect(logger.data(), &Application::IDataLogger::changed, this,
@@ -324,6 +345,18 @@ void WorkspaceDataLog::refreshFileRow()
     auto logger = m_fileLogger.dynamicCast<Application::FileDataLogger>();
     m_file.check->setChecked(logger && logger->isEnabled());
     m_file.edit->setText(logger ? logger->fileName() : QString());
+}
+
+void WorkspaceDataLog::refreshErrors()
+{
+    auto const show = [](Row const &row, QSharedPointer<Application::IDataLogger> const &logger) {
+        bool const failing = logger && logger->hasError();
+        row.error->setText(failing ? logger->errorDescription() : QString());
+        row.error->setVisible(failing);
+    };
+    show(m_file, m_fileLogger);
+    show(m_tcp, m_tcpLogger);
+    show(m_daq, m_daqLogger);
 }
 
 void WorkspaceDataLog::refreshDaqRow()

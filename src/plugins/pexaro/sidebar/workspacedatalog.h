@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -23,7 +24,8 @@ class FieldSelectorSorter;
 // The "Data Log" tab of the workspace inspector: the data-logging switch,
 // the file, TCP and data-acquisition destinations, and the logged fields.
 // It keeps nothing itself: everything is read from and written to the
-// application's logging manager and its loggers.
+// application's logging manager and its loggers. A logger that fails shows
+// its reason below its row until a row is written again.
 class WorkspaceDataLog : public QWidget
 {
     Q_OBJECT
@@ -60,6 +62,8 @@ private:
         QCheckBox *check;
         QLineEdit *edit;
         QToolButton *button;
+        // The logger's last error, shown below the row while it lasts.
+        QLabel *error;
     };
     Row addRow(QString const &name, QString const &check, QString const &placeholder);
     void setFileLogger(QSharedPointer<Application::IDataLogger> logger);
@@ -67,6 +71,7 @@ private:
     void setDaqLogger(QSharedPointer<Application::IDataLogger> logger);
     void refreshFileRow();
     void refreshDaqRow();
+    void refreshErrors();
     // True when logging may go to the file: new, empty, or one of our logs.
     bool mayAppendTo(QString const &fileName);
 

@@ -1,4 +1,5 @@
 #include "pexarotesting.h"
+#include "testing_archives.h"
 
 #include <corvane/iview.h>
 #include <pexaro/colorimeterworkspace.h>
@@ -294,87 +295,6 @@ private slots:
         QCOMPARE(workspace.RGBColorProfile(), profile);
     }
 
-    // An archive this program cannot use changes nothing and says why; a
-    // measurements entry of a later version is left out while the views
-    // still take their states.
-    void unusableArchives_data()
-    {
-        QTest::addColumn<QByteArray>("kind");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("missing file") << QByteArray("missing") << false;
-        QTest::newRow("not a zip") << QByteArray("text") << false;
-        QTest::newRow("truncated") << QByteArray("truncated") << false;
-        QTest::newRow("version 2") << QByteArray("version2") << true;
-        QTest::newRow("no views") << QByteArray("noviews") << true;
-    }
-
-    void unusableArchives()
-    {
-        QFETCH(QByteArray, kind);
-        QFETCH(bool, opens);
-        PexaroTesting::Fixture fixture;
-        QString const good = fixture.path("good.pexa");
-        {
-            ColorimeterWorkspace source(fixture.application());
-            source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
-                                  7.0, Spectrane::CIE1931_2Degree, QDateTime())),
-                              QStringLiteral("S"));
-            QVERIFY(source.view("CRI", 0)->restoreState(criState(0, true)));
-            QString error;
-            QVERIFY(source.save(good, &error));
-        }
-        QString file = fixture.path("bad.pexa");
-        if (kind == "text") {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("no archive at all");
-        } else if (kind == "truncated") {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(contentOf(good).left(contentOf(good).size() / 2));
-        } else if (kind == "version2" || kind == "noviews") {
-            ZipDataSerializer archive(file);
-            QVariantMap measurements;
-            measurements.insert(QStringLiteral("SerializationContext"), QVariant());
-            QVERIFY(archive.openForWriting(QStringLiteral("measurements.data"), int(0xE71A7C5A),
-                                           kind == "version2" ? 2 : 1));
-            QVERIFY(archive.writeVariantMap(measurements));
-            if (kind == "version2") {
-                QVariantMap states;
-                states.insert(QStringLiteral("CRI"), criState(0, false));
-                QVariantMap views;
-                views.insert(QStringLiteral("Views"), states);
-                QVERIFY(archive.openForWriting(QStringLiteral("views.data"), int(0xC4C85597), 1));
-                QVERIFY(archive.writeVariantMap(views));
-            }
-            QVERIFY(archive.commit());
-        }
-
-        ColorimeterWorkspace workspace(fixture.application());
-        workspace.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
-                                 3.0, Spectrane::CIE1931_2Degree, QDateTime())),
-                             QStringLiteral("Kept"));
-        Application::IView *cri = workspace.view("CRI", 0);
-        QVERIFY(cri->restoreState(criState(1, false)));
-        QString error;
-        QCOMPARE(workspace.open(file, &error, false), opens);
-        if (!opens) {
-            QVERIFY(!error.isEmpty());
-            QVERIFY(workspace.isModified());
-            QCOMPARE(cri->saveState(), criState(1, false));
-        } else {
-            QVERIFY(!workspace.isModified());
-            QCOMPARE(cri->saveState(),
-                     kind == "version2" ? criState(0, false) : criState(1, false));
-        }
-        if (kind == "noviews") {
-            QCOMPARE(workspace.project()->count(), 0);
-        } else {
-            QCOMPARE(workspace.project()->count(), 1);
-            QCOMPARE(workspace.project()->measurements().first()->name(), QStringLiteral("Kept"));
-        }
-    }
-
     // Import: readings archives append, spectral files add one named
     // reading, a failed import leaves the modified flag alone, and the
     // dialog starts in the folder of the archive last used.
@@ -423,11 +343,30 @@ private slots:
         fixture.command("Varnelle.File.Import")->trigger();
         QCOMPARE(workspace.project()->count(), 3);
         QVERIFY(names(*workspace.project()).contains(QStringLiteral("lamp")));
+        QVERIFY(fixture.dialogs().messages.isEmpty());
         workspace.setModified(true);
         fixture.command("Varnelle.File.Import")->trigger();
         QCOMPARE(workspace.project()->count(), 3);
         QVERIFY(workspace.isModified());
         QVERIFY(!workspace.isLoading());
+        // A failed import says why.
+        QCOMPARE(fixture.dialogs().messages.size(), 1);
+        QCOMPARE(fixture.dialogs().messages.last().title, QStringLiteral("Import File"));
+        QVERIFY(fixture.dialogs().messages.last().text.contains(QLatin1String("broken.csv")));
+
+        // So does an archive without measurements; nothing is added.
+        QString const viewsOnly = fixture.path("views-only.pexa");
+        QVERIFY(ArchiveTesting::writeZip(
+            viewsOnly, { { "views.data", ArchiveTesting::entryOf(archive, "views.data") } }));
+        workspace.setModified(false);
+        fixture.dialogs().fileAnswers << qMakePair(viewsOnly, readings);
+        fixture.command("Varnelle.File.Import")->trigger();
+        QCOMPARE(workspace.project()->count(), 3);
+        QVERIFY(!workspace.isModified());
+        QCOMPARE(fixture.dialogs().messages.size(), 2);
+        QVERIFY2(
+            fixture.dialogs().messages.last().text.contains(QLatin1String("holds no measurements")),
+            qPrintable(fixture.dialogs().messages.last().text));
     }
 
     // A save that cannot be completed reports it, leaves the archive that

@@ -1,5 +1,6 @@
 #include "imagefiles.h"
 
+#include <core/atomicfile.h>
 #include <meter/safefilename.h>
 
 #include <QDir>
@@ -32,12 +33,8 @@ ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes)
 
 bool writeImageFile(QString const &path, QByteArray const &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    bool const written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    // Whole or not at all: a failed write keeps the file that was there.
+    return Core::writeFileAtomically(path, bytes);
 }
 
 QString instrumentBaseName(int modelNumber, QByteArray const &serialNumber)

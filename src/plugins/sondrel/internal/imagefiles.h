@@ -19,8 +19,8 @@ enum class ImageFile {
 // without being read: an image file is never larger than its image.
 ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes);
 
-// Replaces the file's contents with `bytes`; true only when every byte
-// reached the file.
+// Replaces the file's contents with `bytes`, whole or not at all; true only
+// when every byte reached the file, which otherwise stays as it was.
 bool writeImageFile(QString const &path, QByteArray const &bytes);
 
 // The name of an instrument's folder and files: its model number followed

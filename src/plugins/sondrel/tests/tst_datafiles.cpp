@@ -5,6 +5,7 @@
 
 #include "sondreltesting.h"
 
+#include <filesizelimit.h>
 #include <kvimages.h>
 #include <testregistry.h>
 
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,6 +283,37 @@ private slots:
         QVERIFY(write(blocked.filePath("0"), "in the way"));
         QVERIFY(!m_factory.saveReferenceData(
             QSharedPointer<Tovani::KVReferenceData>::create(QByteArray()), QDir(blocked.path())));
+    }
+
+    // A disk that fills up (the file-size limit stands for it) fails the
+    // save and keeps every image that was there byte for byte.
+    void fullDiskKeepsTheImages()
+    {
+        QTemporaryDir target;
+        DataList data;
+        QVERIFY(m_factory.saveConfiguration(configuration(), QDir(target.path()), data, true));
+        QHash<QString, QByteArray> before;
+        QDirIterator it(target.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QString const path = it.next();
+            before.insert(path, contents(path));
+        }
+        QVERIFY(!before.isEmpty());
+        bool saved = true;
+        {
+            Testing::FileSizeLimit limit(64);
+            QVERIFY(limit.isActive());
+            saved = m_factory.saveConfiguration(configuration(), QDir(target.path()), data, true);
+        }
+        QVERIFY(!saved);
+        int files = 0;
+        QDirIterator after(target.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (after.hasNext()) {
+            QString const path = after.next();
+            QCOMPARE(contents(path), before.value(path));
+            ++files;
+        }
+        QCOMPARE(files, before.size());
     }
 
     // Bad input: nothing but a whole image of the right kind is read.

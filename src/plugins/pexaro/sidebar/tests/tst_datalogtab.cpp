@@ -1,6 +1,7 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
+#include <pexaro/sidebar/activitywidgets.h>
 #include <pexaro/sidebar/daqchannellistwidget.h>
 #include <pexaro/sidebar/daqfactories.h>
 #include <pexaro/sidebar/daqselector.h>
@@ -8,17 +9,23 @@
 #include <pexaro/sidebar/sidebardialogs.h>
 #include <pexaro/sidebar/workspacedatalog.h>
 
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatusmodel.h>
 #include <corvane/daqdatalogger.h>
 #include <corvane/daqmanager.h>
 #include <corvane/filedatalogger.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/measurementdatafield.h>
 #include <testregistry.h>
+#include <utils/elidedtextframe.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -63,6 +70,12 @@ QMessageBox::StandardButton answerQuestion(QWidget *, QString const &, QString c
 int answerExec(QDialog *dialog)
 {
     return answers->exec ? answers->exec(dialog) : int(QDialog::Rejected);
+}
+
+QByteArray fileContents(QString const &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 template<typename T> T *child(QWidget *parent, char const *name)
@@ -114,6 +127,53 @@ private slots:
         sidebarDialogs() = saved;
         answers = nullptr;
         fixture.reset();
+    }
+
+    // A logger that fails (its folder is gone) shows why below its row and
+    // in the ACTIVITY strip, once while the trouble lasts; the rows that
+    // follow are tried again and the first one written clears it.
+    void failingLoggerIsShownOnce()
+    {
+        WorkspaceDataLog tab(nullptr, fixture->application());
+        ActivityNotifierWidget strip(fixture->application());
+        tab.resize(280, 420);
+        tab.show();
+        auto *error = child<QLabel>(&tab, "labelErrorFileLogging");
+        QVERIFY(error);
+        QVERIFY(error->isHidden());
+        QTemporaryDir folder;
+        QString const logFolder = folder.filePath(QStringLiteral("logs"));
+        QSharedPointer<Application::FileDataLogger> logger = fileLogger();
+        logger->setFileName(logFolder + QStringLiteral("/data.csv"));
+        logger->setEnabled(true);
+        Application::ActivityStatusModel *activity
+            = fixture->application()->activityManager()->statusModel();
+        auto const reports = [activity] {
+            QStringList found;
+            for (int row = 0; row < activity->rowCount(); ++row)
+                if (activity->status(row).title() == QStringLiteral("Data Log"))
+                    found << activity->status(row).description();
+            return found;
+        };
+
+        logger->log(QStringLiteral("first"));
+        logger->log(QStringLiteral("second"));
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().contains(QStringLiteral("data.csv")), qPrintable(error->text()));
+        QCOMPARE(reports(), QStringList { error->text() });
+        QCOMPARE(activity->status(activity->rowCount() - 1).type(),
+                 Application::ActivityStatus::Error);
+        auto *message
+            = strip.findChild<Utils::ElidedTextFrame *>(QStringLiteral("activityMessage"));
+        QVERIFY(message);
+        QTRY_COMPARE(message->text(), error->text());
+        QVERIFY(SidebarTesting::saveScreenshot(&tab, QStringLiteral("datalog-error")));
+
+        QVERIFY(QDir().mkpath(logFolder));
+        logger->log(QStringLiteral("third"));
+        QVERIFY(error->isHidden());
+        QCOMPARE(reports().size(), 1);
+        QCOMPARE(fileContents(logFolder + QStringLiteral("/data.csv")), QByteArray("third\n"));
     }
 
     void withoutApplicationTheTabIsDisabled()

@@ -4,15 +4,14 @@
 
 #include <utils/filedialoghelpers.h>
 
+#include <core/atomicfile.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QVariant>
 
 #include <cmath>
@@ -109,17 +108,14 @@ bool SignedExport::write(QString const &path, QString const &text, EmptyText emp
         if (content.isNull())
             return false;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        QTextStream stream(&file);
-        stream << content;
-        stream.flush();
-        if (stream.status() == QTextStream::Ok && file.commit())
-            return true;
-    }
+    // Written aside, flushed, checked and renamed into place: a failure
+    // keeps an existing file.
+    QString reason;
+    if (Core::writeFileAtomically(path, content.toUtf8(), &reason))
+        return true;
     if (error) {
         *error = QStringLiteral("The file \"%1\" could not be written: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+                     .arg(QDir::toNativeSeparators(path), reason);
     }
     return false;
 }

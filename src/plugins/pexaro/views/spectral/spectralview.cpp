@@ -15,6 +15,7 @@
 #include "../common/viewstate.h"
 
 #include <colorimeter/ireadings.h>
+#include <core/atomicfile.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -43,7 +44,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -718,20 +718,19 @@ void SpectralView::exportSingleSpectralMeasurement()
     if (path.isEmpty())
         return;
     settings.setValue(SignedExport::defaultPathKey, QFileInfo(path).absoluteFilePath());
-    // Written aside and renamed into place: a failure keeps an existing file.
+    // Written aside, flushed, checked and renamed into place: a failure
+    // keeps an existing file.
     QBuffer buffer;
-    bool written = buffer.open(QIODevice::WriteOnly)
+    QString error;
+    bool const written = buffer.open(QIODevice::WriteOnly)
         && Spectrane::Spectrum::toFile(*spectrum, &buffer, QFileInfo(path).completeBaseName(),
-                                       Spectrane::Spectrum::Readable);
-    QSaveFile file(path);
-    written = written && file.open(QIODevice::WriteOnly)
-        && file.write(buffer.data()) == buffer.data().size() && file.commit();
+                                       Spectrane::Spectrum::Readable)
+        && Core::writeFileAtomically(path, buffer.data(), &error);
     if (!written) {
-        file.cancelWriting();
         viewDialogs().showMessage(this, QMessageBox::Warning, tr("Export Spectral File"),
                                   tr("The spectrum could not be written to %1: %2\nNothing was "
                                      "exported.")
-                                      .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                      .arg(QDir::toNativeSeparators(path), error));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QFile>
@@ -301,6 +302,53 @@ private slots:
         // The chosen name is still where the next dialog starts.
         QCOMPARE(QSettings().value(SignedExport::defaultPathKey).toString(),
                  QFileInfo(path).absoluteFilePath());
+    }
+
+    // An export that cannot be written whole (the file-size limit stands
+    // for a full disk) is reported and the earlier export stays byte for
+    // byte; a small one still goes through.
+    void exportCutShortKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("a few rows") << 2 << true;
+        QTest::newRow("5,000 bytes of rows") << 500 << false;
+        QTest::newRow("20,000 bytes of rows") << 2000 << false;
+    }
+
+    void exportCutShortKeepsTheEarlierFile()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, fits);
+        DialogAnswers dialogs;
+        QString const path = m_fixture->path(QStringLiteral("limited.csv"));
+        QByteArray const earlier(3000, 'e');
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        QString table;
+        for (int i = 0; i < rows; ++i)
+            table += QStringLiteral("x%1,0.1\n").arg(i, 4, 10, QLatin1Char('0'));
+        dialogs.fileAnswers << path;
+        bool exported = false;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            exported = SignedExport::run(
+                nullptr, [&](QLatin1Char) { return table; }, SignedExport::SignEmptyText);
+        }
+        QCOMPARE(exported, fits);
+        if (fits) {
+            QVERIFY(dialogs.messages.isEmpty());
+            QVERIFY(authentic(readFile(path)));
+        } else {
+            QCOMPARE(readFile(path).toLatin1(), earlier);
+            QCOMPARE(dialogs.messages.size(), 1);
+            QVERIFY2(dialogs.messages.first().text.contains(QLatin1String("limited.csv")),
+                     qPrintable(dialogs.messages.first().text));
+        }
     }
 
 private:

@@ -20,11 +20,13 @@
 #include <spectrane/spectralrange.h>
 #include <spectrane/spectrum.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -285,10 +287,35 @@ private slots:
         QCOMPARE(resampled.length(), 51);
         QVERIFY(qAbs(resampled.at(50) / 0.5 - 1) < 1e-5);
 
-        answers.fileAnswers << folder.filePath("missing/folder/lamp.txt");
-        menuAction(menu.get(), "Export")->trigger();
+        // A grid of 801 points does not fit under a file-size limit of
+        // 4,096 bytes (as on a full disk): reported, the last export kept
+        // byte for byte.
+        QFile exported(path);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QByteArray const before = exported.readAll();
+        exported.close();
+        range.setStart(380);
+        range.setEnd(780);
+        range.setDelta(0.5);
+        view.setSpectralRange(range);
+        answers.fileAnswers << path;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            menuAction(menu.get(), "Export")->trigger();
+        }
         QCOMPARE(answers.messages.size(), 1);
         QCOMPARE(answers.messages.first().title, QStringLiteral("Export Spectral File"));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QCOMPARE(exported.readAll(), before);
+        exported.close();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList { "lamp.txt" });
+
+        answers.fileAnswers << folder.filePath("missing/folder/lamp.txt");
+        menuAction(menu.get(), "Export")->trigger();
+        QCOMPARE(answers.messages.size(), 2);
+        QCOMPARE(answers.messages.last().title, QStringLiteral("Export Spectral File"));
         QVERIFY(!QFile::exists(folder.filePath("missing/folder/lamp.txt")));
     }
 

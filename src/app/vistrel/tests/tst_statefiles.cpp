@@ -1,0 +1,313 @@
+// The state files the main window keeps between runs, as a user with a
+// damaged, foreign or unwritable file meets them: nothing crashes, nothing
+// damaged is written over, and the user is told once.
+#include "startup.h"
+#include "vistrelappmainwindow.h"
+#include "windowtesting.h"
+
+#include <pexarotesting.h>
+
+#include <colorimeter/readings.h>
+#include <core/dataserializer.h>
+#include <core/statefile.h>
+#include <corvane/actionmanager.h>
+#include <corvane/metermanager.h>
+#include <corvane/reference.h>
+#include <corvane/referencemanager.h>
+#include <filesizelimit.h>
+#include <testregistry.h>
+
+#include <QAction>
+#include <QTest>
+
+#include <cmath>
+
+using namespace WindowTesting;
+
+namespace {
+
+bool hasMagic(QString const &path, unsigned int magic)
+{
+    Core::DataSerializer serializer(path, magic, 1, 1);
+    return serializer.openForReading();
+}
+
+} // namespace
+
+class TestStateFiles : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Answering> m_answering;
+    std::unique_ptr<Home> m_home;
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity();
+        m_answering.reset(new Answering);
+    }
+    void cleanupTestCase() { m_answering.reset(); }
+    void init() { m_home.reset(new Home); }
+    void cleanup() { m_home.reset(); }
+
+    // A stored flag comes back. A state file that cannot be used changes
+    // nothing: it is kept aside under a ".damaged" name, the user is told
+    // once, the manager starts with its defaults and the next quit writes a
+    // fresh file beside the kept one.
+    void damagedStateFilesAreKeptAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("allowVirtual");
+        QTest::newRow("intact") << "" << false;
+        QTest::newRow("wrong magic") << "magic" << true;
+        QTest::newRow("truncated") << "truncated" << true;
+        QTest::newRow("huge length") << "huge" << true;
+        QTest::newRow("header only") << "header" << true;
+        QTest::newRow("bit flipped in the state") << "flipped" << true;
+        QTest::newRow("bytes of another state") << "foreign" << true;
+        QTest::newRow("a folder in its place") << "folder" << true;
+    }
+    void damagedStateFilesAreKeptAside()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, allowVirtual);
+        {
+            VistrelAppMainWindow window;
+            Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
+            QVERIFY(window.saveState());
+        }
+        QString const path = data("metermanager.data");
+        QByteArray bytes = contentOf(path);
+        QVERIFY(bytes.size() > 16);
+        if (damage == "magic") {
+            bytes[0] = char(bytes[0] ^ 0x5A);
+        } else if (damage == "truncated") {
+            bytes.chop(3);
+        } else if (damage == "huge") {
+            // The length of the byte array after the 12-byte header.
+            bytes = bytes.left(12) + QByteArray::fromHex("7ffffff0") + bytes.mid(16, 8);
+        } else if (damage == "header") {
+            bytes = bytes.left(12);
+        } else if (damage == "flipped") {
+            bytes[20] = char(bytes[20] ^ 0x01);
+        } else if (damage == "foreign") {
+            bytes = Core::StateFile::compose(0xF9388A7E, QByteArray("not a state"));
+        }
+        if (damage == "folder") {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else {
+            QVERIFY(writeFile(path, bytes));
+        }
+
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter(),
+                     allowVirtual);
+            QCOMPARE(Pexaro::PexaroApplication::instance()
+                         ->actionManager()
+                         ->action("Varnelle.Meter.Virtual")
+                         ->isChecked(),
+                     allowVirtual);
+            QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+            if (damage.isEmpty()) {
+                QVERIFY(shown.isEmpty());
+                QVERIFY(window.startupProblems().isEmpty());
+                return;
+            }
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(told.first().text.contains(QStringLiteral("metermanager.data.damaged")),
+                     qPrintable(told.first().text));
+            QCOMPARE(told.first().icon, QMessageBox::Warning);
+            if (damage == "folder")
+                QVERIFY(QFileInfo(path + QStringLiteral(".damaged/inside")).isDir());
+            else
+                QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+            QVERIFY(!QFileInfo::exists(path));
+            QVERIFY(window.close());
+        }
+        // The quit wrote a fresh file; the kept one is as it was.
+        QVERIFY(hasMagic(path, 0xF9388A7E));
+        if (damage != "folder")
+            QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+        shown.clear();
+        VistrelAppMainWindow again;
+        QVERIFY(shown.isEmpty());
+    }
+
+    // A number changed by one bit is caught by the checksum: the reference
+    // of Y = 42 is not loaded as another value, and the file is kept.
+    void flippedBitInAReferenceIsNoticed()
+    {
+        {
+            VistrelAppMainWindow window;
+            Application::ReferenceManager *references
+                = Pexaro::PexaroApplication::instance()->referenceManager();
+            QVERIFY(references->addReference(
+                Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                    Spectrane::Tristimulus(40.0, 42.0, 44.0), Spectrane::CIE1931_2Degree,
+                    QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)))),
+                QStringLiteral("Forty-two")));
+            QVERIFY(window.close());
+        }
+        QString const path = data("referencemanager.data");
+        QByteArray bytes = contentOf(path);
+        // 42.0 as a big-endian double.
+        int const at = bytes.indexOf(QByteArray::fromHex("4045000000000000"));
+        QVERIFY(at > 0);
+        bytes[at + 2] = char(bytes[at + 2] | 0x02);
+        QVERIFY(writeFile(path, bytes));
+
+        VistrelAppMainWindow window;
+        QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->references().isEmpty());
+        QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
+        QVERIFY(shown.first().text.contains(QStringLiteral("checksum")));
+        QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+    }
+
+    // A state file that cannot even be set aside (its folder is a file) is
+    // never written over by the defaults.
+    void stateFileThatCannotBeSetAsideIsNotOverwritten()
+    {
+        {
+            VistrelAppMainWindow window;
+            QVERIFY(window.close());
+        }
+        QString const path = data("metermanager.data");
+        QByteArray bytes = contentOf(path);
+        bytes.chop(1);
+        QVERIFY(writeFile(path, bytes));
+        // A name taken by a folder the renaming cannot replace, for every
+        // free name it would try.
+        for (int i = 1; i < 1000; ++i)
+            QVERIFY(QDir().mkpath(i == 1 ? path + QStringLiteral(".damaged/x")
+                                         : path + QStringLiteral(".damaged-%1/x").arg(i)));
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
+            QVERIFY(shown.first().text.contains(QStringLiteral("not saved over")));
+            QVERIFY(window.close());
+        }
+        QCOMPARE(contentOf(path), bytes);
+    }
+
+    // Acceptance of the crash at start: the workspace state was read without
+    // a check, so a 33-byte file (a polygon claiming 0x47474769 points) or a
+    // 43-byte one (a view list claiming 0x7FFFFFFF items) broke every start.
+    // Now the program starts with its default views and says so.
+    void damagedWorkspaceStateStartsWithDefaultViews_data()
+    {
+        QTest::addColumn<QByteArray>("state");
+        QByteArray polygon = QByteArray::fromHex("00000001"
+                                                 "00000002"
+                                                 "0041"
+                                                 "00000047"
+                                                 "00"
+                                                 "47474769");
+        polygon += QByteArray(33 - polygon.size(), 'G');
+        QByteArray list = QByteArray::fromHex("00000001"
+                                              "0000000a"
+                                              "00560069006500770073"
+                                              "00000009"
+                                              "00"
+                                              "7fffffff");
+        list += QByteArray(43 - list.size(), '\0');
+        QTest::newRow("33-byte polygon") << polygon;
+        QTest::newRow("43-byte list") << list;
+        QTest::newRow("empty") << QByteArray();
+    }
+    void damagedWorkspaceStateStartsWithDefaultViews()
+    {
+        QFETCH(QByteArray, state);
+        QString const path = data("workspaces/Colorimeter.Workspace.data");
+        {
+            VistrelAppMainWindow window;
+            workspaceOf(&window)->switchView(3);
+            QVERIFY(window.close());
+        }
+        QVERIFY(writeFile(path, workspaceStateFile(state)));
+        VistrelAppMainWindow window;
+        QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
+        QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
+        QVERIFY2(shown.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
+                 qPrintable(shown.first().text));
+        QCOMPARE(contentOf(path + QStringLiteral(".damaged")), workspaceStateFile(state));
+    }
+
+    // A data folder and a settings file that cannot be written are reported
+    // at the start; the quit that cannot save says so too.
+    void unwritableLocationsAreReported()
+    {
+        // A file where the folders would have to be: nothing can be made
+        // there, whoever runs the test.
+        QString const blocker = m_home->filePath(QStringLiteral("blocker"));
+        QVERIFY(writeFile(blocker, "a file, not a folder"));
+        qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/data")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           blocker + QStringLiteral("/config"));
+        VistrelAppMainWindow window;
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("data folder"))
+                     && told.first().text.contains(QStringLiteral("settings file")),
+                 qPrintable(told.first().text));
+        shown.clear();
+        QVERIFY(window.close());
+        QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
+        QCOMPARE(quit.size(), 1);
+        QVERIFY(quit.first().text.contains(QStringLiteral("could not be")));
+    }
+
+    // The file-size limit stands for a full disk at quit: a state file that
+    // does not fit keeps its earlier contents byte for byte and is named in
+    // a message; the ones that fit are written.
+    void quitOnAFullDiskKeepsTheOldStateFiles()
+    {
+        {
+            VistrelAppMainWindow window;
+            // Spectral references make the reference library larger than
+            // the limit.
+            QVector<double> values(401);
+            for (int j = 0; j < values.size(); ++j)
+                values[j] = std::sin(j * 0.017) + 1.5;
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(Pexaro::PexaroApplication::instance()->referenceManager()->addReference(
+                    Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                        Spectrane::Spectrum(380.0, 780.0, 1.0, values),
+                        QDateTime(QDate(2021, 3, 4), QTime(5, 6, i)))),
+                    QStringLiteral("Lamp %1").arg(i)));
+            QVERIFY(window.close());
+        }
+        QByteArray const references = contentOf(data("referencemanager.data"));
+        QVERIFY(references.size() > 4096);
+        VistrelAppMainWindow window;
+        QCOMPARE(Pexaro::PexaroApplication::instance()->referenceManager()->references().size(), 3);
+        Pexaro::PexaroApplication::instance()->meterManager()->setAllowVirtualMeter(false);
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            QVERIFY(window.close());
+        }
+        QCOMPARE(contentOf(data("referencemanager.data")), references);
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saving Settings"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("referencemanager.data")),
+                 qPrintable(told.first().text));
+        QVERIFY(!told.first().text.contains(QStringLiteral("metermanager.data")));
+        QVERIFY(
+            QDir(data(QString())).entryList({ "*.data.*" }, QDir::Files | QDir::Hidden).isEmpty());
+        // The references are all there at the next start, and what fitted
+        // was written: the small meter state holds the new flag.
+        shown.clear();
+        VistrelAppMainWindow again;
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(Pexaro::PexaroApplication::instance()->referenceManager()->references().size(), 3);
+        QVERIFY(!Pexaro::PexaroApplication::instance()->meterManager()->allowVirtualMeter());
+    }
+};
+
+VISTREL_TEST(TestStateFiles)
+#include "tst_statefiles.moc"

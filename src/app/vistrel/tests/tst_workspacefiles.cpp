@@ -1,0 +1,224 @@
+// The workspace files of the main window as an unlucky user meets them: an
+// archive it cannot use, a save that cannot be completed, a session that
+// ends without a quit. The measurements on screen are never dropped
+// silently.
+#include "startup.h"
+#include "vistrelappmainwindow.h"
+#include "windowtesting.h"
+
+#include <pexarotesting.h>
+
+#include <colorimeter/readings.h>
+#include <filesizelimit.h>
+#include <pexaro/core/zipdataserializer.h>
+#include <spectrane/spectrum.h>
+#include <testregistry.h>
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace WindowTesting;
+
+class TestWorkspaceFiles : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Answering> m_answering;
+    std::unique_ptr<Home> m_home;
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity();
+        m_answering.reset(new Answering);
+    }
+    void cleanupTestCase() { m_answering.reset(); }
+    void init() { m_home.reset(new Home); }
+    void cleanup() { m_home.reset(); }
+
+    // A recovery file the workspace cannot open (not an archive, or one of
+    // another version) is not taken for a restored session: it is kept
+    // aside for another attempt and the user is told why.
+    void unusableRecoveryFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not an archive") << QByteArray("text") << "not a readable archive";
+        QTest::newRow("newer version") << QByteArray("version2") << "made by a newer version";
+    }
+    void unusableRecoveryFileIsKeptAside()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(QString, reason);
+        QString const recovery = VistrelAppMainWindow::getRecoveryWorkspace();
+        if (kind == "text") {
+            QVERIFY(writeFile(recovery, "not an archive"));
+        } else {
+            Pexaro::ZipDataSerializer archive(recovery);
+            QVariantMap empty;
+            QVERIFY(
+                archive.openForWriting(QStringLiteral("measurements.data"), int(0xE71A7C5A), 2));
+            QVERIFY(archive.writeVariantMap(empty));
+            QVERIFY(archive.commit());
+        }
+        QByteArray const bytes = contentOf(recovery);
+        VistrelAppMainWindow window;
+        QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(
+            told.first().text.contains(reason)
+                && told.first().text.contains(QStringLiteral("recoveredworkspace.data.damaged")),
+            qPrintable(told.first().text));
+        QCOMPARE(contentOf(recovery + QStringLiteral(".damaged")), bytes);
+        QVERIFY(!QFile::exists(recovery));
+        QVERIFY(!workspaceOf(&window)->isModified());
+    }
+
+    // While the workspace holds unsaved measurements, a recovery copy is kept
+    // current in the background, so an abnormal end (the window goes
+    // without a quit, as in a crash or a kill) loses nothing; a save or a
+    // clean quit removes it.
+    void recoveryCopyIsKeptCurrent()
+    {
+        QString const recovery = data("workspaces/recoveredworkspace.data");
+        QString const archive = m_home->filePath(QStringLiteral("saved.pexa"));
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            for (QString const &name : { "C1", "C2", "C3" })
+                workspace->addMeasurement(namedMeasurement(name));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+        }
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
+            // Newest first, as the Data view shows them.
+            QCOMPARE(measurementNames(workspace), (QStringList { "C3", "C2", "C1" }));
+            QVERIFY(workspace->isModified());
+            // Still unsaved: the copy comes back.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            fileAnswers << archive;
+            QVERIFY(window.saveWorkspace());
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(recovery), 10000);
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("C4")));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            // A clean quit without saving: the user dropped C4.
+            answers << QMessageBox::No;
+            QVERIFY(window.close());
+            QVERIFY(!QFile::exists(recovery));
+        }
+        shown.clear();
+        VistrelAppMainWindow window;
+        QVERIFY(shown.isEmpty());
+        QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
+    }
+
+    // A recovery copy that cannot be written (the file-size limit stands
+    // for a full disk) is reported in the activity log, once.
+    void failedRecoveryCopyIsReported()
+    {
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        QVector<double> values(401);
+        for (int j = 0; j < values.size(); ++j)
+            values[j] = std::sin(j * 0.011) + 1.5;
+        Testing::FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        for (int i = 0; i < 5; ++i)
+            workspace->addReading(
+                Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                    Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
+                QString());
+        QTRY_COMPARE_WITH_TIMEOUT(activityReports(QStringLiteral("Workspace Recovery")).size(), 1,
+                                  10000);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("More")));
+        QTest::qWait(3 * VistrelAppMainWindow::recoveryDelay());
+        QCOMPARE(activityReports(QStringLiteral("Workspace Recovery")).size(), 1);
+        QVERIFY(!QFile::exists(data("workspaces/recoveredworkspace.data")));
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
+    }
+
+    // Acceptance: an archive of another version is refused with its reason;
+    // the measurements on screen stay unsaved, so Quit still asks to save.
+    void openOfAnotherVersionIsRefused()
+    {
+        QString const archive = m_home->filePath(QStringLiteral("future.pexa"));
+        {
+            Pexaro::ZipDataSerializer writer(archive);
+            QVariantMap empty;
+            QVERIFY(writer.openForWriting(QStringLiteral("measurements.data"), int(0xE71A7C5A), 2));
+            QVERIFY(writer.writeVariantMap(empty));
+            QVERIFY(writer.commit());
+        }
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("Unsaved")));
+        answers << QMessageBox::No;
+        fileAnswers << archive;
+        window.openWorkspace();
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Open File"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("made by a newer version")),
+                 qPrintable(told.first().text));
+        QCOMPARE(measurementNames(workspace), QStringList { "Unsaved" });
+        QVERIFY(workspace->isModified());
+        shown.clear();
+        answers << QMessageBox::Cancel;
+        QVERIFY(!window.close());
+        QCOMPARE(shownWithTitle(QStringLiteral("Save Changes")).size(), 1);
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
+    }
+
+    // A save that fails at quit is shown and keeps the window open with the
+    // measurements; one onto a full disk keeps the archive that was there.
+    void failedSaveAtQuitKeepsTheWindowOpen()
+    {
+        QString const archive = m_home->filePath(QStringLiteral("kept.pexa"));
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("First")));
+        fileAnswers << archive;
+        QVERIFY(window.saveWorkspace());
+        QByteArray const saved = contentOf(archive);
+
+        QVector<double> values(401);
+        for (int j = 0; j < values.size(); ++j)
+            values[j] = std::cos(j * 0.013) + 1.5;
+        for (int i = 0; i < 5; ++i)
+            workspace->addReading(
+                Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                    Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime())),
+                QString());
+        answers << QMessageBox::Yes;
+        fileAnswers << m_home->filePath(QStringLiteral("no/such/folder/x.pexa"));
+        QVERIFY(!window.close());
+        QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
+        QVERIFY(shownWithTitle(QStringLiteral("Save File"))
+                    .first()
+                    .text.contains(QStringLiteral("x.pexa")));
+
+        shown.clear();
+        answers << QMessageBox::Yes;
+        fileAnswers << archive;
+        {
+            Testing::FileSizeLimit limit(4096);
+            QVERIFY(limit.isActive());
+            QVERIFY(!window.close());
+        }
+        QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
+        QCOMPARE(contentOf(archive), saved);
+        QVERIFY(workspace->isModified());
+        QCOMPARE(workspace->project()->measurements().size(), 6);
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
+    }
+};
+
+VISTREL_TEST(TestWorkspaceFiles)
+#include "tst_workspacefiles.moc"

@@ -1,0 +1,202 @@
+#pragma once
+
+// Shared by the tests of the main window's files: its dialogs answered
+// through the seam (what was shown is kept), a fresh home with its own
+// settings and data folder for every test, and small readers of what the
+// window left on disk.
+
+#include "vistrelappmainwindow.h"
+
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatusmodel.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementproject.h>
+#include <corvane/workspacemanager.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/standardmeasurement.h>
+#include <pexaro/core/workspacedialogs.h>
+#include <pexaro/pexaroapplication.h>
+
+#include <QDataStream>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace WindowTesting {
+
+struct Shown
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+// What the window showed, and the answers it gets, first to last.
+inline QList<Shown> shown;
+inline QList<QMessageBox::StandardButton> answers;
+inline QStringList fileAnswers;
+
+inline QString answerFile(QWidget *, QString const &, QString const &, QString const &)
+{
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+inline QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon,
+                                                 QString const &title, QString const &text,
+                                                 QMessageBox::StandardButtons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    shown << Shown { icon, title, text };
+    return answers.isEmpty() ? defaultButton : answers.takeFirst();
+}
+
+inline bool answerOpenUrl(QUrl const &)
+{
+    return true;
+}
+
+inline void showDialog(QDialog *dialog)
+{
+    dialog->show();
+}
+
+inline void workspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
+                             QString const &text)
+{
+    shown << Shown { icon, title, text };
+}
+
+// Answers the dialogs of the window and of its workspace for as long as it
+// lives.
+class Answering
+{
+public:
+    Answering()
+        : m_window(mainWindowDialogs())
+        , m_workspace(Pexaro::workspaceDialogs())
+    {
+        mainWindowDialogs()
+            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &showDialog };
+        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+    }
+    ~Answering()
+    {
+        mainWindowDialogs() = m_window;
+        Pexaro::workspaceDialogs() = m_workspace;
+    }
+
+private:
+    MainWindowDialogs m_window;
+    Pexaro::WorkspaceDialogs m_workspace;
+};
+
+// No settings, no state files: the data location and the settings store of
+// the window lie in a folder of the test's own, which goes with it.
+class Home
+{
+public:
+    Home()
+    {
+        qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toUtf8());
+        // The shared test-mode folder would be written by other test
+        // programs running beside this one.
+        QStandardPaths::setTestModeEnabled(false);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_folder.filePath(QStringLiteral("config")));
+        QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
+        // The plug-in registered its measurement types with the application
+        // object of its initialize(); each window adopts a fresh one.
+        Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
+            new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
+        shown.clear();
+        answers.clear();
+        fileAnswers.clear();
+    }
+
+    QString filePath(QString const &name) const { return m_folder.filePath(name); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// A file under the data location.
+inline QString data(QString const &name)
+{
+    return VistrelAppMainWindow::dataLocation() + QLatin1Char('/') + name;
+}
+
+inline Pexaro::ColorimeterWorkspace *workspaceOf(VistrelAppMainWindow *)
+{
+    return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
+        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+}
+
+inline Application::IMeasurementPtr namedMeasurement(QString const &name)
+{
+    auto m = QSharedPointer<Pexaro::StandardMeasurement>::create();
+    m->setName(name);
+    return m;
+}
+
+inline QByteArray contentOf(QString const &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(QString const &path, QByteArray const &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+// The messages shown with this title.
+inline QList<Shown> shownWithTitle(QString const &title)
+{
+    QList<Shown> found;
+    for (Shown const &each : shown)
+        if (each.title == title)
+            found << each;
+    return found;
+}
+
+inline QStringList measurementNames(Pexaro::ColorimeterWorkspace *workspace)
+{
+    QStringList names;
+    for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
+        names << m->name();
+    return names;
+}
+
+// The rows of the activity log with this title.
+inline QStringList activityReports(QString const &title)
+{
+    QStringList reports;
+    Application::ActivityStatusModel *log
+        = Pexaro::PexaroApplication::instance()->activityManager()->statusModel();
+    for (int row = 0; row < log->rowCount(); ++row)
+        if (log->status(row).title() == title)
+            reports << log->status(row).description();
+    return reports;
+}
+
+// A workspace state file of the earlier layout (no checksum) around these
+// state bytes: the file reads, the workspace must refuse the bytes.
+inline QByteArray workspaceStateFile(QByteArray const &state)
+{
+    QByteArray file;
+    QDataStream stream(&file, QIODevice::WriteOnly);
+    stream << quint32(0xFAC78189) << qint32(1) << qint32(1) << state;
+    return file;
+}
+
+} // namespace WindowTesting

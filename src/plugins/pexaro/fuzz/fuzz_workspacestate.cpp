@@ -1,0 +1,82 @@
+// Reads outside bytes as the measurement workspace's state file
+// ("workspaces/Colorimeter.Workspace.data"): first through the state-file
+// reader, then, whether the file layout fits or not, as the workspace's
+// state bytes. A damaged file or state must be refused without a crash, a
+// leak or a huge allocation, and a refused state changes nothing.
+
+#include "pexarotesting.h"
+
+#include <pexaro/colorimeterworkspace.h>
+
+#include <core/statefile.h>
+
+#include <QApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The magic number of the workspace state files.
+constexpr unsigned int workspaceStateMagic = 0xFAC78189;
+
+struct Setup
+{
+    Setup()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_workspacestate";
+        static char *argv[] = { name, nullptr };
+        application.reset(new QApplication(argc, argv));
+        PexaroTesting::initializePlugin();
+        fixture.reset(new PexaroTesting::Fixture);
+        workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
+        initial = workspace->saveState();
+    }
+
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<PexaroTesting::Fixture> fixture;
+    std::unique_ptr<Pexaro::ColorimeterWorkspace> workspace;
+    QByteArray initial;
+};
+
+void restore(Setup &setup, QByteArray const &state)
+{
+    QByteArray const before = setup.workspace->saveState();
+    if (!setup.workspace->restoreState(state)) {
+        if (setup.workspace->saveState() != before)
+            std::abort();
+        return;
+    }
+    // Each input starts from the same views.
+    if (!setup.workspace->restoreState(setup.initial))
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    // Kept for the life of the process (never destroyed: reachable, so the
+    // leak check does not count Qt's platform objects).
+    static Setup &setup = *new Setup;
+    QByteArray const contents(reinterpret_cast<char const *>(data), int(size));
+    QByteArray state;
+    QString reason;
+    switch (Core::StateFile::parse(contents, workspaceStateMagic, &state, &reason)) {
+    case Core::StateFile::Read:
+        restore(setup, state);
+        break;
+    case Core::StateFile::Damaged:
+        if (reason.isEmpty())
+            std::abort();
+        break;
+    case Core::StateFile::Missing:
+        std::abort(); // bytes in memory are never missing
+    }
+    restore(setup, contents);
+    return 0;
+}
