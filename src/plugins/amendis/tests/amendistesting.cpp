@@ -6,7 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace AmendisTesting {
 
@@ -427,6 +433,45 @@ QSharedPointer<Meter::IMeterCorrectionFactors> FakeArchive::correctionFactors(in
             return set;
     }
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// Info-ZIP and the file-size limit
+
+QStringList zipEntries(QString const &path)
+{
+    QProcess list;
+    list.start(QStandardPaths::findExecutable("zipinfo"), { "-1", path });
+    list.waitForFinished(10000);
+    return QString::fromLatin1(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray unzipEntry(QString const &path, QString const &entry)
+{
+    QProcess extract;
+    extract.start(QStandardPaths::findExecutable("unzip"),
+                  { "-p", "-P", QString::fromLatin1(Tovani::KVArchive::password()), path, entry });
+    extract.waitForFinished(10000);
+    return extract.exitCode() == 0 ? extract.readAllStandardOutput() : QByteArray();
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_previous = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_previous);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 // ---------------------------------------------------------------------------

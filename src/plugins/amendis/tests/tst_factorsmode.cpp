@@ -61,23 +61,6 @@ void pickRow(CorrectionFactorsMode *mode, int row)
     view->setCurrentIndex(view->model()->index(row, 0));
 }
 
-// The entries of a zip as zipinfo lists them.
-QStringList zipEntries(QString const &path)
-{
-    QProcess list;
-    list.start(QStandardPaths::findExecutable("zipinfo"), { "-1", path });
-    list.waitForFinished(10000);
-    return QString::fromLatin1(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QByteArray unzipEntry(QString const &path, QString const &entry)
-{
-    QProcess extract;
-    extract.start(QStandardPaths::findExecutable("unzip"), { "-p", "-P", Password, path, entry });
-    extract.waitForFinished(10000);
-    return extract.exitCode() == 0 ? extract.readAllStandardOutput() : QByteArray();
-}
-
 KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16 typeCode)
 {
     KVImages::Meter meter;
@@ -90,31 +73,6 @@ KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16
     meter.ranges = { { "R0", 20 }, { "R1", 21 } };
     return meter;
 }
-
-// The file-size limit of the process for one scope, with SIGXFSZ ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    FileSizeLimit(FileSizeLimit const &) = delete;
-    FileSizeLimit &operator=(FileSizeLimit const &) = delete;
-
-private:
-    rlimit m_previous {};
-    void (*m_handler)(int) = nullptr;
-};
 
 } // namespace
 
