@@ -353,7 +353,7 @@ void ChromaticityCorrectionEditor::displayFactors()
             // Temperature rows have one space more after the dash.
             QString const format
                 = t == 1 ? QStringLiteral("%1  -   %2") : QStringLiteral("%1  -  %2");
-            ZoneTable const &table = tables[size_t(t)];
+            Internal::ZoneTable const &table = tables[size_t(t)];
             for (auto it = table.cbegin(); it != table.cend(); ++it) {
                 auto *row = new QStandardItem(
                     format.arg(it.key() + 1).arg(Internal::shownValue(it.value().first)));

@@ -9,6 +9,7 @@
 #include <colorimeter/iradiometriccorrection.h>
 
 #include <QCoreApplication>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
