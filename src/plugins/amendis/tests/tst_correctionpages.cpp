@@ -342,7 +342,7 @@ private slots:
         QCOMPARE(model->item(1)->child(1)->text(), QStringLiteral("2  -   40"));
         QCOMPARE(model->item(2)->child(0)->text(), QStringLiteral("1  -  1000"));
         QCOMPARE(model->item(1)->child(1)->data(Qt::UserRole + 1).toInt(), 1);
-        QCOMPARE(model->item(0)->flags(), Qt::NoItemFlags);
+        QCOMPARE(model->item(0)->flags(), Qt::ItemFlags());
         auto *tree = page.findChild<QTreeView *>(QStringLiteral("treeViewLinearity"));
         QCOMPARE(tree->currentIndex(), model->item(1)->child(0)->index());
         QCOMPARE(text(&page, "lineEditLinearityZone"), QStringLiteral("20"));
