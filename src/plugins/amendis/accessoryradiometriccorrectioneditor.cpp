@@ -1,5 +1,6 @@
 #include "accessoryradiometriccorrectioneditor.h"
 
+#include "internal/pagefields.h"
 #include "internal/radiometriccorrectionpage.h"
 
 #include <QGroupBox>
@@ -21,7 +22,10 @@ AccessoryRadiometricCorrectionEditor::AccessoryRadiometricCorrectionEditor(QWidg
             &AccessoryRadiometricCorrectionEditor::photometricChanged);
 }
 
-AccessoryRadiometricCorrectionEditor::~AccessoryRadiometricCorrectionEditor() = default;
+AccessoryRadiometricCorrectionEditor::~AccessoryRadiometricCorrectionEditor()
+{
+    Internal::disconnectFields(this);
+}
 
 void AccessoryRadiometricCorrectionEditor::archiveChanged()
 {

@@ -1,5 +1,6 @@
 #include "apertureradiometriccorrectioneditor.h"
 
+#include "internal/pagefields.h"
 #include "internal/radiometriccorrectionpage.h"
 
 #include <QGroupBox>
@@ -23,7 +24,10 @@ ApertureRadiometricCorrectionEditor::ApertureRadiometricCorrectionEditor(QWidget
     d->groupBoxColorimetric->hide();
 }
 
-ApertureRadiometricCorrectionEditor::~ApertureRadiometricCorrectionEditor() = default;
+ApertureRadiometricCorrectionEditor::~ApertureRadiometricCorrectionEditor()
+{
+    Internal::disconnectFields(this);
+}
 
 void ApertureRadiometricCorrectionEditor::archiveChanged()
 {

@@ -239,7 +239,10 @@ ChromaticityCorrectionEditor::ChromaticityCorrectionEditor(QWidget *parent)
             &ChromaticityCorrectionEditor::linearityFactorChanged);
 }
 
-ChromaticityCorrectionEditor::~ChromaticityCorrectionEditor() = default;
+ChromaticityCorrectionEditor::~ChromaticityCorrectionEditor()
+{
+    Internal::disconnectFields(this);
+}
 
 QStandardItemModel *ChromaticityCorrectionEditor::zoneModel() const
 {

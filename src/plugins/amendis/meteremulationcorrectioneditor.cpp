@@ -185,7 +185,10 @@ MeterEmulationCorrectionEditor::MeterEmulationCorrectionEditor(QWidget *parent)
             &MeterEmulationCorrectionEditor::overallChanged);
 }
 
-MeterEmulationCorrectionEditor::~MeterEmulationCorrectionEditor() = default;
+MeterEmulationCorrectionEditor::~MeterEmulationCorrectionEditor()
+{
+    Internal::disconnectFields(this);
+}
 
 void MeterEmulationCorrectionEditor::archiveChanged()
 {

@@ -323,7 +323,10 @@ SystemCorrectionEditor::SystemCorrectionEditor(QWidget *parent)
     form.groupBoxColorimetric->hide();
 }
 
-SystemCorrectionEditor::~SystemCorrectionEditor() = default;
+SystemCorrectionEditor::~SystemCorrectionEditor()
+{
+    Internal::disconnectFields(this);
+}
 
 void SystemCorrectionEditor::archiveChanged()
 {

@@ -62,6 +62,12 @@ QLineEdit *addFieldRow(QWidget *parent, QFormLayout *layout, QLabel **label,
     return edit;
 }
 
+void disconnectFields(QWidget *page)
+{
+    for (QObject *child : page->findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, page, nullptr);
+}
+
 QFrame *sunkenLine(QWidget *parent, QString const &name, bool vertical)
 {
     auto *line = new QFrame(parent);

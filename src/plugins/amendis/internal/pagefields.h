@@ -38,6 +38,11 @@ QIntValidator *offsetValidator(QObject *parent);
 QLineEdit *addFieldRow(QWidget *parent, QFormLayout *layout, QLabel **label,
                        QString const &labelName, QString const &labelText, QString const &editName);
 
+// Cuts every connection from the page's children to the page: a field that
+// loses the focus while the page is being destroyed must not reach the
+// page's slots once its own members are gone.
+void disconnectFields(QWidget *page);
+
 QFrame *sunkenLine(QWidget *parent, QString const &name, bool vertical = false);
 
 } // namespace Internal

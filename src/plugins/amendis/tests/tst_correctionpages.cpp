@@ -690,13 +690,13 @@ private slots:
         QColor const middle(shot.pixel(band.right() - 2, band.center().y()));
         QVERIFY2(qAbs(middle.lightness() - window.lightness()) <= 8,
                  qPrintable(middle.name() + " " + window.name()));
-        QCOMPARE(QColor(shot.pixel(band.right() - 2, band.bottom())), window.darker(130));
-        QCOMPARE(QColor(shot.pixel(selected.right() - 2, selected.center().y())),
-                 palette.color(QPalette::Active, QPalette::Highlight));
-        QCOMPARE(QColor(shot.pixel(plain.right() - 2, plain.center().y())),
-                 palette.color(QPalette::Active, QPalette::Base));
+        QCOMPARE(shot.pixel(band.right() - 2, band.bottom()), window.darker(130).rgb());
+        QCOMPARE(shot.pixel(selected.right() - 2, selected.center().y()),
+                 palette.color(QPalette::Active, QPalette::Highlight).rgb());
+        QCOMPARE(shot.pixel(plain.right() - 2, plain.center().y()),
+                 palette.color(QPalette::Active, QPalette::Base).rgb());
         // A row without a kind is a header band: its bottom rule is drawn.
-        QCOMPARE(QColor(shot.pixel(noKind.right() - 2, noKind.bottom())), window.darker(130));
+        QCOMPARE(shot.pixel(noKind.right() - 2, noKind.bottom()), window.darker(130).rgb());
         for (QRect const &rect : { band, selected, plain, noKind })
             QVERIFY(rect.height() >= 24);
     }
