@@ -36,6 +36,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <limits>
+
 using namespace AmendisTesting;
 using Colorimeter::FilterType;
 using Colorimeter::LinearityType;
@@ -283,6 +285,33 @@ private slots:
         page.save();
         Tovani::KVSystemCorrection expected(before);
         expected.setRangeFactor(0, FilterType(0), 0, 0.25f);
+        QCOMPARE(system->data(), expected.data());
+    }
+
+    // A damaged image: a factor that is not a number and a zero one are
+    // shown as they are, a pass through their fields changes nothing, and
+    // an edit elsewhere writes that field alone.
+    void systemDamagedValues()
+    {
+        auto const system = systemImage();
+        system->setOverallFactor(std::numeric_limits<float>::quiet_NaN());
+        system->setPhotometricFactor(0.0f);
+        auto const archive = archiveOf(configuration(101, 1));
+        archive->system = system;
+        QByteArray const before = system->data();
+        Amendis::SystemCorrectionEditor page;
+        page.setArchive(archive);
+        QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("nan"));
+        QCOMPARE(text(&page, "lineEditPhotometric"), QStringLiteral("0"));
+        emit field(&page, "lineEditOverall")->editingFinished();
+        emit field(&page, "lineEditPhotometric")->editingFinished();
+        QVERIFY(!page.isModified());
+        page.save();
+        QCOMPARE(system->data(), before);
+        typeInto(field(&page, "lineEditRangeX"), QStringLiteral("0.5"));
+        page.save();
+        Tovani::KVSystemCorrection expected(before);
+        expected.setRangeFactor(0, FilterType(1), 0, 0.5f);
         QCOMPARE(system->data(), expected.data());
     }
 

@@ -3,6 +3,7 @@
 
 #include <amendis/accessoryradiometriccorrectioneditor.h>
 #include <amendis/apertureradiometriccorrectioneditor.h>
+#include <amendis/correctionfactorsapplication.h>
 #include <amendis/correctionnavigatorwidget.h>
 #include <amendis/correctionworkspace.h>
 #include <amendis/systemcorrectioneditor.h>
@@ -195,6 +196,8 @@ private slots:
         QWidget *accessory = workspace.page(Amendis::AccessoryCorrection);
         QVERIFY(accessory);
         QCOMPARE(workspace.currentPage(), accessory);
+        QVERIFY(!screenshot(workspace.navigator(), QStringLiteral("delegate-correction-elements"))
+                     .isEmpty());
         pick(workspace, row(workspace, QStringLiteral("System")));
         QCOMPARE(workspace.currentPage(), system);
         QCOMPARE(field(system, "lineEditOverall")->text(), QStringLiteral("1.75"));
@@ -324,8 +327,10 @@ private slots:
         QByteArray const chromaBefore = unzipEntry(path, chromaEntry);
         QVERIFY(!systemBefore.isEmpty() && !accessoryBefore.isEmpty());
 
-        TestApplication application;
-        CorrectionWorkspace workspace(&application);
+        // Hosted as a stand-alone correction program would host it.
+        Amendis::CorrectionFactorsApplication *application
+            = Amendis::CorrectionFactorsApplication::instance();
+        CorrectionWorkspace workspace(application);
         workspace.resize(900, 560);
         workspace.show();
         QVERIFY(QTest::qWaitForWindowExposed(&workspace));
@@ -362,7 +367,7 @@ private slots:
 
         // Opened again, the pages show the edits.
         {
-            CorrectionWorkspace reopened(&application);
+            CorrectionWorkspace reopened(application);
             QVERIFY(reopened.open(path, nullptr, false));
             pick(reopened, row(reopened, QStringLiteral("System")));
             QCOMPARE(field(reopened.currentPage(), "lineEditOverall")->text(),
