@@ -9,6 +9,8 @@ void registerMetaTypes()
 {
     static bool const registered = [] {
         qRegisterMetaType<Colorimeter::CorrectionFactorsType>("Colorimeter::CorrectionFactorsType");
+        qRegisterMetaType<Colorimeter::SensorId>("Colorimeter::SensorId");
+        qRegisterMetaType<Colorimeter::LinearityType>("Colorimeter::LinearityType");
         qRegisterMetaType<OpticalElementType>("Amendis::OpticalElementType");
         qRegisterMetaType<CorrectionType>("Amendis::CorrectionType");
         return true;

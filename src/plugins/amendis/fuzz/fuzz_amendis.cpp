@@ -2,10 +2,16 @@
 // was accepted through the correction-factors plug-in: the INI text of its
 // configuration and reference data, the correction navigator's tree, the
 // factor navigator's list, every factor table's load, edit, reset and save,
-// and the correction-factors workspace's two modes. The archive is detached:
+// the correction-factors workspace's two modes, and every correction page's
+// load, edit, save and reset, where a save without edits leaves every image
+// as it was and an edit changes one field of its own image and nothing
+// else. The archive is detached:
 // a save writes into its images only, succeeds and leaves no file; the INI
 // text holds only sections and keys, whatever the names in the images.
 
+#include <amendis/accessoryradiometriccorrectioneditor.h>
+#include <amendis/apertureradiometriccorrectioneditor.h>
+#include <amendis/chromaticitycorrectioneditor.h>
 #include <amendis/configurationmode.h>
 #include <amendis/correctionfactorsapplication.h>
 #include <amendis/correctionfactorsflow.h>
@@ -13,15 +19,22 @@
 #include <amendis/correctionfactorsnavigatorwidget.h>
 #include <amendis/correctionfactorsworkspace.h>
 #include <amendis/correctionnavigatorwidget.h>
+#include <amendis/meteremulationcorrectioneditor.h>
+#include <amendis/systemcorrectioneditor.h>
 
 #include <tovani/kvarchive.h>
 
+#include <colorimeter/ichromaticitycorrection.h>
 #include <colorimeter/icolorimeterconfiguration.h>
+#include <colorimeter/iradiometriccorrection.h>
+#include <colorimeter/isystemcorrection.h>
 #include <meter/imetercorrectionfactors.h>
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QLineEdit>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -48,12 +61,22 @@ struct Setup
             Amendis::CorrectionFactorsApplication::instance()));
         corrections.reset(new Amendis::CorrectionNavigatorWidget);
         factors.reset(new Amendis::CorrectionFactorsNavigatorWidget);
+        system.reset(new Amendis::SystemCorrectionEditor);
+        chromaticity.reset(new Amendis::ChromaticityCorrectionEditor);
+        emulation.reset(new Amendis::MeterEmulationCorrectionEditor);
+        accessory.reset(new Amendis::AccessoryRadiometricCorrectionEditor);
+        aperture.reset(new Amendis::ApertureRadiometricCorrectionEditor);
     }
 
     std::unique_ptr<QApplication> application;
     std::unique_ptr<Amendis::CorrectionFactorsWorkspace> workspace;
     std::unique_ptr<Amendis::CorrectionNavigatorWidget> corrections;
     std::unique_ptr<Amendis::CorrectionFactorsNavigatorWidget> factors;
+    std::unique_ptr<Amendis::SystemCorrectionEditor> system;
+    std::unique_ptr<Amendis::ChromaticityCorrectionEditor> chromaticity;
+    std::unique_ptr<Amendis::MeterEmulationCorrectionEditor> emulation;
+    std::unique_ptr<Amendis::AccessoryRadiometricCorrectionEditor> accessory;
+    std::unique_ptr<Amendis::ApertureRadiometricCorrectionEditor> aperture;
 };
 
 // A folder no set may write into: saves on a detached archive write no file.
@@ -100,6 +123,103 @@ void exerciseTables(QSharedPointer<Colorimeter::IColorimeterArchive> const &arch
     }
 }
 
+// Every correction image of the archive by a name of its own.
+QMap<QString, QByteArray> images(Colorimeter::IColorimeterArchive const &archive)
+{
+    QMap<QString, QByteArray> found;
+    if (auto const system = archive.systemCorrection())
+        found.insert(QStringLiteral("system"), system->data());
+    if (auto const chromaticity = archive.chromaticityCorrection())
+        found.insert(QStringLiteral("chromaticity"), chromaticity->data());
+    auto const configuration = archive.configuration();
+    int const accessories = configuration ? qMin(configuration->accessories().size(), 64) : 0;
+    for (int i = 0; i < accessories; ++i) {
+        if (auto const correction = archive.accessoryRadiometricCorrection(short(i)))
+            found.insert(QStringLiteral("accessory%1").arg(i), correction->data());
+    }
+    int const apertures = configuration ? qMin(configuration->apertures().size(), 64) : 0;
+    for (int i = 0; i < apertures; ++i) {
+        if (auto const correction = archive.apertureRadiometricCorrection(short(i)))
+            found.insert(QStringLiteral("aperture%1").arg(i), correction->data());
+    }
+    return found;
+}
+
+// After an edit of one field: the named image differs from before in one
+// word at most, every other image not at all.
+void checkOneField(QMap<QString, QByteArray> const &before, QMap<QString, QByteArray> const &after,
+                   QString const &edited)
+{
+    if (before.keys() != after.keys())
+        std::abort();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QByteArray const &now = after.value(it.key());
+        if (it.key() != edited) {
+            if (now != it.value())
+                std::abort();
+            continue;
+        }
+        if (now.size() != it.value().size())
+            std::abort();
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < now.size(); ++i) {
+            if (now.at(i) != it.value().at(i)) {
+                if (first < 0)
+                    first = i;
+                last = i;
+            }
+        }
+        if (first >= 0 && last - first >= 4)
+            std::abort();
+    }
+}
+
+// A page loads, saves without edits (nothing changes), takes an edit of one
+// field and saves it (one field of its image changes), resets (nothing
+// changes), and lets go of the archive.
+void exercisePage(Amendis::ICorrectionEditor &page, char const *field, QString const &image,
+                  QSharedPointer<Colorimeter::IColorimeterArchive> const &archive, int seed)
+{
+    QMap<QString, QByteArray> const before = images(*archive);
+    page.setArchive(archive);
+    page.save();
+    if (images(*archive) != before || page.isModified())
+        std::abort();
+    auto *edit = page.findChild<QLineEdit *>(QLatin1String(field));
+    if (!edit)
+        std::abort();
+    if (page.isEnabled() && !edit->isReadOnly()) {
+        QString const value = QString::number(0.5 + seed * 0.25);
+        edit->setText(edit->text() == value ? QStringLiteral("3.75") : value);
+        emit edit->editingFinished();
+        page.save();
+        if (page.isModified())
+            std::abort();
+        checkOneField(before, images(*archive), image);
+    }
+    QMap<QString, QByteArray> const saved = images(*archive);
+    page.reset();
+    if (images(*archive) != saved || page.isModified())
+        std::abort();
+    page.setArchive({});
+}
+
+void exercisePages(Setup &setup, QSharedPointer<Colorimeter::IColorimeterArchive> const &archive,
+                   int seed)
+{
+    exercisePage(*setup.system, "lineEditOverall", QStringLiteral("system"), archive, seed);
+    exercisePage(*setup.chromaticity, "lineEditX", QStringLiteral("chromaticity"), archive, seed);
+    setup.emulation->setElementIndex(seed % 8);
+    exercisePage(*setup.emulation, "lineEditOverall", QStringLiteral("system"), archive, seed);
+    setup.accessory->setElementIndex(seed % 3);
+    exercisePage(*setup.accessory, "lineEditY", QStringLiteral("accessory%1").arg(seed % 3),
+                 archive, seed);
+    setup.aperture->setElementIndex(seed % 2);
+    exercisePage(*setup.aperture, "lineEditPhotometric", QStringLiteral("aperture%1").arg(seed % 2),
+                 archive, seed);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -141,5 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     setup.workspace->switchMode(1);
     setup.workspace->switchMode(0);
     setup.workspace->setArchive({});
+
+    exercisePages(setup, archive, int(size % 7));
     return 0;
 }

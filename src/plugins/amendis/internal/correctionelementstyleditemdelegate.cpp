@@ -24,6 +24,23 @@ bool isElementKind(int kind)
 
 } // namespace
 
+void paintCategoryBand(QPainter *painter, QStyleOptionViewItem const &option)
+{
+    QPalette::ColorGroup const group = option.palette.currentColorGroup();
+    QRect const rect = option.rect;
+    QColor const window = option.palette.color(group, QPalette::Window);
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, window.lighter(106));
+    gradient.setColorAt(1, window.darker(106));
+    painter->fillRect(rect, gradient);
+    painter->save();
+    painter->setPen(window.darker(130));
+    if (rect.top() != 0)
+        painter->drawLine(rect.topRight(), rect.topLeft());
+    painter->drawLine(rect.bottomRight(), rect.bottomLeft());
+    painter->restore();
+}
+
 CorrectionElementStyledItemDelegate::CorrectionElementStyledItemDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 { }
@@ -34,20 +51,9 @@ void CorrectionElementStyledItemDelegate::paint(QPainter *painter,
 {
     int const kind = rowKind(index);
     QPalette::ColorGroup const group = option.palette.currentColorGroup();
-    QRect const rect = option.rect;
 
     if (kind == NoOpticalElement) {
-        QColor const window = option.palette.color(group, QPalette::Window);
-        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-        gradient.setColorAt(0, window.lighter(106));
-        gradient.setColorAt(1, window.darker(106));
-        painter->fillRect(rect, gradient);
-        painter->save();
-        painter->setPen(window.darker(130));
-        if (rect.top() != 0)
-            painter->drawLine(rect.topRight(), rect.topLeft());
-        painter->drawLine(rect.bottomRight(), rect.bottomLeft());
-        painter->restore();
+        paintCategoryBand(painter, option);
         // Category rows have no item flags; they are drawn in the enabled
         // colours all the same.
         QStyleOptionViewItem enabled(option);

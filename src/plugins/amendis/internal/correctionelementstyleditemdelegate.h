@@ -5,6 +5,11 @@
 namespace Amendis {
 namespace Internal {
 
+// The band of a category row: a vertical gradient of the window colour, a
+// rule below and, unless the row starts at the view's top, one above. The
+// linearity-zone tree draws its header rows the same way.
+void paintCategoryBand(QPainter *painter, QStyleOptionViewItem const &option);
+
 // Paints the navigator trees: category rows as shaded bands with a rule
 // below (and above, but for the first row), element rows as plain rows
 // carrying the element's name.

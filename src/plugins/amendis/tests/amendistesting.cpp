@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace AmendisTesting {
@@ -427,6 +429,26 @@ QSharedPointer<Meter::IMeterCorrectionFactors> FakeArchive::correctionFactors(in
             return set;
     }
     return {};
+}
+
+// ---------------------------------------------------------------------------
+// Info-ZIP and the file-size limit
+
+QStringList zipEntries(QString const &path)
+{
+    QProcess list;
+    list.start(QStandardPaths::findExecutable("zipinfo"), { "-1", path });
+    list.waitForFinished(10000);
+    return QString::fromLatin1(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray unzipEntry(QString const &path, QString const &entry)
+{
+    QProcess extract;
+    extract.start(QStandardPaths::findExecutable("unzip"),
+                  { "-p", "-P", QString::fromLatin1(Tovani::KVArchive::password()), path, entry });
+    extract.waitForFinished(10000);
+    return extract.exitCode() == 0 ? extract.readAllStandardOutput() : QByteArray();
 }
 
 // ---------------------------------------------------------------------------

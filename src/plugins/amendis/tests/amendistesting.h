@@ -359,14 +359,14 @@ public:
         return wavelength;
     }
     QSharedPointer<Colorimeter::IApertureRadiometricCorrection>
-    apertureRadiometricCorrection(short) const override
+    apertureRadiometricCorrection(short index) const override
     {
-        return {};
+        return apertures.value(index);
     }
     QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>
-    accessoryRadiometricCorrection(short) const override
+    accessoryRadiometricCorrection(short index) const override
     {
-        return {};
+        return accessories.value(index);
     }
     QSharedPointer<Colorimeter::IColorimeterReferenceData> referenceData() const override
     {
@@ -385,10 +385,18 @@ public:
     QSharedPointer<Colorimeter::IChromaticityCorrection> chromaticity;
     QSharedPointer<Colorimeter::IWavelengthCorrection> wavelength;
     QSharedPointer<Colorimeter::IColorimeterReferenceData> reference;
+    QMap<short, QSharedPointer<Colorimeter::IAccessoryRadiometricCorrection>> accessories;
+    QMap<short, QSharedPointer<Colorimeter::IApertureRadiometricCorrection>> apertures;
     bool packed = false;
     QString error;
     QList<QPair<QString, bool>> saves;
 };
+
+// The entries of a zip as Info-ZIP's zipinfo lists them, in order.
+QStringList zipEntries(QString const &path);
+// One entry extracted by Info-ZIP's unzip with the archive password; empty
+// when it could not.
+QByteArray unzipEntry(QString const &path, QString const &entry);
 
 // Saves a picture of the widget (shown offscreen at its size) as
 // <test build folder>/screenshots/<name>.png; the path, empty when it could

@@ -143,8 +143,18 @@ public:
     {
         return sensor == SensorId(0) ? Colorimeter::SensorType0 : Colorimeter::NoSensorType;
     }
-    QList<Colorimeter::SensorType> availableSensorTypes() const override { return {}; }
-    QString sensorName(SensorId) const override { return QString(); }
+    QList<Colorimeter::SensorType> availableSensorTypes() const override { return sensorTypes; }
+    QString sensorName(SensorId sensor) const override { return sensorNames.value(int(sensor)); }
+    QString accessoryName(short index) const override
+    {
+        return index >= 0 && index < accessoryList.size() ? accessoryList.at(index)->name()
+                                                          : QString();
+    }
+    QString apertureName(short index) const override
+    {
+        return index >= 0 && index < apertureList.size() ? apertureList.at(index)->name()
+                                                         : QString();
+    }
     short maximumSensors() const override { return 3; }
     QSharedPointer<Colorimeter::IAperture> defaultAperture() const override { return {}; }
     QSharedPointer<Colorimeter::IAccessory> defaultPrimaryAccessory() const override { return {}; }
@@ -223,6 +233,8 @@ public:
     QMap<int, QList<QSharedPointer<FakeElement>>> rangeLists;
     QList<QSharedPointer<FakeElement>> speedList;
     QMap<QString, double> exposureTimes;
+    QList<Colorimeter::SensorType> sensorTypes;
+    QMap<int, QString> sensorNames;
 };
 
 class FakeSource : public Colorimeter::IMatchCorrection

@@ -60,23 +60,6 @@ void pickRow(CorrectionFactorsMode *mode, int row)
     view->setCurrentIndex(view->model()->index(row, 0));
 }
 
-// The entries of a zip as zipinfo lists them.
-QStringList zipEntries(QString const &path)
-{
-    QProcess list;
-    list.start(QStandardPaths::findExecutable("zipinfo"), { "-1", path });
-    list.waitForFinished(10000);
-    return QString::fromLatin1(list.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-}
-
-QByteArray unzipEntry(QString const &path, QString const &entry)
-{
-    QProcess extract;
-    extract.start(QStandardPaths::findExecutable("unzip"), { "-p", "-P", Password, path, entry });
-    extract.waitForFinished(10000);
-    return extract.exitCode() == 0 ? extract.readAllStandardOutput() : QByteArray();
-}
-
 KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16 typeCode)
 {
     KVImages::Meter meter;
@@ -89,7 +72,6 @@ KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16
     meter.ranges = { { "R0", 20 }, { "R1", 21 } };
     return meter;
 }
-
 
 } // namespace
 

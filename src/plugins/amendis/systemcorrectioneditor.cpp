@@ -1,0 +1,608 @@
+#include "systemcorrectioneditor.h"
+
+#include "internal/pagefields.h"
+#include "metatypes.h"
+
+#include <colorimeter/icolorimeterarchive.h>
+#include <colorimeter/icolorimeterconfiguration.h>
+#include <colorimeter/iopticalelement.h>
+#include <colorimeter/isystemcorrection.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace Amendis {
+
+// The page's form, built as the designer laid it out.
+class Ui_SystemCorrectionEditor
+{
+public:
+    QVBoxLayout *verticalLayout_2 = nullptr;
+    QHBoxLayout *horizontalLayout_2 = nullptr;
+    QFormLayout *formLayoutSystem = nullptr;
+    QLabel *labelOverall = nullptr;
+    QLineEdit *lineEditOverall = nullptr;
+    QLabel *labelPhotometric = nullptr;
+    QLineEdit *lineEditPhotometric = nullptr;
+    QGroupBox *groupBoxColorimetric = nullptr;
+    QFormLayout *formLayout = nullptr;
+    QLabel *labelPhotopic = nullptr;
+    QLineEdit *lineEditY = nullptr;
+    QLabel *labelRed = nullptr;
+    QLineEdit *lineEditX = nullptr;
+    QLabel *labelGreen = nullptr;
+    QLineEdit *lineEditZ = nullptr;
+    QHBoxLayout *horizontalLayoutSensor = nullptr;
+    QLabel *labelSensor = nullptr;
+    QComboBox *comboBoxSensor = nullptr;
+    QFrame *lineSensor = nullptr;
+    QGroupBox *groupBoxRange = nullptr;
+    QHBoxLayout *horizontalLayout = nullptr;
+    QListWidget *listWidgetRanges = nullptr;
+    QVBoxLayout *verticalLayout = nullptr;
+    QGroupBox *groupBoxRangeColorimetric = nullptr;
+    QFormLayout *formLayout_2 = nullptr;
+    QLabel *labelRangePhotopic = nullptr;
+    QLineEdit *lineEditRangeY = nullptr;
+    QLabel *labelRangeRed = nullptr;
+    QLineEdit *lineEditRangeX = nullptr;
+    QLabel *labelRangeGreen = nullptr;
+    QLineEdit *lineEditRangeZ = nullptr;
+    QGroupBox *groupBoxOffsets = nullptr;
+    QGridLayout *gridLayout = nullptr;
+    QLabel *labelOffsetMinimum = nullptr;
+    QLabel *labelOffsetMaximum = nullptr;
+    QLabel *labelOffsetPhotopic = nullptr;
+    QLineEdit *lineEditYMinimum = nullptr;
+    QLineEdit *lineEditYMaximum = nullptr;
+    QLabel *labelOffsetRed = nullptr;
+    QLineEdit *lineEditXMinimum = nullptr;
+    QLineEdit *lineEditXMaximum = nullptr;
+    QLabel *labeOffsetlGreen = nullptr;
+    QLineEdit *lineEditZMinimum = nullptr;
+    QLineEdit *lineEditZMaximum = nullptr;
+
+    void setupUi(QWidget *page)
+    {
+        auto const tr = [](char const *text) {
+            return QCoreApplication::translate("Amendis::SystemCorrectionEditor", text);
+        };
+        if (page->objectName().isEmpty())
+            page->setObjectName(QStringLiteral("Amendis__SystemCorrectionEditor"));
+        page->resize(640, 480);
+        page->setWindowTitle(tr("Form"));
+        verticalLayout_2 = new QVBoxLayout(page);
+        verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+
+        horizontalLayout_2 = new QHBoxLayout;
+        horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+        formLayoutSystem = new QFormLayout;
+        formLayoutSystem->setObjectName(QStringLiteral("formLayoutSystem"));
+        lineEditOverall = Internal::addFieldRow(page, formLayoutSystem, &labelOverall,
+                                                QStringLiteral("labelOverall"), tr("Overall:"),
+                                                QStringLiteral("lineEditOverall"));
+        lineEditPhotometric = Internal::addFieldRow(
+            page, formLayoutSystem, &labelPhotometric, QStringLiteral("labelPhotometric"),
+            tr("Photometric:"), QStringLiteral("lineEditPhotometric"));
+        formLayoutSystem->setAlignment(Qt::AlignTop);
+        horizontalLayout_2->addLayout(formLayoutSystem);
+        groupBoxColorimetric = new QGroupBox(tr("Overall chromaticity"), page);
+        groupBoxColorimetric->setObjectName(QStringLiteral("groupBoxColorimetric"));
+        formLayout = new QFormLayout(groupBoxColorimetric);
+        formLayout->setObjectName(QStringLiteral("formLayout"));
+        lineEditY = Internal::addFieldRow(groupBoxColorimetric, formLayout, &labelPhotopic,
+                                          QStringLiteral("labelPhotopic"), tr("Photopic:"),
+                                          QStringLiteral("lineEditY"));
+        lineEditX = Internal::addFieldRow(groupBoxColorimetric, formLayout, &labelRed,
+                                          QStringLiteral("labelRed"), tr("Red:"),
+                                          QStringLiteral("lineEditX"));
+        lineEditZ = Internal::addFieldRow(groupBoxColorimetric, formLayout, &labelGreen,
+                                          QStringLiteral("labelGreen"), tr("Blue:"),
+                                          QStringLiteral("lineEditZ"));
+        horizontalLayout_2->addWidget(groupBoxColorimetric);
+        verticalLayout_2->addLayout(horizontalLayout_2);
+
+        horizontalLayoutSensor = new QHBoxLayout;
+        horizontalLayoutSensor->setObjectName(QStringLiteral("horizontalLayoutSensor"));
+        labelSensor = new QLabel(tr("Sensor"), page);
+        labelSensor->setObjectName(QStringLiteral("labelSensor"));
+        comboBoxSensor = new QComboBox(page);
+        comboBoxSensor->setObjectName(QStringLiteral("comboBoxSensor"));
+        lineSensor = Internal::sunkenLine(page, QStringLiteral("lineSensor"));
+        lineSensor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        horizontalLayoutSensor->addWidget(labelSensor);
+        horizontalLayoutSensor->addWidget(comboBoxSensor);
+        horizontalLayoutSensor->addWidget(lineSensor);
+        verticalLayout_2->addLayout(horizontalLayoutSensor);
+
+        groupBoxRange = new QGroupBox(tr("Range"), page);
+        groupBoxRange->setObjectName(QStringLiteral("groupBoxRange"));
+        horizontalLayout = new QHBoxLayout(groupBoxRange);
+        horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+        listWidgetRanges = new QListWidget(groupBoxRange);
+        listWidgetRanges->setObjectName(QStringLiteral("listWidgetRanges"));
+        listWidgetRanges->setMinimumWidth(120);
+        horizontalLayout->addWidget(listWidgetRanges, 1);
+        verticalLayout = new QVBoxLayout;
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        groupBoxRangeColorimetric = new QGroupBox(tr("Chromaticity"), groupBoxRange);
+        groupBoxRangeColorimetric->setObjectName(QStringLiteral("groupBoxRangeColorimetric"));
+        formLayout_2 = new QFormLayout(groupBoxRangeColorimetric);
+        formLayout_2->setObjectName(QStringLiteral("formLayout_2"));
+        lineEditRangeY
+            = Internal::addFieldRow(groupBoxRangeColorimetric, formLayout_2, &labelRangePhotopic,
+                                    QStringLiteral("labelRangePhotopic"), tr("Photopic:"),
+                                    QStringLiteral("lineEditRangeY"));
+        lineEditRangeX = Internal::addFieldRow(groupBoxRangeColorimetric, formLayout_2,
+                                               &labelRangeRed, QStringLiteral("labelRangeRed"),
+                                               tr("Red:"), QStringLiteral("lineEditRangeX"));
+        lineEditRangeZ = Internal::addFieldRow(groupBoxRangeColorimetric, formLayout_2,
+                                               &labelRangeGreen, QStringLiteral("labelRangeGreen"),
+                                               tr("Blue:"), QStringLiteral("lineEditRangeZ"));
+        verticalLayout->addWidget(groupBoxRangeColorimetric);
+
+        groupBoxOffsets = new QGroupBox(tr("Dark offsets"), groupBoxRange);
+        groupBoxOffsets->setObjectName(QStringLiteral("groupBoxOffsets"));
+        gridLayout = new QGridLayout(groupBoxOffsets);
+        gridLayout->setObjectName(QStringLiteral("gridLayout"));
+        auto const label = [this](QString const &name, QString const &text) {
+            auto *caption = new QLabel(text, groupBoxOffsets);
+            caption->setObjectName(name);
+            return caption;
+        };
+        auto const edit = [this](QString const &name) {
+            auto *field = new QLineEdit(groupBoxOffsets);
+            field->setObjectName(name);
+            return field;
+        };
+        labelOffsetMinimum = label(QStringLiteral("labelOffsetMinimum"), tr("Minimum"));
+        labelOffsetMaximum = label(QStringLiteral("labelOffsetMaximum"), tr("Maximum"));
+        labelOffsetPhotopic = label(QStringLiteral("labelOffsetPhotopic"), tr("Photopic"));
+        lineEditYMinimum = edit(QStringLiteral("lineEditYMinimum"));
+        lineEditYMaximum = edit(QStringLiteral("lineEditYMaximum"));
+        labelOffsetRed = label(QStringLiteral("labelOffsetRed"), tr("Red:"));
+        lineEditXMinimum = edit(QStringLiteral("lineEditXMinimum"));
+        lineEditXMaximum = edit(QStringLiteral("lineEditXMaximum"));
+        labeOffsetlGreen = label(QStringLiteral("labeOffsetlGreen"), tr("Blue:"));
+        lineEditZMinimum = edit(QStringLiteral("lineEditZMinimum"));
+        lineEditZMaximum = edit(QStringLiteral("lineEditZMaximum"));
+        gridLayout->addWidget(labelOffsetMinimum, 0, 1);
+        gridLayout->addWidget(labelOffsetMaximum, 0, 2);
+        gridLayout->addWidget(labelOffsetPhotopic, 1, 0);
+        gridLayout->addWidget(lineEditYMinimum, 1, 1);
+        gridLayout->addWidget(lineEditYMaximum, 1, 2);
+        gridLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum),
+                            1, 3);
+        gridLayout->addWidget(labelOffsetRed, 2, 0);
+        gridLayout->addWidget(lineEditXMinimum, 2, 1);
+        gridLayout->addWidget(lineEditXMaximum, 2, 2);
+        gridLayout->addWidget(labeOffsetlGreen, 3, 0);
+        gridLayout->addWidget(lineEditZMinimum, 3, 1);
+        gridLayout->addWidget(lineEditZMaximum, 3, 2);
+        gridLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                            4, 0);
+        verticalLayout->addWidget(groupBoxOffsets);
+        horizontalLayout->addLayout(verticalLayout, 2);
+        verticalLayout_2->addWidget(groupBoxRange);
+    }
+};
+
+namespace Internal {
+
+namespace {
+
+// The working values of one range: the channel-0 factors of filters 1, 0
+// and 2, and the dark-offset limits in the order minimum and maximum of
+// filter 1, of filter 0, of filter 2.
+struct RangeValues
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    double offsets[6] = { 0.0, 0.0, 0.0, 0.0, 0.0, 0.0 };
+};
+
+// Where each filter's limits sit in RangeValues::offsets.
+int minimumSlot(int filter)
+{
+    return filter == 1 ? 0 : filter == 0 ? 2 : 4;
+}
+
+unsigned short offsetOf(double value)
+{
+    return static_cast<unsigned short>(qBound(0.0, value, 65535.0));
+}
+
+} // namespace
+
+class SystemCorrectionEditorPrivate
+{
+public:
+    Ui_SystemCorrectionEditor form;
+    Colorimeter::SensorId sensor = Colorimeter::PrimarySensor;
+    int currentRange = 0;
+    // By range index of the image, for the ranges read from it: the values
+    // being edited and those the image held when read (or last written).
+    QMap<int, RangeValues> ranges;
+    QMap<int, RangeValues> storedRanges;
+    double x = 1.0, y = 1.0, z = 1.0;
+    double overall = 1.0;
+    double photometric = 1.0;
+    double storedX = 1.0, storedY = 1.0, storedZ = 1.0;
+    double storedOverall = 1.0;
+    double storedPhotometric = 1.0;
+
+    void resetState()
+    {
+        sensor = Colorimeter::PrimarySensor;
+        currentRange = 0;
+        ranges.clear();
+        storedRanges.clear();
+        x = y = z = overall = photometric = 1.0;
+        storedX = storedY = storedZ = storedOverall = storedPhotometric = 1.0;
+    }
+
+    QLineEdit *overallChromaticityEdit(int filter) const
+    {
+        return filter == 0 ? form.lineEditY : filter == 1 ? form.lineEditX : form.lineEditZ;
+    }
+    QLineEdit *rangeEdit(int filter) const
+    {
+        return filter == 0 ? form.lineEditRangeY
+            : filter == 1  ? form.lineEditRangeX
+                           : form.lineEditRangeZ;
+    }
+    QLineEdit *minimumEdit(int filter) const
+    {
+        return filter == 0 ? form.lineEditYMinimum
+            : filter == 1  ? form.lineEditXMinimum
+                           : form.lineEditZMinimum;
+    }
+    QLineEdit *maximumEdit(int filter) const
+    {
+        return filter == 0 ? form.lineEditYMaximum
+            : filter == 1  ? form.lineEditXMaximum
+                           : form.lineEditZMaximum;
+    }
+    static double &component(RangeValues &values, int filter)
+    {
+        return filter == 0 ? values.y : filter == 1 ? values.x : values.z;
+    }
+};
+
+} // namespace Internal
+
+SystemCorrectionEditor::SystemCorrectionEditor(QWidget *parent)
+    : ICorrectionEditor(SystemCorrection, parent)
+    , d(new Internal::SystemCorrectionEditorPrivate)
+{
+    registerMetaTypes();
+    Ui_SystemCorrectionEditor &form = d->form;
+    form.setupUi(this);
+
+    QValidator *factors = Internal::factorValidator(this);
+    QValidator *offsets = Internal::offsetValidator(this);
+    for (QLineEdit *edit :
+         { form.lineEditOverall, form.lineEditPhotometric, form.lineEditX, form.lineEditY,
+           form.lineEditZ, form.lineEditRangeX, form.lineEditRangeY, form.lineEditRangeZ })
+        edit->setValidator(factors);
+    for (QLineEdit *edit : { form.lineEditXMinimum, form.lineEditXMaximum, form.lineEditYMinimum,
+                             form.lineEditYMaximum, form.lineEditZMinimum, form.lineEditZMaximum })
+        edit->setValidator(offsets);
+
+    connect(form.listWidgetRanges->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &SystemCorrectionEditor::rangeSelected);
+    connect(form.comboBoxSensor, QOverload<int>::of(&QComboBox::activated), this,
+            &SystemCorrectionEditor::sensorChanged);
+    connect(form.lineEditOverall, &QLineEdit::editingFinished, this,
+            &SystemCorrectionEditor::overallChanged);
+    connect(form.lineEditPhotometric, &QLineEdit::editingFinished, this,
+            &SystemCorrectionEditor::photometricChanged);
+    for (int filter = 0; filter < 3; ++filter) {
+        connect(d->overallChromaticityEdit(filter), &QLineEdit::editingFinished, this,
+                [this, filter] { overallChromaticityChanged(filter); });
+        connect(d->rangeEdit(filter), &QLineEdit::editingFinished, this,
+                [this, filter] { ramgeChromaticityChanged(filter); });
+        connect(d->minimumEdit(filter), &QLineEdit::editingFinished, this,
+                [this, filter] { ramgeOffsetMinimumChanged(filter); });
+        connect(d->maximumEdit(filter), &QLineEdit::editingFinished, this,
+                [this, filter] { ramgeOffsetMaximumChanged(filter); });
+    }
+    form.groupBoxColorimetric->hide();
+}
+
+SystemCorrectionEditor::~SystemCorrectionEditor()
+{
+    Internal::disconnectFields(this);
+}
+
+void SystemCorrectionEditor::archiveChanged()
+{
+    Ui_SystemCorrectionEditor &form = d->form;
+    {
+        QSignalBlocker const blocker(form.listWidgetRanges->selectionModel());
+        form.listWidgetRanges->clear();
+    }
+    form.comboBoxSensor->clear();
+    d->resetState();
+
+    auto const held = archive();
+    auto const configuration
+        = held ? held->configuration() : QSharedPointer<Colorimeter::IColorimeterConfiguration>();
+    if (!configuration) {
+        setEnabled(false);
+        return;
+    }
+    for (Colorimeter::SensorType const sensor : configuration->availableSensorTypes()) {
+        auto const id = Colorimeter::SensorId(int(sensor));
+        form.comboBoxSensor->addItem(configuration->sensorName(id), QVariant::fromValue(id));
+    }
+    form.labelSensor->setVisible(true);
+    form.comboBoxSensor->setVisible(true);
+    form.lineSensor->setVisible(true);
+
+    auto const system = held->systemCorrection();
+    if (!system) {
+        displayFactors();
+        setEnabled(false);
+        return;
+    }
+    auto *editor = dynamic_cast<Colorimeter::Internal::ISystemCorrectionEditor *>(system.data());
+
+    showRanges();
+
+    d->overall = d->storedOverall = double(system->overallFactor());
+    form.lineEditOverall->setReadOnly(!editor);
+    d->photometric = d->storedPhotometric = double(system->photometricFactor());
+    form.lineEditPhotometric->setReadOnly(!editor);
+    form.groupBoxColorimetric->setEnabled(configuration->meterType() != 100);
+    d->y = d->storedY = double(system->chromaticityFactor(Colorimeter::PhotopicFilter));
+    d->x = d->storedX = double(system->chromaticityFactor(Colorimeter::RedFilter));
+    d->z = d->storedZ = double(system->chromaticityFactor(Colorimeter::BlueFilter));
+    displayFactors();
+    setEnabled(true);
+}
+
+// Lists the ranges of the current sensor that the image has fields for and
+// reads those not read yet; the first becomes current.
+void SystemCorrectionEditor::showRanges()
+{
+    Ui_SystemCorrectionEditor &form = d->form;
+    auto const held = archive();
+    auto const configuration
+        = held ? held->configuration() : QSharedPointer<Colorimeter::IColorimeterConfiguration>();
+    auto const system
+        = held ? held->systemCorrection() : QSharedPointer<Colorimeter::ISystemCorrection>();
+    {
+        QSignalBlocker const blocker(form.listWidgetRanges->selectionModel());
+        form.listWidgetRanges->clear();
+    }
+    if (!configuration || !system)
+        return;
+    auto const ranges = configuration->ranges(d->sensor);
+    int const count = qMin(ranges.size(), int(qMax<short>(system->maximumRanges(), 0)));
+    for (int r = 0; r < count; ++r) {
+        auto const &range = ranges.at(r);
+        form.listWidgetRanges->addItem(range ? range->name() : QString());
+        if (d->ranges.contains(r))
+            continue;
+        Internal::RangeValues values;
+        short const index = short(r);
+        values.x = double(system->rangeFactor(index, Colorimeter::RedFilter, 0));
+        values.y = double(system->rangeFactor(index, Colorimeter::PhotopicFilter, 0));
+        values.z = double(system->rangeFactor(index, Colorimeter::BlueFilter, 0));
+        values.offsets[0] = system->minimumOffset(index, Colorimeter::RedFilter);
+        values.offsets[1] = system->maximumOffset(index, Colorimeter::RedFilter);
+        values.offsets[2] = system->minimumOffset(index, Colorimeter::PhotopicFilter);
+        values.offsets[3] = system->maximumOffset(index, Colorimeter::PhotopicFilter);
+        values.offsets[4] = system->minimumOffset(index, Colorimeter::BlueFilter);
+        values.offsets[5] = system->maximumOffset(index, Colorimeter::BlueFilter);
+        d->ranges.insert(r, values);
+        d->storedRanges.insert(r, values);
+    }
+    bool const any = count > 0;
+    form.groupBoxRangeColorimetric->setEnabled(any);
+    form.groupBoxOffsets->setEnabled(any);
+    if (any) {
+        form.listWidgetRanges->setCurrentRow(0);
+    } else {
+        d->currentRange = 0;
+        for (int filter = 0; filter < 3; ++filter) {
+            d->rangeEdit(filter)->clear();
+            d->minimumEdit(filter)->clear();
+            d->maximumEdit(filter)->clear();
+        }
+    }
+}
+
+void SystemCorrectionEditor::displayFactors()
+{
+    Ui_SystemCorrectionEditor &form = d->form;
+    form.lineEditOverall->setText(Internal::shownValue(d->overall));
+    form.lineEditPhotometric->setText(Internal::shownValue(d->photometric));
+    form.lineEditX->setText(Internal::shownValue(d->x));
+    form.lineEditY->setText(Internal::shownValue(d->y));
+    form.lineEditZ->setText(Internal::shownValue(d->z));
+}
+
+void SystemCorrectionEditor::displaySensorFactors() { }
+
+void SystemCorrectionEditor::rangeClicked(QModelIndex const &index)
+{
+    rangeSelected(index, QModelIndex());
+}
+
+void SystemCorrectionEditor::rangeSelected(QModelIndex const &current, QModelIndex const &)
+{
+    auto const held = archive();
+    if (!held || !held->systemCorrection() || !current.isValid())
+        return;
+    rangeChanged(current.row());
+}
+
+void SystemCorrectionEditor::rangeChanged(int range)
+{
+    d->currentRange = range;
+    auto const held = archive();
+    if (!held || !held->systemCorrection() || !d->ranges.contains(range))
+        return;
+    Internal::RangeValues const &values = d->ranges[range];
+    for (int filter = 0; filter < 3; ++filter) {
+        int const slot = Internal::minimumSlot(filter);
+        d->rangeEdit(filter)->setText(Internal::shownValue(d->component(d->ranges[range], filter)));
+        d->minimumEdit(filter)->setText(Internal::shownValue(values.offsets[slot]));
+        d->maximumEdit(filter)->setText(Internal::shownValue(values.offsets[slot + 1]));
+    }
+}
+
+void SystemCorrectionEditor::sensorChanged(int index)
+{
+    bool converted = false;
+    int const sensor = d->form.comboBoxSensor->itemData(index).toInt(&converted);
+    auto const chosen = Colorimeter::SensorId(converted ? sensor : 0);
+    if (chosen == d->sensor)
+        return;
+    d->sensor = chosen;
+    // The image keeps one set of range fields; the sensor chooses which of
+    // them its ranges name. Edits already made stay in the working copy.
+    showRanges();
+}
+
+void SystemCorrectionEditor::overallChanged()
+{
+    double value = 0.0;
+    if (Internal::typedValue(d->form.lineEditOverall, d->overall, &value)) {
+        d->overall = value;
+        setModified(true);
+    }
+}
+
+void SystemCorrectionEditor::photometricChanged()
+{
+    double value = 0.0;
+    if (Internal::typedValue(d->form.lineEditPhotometric, d->photometric, &value)) {
+        d->photometric = value;
+        setModified(true);
+    }
+}
+
+void SystemCorrectionEditor::overallChromaticityChanged(int filter)
+{
+    if (filter < 0 || filter > 2)
+        return;
+    double &stored = filter == 0 ? d->y : filter == 1 ? d->x : d->z;
+    double value = 0.0;
+    if (Internal::typedValue(d->overallChromaticityEdit(filter), stored, &value)) {
+        stored = value;
+        setModified(true);
+    }
+}
+
+void SystemCorrectionEditor::ramgeChromaticityChanged(int filter)
+{
+    if (filter < 0 || filter > 2 || !d->ranges.contains(d->currentRange))
+        return;
+    double &stored = d->component(d->ranges[d->currentRange], filter);
+    double value = 0.0;
+    if (Internal::typedValue(d->rangeEdit(filter), stored, &value)) {
+        stored = value;
+        setModified(true);
+    }
+}
+
+void SystemCorrectionEditor::ramgeOffsetMinimumChanged(int filter)
+{
+    if (filter < 0 || filter > 2 || !d->ranges.contains(d->currentRange))
+        return;
+    double &stored = d->ranges[d->currentRange].offsets[Internal::minimumSlot(filter)];
+    double value = 0.0;
+    if (Internal::typedValue(d->minimumEdit(filter), stored, &value)) {
+        stored = value;
+        setModified(true);
+    }
+}
+
+void SystemCorrectionEditor::ramgeOffsetMaximumChanged(int filter)
+{
+    if (filter < 0 || filter > 2 || !d->ranges.contains(d->currentRange))
+        return;
+    double &stored = d->ranges[d->currentRange].offsets[Internal::minimumSlot(filter) + 1];
+    double value = 0.0;
+    if (Internal::typedValue(d->maximumEdit(filter), stored, &value)) {
+        stored = value;
+        setModified(true);
+    }
+}
+
+void SystemCorrectionEditor::save()
+{
+    auto const held = archive();
+    auto const system
+        = held ? held->systemCorrection() : QSharedPointer<Colorimeter::ISystemCorrection>();
+    auto *editor = dynamic_cast<Colorimeter::Internal::ISystemCorrectionEditor *>(system.data());
+    if (held && held->configuration() && editor) {
+        using Internal::sameValue;
+        short const maximum = system->maximumRanges();
+        static Colorimeter::FilterType const filters[3]
+            = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
+        // Only ranges read from the image, and only what changed: a save
+        // without edits leaves the image as it was.
+        for (auto it = d->ranges.cbegin(); it != d->ranges.cend(); ++it) {
+            int const r = it.key();
+            if (r < 0 || r >= maximum)
+                continue;
+            short const range = short(r);
+            Internal::RangeValues values = it.value();
+            Internal::RangeValues &stored = d->storedRanges[r];
+            for (Colorimeter::FilterType const filter : filters) {
+                double const value = d->component(values, filter);
+                if (!sameValue(value, d->component(stored, filter)))
+                    editor->setRangeFactor(range, filter, 0, float(value));
+                int const slot = Internal::minimumSlot(filter);
+                if (!sameValue(values.offsets[slot], stored.offsets[slot]))
+                    editor->setMinimumOffset(range, filter,
+                                             Internal::offsetOf(values.offsets[slot]));
+                if (!sameValue(values.offsets[slot + 1], stored.offsets[slot + 1]))
+                    editor->setMaximumOffset(range, filter,
+                                             Internal::offsetOf(values.offsets[slot + 1]));
+            }
+            stored = values;
+        }
+        if (!sameValue(d->overall, d->storedOverall))
+            editor->setOverallFactor(float(d->overall));
+        if (!sameValue(d->photometric, d->storedPhotometric))
+            editor->setPhotometricFactor(float(d->photometric));
+        if (!sameValue(d->y, d->storedY))
+            editor->setChromaticityFactor(Colorimeter::PhotopicFilter, float(d->y));
+        if (!sameValue(d->x, d->storedX))
+            editor->setChromaticityFactor(Colorimeter::RedFilter, float(d->x));
+        if (!sameValue(d->z, d->storedZ))
+            editor->setChromaticityFactor(Colorimeter::BlueFilter, float(d->z));
+        d->storedOverall = d->overall;
+        d->storedPhotometric = d->photometric;
+        d->storedX = d->x;
+        d->storedY = d->y;
+        d->storedZ = d->z;
+    }
+    ICorrectionEditor::save();
+}
+
+void SystemCorrectionEditor::reset()
+{
+    archiveChanged();
+    ICorrectionEditor::reset();
+}
+
+} // namespace Amendis
