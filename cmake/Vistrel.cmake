@@ -332,7 +332,6 @@ function(vistrel_add_program name)
     set_property(GLOBAL APPEND PROPERTY VISTREL_PROGRAMS ${name})
 endfunction()
 
-find_program(VISTREL_XVFB_RUN xvfb-run)
 # Mesa's software driver, kept loaded for the whole run of a display test:
 # unloaded at exit, its allocations could not be named by the leak check.
 find_file(VISTREL_MESA_SOFTWARE_DRIVER swrast_dri.so
@@ -364,10 +363,13 @@ function(vistrel_add_test suite)
         if(stem MATCHES "^tst_(.+)$")
             set(case ${CMAKE_MATCH_1})
             set(environment ${VISTREL_TEST_ENVIRONMENT})
-            if(A_XVFB AND VISTREL_XVFB_RUN)
+            if(A_XVFB)
+                # xvfb-run is looked for when the test runs: a machine without
+                # it (or one that lost it since the configure step) runs the
+                # test offscreen instead of failing to start it.
                 add_test(NAME ${suite}.${case}
-                         COMMAND ${VISTREL_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-                                 $<TARGET_FILE:${exe}> ${case})
+                         COMMAND sh -c "if command -v xvfb-run >/dev/null 2>&1; then exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$@\"; else QT_QPA_PLATFORM=offscreen exec \"$@\"; fi"
+                                 xvfb $<TARGET_FILE:${exe}> ${case})
                 list(TRANSFORM environment REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
                 if(VISTREL_MESA_SOFTWARE_DRIVER)
                     list(APPEND environment "LD_PRELOAD=${VISTREL_MESA_SOFTWARE_DRIVER}")

@@ -10,26 +10,49 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPluginLoader>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
+    // The command line is read before the window system is reached: help,
+    // version and a wrong option need no display, and a missing display is
+    // said plainly instead of ending the program in Qt's abort.
+    Startup::setApplicationIdentity();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    Startup::CommandLine const command = Startup::readCommandLine(arguments);
+    if (!command.start) {
+        QTextStream(stdout) << command.output;
+        QTextStream(stderr) << command.error;
+        return command.exitCode;
+    }
+    QString const problem = Startup::displayProblem(
+        arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
+        qEnvironmentVariable("WAYLAND_DISPLAY"));
+    if (!problem.isEmpty()) {
+        QTextStream(stderr) << QFileInfo(arguments.first()).fileName() << ": " << problem << "\n";
+        return 1;
+    }
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
     Startup::setApplicationIdentity();
     Startup::applyStyleSheet(application);
 
-    QStringList const arguments;
+    QStringList const pluginArguments;
     Application::Internal::Corvane framework;
-    framework.initialize(arguments, nullptr);
+    framework.initialize(pluginArguments, nullptr);
     Pexaro::Internal::PexaroPlugin workspacePlugin;
-    workspacePlugin.initialize(arguments, nullptr);
+    workspacePlugin.initialize(pluginArguments, nullptr);
     workspacePlugin.launch();
 
     QDir const folder(QCoreApplication::applicationDirPath());
     QPluginLoader loader;
-    Startup::startOptionalPlugin(folder.absolutePath(), arguments, loader);
+    Startup::startOptionalPlugin(folder.absolutePath(), pluginArguments, loader);
 
     VistrelAppMainWindow window;
     Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),

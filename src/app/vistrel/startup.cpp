@@ -4,6 +4,7 @@
 #include <extensions/iplugin.h>
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,108 @@ void applyStyleSheet(QApplication &application)
         bytes.truncate(nul);
     application.setStyleSheet(QString::fromUtf8(bytes));
     file.close();
+}
+
+namespace {
+
+// Qt's own command-line options, with whether they take a value; the
+// application object reads them.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (char const *name : { "platform", "platformpluginpath", "platformtheme", "plugin",
+                              "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                              "stylesheet", "session", "display", "geometry" }) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        options << option;
+    }
+    for (char const *name : { "reverse", "widgetcount", "nograb", "dograb", "sync" }) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        options << option;
+    }
+    return options;
+}
+
+QString usageText(QString const &program)
+{
+    return QStringLiteral("Usage: %1 [options]\n"
+                          "%2: measuring light and colour with the maker's meters.\n\n"
+                          "Options:\n"
+                          "  -h, --help     Displays help on commandline options.\n"
+                          "  -v, --version  Displays version information.\n\n"
+                          "Qt's own options (-platform, -style, ...) are accepted too.\n")
+        .arg(program, QCoreApplication::applicationName());
+}
+
+} // namespace
+
+CommandLine readCommandLine(QStringList const &arguments)
+{
+    CommandLine result;
+    QString const program
+        = arguments.isEmpty() ? QStringLiteral("vistrel") : QFileInfo(arguments.first()).fileName();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    QCommandLineOption const help({ QStringLiteral("h"), QStringLiteral("help") },
+                                  QStringLiteral("Displays help on commandline options."));
+    QCommandLineOption const version({ QStringLiteral("v"), QStringLiteral("version") },
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOptions(qtOptions());
+    if (!parser.parse(arguments.isEmpty() ? QStringList { program } : arguments)) {
+        result.start = false;
+        result.exitCode = 2;
+        result.error = program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n')
+            + usageText(program);
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.start = false;
+        result.exitCode = 2;
+        result.error = program
+            + QStringLiteral(": unexpected argument '%1'\n")
+                  .arg(parser.positionalArguments().first())
+            + usageText(program);
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.start = false;
+        result.output = usageText(program);
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.start = false;
+        result.output = QCoreApplication::applicationName() + QLatin1Char(' ')
+            + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return result;
+    }
+    return result;
+}
+
+QString displayProblem(QStringList const &arguments, QString const &platformVariable,
+                       QString const &display, QString const &waylandDisplay)
+{
+    QString platform = platformVariable;
+    for (int i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("-platform")
+            || arguments.at(i) == QLatin1String("--platform"))
+            platform = arguments.at(i + 1);
+    }
+    // "xcb:option=value" names the platform before its options.
+    platform = platform.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (platform.isEmpty() || platform == QLatin1String("xcb")) {
+        if (!display.isEmpty())
+            return QString();
+        return QStringLiteral("no display: DISPLAY is not set. Run the program in a desktop "
+                              "session, under xvfb-run, or with -platform offscreen.");
+    }
+    if (platform.startsWith(QLatin1String("wayland")) && waylandDisplay.isEmpty())
+        return QStringLiteral("no display: WAYLAND_DISPLAY is not set. Run the program in a "
+                              "desktop session, under xvfb-run, or with -platform offscreen.");
+    return QString();
 }
 
 QString windowTitle()

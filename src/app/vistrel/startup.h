@@ -24,6 +24,27 @@ void setApplicationIdentity();
 // NUL byte); nothing when it cannot be opened.
 void applyStyleSheet(QApplication &application);
 
+// What the command line asks for, read before the window system is reached
+// (so that --help works without a display): go on and start, or end at once
+// with the exit code after printing `output` (to standard output) or
+// `error` (to standard error). Qt's own options (-platform, -style, ...)
+// are left to the application object.
+struct CommandLine
+{
+    bool start = true;
+    int exitCode = 0;
+    QString output;
+    QString error;
+};
+CommandLine readCommandLine(QStringList const &arguments);
+
+// Why the program cannot open its window here, or empty when it can: the
+// platform the window system would be reached through (Qt's -platform
+// argument, else QT_QPA_PLATFORM, else the X11 default) and the display
+// variables it needs.
+QString displayProblem(QStringList const &arguments, QString const &platformVariable,
+                       QString const &display, QString const &waylandDisplay);
+
 // The window title: name, trade mark sign and the maker's notice.
 QString windowTitle();
 

@@ -19,6 +19,7 @@
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>
+#include <utils/filedialoghelpers.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -29,9 +30,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
@@ -51,7 +55,7 @@ QString platformOpenFileName(QWidget *parent, QString const &caption, QString co
 QString platformSaveFileName(QWidget *parent, QString const &caption, QString const &dir,
                              QString const &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
 }
 
 QMessageBox::StandardButton platformMessage(QWidget *parent, QMessageBox::Icon icon,
@@ -207,7 +211,15 @@ VistrelAppMainWindow::VistrelAppMainWindow()
 
     m_splitter->insertWidget(0, m_sidebar);
     m_splitter->insertWidget(1, workspace);
-    setCentralWidget(m_splitter);
+    // The panels and views need more room than a small screen has (a
+    // 1366 x 768 laptop): the window may still be made that small, and what
+    // does not fit scrolls instead of lying off the screen.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CentralScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_splitter);
+    setCentralWidget(scroll);
 
     connect(m_measurementTypeMapper, SIGNAL(mapped(int)), m_measurementManager,
             SLOT(setMeasurementType(int)));
@@ -431,12 +443,32 @@ QString VistrelAppMainWindow::dataLocation()
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation);
 }
 
+QRect VistrelAppMainWindow::fitOnScreen(QRect const &saved)
+{
+    // The screen under the window's top middle, else the first one: a
+    // geometry saved on a larger or a lost screen is shrunk and moved so
+    // that the whole window is reachable.
+    QScreen *screen = QGuiApplication::screenAt(QPoint(saved.center().x(), saved.top() + 10));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen || !saved.isValid())
+        return saved;
+    QRect const area = screen->availableGeometry();
+    QRect placed(saved.topLeft(), saved.size().boundedTo(area.size()));
+    placed.moveLeft(qBound(area.left(), placed.left(), area.right() - placed.width() + 1));
+    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() - placed.height() + 1));
+    return placed;
+}
+
 void VistrelAppMainWindow::restoreSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
-    resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
-    move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+    QRect const saved(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint(),
+                      settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
+    QRect const placed = fitOnScreen(saved);
+    resize(placed.size());
+    move(placed.topLeft());
     settings.endGroup();
     settings.beginGroup(QStringLiteral("Sidebar"));
     bool const visible = settings.value(QStringLiteral("IsVisible"), true).toBool();
@@ -551,8 +583,11 @@ void VistrelAppMainWindow::openWorkspace()
 
 bool VistrelAppMainWindow::saveWorkspace()
 {
-    QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), defaultPath(),
-                                                             tr("Readings (*.pexa)"));
+    // A name typed without a suffix gets ".pexa": Open lists only those.
+    QString const path = Utils::FileDialogHelpers::withSuffix(
+        mainWindowDialogs().getSaveFileName(this, tr("Save File"), defaultPath(),
+                                            tr("Readings (*.pexa)")),
+        QStringLiteral("pexa"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty())
         return false;

@@ -84,6 +84,9 @@ public:
     static QString getRecoveryWorkspace();
     // The data location's folder for the state files.
     static QString dataLocation();
+    // The saved geometry placed on the screen it opens on: no larger than
+    // the screen's free area and wholly inside it.
+    static QRect fitOnScreen(QRect const &saved);
 
     // The manual beside the installation: the folder searched.
     static QString manualFolder();

@@ -23,11 +23,7 @@ void MeasurementType::capture(IApplication &application, IWorkspace &workspace)
         return;
     // All open meters when they are linked and the type takes several,
     // otherwise the selected one.
-    Meter::MeterList captured;
-    if (meters->linkMeters() && supportsLinkedMeters())
-        captured = meters->openMeters();
-    else if (Meter::MeterPtr const selected = meters->selectedMeter())
-        captured.append(selected);
+    Meter::MeterList const captured = meters->captureMeters(supportsLinkedMeters());
     double delay = 0.0;
     int repeat = 1;
     if (canRepeatCapture() && meters->isTimerEnabled()) {

@@ -2,6 +2,8 @@
 
 #include "measurementdatafield.h"
 
+#include <QTextDocumentFragment>
+
 namespace Application {
 
 FieldDataLoggerBase::FieldDataLoggerBase() = default;
@@ -38,8 +40,10 @@ void FieldDataLoggerBase::logMeasurement(IMeasurementPtr measurement)
         m_headerPending = false;
         QList<QVariant> header;
         header.reserve(m_selectedFields.size());
+        // Titles may carry markup for the views (R<sub>a</sub>); a data
+        // file gets the text the user reads.
         for (QSharedPointer<MeasurementDataField> const &field : m_selectedFields)
-            header.append(field->headerText());
+            header.append(QTextDocumentFragment::fromHtml(field->headerText()).toPlainText());
         logHeader(header);
     }
     QList<QVariant> row;

@@ -6,6 +6,7 @@
 #include "internal/meterstatusrelay.h"
 #include "internal/statevariant.h"
 
+#include <colorimeter/virtualcolorimeter.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/imeterdata.h>
 #include <meter/imeterfirmwarepackage.h>
@@ -398,6 +399,30 @@ Meter::MeterList MeterManager::serialMeters() const
 Meter::MeterList MeterManager::bluetoothMeters() const
 {
     return Meter::MeterList();
+}
+
+Meter::MeterList MeterManager::captureMeters(bool severalAllowed)
+{
+    Meter::MeterPtr const selected = d->selectedMeter;
+    if (!d->linkMeters || !severalAllowed) {
+        Meter::MeterList single;
+        if (selected)
+            single.append(selected);
+        return single;
+    }
+    Meter::MeterList const open = openMeters();
+    auto simulated = [](Meter::MeterPtr const &meter) {
+        return qobject_cast<Colorimeter::VirtualColorimeter *>(meter.data()) != nullptr;
+    };
+    bool const anyReal = std::any_of(open.cbegin(), open.cend(),
+                                     [&](Meter::MeterPtr const &m) { return m && !simulated(m); });
+    Meter::MeterList captured;
+    for (Meter::MeterPtr const &meter : open) {
+        if (anyReal && simulated(meter) && meter != selected)
+            continue;
+        captured.append(meter);
+    }
+    return captured;
 }
 
 // --- selection ---------------------------------------------------------------

@@ -98,6 +98,13 @@ public:
     Meter::MeterList serialMeters() const;
     Meter::MeterList bluetoothMeters() const;
 
+    // The meters one capture takes: every open meter when the meters are
+    // linked and `severalAllowed` (the measurement type takes several),
+    // otherwise the selected one. The simulated KV-900 takes part beside a
+    // real meter only when the user picked it (it is the selected meter):
+    // its made-up readings never land beside a real meter's unasked.
+    Meter::MeterList captureMeters(bool severalAllowed = true);
+
     // Selection.
     Meter::MeterPtr selectedMeter();
     void setSelectedMeter(Meter::MeterPtr const &meter);

@@ -1,6 +1,7 @@
 #include "asciimessage.h"
 
 #include "ichannel.h"
+#include "internal/timing.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -97,6 +98,9 @@ bool AsciiMessage::run(QIODevice *device, short attempts, CommunicationMethod me
     for (short attempt = 0; attempt < attempts; ++attempt) {
         if (runOnce(device, method))
             return true;
+        // An aborted exchange is not tried again.
+        if (Internal::abortRequested())
+            return setStatus(-13, tr("Communication aborted"));
     }
     return false;
 }
@@ -125,7 +129,7 @@ bool AsciiMessage::readLines(QIODevice *device)
             m_readBuffer.append(device->readLine(MaxLineRead));
             if (m_readBuffer.endsWith('\n'))
                 --remaining;
-        } else if (!device->waitForReadyRead(readWait())) {
+        } else if (!Internal::waitForInput(device, readWait())) {
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "binarymessage.h"
 
 #include "ichannel.h"
+#include "internal/timing.h"
 
 #include <QDeadlineTimer>
 #include <QIODevice>
@@ -221,6 +222,9 @@ bool BinaryMessage::run(QIODevice *device, short attempts, CommunicationMethod m
             afterRun(device);
             return true;
         }
+        // An aborted exchange is not tried again.
+        if (Internal::abortRequested())
+            return setStatus(-13, tr("Communication aborted"));
     }
     return false;
 }

@@ -222,10 +222,11 @@ QByteArray IMessage::rdr(QIODevice *device, qint64 count, QDeadlineTimer const &
         if (left <= 0)
             break;
         // Sleeps until a byte comes or the inactivity time is over. A false
-        // answer with nothing buffered means the time is over or the device
-        // can deliver nothing more (a dropped connection), so waiting on
-        // would only spin.
-        if (!device->waitForReadyRead(static_cast<int>(left)) && device->bytesAvailable() <= 0)
+        // answer with nothing buffered means the time is over, the exchange
+        // was aborted or the device can deliver nothing more (a dropped
+        // connection), so waiting on would only spin.
+        if (!Internal::waitForInput(device, static_cast<int>(left))
+            && device->bytesAvailable() <= 0)
             break;
     }
     return gathered;

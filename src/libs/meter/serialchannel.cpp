@@ -128,7 +128,11 @@ bool SerialChannel::isValid() const
     return name.startsWith(QLatin1String("/dev/")) && QFileInfo::exists(name);
 }
 
-void SerialChannel::abort() { }
+// Cuts the exchange under way short; the channel stays open for the next.
+void SerialChannel::abort()
+{
+    d->abortExchange();
+}
 
 QString SerialChannel::lastError() const
 {

@@ -149,7 +149,11 @@ bool TcpChannel::isValid() const
     return d->isOpen();
 }
 
-void TcpChannel::abort() { }
+// Cuts the exchange under way short; the channel stays open for the next.
+void TcpChannel::abort()
+{
+    d->abortExchange();
+}
 
 QString TcpChannel::lastError() const
 {

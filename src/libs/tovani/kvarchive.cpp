@@ -27,6 +27,9 @@
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <core/atomicfile.h>
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,6 +37,8 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace Tovani {
 
@@ -495,9 +500,46 @@ bool KVArchivePrivate::openPackedArchive(QString const &path)
     return openPackedDevice(&file, QFileInfo(path).fileName());
 }
 
+namespace {
+
+// The archive's device as the zip reader sees it: a position past the end
+// (a damaged directory names one) is refused quietly, where a buffer would
+// print a warning for every such seek.
+class BoundedDevice : public QIODevice
+{
+public:
+    explicit BoundedDevice(QIODevice *device)
+        : m_device(device)
+    { }
+    bool isSequential() const override { return m_device->isSequential(); }
+    qint64 size() const override { return m_device->size(); }
+    bool seek(qint64 position) override
+    {
+        if (position < 0 || (!isSequential() && position > size()))
+            return false;
+        return QIODevice::seek(position) && m_device->seek(position);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override { return m_device->read(data, maxSize); }
+    qint64 writeData(char const *, qint64) override { return -1; }
+
+private:
+    QIODevice *m_device;
+};
+
+} // namespace
+
 bool KVArchivePrivate::openPackedDevice(QIODevice *device, QString const &fileName)
 {
-    QuaZip zip(device);
+    BoundedDevice bounded(device);
+    if (!device || !device->isOpen() || !bounded.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || (!device->isSequential() && !device->seek(0))) {
+        addError(tr("%1 is not a readable zip archive: its directory is missing or damaged.\n")
+                     .arg(fileName));
+        return false;
+    }
+    QuaZip zip(&bounded);
     if (!zip.open(QuaZip::mdUnzip)) {
         addError(tr("%1 is not a readable zip archive: its directory is missing or damaged.\n")
                      .arg(fileName));
@@ -631,24 +673,30 @@ void KVArchivePrivate::forEachImage(QString const &base, ImageWriter const &writ
     put(lookupData, ArchiveLookupTables);
 }
 
+// The zip is made in memory and replaces the file whole or not at all: a
+// save that fails (a full disk, a file-size limit, a folder that cannot be
+// written) leaves the previous archive byte for byte as it was.
 bool KVArchivePrivate::savePackedArchive(QString const &path)
 {
     QFileInfo const info(path);
+    if (!configuration) {
+        addError(
+            tr("%1 was not written: the archive holds no configuration.\n").arg(info.fileName()));
+        return false;
+    }
+    QByteArray zipped;
+    QBuffer buffer(&zipped);
+    buffer.open(QIODevice::WriteOnly);
+    if (!savePackedDevice(&buffer))
+        return false;
+    buffer.close();
     QDir().mkpath(info.absolutePath());
-    if (!configuration)
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
+    QString reason;
+    if (!Core::writeFileAtomically(path, zipped, &reason)) {
+        addError(tr("%1 cannot be written: %2\n").arg(info.fileName(), reason));
         return false;
     }
-    bool const written = savePackedDevice(&file);
-    file.close();
-    if (written && file.error() != QFileDevice::NoError) {
-        addError(tr("%1 cannot be written.\n").arg(info.fileName()));
-        return false;
-    }
-    return written;
+    return true;
 }
 
 // Every entry that cannot be written is named; the save then fails, so that a
@@ -694,30 +742,50 @@ bool KVArchivePrivate::savePackedDevice(QIODevice *device)
     return whole;
 }
 
+// Every item goes to a temporary file first; only when all of them were
+// written whole do they replace the folder's files, so that a failed save
+// leaves the previous items as they were.
 bool KVArchivePrivate::saveUnpackedArchive(QString const &path)
 {
     QFileInfo const info(path);
     QDir const folder = info.isDir() ? QDir(info.absoluteFilePath()) : info.absoluteDir();
-    if (!configuration)
+    if (!configuration) {
+        addError(tr("Nothing was written: the archive holds no configuration.\n"));
         return false;
+    }
     QString const base = configuration->isEmpty() ? QString() : baseName(*configuration);
+    std::vector<std::unique_ptr<Core::AtomicFile>> files;
+    QStringList names;
     bool whole = true;
     auto const write = [&](QString const &name, QByteArray const &bytes) {
-        QFile file(folder.filePath(name));
-        bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        if (written) {
-            written = file.write(bytes) == bytes.size();
-            file.close();
-            written = written && file.error() == QFileDevice::NoError;
-        }
-        if (!written) {
-            addError(tr("%1 cannot be written.\n").arg(name));
+        if (!whole)
+            return;
+        auto file = std::make_unique<Core::AtomicFile>(folder.filePath(name));
+        // The flush shows a short final write before anything is renamed.
+        auto *device = file->open() && file->write(bytes)
+            ? qobject_cast<QFileDevice *>(file->device())
+            : nullptr;
+        if (!device || !device->flush() || device->error() != QFileDevice::NoError) {
+            QString const reason = device ? device->errorString() : file->errorString();
+            addError(tr("%1 cannot be written: %2\n").arg(name, reason));
             whole = false;
+            return;
         }
+        files.push_back(std::move(file));
+        names.append(name);
     };
     if (!configuration->isEmpty())
         write(archiveItemName(base, NewConfigSuffix), configuration->data());
     forEachImage(base, write);
+    if (!whole)
+        return false; // the temporary files go with their objects
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i]->commit()) {
+            addError(
+                tr("%1 cannot be written: %2\n").arg(names.at(int(i)), files[i]->errorString()));
+            whole = false;
+        }
+    }
     return whole;
 }
 
@@ -1052,6 +1120,16 @@ bool KVArchive::open(QString const &path)
     return d->openCandidates(candidates);
 }
 
+bool KVArchive::openPacked(QIODevice *device, QString const &fileName)
+{
+    d->errorText.clear();
+    d->openedItems.clear();
+    d->otherMeterConfirmed = false;
+    d->resetImages();
+    d->packed = device && d->openPackedDevice(device, fileName);
+    return d->packed;
+}
+
 bool KVArchive::save(QString const &path, bool packed)
 {
     d->errorText.clear();
@@ -1072,6 +1150,7 @@ bool KVArchive::save(QString const &path, bool packed)
             modelNumber = d->configuration->modelNumber();
             serial = d->configuration->serialNumber();
         } else {
+            d->addError(Internal::tr("Nothing was written: the archive holds no configuration.\n"));
             return false;
         }
         QString const name

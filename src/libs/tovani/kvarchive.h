@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+class QIODevice;
+
 namespace Tovani {
 
 namespace Internal {
@@ -33,6 +35,13 @@ public:
     bool upload(QString const &path, short index) override;
     bool open(QStringList const &paths) override;
     bool open(QString const &path) override;
+    // Reads a packed archive from a device (a zip in memory, say);
+    // `fileName` is the name the archive's file would have: its base names
+    // the configuration entry.
+    bool openPacked(QIODevice *device, QString const &fileName);
+    // Writes the archive. A file is replaced whole or not at all: a failed
+    // save leaves the previous files as they were and errorString() names
+    // the failure.
     bool save(QString const &path, bool packed) override;
     bool containsArchive(QString const &folder) const override;
     bool supportsPackage() const override;

@@ -142,9 +142,10 @@ bool KVChromaticityCorrectionFactors::load()
     return true;
 }
 
-// Each image whose factor changed is written, uploaded and, once the meter
-// holds it, copied into the folder. An upload the meter refused puts the old
-// value back into the image; any failure makes the result false and keeps the
+// Each image whose factor changed is written and, with a meter, uploaded and,
+// once the meter holds it, copied into the folder (a detached archive keeps
+// the change in its image). An upload the meter refused puts the old value
+// back into the image; any failure makes the result false and keeps the
 // modified mark, so the edits are not taken as saved.
 bool KVChromaticityCorrectionFactors::save(QDir const &folder)
 {
@@ -156,15 +157,9 @@ bool KVChromaticityCorrectionFactors::save(QDir const &folder)
         && Internal::overallOf(*hold.chromaticity) != d->overall.first()) {
         QByteArray const before = hold.chromaticity->data();
         Internal::writeOverall(*hold.chromaticity, d->overall.first());
-        if (!hold.archive->uploadHeldImage(QStringLiteral("kvchroma"), 0)) {
-            hold.chromaticity->setData(before);
+        if (!Internal::storeChangedImage(hold, *this, *hold.chromaticity, before,
+                                         QStringLiteral("kvchroma"), 0, folder))
             saved = false;
-        } else if (!saveData(hold.chromaticity->data(), folder.path(),
-                             Internal::correctionFileName(*hold.configuration,
-                                                          QStringLiteral("kvchroma")),
-                             true)) {
-            saved = false;
-        }
     }
     short const accessoryCount = short(hold.configuration->accessories().size());
     for (short i = 0; i < accessoryCount; ++i) {
@@ -177,15 +172,9 @@ bool KVChromaticityCorrectionFactors::save(QDir const &folder)
             continue;
         QByteArray const before = image->data();
         image->setChromaticityFactor(entry->second);
-        if (!hold.archive->uploadHeldImage(QStringLiteral("kvacc"), i)) {
-            image->setData(before);
+        if (!Internal::storeChangedImage(hold, *this, *image, before, QStringLiteral("kvacc"), i,
+                                         folder, i))
             saved = false;
-        } else if (!saveData(image->data(), folder.path(),
-                             Internal::correctionFileName(*hold.configuration,
-                                                          QStringLiteral("kvacc"), i),
-                             true)) {
-            saved = false;
-        }
     }
     if (saved)
         setModified(false);

@@ -18,6 +18,10 @@ class KVChromaticityCorrectionFactorsPrivate;
 // factor per accessory that has a radiometric correction image. Saving writes
 // changed factors into their images, uploads each into the meter and keeps a
 // copy in a folder; an image the meter refused takes back its old value.
+// Without an open meter (a detached archive) saving writes into the held
+// image only, no file, and succeeds: the archive's own save writes it out.
+// Every effective edit raises the modified mark, a good save clears it, and
+// nothing to save is a success.
 class KVChromaticityCorrectionFactors : public Colorimeter::IChromaticityCorrectionFactors
 {
 public:

@@ -119,13 +119,22 @@ void KVCIEData::setSpectrum(Spectrane::Spectrum const &spectrum)
     }
 }
 
+// As many values as the block stores for its grid: the stored point count,
+// never more than the block holds nor than the grid has points. A grid the
+// block could not hold whole ends at its last stored point.
 Spectrane::Spectrum KVCIEData::spectrum() const
 {
-    QVector<double> values(MaximumValues);
-    for (int i = 0; i < MaximumValues; ++i)
+    double const start = m_image->f64(startOffset);
+    double end = m_image->f64(endOffset);
+    double const delta = m_image->f64(deltaOffset);
+    int const grid = Spectrane::Spectrum::length(start, end, delta);
+    int const count = qMin(qMin(int(m_image->u16(countOffset)), int(MaximumValues)), grid);
+    QVector<double> values(qMax(count, 0));
+    for (int i = 0; i < values.size(); ++i)
         values[i] = double(m_image->f32(valuesOffset + 4 * i));
-    return Spectrane::Spectrum(m_image->f64(startOffset), m_image->f64(endOffset),
-                               m_image->f64(deltaOffset), values);
+    if (count > 0 && count < grid)
+        end = start + (count - 1) * delta;
+    return Spectrane::Spectrum(start, end, delta, values);
 }
 
 bool KVCIEData::isUsable() const

@@ -21,6 +21,8 @@ KVColorimeter::KVColorimeter()
 {
     KVCalibrationBundle::setMeter(m_layer);
     KVTools::setMeter(m_layer);
+    connect(m_layer, &Internal::KVColorimeterPrivate::linkLost, this,
+            &KVColorimeter::announceLinkLost, Qt::QueuedConnection);
 }
 
 KVColorimeter::KVColorimeter(QByteArray const &model)
@@ -148,6 +150,15 @@ bool KVColorimeter::close()
     onClosed();
     emit closed();
     return true;
+}
+
+void KVColorimeter::announceLinkLost()
+{
+    // Opened or closed again meanwhile: that has been announced.
+    if (!m_layer->takeLinkLost() || m_layer->isOpen())
+        return;
+    onClosed();
+    emit closed();
 }
 
 bool KVColorimeter::supportsAsyncMeasure() const

@@ -282,6 +282,8 @@ protected:
 private:
     // Marks the meter busy for one operation, or reports that it is.
     bool refuseWhenBusy(Meter::BusyHelper const &guard);
+    // The connection was lost: announced here, on the meter's own thread.
+    void announceLinkLost();
 
     Internal::KVColorimeterPrivate *m_layer;
 };

@@ -115,12 +115,17 @@ int KVDarkCorrectionFactors::darkFactor(short range, Colorimeter::FilterType fil
 void KVDarkCorrectionFactors::setDarkFactor(short range, Colorimeter::FilterType filter,
                                             short offset, int value)
 {
-    if ((offset != 0 && offset != 1) || range < 0 || range >= KVSystemCorrection::MaximumRanges
-        || int(filter) < 0 || int(filter) >= KVSystemCorrection::FilterSlots || value < 0
+    // Only positions of the table the set loaded: an archive without the
+    // image has none.
+    if ((offset != 0 && offset != 1) || offset >= d->offsetCount || range < 0
+        || range >= d->rangeCount || !d->filterTypes.contains(filter) || value < 0
         || value > 0xFFFF)
         return;
-    (offset == 0 ? d->minimumOffsets : d->maximumOffsets)
-        .insert(qMakePair(range, int(filter)), value);
+    QMap<Internal::OffsetKey, int> &offsets = offset == 0 ? d->minimumOffsets : d->maximumOffsets;
+    auto const key = qMakePair(range, int(filter));
+    if (offsets.contains(key) && offsets.value(key) == value)
+        return;
+    offsets.insert(key, value);
     setModified(true);
 }
 
@@ -173,8 +178,11 @@ bool KVDarkCorrectionFactors::load()
 bool KVDarkCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
-    if (!hold.archive || !hold.configuration || !hold.system)
+    if (!hold.archive || !hold.configuration)
         return false;
+    // Offsets edited for an archive without the image have nowhere to go.
+    if (!hold.system)
+        return !isModified();
     QByteArray const before = hold.system->data();
     for (auto it = d->minimumOffsets.cbegin(); it != d->minimumOffsets.cend(); ++it) {
         auto const filter = Colorimeter::FilterType(it.key().second);
@@ -186,13 +194,12 @@ bool KVDarkCorrectionFactors::save(QDir const &folder)
         if (hold.system->maximumOffset(it.key().first, filter) != quint16(it.value()))
             hold.system->setMaximumOffset(it.key().first, filter, quint16(it.value()));
     }
-    if (!hold.archive->uploadHeldImage(QStringLiteral("kvsystem"), 0)) {
-        hold.system->setData(before);
-        return false;
-    }
-    return saveData(hold.system->data(), folder.path(),
-                    Internal::correctionFileName(*hold.configuration, QStringLiteral("kvsystem")),
-                    true);
+    // Every save stores the image, changed or not; a good one clears the mark.
+    bool const stored = Internal::storeChangedImage(hold, *this, *hold.system, before,
+                                                    QStringLiteral("kvsystem"), 0, folder);
+    if (stored)
+        setModified(false);
+    return stored;
 }
 
 } // namespace Tovani

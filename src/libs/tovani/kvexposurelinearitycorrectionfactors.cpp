@@ -51,12 +51,12 @@ bool KVExposureLinearityCorrectionFactors::load()
 
 bool KVExposureLinearityCorrectionFactors::save(QDir const &folder)
 {
-    // Nothing to save is no failure of the edits: the mark goes. A failed
-    // save keeps it.
+    // Nothing to save is no failure of the edits: the mark goes and the
+    // answer is true. A failed save keeps it.
     Internal::LinearityFactors::SaveResult const result = d->save(folder, *this);
     if (result != Internal::LinearityFactors::Failed)
         setModified(false);
-    return result == Internal::LinearityFactors::Saved;
+    return result != Internal::LinearityFactors::Failed;
 }
 
 } // namespace Tovani

@@ -55,9 +55,27 @@ public:
         return int(qMin<quint32>(image.u32(LengthOffset), KVFirmwarePackage::PayloadArea));
     }
 
+    // Whether the stored check words match the image: computed once over the
+    // whole image (some 125 kB) and kept until the image changes.
+    bool checkWordsMatch() const
+    {
+        if (crcState < 0) {
+            quint16 crc[3];
+            computeCrc(crc);
+            crcState = 1;
+            for (int i = 0; i < 3; ++i) {
+                if (image.u16(CrcOffset + 2 * i) != crc[i])
+                    crcState = 0;
+            }
+        }
+        return crcState == 1;
+    }
+
     ImageBuffer image;
     bool empty = true;
     bool raw = true;
+    // -1: not known since the last change of the image.
+    mutable int crcState = -1;
 };
 
 } // namespace Internal
@@ -83,6 +101,7 @@ QByteArray KVFirmwarePackage::data() const
 
 bool KVFirmwarePackage::setData(QByteArray const &bytes)
 {
+    d->crcState = -1;
     if (bytes.size() == ImageSize && Internal::dwordAt(bytes, 0) == quint32(ImageSize)
         && Internal::wordAt(bytes, Internal::MarkerOffset) == Internal::EndMarker) {
         d->image.assign(bytes);
@@ -124,6 +143,7 @@ int KVFirmwarePackage::majorVersion() const
 
 void KVFirmwarePackage::setMajorVersion(int version)
 {
+    d->crcState = -1;
     d->image.setU16(Internal::MajorOffset, quint16(version & 0xFFFF));
 }
 
@@ -134,6 +154,7 @@ int KVFirmwarePackage::minorVersion() const
 
 void KVFirmwarePackage::setMinorVersion(int version)
 {
+    d->crcState = -1;
     d->image.setU16(Internal::MinorOffset, quint16(version & 0xFFFF));
 }
 
@@ -144,6 +165,7 @@ QByteArray KVFirmwarePackage::revision() const
 
 void KVFirmwarePackage::setRevision(QByteArray const &revision)
 {
+    d->crcState = -1;
     int const end = revision.indexOf('\0');
     QByteArray const text = end < 0 ? revision : revision.left(end);
     d->image.setText(Internal::RevisionOffset, Internal::RevisionWidth, QString::fromLatin1(text));
@@ -157,6 +179,7 @@ QString KVFirmwarePackage::description() const
 
 void KVFirmwarePackage::setDescription(QString const &description)
 {
+    d->crcState = -1;
     d->image.setText(Internal::DescriptionOffset, Internal::DescriptionWidth, description);
 }
 
@@ -181,13 +204,7 @@ bool KVFirmwarePackage::isValid() const
         return false;
     if (d->raw)
         return true;
-    quint16 crc[3];
-    d->computeCrc(crc);
-    for (int i = 0; i < 3; ++i) {
-        if (d->image.u16(Internal::CrcOffset + 2 * i) != crc[i])
-            return false;
-    }
-    return true;
+    return d->checkWordsMatch();
 }
 
 QByteArray KVFirmwarePackage::payload() const
@@ -219,6 +236,7 @@ bool KVFirmwarePackage::setPayload(QByteArray const &payload, bool encrypt)
     d->computeCrc(crc);
     for (int i = 0; i < 3; ++i)
         d->image.setU16(Internal::CrcOffset + 2 * i, crc[i]);
+    d->crcState = 1;
     return true;
 }
 

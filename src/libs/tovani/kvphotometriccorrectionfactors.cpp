@@ -150,9 +150,9 @@ bool KVPhotometricCorrectionFactors::load()
     return true;
 }
 
-// As the chromaticity set saves: each changed image is written, uploaded and
-// copied; a refused upload restores the image, and any failure keeps the
-// modified mark and makes the result false.
+// As the chromaticity set saves: each changed image is written and, with a
+// meter, uploaded and copied; a refused upload restores the image, and any
+// failure keeps the modified mark and makes the result false.
 bool KVPhotometricCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
@@ -160,20 +160,14 @@ bool KVPhotometricCorrectionFactors::save(QDir const &folder)
         return false;
     Colorimeter::ColorimeterFactorMode const mode = Internal::modeOf(*hold.configuration);
     bool saved = true;
-    // Writes one image: `apply` changes it, the archive uploads it.
+    // Writes one image: `apply` changes it, the archive stores it.
     auto const write = [&](auto *image, QString const &extension, short index, auto apply) {
         QByteArray const before = image->data();
         apply();
-        if (!hold.archive->uploadHeldImage(extension, index)) {
-            image->setData(before);
+        int const filePosition = extension == QLatin1String("kvchroma") ? -1 : index;
+        if (!Internal::storeChangedImage(hold, *this, *image, before, extension, index, folder,
+                                         filePosition))
             saved = false;
-        } else if (!saveData(image->data(), folder.path(),
-                             Internal::correctionFileName(
-                                 *hold.configuration, extension,
-                                 extension == QLatin1String("kvchroma") ? -1 : index),
-                             true)) {
-            saved = false;
-        }
     };
 
     if (hold.chromaticity && !d->overall.isEmpty()) {

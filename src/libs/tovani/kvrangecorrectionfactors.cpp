@@ -107,7 +107,12 @@ void KVRangeCorrectionFactors::setRangeFactor(short range, Colorimeter::FilterTy
     if (range < 0 || range >= d->rangeCount || range >= d->factors.size()
         || !d->filterTypes.contains(filter) || channel < 0 || channel >= d->channelCount)
         return;
-    d->factors[range].insert(qMakePair(int(filter), int(channel)), factor);
+    auto const key = qMakePair(int(filter), int(channel));
+    QMap<Internal::FactorKey, double> &factors = d->factors[range];
+    if (factors.contains(key) && factors.value(key) == factor)
+        return;
+    factors.insert(key, factor);
+    setModified(true);
 }
 
 bool KVRangeCorrectionFactors::reset()
@@ -163,8 +168,11 @@ bool KVRangeCorrectionFactors::load()
 bool KVRangeCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
-    if (!hold.archive || !hold.configuration || !hold.system)
+    if (!hold.archive || !hold.configuration)
         return false;
+    // Without the image there are no factors, so nothing to save either.
+    if (!hold.system)
+        return !isModified();
     QByteArray const before = hold.system->data();
     bool changed = false;
     for (short r = 0; r < d->rangeCount && r < d->factors.size(); ++r) {
@@ -181,15 +189,13 @@ bool KVRangeCorrectionFactors::save(QDir const &folder)
             }
         }
     }
-    if (!changed)
-        return false;
-    if (!hold.archive->uploadHeldImage(QStringLiteral("kvsystem"), 0)) {
-        hold.system->setData(before);
-        return false;
-    }
-    return saveData(hold.system->data(), folder.path(),
-                    Internal::correctionFileName(*hold.configuration, QStringLiteral("kvsystem")),
-                    true);
+    // Nothing to store is no failure: the edits are what the image holds.
+    bool const stored = !changed
+        || Internal::storeChangedImage(hold, *this, *hold.system, before,
+                                       QStringLiteral("kvsystem"), 0, folder);
+    if (stored)
+        setModified(false);
+    return stored;
 }
 
 } // namespace Tovani

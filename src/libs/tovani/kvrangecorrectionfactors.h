@@ -18,6 +18,10 @@ class KVRangeCorrectionFactorsPrivate;
 // (1, 2). Saving writes changed factors into the image, uploads it into the
 // meter and stores it as "<model><serial>.kvsystem"; a refused upload puts
 // the old factors back.
+// Without an open meter (a detached archive) saving writes into the held
+// image only, no file, and succeeds: the archive's own save writes it out.
+// Every effective edit raises the modified mark, a good save clears it, and
+// nothing to save is a success.
 class KVRangeCorrectionFactors : public Colorimeter::IRangeCorrectionFactors
 {
 public:

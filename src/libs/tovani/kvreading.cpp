@@ -666,11 +666,72 @@ QDataStream &operator<<(QDataStream &stream, KVReading const &reading)
     return stream;
 }
 
+namespace {
+
+// The header of one variant in the stream: its type and, from Qt 4.2 on,
+// the null flag.
+bool readVariantType(QDataStream &stream, quint32 *type)
+{
+    stream >> *type;
+    if (stream.version() >= QDataStream::Qt_4_2) {
+        qint8 isNull = 0;
+        stream >> isNull;
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+// Reads, element by element, exactly the variant a reading writes: a map
+// whose values are bytes or lists of bytes. Qt's own variant reading would
+// reserve room for as many list elements as the bytes claim (gigabytes for
+// a damaged count) before it reads one; here nothing is reserved, text and
+// bytes come in Qt's chunked reads, and any other value marks the stream
+// corrupt.
+bool readReadingVariant(QDataStream &stream, QVariantMap *map)
+{
+    quint32 type = 0;
+    if (!readVariantType(stream, &type) || type != QVariant::Map)
+        return false;
+    quint32 entries = 0;
+    stream >> entries;
+    for (quint32 entry = 0; entry < entries && stream.status() == QDataStream::Ok; ++entry) {
+        QString key;
+        stream >> key;
+        if (!readVariantType(stream, &type))
+            return false;
+        if (type == QVariant::ByteArray) {
+            QByteArray bytes;
+            stream >> bytes;
+            map->insert(key, bytes);
+        } else if (type == QVariant::List) {
+            quint32 count = 0;
+            stream >> count;
+            QVariantList list;
+            for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+                if (!readVariantType(stream, &type) || type != QVariant::ByteArray)
+                    return false;
+                QByteArray bytes;
+                stream >> bytes;
+                list.append(bytes);
+            }
+            map->insert(key, list);
+        } else {
+            return false;
+        }
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+} // namespace
+
 QDataStream &operator>>(QDataStream &stream, KVReading &reading)
 {
-    QVariant variant;
-    stream >> variant;
-    variant >> reading;
+    QVariantMap map;
+    if (!readReadingVariant(stream, &map)) {
+        if (stream.status() == QDataStream::Ok)
+            stream.setStatus(QDataStream::ReadCorruptData);
+        return stream;
+    }
+    QVariant(map) >> reading;
     return stream;
 }
 

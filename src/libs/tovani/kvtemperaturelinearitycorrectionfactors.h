@@ -17,6 +17,10 @@ class LinearityFactors;
 // primary sensor's block of the chromaticity calibration image. Saving writes
 // changed factors into the image, uploads it and copies it into a folder; a
 // refused upload restores the image and keeps the modified mark.
+// Without an open meter (a detached archive) saving writes into the held
+// image only, no file, and succeeds: the archive's own save writes it out.
+// Every effective edit raises the modified mark, a good save clears it, and
+// nothing to save is a success.
 class KVTemperatureLinearityCorrectionFactors
     : public Colorimeter::ITemperatureLinearityCorrectionFactors
 {

@@ -1,5 +1,8 @@
 #include "filedialoghelpers.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 namespace Utils {
 
 QString FileDialogHelpers::getOpenFileName(QWidget *parent, const QString &caption,
@@ -16,6 +19,39 @@ QString FileDialogHelpers::getSaveFileName(QWidget *parent, const QString &capti
 {
     return QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter,
                                         options);
+}
+
+QString FileDialogHelpers::defaultSuffix(const QString &filter)
+{
+    QRegularExpression const pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    QRegularExpressionMatch const match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString FileDialogHelpers::withSuffix(const QString &path, const QString &suffix)
+{
+    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    if (path.endsWith(QLatin1Char('.')))
+        return path + suffix;
+    return path + QLatin1Char('.') + suffix;
+}
+
+QString FileDialogHelpers::getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,
+                                                     const QString &directory,
+                                                     const QString &filter)
+{
+    QFileDialog dialog(parent, caption, directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix(filter));
+    // The suffix follows the kind the user picks.
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](QString const &chosen) { dialog.setDefaultSuffix(defaultSuffix(chosen)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 QStringList FileDialogHelpers::getOpenFileNames(QWidget *parent, const QString &caption,

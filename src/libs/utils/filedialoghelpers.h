@@ -26,6 +26,17 @@ public:
                                         const QString &filter = QString(),
                                         QString *selectedFilter = nullptr,
                                         QFileDialog::Options options = QFileDialog::Options());
+    // The suffix of a filter's first pattern ("Readings (*.pexa)": "pexa"),
+    // empty for a filter without one.
+    static QString defaultSuffix(const QString &filter);
+    // The path with `suffix` added when the name the user typed has none, so
+    // that the file is listed again under the filter it was saved with.
+    static QString withSuffix(const QString &path, const QString &suffix);
+    // A save dialog whose name gets the filter's suffix when the user typed
+    // none: the dialog adds it itself, before it asks whether to replace an
+    // existing file of that name.
+    static QString getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,
+                                             const QString &directory, const QString &filter);
     static QString getExistingDirectory(QWidget *parent = nullptr,
                                         const QString &caption = QString(),
                                         const QString &directory = QString(),

@@ -242,7 +242,7 @@ void MaintenancePane::updateMeter()
 void MaintenancePane::onBackupClicked()
 {
     auto *dialog = newFileDialog(this, QString(), startFolder(QStringLiteral("BackupDefaultPath")));
-    dialog->setFileMode(QFileDialog::DirectoryOnly);
+    dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::startBackup);
     dialog->show();

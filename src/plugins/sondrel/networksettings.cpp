@@ -48,9 +48,10 @@ NetworkSettings::NetworkSettings(QWidget *parent)
     ui->labelUser->hide();
     ui->labelFactory->hide();
 
-    QString const octet = QStringLiteral("(?:[0-1]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])");
-    QString const pattern = QStringLiteral("^") + octet + QStringLiteral("\\.") + octet
-        + QStringLiteral("\\.") + octet + QStringLiteral("\\.") + octet + QStringLiteral("$");
+    // One text with the octet four times (arg() fills every %1): no string
+    // builder chain, whose inlined copies the compiler cannot bound.
+    QString const pattern = QStringLiteral("^%1\\.%1\\.%1\\.%1$")
+                                .arg(QStringLiteral("(?:[0-1]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])"));
     m_validator = new QRegExpValidator(QRegExp(pattern, Qt::CaseSensitive), this);
     ui->lineEditIPv4AddressUser->setValidator(m_validator);
     ui->lineEditSubnetMaskUser->setValidator(m_validator);

@@ -27,10 +27,14 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -411,11 +415,14 @@ private slots:
     void acceptedCloseWritesSettingsAndStateFiles()
     {
         {
+            // 800 x 600 at (200, 200), kept on the screen it opens on.
             VistrelAppMainWindow window;
-            QCOMPARE(window.size(), QSize(800, 600));
-            QCOMPARE(window.pos(), QPoint(200, 200));
+            QRect const placed = VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600));
+            QCOMPARE(window.size(), placed.size());
+            QCOMPARE(window.pos(), placed.topLeft());
             QVERIFY(!window.sidebar()->isHidden());
-            window.resize(700, 500);
+            // A geometry that fits the test screen (800 x 600) comes back as it was.
+            window.resize(600, 400);
             window.move(120, 80);
             Pexaro::PexaroApplication::instance()
                 ->actionManager()
@@ -437,7 +444,7 @@ private slots:
         QVERIFY(!hasMagic(data("metermanager.data"), 0x40A8C993));
 
         VistrelAppMainWindow again;
-        QCOMPARE(again.size(), QSize(700, 500));
+        QCOMPARE(again.size(), QSize(600, 400));
         QCOMPARE(again.pos(), QPoint(120, 80));
         QVERIFY(again.sidebar()->isHidden());
         QCOMPARE(Pexaro::PexaroApplication::instance()
@@ -602,6 +609,76 @@ private slots:
             names << m->name();
         QCOMPARE(names, saved);
         QVERIFY(!workspace->isModified());
+        QVERIFY(window.close());
+    }
+
+    // On a 1366 x 768 screen the whole window is reachable: it can be made
+    // as small as the screen's free area, the panels and views scroll
+    // inside it, and a geometry saved on a larger screen is brought back
+    // onto this one.
+    void fitsASmallScreen()
+    {
+        {
+            VistrelAppMainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QSize const minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+            QVERIFY2(
+                minimum.width() <= 1366 && minimum.height() <= 740,
+                qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+            window.resize(1000, 600);
+            QCoreApplication::processEvents();
+            QCOMPARE(window.size(), QSize(1000, 600));
+            // Every part of the central area can be scrolled into sight.
+            auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));
+            QVERIFY(scroll);
+            QWidget *content = scroll->widget();
+            QVERIFY(content->height() >= content->minimumSizeHint().height());
+            QVERIFY(scroll->verticalScrollBar()->maximum()
+                    >= content->height() - scroll->viewport()->height());
+            QVERIFY(window.close());
+        }
+        QCOMPARE(VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 832, 805)).height(),
+                 qMin(805, QGuiApplication::primaryScreen()->availableGeometry().height()));
+        QRect const big = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect const placed = VistrelAppMainWindow::fitOnScreen(
+            QRect(big.right() - 100, big.bottom() - 50, big.width() + 400, big.height() + 300));
+        QVERIFY2(big.contains(placed),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        QCOMPARE(placed.size(), big.size());
+    }
+
+    // A name typed without a suffix is saved as a workspace archive that
+    // Open lists (".pexa" added); a name with a suffix stays as typed.
+    void savedNameGetsTheArchiveSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no suffix") << "session1"
+                                   << "session1.pexa";
+        QTest::newRow("archive suffix") << "session2.pexa"
+                                        << "session2.pexa";
+        QTest::newRow("other suffix") << "session3.bak"
+                                      << "session3.bak";
+    }
+
+    void savedNameGetsTheArchiveSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        VistrelAppMainWindow window;
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
+        fileAnswers << m_home->filePath(typed);
+        QVERIFY(window.saveWorkspace());
+        QVERIFY(QFile::exists(m_home->filePath(written)));
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });
+        QCOMPARE(QSettings().value(QStringLiteral("WorkspaceDefaultPath")).toString(),
+                 m_home->filePath(written));
         QVERIFY(window.close());
     }
 

@@ -93,6 +93,116 @@ private slots:
         Application::MeterManager::unregisterFactories({ "KV-900", "KV-410" }, &m_factory);
     }
 
+    // The command line: help and version end the program at once (before
+    // any window), a wrong option or argument says what was wrong with the
+    // usage, and Qt's own options pass through to the application object.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing") << QStringList { "vistrel" } << true << 0 << ""
+                                 << "";
+        QTest::newRow("help") << QStringList { "vistrel", "--help" } << false << 0
+                              << "Usage: vistrel [options]"
+                              << "";
+        QTest::newRow("short help")
+            << QStringList { "/opt/bin/vistrel", "-h" } << false << 0 << "Usage: vistrel [options]"
+            << "";
+        QTest::newRow("version") << QStringList { "vistrel", "--version" } << false << 0
+                                 << "Vistrel App 1.5.13\n"
+                                 << "";
+        QTest::newRow("unknown option")
+            << QStringList { "vistrel", "--frobnicate" } << false << 2 << ""
+            << "vistrel: Unknown option 'frobnicate'.";
+        QTest::newRow("stray argument")
+            << QStringList { "vistrel", "readings.pexa" } << false << 2 << ""
+            << "vistrel: unexpected argument 'readings.pexa'";
+        QTest::newRow("Qt's platform option")
+            << QStringList { "vistrel", "-platform", "offscreen" } << true << 0 << ""
+            << "";
+        QTest::newRow("Qt's style option")
+            << QStringList { "vistrel", "-style", "fusion" } << true << 0 << ""
+            << "";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, start);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, error);
+        Startup::setApplicationIdentity();
+        Startup::CommandLine const command = Startup::readCommandLine(arguments);
+        QCOMPARE(command.start, start);
+        QCOMPARE(command.exitCode, exitCode);
+        if (output.isEmpty())
+            QVERIFY(command.output.isEmpty());
+        else
+            QVERIFY2(command.output.startsWith(output), qPrintable(command.output));
+        if (error.isEmpty()) {
+            QVERIFY(command.error.isEmpty());
+        } else {
+            QVERIFY2(command.error.startsWith(error), qPrintable(command.error));
+            QVERIFY(command.error.contains(QLatin1String("Usage: vistrel [options]")));
+        }
+        if (QByteArray(QTest::currentDataTag()).contains("help"))
+            QVERIFY(command.output.contains(QLatin1String("--version")));
+    }
+
+    // Without a display the program says so instead of ending in Qt's abort.
+    void displayProblem_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::addColumn<bool>("problem");
+        QStringList const plain { "vistrel" };
+        QTest::newRow("X11 display") << plain << ""
+                                     << ":0"
+                                     << "" << false;
+        QTest::newRow("no display") << plain << ""
+                                    << ""
+                                    << "" << true;
+        QTest::newRow("xcb named, no display") << plain << "xcb"
+                                               << ""
+                                               << "" << true;
+        QTest::newRow("offscreen") << plain << "offscreen"
+                                   << ""
+                                   << "" << false;
+        QTest::newRow("offscreen argument")
+            << QStringList { "vistrel", "-platform", "offscreen" } << ""
+            << ""
+            << "" << false;
+        QTest::newRow("argument over variable")
+            << QStringList { "vistrel", "-platform", "xcb" } << "offscreen"
+            << ""
+            << "" << true;
+        QTest::newRow("wayland without its display") << plain << "wayland"
+                                                     << ""
+                                                     << "" << true;
+        QTest::newRow("wayland") << plain << "wayland"
+                                 << ""
+                                 << "wayland-0" << false;
+    }
+
+    void displayProblem()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(bool, problem);
+        QString const text = Startup::displayProblem(arguments, platform, display, wayland);
+        QCOMPARE(!text.isEmpty(), problem);
+        if (problem)
+            QVERIFY2(text.startsWith(QLatin1String("no display")), qPrintable(text));
+    }
+
     void modelForPort_data()
     {
         QTest::addColumn<QString>("vendor");

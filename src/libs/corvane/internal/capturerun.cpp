@@ -145,8 +145,14 @@ void CaptureRun::cycle()
         std::lock_guard<std::mutex> locker(m_cycleLock);
         m_cyclePending.store(false);
         // A cycle that comes after the end of the run, or once a stop is
-        // under way, takes nothing.
-        if (m_over.load() || m_activity.isStopRequested() || !m_activity.canStop())
+        // under way, takes nothing; after the user's stop it ends the run.
+        if (m_over.load())
+            return;
+        if (m_stopped.load()) {
+            finish();
+            return;
+        }
+        if (m_activity.isStopRequested() || !m_activity.canStop())
             return;
         m_inCycle.store(true);
         Meter::MeterList const list = meters();
@@ -159,12 +165,19 @@ void CaptureRun::cycle()
                 captureMeter(meter);
         }
         ++m_cycleCount;
-        if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop())
+        if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop()
+            || m_stopped.load())
             finish();
         bool const again = m_delay == 0.0 && m_tickMissed.exchange(false) && !m_over.load();
         if (again)
             m_cyclePending.store(true);
         m_inCycle.store(false);
+        // A stop that came while the cycle ran, and saw it running, left
+        // the end of the run to the cycle.
+        if (m_stopped.load()) {
+            finish();
+            return;
+        }
         if (!again)
             return;
     }
@@ -188,13 +201,13 @@ void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
         return;
     }
     if (meter->measure()) {
+        Meter::IReadingPtr const reading = meter->reading();
+        // Everything written for this reading is handed over with it. The
+        // stop is looked at under the same lock that stop() passes, so no
+        // reading goes out once stop() has returned.
+        std::lock_guard<std::mutex> handOver(m_readingLock);
         if (m_activity.isStopRequested())
             return;
-        Meter::IReadingPtr const reading = meter->reading();
-        {
-            // Everything written for this reading is handed over with it.
-            std::lock_guard<std::mutex> handOver(m_readingLock);
-        }
         if (deliver)
             deliver(reading);
     } else if (m_abortOnCaptureError.load() && !m_activity.isStopRequested()) {
@@ -236,7 +249,12 @@ void CaptureRun::stop()
     m_activity.setState(Activity::StoppableOff);
     m_activity.setState(Activity::Stopped);
     m_activity.setStopRequested(true);
-    // Aborting the meters and their channels first keeps the wait short.
+    m_stopped.store(true);
+    // The exchanges under way are cut short, and the caller (the window)
+    // never waits for a meter, which may be silent. A cycle under way ends
+    // the run when its meters let go, so that their reports of the stop
+    // still reach the log; it delivers no reading (the stop is seen first).
+    // The activity waits for its tasks on its own thread before it goes.
     for (Meter::MeterPtr const &meter : meters()) {
         if (!meter)
             continue;
@@ -246,10 +264,11 @@ void CaptureRun::stop()
             channel->abort();
     }
     {
-        std::lock_guard<std::mutex> locker(m_cycleLock);
-        m_meterTasks.wait();
+        // A reading being handed over now is the last one.
+        std::lock_guard<std::mutex> handOver(m_readingLock);
     }
-    finish();
+    if (!m_inCycle.load())
+        finish();
 }
 
 void CaptureRun::finish()

@@ -92,6 +92,8 @@ private:
     // A tick came while a cycle ran with no pause wanted.
     std::atomic<bool> m_tickMissed { false };
     std::atomic<bool> m_over { false };
+    // The user's stop came: the cycle under way ends the run.
+    std::atomic<bool> m_stopped { false };
     std::mutex m_cycleLock;
 };
 

@@ -35,11 +35,30 @@ bool fits(QDataStream &stream, quint32 count, qint64 size)
     return qint64(count) * size <= device->bytesAvailable();
 }
 
+// Whether the text or byte array whose length comes next fits in the bytes
+// left. QDataStream reads them in steps of up to 2 MB, so a claimed length
+// alone would still cost an allocation that large before the read fails.
+bool lengthFits(QDataStream &stream)
+{
+    QIODevice *const device = stream.device();
+    if (!device || device->isSequential())
+        return true;
+    QByteArray const head = device->peek(4);
+    if (head.size() < 4)
+        return true; // the read itself fails
+    QDataStream lengthStream(head);
+    lengthStream.setByteOrder(stream.byteOrder());
+    quint32 length = 0;
+    lengthStream >> length;
+    return length == 0xFFFFFFFFu || qint64(length) <= device->bytesAvailable() - 4;
+}
+
 bool readVariant(QDataStream &stream, QVariant &variant, int depth);
 
 bool readText(QDataStream &stream, QString &text)
 {
-    // QDataStream reads texts and byte arrays in bounded steps.
+    if (!lengthFits(stream))
+        return fail(stream, QDataStream::ReadPastEnd);
     stream >> text;
     return stream.status() == QDataStream::Ok;
 }
@@ -167,6 +186,8 @@ bool readVariant(QDataStream &stream, QVariant &variant, int depth)
     case QMetaType::QStringList:
         return readTextList(stream, variant);
     case QMetaType::QByteArray: {
+        if (!lengthFits(stream))
+            return fail(stream, QDataStream::ReadPastEnd);
         QByteArray bytes;
         stream >> bytes;
         if (stream.status() != QDataStream::Ok)

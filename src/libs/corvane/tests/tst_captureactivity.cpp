@@ -173,6 +173,40 @@ private slots:
                            "Measurement aborted."));
     }
 
+    // The meter stops answering in the middle of a capture (its program is
+    // paused): the user's stop returns at once instead of waiting out the
+    // measurement's read wait, and the meter is free again soon after.
+    void stopReturnsAtOnceAgainstASilentMeter()
+    {
+        KVImages::Meter description;
+        description.asyncMeasurement = false; // one long wait per measurement
+        SimulatedKV kv(description);
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(50);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 1, 0.0, -1);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 1, 10000);
+        // From now on every exchange waits out its read wait (one to ten
+        // seconds); the capture is held in one of them.
+        kv.simulator().setSilent(true);
+        QTest::qWait(700);
+        QVERIFY(kv.meter()->isBusy());
+
+        QElapsedTimer clock;
+        clock.start();
+        application.activityManager()->stop();
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(!kv.meter()->isBusy(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 3000);
+        QCOMPARE(receiver.completions(), 1);
+        QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        kv.simulator().setSilent(false);
+    }
+
     // A stop during a measurement that cannot be aborted: the measurement
     // completes, its reading is dropped, and the run finishes once.
     void readingAfterAStopIsDropped()

@@ -117,6 +117,24 @@ private slots:
         QCOMPARE(fileBytes(path("none.csv")), QByteArray("##\n"));
     }
 
+    // Column titles that the views show with markup (a subscript) go into
+    // the data file as the plain text the user reads.
+    void headerIsPlainText()
+    {
+        LoggingManager manager;
+        auto logger = qSharedPointerObjectCast<FileDataLogger>(
+            manager.dataLogger(QStringLiteral("FileDataLogger")));
+        manager.setMeasurementDataFields({ nameField(1, QStringLiteral("A")),
+                                           valueField(2, QStringLiteral("CRI R<sub>a</sub>")),
+                                           valueField(3, QStringLiteral("x &amp; y")) });
+        manager.setDataLoggingEnabled(true);
+        logger->setFileName(path("plain.csv"));
+        logger->setEnabled(true);
+        manager.setSelectedDataFieldIds({ 1, 2, 3 });
+        manager.logMeasurement(measurement(QStringLiteral("x"), 2.5));
+        QCOMPARE(fileBytes(path("plain.csv")), QByteArray("##A,CRI Ra,x & y\nx,2.5,2.5\n"));
+    }
+
     void quoting_data()
     {
         QTest::addColumn<QString>("text");

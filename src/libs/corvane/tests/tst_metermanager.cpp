@@ -260,6 +260,64 @@ private slots:
         QVERIFY(!meter->isOpen());
     }
 
+    // The simulated KV-900 is open beside a real meter (as at a launch with
+    // no serial port): a capture takes the simulated meter only when the
+    // user picked it, whatever the linking.
+    void simulatedMeterJoinsARealCaptureOnlyWhenPicked_data()
+    {
+        QTest::addColumn<bool>("realOpen");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("several");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("linked, real picked")
+            << true << true << "real" << true << QStringList { "real" };
+        QTest::newRow("linked, simulated picked")
+            << true << true << "virtual" << true << QStringList { "real", "virtual" };
+        QTest::newRow("linked, one meter per capture")
+            << true << true << "real" << false << QStringList { "real" };
+        QTest::newRow("not linked, real picked")
+            << true << false << "real" << true << QStringList { "real" };
+        QTest::newRow("not linked, simulated picked")
+            << true << false << "virtual" << true << QStringList { "virtual" };
+        // No real reading to stand beside.
+        QTest::newRow("linked, real meter closed")
+            << false << true << "real" << true << QStringList { "virtual" };
+    }
+
+    void simulatedMeterJoinsARealCaptureOnlyWhenPicked()
+    {
+        QFETCH(bool, realOpen);
+        QFETCH(bool, linked);
+        QFETCH(QString, selected);
+        QFETCH(bool, several);
+        QFETCH(QStringList, expected);
+        KV900Factory kv900s;
+        kv900s.openOnCreate = true;
+        KVFactory kvs;
+        TableCleaner cleaner;
+        MeterManager::registerFactories(kv900s.availableModels(), &kv900s);
+        MeterManager::registerFactories(kvs.availableModels(), &kvs);
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        MeterManager manager;
+        Meter::MeterPtr const simulated = manager.addMeter("KV-900", nullptr, false, false);
+        Meter::MeterPtr const real = manager.addMeter(
+            "KV-510", Meter::TcpChannel::create("127.0.0.1", kv.simulator().port()), realOpen,
+            false);
+        QVERIFY(simulated && simulated->isOpen());
+        QCOMPARE(real->isOpen(), realOpen);
+        manager.setLinkMeters(linked);
+        manager.setSelectedMeter(selected == "real" ? real : simulated);
+        QStringList taken;
+        for (Meter::MeterPtr const &meter : manager.captureMeters(several))
+            taken << (meter == real ? "real" : meter == simulated ? "virtual" : "other");
+        taken.sort();
+        QCOMPARE(taken, expected);
+        if (realOpen)
+            QVERIFY(manager.removeMeter(real));
+    }
+
     void removingSignalsInOrder()
     {
         KV900Factory kv900s;

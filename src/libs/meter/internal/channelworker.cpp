@@ -1,6 +1,7 @@
 #include "channelworker.h"
 
 #include "../imessage.h"
+#include "timing.h"
 
 #include <QEventLoop>
 
@@ -52,6 +53,8 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ticket = ++m_requests;
+        // An abort meant for an earlier exchange does not reach this one.
+        m_abort.store(false);
         m_request = request;
         m_message = message;
         m_attempts = attempts;
@@ -102,8 +105,16 @@ bool ChannelWorker::takeJob(std::unique_lock<std::mutex> &lock, Job *job)
     return true;
 }
 
+void ChannelWorker::abortExchange()
+{
+    if (m_busy.load())
+        m_abort.store(true);
+}
+
 bool ChannelWorker::takeFirstJob(Job *job)
 {
+    // The exchanges on this thread end when the channel is aborted.
+    setAbortFlag(&m_abort);
     std::unique_lock<std::mutex> lock(m_lock);
     return takeJob(lock, job);
 }

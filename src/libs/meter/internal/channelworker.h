@@ -35,6 +35,10 @@ public:
     virtual bool command(Meter::IMessage *message, short attempts);
     bool post(int request, Meter::IMessage *message = nullptr, short attempts = 1);
 
+    // Cuts the exchange under way short (its waits end at once); the next
+    // request runs as usual. Any thread may call it.
+    void abortExchange();
+
     bool isOpen() const { return m_open.load(); }
     bool isBusy() const { return m_busy.load(); }
     QString lastError() const;
@@ -83,6 +87,7 @@ private:
     QString m_lastError;
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_busy { false };
+    std::atomic<bool> m_abort { false };
 };
 
 } // namespace Internal

@@ -1,5 +1,7 @@
 #include "meterfiles.h"
 
+#include <core/atomicfile.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -20,14 +22,10 @@ bool saveFile(QByteArray const &data, QString const &folder, QString const &file
         return false;
     QDir().mkpath(folder);
     QString const path = QDir::cleanPath(folder + QDir::separator() + fileName);
-    QFile file(path);
-    if (file.exists() && !overwrite)
+    if (QFile::exists(path) && !overwrite)
         return true;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    qint64 const written = file.write(data);
-    file.close();
-    return written == data.size();
+    // Whole or not at all: a failed write leaves the previous file.
+    return Core::writeFileAtomically(path, data);
 }
 
 } // namespace Internal

@@ -79,9 +79,25 @@ bool SerialChannelPrivate::serve(QSerialPort &port, const Job &job)
     case Status:
         setOpenFlag(port.isOpen());
         return false;
-    case Command:
+    case Command: {
         port.clear(QSerialPort::AllDirections);
-        return job.message && job.message->run(&port, job.attempts, IMessage::Piecewise);
+        if (!job.message)
+            return false;
+        m_deviceLost = QSerialPort::NoError;
+        if (job.message->run(&port, job.attempts, IMessage::Piecewise))
+            return true;
+        // The device went away: the port is closed and the failure says so
+        // instead of a timeout.
+        if (m_deviceLost != QSerialPort::NoError) {
+            const QString text = IMessage::tr("Communication connection lost (%1)")
+                                     .arg(serialErrorText(m_deviceLost, QString()));
+            port.close();
+            setOpenFlag(false);
+            setLastError(text);
+            job.message->setStatus(-14, text);
+        }
+        return false;
+    }
     default:
         return false;
     }
@@ -91,6 +107,17 @@ void SerialChannelPrivate::run()
 {
     QSerialPort port;
     port.setReadBufferSize(0);
+    // Called on this thread, where the port lives.
+    connect(
+        &port, &QSerialPort::errorOccurred, this,
+        [this](QSerialPort::SerialPortError error) {
+            // A read that fails on a terminal line means the device is gone
+            // (unplugged, or the far end of a pseudo-terminal closed).
+            if (m_deviceLost == QSerialPort::NoError
+                && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError))
+                m_deviceLost = error;
+        },
+        Qt::DirectConnection);
     Job job;
     if (takeFirstJob(&job)) {
         if (m_portInfo.isNull())

@@ -33,6 +33,9 @@ private:
     const bool m_highSpeed;
     const QSerialPortInfo m_portInfo;
     const QString m_portName;
+    // The device went away during the exchange: noted when the port said
+    // so, since a later failed write gives the port another error.
+    QSerialPort::SerialPortError m_deviceLost = QSerialPort::NoError;
 };
 
 // The text of a port error for the channel's last error; `current` stays for

@@ -1,7 +1,9 @@
 #include "tcpchannelprivate.h"
 
 #include "../imessage.h"
+#include "timing.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 
@@ -22,6 +24,24 @@ TcpChannelPrivate::~TcpChannelPrivate()
 
 void TcpChannelPrivate::clientDisconnected() { }
 
+void TcpChannelPrivate::noteDrop(const QTcpSocket &socket)
+{
+    if (m_dropping || !m_dropReason.isEmpty())
+        return;
+    m_dropReason = socket.error() == QAbstractSocket::RemoteHostClosedError
+        ? IMessage::tr("the meter closed or reset the connection")
+        : socket.errorString();
+}
+
+void TcpChannelPrivate::dropConnection(QTcpSocket &socket)
+{
+    m_dropping = true;
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.abort();
+    m_dropping = false;
+    m_dropReason.clear();
+}
+
 namespace {
 
 // Bytes that came after the end of an earlier exchange (the late reply of a
@@ -40,13 +60,101 @@ void discardStaleInput(QTcpSocket &socket)
 
 } // namespace
 
+QString TcpChannelPrivate::dropReason(const QTcpSocket &socket) const
+{
+    if (!m_dropReason.isEmpty())
+        return m_dropReason;
+    return socket.error() == QAbstractSocket::RemoteHostClosedError
+        ? IMessage::tr("the meter closed or reset the connection")
+        : socket.errorString();
+}
+
+// Connects again to the meter, waiting in short slices so that an abort ends
+// the wait too.
+bool TcpChannelPrivate::connectAgain(QTcpSocket &socket)
+{
+    dropConnection(socket);
+    socket.connectToHost(m_address, m_port, QIODevice::ReadWrite);
+    QDeadlineTimer const deadline(ReconnectWait);
+    while (socket.state() != QAbstractSocket::ConnectedState) {
+        if (abortRequested() || deadline.hasExpired()
+            || socket.state() == QAbstractSocket::UnconnectedState)
+            break;
+        socket.waitForConnected(int(qMin<qint64>(deadline.remainingTime(), 25)));
+    }
+    if (socket.state() != QAbstractSocket::ConnectedState) {
+        dropConnection(socket);
+        return false;
+    }
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    return true;
+}
+
+// The connection is gone and no new one came: the channel is closed, and
+// the message and the channel's last error say why.
+void TcpChannelPrivate::reportLost(QTcpSocket &socket, IMessage *message, const QString &reason)
+{
+    QString const refusal = socket.error() == QAbstractSocket::ConnectionRefusedError
+        ? IMessage::tr("the meter refused a new connection")
+        : IMessage::tr("no new connection: %1").arg(socket.errorString());
+    QString const text
+        = IMessage::tr("Communication connection lost (%1); %2").arg(reason, refusal);
+    m_reconnectPending = false;
+    setOpenFlag(false);
+    setLastError(text);
+    if (message)
+        message->setStatus(-14, text);
+    emit error(2, text);
+}
+
+bool TcpChannelPrivate::runCommand(QTcpSocket &socket, const Job &job)
+{
+    if (!job.message)
+        return false;
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        discardStaleInput(socket);
+    // Looking for stale bytes also notices a connection the meter dropped
+    // since the last command; a meter that answers again is reached on a
+    // new connection without the user's help.
+    if (socket.state() != QAbstractSocket::ConnectedState) {
+        QString const reason
+            = m_reconnectPending ? IMessage::tr("the meter stopped answering") : dropReason(socket);
+        if (!connectAgain(socket)) {
+            reportLost(socket, job.message, reason);
+            return false;
+        }
+        m_reconnectPending = false;
+    }
+    if (job.message->run(&socket, job.attempts, IMessage::WholeFrame))
+        return true;
+    if (socket.state() != QAbstractSocket::ConnectedState) {
+        // Lost during the exchange. A meter that is back at once keeps the
+        // channel open; the command has failed all the same.
+        QString const reason = dropReason(socket);
+        if (!connectAgain(socket)) {
+            reportLost(socket, job.message, reason);
+            return false;
+        }
+        const QString text = IMessage::tr("Communication connection lost (%1)").arg(reason);
+        setLastError(text);
+        job.message->setStatus(-14, text);
+        return false;
+    }
+    // The meter may still answer the failed command (late, garbled or
+    // after an abort): that answer must not be taken for the next reply.
+    dropConnection(socket);
+    m_reconnectPending = true;
+    return false;
+}
+
 bool TcpChannelPrivate::serve(QTcpSocket &socket, const Job &job)
 {
     switch (job.request) {
     case Open:
+        m_reconnectPending = false;
         setLastError(QString());
-        if (socket.state() != QAbstractSocket::UnconnectedState)
-            socket.abort();
+        dropConnection(socket);
         socket.connectToHost(m_address, m_port, QIODevice::ReadWrite);
         if (!socket.waitForConnected(ConnectWait)) {
             const QString text = socket.errorString();
@@ -62,6 +170,7 @@ bool TcpChannelPrivate::serve(QTcpSocket &socket, const Job &job)
         setOpenFlag(socket.state() == QAbstractSocket::ConnectedState);
         return false;
     case Close:
+        m_reconnectPending = false;
         setLastError(QString());
         if (socket.state() == QAbstractSocket::ConnectedState) {
             socket.disconnectFromHost();
@@ -74,15 +183,15 @@ bool TcpChannelPrivate::serve(QTcpSocket &socket, const Job &job)
         }
         if (socket.state() != QAbstractSocket::UnconnectedState)
             socket.abort();
+        m_dropReason.clear();
         setOpenFlag(socket.state() == QAbstractSocket::ConnectedState);
         return false;
     case Status:
-        setOpenFlag(socket.state() == QAbstractSocket::ConnectedState);
+        setOpenFlag(socket.state() == QAbstractSocket::ConnectedState || m_reconnectPending);
         return false;
     case Command:
         setLastError(QString());
-        discardStaleInput(socket);
-        return job.message && job.message->run(&socket, job.attempts, IMessage::WholeFrame);
+        return runCommand(socket, job);
     default:
         return false;
     }
@@ -96,6 +205,10 @@ void TcpChannelPrivate::run()
     socket.setProxy(QNetworkProxy::NoProxy);
     connect(&socket, &QTcpSocket::disconnected, this, &TcpChannelPrivate::clientDisconnected,
             Qt::DirectConnection);
+    // Called on this thread, where the socket lives.
+    connect(
+        &socket, &QTcpSocket::disconnected, this, [this, &socket] { noteDrop(socket); },
+        Qt::DirectConnection);
     Job job;
     if (takeFirstJob(&job)) {
         do { } while (finishAndTakeNext(serve(socket, job), &job)); }

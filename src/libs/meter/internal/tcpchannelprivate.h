@@ -25,6 +25,9 @@ public:
 
     static constexpr int ConnectWait = 10000;
     static constexpr int DisconnectWait = 5000;
+    // A connection made again in the course of a command waits less than
+    // the user's own Open: the meter was there a moment ago.
+    static constexpr int ReconnectWait = 3000;
 
 public slots:
     void clientDisconnected();
@@ -34,9 +37,25 @@ protected:
 
 private:
     bool serve(QTcpSocket &socket, const Job &job);
+    bool runCommand(QTcpSocket &socket, const Job &job);
+    bool connectAgain(QTcpSocket &socket);
+    void dropConnection(QTcpSocket &socket);
+    void noteDrop(const QTcpSocket &socket);
+    QString dropReason(const QTcpSocket &socket) const;
+    void reportLost(QTcpSocket &socket, Meter::IMessage *message, const QString &reason);
 
     const QHostAddress m_address;
     const unsigned short m_port;
+    // The connection was dropped on purpose after a failed exchange (a reply
+    // that never came, came late or garbled, or an abort): the meter may
+    // still answer the old command, so the next command starts on a fresh
+    // connection instead of reading that answer as its own.
+    bool m_reconnectPending = false;
+    // Why the meter's side ended the connection, noted when it happened: the
+    // socket's error changes with every later failed write or read.
+    QString m_dropReason;
+    // The worker drops the connection itself: no reason to note.
+    bool m_dropping = false;
 };
 
 } // namespace Internal

@@ -225,14 +225,25 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!message.run(m_channel, 2));
-        QVERIFY(message.status().isError());
-        // Once the far end is gone, commands fail within their own waits.
+        // The far end is gone: the failure says so, not that a reply timed
+        // out, and the channel is closed.
+        QCOMPARE(message.status().code(), qint64(-14));
+        QVERIFY2(message.status().toString().startsWith(
+                     QLatin1String("Communication connection lost (")),
+                 qPrintable(message.status().toString()));
+        QVERIFY(!m_channel->isOpen());
+        QCOMPARE(m_channel->lastError(), message.status().toString());
         BinaryMessage next(0x1D, nullptr, 0, nullptr, 4, 150, 0);
         QVERIFY(!next.run(m_channel, 2));
-        QVERIFY(next.status().isError());
+        QCOMPARE(next.status().code(), qint64(-2));
         QVERIFY2(timer.elapsed() < 4 * 3 * 150 + 2000,
                  qPrintable(QString::number(timer.elapsed())));
-        // A resource error of the port closes the channel.
+    }
+
+    // A resource error of the port closes the channel; other errors do not.
+    void portErrorsThatCloseTheChannel()
+    {
+        QVERIFY(m_channel->open());
         static_cast<SerialChannel *>(m_channel.data())->handleError(QSerialPort::ParityError);
         QVERIFY(m_channel->isOpen());
         static_cast<SerialChannel *>(m_channel.data())->handleError(QSerialPort::ResourceError);

@@ -210,13 +210,15 @@ private slots:
 
         if (!checkNext)
             return;
-        // Let every byte of the bad reply arrive before the next command.
-        QTRY_COMPARE(m_peer->bytesSent(), action.bytes.size());
+        // The rest of the bad reply (or a late one) may still come: the next
+        // command goes out on a new connection, where it cannot be read as
+        // the next reply.
         m_peer->expectCommand(0x1E, QByteArray(),
                               PeerAction::reply(QByteArray::fromHex("0a0b0c0d")));
         BinaryMessage next(0x1E, nullptr, 0, nullptr, 4, 500, 0);
         QVERIFY(next.run(m_channel, 1));
         QCOMPARE(next.readBuffer(), QByteArray::fromHex("0a0b0c0d"));
+        QTRY_COMPARE(m_peer->connections(), 2);
     }
 
     void retriesAreSeenByThePeer()
@@ -319,29 +321,102 @@ private slots:
         QVERIFY(message.run(m_channel, 1));
     }
 
-    void peerHangsUp()
+    // A meter that hung up and answers again is reached on a new connection
+    // by the next command, without the user's help.
+    void peerHangsUpAndAnswersAgain()
     {
         QVERIFY(m_channel->open());
         QTRY_COMPARE(m_peer->openConnections(), 1);
         m_peer->dropConnections();
         QTRY_COMPARE(m_peer->openConnections(), 0);
-        // Nothing notices until the next command, which fails: the channel
-        // goes on calling itself open (and so valid) until it is closed or
-        // opened again.
+        m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray::fromHex("0102")));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 2, 500, 0);
+        QVERIFY2(message.run(m_channel, 1), qPrintable(message.status().toString()));
+        QCOMPARE(message.readBuffer(), QByteArray::fromHex("0102"));
+        QTRY_COMPARE(m_peer->connections(), 2);
         QVERIFY(m_channel->isOpen());
-        QVERIFY(m_channel->isValid());
-        BinaryMessage message(0x1D, nullptr, 0, nullptr, 0, 150, 0);
+    }
+
+    // A meter that is gone (its program killed) is reported as a lost
+    // connection, not as a reply that timed out, and the channel is closed;
+    // once the meter is back the user opens it again.
+    void peerGoneClosesTheChannel_data()
+    {
+        QTest::addColumn<bool>("midReply");
+        QTest::newRow("between commands") << false;
+        QTest::newRow("during a command") << true;
+    }
+
+    void peerGoneClosesTheChannel()
+    {
+        QFETCH(bool, midReply);
+        QVERIFY(m_channel->open());
+        QTRY_COMPARE(m_peer->openConnections(), 1);
+        quint16 const port = m_peer->port();
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 2, 3000, 0);
+        if (midReply) {
+            // The peer goes away while the command waits for its reply.
+            QTimer::singleShot(200, this, [this] {
+                delete m_peer;
+                m_peer = nullptr;
+            });
+        } else {
+            delete m_peer;
+            m_peer = nullptr;
+        }
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!message.run(m_channel, 3));
-        QVERIFY(message.status().isError());
-        QVERIFY(timer.elapsed() < 3 * 150 + 1500);
-        QVERIFY(m_channel->isOpen());
-        QVERIFY(m_channel->isValid());
-        // Opening again brings the channel back.
+        // Far less than one read wait: the loss is seen as it happens.
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(message.status().code(), qint64(-14));
+        QString const text = message.status().toString();
+        QVERIFY2(text.startsWith(QLatin1String("Communication connection lost (")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("refused")), qPrintable(text));
+        QVERIFY(!text.contains(QLatin1String("timed out")));
+        QVERIFY(!m_channel->isOpen());
+        QCOMPARE(m_channel->lastError(), text);
+        // Refused at once from now on, with a word why.
+        BinaryMessage next(0x1D, nullptr, 0, nullptr, 0, 150, 0);
+        QVERIFY(!next.run(m_channel, 1));
+        QCOMPARE(next.status().code(), qint64(-2));
+
+        m_peer = new MeterPeer;
+        QVERIFY(m_peer->listenTcp(QHostAddress(QHostAddress::LocalHost), port));
         QVERIFY(m_channel->open());
         m_peer->expectCommand(0x1D, QByteArray(), PeerAction::reply(QByteArray()));
-        QVERIFY(message.run(m_channel, 1));
+        QVERIFY(next.run(m_channel, 1));
+    }
+
+    // The user's stop cuts a command short that waits for a silent meter;
+    // the meter's late answer does not pass for the reply to the next one.
+    void abortEndsTheWait()
+    {
+        QVERIFY(m_channel->open());
+        m_peer->expectCommand(0x1D, QByteArray(),
+                              PeerAction::late(QByteArray::fromHex("0101"), 700));
+        BinaryMessage message(0x1D, nullptr, 0, nullptr, 2, 8000, 0);
+        QTimer::singleShot(150, this, [this] { m_channel->abort(); });
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!message.run(m_channel, 3));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(message.status().code(), qint64(-13));
+        QCOMPARE(message.status().toString(), QStringLiteral("Communication aborted"));
+        QCOMPARE(m_peer->requests().size(), 1); // not tried again
+        QVERIFY(m_channel->isOpen());
+        // The late answer comes while the next command waits for its own.
+        m_peer->expectCommand(0x1E, QByteArray(),
+                              PeerAction::late(QByteArray::fromHex("0202"), 900));
+        BinaryMessage next(0x1E, nullptr, 0, nullptr, 2, 2000, 0);
+        QVERIFY2(next.run(m_channel, 1), qPrintable(next.status().toString()));
+        QCOMPARE(next.readBuffer(), QByteArray::fromHex("0202"));
+        // An abort with no exchange under way touches nothing after it.
+        m_channel->abort();
+        m_peer->expectCommand(0x1F, QByteArray(), PeerAction::reply(QByteArray()));
+        BinaryMessage third(0x1F, nullptr, 0, nullptr, 0, 500, 0);
+        QVERIFY(third.run(m_channel, 1));
     }
 
     void closingAfterThePeerHungUp()
@@ -374,8 +449,15 @@ private slots:
                               PeerAction::dropMidReply(QByteArray::fromHex("01020304"), 3));
         BinaryMessage message(0x1D, nullptr, 0, nullptr, 4, 150, 0);
         QVERIFY(!message.run(m_channel, 2));
-        // The second attempt's request cannot go out, and no handshake comes.
-        QCOMPARE(message.status().code(), qint64(-10));
+        // The failure is put down to the lost connection; the meter still
+        // listens, so the channel is connected again and stays open.
+        QCOMPARE(message.status().code(), qint64(-14));
+        QVERIFY2(message.status().toString().startsWith(
+                     QLatin1String("Communication connection lost (the meter closed or reset")),
+                 qPrintable(message.status().toString()));
+        QVERIFY(m_channel->isOpen());
+        QTRY_COMPARE(m_peer->connections(), 2);
+        QTRY_COMPARE(m_peer->openConnections(), 1);
     }
 
     void destroyingAnOpenChannelHangsUp()

@@ -6,3 +6,7 @@ vistrel_add_fuzzer(readingfile
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_readingfile.cpp
     LINKS Tovani
     CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/readingfile)
+vistrel_add_fuzzer(conversation
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_conversation.cpp
+    LINKS Tovani
+    CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/conversation)

@@ -1,8 +1,9 @@
 // Opens arbitrary bytes as a packed meter archive, in memory: the zip reader,
 // the records and the six correction-factor sets built over what was
 // accepted. The sets are read, edited, reset and saved (a detached archive
-// reaches no meter, so nothing may be written); the archive is saved packed
-// into memory and must open again with the same images.
+// reaches no meter: a save writes into the images it holds, succeeds, clears
+// the modified mark and writes no file); the archive is saved packed into
+// memory and must open again with the same images.
 
 #include <tovani/internal/kvarchiveprivate.h>
 #include <tovani/kvarchive.h>
@@ -32,7 +33,8 @@ QSharedPointer<KVArchive> newArchive()
     return (new KVArchive)->sharedSelf().dynamicCast<KVArchive>();
 }
 
-// A folder no set may write into: the saves must fail before any file.
+// A folder no set may write into: a set saved on a detached archive writes
+// no file, so the folder never comes to exist.
 QDir const nowhere(QStringLiteral("/nonexistent/fuzz-archive-sets"));
 
 void exerciseSets(KVArchive &archive, int seed)
@@ -65,9 +67,10 @@ void exerciseSets(KVArchive &archive, int seed)
             for (int zone = -1; zone <= t->zoneCount(); ++zone)
                 t->setTemperatureLinearityFactor(zone, t->temperature(zone) - seed);
         }
-        bool const changed = set->isModified();
-        if (set->save(nowhere) && changed)
-            std::abort(); // a save that reached no meter cannot have succeeded
+        // The held images take the edits: the save succeeds, the mark goes and
+        // nothing reaches the disk.
+        if (!set->save(nowhere) || set->isModified() || nowhere.exists())
+            std::abort();
         set->reset();
         set->load();
     }

@@ -71,11 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
                            int(qMin<size_t>(size, size_t(ImageSize) + 16)));
     quint8 const mode = input.isEmpty() ? 0 : quint8(input.at(0));
 
+    // Inputs are short (4096 bytes by default): with bit 3 of the first byte
+    // the file is the input laid into an image of exactly the package's
+    // size, sealed with bit 4, so that loading takes the image path too.
+    QByteArray const file = (mode & 8) ? packageImage(input, mode & 16) : input;
     KVFirmwarePackage raw;
-    bool const image = input.size() == ImageSize
-        && qFromLittleEndian<quint32>(input.constData()) == quint32(ImageSize)
-        && qFromLittleEndian<quint16>(input.constData() + 124926) == 0xABCD;
-    if (raw.setData(input) != (image || input.size() <= KVFirmwarePackage::MaximumRawSize))
+    bool const image = file.size() == ImageSize
+        && qFromLittleEndian<quint32>(file.constData()) == quint32(ImageSize)
+        && qFromLittleEndian<quint16>(file.constData() + 124926) == 0xABCD;
+    if (raw.setData(file) != (image || file.size() <= KVFirmwarePackage::MaximumRawSize))
+        std::abort();
+    if ((mode & 8) && (raw.isRaw() || ((mode & 16) && !raw.isValid())))
         std::abort();
     exercise(raw);
 

@@ -31,6 +31,16 @@ QString correctionFileName(KVConfiguration const &configuration, QString const &
     return archiveItemName(KVArchivePrivate::baseName(configuration), extension, position);
 }
 
+bool reachesMeter(ArchiveHold const &hold)
+{
+    return hold.archive && hold.archive->isConnected();
+}
+
+bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short index)
+{
+    return hold.archive && hold.archive->uploadHeldImage(extension, index);
+}
+
 bool fuzzyEqual(double a, double b)
 {
     double const x = 1.0 + a;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <meter/imetercorrectionfactors.h>
+
+#include <QByteArray>
+#include <QDir>
 #include <QSharedPointer>
 #include <QString>
 #include <QWeakPointer>
@@ -30,6 +34,34 @@ ArchiveHold holdArchive(QWeakPointer<KVArchive> const &archive);
 // number, extension and, for a position, its number from 01.
 QString correctionFileName(KVConfiguration const &configuration, QString const &extension,
                            int position = -1);
+
+// Whether an image a set changed goes further than the archive's memory: only
+// an archive attached to an open meter uploads it and copies it into a
+// folder. A detached archive keeps the change in the image it holds, which
+// its own save writes to disk.
+bool reachesMeter(ArchiveHold const &hold);
+
+// The archive's upload of the image it holds for a kind and position.
+bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short index);
+
+// Stores an image a set has just changed. With a meter: uploaded (with
+// read-back) and copied into the folder under the archive's item name
+// (filePosition numbers element images); a refused upload puts `before` back
+// into the image. Without one the held image is all, and that is a success.
+template<typename Image>
+bool storeChangedImage(ArchiveHold const &hold, Meter::IMeterCorrectionFactors const &set,
+                       Image &image, QByteArray const &before, QString const &extension,
+                       short index, QDir const &folder, int filePosition = -1)
+{
+    if (!reachesMeter(hold))
+        return true;
+    if (!uploadHeldImage(hold, extension, index)) {
+        image.setData(before);
+        return false;
+    }
+    return set.saveData(image.data(), folder.path(),
+                        correctionFileName(*hold.configuration, extension, filePosition), true);
+}
 
 // |(1 + a) - (1 + b)| * 10^12 <= min(|1 + a|, |1 + b|), in double.
 bool fuzzyEqual(double a, double b);

@@ -240,6 +240,12 @@ bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attemp
     if (!done && message.status().isError() && m_owner)
         m_owner->setStatus(Meter::MeterStatus::Error, message.status().code(),
                            message.status().toString(), message.status().timeStamp());
+    // A channel that closed itself has lost the meter: the meter is closed
+    // too, so that nobody takes it for open and measuring.
+    if (!done && channel && !channel->isOpen() && !m_closing.load() && m_open.exchange(false)) {
+        m_linkLost.store(true);
+        emit linkLost();
+    }
     return done;
 }
 
@@ -340,6 +346,7 @@ void KVColorimeterPrivate::systemConfigurationChanged()
 bool KVColorimeterPrivate::open()
 {
     Meter::BusyHelper guard(m_owner);
+    m_linkLost.store(false);
     if (!channel)
         return report(Meter::MeterStatus::Error, -1,
                       Meter::IMessage::tr("Communication channel is not available"));
@@ -376,6 +383,9 @@ bool KVColorimeterPrivate::open()
 bool KVColorimeterPrivate::close()
 {
     Meter::BusyHelper guard(m_owner);
+    // The meter is being closed: a link that fails now is no news.
+    m_closing.store(true);
+    m_linkLost.store(false);
     if (channel && channel->isOpen()) {
         bool const valid = channel->isValid();
         if (valid) {
@@ -394,6 +404,7 @@ bool KVColorimeterPrivate::close()
             Meter::IMessage::wait(500);
     }
     m_open = false;
+    m_closing.store(false);
     return true;
 }
 

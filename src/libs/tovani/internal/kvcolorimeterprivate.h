@@ -259,6 +259,15 @@ public:
     // exposure and the setup's exposure multiplier.
     int measureReadWait() const;
 
+    // True once after the link was lost under an open meter: the owner then
+    // announces the meter closed.
+    bool takeLinkLost() { return m_linkLost.exchange(false); }
+
+signals:
+    // The channel closed itself under an open meter (the meter's connection
+    // is gone); emitted on the thread of the failed exchange.
+    void linkLost();
+
 public slots:
     void channelChanged(Meter::IChannel::ChannelPtr channel);
     void setupChanged(int part);
@@ -298,6 +307,8 @@ private:
     // closes; the change flags are also set from the thread that edits the
     // setup record.
     std::atomic<bool> m_open { false };
+    std::atomic<bool> m_closing { false };
+    std::atomic<bool> m_linkLost { false };
     QByteArray m_model;
     QScopedPointer<KVConfiguration> m_configuration;
     QScopedPointer<KVSetup> m_setup;

@@ -68,8 +68,11 @@ LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
                                                     Meter::IMeterCorrectionFactors const &set)
 {
     ArchiveHold const hold = holdArchive(archive);
-    if (!hold.archive || !hold.configuration || !hold.chromaticity)
+    if (!hold.archive || !hold.configuration)
         return Failed;
+    // Without the image no zone was loaded, so there is nothing to save.
+    if (!hold.chromaticity)
+        return factors.isEmpty() ? Unchanged : Failed;
     auto const linearity = Colorimeter::LinearityType(type);
     int const count = qMin(zoneCountOf(*hold.chromaticity, linearity), int(factors.size()));
     QByteArray const before = hold.chromaticity->data();
@@ -83,14 +86,10 @@ LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
     }
     if (!changed)
         return Unchanged;
-    if (!hold.archive->uploadHeldImage(QStringLiteral("kvchroma"), 0)) {
-        hold.chromaticity->setData(before);
-        return Failed;
-    }
-    bool const copied
-        = set.saveData(hold.chromaticity->data(), folder.path(),
-                       correctionFileName(*hold.configuration, QStringLiteral("kvchroma")), true);
-    return copied ? Saved : Failed;
+    return storeChangedImage(hold, set, *hold.chromaticity, before, QStringLiteral("kvchroma"), 0,
+                             folder)
+        ? Saved
+        : Failed;
 }
 
 } // namespace Internal

@@ -318,6 +318,14 @@ QByteArray radiometricCorrection(QByteArray const &name)
 QByteArray setup(Meter const &meter)
 {
     QByteArray image = framed(2048, 2046);
+    // A meter always has one of its primary accessories in place: the
+    // first one listed, by its identifier.
+    for (Element const &accessory : meter.accessories) {
+        if (accessory.type == 0) {
+            setU16(image, 36, quint16(accessory.id));
+            break;
+        }
+    }
     setU16(image, 134, 0);
     for (int slot = 0; slot < 3; ++slot)
         setU16(image, 56 + 2 * slot, 0xFFFF);

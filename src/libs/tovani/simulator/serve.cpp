@@ -6,21 +6,51 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
+
+namespace {
+
+int usage(QString const &problem)
+{
+    QTextStream err(stderr);
+    err << "kvsimulator-serve: " << problem << "\n"
+        << "usage: kvsimulator-serve [port] [--pty] [--model KV-420]\n"
+        << "  port: 0 (a free port, the default) to 65535\n";
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList const arguments = app.arguments().mid(1);
     quint16 port = 0;
     bool pty = false;
+    bool portGiven = false;
     QByteArray model;
     for (int i = 0; i < arguments.size(); ++i) {
         QString const &argument = arguments.at(i);
-        if (argument == QLatin1String("--pty"))
+        if (argument == QLatin1String("--pty")) {
             pty = true;
-        else if (argument == QLatin1String("--model") && i + 1 < arguments.size())
+        } else if (argument == QLatin1String("--model")) {
+            if (i + 1 >= arguments.size())
+                return usage(QStringLiteral("--model needs a model name"));
             model = arguments.at(++i).toLatin1();
-        else
-            port = quint16(argument.toUInt());
+        } else {
+            // Digits only, within the port range: a larger number would wrap
+            // around to another port and a word would become port 0.
+            bool ok = false;
+            uint const value = argument.toUInt(&ok, 10);
+            bool const digits = !argument.isEmpty()
+                && std::all_of(argument.cbegin(), argument.cend(), [](QChar c) {
+                       return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                   });
+            if (portGiven || !ok || !digits || value > 65535)
+                return usage(QStringLiteral("not a port: %1").arg(argument));
+            port = quint16(value);
+            portGiven = true;
+        }
     }
     // A meter with the elements and corrections a backup holds.
     KVImages::Meter description;

@@ -13,10 +13,17 @@
 #include <colorimeter/isystemcorrection.h>
 #include <colorimeter/iwavelengthcorrection.h>
 
+#include <tovani/kvsystemcorrection.h>
+
+#include <QBuffer>
 #include <QDirIterator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Tovani;
 using namespace ArchiveFixture;
@@ -100,6 +107,32 @@ bool damageZip(QString const &path, Damage damage, QString const &entry = "610SN
     file.write(bytes);
     return changed;
 }
+
+// The file-size limit of the process for one scope, with SIGXFSZ ignored so
+// that a write beyond it fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(FileSizeLimit const &) = delete;
+    FileSizeLimit &operator=(FileSizeLimit const &) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_handler)(int) = nullptr;
+};
 
 QStringList const expectedOrder { "610SN42.kvconfig", "610SN42.kvsystem", "610SN42.kvchroma",
                                   "610SN42.kvwav",    "610SN42.kvacc01",  "610SN42.kvacc03",
@@ -471,7 +504,7 @@ private slots:
     }
 
     // A save that could not write every image says which and fails: a backup
-    // that misses an image is no whole backup.
+    // that misses an image is no whole backup. Nothing is half written.
     void savingReportsEveryFailure()
     {
         QTemporaryDir dir;
@@ -481,18 +514,106 @@ private slots:
 
         QVERIFY(QDir().mkpath(dir.filePath("out/610SN42.kvsystem")));
         QVERIFY(!archive->save(dir.filePath("out"), false));
-        QCOMPARE(archive->errorString(), QStringLiteral("610SN42.kvsystem cannot be written.\n"));
-        QCOMPARE(tree(dir.filePath("out")).size(), 8);
+        QVERIFY2(archive->errorString().startsWith("610SN42.kvsystem cannot be written: "),
+                 qPrintable(archive->errorString()));
+        QVERIFY(tree(dir.filePath("out")).isEmpty());
 
         // A folder that is not there takes no files.
         QVERIFY(!archive->save(dir.filePath("missing/x.kvconfig"), false));
-        QVERIFY(archive->errorString().startsWith("610SN42.kvconfig cannot be written.\n"));
+        QVERIFY(archive->errorString().startsWith("610SN42.kvconfig cannot be written: "));
         // Nor can a zip file be made where a file stands in for its folder.
         QVERIFY(!archive->save(dir.filePath("in/610SN42.kvtables/x.archive"), true));
-        QCOMPARE(archive->errorString(), QStringLiteral("x.archive cannot be written.\n"));
+        QVERIFY(archive->errorString().startsWith("x.archive cannot be written: "));
 
         QVERIFY(archive->save(dir.filePath("ok/610SN42.archive"), true));
         QVERIFY(archive->errorString().isEmpty());
+
+        // Without a configuration there is nothing to name the items after.
+        auto const empty = newArchive();
+        QVERIFY(!empty->save(dir.filePath("ok"), true));
+        QVERIFY(!empty->errorString().isEmpty());
+    }
+
+    // A save that runs into the file-size limit (as a full disk would) keeps
+    // the previous archive byte for byte, packed or as item files, and says
+    // which file failed.
+    void failedSaveKeepsThePreviousFiles_data()
+    {
+        QTest::addColumn<bool>("packed");
+        QTest::newRow("zip") << true;
+        QTest::newRow("items") << false;
+    }
+
+    void failedSaveKeepsThePreviousFiles()
+    {
+        QFETCH(bool, packed);
+        QTemporaryDir dir;
+        writeFiles(dir.filePath("in"), fullSet("610SN42", false));
+        auto const archive = newArchive();
+        QVERIFY(archive->open(dir.filePath("in")));
+        QString const target = packed ? dir.filePath("out/610SN42.archive") : dir.filePath("out");
+        QVERIFY(QDir().mkpath(dir.filePath("out")));
+        QVERIFY(archive->save(target, packed));
+        Files before;
+        for (QString const &name : tree(dir.filePath("out"))) {
+            QFile file(dir.filePath("out/" + name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before[name] = file.readAll();
+        }
+        QVERIFY(!before.isEmpty());
+
+        // Every image changes, and none may reach the disk.
+        auto *system = archive->systemCorrection().data();
+        QByteArray changed = system->data();
+        changed[300] = char(changed.at(300) ^ 0x5A);
+        QVERIFY(dynamic_cast<KVSystemCorrection *>(system)->setData(changed));
+        bool saved = true;
+        {
+            FileSizeLimit const limit(256); // below any file of the archive
+            saved = archive->save(target, packed);
+        }
+        QVERIFY(!saved);
+        QVERIFY2(archive->errorString().contains(" cannot be written: "),
+                 qPrintable(archive->errorString()));
+        Files after;
+        for (QString const &name : tree(dir.filePath("out"))) {
+            QFile file(dir.filePath("out/" + name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            after[name] = file.readAll();
+        }
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after == before);
+
+        // Once it fits, the same save goes through.
+        QVERIFY(archive->save(target, packed));
+        QVERIFY(archive->errorString().isEmpty());
+    }
+
+    // A packed archive read from a device in memory, as from its file; bytes
+    // that are no archive are refused with a reason and leave nothing held.
+    void packedArchiveFromADevice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeZip(dir.filePath("610SN42.archive"), fullSet("610SN42", false),
+                         "qotwbyaPLXmfsHK3"));
+        QFile file(dir.filePath("610SN42.archive"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        auto const archive = newArchive();
+        QVERIFY(archive->openPacked(&buffer, "610SN42.archive"));
+        QVERIFY(archive->isPacked());
+        QCOMPARE(fileNames(archive->openedItems()), expectedOrder);
+        QCOMPARE(heldImages(*archive).value("610SN42.kvsystem"), systemCorrection());
+
+        QByteArray garbage("PK\x03\x04 no zip");
+        QBuffer other(&garbage);
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QVERIFY(!archive->openPacked(&other, "610SN42.archive"));
+        QVERIFY(!archive->errorString().isEmpty());
+        QVERIFY(!archive->configuration() && !archive->isPacked());
+        QVERIFY(!archive->openPacked(nullptr, "610SN42.archive"));
     }
 
     void passwordComesFromTheSettings()

@@ -421,28 +421,37 @@ private slots:
 
         QTemporaryDir dir;
         simulator().setCommandStatus(18, 0);
+        QVERIFY(!range->isModified());
         range->setRangeFactor(0, Colorimeter::FilterType(0), 0, 1.5);
+        QVERIFY(range->isModified());
         QVERIFY(!range->save(QDir(dir.path())));
+        QVERIFY(range->isModified());
         QVERIFY(tree(dir.path()).isEmpty());
         QCOMPARE(system->rangeFactor(0, Colorimeter::FilterType(0), 0), 1.0f);
 
         simulator().setCommandStatus(18, 1);
         QVERIFY(range->save(QDir(dir.path())));
+        QVERIFY(!range->isModified());
         QCOMPARE(Tovani::KVSystemCorrection(simulator().flashImage(16, 0))
                      .rangeFactor(0, Colorimeter::FilterType(0), 0),
                  1.5f);
         QCOMPARE(tree(dir.path()), QStringList { "42A17.kvsystem" });
         QCOMPARE(readFile(dir.filePath("42A17.kvsystem")), simulator().flashImage(16, 0));
-        // Nothing changed: nothing sent.
+        // Nothing changed: nothing sent, and nothing to save is no failure;
+        // the value the set holds already is no edit.
         simulator().clearCommands();
-        QVERIFY(!range->save(QDir(dir.path())));
+        range->setRangeFactor(0, Colorimeter::FilterType(0), 0, 1.5);
+        QVERIFY(!range->isModified());
+        QVERIFY(range->save(QDir(dir.path())));
         QVERIFY(simulator().commands().isEmpty());
         // Keys outside the table are ignored.
         range->setRangeFactor(2, Colorimeter::FilterType(0), 0, 3.0);
         range->setRangeFactor(0, Colorimeter::FilterType(3), 0, 3.0);
         range->setRangeFactor(0, Colorimeter::FilterType(0), 5, 3.0);
         QCOMPARE(range->rangeFactor(0, Colorimeter::FilterType(0), 5), 0.0);
-        QVERIFY(!range->save(QDir(dir.path())));
+        QVERIFY(!range->isModified());
+        QVERIFY(range->save(QDir(dir.path())));
+        QVERIFY(simulator().commands().isEmpty());
     }
 
     // The photometric set saves accessory 2 as 42A17.kvacc03; a refused
@@ -515,11 +524,15 @@ private slots:
         dark->setDarkFactor(0, Colorimeter::FilterType(3), 1, 300);
         dark->setDarkFactor(0, Colorimeter::FilterType(1), 1, -1);
         QVERIFY(!dark->isModified());
+        dark->setDarkFactor(0, Colorimeter::FilterType(1), 1,
+                            dark->darkFactor(0, Colorimeter::FilterType(1), 1));
+        QVERIFY(!dark->isModified());
         dark->setDarkFactor(0, Colorimeter::FilterType(1), 1, 300);
         QVERIFY(dark->isModified());
 
         QTemporaryDir dir;
         QVERIFY(dark->save(QDir(dir.path())));
+        QVERIFY(!dark->isModified());
         QCOMPARE(Tovani::KVSystemCorrection(simulator().flashImage(16, 0))
                      .maximumOffset(0, Colorimeter::FilterType(1)),
                  quint16(300));
@@ -528,6 +541,7 @@ private slots:
         simulator().setCommandStatus(18, 0);
         dark->setDarkFactor(0, Colorimeter::FilterType(1), 1, 400);
         QVERIFY(!dark->save(QDir(dir.path())));
+        QVERIFY(dark->isModified());
         QCOMPARE(archive->systemCorrection()->maximumOffset(0, Colorimeter::FilterType(1)),
                  quint16(300));
     }
@@ -549,7 +563,13 @@ private slots:
         QCOMPARE(exposure->exposureLinearityFactor(10), 1.0);
 
         QTemporaryDir dir;
+        // Nothing to save: true, and nothing reaches the meter or the folder.
+        simulator().clearCommands();
+        QVERIFY(temperature->save(QDir(dir.path())));
+        QVERIFY(exposure->save(QDir(dir.path())));
+        QVERIFY(simulator().commands().isEmpty() && tree(dir.path()).isEmpty());
         exposure->setExposureLinearityFactor(9, 1.25);
+        QVERIFY(exposure->isModified());
         QVERIFY(exposure->save(QDir(dir.path())));
         QVERIFY(!exposure->isModified());
         QCOMPARE(tree(dir.path()), QStringList { "42A17.kvchroma" });
@@ -579,26 +599,53 @@ private slots:
         QCOMPARE(fileNames(archive->savedItems()).first(), QStringLiteral("___x.kvconfig"));
     }
 
-    // A detached archive cannot reach a meter: the sets' saves fail and keep
-    // the images and the edits as they were.
-    void detachedArchiveSavesNothing()
+    // A detached archive reaches no meter: a set's save writes the edits into
+    // the images the archive holds, succeeds and writes no file; the
+    // archive's own save then carries them to disk.
+    void detachedArchiveSavesIntoItsImages()
     {
         QVERIFY(m_rig.open(description("A17", 42)));
         QTemporaryDir dir;
         QVERIFY(downloaded()->save(dir.path(), false));
         QSharedPointer<KVArchive> archive = (new KVArchive)->sharedSelf().dynamicCast<KVArchive>();
         QVERIFY(archive->open(dir.filePath("42A17.kvconfig")));
+        QVERIFY(!archive->isConnected());
         auto const photometric = set<Tovani::KVPhotometricCorrectionFactors>(*archive, 1);
         photometric->setPhotometricFactor(0, 1.75);
-        QStringList const before = tree(dir.path());
-        QVERIFY(!photometric->save(QDir(dir.path())));
+        photometric->setPhotometricFactor(5, 2.5);
         QVERIFY(photometric->isModified());
+        QStringList const before = tree(dir.path());
+        QByteArray const chromaticityFile = readFile(dir.filePath("42A17.kvchroma"));
+        QVERIFY(!chromaticityFile.isEmpty());
+        QByteArray const meterFlash = simulator().flashImage(45, 2);
+        simulator().clearCommands();
+        QVERIFY(photometric->save(QDir(dir.path())));
+        QVERIFY(!photometric->isModified());
         QCOMPARE(tree(dir.path()), before);
-        QCOMPARE(archive->chromaticityCorrection()->overallFactor(Colorimeter::SensorId(1)), 1.0f);
+        QCOMPARE(readFile(dir.filePath("42A17.kvchroma")), chromaticityFile);
+        QVERIFY(simulator().commands().isEmpty());
+        QCOMPARE(simulator().flashImage(45, 2), meterFlash);
+        QCOMPARE(archive->chromaticityCorrection()->overallFactor(Colorimeter::SensorId(1)), 1.75f);
+        QCOMPARE(archive->accessoryRadiometricCorrection(2)->absolutePhotometricIntensityFactor(
+                     Colorimeter::FactorMode0),
+                 2.5);
 
-        // A set does not keep its archive alive, and without it has nothing.
+        // The range set likewise; the archive's save writes both images out.
         auto const range = set<Tovani::KVRangeCorrectionFactors>(*archive, 3);
         QCOMPARE(range->rangeCount(), short(2));
+        range->setRangeFactor(1, Colorimeter::FilterType(2), 1, 0.5);
+        QVERIFY(range->save(QDir(dir.path())));
+        QVERIFY(!range->isModified());
+        QCOMPARE(archive->systemCorrection()->rangeFactor(1, Colorimeter::FilterType(2), 1), 0.5f);
+        QCOMPARE(tree(dir.path()), before);
+        QVERIFY(archive->save(dir.path(), false));
+        auto const reopened = (new KVArchive)->sharedSelf().dynamicCast<KVArchive>();
+        QVERIFY(reopened->open(dir.filePath("42A17.kvconfig")));
+        QCOMPARE(reopened->chromaticityCorrection()->overallFactor(Colorimeter::SensorId(1)),
+                 1.75f);
+        QCOMPARE(reopened->systemCorrection()->rangeFactor(1, Colorimeter::FilterType(2), 1), 0.5f);
+
+        // A set does not keep its archive alive, and without it has nothing.
         archive.reset();
         QVERIFY(!range->load());
         QCOMPARE(range->rangeCount(), short(0));

@@ -158,14 +158,36 @@ private slots:
         QVERIFY(m_meter->reading());
     }
 
-    // The network channel goes on calling itself open after the meter hung
-    // up; the status polls of a running measurement must still give up at
-    // once instead of running into their read waits, and the meter must be
-    // free and closable afterwards.
-    void meterHangingUpEndsTheMeasurement()
+    // The meter hangs up during a measurement and answers again: the status
+    // polls go on over a new connection and the measurement completes.
+    void meterHangingUpIsReachedAgain()
     {
         connectTcp();
         QVERIFY(m_meter->open());
+        m_simulator->setMeasureDelay(1500);
+        std::atomic<int> result { -1 };
+        std::unique_ptr<QThread> measuring(
+            QThread::create([this, &result] { result = m_meter->measure(); }));
+        measuring->start();
+        QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(32) > 0, 5000);
+        m_simulator->peer()->dropConnections();
+        QVERIFY(measuring->wait(10000));
+        QCOMPARE(result.load(), 1);
+        QVERIFY(m_meter->reading());
+        QVERIFY(m_meter->isOpen());
+        QCOMPARE(m_simulator->peer()->connections(), 2);
+        QVERIFY(m_meter->close());
+    }
+
+    // The meter's program is killed during a measurement: the measurement
+    // ends at once with a lost connection (not a timeout), the meter is
+    // announced closed, and once the meter is back the user opens it again.
+    void meterGoneClosesTheMeter()
+    {
+        connectTcp();
+        QVERIFY(m_meter->open());
+        quint16 const port = m_simulator->port();
+        QSignalSpy closed(m_meter.get(), &Meter::IMeter::closed);
         m_simulator->setMeasureDelay(60000);
         std::atomic<int> result { -1 };
         std::unique_ptr<QThread> measuring(
@@ -174,23 +196,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_simulator->count(32) > 0, 5000);
         QElapsedTimer timer;
         timer.start();
-        m_simulator->peer()->dropConnections();
+        m_simulator.reset();
         QVERIFY(measuring->wait(5000));
-        // One status poll waits up to 3000 ms for a reply that cannot come.
-        QVERIFY2(timer.elapsed() < 2500, qPrintable(QString::number(timer.elapsed())));
+        // One status poll waits up to 3000 ms for its reply.
+        QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(result.load(), 0);
-        QVERIFY(!m_meter->isBusy());
-        QVERIFY(!m_meter->canAbort());
-        QVERIFY(!m_meter->reading());
-        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
-        QVERIFY(m_meter->channel()->isOpen());
-
-        timer.restart();
-        QVERIFY(m_meter->close());
-        QVERIFY(timer.elapsed() < 2500);
         QVERIFY(!m_meter->isOpen());
-        QVERIFY(!m_meter->channel()->isOpen());
-        QVERIFY(!m_meter->channel()->isValid());
+        QVERIFY(!m_meter->isBusy());
+        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::Error);
+        QString const text = m_meter->lastStatus().toString();
+        QVERIFY2(text.startsWith(QLatin1String("Communication connection lost")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("refused")), qPrintable(text));
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!m_meter->measure());
+        QCOMPARE(m_meter->lastStatus().code(), qint64(-102));
+
+        m_simulator.reset(new KVSimulator);
+        QVERIFY(m_simulator->listenTcp(port));
+        m_simulator->setMeasureDelay(10);
+        QVERIFY(m_meter->open());
+        QVERIFY(m_meter->measure());
+        QVERIFY(m_meter->reading());
+        QCOMPARE(closed.count(), 1);
     }
 
     // A spectral record may announce up to 65535 extended blocks; the reading
@@ -366,35 +393,25 @@ private slots:
         QVERIFY(m_meter->reading());
     }
 
-    // The meter hangs up while it stores an image in flash. Every later
-    // operation fails at once with the handshake error until the meter is
-    // closed and opened again, and the reopening clears that error.
+    // The meter hangs up while it stores an image in flash: the store fails
+    // with the lost connection, and the next operations reach the meter
+    // again on a new connection without a reopening.
     void hangUpDuringAFlashStore()
     {
         connectTcp();
         QVERIFY(m_meter->open());
         m_simulator->misbehave(28, MeterTest::PeerAction::dropMidReply(QByteArray(2, '\1'), 1));
         QVERIFY(!m_meter->commandLayer()->uploadConfig(nullptr));
-        QVERIFY(m_meter->lastStatus().code() < 0);
-        for (int round = 0; round < 2; ++round) {
-            QElapsedTimer timer;
-            timer.start();
-            QVERIFY(!m_meter->measure());
-            QVERIFY(!m_meter->positionAperture());
-            // The read waits of these commands are 2000 ms and more.
-            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-            QCOMPARE(m_meter->lastStatus().code(), qint64(-10));
-            QVERIFY(!m_meter->lastStatus().toString().isEmpty());
-            QVERIFY(!m_meter->isBusy());
-        }
-        QVERIFY(m_meter->close());
-        QVERIFY(m_meter->open());
-        QCOMPARE(m_meter->lastStatus().type(), Meter::MeterStatus::NoStatus);
-        QCOMPARE(m_meter->lastStatus().code(), qint64(0));
-        QVERIFY(m_meter->lastStatus().toString().isEmpty());
+        QCOMPARE(m_meter->lastStatus().code(), qint64(-14));
+        QVERIFY2(m_meter->lastStatus().toString().startsWith(
+                     QLatin1String("Communication connection lost")),
+                 qPrintable(m_meter->lastStatus().toString()));
+        QVERIFY(m_meter->isOpen());
         m_simulator->setMeasureDelay(10);
         QVERIFY(m_meter->measure());
+        QVERIFY(m_meter->positionAperture());
         QCOMPARE(m_simulator->peer()->connections(), 2);
+        QVERIFY(!m_meter->isBusy());
     }
 
     // measure(start, end) sends the whole setup with the custom pixel range

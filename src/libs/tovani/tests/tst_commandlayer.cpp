@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -236,19 +237,43 @@ private slots:
         QVERIFY(!m_rig->owner.isBusy());
     }
 
-    void droppedLinkWhilePollingEndsTheWait()
+    // The meter hangs up in the middle of a status reply: the poll fails
+    // with the lost connection (not a timeout), the next poll reaches the
+    // meter on a new connection and the measurement completes.
+    void droppedLinkWhilePollingIsHealed()
+    {
+        openTcp();
+        QVERIFY(m_rig->layer->open());
+        m_meter->setMeasureDelay(1500);
+        m_meter->misbehave(32, PeerAction::dropMidReply(KVImages::status(1, 0), 10), 1);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(m_rig->layer->measureAsync());
+        QVERIFY(timer.elapsed() < 10000);
+        QVERIFY(m_rig->layer->lastReading());
+        bool lost = false;
+        for (Report const &report : m_rig->reports)
+            lost = lost
+                || (report.code == -14 && report.text.startsWith("Communication connection lost"));
+        QVERIFY(lost);
+        QCOMPARE(m_meter->peer()->connections(), 2);
+    }
+
+    // The meter's program ends while a measurement is polled: the wait ends
+    // at once with the lost connection.
+    void meterGoneWhilePollingEndsTheWait()
     {
         openTcp();
         QVERIFY(m_rig->layer->open());
         m_meter->setMeasureDelay(60000);
-        m_meter->misbehave(32, PeerAction::dropMidReply(KVImages::status(1, 0), 10), 1);
+        QTimer::singleShot(300, [this] { m_meter.reset(); });
         QElapsedTimer timer;
         timer.start();
         QVERIFY(!m_rig->layer->measureAsync());
-        QVERIFY(timer.elapsed() < 20000);
-        QVERIFY(m_meter->count(32) <= 3);
+        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!m_rig->reports.isEmpty());
-        QCOMPARE(m_rig->reports.last().type, 5);
+        QCOMPARE(m_rig->reports.last().code, qint64(-14));
+        QVERIFY(!m_rig->layer->isOpen());
     }
 
     void structureMismatches()

@@ -59,11 +59,26 @@ private slots:
         QCOMPARE(block.data(), expected); // the earlier name is gone
         QVERIFY(block.isUsable());
 
+        // The three points of the 400-402 nm grid, no more.
         Spectrane::Spectrum const back = block.spectrum();
         QCOMPARE(back.start(), 400.0);
         QCOMPARE(back.end(), 402.0);
-        QCOMPARE(back.data().size(), 741);
-        QCOMPARE(back.data().at(2), 2.0);
+        QCOMPARE(back.data(), QVector<double>({ 0.5, 0.25, 2.0 }));
+
+        // An observer's 401-point grid (380-780 nm in 1 nm steps) comes back
+        // as 401 values.
+        QVector<double> ramp(401);
+        for (int i = 0; i < ramp.size(); ++i)
+            ramp[i] = i / 400.0;
+        block.setSpectrum(Spectrane::Spectrum(380.0, 780.0, 1.0, ramp));
+        Spectrane::Spectrum const observer = block.spectrum();
+        QCOMPARE(observer.data().size(), 401);
+        QCOMPARE(observer.end(), 780.0);
+        QCOMPARE(observer.data().last(), 1.0);
+        // A count the block does not hold (a damaged image) reads no further
+        // than the grid.
+        KVCIEData claimed(ImageFixture(block.data()).u16(80, 60000));
+        QCOMPARE(claimed.spectrum().data().size(), 401);
 
         block.setSpectrumName(QByteArray(40, 'n'));
         QCOMPARE(block.spectrumName(), QByteArray(32, 'n'));
@@ -85,6 +100,10 @@ private slots:
         QCOMPARE(ImageFixture::f32At(block.data(), 84 + 8), 3.0f);
         QCOMPARE(ImageFixture::f32At(block.data(), 84 + 12), 0.0f);
         QCOMPARE(ImageFixture::u16At(block.data(), 3068), quint16(0xABCD));
+        // Read back, the grid ends at the last of the 741 stored points.
+        QCOMPARE(block.spectrum().data().size(), 741);
+        QCOMPARE(block.spectrum().start(), 300.0);
+        QCOMPARE(block.spectrum().end(), 1040.0);
 
         KVCIEData copy(block);
         QVERIFY(!copy.isEmpty());

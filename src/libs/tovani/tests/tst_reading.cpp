@@ -417,6 +417,45 @@ private slots:
         QCOMPARE(fromHash.extendedData(0), block4K(3));
     }
 
+    // Damaged or crafted streams: nothing is reserved for a count the bytes
+    // cannot hold, the stream says it is corrupt and the reading stays empty.
+    void damagedStreams_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // Written field by field as Qt's data stream lays out a variant: the
+        // type number, the null flag, then the value.
+        auto stream = [](auto write) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            write(out);
+            return bytes;
+        };
+        // A polygon (type 71) claiming 0x47474769 points: Qt would reserve
+        // room for all of them before reading one.
+        QTest::newRow("polygon claiming a billion points")
+            << QByteArray::fromHex("000000470047474769");
+        QTest::newRow("map claiming a billion entries") << stream(
+            [](QDataStream &out) { out << quint32(8) << qint8(0) << quint32(0x7FFFFFFF); });
+        QTest::newRow("list claiming a billion blocks") << stream([](QDataStream &out) {
+            out << quint32(8) << qint8(0) << quint32(1) << QStringLiteral("ExtendedData")
+                << quint32(9) << qint8(0) << quint32(0x40000000);
+        });
+        QTest::newRow("text instead of a record") << stream([](QDataStream &out) {
+            out << quint32(8) << qint8(0) << quint32(1) << QStringLiteral("Data") << quint32(10)
+                << qint8(0) << QStringLiteral("record");
+        });
+    }
+
+    void damagedStreams()
+    {
+        QFETCH(QByteArray, bytes);
+        QDataStream in(bytes);
+        KVReading reading;
+        in >> reading;
+        QVERIFY(in.status() != QDataStream::Ok);
+        QVERIFY(reading.isEmpty());
+    }
+
     void readingFile()
     {
         QTemporaryDir dir;

@@ -4,6 +4,8 @@
 #include <meter/binarymessage.h>
 #include <meter/tcpchannel.h>
 
+#include <QProcess>
+#include <QTcpServer>
 #include <QTest>
 
 // The simulated meter keeps what the tests inspect (the commands it
@@ -14,6 +16,52 @@ class TestSimulator : public QObject
     Q_OBJECT
 
 private slots:
+    // The serving program refuses a port it cannot listen on as given (a
+    // number above 65535 would wrap around to another port, a word would
+    // become a free port) with its usage, and serves a port it can.
+    void servingProgramChecksItsArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("port above 65535") << QStringList { "70000" };
+        QTest::newRow("not a number") << QStringList { "port" };
+        QTest::newRow("signed") << QStringList { "+5000" };
+        QTest::newRow("two ports") << QStringList { "5000", "5001" };
+        QTest::newRow("model without a name") << QStringList { "--model" };
+    }
+
+    void servingProgramChecksItsArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess serve;
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE), arguments);
+        QVERIFY(serve.waitForFinished(10000));
+        QCOMPARE(serve.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(serve.exitCode(), 2);
+        QString const error = QString::fromLocal8Bit(serve.readAllStandardError());
+        QVERIFY2(error.contains(QLatin1String("usage: kvsimulator-serve [port]")),
+                 qPrintable(error));
+        QVERIFY(serve.readAllStandardOutput().isEmpty());
+    }
+
+    void servingProgramListensOnTheGivenPort()
+    {
+        quint16 port = 0;
+        {
+            // A port that was free a moment ago.
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        QProcess serve;
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE), { QString::number(port) });
+        QVERIFY(serve.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
+        QCOMPARE(QString::fromLatin1(serve.readLine()).trimmed(),
+                 QStringLiteral("KV meter on 127.0.0.1:%1").arg(port));
+        serve.kill();
+        serve.waitForFinished(5000);
+    }
+
     void commandsAreKeptInABoundedWindow()
     {
         KVSimulator simulator;

@@ -51,6 +51,58 @@ private slots:
         QCOMPARE(selectedFilter, QStringLiteral("CSV (*.csv)"));
     }
 
+    // A name typed without a suffix gets the filter's: the file is found
+    // again under that filter.
+    void savedNameGetsTheFiltersSuffix()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        bool seen = false;
+        answerDialog(QStringLiteral("Save File"), dir.filePath(QStringLiteral("session1")), &seen);
+        const QString chosen = FileDialogHelpers::getSaveFileNameWithSuffix(
+            nullptr, QStringLiteral("Save File"), dir.path(), QStringLiteral("Readings (*.pexa)"));
+        QVERIFY(seen);
+        QCOMPARE(chosen, dir.filePath(QStringLiteral("session1.pexa")));
+    }
+
+    void suffixRules_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none typed") << "Readings (*.pexa)"
+                                    << "/tmp/a/session1"
+                                    << "/tmp/a/session1.pexa";
+        QTest::newRow("typed") << "Readings (*.pexa)"
+                               << "/tmp/a/s.pexa"
+                               << "/tmp/a/s.pexa";
+        QTest::newRow("other typed") << "Readings (*.pexa)"
+                                     << "/tmp/a/s.bak"
+                                     << "/tmp/a/s.bak";
+        QTest::newRow("dot in the folder") << "Readings (*.pexa)"
+                                           << "/tmp/a.b/s"
+                                           << "/tmp/a.b/s.pexa";
+        QTest::newRow("first of two filters")
+            << "Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"
+            << "/tmp/e"
+            << "/tmp/e.csv";
+        QTest::newRow("cancelled") << "Readings (*.pexa)"
+                                   << ""
+                                   << "";
+        QTest::newRow("no pattern") << "All files"
+                                    << "/tmp/x"
+                                    << "/tmp/x";
+    }
+
+    void suffixRules()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(FileDialogHelpers::withSuffix(path, FileDialogHelpers::defaultSuffix(filter)),
+                 expected);
+    }
+
     void cancelledOpenDialogGivesNothing()
     {
         bool seen = false;

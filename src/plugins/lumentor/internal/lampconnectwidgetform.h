@@ -39,8 +39,10 @@ public:
         horizontalLayout_2->addWidget(labelHeader);
         toolButton = new QToolButton(form);
         toolButton->setObjectName(QStringLiteral("toolButton"));
-        toolButton->setStyleSheet(QStringLiteral("QToolButton {  \n    border: 0px none #575757;\n "
-                                                 "   -background-color: palette(base);\n}"));
+        // The border rule only: Qt reports a disabled rule ("-background-color")
+        // as an unknown property each time it styles the button.
+        toolButton->setStyleSheet(
+            QStringLiteral("QToolButton {  \n    border: 0px none #575757;\n}"));
         QIcon icon;
         icon.addFile(QStringLiteral(":/vovuvadoza/icons/images/history-button-active.png"), QSize(),
                      QIcon::Normal, QIcon::Off);

@@ -4,6 +4,8 @@
 #include "fieldformat.h"
 #include "gammameasurement.h"
 
+#include <cmath>
+
 #include <colorimeter/ireadings.h>
 #include <spectrane/cri.h>
 #include <spectrane/spectrum.h>
@@ -171,6 +173,10 @@ QVariant GammaDataField::data(IMeasurementPtr measurement, bool formatted) const
         return QVariant();
     }
     double const v = quantity * factor();
+    // A series no exponent fits (a flat one) has none: the empty cell, as
+    // in the export.
+    if (!std::isfinite(v))
+        return QVariant();
     if (!formatted)
         return v;
     if (formatStyle() == Application::ScientificNotationFormat)

@@ -56,11 +56,7 @@ void ColorimeterWorkspace::capture()
 {
     if (!d->meterManager || !d->activityManager)
         return;
-    QList<Meter::MeterPtr> meters;
-    if (d->meterManager->linkMeters())
-        meters = d->meterManager->openMeters();
-    else if (Meter::MeterPtr selected = d->meterManager->selectedMeter())
-        meters << selected;
+    QList<Meter::MeterPtr> const meters = d->meterManager->captureMeters();
     bool const timed = d->meterManager->isTimerEnabled();
     d->activityManager->addActivity(new Application::WorkspaceCaptureActivity(
         meters, *this, timed ? d->meterManager->delay() : 0.0,

@@ -182,7 +182,9 @@ bool AudioEngine::initialize()
 
     resetAudioDevices();
     m_bufferLength = audioLength(m_format, MaximumDurationUs);
-    m_buffer = QByteArray(int(m_bufferLength), '\0');
+    // The room for a recording (megabytes) is made when a recording starts:
+    // an engine that plays a stored note never needs it.
+    m_buffer.clear();
     emit bufferLengthChanged(m_bufferLength);
     emit bufferChanged(0, 0, m_buffer);
     createStreams();
@@ -362,7 +364,7 @@ void AudioEngine::startRecording()
         m_input->resume();
         return;
     }
-    m_buffer.fill('\0');
+    m_buffer = QByteArray(int(m_bufferLength), '\0');
     setRecordPosition(0, true);
     stopPlayback();
     m_mode = QAudio::AudioInput;

@@ -122,8 +122,7 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     m_chromaticityValidator = validator(0.9999, 4, this);
     m_valueValidator = validator(std::numeric_limits<double>::infinity(), 1000, this);
     setTristimulusType(Yxy);
-    connect(m_group, QOverload<int>::of(&QButtonGroup::buttonClicked), this,
-            &AddTristimulusDialog::tristimulusTypeChanged);
+    connect(m_group, &QButtonGroup::idClicked, this, &AddTristimulusDialog::tristimulusTypeChanged);
 }
 
 AddTristimulusDialog::~AddTristimulusDialog() = default;

@@ -1,6 +1,7 @@
 #include "pexarotesting.h"
 
 #include <pexaro/core/absorptancemeasurement.h>
+#include <pexaro/core/analysisdatafields.h>
 #include <pexaro/core/contrastmeasurement.h>
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/reflectancemeasurement.h>
@@ -98,6 +99,40 @@ private slots:
         GammaMeasurement gamma(readings);
         QVERIFY2(std::fabs(gamma.gammaY(Spectrane::CIE1931_2Degree) - 2.2) < 1e-3,
                  qPrintable(QString::number(gamma.gammaY(Spectrane::CIE1931_2Degree))));
+    }
+
+    // The gamma columns of the Data view and the Gamma list: a fitted
+    // exponent shows with two decimals; a series without one (every level
+    // as bright as white: no exponent can be fitted) shows the empty cell,
+    // as the export does, never "nan".
+    void gammaColumns_data()
+    {
+        QTest::addColumn<bool>("degenerate");
+        QTest::addColumn<QVariant>("formatted");
+        QTest::newRow("2.2 curve") << false << QVariant(QStringLiteral("2.20"));
+        QTest::newRow("flat series") << true << QVariant();
+    }
+
+    void gammaColumns()
+    {
+        QFETCH(bool, degenerate);
+        QFETCH(QVariant, formatted);
+        QList<Meter::IReadingPtr> readings;
+        for (int slot = 0; slot < 9; ++slot) {
+            double const level = (slot * 255 / 8) / 255.0;
+            readings << luminance(degenerate ? 50.0 : 100.0 * std::pow(level, 2.2));
+        }
+        Application::IMeasurementPtr const gamma(new GammaMeasurement(readings));
+        GammaDataField field(GammaDataField::GammaY, 70, "Gamma Y", "Gamma Y", "Gamma", 1.0,
+                             QString(), true, true, true);
+        QVariant const shown = field.data(gamma, true);
+        QCOMPARE(shown.isValid(), formatted.isValid());
+        if (formatted.isValid())
+            QCOMPARE(shown.toString(), formatted.toString());
+        QVariant const value = field.data(gamma, false);
+        QCOMPARE(value.isValid(), formatted.isValid());
+        if (value.isValid())
+            QVERIFY(std::isfinite(value.toDouble()));
     }
 };
 

@@ -294,11 +294,28 @@ void GammaPlot::loadModel()
         for (int r = 0; r < rows; ++r)
             insertCurves(d->model->index(r, 0));
     } else if (rows > 0) {
+        // The current row when it holds a gamma measurement, else the
+        // newest gamma measurement: other kinds share the list, and the
+        // chart must not go blank while gamma data exists.
         QModelIndex const current
             = d->selectionModel ? modelRow(d->selectionModel->currentIndex()) : QModelIndex();
-        insertCurves(current.isValid() ? current : d->model->index(rows - 1, 0));
+        QModelIndex const chosen = measurement(current) ? current : newestGammaRow();
+        if (chosen.isValid())
+            insertCurves(chosen);
     }
     d->plot->replot();
+}
+
+QModelIndex GammaPlot::newestGammaRow() const
+{
+    if (!d->model)
+        return QModelIndex();
+    for (int r = d->model->rowCount() - 1; r >= 0; --r) {
+        QModelIndex const candidate = d->model->index(r, 0);
+        if (measurement(candidate))
+            return candidate;
+    }
+    return QModelIndex();
 }
 
 void GammaPlot::clearCurves()
@@ -428,9 +445,10 @@ void GammaPlot::flushInsertedRows()
     if (!d->model)
         return;
     if (d->mode == SingleGamma) {
-        // The newest insertion's last row, wherever it stands now.
+        // The newest insertion's last gamma row, wherever it stands now;
+        // rows of other kinds leave the chart as it is.
         for (int i = rows.size() - 1; i >= 0; --i) {
-            if (rows.at(i).isValid()) {
+            if (rows.at(i).isValid() && measurement(rows.at(i))) {
                 clearCurves();
                 insertCurves(rows.at(i));
                 break;
@@ -465,9 +483,9 @@ void GammaPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first
 
 void GammaPlot::onModelReset()
 {
+    // A reset model (a workspace opened) may hold gamma rows already.
     d->pendingRows.clear();
-    clearCurves();
-    d->plot->replot();
+    loadModel();
 }
 
 void GammaPlot::selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous)
@@ -479,8 +497,9 @@ void GammaPlot::selectionCurrentRowChanged(QModelIndex const &current, QModelInd
         unhighlightCurve(modelRow(previous));
         highlightCurve(now);
     } else {
+        // A row of another kind keeps the newest gamma measurement shown.
         clearCurves();
-        insertCurves(now);
+        insertCurves(measurement(now) ? now : newestGammaRow());
     }
     d->plot->replot();
 }

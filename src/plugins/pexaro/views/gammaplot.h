@@ -88,6 +88,8 @@ private slots:
 
 private:
     void loadModel();
+    // The last row of the model that holds a gamma measurement.
+    QModelIndex newestGammaRow() const;
     void clearCurves();
     void insertCurves(QModelIndex const &index);
     void removeCurves(QModelIndex const &index);

@@ -2,6 +2,8 @@
 
 #include "viewdialogs.h"
 
+#include <utils/filedialoghelpers.h>
+
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
@@ -130,9 +132,12 @@ bool SignedExport::run(QWidget *parent, TextBuilder const &build, EmptyText empt
               .value(defaultPathKey,
                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
               .toString();
-    QString const fileName = viewDialogs().getSaveFileName(
-        parent, QStringLiteral("Export File"), start,
-        QStringLiteral("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"));
+    // A name typed without a suffix is written as the first kind, CSV.
+    QString const fileName = Utils::FileDialogHelpers::withSuffix(
+        viewDialogs().getSaveFileName(
+            parent, QStringLiteral("Export File"), start,
+            QStringLiteral("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)")),
+        QStringLiteral("csv"));
     if (fileName.isEmpty())
         return false;
 

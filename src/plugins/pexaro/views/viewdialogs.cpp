@@ -1,5 +1,7 @@
 #include "viewdialogs.h"
 
+#include <utils/filedialoghelpers.h>
+
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -10,7 +12,7 @@ namespace {
 QString saveFileName(QWidget *parent, QString const &caption, QString const &dir,
                      QString const &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
 }
 
 QMessageBox::StandardButton okCancel(QWidget *parent, QString const &title, QString const &text)

@@ -117,6 +117,27 @@ private slots:
         SondrelTesting::initialize();
     }
 
+    // The form's style sheets are all understood: Qt has nothing to say
+    // about them while the form is shown and painted.
+    void styleSheetsAreUnderstood()
+    {
+        static QStringList warnings;
+        warnings.clear();
+        QtMessageHandler const previous
+            = qInstallMessageHandler([](QtMsgType, QMessageLogContext const &,
+                                        QString const &message) { warnings << message; });
+        {
+            Sondrel::ToolvaneApplication application;
+            MeterConnectWidget form(&application);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.grab();
+        }
+        qInstallMessageHandler(previous);
+        QStringList unknown = warnings.filter(QStringLiteral("Unknown property"));
+        QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char('\n'))));
+    }
+
     void startsOnTheSerialInterface()
     {
         Sondrel::ToolvaneApplication application;

@@ -205,6 +205,22 @@ private slots:
         QCOMPARE(page.findChildren<KV410AccessorySelection *>().size(), 2);
     }
 
+    // A meter as it comes (its setup untouched): the page shows the
+    // accessory in place and the user calibration chosen ("None").
+    void kv410ShowsTheMetersAccessory()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.meter->open());
+        Sondrel::KV410Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        auto *accessory = child<QComboBox>(&page, "comboBoxAccessory");
+        QCOMPARE(accessory->count(), 1); // the diffuser is an add-on
+        QCOMPARE(accessory->currentText(), QStringLiteral("Lens"));
+        QVERIFY(child<QRadioButton>(&page, "radioButtonNoCorrection")->isChecked());
+        QVERIFY(!page.hasSetupChanged());
+    }
+
     // The page lets go of its meter when it goes, and follows its opening.
     void kv410FollowsItsMeter()
     {

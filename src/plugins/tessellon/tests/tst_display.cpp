@@ -49,27 +49,38 @@ private slots:
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
 
+        // Without a display server (no xvfb-run) the offscreen platform has
+        // no OpenGL context: the timing is checked, the painted colours not.
+        bool const painted = widget.isValid();
+
         QElapsedTimer clock;
         clock.start();
         widget.start();
         QCOMPARE(widget.currentColor(), QColor(Qt::black));
         QVERIFY(widget.isRunning());
         QCOMPARE(widget.timerType(), Qt::PreciseTimer);
-        QImage const off = widget.grabFramebuffer();
-        save(off, QStringLiteral("tessellon_off.png"));
-        QVERIFY(uniform(off, Qt::black));
+        if (painted) {
+            QImage const off = widget.grabFramebuffer();
+            save(off, QStringLiteral("tessellon_off.png"));
+            QVERIFY(uniform(off, Qt::black));
+        }
 
         QTRY_COMPARE_WITH_TIMEOUT(widget.currentColor(), QColor(Qt::white), 2000);
         qint64 const white = clock.elapsed();
         QVERIFY2(white >= 99, qPrintable(QString::number(white)));
-        QImage const on = widget.grabFramebuffer();
-        save(on, QStringLiteral("tessellon_on.png"));
-        QVERIFY(uniform(on, Qt::white));
-        QCOMPARE(on.size(), widget.size() * widget.devicePixelRatioF());
+        if (painted) {
+            QImage const on = widget.grabFramebuffer();
+            save(on, QStringLiteral("tessellon_on.png"));
+            QVERIFY(uniform(on, Qt::white));
+            QCOMPARE(on.size(), widget.size() * widget.devicePixelRatioF());
+        }
 
         QTRY_COMPARE_WITH_TIMEOUT(widget.currentColor(), QColor(Qt::black), 2000);
         QVERIFY(clock.elapsed() >= 199);
 
+        if (!painted)
+            QSKIP("No OpenGL context without a display server: the painted colours are "
+                  "checked under xvfb-run");
         // A repaint between two changes shows the same colour.
         widget.resize(80, 60);
         QVERIFY(uniform(widget.grabFramebuffer(), widget.currentColor()));

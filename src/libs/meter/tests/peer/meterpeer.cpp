@@ -454,10 +454,12 @@ public:
 
     void shutDown()
     {
-        dropAll();
-        m_links.clear();
+        // The listening socket first, as when the meter's program ends: no
+        // new connection is taken between the two.
         delete m_server;
         m_server = nullptr;
+        dropAll();
+        m_links.clear();
     }
 
 private:

@@ -171,7 +171,8 @@ private slots:
         QVERIFY(errors.isEmpty());
         QVERIFY(engine.format() == pcm16(rate, channels));
         QCOMPARE(engine.bufferLength(), audioLength(pcm16(rate, channels), 30000000));
-        QCOMPARE(engine.buffer().size(), int(engine.bufferLength()));
+        // The room for 30 seconds is made only when a recording starts.
+        QVERIFY(engine.buffer().isEmpty());
         QVERIFY(engine.canRecord());
         QVERIFY(!engine.canPlay());
         QVERIFY(!engine.canPause());

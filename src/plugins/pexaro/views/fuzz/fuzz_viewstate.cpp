@@ -101,10 +101,24 @@ bool setUp()
 
 } // namespace
 
+// libFuzzer builds the views before the first input, outside the time an
+// input may take; the replay main, which does not call this, builds them
+// with its first input.
+static bool ready()
+{
+    static bool const done = setUp();
+    return done;
+}
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    ready();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    static bool const ready = setUp();
-    Q_UNUSED(ready)
+    ready();
     QByteArray const bytes(reinterpret_cast<char const *>(data), static_cast<int>(size));
 
     QVariantMap map;
@@ -119,18 +133,21 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
             __builtin_trap();
     }
 
+    // What a view took, it writes back and takes again. Only then: a view
+    // that applies a state redraws its chart, which costs far more than
+    // refusing bytes, and most inputs are refused.
     for (Application::IViewWidget *view : liveViews()) {
-        view->restoreState(bytes);
-        // What a view took, it writes back and takes again.
-        if (!view->restoreState(view->saveState()))
+        if (view->restoreState(bytes) && !view->restoreState(view->saveState()))
             __builtin_trap();
     }
     for (Application::IViewWidget *view : keptViews()) {
         QByteArray const before = view->saveState();
         // Refused bytes change nothing.
-        if (!view->restoreState(bytes) && view->saveState() != before)
+        bool const taken = view->restoreState(bytes);
+        if (!taken && view->saveState() != before)
             __builtin_trap();
-        view->restoreState(view->saveState());
+        if (taken && !view->restoreState(view->saveState()))
+            __builtin_trap();
     }
     return 0;
 }

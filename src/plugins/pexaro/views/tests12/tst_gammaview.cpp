@@ -251,14 +251,49 @@ private slots:
         p.project->removeMeasurement(p.project->measurements().at(2));
         QCOMPARE(plot.curveRows().size(), 5);
 
-        // Single mode on a row of another kind shows nothing.
+        // Single mode on a row of another kind keeps the newest gamma
+        // measurement (F, now row 5) drawn.
         plot.setGammaMode(Pexaro::SingleGamma);
         p.selection.setCurrentIndex(p.model.index(3, 0), QItemSelectionModel::ClearAndSelect);
-        QCOMPARE(plot.curveRows().size(), 0);
+        QCOMPARE(plot.curveRows().size(), 1);
+        QCOMPARE(plot.curveRows().first().row(), 5);
+        QCOMPARE(plot.curvePoints(p.model.index(5, 0), GammaPlot::Y).size(), 8);
         QCOMPARE(GammaPlot::gamma(nullptr).Y(), 0.0);
 
         plot.setModel(nullptr);
         QCOMPARE(plot.curveRows().size(), 0);
+    }
+
+    // The chart is never blank while gamma data exists: a measurement of
+    // another kind as the newest or current row, the normalisation toggled
+    // twice, and a model reset that comes back with the rows (a workspace
+    // opened again) all leave the newest gamma measurement drawn.
+    void neverBlankWhileGammaDataExists()
+    {
+        Project p;
+        p.project->addMeasurement(series("A", levels(3), Qt::red));
+        p.project->addMeasurement(series("B", levels(5), Qt::blue));
+        p.project->addMeasurement(ViewsTesting::tristimulusMeasurement("not gamma", { 1, 1, 1 }));
+        GammaPlot plot;
+        plot.setModel(&p.model);
+        plot.setSelectionModel(&p.selection);
+        auto drawsB = [&] {
+            return plot.curveRows().size() == 1 && plot.curveRows().first().row() == 1
+                && plot.curvePoints(p.model.index(1, 0), GammaPlot::Y).size() == 5;
+        };
+        QVERIFY(drawsB());
+        p.selection.setCurrentIndex(p.model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+        plot.toggleNormalization();
+        plot.toggleNormalization();
+        QVERIFY(drawsB());
+        // Another kind inserted: the drawing stays.
+        p.project->addMeasurement(ViewsTesting::tristimulusMeasurement("later", { 2, 2, 2 }));
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QVERIFY(drawsB());
+        // A reset that comes back with its rows, as when a workspace opens.
+        p.model.reset();
+        QVERIFY(drawsB());
     }
 
     // The view: four visible switches and a hidden log switch whose icons

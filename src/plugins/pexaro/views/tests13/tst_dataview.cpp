@@ -406,7 +406,26 @@ private slots:
         view.resize(640, 240);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QVERIFY(view.grab().save(screenshotPath(QStringLiteral("views13-dataview.png"))));
+        QImage const picture = view.grab().toImage();
+        QVERIFY(picture.save(screenshotPath(QStringLiteral("views13-dataview.png"))));
+        // The user sees one column per measurement, titled with its name:
+        // text is drawn inside each column's header section.
+        QTableView *table = view.table()->tableView();
+        QHeaderView *header = table->horizontalHeader();
+        QStringList const expected { "Lamp 2856 K", "Lamp 4000 K", "D65 panel" };
+        QCOMPARE(table->model()->columnCount(), expected.size());
+        for (int column = 0; column < expected.size(); ++column) {
+            QCOMPARE(table->model()->headerData(column, Qt::Horizontal).toString(),
+                     expected.at(column));
+            QRect const section(
+                header->mapTo(&view, QPoint(header->sectionViewportPosition(column), 0)),
+                QSize(header->sectionSize(column), header->height()));
+            int dark = 0;
+            for (int y = section.top(); y <= section.bottom(); ++y)
+                for (int x = section.left(); x <= section.right(); ++x)
+                    dark += picture.rect().contains(x, y) && qGray(picture.pixel(x, y)) < 110;
+            QVERIFY2(dark > 10, qPrintable(expected.at(column)));
+        }
     }
 
 private:

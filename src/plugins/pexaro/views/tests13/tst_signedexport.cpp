@@ -55,25 +55,35 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("written");
         QTest::newRow("results.csv") << "results.csv"
-                                     << ",";
+                                     << ","
+                                     << "results.csv";
         QTest::newRow("run.final.csv") << "run.final.csv"
-                                       << ",";
+                                       << ","
+                                       << "run.final.csv";
         QTest::newRow("results.CSV") << "results.CSV"
-                                     << "\t";
+                                     << "\t"
+                                     << "results.CSV";
         QTest::newRow("results.txt") << "results.txt"
-                                     << "\t";
+                                     << "\t"
+                                     << "results.txt";
+        // A name typed without a suffix gets the first kind's, CSV, so that
+        // the file is listed under the export filters again.
         QTest::newRow("results") << "results"
-                                 << "\t";
+                                 << ","
+                                 << "results.csv";
         QTest::newRow("archive.csv.txt") << "archive.csv.txt"
-                                         << "\t";
+                                         << "\t"
+                                         << "archive.csv.txt";
     }
 
     void separatorFollowsSuffix()
     {
         QFETCH(QString, name);
         QFETCH(QString, separator);
-        QCOMPARE(QString(SignedExport::separatorFor(name)), separator);
+        QFETCH(QString, written);
+        QCOMPARE(QString(SignedExport::separatorFor(written)), separator);
 
         // The exported text is built for that separator.
         DialogAnswers dialogs;
@@ -88,7 +98,7 @@ private slots:
             SignedExport::SignEmptyText));
         QCOMPARE(used, separator);
         QVERIFY(
-            readFile(m_fixture->path(name)).startsWith(QStringLiteral("a") + separator + "b\n"));
+            readFile(m_fixture->path(written)).startsWith(QStringLiteral("a") + separator + "b\n"));
     }
 
     void cellsAreQuotedAndDefused_data()

@@ -328,10 +328,25 @@ private slots:
         chart.setFlickerFilter(lowPass());
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        QVERIFY(chart.image().save(Views13Testing::screenshotPath("views14-flickerplot-time.png")));
+        // What the user sees in either domain: the measurement's curve, in
+        // its colour, across the chart.
+        auto curvePixels = [](QImage const &image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    QColor const c = image.pixelColor(x, y);
+                    count += qAbs(c.red() - 200) < 40 && c.green() < 90 && c.blue() < 90;
+                }
+            return count;
+        };
+        QImage const time = chart.image();
+        QVERIFY(time.save(Views13Testing::screenshotPath("views14-flickerplot-time.png")));
+        QVERIFY2(curvePixels(time) > 200, qPrintable(QString::number(curvePixels(time))));
         chart.setTemporalDomain(FrequencyDomain);
-        QVERIFY(chart.image().save(
-            Views13Testing::screenshotPath("views14-flickerplot-frequency.png")));
+        QImage const frequency = chart.image();
+        QVERIFY(
+            frequency.save(Views13Testing::screenshotPath("views14-flickerplot-frequency.png")));
+        QVERIFY2(curvePixels(frequency) > 100, qPrintable(QString::number(curvePixels(frequency))));
     }
 };
 

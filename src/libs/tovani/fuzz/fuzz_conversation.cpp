@@ -1,0 +1,185 @@
+// Plays outside bytes as a meter's side of a whole conversation with the
+// driver: opening (identification, structure table, configuration, setup),
+// a measurement (status polls, the record and its extended blocks), reading
+// the backup images, and closing. Each command the driver sends is answered
+// from the input: a well-formed reply whose payload is zeros patched by the
+// input, a reply with a wrong signature or handshake, raw bytes, or silence.
+// Whatever the replies, every call returns; nothing may crash, hang or leak.
+//
+// Input: a sequence of replies, one per command, each
+//   u8 kind: 0 proper, 1 wrong signature, 2 wrong handshake, 3 raw, 4 silence
+//   proper and wrong: u8 patch count, then per patch u16 offset (LE), u8
+//     length, the bytes (laid over the payload the command expects)
+//   raw: u8 length, the bytes
+// An input that ends answers every later command with silence.
+
+#include <tovani/kvarchive.h>
+#include <tovani/kvcolorimeter.h>
+#include <tovani/kvreading.h>
+
+#include <meter/binarymessage.h>
+#include <meter/ichannel.h>
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The meter's replies, taken one per command from the input.
+class ReplyScript
+{
+public:
+    ReplyScript(uint8_t const *data, size_t size)
+        : m_data(data)
+        , m_size(size)
+    { }
+
+    // The bytes the meter sends back for a command that expects `length`
+    // payload bytes.
+    QByteArray next(qint64 length)
+    {
+        int const kind = take();
+        if (kind < 0 || kind % 5 == 4)
+            return QByteArray();
+        if (kind % 5 == 3) {
+            int const n = qMax(take(), 0);
+            return bytes(n);
+        }
+        QByteArray payload(int(qBound<qint64>(0, length, 1 << 16)), '\0');
+        int const patches = qMax(take(), 0);
+        for (int p = 0; p < patches; ++p) {
+            int const low = take();
+            int const high = take();
+            int const n = take();
+            if (low < 0 || high < 0 || n < 0)
+                break;
+            QByteArray const patch = bytes(n);
+            int const offset = low | (high << 8);
+            for (int i = 0; i < patch.size() && offset + i < payload.size(); ++i)
+                payload[offset + i] = patch.at(i);
+        }
+        char sum = 0;
+        for (char c : payload)
+            sum = char(sum + c);
+        QByteArray reply;
+        reply.append(kind % 5 == 2 ? char(0x15) : char(0x06));
+        if (!payload.isEmpty()) {
+            reply.append(payload);
+            reply.append(char(-sum + (kind % 5 == 1 ? 1 : 0)));
+        }
+        return reply;
+    }
+
+private:
+    int take() { return m_position < m_size ? m_data[m_position++] : -1; }
+    QByteArray bytes(int n)
+    {
+        size_t const count = qMin(size_t(n), m_size - m_position);
+        QByteArray result(reinterpret_cast<char const *>(m_data + m_position), int(count));
+        m_position += count;
+        return result;
+    }
+
+    uint8_t const *m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+// One command's exchange: takes every write, delivers the scripted reply
+// once the command is complete, then nothing more (a silent link answers
+// a wait at once).
+class ExchangeDevice : public QIODevice
+{
+public:
+    explicit ExchangeDevice(QByteArray const &reply)
+        : m_reply(reply)
+    {
+        open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_reply.size() - m_position; }
+    bool waitForReadyRead(int) override { return false; }
+    bool waitForBytesWritten(int) override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        qint64 const n = qMin<qint64>(maxSize, m_reply.size() - m_position);
+        memcpy(data, m_reply.constData() + m_position, size_t(n));
+        m_position += int(n);
+        return n;
+    }
+    qint64 writeData(char const *, qint64 maxSize) override { return maxSize; }
+
+private:
+    QByteArray m_reply;
+    int m_position = 0;
+};
+
+// A channel whose meter answers from the script. Waits and pauses of the
+// driver's commands are cut to nothing: the replies are there or not.
+class ScriptedChannel : public Meter::IChannel
+{
+public:
+    explicit ScriptedChannel(ReplyScript &script)
+        : m_script(script)
+    { }
+    QString channelName() const override { return QStringLiteral("scripted"); }
+    Meter::ChannelCommunicationType type() const override { return Meter::Network; }
+    bool supportsAutoConnect() const override { return false; }
+    bool requiresInitialization() override { return false; }
+    bool open() override { return m_open = true; }
+    bool isOpen() const override { return m_open; }
+    // Not valid: the driver's closing then skips its waits.
+    bool isValid() const override { return false; }
+    void close() override { m_open = false; }
+    bool executeMessage(Meter::IMessage *message, short attempts) override
+    {
+        if (!message || !m_open)
+            return false;
+        message->setPause(0);
+        auto *binary = dynamic_cast<Meter::BinaryMessage *>(message);
+        ExchangeDevice device(m_script.next(binary ? binary->binaryReadSize() : 0));
+        return message->run(&device, qMin<short>(attempts, 2), Meter::IMessage::WholeFrame);
+    }
+
+private:
+    ReplyScript &m_script;
+    bool m_open = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    // The driver's reports travel through queued signals.
+    static int argc = 1;
+    static char name[] = "fuzz_conversation";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication const application(argc, argv);
+
+    ReplyScript script(data, size);
+    Meter::IChannel::ChannelPtr channel(new ScriptedChannel(script));
+    Tovani::KVColorimeter meter("KV-510");
+    meter.setChannel(channel);
+    if (meter.open()) {
+        (void)meter.serialNumber();
+        (void)meter.setupParameters();
+        if (meter.measure()) {
+            Meter::IReadingPtr const reading = meter.reading();
+            if (auto *kv = dynamic_cast<Tovani::KVReading *>(reading.data()))
+                (void)kv->extendedDataCount();
+        }
+        QSharedPointer<Meter::IMeterArchive> const archive = meter.archive();
+        if (archive)
+            archive->download();
+        meter.close();
+    }
+    QCoreApplication::processEvents();
+    return 0;
+}

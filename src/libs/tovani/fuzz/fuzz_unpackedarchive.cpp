@@ -1,0 +1,121 @@
+// Opens outside bytes as a loose backup folder: a configuration file and
+// the companion images beside it, found by name (older or newer extensions,
+// positions in the names). The folder is written from the input, then
+// opened; the archive takes what it can read, names what it cannot, and
+// nothing may crash or read out of bounds.
+//
+// Input: u8 flags (bit 0: newer extensions, bit 1: the serial number's
+// stem holds a dot), then files, each
+//   u8 kind (archive kind 0-8; any other value ends the list),
+//   u8 position (0xFF: none), u16 size (LE),
+//   u8 patch count, then per patch u16 offset (LE), u8 length, the bytes
+// The file is `size` zero bytes with the patches laid over it.
+
+#include <tovani/kvarchive.h>
+#include <tovani/kvarchiveitems.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class Input
+{
+public:
+    Input(uint8_t const *data, size_t size)
+        : m_data(data)
+        , m_size(size)
+    { }
+    int take() { return m_position < m_size ? m_data[m_position++] : -1; }
+    QByteArray bytes(int n)
+    {
+        size_t const count = qMin(size_t(qMax(n, 0)), m_size - m_position);
+        QByteArray result(reinterpret_cast<char const *>(m_data + m_position), int(count));
+        m_position += count;
+        return result;
+    }
+
+private:
+    uint8_t const *m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+QDir const &folder()
+{
+    static QTemporaryDir *const dir = new QTemporaryDir;
+    static QDir const path(dir->path());
+    return path;
+}
+
+void clearFolder()
+{
+    QDir dir = folder();
+    for (QString const &name : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_unpackedarchive";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication const application(argc, argv);
+
+    Input input(data, size);
+    int const flags = qMax(input.take(), 0);
+    int const set = (flags & 1) ? Tovani::ArchiveNewSet : Tovani::ArchiveOldSet;
+    QString const base = (flags & 2) ? QStringLiteral("510SN.42") : QStringLiteral("510SIM00001");
+
+    clearFolder();
+    QString configuration;
+    for (int files = 0; files < 32; ++files) {
+        int const kind = input.take();
+        if (kind < 0 || kind >= Tovani::ArchiveKindCount)
+            break;
+        int const position = input.take();
+        int const low = input.take();
+        int const high = input.take();
+        if (position < 0 || low < 0 || high < 0)
+            break;
+        QByteArray image(low | (high << 8), '\0');
+        int const patches = qMax(input.take(), 0);
+        for (int p = 0; p < patches; ++p) {
+            int const offsetLow = input.take();
+            int const offsetHigh = input.take();
+            QByteArray const patch = input.bytes(input.take());
+            int const offset = qMax(offsetLow, 0) | (qMax(offsetHigh, 0) << 8);
+            for (int i = 0; i < patch.size() && offset + i < image.size(); ++i)
+                image[offset + i] = patch.at(i);
+        }
+        QString const fileName
+            = Tovani::archiveItemName(base, QLatin1String(Tovani::archiveExtensions[set][kind]),
+                                      position == 0xFF ? -1 : position);
+        QFile file(folder().filePath(fileName));
+        if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size())
+            std::abort();
+        if (kind == Tovani::ArchiveConfiguration)
+            configuration = file.fileName();
+    }
+    if (configuration.isEmpty())
+        return 0;
+
+    QSharedPointer<Tovani::KVArchive> const archive
+        = (new Tovani::KVArchive)->sharedSelf().dynamicCast<Tovani::KVArchive>();
+    if (archive->open(configuration)) {
+        (void)archive->configuration();
+        (void)archive->systemCorrection();
+        if (archive->openedItems().isEmpty())
+            std::abort(); // an opened archive lists what it took
+    }
+    (void)archive->errorString();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "correctiondialogs.h"
+
+#include <QFileDialog>
+#include <QWidget>
+
+namespace Amendis {
+
+namespace {
+
+QMessageBox::StandardButton askQuestion(QWidget *parent, QMessageBox::Icon icon,
+                                        QString const &title, QString const &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No,
+                    parent ? parent->window() : nullptr);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::WindowModal);
+    return box.exec() == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+}
+
+void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                    QString const &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent ? parent->window() : nullptr);
+    box.setWindowModality(Qt::WindowModal);
+    box.exec();
+}
+
+QString saveFileName(QWidget *parent, QString const &caption, QString const &path,
+                     QString const &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+} // namespace
+
+CorrectionDialogs defaultCorrectionDialogs()
+{
+    return CorrectionDialogs { askQuestion, showMessageBox, saveFileName };
+}
+
+CorrectionDialogs &correctionDialogs()
+{
+    static CorrectionDialogs dialogs = defaultCorrectionDialogs();
+    return dialogs;
+}
+
+} // namespace Amendis

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QObject;
+class QWidget;
+
+namespace Amendis {
+
+class CorrectionFactorsModel;
+
+// The correction-type switch and the confirmations of the factor editors:
+// the correction-factors mode of an archive and the calibration program's
+// factor tool of a meter share them.
+namespace CorrectionFactorsFlow {
+
+// The table model of a set type, 1 to 6, with the given parent; none for
+// the wavelength set (7) and any other type.
+CorrectionFactorsModel *createModel(int type, QObject *parent);
+
+// The title of a set type's table: the display name, "Wavelength" for 7,
+// empty for any other type.
+QString title(int type);
+
+enum Action { Load, Reset, Save };
+
+// Asks before an action on the set titled `title`: Load undoes the edits,
+// Reset puts the defaults in, Save writes the edits. True on Yes.
+bool confirm(QWidget *parent, Action action, QString const &title);
+
+// Tells that an action on the set failed; `reason` may be empty.
+void reportFailure(QWidget *parent, Action action, QString const &title,
+                   QString const &reason = QString());
+
+} // namespace CorrectionFactorsFlow
+} // namespace Amendis

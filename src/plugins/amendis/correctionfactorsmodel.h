@@ -1,0 +1,64 @@
+#pragma once
+
+#include <colorimeter/colorimeterenums.h>
+
+#include <QAbstractTableModel>
+#include <QSharedPointer>
+#include <QString>
+
+#include <memory>
+
+class QDir;
+
+namespace Meter {
+class IMeterCorrectionFactors;
+}
+
+namespace Amendis {
+
+namespace Internal {
+class CorrectionFactorsModelPrivate;
+}
+
+// An editable table over one correction-factor set of a meter or a meter
+// archive. The set belongs to its owner; the model shows what the set holds
+// at the moment a view asks, and edits go into the set at once (in memory,
+// until the set is saved). Each kind of set has its model; a set of another
+// kind leaves a model empty.
+class CorrectionFactorsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit CorrectionFactorsModel(QObject *parent = nullptr);
+    ~CorrectionFactorsModel() override;
+
+    virtual QSharedPointer<Meter::IMeterCorrectionFactors> factors() const;
+    // Replaces the set (nothing when it is the one held) and lets the kind
+    // take it through factorsChanged().
+    virtual void setFactors(QSharedPointer<Meter::IMeterCorrectionFactors> factors);
+
+    // The display name of the set, for the labels and messages of the users.
+    QString title() const;
+    void setTitle(QString const &title);
+
+    // The set's reset, load or save inside a model reset, so that every view
+    // reads the table again. Each answers what the set answered, and false
+    // without a set.
+    bool resetFactors();
+    bool loadFactors();
+    bool saveFactors(QDir const &folder);
+
+protected:
+    virtual void factorsChanged();
+
+private:
+    std::unique_ptr<Internal::CorrectionFactorsModelPrivate> d;
+};
+
+// The instrument codes of the meter and sensor types: 100, 101, 102 give 0,
+// 1, 2 and sensor types 0, 1, 2 give 1, 2, 3; anything else -1.
+short convertFromColorimeterType(Colorimeter::ColorimeterType type);
+short convertFromSensorType(Colorimeter::SensorType type);
+
+} // namespace Amendis

@@ -1,0 +1,443 @@
+#include "amendistesting.h"
+
+#include <tovani/kvarchive.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QWidget>
+
+namespace AmendisTesting {
+
+char const *const Password = "qotwbyaPLXmfsHK3";
+
+QSharedPointer<Tovani::KVArchive> newArchive()
+{
+    return (new Tovani::KVArchive)->sharedSelf().dynamicCast<Tovani::KVArchive>();
+}
+
+bool writeArchive(QString const &path, ArchiveFixture::Files const &files)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ArchiveFixture::writeZip(path, files, Password);
+}
+
+QString fixtureArchive(QString const &folder)
+{
+    QString const path = QDir(folder).filePath(QStringLiteral("610SN42.archive"));
+    return writeArchive(path, ArchiveFixture::fullSet(QStringLiteral("610SN42"), false))
+        ? path
+        : QString();
+}
+
+QByteArray readFile(QString const &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// ---------------------------------------------------------------------------
+// INI text
+
+namespace {
+
+QString unescaped(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    QString out;
+    for (int i = 0; i < value.size(); ++i) {
+        QChar const c = value.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            out += c;
+            continue;
+        }
+        QChar const next = value.at(++i);
+        switch (next.unicode()) {
+        case 'n':
+            out += QLatin1Char('\n');
+            break;
+        case 'r':
+            out += QLatin1Char('\r');
+            break;
+        case 't':
+            out += QLatin1Char('\t');
+            break;
+        case 'x': {
+            int end = i + 1;
+            while (end < value.size() && end < i + 5
+                   && QStringLiteral("0123456789abcdefABCDEF").contains(value.at(end)))
+                ++end;
+            out += QChar(value.mid(i + 1, end - i - 1).toUShort(nullptr, 16));
+            i = end - 1;
+            break;
+        }
+        default:
+            out += next;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString IniSection::value(QString const &key) const
+{
+    for (auto const &entry : keys) {
+        if (entry.first == key)
+            return entry.second;
+    }
+    return QString();
+}
+
+bool IniSection::has(QString const &key) const
+{
+    for (auto const &entry : keys) {
+        if (entry.first == key)
+            return true;
+    }
+    return false;
+}
+
+IniSection const *IniText::section(QString const &name) const
+{
+    for (auto const &entry : sections) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+QStringList IniText::names() const
+{
+    QStringList result;
+    for (auto const &entry : sections)
+        result << entry.name;
+    return result;
+}
+
+IniText readIni(QString const &text)
+{
+    IniText ini;
+    QStringList const lines = text.split(QLatin1Char('\n'));
+    for (int number = 0; number < lines.size(); ++number) {
+        QString const line = lines.at(number);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            if (!line.endsWith(QLatin1Char(']'))) {
+                ini.errors << QStringLiteral("line %1: %2").arg(number + 1).arg(line);
+                continue;
+            }
+            ini.sections.append({ line.mid(1, line.size() - 2), {} });
+            continue;
+        }
+        int const equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || ini.sections.isEmpty()) {
+            ini.errors << QStringLiteral("line %1: %2").arg(number + 1).arg(line);
+            continue;
+        }
+        ini.sections.last().keys.append(
+            qMakePair(line.left(equals).trimmed(), unescaped(line.mid(equals + 1))));
+    }
+    return ini;
+}
+
+// ---------------------------------------------------------------------------
+// Dialogs
+
+namespace {
+
+Dialogs *currentDialogs = nullptr;
+
+QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                QString const &text)
+{
+    Dialogs *dialogs = Dialogs::current();
+    dialogs->questions.append({ icon, title, text });
+    return dialogs->answers.isEmpty() ? QMessageBox::No : dialogs->answers.takeFirst();
+}
+
+void show(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
+{
+    Dialogs::current()->messages.append({ icon, title, text });
+}
+
+QString saveName(QWidget *, QString const &, QString const &path, QString const &)
+{
+    Dialogs *dialogs = Dialogs::current();
+    dialogs->fileDialogPaths.append(path);
+    return dialogs->fileNames.isEmpty() ? QString() : dialogs->fileNames.takeFirst();
+}
+
+} // namespace
+
+Dialogs::Dialogs()
+    : m_previous(Amendis::correctionDialogs())
+{
+    currentDialogs = this;
+    Amendis::correctionDialogs() = Amendis::CorrectionDialogs { ask, show, saveName };
+}
+
+Dialogs::~Dialogs()
+{
+    Amendis::correctionDialogs() = m_previous;
+    currentDialogs = nullptr;
+}
+
+Dialogs *Dialogs::current()
+{
+    return currentDialogs;
+}
+
+// ---------------------------------------------------------------------------
+// Sets
+
+namespace {
+
+QString key(int a, int b, int c)
+{
+    return QStringLiteral("%1/%2/%3").arg(a).arg(b).arg(c);
+}
+
+} // namespace
+
+PhotometricSet::PhotometricSet(QList<double> source, QStringList names)
+    : source(source)
+    , values(source)
+    , names(names)
+{ }
+
+void PhotometricSet::setPhotometricFactor(short index, double factor)
+{
+    if (index < 0 || index >= values.size() || values.at(index) == factor)
+        return;
+    values[index] = factor;
+    setModified(true);
+}
+
+void PhotometricSet::restoreDefaults()
+{
+    for (double &value : values)
+        value = 1.0;
+}
+
+ChromaticitySet::ChromaticitySet(QList<Spectrane::XYZ> source)
+    : source(source)
+    , values(source)
+{ }
+
+QString ChromaticitySet::factorName(short index) const
+{
+    return index >= 0 && index < values.size() ? QStringLiteral("Factor %1").arg(index) : QString();
+}
+
+Spectrane::XYZ ChromaticitySet::chromaticityFactor(short index) const
+{
+    return values.value(index, Spectrane::XYZ(1.0));
+}
+
+void ChromaticitySet::setChromaticityFactor(short index, Spectrane::XYZ const &factor)
+{
+    written.append(factor);
+    if (index < 0 || index >= values.size())
+        return;
+    values[index] = factor;
+    setModified(true);
+}
+
+void ChromaticitySet::restoreDefaults()
+{
+    for (auto &value : values)
+        value = Spectrane::XYZ(1.0);
+}
+
+DarkSet::DarkSet(short ranges, QList<Colorimeter::FilterType> filters, short offsets)
+    : m_ranges(ranges)
+    , m_filters(filters)
+    , m_offsets(offsets)
+{ }
+
+QString DarkSet::rangeName(short range) const
+{
+    return range >= 0 && range < m_ranges ? QStringLiteral("Range %1").arg(range) : QString();
+}
+
+Colorimeter::FilterType DarkSet::filterType(short index) const
+{
+    return m_filters.value(index, Colorimeter::NoFilter);
+}
+
+QString DarkSet::filterName(Colorimeter::FilterType filter) const
+{
+    switch (int(filter)) {
+    case 0:
+        return QStringLiteral("Photopic");
+    case 1:
+        return QStringLiteral("Red");
+    case 2:
+        return QStringLiteral("Blue");
+    default:
+        return QString();
+    }
+}
+
+QString DarkSet::offsetLabel(short offset) const
+{
+    return offset == 0 ? QStringLiteral("Min.") : offset == 1 ? QStringLiteral("Max.") : QString();
+}
+
+int DarkSet::darkFactor(short range, Colorimeter::FilterType filter, short offset) const
+{
+    return values.value(key(range, filter, offset), 100 * range + 10 * int(filter) + offset);
+}
+
+void DarkSet::setDarkFactor(short range, Colorimeter::FilterType filter, short offset, int factor)
+{
+    written << QStringLiteral("%1=%2").arg(key(range, filter, offset)).arg(factor);
+    values.insert(key(range, filter, offset), factor);
+    setModified(true);
+}
+
+RangeSet::RangeSet(short ranges, short channels, QList<Colorimeter::FilterType> filters)
+    : m_ranges(ranges)
+    , m_channels(channels)
+    , m_filters(filters)
+{ }
+
+QString RangeSet::rangeName(short range) const
+{
+    return range >= 0 && range < m_ranges ? QStringLiteral("R%1").arg(range) : QString();
+}
+
+QString RangeSet::channelName(short channel) const
+{
+    return channel >= 0 && channel < m_channels ? QString::number(channel + 1) : QString();
+}
+
+Colorimeter::FilterType RangeSet::filterType(short index) const
+{
+    return m_filters.value(index, Colorimeter::NoFilter);
+}
+
+QString RangeSet::filterName(Colorimeter::FilterType filter) const
+{
+    switch (int(filter)) {
+    case 0:
+        return QStringLiteral("Photopic");
+    case 1:
+        return QStringLiteral("Red");
+    case 2:
+        return QStringLiteral("Blue");
+    default:
+        return QString();
+    }
+}
+
+double RangeSet::rangeFactor(short range, Colorimeter::FilterType filter, short channel) const
+{
+    return values.value(key(range, filter, channel),
+                        1.0 + range / 10.0 + int(filter) / 100.0 + channel / 1000.0);
+}
+
+void RangeSet::setRangeFactor(short range, Colorimeter::FilterType filter, short channel,
+                              double factor)
+{
+    written << QStringLiteral("%1=%2").arg(key(range, filter, channel)).arg(factor);
+    values.insert(key(range, filter, channel), factor);
+    setModified(true);
+}
+
+ExposureSet::ExposureSet(QList<double> exposures, QList<double> source)
+    : exposures(exposures)
+    , source(source)
+    , values(source)
+{ }
+
+void ExposureSet::setExposureLinearityFactor(int zone, double factor)
+{
+    if (zone < 0 || zone >= values.size() || values.at(zone) == factor)
+        return;
+    values[zone] = factor;
+    setModified(true);
+}
+
+void ExposureSet::restoreDefaults()
+{
+    for (double &value : values)
+        value = 1.0;
+}
+
+TemperatureSet::TemperatureSet(QList<double> temperatures, QList<double> source)
+    : temperatures(temperatures)
+    , source(source)
+    , values(source)
+{ }
+
+void TemperatureSet::setTemperatureLinearityFactor(int zone, double factor)
+{
+    if (zone < 0 || zone >= values.size() || values.at(zone) == factor)
+        return;
+    values[zone] = factor;
+    setModified(true);
+}
+
+void TemperatureSet::restoreDefaults()
+{
+    for (double &value : values)
+        value = 1.0;
+}
+
+QList<QSharedPointer<Meter::IMeterCorrectionFactors>> sixSets()
+{
+    using Colorimeter::FilterType;
+    QList<FilterType> const filters { FilterType(0), FilterType(1), FilterType(2) };
+    return { QSharedPointer<PhotometricSet>::create(QList<double> { 1.0, 1.5 },
+                                                    QStringList { "Overall", "Lens" }),
+             QSharedPointer<ChromaticitySet>::create(
+                 QList<Spectrane::XYZ> { Spectrane::XYZ(1.0, 2.0, 3.0) }),
+             QSharedPointer<RangeSet>::create(4, 2, filters),
+             QSharedPointer<DarkSet>::create(3, filters, 2),
+             QSharedPointer<ExposureSet>::create(QList<double> { 10.0, 20.0 },
+                                                 QList<double> { 1.0, 1.0 }),
+             QSharedPointer<TemperatureSet>::create(QList<double> { 25.0 },
+                                                    QList<double> { 1.0 }) };
+}
+
+// ---------------------------------------------------------------------------
+// Archive
+
+QSharedPointer<FakeArchive> FakeArchive::create()
+{
+    return (new FakeArchive)->sharedSelf().dynamicCast<FakeArchive>();
+}
+
+bool FakeArchive::save(QString const &path, bool packed)
+{
+    saves.append(qMakePair(path, packed));
+    return error.isEmpty();
+}
+
+QSharedPointer<Meter::IMeterCorrectionFactors> FakeArchive::correctionFactors(int type) const
+{
+    for (auto const &set : sets) {
+        if (set && set->type() == type)
+            return set;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+
+QString screenshot(QWidget *widget, QString const &name)
+{
+    QDir folder(QStringLiteral(TEST_BINARY_DIR));
+    folder.mkpath(QStringLiteral("screenshots"));
+    QString const path = folder.filePath(QStringLiteral("screenshots/%1.png").arg(name));
+    QApplication::processEvents();
+    return widget->grab().save(path) ? path : QString();
+}
+
+} // namespace AmendisTesting

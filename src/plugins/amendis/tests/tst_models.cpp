@@ -1,0 +1,337 @@
+#include "amendistesting.h"
+
+#include <amendis/chromaticitycorrectionfactorsmodel.h>
+#include <amendis/darkcorrectionfactorsmodel.h>
+#include <amendis/exposurelinearitycorrectionfactorsmodel.h>
+#include <amendis/photometriccorrectionfactorsmodel.h>
+#include <amendis/rangecorrectionfactorsmodel.h>
+#include <amendis/temperaturelinearitycorrectionfactorsmodel.h>
+
+#include <testregistry.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace AmendisTesting;
+using Colorimeter::FilterType;
+
+namespace {
+
+QList<FilterType> const threeFilters { FilterType(0), FilterType(1), FilterType(2) };
+
+std::unique_ptr<Amendis::CorrectionFactorsModel> modelOfType(int type)
+{
+    switch (type) {
+    case 1:
+        return std::make_unique<Amendis::PhotometricCorrectionFactorsModel>();
+    case 2:
+        return std::make_unique<Amendis::ChromaticityCorrectionFactorsModel>();
+    case 3:
+        return std::make_unique<Amendis::RangeCorrectionFactorsModel>();
+    case 4:
+        return std::make_unique<Amendis::DarkCorrectionFactorsModel>();
+    case 5:
+        return std::make_unique<Amendis::ExposureLinearityCorrectionFactorsModel>();
+    default:
+        return std::make_unique<Amendis::TemperatureLinearityCorrectionFactorsModel>();
+    }
+}
+
+} // namespace
+
+// The six factor tables over sets of their kinds: what a view sees, what an
+// edit writes into the set, and the set's reset, load and save answered.
+class TestModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every model passes Qt's model checks through set changes, edits and
+    // the resets of load, reset and save.
+    void everyModelKeepsTheModelRules_data()
+    {
+        QTest::addColumn<int>("type");
+        for (int type = 1; type <= 6; ++type)
+            QTest::newRow(qPrintable(QString::number(type))) << type;
+    }
+
+    void everyModelKeepsTheModelRules()
+    {
+        QFETCH(int, type);
+        auto const model = modelOfType(type);
+        QAbstractItemModelTester tester(model.get(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(model->columnCount(), 0);
+        QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 132);
+        QCOMPARE(model->headerData(0, Qt::Vertical, Qt::TextAlignmentRole).toInt(), 1);
+        QVERIFY(!model->headerData(0, Qt::Horizontal).isValid());
+        QVERIFY(!model->loadFactors() && !model->resetFactors() && !model->saveFactors(QDir()));
+
+        auto const sets = sixSets();
+        model->setFactors(sets.at(type - 1));
+        QVERIFY(model->rowCount() > 0 && model->columnCount() > 0);
+        QModelIndex const cell = model->index(0, 0);
+        QCOMPARE(int(model->flags(cell)), 35);
+        QVERIFY(model->headerData(0, Qt::Horizontal).isValid());
+        QVERIFY(model->headerData(0, Qt::Vertical).isValid());
+        QVERIFY(!model->headerData(model->rowCount(), Qt::Vertical).isValid());
+        QVERIFY(model->setData(cell, QStringLiteral("7")));
+        QVERIFY(sets.at(type - 1)->isModified());
+        QCOMPARE(model->data(cell, Qt::EditRole).toString(), QStringLiteral("7"));
+        QVERIFY(model->resetFactors());
+        QVERIFY(model->loadFactors());
+        QVERIFY(model->saveFactors(QDir(QStringLiteral("/tmp"))));
+        model->setFactors(sets.at(type == 1 ? 1 : 0)); // another kind: empty
+        QCOMPARE(model->rowCount(), 0);
+        model->setFactors({});
+        QCOMPARE(model->columnCount(), 0);
+    }
+
+    // 1/3 edits as 0.333333 and 1 250 000 as 1.25e+06; the view gets the
+    // number itself.
+    void factorsShowAsNumbersAndEditAsText()
+    {
+        auto const set = QSharedPointer<PhotometricSet>::create(
+            QList<double> { 1.0 / 3.0, 1250000.0 }, QStringList { "Overall", "Lens" });
+        Amendis::PhotometricCorrectionFactorsModel model;
+        model.setFactors(set);
+        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(),
+                 QStringLiteral("0.333333"));
+        QCOMPARE(model.data(model.index(1, 0), Qt::EditRole).toString(),
+                 QStringLiteral("1.25e+06"));
+        QVariant const shown = model.data(model.index(0, 0), Qt::DisplayRole);
+        QCOMPARE(shown.userType(), int(QMetaType::Double));
+        QCOMPARE(shown.toDouble(), 1.0 / 3.0);
+        QVERIFY(!model.data(model.index(0, 0), Qt::ToolTipRole).isValid());
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Factor"));
+        QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("Lens"));
+        QVERIFY(!model.headerData(1, Qt::Horizontal).isValid());
+        QCOMPARE(model.flags(model.index(2, 0)), Qt::NoItemFlags);
+    }
+
+    // Text that is no number, the text shown now, a value no meter can use
+    // and a row outside the table write nothing.
+    void refusedEditsWriteNothing_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("abc") << QVariant(QStringLiteral("abc"));
+        QTest::newRow("shown text") << QVariant(QStringLiteral("0.333333"));
+        QTest::newRow("nan") << QVariant(QStringLiteral("nan"));
+        QTest::newRow("inf") << QVariant(QStringLiteral("-inf"));
+        QTest::newRow("empty") << QVariant(QString());
+    }
+
+    void refusedEditsWriteNothing()
+    {
+        QFETCH(QVariant, value);
+        auto const set = QSharedPointer<PhotometricSet>::create(QList<double> { 1.0 / 3.0 });
+        Amendis::PhotometricCorrectionFactorsModel model;
+        model.setFactors(set);
+        QVERIFY(!model.setData(model.index(0, 0), value, Qt::EditRole));
+        QVERIFY(!set->isModified());
+        QCOMPARE(set->values.first(), 1.0 / 3.0);
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("0.5"), Qt::EditRole));
+        QCOMPARE(set->values.first(), 0.5);
+    }
+
+    // Column 1 of the chromaticity table is X: 1.5 there writes the whole
+    // factor back with Y and Z as they were.
+    void chromaticityEditChangesOneComponent()
+    {
+        auto const set = QSharedPointer<ChromaticitySet>::create(
+            QList<Spectrane::XYZ> { Spectrane::XYZ(1.0, 2.0, 3.0), Spectrane::XYZ(4.0, 5.0, 6.0) });
+        Amendis::ChromaticityCorrectionFactorsModel model;
+        model.setFactors(set);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Photopic"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Red"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Blue"));
+        QCOMPARE(model.data(model.index(1, 0)).toDouble(), 5.0); // Y
+        QCOMPARE(model.data(model.index(1, 1)).toDouble(), 4.0); // X
+        QCOMPARE(model.data(model.index(1, 2)).toDouble(), 6.0); // Z
+        QVERIFY(model.setData(model.index(0, 1), QStringLiteral("1.5")));
+        QCOMPARE(set->written.size(), 1);
+        QCOMPARE(set->written.first().X(), 1.5);
+        QCOMPARE(set->written.first().Y(), 2.0);
+        QCOMPARE(set->written.first().Z(), 3.0);
+        QCOMPARE(set->values.at(1).X(), 4.0);
+    }
+
+    // The linearity tables head their rows with the zone's exposure or
+    // temperature as a number.
+    void linearityRowsAreHeadedByTheirZones()
+    {
+        auto const exposure = QSharedPointer<ExposureSet>::create(QList<double> { 0.01, 2.5 },
+                                                                  QList<double> { 1.0, 0.98 });
+        Amendis::ExposureLinearityCorrectionFactorsModel exposures;
+        exposures.setFactors(exposure);
+        QCOMPARE(exposures.rowCount(), 2);
+        QCOMPARE(exposures.headerData(1, Qt::Vertical).toDouble(), 2.5);
+        QVERIFY(exposures.setData(exposures.index(1, 0), 1.02));
+        QCOMPARE(exposure->values.at(1), 1.02);
+
+        auto const temperature
+            = QSharedPointer<TemperatureSet>::create(QList<double> { -5.0 }, QList<double> { 1.1 });
+        Amendis::TemperatureLinearityCorrectionFactorsModel temperatures;
+        temperatures.setFactors(temperature);
+        QCOMPARE(temperatures.headerData(0, Qt::Vertical).toDouble(), -5.0);
+        QCOMPARE(temperatures.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Factor"));
+        QCOMPARE(temperatures.data(temperatures.index(0, 0), Qt::EditRole).toString(),
+                 QStringLiteral("1.1"));
+    }
+
+    // Giving the set held already reloads nothing and resets no view; a set
+    // of another kind leaves the table empty, yet load still reloads it.
+    void setsChangeOnlyWhenAnotherArrives()
+    {
+        auto const photometric = QSharedPointer<PhotometricSet>::create(QList<double> { 2.0 });
+        Amendis::PhotometricCorrectionFactorsModel model;
+        model.setFactors(photometric);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setFactors(photometric);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(photometric->calls.loads, 0);
+
+        Amendis::ChromaticityCorrectionFactorsModel other;
+        other.setFactors(photometric);
+        QCOMPARE(other.rowCount(), 0);
+        QVERIFY(other.factors() == photometric);
+        photometric->answer = false;
+        QVERIFY(!other.loadFactors());
+        QCOMPARE(photometric->calls.loads, 1);
+        photometric->answer = true;
+        QVERIFY(other.loadFactors());
+
+        // A set given through the typed setter is shown but is not the
+        // model's set: load, reset and save have nothing to act on.
+        Amendis::PhotometricCorrectionFactorsModel shown;
+        shown.setPhotometricFactors(photometric);
+        QCOMPARE(shown.rowCount(), 1);
+        QVERIFY(!shown.factors());
+        QVERIFY(!shown.loadFactors());
+        QCOMPARE(photometric->calls.loads, 2);
+    }
+
+    // The answers of the set's reset, load and save come back, and each
+    // runs inside a model reset.
+    void setAnswersComeBack()
+    {
+        auto const set = QSharedPointer<PhotometricSet>::create(QList<double> { 2.0 });
+        Amendis::PhotometricCorrectionFactorsModel model;
+        model.setFactors(set);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        set->answer = false;
+        QVERIFY(!model.resetFactors());
+        QVERIFY(!model.loadFactors());
+        QVERIFY(!model.saveFactors(QDir(QStringLiteral("/x/y"))));
+        QCOMPARE(set->calls.savedTo, QStringLiteral("/x/y"));
+        QCOMPARE(resets.count(), 3);
+        set->answer = true;
+        QVERIFY(model.resetFactors() && model.loadFactors() && model.saveFactors(QDir()));
+    }
+
+    // 3 ranges x 3 filters x 2 offset kinds: a 3 x 6 table, the offset kinds
+    // of one filter side by side.
+    void darkOffsetsFoldFiltersAndKinds()
+    {
+        auto const set = QSharedPointer<DarkSet>::create(3, threeFilters, 2);
+        Amendis::DarkCorrectionFactorsModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.filterIndex(0), short(-1));
+        QCOMPARE(model.offsetIndex(0), short(-1));
+        QCOMPARE(model.rangeIndex(0), short(0));
+        model.setFactors(set);
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.columnCount(), 6);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Photopic (Min.)"));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Red (Max.)"));
+        QCOMPARE(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("Range 2"));
+        QCOMPARE(model.filterIndex(3), short(1));
+        QCOMPARE(model.offsetIndex(3), short(1));
+        QCOMPARE(model.filterIndex(6), short(-1));
+        QCOMPARE(model.offsetIndex(-1), short(-1));
+        QCOMPARE(model.rangeIndex(7), short(0));
+        QCOMPARE(model.rangeIndex(2), short(2));
+
+        // Range 2, filter 1 (Red), kind 1 (Max.): 211 from the set.
+        QModelIndex const cell = model.index(2, 3);
+        QCOMPARE(model.data(cell).userType(), int(QMetaType::Int));
+        QCOMPARE(model.data(cell).toInt(), 211);
+        QVERIFY(!model.setData(cell, QStringLiteral("12.5")));
+        QVERIFY(!model.setData(cell, QStringLiteral("211")));
+        QVERIFY(set->written.isEmpty());
+        QVERIFY(model.setData(cell, QStringLiteral("12")));
+        QCOMPARE(set->written, QStringList { "2/1/1=12" });
+        QVERIFY(model.setData(model.index(0, 0), QStringLiteral("1500")));
+        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(), QStringLiteral("1500"));
+    }
+
+    // 4 ranges x 2 channels x 3 filters: an 8 x 3 table, the channels of one
+    // range one under the other.
+    void rangeFactorsFoldRangesAndChannels()
+    {
+        auto const set = QSharedPointer<RangeSet>::create(4, 2, threeFilters);
+        Amendis::RangeCorrectionFactorsModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rangeIndex(0), short(-1));
+        model.setFactors(set);
+        QCOMPARE(model.rowCount(), 8);
+        QCOMPARE(model.columnCount(), 3);
+        QCOMPARE(model.rangeIndex(5), short(2));
+        QCOMPARE(model.channelIndex(5), short(1));
+        QCOMPARE(model.rangeIndex(8), short(-1));
+        QCOMPARE(model.channelIndex(8), short(-1));
+        QCOMPARE(model.filterIndex(3), short(-1));
+        QCOMPARE(model.headerData(5, Qt::Vertical).toString(), QStringLiteral("R2 (2)"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Blue"));
+        QVERIFY(!model.headerData(3, Qt::Horizontal).isValid());
+        // Range 2, Blue, channel 1: 1 + 0.2 + 0.02 + 0.001.
+        QCOMPARE(model.data(model.index(5, 2)).toDouble(), 1.221);
+        QVERIFY(model.setData(model.index(5, 2), QStringLiteral("1.5")));
+        QCOMPARE(set->written, QStringList { "2/2/1=1.5" });
+        // A factor that differs from 1 only in its seventh significant digit
+        // edits as 1.
+        QVERIFY(model.setData(model.index(0, 0), 1.0000001));
+        QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(), QStringLiteral("1"));
+        QCOMPARE(model.flags(model.index(7, 2)), Qt::ItemFlags(35));
+    }
+
+    // Sets whose counts say nothing sensible give empty tables, not faults.
+    void emptyAndNegativeCountsGiveEmptyTables()
+    {
+        Amendis::DarkCorrectionFactorsModel dark;
+        QAbstractItemModelTester darkTester(&dark,
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        dark.setFactors(QSharedPointer<DarkSet>::create(-2, threeFilters, 0));
+        QCOMPARE(dark.rowCount(), 0);
+        QCOMPARE(dark.columnCount(), 0);
+        QCOMPARE(dark.filterIndex(0), short(-1));
+        Amendis::RangeCorrectionFactorsModel range;
+        QAbstractItemModelTester rangeTester(
+            &range, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        range.setFactors(QSharedPointer<RangeSet>::create(3, 0, threeFilters));
+        QCOMPARE(range.rowCount(), 0);
+        QCOMPARE(range.rangeIndex(0), short(-1));
+    }
+
+    void instrumentCodes()
+    {
+        QCOMPARE(Amendis::convertFromColorimeterType(Colorimeter::ColorimeterType(100)), short(0));
+        QCOMPARE(Amendis::convertFromColorimeterType(Colorimeter::ColorimeterType(101)), short(1));
+        QCOMPARE(Amendis::convertFromColorimeterType(Colorimeter::ColorimeterType(102)), short(2));
+        QCOMPARE(Amendis::convertFromColorimeterType(Colorimeter::ColorimeterType(103)), short(-1));
+        QCOMPARE(Amendis::convertFromSensorType(Colorimeter::SensorType(2)), short(3));
+        QCOMPARE(Amendis::convertFromSensorType(Colorimeter::SensorType(0)), short(1));
+        QCOMPARE(Amendis::convertFromSensorType(Colorimeter::SensorType(3)), short(-1));
+        QCOMPARE(Amendis::convertFromSensorType(Colorimeter::SensorType(-1)), short(-1));
+    }
+};
+
+VISTREL_TEST(TestModels)
+#include "tst_models.moc"
