@@ -34,6 +34,45 @@ if(VISTREL_FUZZ_INSTRUMENT)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# A faster linker from Debian when one is installed: the sanitized test
+# executables are large and linking them took as long as compiling a library.
+# The code is the same whichever linker joins it.
+option(VISTREL_FAST_LINKER "Link with mold (or lld) when it is installed" ON)
+if(VISTREL_FAST_LINKER)
+    include(CheckCXXSourceCompiles)
+    foreach(linker mold lld)
+        find_program(VISTREL_${linker}_PROGRAM NAMES ${linker} ld.${linker})
+        if(VISTREL_${linker}_PROGRAM)
+            set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=${linker})
+            check_cxx_source_compiles("int main() { return 0; }" VISTREL_LINKS_WITH_${linker})
+            unset(CMAKE_REQUIRED_LINK_OPTIONS)
+            if(VISTREL_LINKS_WITH_${linker})
+                add_link_options(-fuse-ld=${linker})
+                break()
+            endif()
+        endif()
+    endforeach()
+endif()
+
+# Test code (test programs, fuzz replays, test fixtures and simulators) is
+# compiled without optimisation in an optimised build: the optimised check is
+# about the code that ships, which keeps exactly its release flags, while
+# optimising the many test sources cost as much time as the product itself.
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+    set(VISTREL_TEST_CODE_OPTIONS -O0)
+else()
+    set(VISTREL_TEST_CODE_OPTIONS)
+endif()
+
+# The sources of a target are compiled in batches, several to a compilation:
+# the headers they share are read and their inline code optimised once per
+# batch instead of once per source, which took most of the build time. The
+# flags are those of each configuration either way. Names a source keeps to
+# itself (anonymous namespaces, static functions) must therefore differ
+# between the sources of one target.
+option(VISTREL_UNITY_BUILD "Compile the sources of each target in batches" OFF)
+set(VISTREL_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+
 set(VISTREL_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 set(VISTREL_TEST_ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"
@@ -47,11 +86,20 @@ option(VISTREL_PRECOMPILED_HEADERS "Precompile the Qt and standard headers" ON)
 
 # Compile options every target of the project gets. Unless NO_PRECOMPILED_HEADERS
 # is given, the target also shares the precompiled headers of its kind (see
-# vistrel_use_precompiled_headers).
+# vistrel_use_precompiled_headers). TEST_CODE marks a target that only the
+# tests use (see VISTREL_TEST_CODE_OPTIONS).
 function(vistrel_target_defaults target)
-    cmake_parse_arguments(A "NO_PRECOMPILED_HEADERS" "" "" ${ARGN})
+    cmake_parse_arguments(A "NO_PRECOMPILED_HEADERS;TEST_CODE" "" "" ${ARGN})
+    if(A_TEST_CODE)
+        set_property(TARGET ${target} PROPERTY VISTREL_TEST_CODE ON)
+        target_compile_options(${target} PRIVATE ${VISTREL_TEST_CODE_OPTIONS})
+    endif()
     if(NOT A_NO_PRECOMPILED_HEADERS)
         set_property(GLOBAL APPEND PROPERTY VISTREL_PCH_TARGETS ${target})
+    endif()
+    if(VISTREL_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VISTREL_UNITY_BUILD_BATCH_SIZE})
     endif()
     # Sources are often picked up by pattern. Ninja's autogen step only
     # watches the files moc saw last time, so when the list of sources
@@ -71,9 +119,79 @@ function(vistrel_target_defaults target)
     vistrel_compile_flags(${target})
 endfunction()
 
+# moc reads every header a file includes, and following Qt's own headers
+# made each run take more than half a second: most of the time spent building
+# the tests. moc is given a light copy of Qt's and Qwt's headers instead
+# (see cmake/moc.sh.in): each keeps only its #include and metatype lines
+# and, for each QObject or gadget class it defines, an empty class of that
+# name, which is all moc learns from them (arguments of signals whose types
+# are pointers to QObjects or declared metatypes get registered). A class is thus known to moc exactly when its header
+# is included, as before, and the generated code is the same.
+function(vistrel_light_header source target)
+    file(STRINGS ${source} lines
+         REGEX "^[ \t]*#[ \t]*include|^[ \t]*(class|struct)[ \t]|Q_OBJECT|Q_GADGET|^[ \t]*Q_DECLARE_METATYPE")
+    # "class Q_WIDGETS_EXPORT QWidget : ...": export and deprecation macros
+    # stand between the keyword and the name.
+    set(class_pattern
+        "^[ \t]*(class|struct)[ \t]+(((Q|QT|QWT)_[A-Z0-9_]*)[ \t]+)*([A-Za-z_][A-Za-z0-9_]*)[^;]*$")
+    set(content "")
+    set(current "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^[ \t]*(#[ \t]*include|Q_DECLARE_METATYPE)")
+            string(APPEND content "${line}\n")
+        elseif(line MATCHES "${class_pattern}")
+            set(current ${CMAKE_MATCH_5})
+            if(current MATCHES "^(QObject|(Q|QT|QWT)_[A-Z0-9_]*)$")
+                set(current "")
+            endif()
+        elseif(current AND line MATCHES "^[ \t]*Q_OBJECT")
+            string(APPEND content "class ${current} : public QObject { Q_OBJECT };\n")
+            set(current "")
+        elseif(current AND line MATCHES "^[ \t]*Q_GADGET")
+            string(APPEND content "struct ${current} { Q_GADGET };\n")
+            set(current "")
+        endif()
+    endforeach()
+    file(WRITE ${target} "${content}")
+endfunction()
+
+function(vistrel_configure_moc)
+    if(NOT TARGET Qt5::moc)
+        return()
+    endif()
+    get_target_property(qt_dirs Qt5::Core INTERFACE_INCLUDE_DIRECTORIES)
+    list(GET qt_dirs 0 qt_root)
+    set(roots ${qt_root})
+    if(QWT_INCLUDE_DIR)
+        list(APPEND roots ${QWT_INCLUDE_DIR})
+    endif()
+    set(light ${CMAKE_BINARY_DIR}/mocheaders)
+    string(SHA1 stamp "${roots}")
+    if(NOT EXISTS ${light}/${stamp})
+        file(REMOVE_RECURSE ${light})
+        foreach(root ${roots})
+            file(GLOB_RECURSE headers LIST_DIRECTORIES false ${root}/*)
+            foreach(header ${headers})
+                vistrel_light_header(${header} ${light}${header})
+            endforeach()
+        endforeach()
+        file(WRITE ${light}/${stamp} "${roots}\n")
+    endif()
+    get_target_property(VISTREL_REAL_MOC Qt5::moc IMPORTED_LOCATION)
+    set(VISTREL_LIGHT_HEADERS ${light})
+    set(VISTREL_MOC ${CMAKE_BINARY_DIR}/cmake/moc.sh)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/moc.sh.in ${VISTREL_MOC}
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE @ONLY)
+    set(VISTREL_MOC ${VISTREL_MOC} PARENT_SCOPE)
+endfunction()
+
 # The warnings and Qt settings of every source; a precompiled header is only
 # used with the flags it was made with, so they live in one place.
 function(vistrel_compile_flags target)
+    if(VISTREL_MOC)
+        set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${VISTREL_MOC})
+    endif()
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_BYTEARRAY QT_USE_QSTRINGBUILDER QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
@@ -132,7 +250,14 @@ function(vistrel_use_precompiled_headers)
         if(Test IN_LIST modules AND Qt5::Network IN_LIST closure)
             list(APPEND modules Network)
         endif()
-        string(JOIN _ owner vistrel_pch ${modules})
+        # Test code may be compiled with other optimisation flags, which a
+        # precompiled header must share.
+        get_target_property(test_code ${target} VISTREL_TEST_CODE)
+        set(kind ${modules})
+        if(test_code AND VISTREL_TEST_CODE_OPTIONS)
+            list(APPEND kind TestCode)
+        endif()
+        string(JOIN _ owner vistrel_pch ${kind})
         if(NOT TARGET ${owner})
             add_library(${owner} OBJECT ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
             list(TRANSFORM modules PREPEND Qt5:: OUTPUT_VARIABLE qt)
@@ -140,6 +265,9 @@ function(vistrel_use_precompiled_headers)
             set_target_properties(${owner} PROPERTIES
                 POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
             vistrel_compile_flags(${owner})
+            if(test_code)
+                target_compile_options(${owner} PRIVATE ${VISTREL_TEST_CODE_OPTIONS})
+            endif()
             # Without time stamps in the header, ccache can reuse it.
             if(VISTREL_CLANG)
                 target_compile_options(${owner} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
@@ -151,7 +279,7 @@ function(vistrel_use_precompiled_headers)
     endforeach()
 endfunction()
 
-# vistrel_add_library(<name> [STATIC] SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
+# vistrel_add_library(<name> [STATIC] [TEST_CODE] SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
 # Public headers sit at the top of the library's directory and are included
 # as <dir/header.h>, so the parent directory is the public include path.
 #
@@ -172,7 +300,7 @@ endfunction()
 #   it lives in a public header named for it and keeps the Internal namespace,
 #   which tells applications that it is not theirs to use.
 function(vistrel_add_library name)
-    cmake_parse_arguments(A "STATIC" "" "SOURCES;PUBLIC_LINKS;LINKS" ${ARGN})
+    cmake_parse_arguments(A "STATIC;TEST_CODE" "" "SOURCES;PUBLIC_LINKS;LINKS" ${ARGN})
     if(A_STATIC)
         add_library(${name} STATIC ${A_SOURCES})
         set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -182,7 +310,11 @@ function(vistrel_add_library name)
     get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
     target_include_directories(${name} PUBLIC ${parent})
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LINKS} PRIVATE ${A_LINKS})
-    vistrel_target_defaults(${name})
+    if(A_TEST_CODE)
+        vistrel_target_defaults(${name} TEST_CODE)
+    else()
+        vistrel_target_defaults(${name})
+    endif()
 endfunction()
 
 # vistrel_add_plugin(<name> SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
@@ -225,7 +357,7 @@ function(vistrel_add_test suite)
     target_compile_definitions(${exe} PRIVATE
         TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    vistrel_target_defaults(${exe})
+    vistrel_target_defaults(${exe} TEST_CODE)
     foreach(src ${A_SOURCES})
         get_filename_component(stem ${src} NAME_WE)
         if(stem MATCHES "^tst_(.+)$")
@@ -268,7 +400,7 @@ function(vistrel_add_fuzzer name)
     add_executable(${exe} ${A_SOURCES})
     target_link_libraries(${exe} PRIVATE ${A_LINKS})
     # Instrumented for the fuzzer: other flags than any precompiled header.
-    vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS)
+    vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS TEST_CODE)
     # libFuzzer does not run under ThreadSanitizer; the replay main does.
     if(VISTREL_CLANG AND NOT VISTREL_SANITIZE_THREAD)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)

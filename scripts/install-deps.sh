@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config git
+    build-essential cmake ninja-build ccache mold pkg-config git
     qtbase5-dev qtbase5-private-dev qtbase5-dev-tools qttools5-dev-tools
     libqt5serialport5-dev libqt5svg5-dev qtmultimedia5-dev libqt5opengl5-dev
     libqt5multimedia5-plugins
