@@ -24,8 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
-
 using namespace Tovani;
 using namespace ArchiveFixture;
 
@@ -108,7 +106,6 @@ bool damageZip(QString const &path, Damage damage, QString const &entry = "610SN
     file.write(bytes);
     return changed;
 }
-
 
 QStringList const expectedOrder { "610SN42.kvconfig", "610SN42.kvsystem", "610SN42.kvchroma",
                                   "610SN42.kvwav",    "610SN42.kvacc01",  "610SN42.kvacc03",

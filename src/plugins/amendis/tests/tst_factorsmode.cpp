@@ -37,7 +37,6 @@
 
 #include <cmath>
 
-
 using namespace AmendisTesting;
 using Amendis::CorrectionFactorsMode;
 using Amendis::CorrectionFactorsWorkspace;

@@ -344,8 +344,8 @@ private slots:
         QVERIFY2(curvePixels(time) > 200, qPrintable(QString::number(curvePixels(time))));
         chart.setTemporalDomain(FrequencyDomain);
         QImage const frequency = chart.image();
-        QVERIFY(
-            frequency.save(ViewsTesting::screenshotPath("temporalviews-flickerplot-frequency.png")));
+        QVERIFY(frequency.save(
+            ViewsTesting::screenshotPath("temporalviews-flickerplot-frequency.png")));
         QVERIFY2(curvePixels(frequency) > 100, qPrintable(QString::number(curvePixels(frequency))));
     }
 };
