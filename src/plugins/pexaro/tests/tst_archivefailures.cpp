@@ -6,7 +6,7 @@
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>
-#include <pexaro/views/viewstate.h>
+#include <pexaro/views/common/viewstate.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/spectrum.h>
