@@ -257,30 +257,34 @@ void RadiometricCorrectionPage::save()
     int const count = qMin(m_kind == Accessory ? configuration->accessories().size()
                                                : configuration->apertures().size(),
                            32767);
-    for (auto it = m_factors.cbegin(); it != m_factors.cend(); ++it) {
+    for (auto it = m_factors.begin(); it != m_factors.end(); ++it) {
         int const index = it.key();
         if (index < 0 || index >= count)
             continue;
         RadiometricFactors &before = m_stored[index];
         if (m_kind == Accessory) {
             auto const correction = archive->accessoryRadiometricCorrection(short(index));
-            if (auto *editor
+            auto *editor
                 = dynamic_cast<Colorimeter::Internal::IAccessoryRadiometricCorrectionEditor *>(
-                    correction.data()))
-                writeFactors(editor, mode, it.value(), before);
-            else
+                    correction.data());
+            if (!editor)
                 continue;
+            writeFactors(editor, mode, it.value(), before);
+            before = readFactors(*correction, mode);
         } else {
             auto const correction = archive->apertureRadiometricCorrection(short(index));
-            if (auto *editor
+            auto *editor
                 = dynamic_cast<Colorimeter::Internal::IApertureRadiometricCorrectionEditor *>(
-                    correction.data()))
-                writeFactors(editor, mode, it.value(), before);
-            else
+                    correction.data());
+            if (!editor)
                 continue;
+            writeFactors(editor, mode, it.value(), before);
+            before = readFactors(*correction, mode);
         }
-        before = it.value();
+        // What the image holds now: a value it refused shows as the one kept.
+        it.value() = before;
     }
+    displayFactors();
 }
 
 } // namespace Internal

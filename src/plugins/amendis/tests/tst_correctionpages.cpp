@@ -601,7 +601,9 @@ private slots:
         typeInto(field(&page, "lineEditY"), QStringLiteral("0"));
         page.save();
         QVERIFY(!page.isModified());
-        QCOMPARE(text(&page, "lineEditY"), QStringLiteral("0"));
+        // The refused 0 gives way to the factor the image kept.
+        QCOMPARE(text(&page, "lineEditY"), QStringLiteral("1.5"));
+        QCOMPARE(text(&page, "lineEditX"), QStringLiteral("0.9"));
         QCOMPARE(lens->chromaticityFactor(FilterType(1)), double(0.9f));
         QCOMPARE(lens->chromaticityFactor(FilterType(0)), 1.5);
         auto const factorMode = Colorimeter::ColorimeterFactorMode(mode);
