@@ -743,10 +743,10 @@ bool VistrelAppMainWindow::recoverWorkspace()
     if (!workspace || path.isEmpty() || !QFileInfo::exists(path))
         return false;
     QString error;
-    if (workspace->open(path, &error, true)) {
-        QFile::remove(path);
+    // The file stays until its next copy replaces it: an end right after the
+    // start would otherwise lose what was just recovered.
+    if (workspace->open(path, &error, true))
         return true;
-    }
     // The file is kept aside, so that the copies of this session cannot
     // replace what it holds.
     QString keepError;

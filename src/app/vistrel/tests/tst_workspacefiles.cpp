@@ -99,8 +99,9 @@ private slots:
             // Newest first, as the Data view shows them.
             QCOMPARE(measurementNames(workspace), (QStringList { "C3", "C2", "C1" }));
             QVERIFY(workspace->isModified());
-            // Still unsaved: the copy comes back.
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            // Still unsaved: the file it came from stays until a new copy
+            // replaces it, so an end right after the start loses nothing.
+            QVERIFY(QFile::exists(recovery));
             fileAnswers << archive;
             QVERIFY(window.saveWorkspace());
             QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(recovery), 10000);
