@@ -455,7 +455,9 @@ private slots:
     }
 
     // Acceptance: a modified workspace rescued as main does comes back once,
-    // modified, with the "Workspace Recovery" box; the file is gone.
+    // modified, with the "Workspace Recovery" box; the file stays until a
+    // newer copy or a clean quit replaces it, so that an end right after the
+    // start cannot lose the rescued measurements.
     void recoveryAfterAbnormalEnd()
     {
         {
@@ -480,7 +482,7 @@ private slots:
             QCOMPARE(workspace->project()->measurements().size(), 1);
             QCOMPARE(workspace->project()->measurements().first()->name(),
                      QStringLiteral("Rescued"));
-            QVERIFY(!QFile::exists(recovery));
+            QVERIFY(QFile::exists(recovery));
             // Closing now asks first; No drops the measurements and closes.
             answers << QMessageBox::No;
             QVERIFY(window.close());

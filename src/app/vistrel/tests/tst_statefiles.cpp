@@ -18,6 +18,7 @@
 #include <testregistry.h>
 
 #include <QAction>
+#include <QDataStream>
 #include <QTest>
 
 #include <cmath>
@@ -234,6 +235,42 @@ private slots:
         QCOMPARE(shownWithTitle(QStringLiteral("Saved State")).size(), 1);
         QVERIFY2(shown.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
                  qPrintable(shown.first().text));
+        QCOMPARE(contentOf(path + QStringLiteral(".damaged")), workspaceStateFile(state));
+    }
+
+    // One view's saved state that cannot be read: the workspace starts as it
+    // would without the file, which is kept aside and named instead of being
+    // written over at the next quit.
+    void damagedViewStateIsReported()
+    {
+        QString const path = data("workspaces/Colorimeter.Workspace.data");
+        QByteArray state;
+        QString damagedView;
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            workspace->switchView(3);
+            QVariantMap map;
+            QDataStream in(workspace->saveState());
+            in.setVersion(QDataStream::Qt_4_8);
+            in >> map;
+            QVariantMap views = map.value(QStringLiteral("Views")).toMap();
+            QVERIFY(views.size() > 1);
+            damagedView = views.firstKey();
+            views.insert(damagedView, QByteArray("not a view state"));
+            map.insert(QStringLiteral("Views"), views);
+            QDataStream out(&state, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_4_8);
+            out << map;
+            QVERIFY(window.close());
+        }
+        QVERIFY(writeFile(path, workspaceStateFile(state)));
+        VistrelAppMainWindow window;
+        QCOMPARE(workspaceOf(&window)->currentViewIndex(), 0);
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("Colorimeter.Workspace.data")),
+                 qPrintable(told.first().text));
         QCOMPARE(contentOf(path + QStringLiteral(".damaged")), workspaceStateFile(state));
     }
 

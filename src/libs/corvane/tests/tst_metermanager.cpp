@@ -15,6 +15,7 @@
 #include <meter/imetersetup.h>
 #include <meter/tcpchannel.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QDir>
@@ -22,9 +23,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Application;
 using namespace ShellTesting;
@@ -544,17 +542,12 @@ private slots:
 
         // A disk that takes only 64 bytes: the write falls short, the call
         // fails and the earlier file stays whole.
-        struct rlimit saved
+        bool saved64 = true;
         {
-        };
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        auto *const previous = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = saved;
-        small.rlim_cur = 64;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        bool const saved64 = manager.saveSelectedMeterSetup(target);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &saved), 0);
-        std::signal(SIGXFSZ, previous);
+            Testing::FileSizeLimit const limit(64);
+            QVERIFY(limit.isActive());
+            saved64 = manager.saveSelectedMeterSetup(target);
+        }
         QVERIFY(!saved64);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), image);

@@ -374,10 +374,19 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     int index = map.value(QStringLiteral("CurrentViewIndex")).toInt(&ok);
     if (!ok)
         index = 0;
+    // A view whose state cannot be read makes the whole state refused, with
+    // every view as it was: the caller keeps the file aside and says so
+    // instead of writing over it at the next quit.
+    QList<QPair<Application::IView *, QByteArray>> previous;
+    for (Application::IView *view : IWorkspace::views(0))
+        previous.append({ view, view->saveState() });
     for (Application::IView *view : IWorkspace::views(0)) {
         auto const entry = views.constFind(view->name());
-        if (entry != views.constEnd())
-            view->restoreState(entry.value().toByteArray());
+        if (entry != views.constEnd() && !view->restoreState(entry.value().toByteArray())) {
+            for (auto const &each : previous)
+                each.first->restoreState(each.second);
+            return false;
+        }
     }
     if (d->loggingManager)
         d->loggingManager->setMeasurementDataFields(d->model->fields());

@@ -27,6 +27,7 @@
 #include <spectrane/temporal.h>
 #include <spectrane/tristimulus.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
 
 #include <QAction>
@@ -37,8 +38,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Pexaro;
 
@@ -114,12 +113,7 @@ class TestArchive : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        PexaroTesting::initializePlugin();
-        // A file-size limit makes writes fail; the signal would end the test.
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
+    void initTestCase() { PexaroTesting::initializePlugin(); }
 
     void savedKV900ReadingsReopenEqual()
     {
@@ -414,16 +408,11 @@ private slots:
         QString error;
         bool saved = true;
         if (kind == "full") {
-            rlimit const before = [] {
-                rlimit l;
-                getrlimit(RLIMIT_FSIZE, &l);
-                return l;
-            }();
-            rlimit limited = before;
-            limited.rlim_cur = rlim_t(old.size() + 4096);
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-            saved = workspace.save(target, &error);
-            setrlimit(RLIMIT_FSIZE, &before);
+            {
+                Testing::FileSizeLimit const limit(rlim_t(old.size() + 4096));
+                QVERIFY(limit.isActive());
+                saved = workspace.save(target, &error);
+            }
             QCOMPARE(contentOf(target), old);
         } else {
             saved = workspace.save(target, &error);
