@@ -70,8 +70,10 @@ endif()
 # flags are those of each configuration either way. Names a source keeps to
 # itself (anonymous namespaces, static functions) must therefore differ
 # between the sources of one target.
-option(VISTREL_UNITY_BUILD "Compile the sources of each target in batches" OFF)
+option(VISTREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
 set(VISTREL_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
+list(TRANSFORM VISTREL_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
 
 set(VISTREL_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/cmake/lsan.supp)
 set(VISTREL_TEST_ENVIRONMENT
@@ -100,6 +102,7 @@ function(vistrel_target_defaults target)
     if(VISTREL_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES
             UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VISTREL_UNITY_BUILD_BATCH_SIZE})
+        set_source_files_properties(${VISTREL_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     # Sources are often picked up by pattern. Ninja's autogen step only
     # watches the files moc saw last time, so when the list of sources

@@ -14,7 +14,7 @@ namespace Core {
 
 namespace {
 
-constexpr int kStreamVersion = 12; // as DataSerializer writes
+constexpr int kStateStreamVersion = 12; // as DataSerializer writes
 constexpr int kHeaderSize = 12; // magic, major and minor format number
 constexpr quint32 kChecksumTag = 0x53484132; // "SHA2"
 constexpr int kDigestSize = 32;
@@ -53,7 +53,7 @@ QByteArray StateFile::compose(unsigned int magic, QByteArray const &bytes)
     QByteArray contents;
     {
         QDataStream stream(&contents, QIODevice::WriteOnly);
-        stream.setVersion(kStreamVersion);
+        stream.setVersion(kStateStreamVersion);
         stream << quint32(magic) << qint32(1) << qint32(1) << bytes;
     }
     QByteArray tag(4, Qt::Uninitialized);
