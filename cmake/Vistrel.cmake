@@ -54,24 +54,36 @@ if(VISTREL_FAST_LINKER)
     endforeach()
 endif()
 
+# The release programs are optimised as distributions build them (-O2):
+# -O3, CMake's default, cost a third more compile time in the shipped code.
+foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-O3( |$)" "\\1-O2\\2" CMAKE_${lang}_FLAGS_RELEASE
+           "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 # Test code (test programs, fuzz replays, test fixtures and simulators) is
-# compiled without optimisation in an optimised build: the optimised check is
-# about the code that ships, which keeps exactly its release flags, while
-# optimising the many test sources cost as much time as the product itself.
-if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
-    set(VISTREL_TEST_CODE_OPTIONS -O0)
-else()
+# compiled without optimisation: in an optimised build the check is about the
+# code that ships, which keeps exactly its release flags, and under the
+# sanitizers the test code is checked just the same; optimising the many test
+# sources cost as much time as the product itself. A fuzzing build keeps its
+# flags: there the harness runs millions of times.
+if(VISTREL_FUZZ_INSTRUMENT)
     set(VISTREL_TEST_CODE_OPTIONS)
+else()
+    set(VISTREL_TEST_CODE_OPTIONS -O0)
 endif()
 
 # The sources of a target are compiled in batches, several to a compilation:
-# the headers they share are read and their inline code optimised once per
+# the headers they share are read and their inline code compiled once per
 # batch instead of once per source, which took most of the build time. The
-# flags are those of each configuration either way. Names a source keeps to
-# itself (anonymous namespaces, static functions) must therefore differ
-# between the sources of one target.
+# flags are those of each configuration either way. A test program's sources
+# form one batch: unoptimised, their cost is the code of the templates they
+# share. Names a source keeps to itself (anonymous namespaces, static
+# functions) must therefore differ between the sources of one target.
 option(VISTREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
-set(VISTREL_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
+set(VISTREL_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
+set(VISTREL_UNITY_TEST_BATCH_SIZE 0 CACHE STRING
+    "Sources per batch of a unity build of test code (0: all of a target)")
 include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
 list(TRANSFORM VISTREL_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
 
@@ -100,8 +112,12 @@ function(vistrel_target_defaults target)
         set_property(GLOBAL APPEND PROPERTY VISTREL_PCH_TARGETS ${target})
     endif()
     if(VISTREL_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VISTREL_UNITY_BUILD_BATCH_SIZE})
+        if(A_TEST_CODE)
+            set(batch ${VISTREL_UNITY_TEST_BATCH_SIZE})
+        else()
+            set(batch ${VISTREL_UNITY_BUILD_BATCH_SIZE})
+        endif()
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
         set_source_files_properties(${VISTREL_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     # Sources are often picked up by pattern. Ninja's autogen step only
@@ -402,10 +418,16 @@ function(vistrel_add_fuzzer name)
     set(exe fuzz_${name})
     add_executable(${exe} ${A_SOURCES})
     target_link_libraries(${exe} PRIVATE ${A_LINKS})
-    # Instrumented for the fuzzer: other flags than any precompiled header.
-    vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS TEST_CODE)
-    # libFuzzer does not run under ThreadSanitizer; the replay main does.
-    if(VISTREL_CLANG AND NOT VISTREL_SANITIZE_THREAD)
+    # Only a fuzzing build makes libFuzzer programs (instrumented: other flags
+    # than any precompiled header); elsewhere the replay main runs the seeds,
+    # as the test command needs, and libFuzzer does not run under
+    # ThreadSanitizer anyway.
+    if(VISTREL_FUZZ_INSTRUMENT)
+        vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS TEST_CODE)
+    else()
+        vistrel_target_defaults(${exe} TEST_CODE)
+    endif()
+    if(VISTREL_FUZZ_INSTRUMENT)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
         target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
     else()

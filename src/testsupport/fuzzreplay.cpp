@@ -1,4 +1,4 @@
-// Stand-in for libFuzzer's main when the compiler has no libFuzzer: runs the
+// Stand-in for libFuzzer's main outside a fuzzing build: runs the
 // fuzz entry point once on every file named on the command line or found in a
 // named folder, so the seed corpus is still replayed.
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+// Optional, as for libFuzzer: called once before the first input.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 static void runFile(std::filesystem::path const &path)
 {
@@ -20,6 +22,8 @@ static void runFile(std::filesystem::path const &path)
 
 int main(int argc, char **argv)
 {
+    if (LLVMFuzzerInitialize)
+        LLVMFuzzerInitialize(&argc, &argv);
     int runs = 0;
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] == '-')
