@@ -39,6 +39,7 @@ set(VISTREL_UNITY_APART
     src/libs/spectrane/tests/tst_standardtables.cpp
     src/libs/spectrane/transmittance.cpp
     src/libs/tovani/internal/firmwarerecords.cpp
+    src/libs/tovani/internal/imagetransfers.cpp
     src/libs/tovani/kvaperture.cpp
     src/libs/tovani/kvbandwidth.cpp
     src/libs/tovani/kvchromaticitycorrection.cpp

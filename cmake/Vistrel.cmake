@@ -81,9 +81,9 @@ endif()
 # share. Names a source keeps to itself (anonymous namespaces, static
 # functions) must therefore differ between the sources of one target.
 option(VISTREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
-set(VISTREL_UNITY_BUILD_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
-set(VISTREL_UNITY_TEST_BATCH_SIZE 0 CACHE STRING
-    "Sources per batch of a unity build of test code (0: all of a target)")
+# Sources per batch; 0: all sources of a target.
+set(VISTREL_UNITY_BUILD_BATCH_SIZE 16)
+set(VISTREL_UNITY_TEST_BATCH_SIZE 0)
 include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
 list(TRANSFORM VISTREL_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
 
