@@ -18,4 +18,10 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$ROOT/cmake/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# Targets that read files write them to the temporary folder first: kept in
+# memory where the system has such a folder, a file's sync then costs
+# nothing, where on a disk it took most of an input's time.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 "$dir/bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "$work" "$seed"

@@ -72,7 +72,26 @@ void Reference::setReading(Meter::IReadingPtr reading)
 
 Meter::IReadingPtr Reference::normalReading() const
 {
-    return m_factorEnabled ? m_normalReading : m_reading;
+    if (!m_factorEnabled || !m_reading)
+        return m_reading;
+    if (m_normalReading)
+        return m_normalReading;
+    m_normalReading = m_reading;
+    if (auto *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(m_reading.data())) {
+        QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();
+        if (spectrum) {
+            m_normalReading = Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                spectrum->normalize(m_normalizingFactor, cie1931), QDateTime::currentDateTime()));
+            return m_normalReading;
+        }
+    }
+    if (auto *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(m_reading.data())) {
+        Spectrane::Tristimulus const values
+            = tristimulus->tristimulus(cie1931).normalize(m_normalizingFactor);
+        m_normalReading = Meter::IReadingPtr(
+            new Colorimeter::TristimulusReading(values, cie1931, QDateTime::currentDateTime()));
+    }
+    return m_normalReading;
 }
 
 double Reference::normalizingFactor() const
@@ -105,23 +124,7 @@ void Reference::setFactorEnabled(bool enabled)
 
 void Reference::recompute()
 {
-    m_normalReading = m_reading;
-    if (!m_reading || !m_factorEnabled)
-        return;
-    if (auto *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(m_reading.data())) {
-        QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();
-        if (spectrum) {
-            m_normalReading = Meter::IReadingPtr(new Colorimeter::SpectralReading(
-                spectrum->normalize(m_normalizingFactor, cie1931), QDateTime::currentDateTime()));
-            return;
-        }
-    }
-    if (auto *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(m_reading.data())) {
-        Spectrane::Tristimulus const values
-            = tristimulus->tristimulus(cie1931).normalize(m_normalizingFactor);
-        m_normalReading = Meter::IReadingPtr(
-            new Colorimeter::TristimulusReading(values, cie1931, QDateTime::currentDateTime()));
-    }
+    m_normalReading.reset();
 }
 
 void Reference::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const

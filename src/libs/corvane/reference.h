@@ -53,13 +53,17 @@ signals:
 
 private:
     friend QVariant const &operator>>(QVariant const &variant, Reference &reference);
+    // Drops the normalized copy; normalReading() makes it when asked. A
+    // manager makes some thirty factory references, which seldom all
+    // serve, and a manager is made for every restored library state.
     void recompute();
 
     QString m_name;
     double m_normalizingFactor = 1.0;
     bool m_factorEnabled = false;
     Meter::IReadingPtr m_reading;
-    Meter::IReadingPtr m_normalReading;
+    // Null until asked for after a change of reading, factor or switch.
+    mutable Meter::IReadingPtr m_normalReading;
 };
 
 using ReferencePtr = QSharedPointer<Reference>;

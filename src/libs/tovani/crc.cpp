@@ -1,39 +1,45 @@
 #include "crc.h"
 
-#include <array>
-
 namespace {
 
-constexpr std::array<quint8, 256> makeCrc8Table()
+// Plain arrays indexed by a byte: a look-up is one load in every build,
+// also where a sanitizer keeps std::array's operator[] a call (the sums run
+// over whole 125 kB images).
+template<typename T> struct ByteTable
 {
-    std::array<quint8, 256> table {};
+    T values[256];
+};
+
+constexpr ByteTable<quint8> makeCrc8Table()
+{
+    ByteTable<quint8> table {};
     for (int i = 0; i < 256; ++i) {
         quint8 crc = quint8(i);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 0x80) ? quint8((crc << 1) ^ 0x07) : quint8(crc << 1);
-        table[size_t(i)] = crc;
+        table.values[i] = crc;
     }
     return table;
 }
 
-constexpr std::array<quint16, 256> makeCrc16Table()
+constexpr ByteTable<quint16> makeCrc16Table()
 {
-    std::array<quint16, 256> table {};
+    ByteTable<quint16> table {};
     for (int i = 0; i < 256; ++i) {
         quint16 crc = quint16(i);
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
-        table[size_t(i)] = crc;
+        table.values[i] = crc;
     }
     return table;
 }
 
-constexpr std::array<quint8, 256> crc8Table = makeCrc8Table();
-constexpr std::array<quint16, 256> crc16Table = makeCrc16Table();
+constexpr ByteTable<quint8> crc8Table = makeCrc8Table();
+constexpr ByteTable<quint16> crc16Table = makeCrc16Table();
 
 inline quint16 step16(quint16 crc, quint8 byte)
 {
-    return quint16((crc >> 8) ^ crc16Table[(crc ^ byte) & 0xFF]);
+    return quint16((crc >> 8) ^ crc16Table.values[quint8(crc ^ byte)]);
 }
 
 } // namespace
@@ -43,7 +49,7 @@ quint8 Crc8CCITT(quint8 initial, void const *bytes, quint32 count)
     auto const *p = static_cast<quint8 const *>(bytes);
     quint8 crc = initial;
     for (quint32 i = 0; i < count; ++i)
-        crc = crc8Table[quint8(crc ^ p[i])];
+        crc = crc8Table.values[quint8(crc ^ p[i])];
     return crc;
 }
 

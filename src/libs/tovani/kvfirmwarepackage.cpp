@@ -31,12 +31,18 @@ public:
     KVFirmwarePackagePrivate()
         : image(KVFirmwarePackage::ImageSize)
     {
-        makeTemplate();
+        // A new image is all zeros already.
+        setTemplateFields();
     }
 
     void makeTemplate()
     {
         image.clear();
+        setTemplateFields();
+    }
+
+    void setTemplateFields()
+    {
         image.setU32(0, KVFirmwarePackage::ImageSize);
         image.setU16(6, 1022);
         image.setU16(8, 1);

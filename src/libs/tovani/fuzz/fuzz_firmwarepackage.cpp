@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 using Tovani::KVFirmwarePackage;
 
@@ -25,8 +26,9 @@ constexpr int ImageSize = KVFirmwarePackage::ImageSize;
 // check words are computed when `seal` is set.
 QByteArray packageImage(QByteArray const &input, bool seal)
 {
-    QByteArray image = input.left(ImageSize);
-    image.append(QByteArray(ImageSize - image.size(), '\0'));
+    // One allocation: each input makes two images of 125 kB.
+    QByteArray image(ImageSize, '\0');
+    std::memcpy(image.data(), input.constData(), size_t(qMin(input.size(), ImageSize)));
     qToLittleEndian(quint32(ImageSize), image.data());
     qToLittleEndian(quint16(0xABCD), image.data() + 124926);
     if (seal) {

@@ -35,25 +35,29 @@ struct Setup
         fixture.reset(new PexaroTesting::Fixture);
         workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
         initial = workspace->saveState();
+        current = initial;
     }
 
     std::unique_ptr<QApplication> application;
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     std::unique_ptr<Pexaro::ColorimeterWorkspace> workspace;
     QByteArray initial;
+    // What the workspace saves now: saving costs more than refusing a
+    // state, so it is saved again only when the views changed.
+    QByteArray current;
 };
 
 void restore(Setup &setup, QByteArray const &state)
 {
-    QByteArray const before = setup.workspace->saveState();
     if (!setup.workspace->restoreState(state)) {
-        if (setup.workspace->saveState() != before)
+        if (setup.workspace->saveState() != setup.current)
             std::abort();
         return;
     }
     // Each input starts from the same views.
     if (!setup.workspace->restoreState(setup.initial))
         std::abort();
+    setup.current = setup.workspace->saveState();
 }
 
 } // namespace
