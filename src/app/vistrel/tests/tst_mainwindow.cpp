@@ -3,6 +3,7 @@
 // command states, the sidebar toggle and the manual.
 #include "startup.h"
 #include "vistrelappmainwindow.h"
+#include "windowtesting.h"
 
 #include <pexarotesting.h>
 
@@ -44,50 +45,9 @@
 
 #include <memory>
 
+using namespace WindowTesting;
+
 namespace {
-
-struct Shown
-{
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-
-QList<Shown> shown;
-QList<QMessageBox::StandardButton> answers;
-QStringList fileAnswers;
-QStringList fileCaptions;
-QList<QUrl> opened;
-bool openSucceeds = true;
-
-QString answerFile(QWidget *, QString const &caption, QString const &, QString const &)
-{
-    fileCaptions << caption;
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-}
-
-QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                          QString const &text, QMessageBox::StandardButtons,
-                                          QMessageBox::StandardButton defaultButton)
-{
-    shown << Shown { icon, title, text };
-    return answers.isEmpty() ? defaultButton : answers.takeFirst();
-}
-
-bool answerOpenUrl(QUrl const &url)
-{
-    opened << url;
-    return openSucceeds;
-}
-
-QList<QPointer<QDialog>> dialogs;
-
-// Shows the dialog as the window would and keeps it for the test to look at.
-void keepDialog(QDialog *dialog)
-{
-    dialogs << dialog;
-    dialog->show();
-}
 
 QPushButton *buttonWithText(QWidget *window, QString const &text)
 {
@@ -104,11 +64,6 @@ bool saveScreenshot(QWidget *widget, QString const &name)
         && widget->grab().save(dir.filePath(QStringLiteral("screenshots/%1.png").arg(name)));
 }
 
-void workspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
-{
-    shown << Shown { icon, title, text };
-}
-
 QStringList entries(QList<QAction *> const &actions)
 {
     QStringList names;
@@ -123,80 +78,27 @@ QStringList entries(QList<QAction *> const &actions)
     return names;
 }
 
-Pexaro::ColorimeterWorkspace *workspaceOf(VistrelAppMainWindow *)
-{
-    return dynamic_cast<Pexaro::ColorimeterWorkspace *>(
-        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
-}
-
-Application::IMeasurementPtr namedMeasurement(QString const &name)
-{
-    auto m = QSharedPointer<Pexaro::StandardMeasurement>::create();
-    m->setName(name);
-    return m;
-}
-
-bool hasMagic(QString const &path, unsigned int magic)
-{
-    Core::DataSerializer serializer(path, magic, 1, 1);
-    return serializer.openForReading();
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    MainWindowDialogs m_savedDialogs;
-    Pexaro::WorkspaceDialogs m_savedWorkspaceDialogs;
-
-    QString data(QString const &name) const
-    {
-        return VistrelAppMainWindow::dataLocation() + QLatin1Char('/') + name;
-    }
+    std::unique_ptr<Answering> m_answering;
+    std::unique_ptr<Home> m_home;
 
 private slots:
     void initTestCase()
     {
         PexaroTesting::initializePlugin();
         Startup::setApplicationIdentity();
-        m_savedDialogs = mainWindowDialogs();
-        mainWindowDialogs()
-            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &keepDialog };
-        m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
-        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+        m_answering.reset(new Answering);
     }
-    void cleanupTestCase()
-    {
-        mainWindowDialogs() = m_savedDialogs;
-        Pexaro::workspaceDialogs() = m_savedWorkspaceDialogs;
-    }
+    void cleanupTestCase() { m_answering.reset(); }
 
     // A fresh home for every test: no settings, no state files.
-    void init()
-    {
-        m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        // The state files go to this test's own home: the shared test-mode
-        // folder would be written by other test programs running beside it.
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
-        // The plug-in registered its measurement types with the application
-        // object of its initialize(); each window adopts a fresh one.
-        Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
-        shown.clear();
-        answers.clear();
-        fileAnswers.clear();
-        fileCaptions.clear();
-        opened.clear();
-        openSucceeds = true;
-        dialogs.clear();
-    }
+    void init() { m_home.reset(new Home); }
+    void cleanup() { m_home.reset(); }
 
     void commandsMenusAndToolBar()
     {

@@ -25,16 +25,6 @@
 
 using namespace WindowTesting;
 
-namespace {
-
-bool hasMagic(QString const &path, unsigned int magic)
-{
-    Core::DataSerializer serializer(path, magic, 1, 1);
-    return serializer.openForReading();
-}
-
-} // namespace
-
 class TestStateFiles : public QObject
 {
     Q_OBJECT

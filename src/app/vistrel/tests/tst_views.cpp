@@ -5,6 +5,7 @@
 // that shows the same measurements and draws every view again.
 #include "startup.h"
 #include "vistrelappmainwindow.h"
+#include "windowtesting.h"
 
 #include <pexarotesting.h>
 
@@ -43,38 +44,17 @@
 
 #include <memory>
 
+using namespace WindowTesting;
+
 namespace {
 
-QStringList fileAnswers;
-
-QString answerFile(QWidget *, QString const &, QString const &, QString const &)
+// What the window told the user, one line each.
+QStringList messages()
 {
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-}
-
-QStringList messages;
-
-QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon, QString const &title,
-                                          QString const &text, QMessageBox::StandardButtons,
-                                          QMessageBox::StandardButton defaultButton)
-{
-    messages << title + QLatin1String(": ") + text;
-    return defaultButton;
-}
-
-bool answerOpenUrl(QUrl const &)
-{
-    return false;
-}
-
-void showDialog(QDialog *dialog)
-{
-    dialog->show();
-}
-
-void workspaceMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
-{
-    messages << title + QLatin1String(": ") + text;
+    QStringList lines;
+    for (Shown const &each : shown)
+        lines << each.title + QLatin1String(": ") + each.text;
+    return lines;
 }
 
 Application::ActionManager *actions()
@@ -120,14 +100,6 @@ QStringList shownRows(Pexaro::ColorimeterWorkspace *workspace)
     QStringList rows;
     collectRows(workspace->model(), QModelIndex(), QString(), rows);
     return rows;
-}
-
-QStringList measurementNames(Pexaro::ColorimeterWorkspace *workspace)
-{
-    QStringList names;
-    for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
-        names << m->name();
-    return names;
 }
 
 // The views of the workspace in the order of its view tool bar.
@@ -217,9 +189,8 @@ class TestViews : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    MainWindowDialogs m_savedDialogs;
-    Pexaro::WorkspaceDialogs m_savedWorkspaceDialogs;
+    std::unique_ptr<Answering> m_answering;
+    std::unique_ptr<Home> m_home;
 
     // Ctrl+R as the user presses it; waits for the capture to finish and for
     // the workspace to hold `expected` measurements.
@@ -269,24 +240,13 @@ private slots:
     {
         PexaroTesting::initializePlugin();
         Startup::setApplicationIdentity();
-        m_savedDialogs = mainWindowDialogs();
-        mainWindowDialogs()
-            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &showDialog };
-        m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
-        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
-        m_home.reset(new QTemporaryDir);
-        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
-        // The state files go to this test's own home: the shared test-mode
-        // folder would be written by other test programs running beside it.
-        QStandardPaths::setTestModeEnabled(false);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           m_home->filePath(QStringLiteral("config")));
-        QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
+        m_answering.reset(new Answering);
+        m_home.reset(new Home(Home::WindowRegistersTypes));
     }
     void cleanupTestCase()
     {
-        mainWindowDialogs() = m_savedDialogs;
-        Pexaro::workspaceDialogs() = m_savedWorkspaceDialogs;
+        m_home.reset();
+        m_answering.reset();
     }
 
     void capturesShowInEveryViewAndSurviveAWorkspaceFile()
@@ -410,7 +370,7 @@ private slots:
         QVERIFY(workspace->project()->measurements().isEmpty());
         fileAnswers << archive;
         actions()->action("Varnelle.File.Open")->trigger();
-        QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
+        QVERIFY2(shown.isEmpty(), qPrintable(messages().join(QLatin1Char('\n'))));
         QCOMPARE(measurementNames(workspace), names);
         QTRY_COMPARE(shownRows(workspace), rows);
         QVERIFY(qSharedPointerObjectCast<Pexaro::GammaMeasurement>(

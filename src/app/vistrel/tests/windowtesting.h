@@ -18,11 +18,14 @@
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
 
+#include <core/dataserializer.h>
+
 #include <QDataStream>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -42,9 +45,16 @@ struct Shown
 inline QList<Shown> shown;
 inline QList<QMessageBox::StandardButton> answers;
 inline QStringList fileAnswers;
+inline QStringList fileCaptions;
+// The addresses the window asked the desktop to open, and whether it can.
+inline QList<QUrl> opened;
+inline bool openSucceeds = true;
+// The dialogs the window showed, kept for the test to look at.
+inline QList<QPointer<QDialog>> dialogs;
 
-inline QString answerFile(QWidget *, QString const &, QString const &, QString const &)
+inline QString answerFile(QWidget *, QString const &caption, QString const &, QString const &)
 {
+    fileCaptions << caption;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
@@ -57,13 +67,15 @@ inline QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon ic
     return answers.isEmpty() ? defaultButton : answers.takeFirst();
 }
 
-inline bool answerOpenUrl(QUrl const &)
+inline bool answerOpenUrl(QUrl const &url)
 {
-    return true;
+    opened << url;
+    return openSucceeds;
 }
 
 inline void showDialog(QDialog *dialog)
 {
+    dialogs << dialog;
     dialog->show();
 }
 
@@ -102,7 +114,9 @@ private:
 class Home
 {
 public:
-    Home()
+    enum Types { RegisterTypes, WindowRegistersTypes };
+
+    explicit Home(Types types = RegisterTypes)
     {
         qputenv("XDG_DATA_HOME", m_folder.filePath(QStringLiteral("data")).toUtf8());
         // The shared test-mode folder would be written by other test
@@ -113,12 +127,21 @@ public:
         QDir(VistrelAppMainWindow::dataLocation()).removeRecursively();
         // The plug-in registered its measurement types with the application
         // object of its initialize(); each window adopts a fresh one.
-        Pexaro::PexaroApplication::instance()->measurementManager()->registerMeasurementTypeFactory(
-            new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
+        if (types == RegisterTypes)
+            Pexaro::PexaroApplication::instance()
+                ->measurementManager()
+                ->registerMeasurementTypeFactory(new Pexaro::ColorimeterMeasurementTypeFactory(
+                    Pexaro::PexaroApplication::instance()));
         shown.clear();
         answers.clear();
         fileAnswers.clear();
+        fileCaptions.clear();
+        opened.clear();
+        openSucceeds = true;
+        dialogs.clear();
     }
+
+    QString path() const { return m_folder.path(); }
 
     QString filePath(QString const &name) const { return m_folder.filePath(name); }
 
@@ -143,6 +166,13 @@ inline Application::IMeasurementPtr namedMeasurement(QString const &name)
     auto m = QSharedPointer<Pexaro::StandardMeasurement>::create();
     m->setName(name);
     return m;
+}
+
+// Whether the file is a state file of this kind (its magic number).
+inline bool hasMagic(QString const &path, unsigned int magic)
+{
+    Core::DataSerializer serializer(path, magic, 1, 1);
+    return serializer.openForReading();
 }
 
 inline QByteArray contentOf(QString const &path)
