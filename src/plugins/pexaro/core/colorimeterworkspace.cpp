@@ -377,12 +377,14 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     // A view whose state cannot be read makes the whole state refused, with
     // every view as it was: the caller keeps the file aside and says so
     // instead of writing over it at the next quit.
+    // Only the views the state names are touched, so only theirs are kept.
     QList<QPair<Application::IView *, QByteArray>> previous;
-    for (Application::IView *view : IWorkspace::views(0))
-        previous.append({ view, view->saveState() });
     for (Application::IView *view : IWorkspace::views(0)) {
         auto const entry = views.constFind(view->name());
-        if (entry != views.constEnd() && !view->restoreState(entry.value().toByteArray())) {
+        if (entry == views.constEnd())
+            continue;
+        previous.append({ view, view->saveState() });
+        if (!view->restoreState(entry.value().toByteArray())) {
             for (auto const &each : previous)
                 each.first->restoreState(each.second);
             return false;
