@@ -65,10 +65,25 @@ private slots:
         std::atomic<bool> done { false };
         // A standard thread: its join is seen by thread checkers, where a
         // QThread's end is hidden in Qt.
+        std::atomic<bool> captureSawWhole { true };
         std::thread capture([&] {
-            for (int i = 0; i < rounds; ++i)
+            for (int i = 0; i < rounds; ++i) {
                 if (type.setReading(i % 4, readings.at(i % readings.size())))
                     written.fetchAndAddRelaxed(1);
+                // As a capture looks for the next empty slot: a copy of the
+                // slots, read here while the panels change them.
+                bool whole = true;
+                {
+                    QVector<Meter::IReadingPtr> const copy = type.readings();
+                    for (Meter::IReadingPtr const &slot : copy)
+                        whole = whole && (!slot || known.contains(slot.data()));
+                }
+                // The panels' turn comes between this copy's end and the
+                // next store.
+                std::this_thread::yield();
+                if (!whole)
+                    captureSawWhole.store(false);
+            }
             done.store(true);
         });
         int seen = 0;
@@ -91,6 +106,7 @@ private slots:
         }
         capture.join();
         QVERIFY(whole);
+        QVERIFY(captureSawWhole.load());
         QVERIFY(written.loadRelaxed() > 0);
         if (!resize)
             QCOMPARE(written.loadRelaxed(), rounds);

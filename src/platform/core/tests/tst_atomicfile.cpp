@@ -40,7 +40,6 @@ private slots:
         QString const path = m_dir.filePath("whole.txt");
         QVERIFY(Core::writeFileAtomically(path, "old contents that are longer"));
         QString error;
-        QString streamError;
         QVERIFY(Core::writeFileAtomically(path, "new", &error));
         QVERIFY(error.isEmpty());
         QCOMPARE(fileBytes(path), QByteArray("new"));
@@ -72,6 +71,7 @@ private slots:
         bool saved = false;
         bool streamed = false;
         QString error;
+        QString streamError;
         {
             Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
