@@ -26,6 +26,9 @@ public:
     bool startingFinished = false;
     // The threads of asynchronous activities on their way out.
     QList<QPointer<QThread>> endingThreads;
+    // Ended activities whose disposal waits for the manager's next turn of
+    // the event loop (see ActivityManager::disposeSoon).
+    QList<Activity *> pendingDisposals;
 };
 
 } // namespace Internal
@@ -62,6 +65,8 @@ ActivityManager::~ActivityManager()
             activity->deleteLater();
     }
     d->running = nullptr;
+    // Ended ones whose disposal was still to come go now, so none is left.
+    disposePending();
     // Activities on their way out still report here until they are gone:
     // their threads end soon, and the manager goes after them.
     for (QPointer<QThread> const &thread : qAsConst(d->endingThreads)) {
@@ -107,8 +112,29 @@ void ActivityManager::removeActivity(Activity *activity)
     if (activity == d->starting)
         d->startingFinished = true;
     else
-        dispose(activity);
+        disposeSoon(activity);
     QTimer::singleShot(0, this, &ActivityManager::start);
+}
+
+void ActivityManager::disposeSoon(Activity *activity)
+{
+    // The activity may be in the middle of emitting the state that ended it,
+    // here in the main thread (a stop from the window finishes a capture at
+    // once): its own thread, once told, deletes it at any moment, which
+    // must not happen before that emission has returned. A queued hop
+    // hands it over once the emission is done.
+    if (d->pendingDisposals.contains(activity))
+        return;
+    d->pendingDisposals.append(activity);
+    QMetaObject::invokeMethod(this, &ActivityManager::disposePending, Qt::QueuedConnection);
+}
+
+void ActivityManager::disposePending()
+{
+    QList<Activity *> const pending = d->pendingDisposals;
+    d->pendingDisposals.clear();
+    for (Activity *activity : pending)
+        dispose(activity);
 }
 
 void ActivityManager::dispose(Activity *activity)

@@ -60,6 +60,9 @@ protected slots:
     void start();
 
 private:
+    // Disposes of an ended activity once control is back in the event loop.
+    void disposeSoon(Activity *activity);
+    void disposePending();
     void dispose(Activity *activity);
 
     std::unique_ptr<Internal::ActivityManagerPrivate> d;

@@ -193,10 +193,11 @@ bool MeasurementType::addReading(Meter::IReadingPtr reading, IWorkspace &workspa
 
 QVector<Meter::IReadingPtr> MeasurementType::readings() const
 {
-    // Copied under the lock; the writer detaches from the shared copy under
-    // the lock as well.
+    // A copy of its own, made under the lock: a copy sharing the slot
+    // vector's block would be read here while the capture thread's next
+    // store decides, from the block's count alone, whether to write into it.
     std::lock_guard<std::mutex> locker(m_slotLock);
-    return m_readings;
+    return QVector<Meter::IReadingPtr>(m_readings.cbegin(), m_readings.cend());
 }
 
 bool MeasurementType::hasReading(int slot) const
@@ -331,8 +332,11 @@ void MeasurementType::deserialize(QMap<QString, QVariant> const &data,
 
 void MeasurementType::setSlots(QVector<Meter::IReadingPtr> const &readings)
 {
+    // The slots never share a block with the caller's vector, which may
+    // live on another thread (see readings()).
+    QVector<Meter::IReadingPtr> own(readings.cbegin(), readings.cend());
     std::lock_guard<std::mutex> locker(m_slotLock);
-    m_readings = readings;
+    m_readings.swap(own);
 }
 
 QString MeasurementType::name() const

@@ -68,6 +68,7 @@ public:
     // builds the measurement, has the measurement manager christen it and
     // hands it to the workspace.
     virtual bool addReading(Meter::IReadingPtr reading, IWorkspace &workspace);
+    // A copy of the slots that shares no storage with them.
     virtual QVector<Meter::IReadingPtr> readings() const;
     virtual bool hasReading(int slot) const;
     virtual bool hasReadings() const;
@@ -100,7 +101,7 @@ signals:
 protected:
     // The lock of m_readings; kinds hold it while they touch the vector.
     std::mutex &slotLock() const { return m_slotLock; }
-    // Replaces the slots under the lock.
+    // Replaces the slots under the lock with a copy of `readings`.
     void setSlots(QVector<Meter::IReadingPtr> const &readings);
 
     QAction *m_action = nullptr;

@@ -19,6 +19,7 @@
 #include "kvwavelengthcorrection.h"
 
 #include <core/atomicfile.h>
+#include <core/boundeddevice.h>
 #include <meter/busyhelper.h>
 #include <meter/imetercorrectionfactors.h>
 #include <meter/safefilename.h>
@@ -501,39 +502,9 @@ bool KVArchivePrivate::openPackedArchive(QString const &path)
     return openPackedDevice(&file, QFileInfo(path).fileName());
 }
 
-namespace {
-
-// The archive's device as the zip reader sees it: a position past the end
-// (a damaged directory names one) is refused quietly, where a buffer would
-// print a warning for every such seek.
-class BoundedDevice : public QIODevice
-{
-public:
-    explicit BoundedDevice(QIODevice *device)
-        : m_device(device)
-    { }
-    bool isSequential() const override { return m_device->isSequential(); }
-    qint64 size() const override { return m_device->size(); }
-    bool seek(qint64 position) override
-    {
-        if (position < 0 || (!isSequential() && position > size()))
-            return false;
-        return QIODevice::seek(position) && m_device->seek(position);
-    }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override { return m_device->read(data, maxSize); }
-    qint64 writeData(char const *, qint64) override { return -1; }
-
-private:
-    QIODevice *m_device;
-};
-
-} // namespace
-
 bool KVArchivePrivate::openPackedDevice(QIODevice *device, QString const &fileName)
 {
-    BoundedDevice bounded(device);
+    Core::BoundedReadDevice bounded(device);
     if (!device || !device->isOpen() || !bounded.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
         || (!device->isSequential() && !device->seek(0))) {
         addError(tr("%1 is not a readable zip archive: its directory is missing or damaged.\n")

@@ -5,6 +5,32 @@
 
 namespace Core {
 
+namespace {
+
+// Qt keeps the system's reason for a failed write only when nothing at all
+// could be written: a write that stops part-way (a full disk, the file-size
+// limit) leaves "Unknown error", or no error at all. One more byte at the
+// end of the temporary file, which is dropped anyway, then fails at once and
+// brings the reason the system gives.
+QString atomicFileWriteFailure(QSaveFile &file)
+{
+    QString const unknown = QFile().errorString();
+    QString const reason = file.errorString();
+    if (file.error() != QFileDevice::NoError && !reason.isEmpty() && reason != unknown)
+        return reason;
+    QFile probe;
+    char const zero = 0;
+    if (file.handle() >= 0
+        && probe.open(file.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::DontCloseHandle)
+        && probe.seek(probe.size()) && probe.write(&zero, 1) != 1
+        && probe.error() != QFileDevice::NoError && !probe.errorString().isEmpty())
+        return probe.errorString();
+    return reason;
+}
+
+} // namespace
+
 class AtomicFile::Private
 {
 public:
@@ -62,7 +88,7 @@ bool AtomicFile::write(QByteArray const &bytes)
         return false;
     }
     if (d->file->write(bytes) != bytes.size()) {
-        d->fail(d->file->errorString());
+        d->fail(atomicFileWriteFailure(*d->file));
         return false;
     }
     return true;
@@ -78,9 +104,9 @@ bool AtomicFile::commit()
     // Every buffered byte must reach the temporary file before the rename:
     // the flush result is the only place a short final write shows.
     if (!d->failed && !d->file->flush())
-        d->fail(d->file->errorString());
+        d->fail(atomicFileWriteFailure(*d->file));
     if (!d->failed && d->file->error() != QFileDevice::NoError)
-        d->fail(d->file->errorString());
+        d->fail(atomicFileWriteFailure(*d->file));
     if (d->failed) {
         cancel();
         return false;
@@ -90,6 +116,15 @@ bool AtomicFile::commit()
         d->fail(d->file->errorString());
     d->file.reset();
     return committed;
+}
+
+void AtomicFile::setWriteFailed()
+{
+    if (!d->file) {
+        d->fail(QStringLiteral("The file is not open for writing."));
+        return;
+    }
+    d->fail(atomicFileWriteFailure(*d->file));
 }
 
 void AtomicFile::cancel()

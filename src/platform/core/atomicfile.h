@@ -37,6 +37,10 @@ public:
     // Flushes, checks and renames over the target. False with a reason when
     // anything failed; the previous file is then untouched.
     bool commit();
+    // For writers that write through device() and saw a write fall short:
+    // keeps the reason the system gives for it (errorString()), and commit()
+    // then fails.
+    void setWriteFailed();
     // Gives up: the temporary file is removed, the target untouched.
     void cancel();
 

@@ -95,8 +95,10 @@ bool DataSerializer::close()
             if (!ok)
                 d->error = d->writer->errorString();
         } else {
+            d->writer->setWriteFailed();
+            d->error = QStringLiteral("%1 could not be written: %2")
+                           .arg(d->path, d->writer->errorString());
             d->writer->cancel();
-            d->error = QStringLiteral("%1 could not be written.").arg(d->path);
         }
         ok = ok && written;
         d->writer.reset();

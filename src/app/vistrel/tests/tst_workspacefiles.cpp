@@ -16,7 +16,9 @@
 
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 using namespace WindowTesting;
 
@@ -213,6 +215,11 @@ private slots:
             QVERIFY(!window.close());
         }
         QCOMPARE(shownWithTitle(QStringLiteral("Save File")).size(), 1);
+        // The system's reason for the failed write, as on a full disk.
+        QString const told = shownWithTitle(QStringLiteral("Save File")).first().text;
+        QVERIFY2(told.contains(QStringLiteral("The archive could not be written: %1")
+                                   .arg(QString::fromLocal8Bit(std::strerror(EFBIG)))),
+                 qPrintable(told));
         QCOMPARE(contentOf(archive), saved);
         QVERIFY(workspace->isModified());
         QCOMPARE(workspace->project()->measurements().size(), 6);

@@ -93,6 +93,47 @@ private:
 std::atomic<bool> ManualActivity::gone { false };
 std::atomic<int> ManualActivity::stops { 0 };
 
+// An asynchronous activity that, like a capture ended by the user, emits
+// Finished from inside stop() in the caller's (main) thread and still runs
+// its own code for a while once that emission has returned.
+class LingeringStopActivity : public Activity
+{
+    Q_OBJECT
+
+public:
+    LingeringStopActivity()
+    {
+        setAsynchronous(true);
+        connect(
+            this, &QObject::destroyed, this, [] { gone.store(true); }, Qt::DirectConnection);
+    }
+
+    QString toString() const override { return QStringLiteral("lingering"); }
+    void stop() override
+    {
+        setState(StoppableOff);
+        setState(Stopped);
+        setState(Finished);
+        // Time enough for the activity's thread to act on a disposal handed
+        // to it during the emission.
+        QThread::msleep(150);
+        aliveAfterFinished.store(!gone.load());
+    }
+
+    static std::atomic<bool> gone;
+    static std::atomic<bool> aliveAfterFinished;
+
+protected slots:
+    void start() override
+    {
+        setState(Started);
+        setState(StoppableOn);
+    }
+};
+
+std::atomic<bool> LingeringStopActivity::gone { false };
+std::atomic<bool> LingeringStopActivity::aliveAfterFinished { false };
+
 // Sends meter reports without being a meter.
 class NotAMeter : public QObject
 {
@@ -225,6 +266,34 @@ private slots:
         manager.reset();
         QCOMPARE(ManualActivity::stops.load(), 2);
         QTRY_VERIFY(ManualActivity::gone.load());
+    }
+
+    // An activity stopped in the main thread is disposed of only once the
+    // emission of its Finished has returned; a manager that goes before its
+    // next turn of the event loop still disposes of it.
+    void stoppedActivityOutlivesItsFinishedEmission_data()
+    {
+        QTest::addColumn<bool>("managerGoesAtOnce");
+        QTest::newRow("event loop runs") << false;
+        QTest::newRow("manager destroyed at once") << true;
+    }
+    void stoppedActivityOutlivesItsFinishedEmission()
+    {
+        QFETCH(bool, managerGoesAtOnce);
+        LingeringStopActivity::gone = false;
+        LingeringStopActivity::aliveAfterFinished = false;
+        auto manager = std::make_unique<ActivityManager>(false);
+        QSignalSpy states(manager.get(), &ActivityManager::stateChanged);
+        manager->addActivity(new LingeringStopActivity);
+        QTRY_VERIFY(manager->canStop());
+        manager->stop();
+        QVERIFY(LingeringStopActivity::aliveAfterFinished.load());
+        QVERIFY(!manager->runningActivity());
+        QVERIFY(!manager->canStop());
+        QCOMPARE(states.last().at(0).value<Activity::ActivityState>(), Activity::Finished);
+        if (managerGoesAtOnce)
+            manager.reset();
+        QTRY_VERIFY(LingeringStopActivity::gone.load());
     }
 
     // A KV-510 on the simulator reports a weak light as an error.

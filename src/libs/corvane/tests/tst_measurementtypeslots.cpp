@@ -11,7 +11,9 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace Application;
 using namespace CorvaneTesting;
@@ -60,15 +62,33 @@ private slots:
 
         int const rounds = 4000;
         QAtomicInt written;
-        QScopedPointer<QThread> capture(QThread::create([&] {
-            for (int i = 0; i < rounds; ++i)
+        std::atomic<bool> done { false };
+        // A standard thread: its join is seen by thread checkers, where a
+        // QThread's end is hidden in Qt.
+        std::atomic<bool> captureSawWhole { true };
+        std::thread capture([&] {
+            for (int i = 0; i < rounds; ++i) {
                 if (type.setReading(i % 4, readings.at(i % readings.size())))
                     written.fetchAndAddRelaxed(1);
-        }));
-        capture->start();
+                // As a capture looks for the next empty slot: a copy of the
+                // slots, read here while the panels change them.
+                bool whole = true;
+                {
+                    QVector<Meter::IReadingPtr> const copy = type.readings();
+                    for (Meter::IReadingPtr const &slot : copy)
+                        whole = whole && (!slot || known.contains(slot.data()));
+                }
+                // The panels' turn comes between this copy's end and the
+                // next store.
+                std::this_thread::yield();
+                if (!whole)
+                    captureSawWhole.store(false);
+            }
+            done.store(true);
+        });
         int seen = 0;
         bool whole = true;
-        while (!capture->isFinished()) {
+        while (!done.load()) {
             QVector<Meter::IReadingPtr> const snapshot = type.readings();
             for (Meter::IReadingPtr const &slot : snapshot) {
                 whole = whole && (!slot || known.contains(slot.data()));
@@ -84,8 +104,9 @@ private slots:
             else if (seen % 7 == 0)
                 type.clearReadings();
         }
-        QVERIFY(capture->wait(10000));
+        capture.join();
         QVERIFY(whole);
+        QVERIFY(captureSawWhole.load());
         QVERIFY(written.loadRelaxed() > 0);
         if (!resize)
             QCOMPARE(written.loadRelaxed(), rounds);

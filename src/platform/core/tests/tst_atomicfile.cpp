@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 QByteArray fileBytes(QString const &path)
@@ -43,7 +46,9 @@ private slots:
     }
 
     // A save that cannot be completed keeps the old file byte for byte and
-    // says why, whether the data is small enough to sit in a buffer until
+    // says why, in the system's words for a file past the size limit (the
+    // write stops part-way, where Qt alone would say "Unknown error"),
+    // whether the data is small enough to sit in a buffer until
     // the commit or large enough to fail while being written.
     void failingSaveKeepsTheOldFile_data()
     {
@@ -66,6 +71,7 @@ private slots:
         bool saved = false;
         bool streamed = false;
         QString error;
+        QString streamError;
         {
             Testing::FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
@@ -74,11 +80,17 @@ private slots:
             QVERIFY(serializer.openForWriting());
             serializer.stream().writeRawData(payload.constData(), payload.size());
             streamed = serializer.close();
+            streamError = serializer.errorString();
         }
         QCOMPARE(saved, fits);
         QCOMPARE(streamed, fits);
         QCOMPARE(fileBytes(path), fits ? payload : old);
         QCOMPARE(error.isEmpty(), fits);
+        if (!fits) {
+            QString const reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+            QCOMPARE(error, reason);
+            QVERIFY2(streamError.endsWith(reason), qPrintable(streamError));
+        }
         QFile::remove(m_dir.filePath("serialized.data"));
         // No temporary file is left beside the target.
         QVERIFY2(!leftovers().join(',').contains(".tmp")

@@ -1,6 +1,7 @@
 #include "zipdataserializer.h"
 
 #include <core/atomicfile.h>
+#include <core/boundeddevice.h>
 #include <corvane/variantcheck.h>
 
 #include <QBuffer>
@@ -106,6 +107,9 @@ public:
     QByteArray archiveData;
     bool archiveDataGiven = false;
     QBuffer archiveBuffer;
+    // The buffer as the zip reader sees it (a damaged directory's seeks
+    // past the end refused quietly).
+    Core::BoundedReadDevice archiveDevice { &archiveBuffer };
     qint64 entrySizeLimit = entryLimit;
     std::atomic<bool> const *cancel = nullptr;
     int storedVersion = 0;
@@ -147,6 +151,8 @@ void ZipDataSerializer::Private::closeReading()
     if (zip)
         zip->close();
     zip.reset();
+    if (archiveDevice.isOpen())
+        archiveDevice.close();
     if (archiveBuffer.isOpen())
         archiveBuffer.close();
     archiveBuffer.setData(QByteArray());
@@ -165,12 +171,16 @@ bool ZipDataSerializer::Private::openArchive()
     archiveBuffer.setData(archiveData);
     // Unbuffered: the zip reader seeks and reads a few bytes at a time, and
     // every seek would refill a read buffer.
-    if (!archiveBuffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!archiveBuffer.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        || !archiveDevice.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        archiveBuffer.close();
         return fail(tr("%1 is not a readable archive.").arg(fileName), NoArchive);
-    zip.reset(new QuaZip(&archiveBuffer));
+    }
+    zip.reset(new QuaZip(&archiveDevice));
     zip->setAutoClose(false);
     if (!zip->open(QuaZip::mdUnzip)) {
         zip.reset();
+        archiveDevice.close();
         archiveBuffer.close();
         return fail(tr("%1 is not a readable archive.").arg(fileName), NoArchive);
     }
@@ -198,8 +208,11 @@ bool ZipDataSerializer::Private::finishWriting(bool keep)
             if (!stored)
                 error = tr("The archive could not be written: %1").arg(target->errorString());
         } else {
-            QIODevice *device = target->device();
-            QString const reason = device ? device->errorString() : target->errorString();
+            // The system's reason for the failed write (a full disk, the
+            // file-size limit), which the device alone may have lost.
+            if (writeFailed)
+                target->setWriteFailed();
+            QString const reason = target->errorString();
             target->cancel();
             if (writeFailed && error.isEmpty())
                 error = tr("The archive could not be written: %1").arg(reason);
@@ -398,7 +411,10 @@ bool ZipDataSerializer::writeVariantMap(QVariantMap const &map)
     d->stream << map;
     if (d->stream.status() != QDataStream::Ok) {
         d->writeFailed = true;
-        return d->fail(tr("The entry could not be written."));
+        if (!d->target)
+            return d->fail(tr("The entry could not be written."));
+        d->target->setWriteFailed();
+        return d->fail(tr("The archive could not be written: %1").arg(d->target->errorString()));
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <filesizelimit.h>
 #include <testregistry.h>
 
+#include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -53,6 +56,14 @@ QStringList names(Application::MeasurementProject const &project)
     for (Application::IMeasurementPtr const &m : project.measurements())
         list << m->name();
     return list;
+}
+
+QAtomicInt bufferSeekWarnings;
+
+void countBufferSeekWarnings(QtMsgType, QMessageLogContext const &, QString const &message)
+{
+    if (message.contains(QStringLiteral("seek")))
+        bufferSeekWarnings.fetchAndAddRelaxed(1);
 }
 
 } // namespace
@@ -204,6 +215,32 @@ private slots:
         QVERIFY(!workspace.isLoading());
     }
 
+    // A directory naming an entry past the end of the archive is refused
+    // with its reason, and quietly: the archive held in memory is never
+    // asked for a position beyond its end, which prints a warning per seek.
+    void entryBeyondTheEndIsRefusedQuietly()
+    {
+        QByteArray bytes = contentOf(m_good);
+        int const header = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+        QVERIFY(header > 0);
+        // The central directory header's offset of the local header.
+        quint32 const past = quint32(bytes.size() + 4096);
+        for (int i = 0; i < 4; ++i)
+            bytes[header + 42 + i] = char((past >> (8 * i)) & 0xFF);
+        QString const file = m_fixture->path("beyond.pexa");
+        QVERIFY(writeFile(file, bytes));
+
+        ColorimeterWorkspace workspace(m_fixture->application());
+        QString error;
+        bufferSeekWarnings = 0;
+        QtMessageHandler const previous = qInstallMessageHandler(&countBufferSeekWarnings);
+        bool const opened = workspace.open(file, &error, false);
+        qInstallMessageHandler(previous);
+        QVERIFY(!opened);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(bufferSeekWarnings.loadRelaxed(), 0);
+    }
+
     // Cancelling the progress dialog of an open stops the reading: nothing
     // changes, and no reason is given, for the user asked for it.
     void cancelledOpenChangesNothing()
@@ -278,9 +315,9 @@ private slots:
     }
 
     // Under a file-size limit of 4,096 bytes (as on a full disk) a save
-    // that does not fit fails with a reason and the archive that was there
-    // stays byte for byte, the workspace still modified; one that fits is
-    // saved.
+    // that does not fit fails with the system's reason and the archive that
+    // was there stays byte for byte, the workspace still modified; one that
+    // fits is saved.
     void saveUnderFileSizeLimit_data()
     {
         QTest::addColumn<int>("spectra");
@@ -288,6 +325,8 @@ private slots:
         QTest::newRow("no measurements") << 0 << true;
         QTest::newRow("5 spectra") << 5 << false;
         QTest::newRow("60 spectra") << 60 << false;
+        // More than one block of the entry's writer: fails while writing.
+        QTest::newRow("200 spectra") << 200 << false;
     }
 
     void saveUnderFileSizeLimit()
@@ -328,7 +367,10 @@ private slots:
             QVERIFY(contentOf(target) != old);
             return;
         }
-        QVERIFY(!error.isEmpty());
+        // The user is told the system's reason, never "Unknown error".
+        QCOMPARE(error,
+                 QStringLiteral("The archive could not be written: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
         QCOMPARE(contentOf(target), old);
         QCOMPARE(QDir(fixture.folder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList { "kept.pexa" });
