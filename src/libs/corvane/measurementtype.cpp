@@ -90,7 +90,14 @@ void MeasurementType::setMeasurementCount(int count)
                 std::lock_guard<std::mutex> locker(m_slotLock);
                 m_readings.resize(count);
             }
+            // A current slot past the new end would refuse every later
+            // reading: it moves to the last slot.
+            bool const moved = m_currentIndex >= count;
+            if (moved)
+                m_currentIndex = count - 1;
             emit changed();
+            if (moved)
+                emit indexChanged();
         }
         return;
     }
@@ -167,6 +174,10 @@ bool MeasurementType::isValidReading(Meter::IReadingPtr reading)
 
 bool MeasurementType::addReading(Meter::IReadingPtr reading, IWorkspace &workspace)
 {
+    // The capture thread may have moved the index just before the user cut
+    // the slot count: the reading goes to the first free slot instead.
+    if (currentIndex() >= measurementCount())
+        setNextIndex();
     if (!setReading(reading))
         return false;
     if (currentIndex() == measurementCount() - 1 && containsMeasurement()) {

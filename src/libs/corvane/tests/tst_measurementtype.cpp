@@ -149,6 +149,17 @@ private slots:
         QCOMPARE(choiceChanged.count(), 2);
         QVERIFY(!choice.hasReadings());
         QCOMPARE(choice.readings().size(), 3);
+
+        // Fewer slots than the current one: the current slot becomes the
+        // last, and the next reading is taken there, not refused.
+        choice.setCurrentIndex(2);
+        QSignalSpy moved(&choice, &MeasurementType::indexChanged);
+        choice.setMeasurementCount(2);
+        QCOMPARE(choice.currentIndex(), 1);
+        QCOMPARE(moved.count(), 1);
+        TestWorkspace workspace(nullptr);
+        QVERIFY(choice.addReading(kv900Reading(), workspace));
+        QVERIFY(choice.hasReading(1));
     }
 
     void stateRoundTrip()
