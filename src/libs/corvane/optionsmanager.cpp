@@ -20,7 +20,7 @@ QList<QPointer<IOptionsPage>> &pageTable()
     return table;
 }
 
-QList<QPointer<IOptionsPageFactory>> &factoryTable()
+QList<QPointer<IOptionsPageFactory>> &optionsManagerFactoryTable()
 {
     static QList<QPointer<IOptionsPageFactory>> table;
     return table;

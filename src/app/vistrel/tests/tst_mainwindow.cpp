@@ -55,18 +55,18 @@ struct Shown
 
 QList<Shown> shown;
 QList<QMessageBox::StandardButton> answers;
-QStringList fileAnswers;
+QStringList mainWindowFileAnswers;
 QStringList fileCaptions;
 QList<QUrl> opened;
 bool openSucceeds = true;
 
-QString answerFile(QWidget *, QString const &caption, QString const &, QString const &)
+QString mainWindowAnswerFile(QWidget *, QString const &caption, QString const &, QString const &)
 {
     fileCaptions << caption;
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    return mainWindowFileAnswers.isEmpty() ? QString() : mainWindowFileAnswers.takeFirst();
 }
 
-QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
+QMessageBox::StandardButton mainWindowAnswerMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
                                           QString const &text, QMessageBox::StandardButtons,
                                           QMessageBox::StandardButton defaultButton)
 {
@@ -74,7 +74,7 @@ QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon icon, QSt
     return answers.isEmpty() ? defaultButton : answers.takeFirst();
 }
 
-bool answerOpenUrl(QUrl const &url)
+bool mainWindowAnswerOpenUrl(QUrl const &url)
 {
     opened << url;
     return openSucceeds;
@@ -97,14 +97,14 @@ QPushButton *buttonWithText(QWidget *window, QString const &text)
     return nullptr;
 }
 
-bool saveScreenshot(QWidget *widget, QString const &name)
+bool mainWindowSaveScreenshot(QWidget *widget, QString const &name)
 {
     QDir dir(QStringLiteral(TEST_BINARY_DIR));
     return dir.mkpath(QStringLiteral("screenshots"))
         && widget->grab().save(dir.filePath(QStringLiteral("screenshots/%1.png").arg(name)));
 }
 
-void workspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
+void mainWindowWorkspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
 {
     shown << Shown { icon, title, text };
 }
@@ -136,7 +136,7 @@ Application::IMeasurementPtr namedMeasurement(QString const &name)
     return m;
 }
 
-bool hasMagic(QString const &path, unsigned int magic)
+bool mainWindowHasMagic(QString const &path, unsigned int magic)
 {
     Core::DataSerializer serializer(path, magic, 1, 1);
     return serializer.openForReading();
@@ -164,9 +164,9 @@ private slots:
         Startup::setApplicationIdentity();
         m_savedDialogs = mainWindowDialogs();
         mainWindowDialogs()
-            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &keepDialog };
+            = { &mainWindowAnswerFile, &mainWindowAnswerFile, &mainWindowAnswerMessage, &mainWindowAnswerOpenUrl, &keepDialog };
         m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
-        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+        Pexaro::workspaceDialogs().showMessage = &mainWindowWorkspaceMessage;
     }
     void cleanupTestCase()
     {
@@ -191,7 +191,7 @@ private slots:
             new Pexaro::ColorimeterMeasurementTypeFactory(Pexaro::PexaroApplication::instance()));
         shown.clear();
         answers.clear();
-        fileAnswers.clear();
+        mainWindowFileAnswers.clear();
         fileCaptions.clear();
         opened.clear();
         openSucceeds = true;
@@ -381,7 +381,7 @@ private slots:
         QPushButton *connect = buttonWithText(dialog, open ? "Disconnect" : "Connect");
         QVERIFY(connect);
         QVERIFY(connect->isVisible());
-        QVERIFY(saveScreenshot(
+        QVERIFY(mainWindowSaveScreenshot(
             dialog, QStringLiteral("vistrel-metersetup-%1").arg(QString::fromLatin1(model))));
 
         // Each command makes a new dialog; a finished one goes away and lets
@@ -435,13 +435,13 @@ private slots:
         QDir const folder(VistrelAppMainWindow::dataLocation());
         QVERIFY2(folder.path().endsWith(QStringLiteral("/Brenvale/Vistrel App")),
                  qPrintable(folder.path()));
-        QVERIFY(hasMagic(data("referencemanager.data"), 0x40A8C993));
-        QVERIFY(hasMagic(data("colorprofilemanager.data"), 0xD4991695));
-        QVERIFY(hasMagic(data("measurementmanager.data"), 0xF0DFD2E5));
-        QVERIFY(hasMagic(data("loggingmanager.data"), 0xF9388A7E));
-        QVERIFY(hasMagic(data("metermanager.data"), 0xF9388A7E));
-        QVERIFY(hasMagic(data("workspaces/Colorimeter.Workspace.data"), 0xFAC78189));
-        QVERIFY(!hasMagic(data("metermanager.data"), 0x40A8C993));
+        QVERIFY(mainWindowHasMagic(data("referencemanager.data"), 0x40A8C993));
+        QVERIFY(mainWindowHasMagic(data("colorprofilemanager.data"), 0xD4991695));
+        QVERIFY(mainWindowHasMagic(data("measurementmanager.data"), 0xF0DFD2E5));
+        QVERIFY(mainWindowHasMagic(data("loggingmanager.data"), 0xF9388A7E));
+        QVERIFY(mainWindowHasMagic(data("metermanager.data"), 0xF9388A7E));
+        QVERIFY(mainWindowHasMagic(data("workspaces/Colorimeter.Workspace.data"), 0xFAC78189));
+        QVERIFY(!mainWindowHasMagic(data("metermanager.data"), 0x40A8C993));
 
         VistrelAppMainWindow again;
         QCOMPARE(again.size(), QSize(600, 400));
@@ -522,7 +522,7 @@ private slots:
         for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
             saved << m->name();
         QCOMPARE(saved.size(), 2);
-        fileAnswers << archive;
+        mainWindowFileAnswers << archive;
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(archive));
         QVERIFY(!workspace->isModified());
@@ -538,7 +538,7 @@ private slots:
         QCOMPARE(workspace->project()->measurements().size(), 0);
 
         // Open reads the archive back.
-        fileAnswers << archive;
+        mainWindowFileAnswers << archive;
         window.openWorkspace();
         QCOMPARE(fileCaptions.last(), QStringLiteral("Open File"));
         QStringList names;
@@ -610,7 +610,7 @@ private slots:
         VistrelAppMainWindow window;
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
-        fileAnswers << m_home->filePath(typed);
+        mainWindowFileAnswers << m_home->filePath(typed);
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(m_home->filePath(written)));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });

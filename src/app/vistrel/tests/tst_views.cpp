@@ -45,16 +45,16 @@
 
 namespace {
 
-QStringList fileAnswers;
+QStringList viewsFileAnswers;
 
-QString answerFile(QWidget *, QString const &, QString const &, QString const &)
+QString viewsAnswerFile(QWidget *, QString const &, QString const &, QString const &)
 {
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+    return viewsFileAnswers.isEmpty() ? QString() : viewsFileAnswers.takeFirst();
 }
 
 QStringList messages;
 
-QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon, QString const &title,
+QMessageBox::StandardButton viewsAnswerMessage(QWidget *, QMessageBox::Icon, QString const &title,
                                           QString const &text, QMessageBox::StandardButtons,
                                           QMessageBox::StandardButton defaultButton)
 {
@@ -62,7 +62,7 @@ QMessageBox::StandardButton answerMessage(QWidget *, QMessageBox::Icon, QString 
     return defaultButton;
 }
 
-bool answerOpenUrl(QUrl const &)
+bool viewsAnswerOpenUrl(QUrl const &)
 {
     return false;
 }
@@ -72,7 +72,7 @@ void showDialog(QDialog *dialog)
     dialog->show();
 }
 
-void workspaceMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
+void viewsWorkspaceMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
 {
     messages << title + QLatin1String(": ") + text;
 }
@@ -204,7 +204,7 @@ bool pickRow(QWidget *view, int row, int rowCount)
     return clickMeasurement(view, row, rowCount);
 }
 
-bool saveScreenshot(QImage const &image, QString const &name)
+bool viewsSaveScreenshot(QImage const &image, QString const &name)
 {
     QDir dir(QStringLiteral(VISTREL_BUILD_DIR));
     return dir.mkpath(QStringLiteral("screenshots"))
@@ -271,9 +271,9 @@ private slots:
         Startup::setApplicationIdentity();
         m_savedDialogs = mainWindowDialogs();
         mainWindowDialogs()
-            = { &answerFile, &answerFile, &answerMessage, &answerOpenUrl, &showDialog };
+            = { &viewsAnswerFile, &viewsAnswerFile, &viewsAnswerMessage, &viewsAnswerOpenUrl, &showDialog };
         m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
-        Pexaro::workspaceDialogs().showMessage = &workspaceMessage;
+        Pexaro::workspaceDialogs().showMessage = &viewsWorkspaceMessage;
         m_home.reset(new QTemporaryDir);
         qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
         // The state files go to this test's own home: the shared test-mode
@@ -382,7 +382,7 @@ private slots:
                     QTRY_VERIFY2(view->grab().toImage() != before, qPrintable(names.value(pick)));
                 }
                 QImage const picture = window->grab().toImage();
-                QVERIFY(saveScreenshot(picture,
+                QVERIFY(viewsSaveScreenshot(picture,
                                        QStringLiteral("vistrel-") + fileNamePart(iview->name())));
                 QImage const drawn = view->grab().toImage();
                 QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
@@ -395,7 +395,7 @@ private slots:
             QCOMPARE(measurementNames(workspace), names);
             rows = shownRows(workspace);
 
-            fileAnswers << archive;
+            viewsFileAnswers << archive;
             actions()->action("Varnelle.File.Save")->trigger();
             QVERIFY(QFile::exists(archive));
             QVERIFY(!workspace->isModified());
@@ -408,7 +408,7 @@ private slots:
         Pexaro::ColorimeterWorkspace *workspace = activeWorkspace();
         QVERIFY(workspace);
         QVERIFY(workspace->project()->measurements().isEmpty());
-        fileAnswers << archive;
+        viewsFileAnswers << archive;
         actions()->action("Varnelle.File.Open")->trigger();
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
         QCOMPARE(measurementNames(workspace), names);
@@ -436,7 +436,7 @@ private slots:
                 QTRY_VERIFY2(view->grab().toImage() == pictures.value(i),
                              qPrintable(iview->name()));
             QVERIFY(
-                saveScreenshot(window->grab().toImage(),
+                viewsSaveScreenshot(window->grab().toImage(),
                                QStringLiteral("vistrel-reopened-") + fileNamePart(iview->name())));
         }
         QVERIFY(window->close());

@@ -55,7 +55,7 @@ QObject *makePlain()
     return new Plain;
 }
 
-QVariantMap record(QByteArray const &type, QVariantMap const &data)
+QVariantMap serializationContextRecord(QByteArray const &type, QVariantMap const &data)
 {
     return QVariantMap { { QStringLiteral("Type"), type }, { QStringLiteral("Data"), data } };
 }
@@ -70,12 +70,12 @@ QVariantMap spectralRecord()
     QMap<QString, QVariant> data;
     Meter::IReadingPtr const reading = kv900Reading();
     dynamic_cast<Core::ISerializable *>(reading.data())->serialize(data, nullptr);
-    return record("Colorimeter::SpectralReading", data);
+    return serializationContextRecord("Colorimeter::SpectralReading", data);
 }
 
 QVariantMap measurementRecord(QList<QVariant> const &readings, int count)
 {
-    return record("Application::Measurement",
+    return serializationContextRecord("Application::Measurement",
                   { { QStringLiteral("Name"), QStringLiteral("m") },
                     { QStringLiteral("MeasurementCount"), count },
                     { QStringLiteral("Readings"), readings } });
@@ -83,7 +83,7 @@ QVariantMap measurementRecord(QList<QVariant> const &readings, int count)
 
 QVariantMap projectRecord(QList<QVariant> const &measurements)
 {
-    return record("Application::MeasurementProject",
+    return serializationContextRecord("Application::MeasurementProject",
                   { { QStringLiteral("Measurements"), measurements } });
 }
 
@@ -196,7 +196,7 @@ private slots:
     {
         QFETCH(QVariant, reference);
         SerializationContext context;
-        graph({ record("Linked", {}), record("Linked", {}) }) >> context;
+        graph({ serializationContextRecord("Linked", {}), serializationContextRecord("Linked", {}) }) >> context;
         QCOMPARE(context.count(), 2);
         QVERIFY(!context.deserialize(reference));
         QVERIFY(!context.deserializeReading(reference));
@@ -209,7 +209,7 @@ private slots:
     {
         SerializationContext context;
         graph(
-            { record("Nowhere::Class", {}), record("Linked", { { QStringLiteral("Label"), 1 } }) })
+            { serializationContextRecord("Nowhere::Class", {}), serializationContextRecord("Linked", { { QStringLiteral("Label"), 1 } }) })
             >> context;
         QVERIFY(!context.deserialize(QVariant(0)));
         QVERIFY(!context.deserialize(QVariant(0)));

@@ -207,7 +207,7 @@ constexpr FlashRule EepromSave { 0x1340, FlashRule::Unjudged, 0, nullptr, false,
 constexpr FlashRule EepromInit = zeroDoneRule(0x1440);
 
 constexpr int LookupBlocks = 7;
-constexpr int UserFunctionBlock = 7; // first block of user function 0
+constexpr int ImageTransferUserFunctionBlock = 7; // first block of user function 0
 // Spectral-match correction i lives at accessory index 19 - i.
 constexpr short SpectralMatchBase = 19;
 
@@ -1032,7 +1032,7 @@ KVColorimeterPrivate::userColorMatchingFunction(short index)
     KVCIEData x { QByteArray() };
     KVCIEData y { QByteArray() };
     KVCIEData z { QByteArray() };
-    short const first = short(3 * index + UserFunctionBlock);
+    short const first = short(3 * index + ImageTransferUserFunctionBlock);
     if (!downloadCIEData(first, x) || !downloadCIEData(short(first + 1), y)
         || !downloadCIEData(short(first + 2), z))
         return {};

@@ -52,7 +52,7 @@ bool drag(QWidget *target, QMimeData *data, bool drop, bool *moveAccepted = null
     return dropEvent.isAccepted();
 }
 
-Meter::IReadingPtr spectral(double value)
+Meter::IReadingPtr propertiesSpectral(double value)
 {
     return Meter::IReadingPtr(new Colorimeter::SpectralReading(
         Spectrane::Spectrum(380.0, 780.0, 5.0, value), QDateTime::currentDateTime()));
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(white.isEmpty());
 
         // A drag that leaves restores the display; a drop holds the reading.
-        Meter::IReadingPtr const reading = spectral(1.0);
+        Meter::IReadingPtr const reading = propertiesSpectral(1.0);
         std::unique_ptr<QMimeData> data(readingDrag(reading));
         QVERIFY(drag(&white, data.get(), false));
         QCOMPARE(white.valueText(), QStringLiteral("[Empty]"));
@@ -178,7 +178,7 @@ private slots:
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(&white, &enter);
         QVERIFY(!white.isClearButtonShown());
-        white.setReading(spectral(1.0));
+        white.setReading(propertiesSpectral(1.0));
         QCoreApplication::sendEvent(&white, &enter);
         QVERIFY(white.isClearButtonShown());
         QEvent leave(QEvent::Leave);

@@ -26,7 +26,7 @@ using namespace Pexaro;
 namespace {
 
 std::function<int(QDialog *)> execAnswer;
-int answerExec(QDialog *dialog)
+int referenceListAnswerExec(QDialog *dialog)
 {
     return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
 }
@@ -66,7 +66,7 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
-        sidebarDialogs().exec = &answerExec;
+        sidebarDialogs().exec = &referenceListAnswerExec;
         execAnswer = nullptr;
     }
     void cleanup()

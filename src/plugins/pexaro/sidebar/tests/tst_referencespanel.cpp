@@ -30,15 +30,15 @@ using namespace Pexaro;
 namespace {
 
 std::function<int(QDialog *)> execAnswer;
-int answerExec(QDialog *dialog)
+int referencesPanelAnswerExec(QDialog *dialog)
 {
     return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
 }
 
-class RecordingWorkspace : public Application::IWorkspace
+class ReferencesPanelRecordingWorkspace : public Application::IWorkspace
 {
 public:
-    explicit RecordingWorkspace(Application::IApplication *application)
+    explicit ReferencesPanelRecordingWorkspace(Application::IApplication *application)
         : Application::IWorkspace(application)
     { }
     void addReading(Meter::IReadingPtr reading, QString const &name) override
@@ -79,7 +79,7 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
-        sidebarDialogs().exec = &answerExec;
+        sidebarDialogs().exec = &referencesPanelAnswerExec;
         execAnswer = nullptr;
     }
     void cleanup()
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(reference);
         panel.referenceList()->setSelectedReference(reference);
         dispatch->trigger(); // no workspace: nothing happens
-        RecordingWorkspace workspace(fixture->application());
+        ReferencesPanelRecordingWorkspace workspace(fixture->application());
         fixture->application()->workspaceManager()->activateWorkspace(&workspace);
         dispatch->trigger();
         QCOMPARE(workspace.readings.size(), 1);
