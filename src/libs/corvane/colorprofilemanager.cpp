@@ -22,7 +22,8 @@ namespace {
 
 QString const colorProfilesKey = QStringLiteral("ColorProfiles");
 
-bool colorProfileManagerContains(QList<Spectrane::ColorProfilePtr> const &list, Spectrane::ColorProfile const *profile)
+bool colorProfileManagerContains(QList<Spectrane::ColorProfilePtr> const &list,
+                                 Spectrane::ColorProfile const *profile)
 {
     for (Spectrane::ColorProfilePtr const &entry : list)
         if (entry.data() == profile)

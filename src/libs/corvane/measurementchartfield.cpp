@@ -12,7 +12,8 @@ namespace Application {
 namespace {
 
 QString const measurementChartFieldAttributesKey = QStringLiteral("Attributes");
-QDataStream::Version const measurementChartFieldStateStreamVersion = QDataStream::Qt_4_8; // version 12
+QDataStream::Version const measurementChartFieldStateStreamVersion
+    = QDataStream::Qt_4_8; // version 12
 unsigned char const visibleBit = 0x01;
 
 } // namespace
@@ -104,7 +105,8 @@ QVariant &operator<<(QVariant &variant, MeasurementChartField const &field)
 
 QVariant const &operator>>(QVariant const &variant, MeasurementChartField &field)
 {
-    auto const attributes = variant.toMap().value(measurementChartFieldAttributesKey).value<signed char>();
+    auto const attributes
+        = variant.toMap().value(measurementChartFieldAttributesKey).value<signed char>();
     field.setVisible(attributes & visibleBit);
     return variant;
 }

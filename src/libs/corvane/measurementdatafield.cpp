@@ -19,7 +19,8 @@ namespace {
 QString const measurementDataFieldAttributesKey = QStringLiteral("Attributes");
 QString const formatStyleKey = QStringLiteral("FormatStyle");
 
-QDataStream::Version const measurementDataFieldStateStreamVersion = QDataStream::Qt_4_8; // version 12
+QDataStream::Version const measurementDataFieldStateStreamVersion
+    = QDataStream::Qt_4_8; // version 12
 
 unsigned char attributeBits(bool showInMenu, bool autoShow, bool visible)
 {
@@ -263,7 +264,8 @@ QVariant &operator<<(QVariant &variant, MeasurementDataField const &field)
 QVariant const &operator>>(QVariant const &variant, MeasurementDataField &field)
 {
     QMap<QString, QVariant> const map = variant.toMap();
-    auto const attributes = static_cast<unsigned char>(readSignedChar(map, measurementDataFieldAttributesKey));
+    auto const attributes
+        = static_cast<unsigned char>(readSignedChar(map, measurementDataFieldAttributesKey));
     signed char const style = readSignedChar(map, formatStyleKey);
     field.setAttribute(MeasurementDataField::AutoShow, attributes & MeasurementDataField::AutoShow);
     field.setAttribute(MeasurementDataField::ShowInMenu,

@@ -34,7 +34,8 @@ QColor measurementProxyModelDisabledWindowColor()
     return color;
 }
 
-QString const measurementProxyModelColorMatchingFunctionIcon = QStringLiteral(":/application/images/cmf_8x8.png");
+QString const measurementProxyModelColorMatchingFunctionIcon
+    = QStringLiteral(":/application/images/cmf_8x8.png");
 
 MeasurementNode *nodeOf(QModelIndex const &index)
 {
@@ -98,8 +99,9 @@ QVariant MeasurementProxyModel::data(QModelIndex const &index, int role) const
     case Qt::BackgroundRole:
         if (!plain || !field)
             return QVariant();
-        return field->data(measurement, true).isNull() ? QVariant(measurementProxyModelDisabledWindowColor())
-                                                       : QVariant();
+        return field->data(measurement, true).isNull()
+            ? QVariant(measurementProxyModelDisabledWindowColor())
+            : QVariant();
     case Qt::UserRole:
         return plain && field ? field->data(measurement, false) : QVariant();
     default:

@@ -81,15 +81,16 @@ Meter::IReadingPtr Reference::normalReading() const
         QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();
         if (spectrum) {
             m_normalReading = Meter::IReadingPtr(new Colorimeter::SpectralReading(
-                spectrum->normalize(m_normalizingFactor, referenceCie1931), QDateTime::currentDateTime()));
+                spectrum->normalize(m_normalizingFactor, referenceCie1931),
+                QDateTime::currentDateTime()));
             return m_normalReading;
         }
     }
     if (auto *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(m_reading.data())) {
         Spectrane::Tristimulus const values
             = tristimulus->tristimulus(referenceCie1931).normalize(m_normalizingFactor);
-        m_normalReading = Meter::IReadingPtr(
-            new Colorimeter::TristimulusReading(values, referenceCie1931, QDateTime::currentDateTime()));
+        m_normalReading = Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+            values, referenceCie1931, QDateTime::currentDateTime()));
     }
     return m_normalReading;
 }

@@ -57,9 +57,9 @@ QList<ReferencePtr> buildFactoryReferences()
             name, 100.0, Meter::IReadingPtr(new Colorimeter::SpectralReading(spectrum, now))));
     };
     auto white = [&](QString const &name, Tristimulus const &values) {
-        list.append(ReferencePtr::create(
-            name, 1.0,
-            Meter::IReadingPtr(new Colorimeter::TristimulusReading(values, referenceManagerCie1931, now))));
+        list.append(ReferencePtr::create(name, 1.0,
+                                         Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                             values, referenceManagerCie1931, now))));
     };
     spectral(QStringLiteral("Illuminant A"), IlluminantSpectra::a());
     spectral(QStringLiteral("Illuminant B"), IlluminantSpectra::b());

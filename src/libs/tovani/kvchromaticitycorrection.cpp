@@ -68,7 +68,8 @@ void KVChromaticityCorrection::makeEmpty()
     m_image->setU16(6, 1);
     for (int a = 0; a < MaximumInternalAccessories; ++a) {
         for (int i = 0; i <= accessoryFilters; ++i)
-            m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * a + 4 * i, 1.0f);
+            m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * a + 4 * i,
+                            1.0f);
     }
     for (int s = 0; s < linearityBlocks; ++s) {
         int const block = linearityOffset + linearitySize * s;
@@ -211,13 +212,15 @@ double KVChromaticityCorrection::internalAccessoryPhotometricFactor(short access
 {
     if (!isAccessory(accessory))
         return 1.0;
-    return double(m_image->f32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory));
+    return double(
+        m_image->f32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryPhotometricFactor(short accessory, double value)
 {
     if (isAccessory(accessory))
-        m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory, Internal::toFloat(value));
+        m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory,
+                        Internal::toFloat(value));
 }
 
 bool KVChromaticityCorrection::isInternalAccessoryChromaticityFactorAvailable() const
@@ -230,14 +233,17 @@ float KVChromaticityCorrection::internalAccessoryChromaticityFactor(
 {
     if (!isAccessory(accessory) || !isAccessoryFilter(filter))
         return 1.0f;
-    return m_image->f32(chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter));
+    return m_image->f32(chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory
+                        + 4 * int(filter));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
     short accessory, Colorimeter::FilterType filter, float value)
 {
     if (isAccessory(accessory) && isAccessoryFilter(filter))
-        storeFuzzy(chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter), value);
+        storeFuzzy(chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory
+                       + 4 * int(filter),
+                   value);
 }
 
 Spectrane::Tristimulus
@@ -304,7 +310,8 @@ int KVChromaticityCorrection::zoneFieldOffset(Colorimeter::LinearityType type, i
     int const t = int(type);
     if (t < 0 || t > 2 || zone < 0 || zone >= MaximumLinearityZones)
         return -1;
-    return chromaticityCorrectionBlockOffset(sensor) + zoneTableOffset + zoneTableStride * t + fieldOffset + 4 * zone;
+    return chromaticityCorrectionBlockOffset(sensor) + zoneTableOffset + zoneTableStride * t
+        + fieldOffset + 4 * zone;
 }
 
 short KVChromaticityCorrection::linearityZoneCount(Colorimeter::LinearityType type,

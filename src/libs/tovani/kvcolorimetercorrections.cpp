@@ -185,7 +185,8 @@ void KVColorimeter::setMatrixCorrection(short accessory, short index,
 {
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
-    if (!colorimeterCorrectionsUsable(record) || !editor || index < 0 || index >= record->matrices().size())
+    if (!colorimeterCorrectionsUsable(record) || !editor || index < 0
+        || index >= record->matrices().size())
         return;
     QByteArray const before = editor->data();
     editor->setMatrix(index, matrix);
@@ -281,7 +282,8 @@ void KVColorimeter::setMatchCorrection(short, short index,
                                        Spectrane::MatchCorrection const &correction)
 {
     KVReferenceData *record = m_layer->referenceData();
-    if (!colorimeterCorrectionsUsable(record) || index < 0 || index >= record->userMatchCorrections().size())
+    if (!colorimeterCorrectionsUsable(record) || index < 0
+        || index >= record->userMatchCorrections().size())
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(index, correction);
@@ -387,7 +389,8 @@ QString KVColorimeter::userColorMatchingFunctionName(short index) const
     if (index < 0 || index >= maximumUserColorMatchingFunctions())
         return QString();
     KVCIEData block { QByteArray() };
-    if (!m_layer->downloadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1), block))
+    if (!m_layer->downloadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1),
+                                  block))
         return QString();
     return asciiName(block.spectrumName());
 }
@@ -422,7 +425,8 @@ void KVColorimeter::setUserColorMatchingFunction(short index,
         block.setSpectrum(Spectrane::Interpolation::linear(curves[c], 380.0, 780.0, 1.0));
         block.setIdentifier(short(FirstUserFunctionIdentifier + 3 * index + c));
         block.setSpectrumName(name);
-        m_layer->uploadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c), block);
+        m_layer->uploadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c),
+                               block);
     }
     m_layer->dropUserColorMatchingFunction(index);
 }

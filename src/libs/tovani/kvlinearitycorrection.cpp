@@ -74,7 +74,8 @@ bool KVLinearityCorrection::setData(QByteArray const &bytes)
     m_image->assign(bytes);
     for (int i = 0; i < 3; ++i) {
         m_zones[i] = QSharedPointer<KVLinearityZoneCorrection>::create(
-            i, m_image->mid(linearityCorrectionZoneOffsets[i], KVLinearityZoneCorrection::ImageSize));
+            i,
+            m_image->mid(linearityCorrectionZoneOffsets[i], KVLinearityZoneCorrection::ImageSize));
     }
     m_empty = false;
     return true;

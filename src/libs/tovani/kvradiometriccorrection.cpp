@@ -218,7 +218,8 @@ bool KVRadiometricCorrection::setData(QByteArray const &bytes)
         for (int i = 0; i < SpectralPoints; ++i)
             values[i] = double(image.f32(correctionOffset + 4 * i));
         d->spectrum
-            = Spectrane::Spectrum(double(image.f32(radiometricCorrectionStartOffset)), double(image.f32(radiometricCorrectionEndOffset)),
+            = Spectrane::Spectrum(double(image.f32(radiometricCorrectionStartOffset)),
+                                  double(image.f32(radiometricCorrectionEndOffset)),
                                   double(image.f32(radiometricCorrectionDeltaOffset)), values);
     }
     d->empty = false;
@@ -242,7 +243,8 @@ void KVRadiometricCorrection::setTimeStamp(QDateTime const &time, int index)
 
 void KVRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(radiometricCorrectionIdentifierOffset, Internal::identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset,
+                    Internal::identifierFromText(identifier));
 }
 
 void KVRadiometricCorrection::setName(QString const &name)
@@ -294,7 +296,8 @@ QByteArray KVRadiometricCorrection::identifier() const
 
 QString KVRadiometricCorrection::name() const
 {
-    return Internal::cutAtNul(d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
+    return Internal::cutAtNul(
+        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 Colorimeter::AccessoryType KVRadiometricCorrection::type() const
@@ -635,7 +638,8 @@ void KVBandwidthRadiometricCorrection::resetData() { }
 
 void KVBandwidthRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(radiometricCorrectionIdentifierOffset, Internal::identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset,
+                    Internal::identifierFromText(identifier));
 }
 
 void KVBandwidthRadiometricCorrection::setName(QString const &name)
@@ -650,7 +654,8 @@ QByteArray KVBandwidthRadiometricCorrection::identifier() const
 
 QString KVBandwidthRadiometricCorrection::name() const
 {
-    return Internal::cutAtNul(d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
+    return Internal::cutAtNul(
+        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 } // namespace Tovani

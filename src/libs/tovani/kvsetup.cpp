@@ -422,7 +422,8 @@ double KVSetup::maximumAdaptiveExposure(SensorId sensor) const
 
 void KVSetup::setMaximumAdaptiveExposure(double exposure, SensorId sensor)
 {
-    TOVANI_ANNOUNCE_IF(d->storeU32(block(sensor) + 368, quint32(setupTruncated(exposure * 1000000.0))));
+    TOVANI_ANNOUNCE_IF(
+        d->storeU32(block(sensor) + 368, quint32(setupTruncated(exposure * 1000000.0))));
 }
 
 Colorimeter::EnergyMode KVSetup::energyMode() const

@@ -459,15 +459,21 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
             out << rule;
             for (int i = 0; i < bandCount(); ++i) {
                 BandPtr const row = d->bands.at(i);
-                out << wavelengthCalibrationRight(wavelengthCalibrationFixed(row->peakWavelength(), 2), 8)
+                out << wavelengthCalibrationRight(
+                    wavelengthCalibrationFixed(row->peakWavelength(), 2), 8)
                     << wavelengthCalibrationRight(QString::number(step->lowerPixel(row)), 8)
                     << wavelengthCalibrationRight(QString::number(step->upperPixel(row)), 7)
-                    << wavelengthCalibrationRight(wavelengthCalibrationFixed(step->measuredCentroid(row), 3), 11)
-                    << wavelengthCalibrationRight(wavelengthCalibrationFixed(step->calculatedCentroid(row), 3), 11)
-                    << wavelengthCalibrationRight(wavelengthCalibrationFixed(step->centroidDifference(row), 3), 10)
-                    << wavelengthCalibrationRight(wavelengthCalibrationFixed(step->wavelengthDifference(row), 3), 12);
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->measuredCentroid(row), 3), 11)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->calculatedCentroid(row), 3), 11)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->centroidDifference(row), 3), 10)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->wavelengthDifference(row), 3), 12);
                 if (detailed)
-                    out << wavelengthCalibrationRight(wavelengthCalibrationFixed(step->calculatedBandwidth(row), 1), 8);
+                    out << wavelengthCalibrationRight(
+                        wavelengthCalibrationFixed(step->calculatedBandwidth(row), 1), 8);
                 out << wavelengthCalibrationRight(step->exposureDescription(row), 20) << '\n';
             }
             out << '\n';
@@ -475,7 +481,8 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
                 out << "Min a=" << wavelengthCalibrationFixed(step->minimumGratingDistance(), 2)
                     << "   Max a= " << wavelengthCalibrationFixed(step->maximumGratingDistance(), 2)
                     << "   Selected a=" << wavelengthCalibrationFixed(step->gratingDistance(), 2)
-                    << "   Max Wav Diff=" << wavelengthCalibrationFixed(step->maximumWavelengthDifference(), 3) << '\n';
+                    << "   Max Wav Diff="
+                    << wavelengthCalibrationFixed(step->maximumWavelengthDifference(), 3) << '\n';
         }
         out << '\n';
         if (calibration && level == 1) {

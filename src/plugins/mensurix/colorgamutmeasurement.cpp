@@ -7,9 +7,12 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const colorGamutMeasurementKindId = static_cast<Application::MeasurementTypeId>(102);
-char const *const colorGamutMeasurementPatchNames[] = { "Red (255, 0, 0)", "Green (0, 255, 0)", "Blue (0, 0, 255)" };
-int const colorGamutMeasurementPatchCount = int(sizeof(colorGamutMeasurementPatchNames) / sizeof(colorGamutMeasurementPatchNames[0]));
+Application::MeasurementTypeId const colorGamutMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(102);
+char const *const colorGamutMeasurementPatchNames[]
+    = { "Red (255, 0, 0)", "Green (0, 255, 0)", "Blue (0, 0, 255)" };
+int const colorGamutMeasurementPatchCount
+    = int(sizeof(colorGamutMeasurementPatchNames) / sizeof(colorGamutMeasurementPatchNames[0]));
 } // namespace
 
 ColorGamutMeasurement::ColorGamutMeasurement()

@@ -7,12 +7,14 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const colorVolumeMeasurementKindId = static_cast<Application::MeasurementTypeId>(103);
+Application::MeasurementTypeId const colorVolumeMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(103);
 char const *const colorVolumeMeasurementPatchNames[]
     = { "Red (255, 0, 0)",       "Green (0, 255, 0)",     "Blue (0, 0, 255)",
         "White (255, 255, 255)", "Magenta (255, 0, 255)", "Yellow (255, 255, 0)",
         "Cyan (0, 255, 255)",    "Black (0, 0, 0)" };
-int const colorVolumeMeasurementPatchCount = int(sizeof(colorVolumeMeasurementPatchNames) / sizeof(colorVolumeMeasurementPatchNames[0]));
+int const colorVolumeMeasurementPatchCount
+    = int(sizeof(colorVolumeMeasurementPatchNames) / sizeof(colorVolumeMeasurementPatchNames[0]));
 } // namespace
 
 ColorVolumeMeasurement::ColorVolumeMeasurement()

@@ -7,7 +7,8 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const opticalDensityMeasurementKindId = static_cast<Application::MeasurementTypeId>(4);
+Application::MeasurementTypeId const opticalDensityMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(4);
 }
 
 OpticalDensityMeasurement::OpticalDensityMeasurement()

@@ -179,7 +179,8 @@ void MeterConnectSummary::interfaceActivated(int index)
     ui->comboBoxChannel->clear();
     ui->labelDescription->clear();
     ui->comboBoxInterfaceGroup->clear();
-    Meter::ChannelCommunicationType const type = meterConnectSummaryTypeOf(ui->comboBoxInterface->itemData(index));
+    Meter::ChannelCommunicationType const type
+        = meterConnectSummaryTypeOf(ui->comboBoxInterface->itemData(index));
     if (meterConnectSummaryIsSerial(type)) {
         ui->labelChannelName->setText(tr("Channel Name:"));
         for (Meter::IChannel::ChannelPtr const &channel :

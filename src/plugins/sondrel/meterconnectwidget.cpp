@@ -136,7 +136,8 @@ void MeterConnectWidget::interfaceActivated(int index)
     ui->comboBoxChannel->clear();
     ui->labelDescription->clear();
     ui->comboBoxInterfaceGroup->clear();
-    Meter::ChannelCommunicationType const type = meterConnectWidgetTypeOf(ui->comboBoxInterface->itemData(index));
+    Meter::ChannelCommunicationType const type
+        = meterConnectWidgetTypeOf(ui->comboBoxInterface->itemData(index));
     if (meterConnectWidgetIsSerial(type)) {
         ui->labelChannelName->setText(tr("Channel Name:"));
         for (Meter::IChannel::ChannelPtr const &channel :

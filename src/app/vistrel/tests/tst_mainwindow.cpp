@@ -66,9 +66,10 @@ QString mainWindowAnswerFile(QWidget *, QString const &caption, QString const &,
     return mainWindowFileAnswers.isEmpty() ? QString() : mainWindowFileAnswers.takeFirst();
 }
 
-QMessageBox::StandardButton mainWindowAnswerMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
-                                          QString const &text, QMessageBox::StandardButtons,
-                                          QMessageBox::StandardButton defaultButton)
+QMessageBox::StandardButton mainWindowAnswerMessage(QWidget *, QMessageBox::Icon icon,
+                                                    QString const &title, QString const &text,
+                                                    QMessageBox::StandardButtons,
+                                                    QMessageBox::StandardButton defaultButton)
 {
     shown << Shown { icon, title, text };
     return answers.isEmpty() ? defaultButton : answers.takeFirst();
@@ -104,7 +105,8 @@ bool mainWindowSaveScreenshot(QWidget *widget, QString const &name)
         && widget->grab().save(dir.filePath(QStringLiteral("screenshots/%1.png").arg(name)));
 }
 
-void mainWindowWorkspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
+void mainWindowWorkspaceMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                QString const &text)
 {
     shown << Shown { icon, title, text };
 }
@@ -163,8 +165,8 @@ private slots:
         PexaroTesting::initializePlugin();
         Startup::setApplicationIdentity();
         m_savedDialogs = mainWindowDialogs();
-        mainWindowDialogs()
-            = { &mainWindowAnswerFile, &mainWindowAnswerFile, &mainWindowAnswerMessage, &mainWindowAnswerOpenUrl, &keepDialog };
+        mainWindowDialogs() = { &mainWindowAnswerFile, &mainWindowAnswerFile,
+                                &mainWindowAnswerMessage, &mainWindowAnswerOpenUrl, &keepDialog };
         m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
         Pexaro::workspaceDialogs().showMessage = &mainWindowWorkspaceMessage;
     }

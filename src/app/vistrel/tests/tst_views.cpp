@@ -55,8 +55,8 @@ QString viewsAnswerFile(QWidget *, QString const &, QString const &, QString con
 QStringList messages;
 
 QMessageBox::StandardButton viewsAnswerMessage(QWidget *, QMessageBox::Icon, QString const &title,
-                                          QString const &text, QMessageBox::StandardButtons,
-                                          QMessageBox::StandardButton defaultButton)
+                                               QString const &text, QMessageBox::StandardButtons,
+                                               QMessageBox::StandardButton defaultButton)
 {
     messages << title + QLatin1String(": ") + text;
     return defaultButton;
@@ -270,8 +270,8 @@ private slots:
         PexaroTesting::initializePlugin();
         Startup::setApplicationIdentity();
         m_savedDialogs = mainWindowDialogs();
-        mainWindowDialogs()
-            = { &viewsAnswerFile, &viewsAnswerFile, &viewsAnswerMessage, &viewsAnswerOpenUrl, &showDialog };
+        mainWindowDialogs() = { &viewsAnswerFile, &viewsAnswerFile, &viewsAnswerMessage,
+                                &viewsAnswerOpenUrl, &showDialog };
         m_savedWorkspaceDialogs = Pexaro::workspaceDialogs();
         Pexaro::workspaceDialogs().showMessage = &viewsWorkspaceMessage;
         m_home.reset(new QTemporaryDir);
@@ -382,8 +382,8 @@ private slots:
                     QTRY_VERIFY2(view->grab().toImage() != before, qPrintable(names.value(pick)));
                 }
                 QImage const picture = window->grab().toImage();
-                QVERIFY(viewsSaveScreenshot(picture,
-                                       QStringLiteral("vistrel-") + fileNamePart(iview->name())));
+                QVERIFY(viewsSaveScreenshot(
+                    picture, QStringLiteral("vistrel-") + fileNamePart(iview->name())));
                 QImage const drawn = view->grab().toImage();
                 QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
                 sizes << drawn.size();
@@ -435,9 +435,9 @@ private slots:
             if (pick >= 0)
                 QTRY_VERIFY2(view->grab().toImage() == pictures.value(i),
                              qPrintable(iview->name()));
-            QVERIFY(
-                viewsSaveScreenshot(window->grab().toImage(),
-                               QStringLiteral("vistrel-reopened-") + fileNamePart(iview->name())));
+            QVERIFY(viewsSaveScreenshot(window->grab().toImage(),
+                                        QStringLiteral("vistrel-reopened-")
+                                            + fileNamePart(iview->name())));
         }
         QVERIFY(window->close());
     }

@@ -72,9 +72,10 @@ private slots:
         QTest::addColumn<QList<bool>>("openAfter");
         QTest::addColumn<ConnectActivityStates>("states");
         QTest::addColumn<QList<Expected>>("reports");
-        ConnectActivityStates const done { Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
-                            Activity::Finished };
-        ConnectActivityStates const refused { Activity::Started, Activity::Stopped, Activity::Finished };
+        ConnectActivityStates const done { Activity::Started, Activity::StoppableOn,
+                                           Activity::StoppableOff, Activity::Finished };
+        ConnectActivityStates const refused { Activity::Started, Activity::Stopped,
+                                              Activity::Finished };
         QTest::newRow("connect open A and closed B")
             << QList<int> { 1, 0 } << true << QList<bool> { true, true } << done
             << QList<Expected> { { ActivityStatus::Error, -1, "Connect",
@@ -191,8 +192,8 @@ private slots:
         activity.setState(Activity::StoppableOn);
         activity.stop();
         QCOMPARE(recorder.states(),
-                 ConnectActivityStates({ Activity::StoppableOn, Activity::StoppableOff, Activity::Stopped,
-                          Activity::Finished }));
+                 ConnectActivityStates({ Activity::StoppableOn, Activity::StoppableOff,
+                                         Activity::Stopped, Activity::Finished }));
         QVERIFY(!meter->isOpen());
     }
 };

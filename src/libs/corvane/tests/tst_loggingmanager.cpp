@@ -103,7 +103,8 @@ private slots:
         auto const fields = QList<MeasurementDataFieldPtr> { nameField(1, QStringLiteral("A")) };
         manager.setMeasurementDataFields(fields);
         QCOMPARE(file->measurementDataFields(), fields);
-        QCOMPARE(loggingManagerStateMap(manager.saveState()).value("DataLoggers").toMap().size(), 3);
+        QCOMPARE(loggingManagerStateMap(manager.saveState()).value("DataLoggers").toMap().size(),
+                 3);
     }
 
     void registering()

@@ -76,15 +76,15 @@ QVariantMap spectralRecord()
 QVariantMap measurementRecord(QList<QVariant> const &readings, int count)
 {
     return serializationContextRecord("Application::Measurement",
-                  { { QStringLiteral("Name"), QStringLiteral("m") },
-                    { QStringLiteral("MeasurementCount"), count },
-                    { QStringLiteral("Readings"), readings } });
+                                      { { QStringLiteral("Name"), QStringLiteral("m") },
+                                        { QStringLiteral("MeasurementCount"), count },
+                                        { QStringLiteral("Readings"), readings } });
 }
 
 QVariantMap projectRecord(QList<QVariant> const &measurements)
 {
     return serializationContextRecord("Application::MeasurementProject",
-                  { { QStringLiteral("Measurements"), measurements } });
+                                      { { QStringLiteral("Measurements"), measurements } });
 }
 
 // Restores record 0 as a project the way an owner does: the root is taken
@@ -196,7 +196,9 @@ private slots:
     {
         QFETCH(QVariant, reference);
         SerializationContext context;
-        graph({ serializationContextRecord("Linked", {}), serializationContextRecord("Linked", {}) }) >> context;
+        graph(
+            { serializationContextRecord("Linked", {}), serializationContextRecord("Linked", {}) })
+            >> context;
         QCOMPARE(context.count(), 2);
         QVERIFY(!context.deserialize(reference));
         QVERIFY(!context.deserializeReading(reference));
@@ -208,8 +210,8 @@ private slots:
     void unregisteredRecordsStayEmpty()
     {
         SerializationContext context;
-        graph(
-            { serializationContextRecord("Nowhere::Class", {}), serializationContextRecord("Linked", { { QStringLiteral("Label"), 1 } }) })
+        graph({ serializationContextRecord("Nowhere::Class", {}),
+                serializationContextRecord("Linked", { { QStringLiteral("Label"), 1 } }) })
             >> context;
         QVERIFY(!context.deserialize(QVariant(0)));
         QVERIFY(!context.deserialize(QVariant(0)));

@@ -242,7 +242,7 @@ private slots:
         QVERIFY(tool.poolThread.load() != QThread::currentThread());
         QCOMPARE(run.recorder->states(),
                  ToolsStates({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
-                          Activity::Finished }));
+                               Activity::Finished }));
     }
 
     void longCyclesSkipTicksSilently()
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(tool.cycles.load(), 1);
         QCOMPARE(run.recorder->states(),
                  ToolsStates({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
-                          Activity::Stopped, Activity::Finished }));
+                               Activity::Stopped, Activity::Finished }));
     }
 };
 

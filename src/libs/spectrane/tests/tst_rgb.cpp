@@ -263,7 +263,8 @@ private slots:
     {
         RGB rgb;
         rgb.fromTristimulusEasyRGB(95.047, 100.0, 108.883);
-        QVERIFY(rgbNear(rgb.R(), 255, 0.5) && rgbNear(rgb.G(), 255, 0.5) && rgbNear(rgb.B(), 255, 0.5));
+        QVERIFY(rgbNear(rgb.R(), 255, 0.5) && rgbNear(rgb.G(), 255, 0.5)
+                && rgbNear(rgb.B(), 255, 0.5));
     }
 
     void threeBandsOfASpectrum()

@@ -596,7 +596,8 @@ private slots:
         auto const dark = set<Tovani::KVDarkCorrectionFactors>(*archive, 4);
         QVERIFY(dark->save(QDir(dir.filePath("sets"))));
         QCOMPARE(archiveMeterTree(dir.path()), QStringList { "sets/42___x.kvsystem" });
-        QCOMPARE(archiveMeterFileNames(archive->savedItems()).first(), QStringLiteral("___x.kvconfig"));
+        QCOMPARE(archiveMeterFileNames(archive->savedItems()).first(),
+                 QStringLiteral("___x.kvconfig"));
     }
 
     // A detached archive reaches no meter: a set's save writes the edits into

@@ -452,7 +452,9 @@ private slots:
         qint16 const types[] = { 0, 1, 0 };
         for (int i = 0; i < 3; ++i)
             image.raw(1028 + 116 * i, configurationElement(116, 20 + i, types[i]));
-        image.u16(8302, 2).raw(3348, configurationElement(116, 30)).raw(3464, configurationElement(116, 31));
+        image.u16(8302, 2)
+            .raw(3348, configurationElement(116, 30))
+            .raw(3464, configurationElement(116, 31));
         image.raw(4252 + 52 * 2, configurationElement(52, 40));
         image.u16(7296 + 2, 2)
             .i16(7302 + 2, 1)
@@ -484,7 +486,8 @@ private slots:
         QCOMPARE(configuration.filters().at(4)->filterType(), Colorimeter::FilterType5);
         QCOMPARE(configuration.rangeCount(), short(0));
         QCOMPARE(configuration.rangeCount(Colorimeter::SecondSensor), short(2));
-        QCOMPARE(configuration.defaultRange(Colorimeter::SecondSensor)->data(), configurationElement(52, 51));
+        QCOMPARE(configuration.defaultRange(Colorimeter::SecondSensor)->data(),
+                 configurationElement(52, 51));
         QVERIFY(configuration.ranges(SensorId(-1)).isEmpty());
         QCOMPARE(configuration.rangeCount(SensorId(-1)), short(0));
         QVERIFY(configuration.speeds().isEmpty());
@@ -497,7 +500,9 @@ private slots:
     void meterTypeChoosesRangesOrSpeeds()
     {
         ImageFixture image = configurationImage();
-        image.u16(7296, 2).raw(6048, configurationElement(52, 1)).raw(6100, configurationElement(52, 2));
+        image.u16(7296, 2)
+            .raw(6048, configurationElement(52, 1))
+            .raw(6100, configurationElement(52, 2));
         KVConfiguration speeds(ImageFixture(image.bytes()).i16(32, 2).bytes());
         QCOMPARE(speeds.speeds().size(), 2);
         QCOMPARE(speeds.defaultSpeed(), speeds.speeds().at(1));
@@ -509,7 +514,8 @@ private slots:
         QCOMPARE(ranges.speedCount(), short(0));
 
         // A speed list written on a range meter is counted but not handed out.
-        ranges.setSpeeds({ QSharedPointer<Colorimeter::ISpeed>(new KVSpeed(configurationElement(52, 9))) });
+        ranges.setSpeeds(
+            { QSharedPointer<Colorimeter::ISpeed>(new KVSpeed(configurationElement(52, 9))) });
         QCOMPARE(ranges.speedCount(), short(1));
         QVERIFY(ranges.speeds().isEmpty());
         QCOMPARE(ranges.rangeCount(), short(2));
@@ -578,8 +584,10 @@ private slots:
         QCOMPARE(configuration.apertureCount(), short(0));
 
         QList<QSharedPointer<Colorimeter::IAccessory>> accessories;
-        accessories << QSharedPointer<Colorimeter::IAccessory>(new KVAccessory(configurationElement(116, 1, 1)))
-                    << QSharedPointer<Colorimeter::IAccessory>(new KVAccessory(configurationElement(116, 2, 0)));
+        accessories << QSharedPointer<Colorimeter::IAccessory>(
+            new KVAccessory(configurationElement(116, 1, 1)))
+                    << QSharedPointer<Colorimeter::IAccessory>(
+                           new KVAccessory(configurationElement(116, 2, 0)));
         configuration.setAccessories(accessories);
         QCOMPARE(configuration.primaryAccessories().size(), 1);
         QCOMPARE(configuration.addOnAccessories().size(), 1);

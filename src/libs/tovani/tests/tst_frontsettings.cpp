@@ -21,7 +21,8 @@ using Tovani::KVColorimeter;
 namespace {
 
 template<typename Record, typename Interface>
-QSharedPointer<Interface> frontSettingsElement(int size, QString const &name, short id, int accessoryType = 0)
+QSharedPointer<Interface> frontSettingsElement(int size, QString const &name, short id,
+                                               int accessoryType = 0)
 {
     QByteArray bytes(size, '\0');
     KVImages::setU16(bytes, 0, quint16(size));
@@ -62,14 +63,15 @@ private:
               frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "A", 11, 1),
               frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "B", 12, 1),
               frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "C", 13, 1),
-              frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "D", 14, 1) });
+              frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "D", 14,
+                                                                                 1) });
         QList<QSharedPointer<Colorimeter::IRange>> ranges;
         QList<QSharedPointer<Colorimeter::ISpeed>> speeds;
         for (short i = 0; i < 4; ++i) {
-            ranges << frontSettingsElement<Tovani::KVRange, Colorimeter::IRange>(52, QString("R%1").arg(i),
-                                                                    short(20 + i));
-            speeds << frontSettingsElement<Tovani::KVSpeed, Colorimeter::ISpeed>(52, QString("S%1").arg(i),
-                                                                    short(30 + i));
+            ranges << frontSettingsElement<Tovani::KVRange, Colorimeter::IRange>(
+                52, QString("R%1").arg(i), short(20 + i));
+            speeds << frontSettingsElement<Tovani::KVSpeed, Colorimeter::ISpeed>(
+                52, QString("S%1").arg(i), short(30 + i));
         }
         if (description.meterTypeCode == 2)
             configuration.setSpeeds(speeds);

@@ -110,7 +110,8 @@ QByteArray cieBlock(QByteArray const &name, double level)
     return block.data();
 }
 
-template<typename Record, typename Interface> QSharedPointer<Interface> imageTransfersElement(short id)
+template<typename Record, typename Interface>
+QSharedPointer<Interface> imageTransfersElement(short id)
 {
     QByteArray bytes(116, '\0');
     KVImages::setU16(bytes, 0, 116);
@@ -378,13 +379,16 @@ private slots:
     void wholeListsFollowTheConfiguration()
     {
         Tovani::KVConfiguration configuration(KVImages::configuration(KVImages::Meter()));
-        configuration.setBandwidths({ imageTransfersElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(5),
-                                      imageTransfersElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(6) });
-        configuration.setAccessories({ imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(11),
-                                       imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(12),
-                                       imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(13),
-                                       imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(14) });
-        configuration.setApertures({ imageTransfersElement<Tovani::KVAperture, Colorimeter::IAperture>(7) });
+        configuration.setBandwidths(
+            { imageTransfersElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(5),
+              imageTransfersElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(6) });
+        configuration.setAccessories(
+            { imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(11),
+              imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(12),
+              imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(13),
+              imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(14) });
+        configuration.setApertures(
+            { imageTransfersElement<Tovani::KVAperture, Colorimeter::IAperture>(7) });
         m_meter.reset(new KVSimulator);
         m_meter->setConfiguration(configuration.data());
         QVERIFY(m_meter->listenTcp());

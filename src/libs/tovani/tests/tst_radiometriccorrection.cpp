@@ -157,8 +157,8 @@ private slots:
         QCOMPARE(ImageFixture::u8At(correction.data(), 428 + 80 * 19 + 8), quint8(1));
         QVERIFY(correction.matrices().at(0) != list.at(0)); // the record keeps clones
 
-        correction.setMatrices(
-            { MatrixPointer(), radiometricCorrectionMatrix("M", 1), MatrixPointer(), radiometricCorrectionMatrix("N", 2) });
+        correction.setMatrices({ MatrixPointer(), radiometricCorrectionMatrix("M", 1),
+                                 MatrixPointer(), radiometricCorrectionMatrix("N", 2) });
         QCOMPARE(correction.matrices().size(), 2);
         // The whole 1604-byte area is reset, the last factor after the records included.
         ImageFixture expected(emptyRadiometricImage());

@@ -54,7 +54,7 @@ QByteArray radiometricImage(float factorMode1, Spectrane::XYZ const &chromaticit
 }
 
 QString referenceCalibrationReport(Colorimeter::ICalibrationProcess &process,
-               QList<Meter::CalibrationStepPtr> const &steps)
+                                   QList<Meter::CalibrationStepPtr> const &steps)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

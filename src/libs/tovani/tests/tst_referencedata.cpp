@@ -24,7 +24,7 @@ struct ReferenceDataTable
 };
 
 ReferenceDataTable const tables[] = { { 28, 72, 20 },  { 1472, 72, 6 },  { 1908, 68, 20 },
-                         { 3272, 68, 6 }, { 3684, 76, 20 }, { 5208, 76, 6 } };
+                                      { 3272, 68, 6 }, { 3684, 76, 20 }, { 5208, 76, 6 } };
 
 QByteArray emptyReferenceImage()
 {

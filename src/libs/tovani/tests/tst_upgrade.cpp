@@ -241,8 +241,9 @@ private slots:
             << wrongCrc << true << QStringLiteral("File verification failed");
         QTest::newRow("raw, 124,672 bytes")
             << upgradeCounting(124672) << true << QStringLiteral("File verification failed");
-        QTest::newRow("image without end marker") << packageWith(upgradeCounting(3000), false).chopped(2)
-                + QByteArray(2, '\0') << true << QStringLiteral("File verification failed");
+        QTest::newRow("image without end marker")
+            << packageWith(upgradeCounting(3000), false).chopped(2) + QByteArray(2, '\0') << true
+            << QStringLiteral("File verification failed");
         QTest::newRow("empty file")
             << QByteArray() << true << QStringLiteral("Firmware data is empty");
         QTest::newRow("raw, unconfirmed")

@@ -149,7 +149,8 @@ QString expectedSection(KVWavelengthCalibration &process, KVWavelengthCalibratio
     return text + "\n\n";
 }
 
-QString wavelengthCalibrationReport(KVWavelengthCalibration &process, Colorimeter::CalibrationMode mode)
+QString wavelengthCalibrationReport(KVWavelengthCalibration &process,
+                                    Colorimeter::CalibrationMode mode)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -436,7 +437,8 @@ private slots:
             + expectedSection(*m_process, *step(), 1, false)
             + footer("Wavelength verification completed on " + reportTime());
         QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::VerifyMode), expected);
-        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::CalibrationMode(2)), QString("(refused)"));
+        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::CalibrationMode(2)),
+                 QString("(refused)"));
 
         m_process->clearBands();
         QVERIFY(!m_process->verify(shared, 0));

@@ -85,7 +85,8 @@ QSharedPointer<FakeConfiguration> configuration(short type, int ranges0, int ran
     return config;
 }
 
-QSharedPointer<FakeArchive> correctionPagesArchiveOf(QSharedPointer<FakeConfiguration> const &config)
+QSharedPointer<FakeArchive>
+correctionPagesArchiveOf(QSharedPointer<FakeConfiguration> const &config)
 {
     auto const archive = FakeArchive::create();
     archive->config = config;
@@ -205,17 +206,22 @@ private slots:
         QCOMPARE(text(&page, "lineEditZMaximum"), QStringLiteral("4002"));
 
         // Shown values typed again, and a save of nothing.
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeX"), QStringLiteral("1.625"));
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"), QStringLiteral("1.125"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeX"),
+                                QStringLiteral("1.625"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("1.125"));
         QVERIFY(!page.isModified());
         page.save();
         QCOMPARE(system->data(), before);
         QVERIFY(modified.isEmpty());
 
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditYMaximum"), QStringLiteral("65535"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditYMaximum"),
+                                QStringLiteral("65535"));
         QVERIFY(page.isModified());
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeZ"), QStringLiteral("1.1"));
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"), QStringLiteral("2.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeZ"),
+                                QStringLiteral("1.1"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("2.5"));
         QCOMPARE(modified.count(), 1);
         page.save();
         QVERIFY(!page.isModified());
@@ -232,7 +238,8 @@ private slots:
         QCOMPARE(system->data(), expected.data());
 
         // Reset shows the image again.
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"), QStringLiteral("3"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("3"));
         page.reset();
         QVERIFY(!page.isModified());
         QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("2.5"));
@@ -256,7 +263,8 @@ private slots:
 
         list->setCurrentRow(3);
         correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeY"), QStringLiteral("2"));
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditZMinimum"), QStringLiteral("7"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditZMinimum"),
+                                QStringLiteral("7"));
         page.save();
         QCOMPARE(system->writes, QStringList({ "range 3/0/0=2", "offset 3/2/min=7" }));
     }
@@ -281,7 +289,8 @@ private slots:
         QCOMPARE(system->data(), before);
 
         list->setCurrentRow(0);
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeY"), QStringLiteral("0.25"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeY"),
+                                QStringLiteral("0.25"));
         page.save();
         Tovani::KVSystemCorrection expected(before);
         expected.setRangeFactor(0, FilterType(0), 0, 0.25f);
@@ -308,7 +317,8 @@ private slots:
         QVERIFY(!page.isModified());
         page.save();
         QCOMPARE(system->data(), before);
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeX"), QStringLiteral("0.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeX"),
+                                QStringLiteral("0.5"));
         page.save();
         Tovani::KVSystemCorrection expected(before);
         expected.setRangeFactor(0, FilterType(1), 0, 0.5f);
@@ -389,7 +399,8 @@ private slots:
         QCOMPARE(chroma->data(), before);
         tree->setCurrentIndex(model->item(1)->child(1)->index());
         QCOMPARE(text(&page, "lineEditLinearityZone"), QStringLiteral("40"));
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"), QStringLiteral("1.375"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"),
+                                QStringLiteral("1.375"));
         correctionPagesTypeInto(correctionPagesField(&page, "lineEditX"), QStringLiteral("0.75"));
         QVERIFY(page.isModified());
         page.save();
@@ -418,7 +429,8 @@ private slots:
                  qPrintable(chroma->reads.join(',')));
         auto *tree = page.findChild<QTreeView *>(QStringLiteral("treeViewLinearity"));
         tree->setCurrentIndex(page.zoneModel()->item(0)->child(9)->index());
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"), QStringLiteral("2"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"),
+                                QStringLiteral("2"));
         page.save();
         QCOMPARE(chroma->writes, QStringList({ "factor 0/0/9=2" }));
     }
@@ -437,12 +449,14 @@ private slots:
         auto *tree = page.findChild<QTreeView *>(QStringLiteral("treeViewLinearity"));
         QStandardItemModel *model = page.zoneModel();
         QCOMPARE(model->item(1)->rowCount(), 2);
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"), QStringLiteral("3"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"),
+                                QStringLiteral("3"));
         nextSensor(&page);
         QCOMPARE(model->item(1)->rowCount(), 3);
         QCOMPARE(model->item(1)->child(2)->text(), QStringLiteral("3  -   301"));
         tree->setCurrentIndex(model->item(1)->child(2)->index());
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityZone"), QStringLiteral("350"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityZone"),
+                                QStringLiteral("350"));
         // Back to the first sensor: its edit is there; then the second again.
         auto *box = page.findChild<QComboBox *>(QStringLiteral("comboBoxSensor"));
         QTest::keyClick(box, Qt::Key_Up);
@@ -506,8 +520,10 @@ private slots:
         // Slot 0: overall and a matrix cell, whose row neighbour keeps its
         // full value; slot 1: the identifier one up.
         page.setElementIndex(0);
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"), QStringLiteral("3.5"));
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditMatrix00"), QStringLiteral("1.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("3.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditMatrix00"),
+                                QStringLiteral("1.5"));
         QVERIFY(page.isModified());
         page.setElementIndex(1);
         QTest::keyClick(id, Qt::Key_Up);
@@ -531,7 +547,8 @@ private slots:
         QCOMPARE(system->meterEmulation(0)->matrix()(0, 1), double(0.1234567f));
 
         // Reset drops edits and shows the image.
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"), QStringLiteral("4"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("4"));
         page.reset();
         QVERIFY(!page.isModified());
         QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("3.5"));
@@ -555,7 +572,8 @@ private slots:
         QFETCH(int, meterType);
         QFETCH(int, mode);
         auto const config = configuration(short(meterType), 0);
-        config->accessoryList = { correctionPagesElement("Lens"), correctionPagesElement("Filter"), correctionPagesElement("Diffuser") };
+        config->accessoryList = { correctionPagesElement("Lens"), correctionPagesElement("Filter"),
+                                  correctionPagesElement("Diffuser") };
         auto const archive = correctionPagesArchiveOf(config);
         auto const lens = radiometric(QStringLiteral("Lens"), 2.0);
         auto const diffuser = radiometric(QStringLiteral("Diffuser"), 4.0);
@@ -597,7 +615,8 @@ private slots:
         QTest::keyClicks(x, QStringLiteral("0.9"));
         QTest::keyClick(x, Qt::Key_Tab);
         QVERIFY(page.isModified());
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditPhotometric"), QStringLiteral("7.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditPhotometric"),
+                                QStringLiteral("7.5"));
         correctionPagesTypeInto(correctionPagesField(&page, "lineEditY"), QStringLiteral("0"));
         page.save();
         QVERIFY(!page.isModified());

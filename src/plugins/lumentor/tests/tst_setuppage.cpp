@@ -112,24 +112,30 @@ private slots:
         QVERIFY(!rig.page.isEnabled());
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
-        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelSerialNumber")->text(), QStringLiteral("4242"));
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelSerialNumber")->text(),
+                 QStringLiteral("4242"));
         QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelSerial")->text(), QStringLiteral("S/N:"));
-        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelVersionNumber")->text(), QStringLiteral("1.25"));
-        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelVersion")->text(), QStringLiteral("Version:"));
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelVersionNumber")->text(),
+                 QStringLiteral("1.25"));
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelVersion")->text(),
+                 QStringLiteral("Version:"));
         QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent")->text(),
                  QString::number(rig.lamp->targetCurrent(), 'g', 6));
         QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent")->toolTip(),
                  QStringLiteral("Current range is 0 - %1 A").arg(rig.lamp->maximumTargetCurrent()));
         QCOMPARE(setupPageChild<QComboBox>(&rig.page, "comboBoxRange")->count(),
                  rig.lamp->rangeLabels().size());
-        QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditColorTempK4")->text().isEmpty(), false);
+        QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditColorTempK4")->text().isEmpty(),
+                 false);
         setupPageSaveShot(&rig.page, QStringLiteral("lumentor_ol400setup_basic.png"));
 
         // The advanced page needs no lamp.
-        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonAdvanced"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonAdvanced"),
+                          Qt::LeftButton);
         QCOMPARE(setupPageChild<QStackedWidget>(&rig.page, "stackedWidget")->currentIndex(), 1);
         setupPageSaveShot(&rig.page, QStringLiteral("lumentor_ol400setup_advanced.png"));
-        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonBasic"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonBasic"),
+                          Qt::LeftButton);
 
         QVERIFY(rig.lamp->close());
         QTRY_VERIFY(!rig.page.isEnabled());
@@ -156,7 +162,8 @@ private slots:
         int const before = rig.targetReports();
         auto *field = setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent");
         field->setText(text);
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent"),
+                          Qt::LeftButton);
         if (report.isEmpty()) {
             QCOMPARE(rig.targetReports(), before);
             QCOMPARE(answer(&rig.page).section(QLatin1Char('|'), 0, 0),
@@ -174,9 +181,11 @@ private slots:
         PageRig rig;
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
-        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOn"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOn"),
+                          Qt::LeftButton);
         QTRY_VERIFY(rig.lamp->isLampOn());
-        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOff"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOff"),
+                          Qt::LeftButton);
         QTRY_VERIFY(!rig.lamp->isLampOn());
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
     }
@@ -191,7 +200,8 @@ private slots:
         QString const file = m_storage.filePath(QStringLiteral("OL400CS_4242/OL400CS_4242.olfd"));
         QFile::remove(file);
 
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Save|Light source state was successfully saved"));
         QByteArray const image = setupPageReadAll(file);
@@ -203,7 +213,8 @@ private slots:
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("old");
         damaged.close();
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         QCOMPARE(answer(&rig.page, QMessageBox::Cancel).section(QLatin1Char('|'), 0, 0),
                  QStringLiteral("Save"));
         QCOMPARE(setupPageReadAll(file), QByteArray("old"));
@@ -211,7 +222,8 @@ private slots:
 
         // A file that is not this lamp's image never reaches it.
         int const writes = rig.fixture.device->flashByteWrites();
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Restore light source|Are you sure you want to start the restore "
                                 "process?"));
@@ -219,17 +231,20 @@ private slots:
         QVERIFY2(refused.startsWith(QStringLiteral("Restore|")), qPrintable(refused));
         QCOMPARE(rig.fixture.device->flashByteWrites(), writes);
 
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok); // replace
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Save|Light source state was successfully saved"));
         QCOMPARE(setupPageReadAll(file), image);
 
         // Cancelling the restore does nothing; Ok restores.
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Cancel);
         QVERIFY(!setupPageOpenBox(&rig.page));
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok);
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Restore|Light source was successfully restored"));
@@ -241,12 +256,14 @@ private slots:
     void nothingToRestore()
     {
         PageRig rig;
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         QVERIFY(!setupPageOpenBox(&rig.page));
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
         QFile::remove(m_storage.filePath(QStringLiteral("OL400CS_4242/OL400CS_4242.olfd")));
-        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok);
         QVERIFY(!setupPageOpenBox(&rig.page));
     }

@@ -253,7 +253,8 @@ private slots:
         rig.meter->cctOf = [](double amperes) { return 2856 + (amperes - 5.25) * 400; };
         QVERIFY(rig.connectLamp());
         QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
-        QVERIFY(wizardChild<QRadioButton>(rig.editor, "radioButtonPartialCalibration")->isChecked());
+        QVERIFY(
+            wizardChild<QRadioButton>(rig.editor, "radioButtonPartialCalibration")->isChecked());
         QSignalSpy completed(&rig.tool, &LightSourceCalibrationTool::factorCompleted);
         QSignalSpy closed(&rig.tool, &Application::ITool::closed);
 

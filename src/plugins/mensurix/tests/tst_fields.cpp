@@ -146,13 +146,15 @@ IMeasurementPtr measurement(QString const &name)
     if (name == "absorptance, spectral")
         return IMeasurementPtr(new AbsorptanceMeasurement(spectral(1.0), spectral(0.25)));
     if (name == "lab, red")
-        return IMeasurementPtr(new LabMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()),
-                                                  tristimulus(41.2456, 21.2673, 1.9334)));
+        return IMeasurementPtr(
+            new LabMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()),
+                               tristimulus(41.2456, 21.2673, 1.9334)));
     if (name == "lab, nothing")
         return IMeasurementPtr(new LabMeasurement);
     if (name == "luv, red")
-        return IMeasurementPtr(new LuvMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()),
-                                                  tristimulus(41.2456, 21.2673, 1.9334)));
+        return IMeasurementPtr(
+            new LuvMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()),
+                               tristimulus(41.2456, 21.2673, 1.9334)));
     if (name == "short spectrum")
         return standard(spectral(Spectrane::Spectrum(380.0, 780.0, 1.0, QVector<double>(10, 1.0))));
     if (name == "blackbody")
@@ -470,15 +472,18 @@ private slots:
     void chartFields()
     {
         IMeasurementPtr const m = measurement("short flicker");
-        TemporalChartField count(TemporalChartField::SampleCount, 1, "n", "n", 1000.0, fieldsPlain, true);
+        TemporalChartField count(TemporalChartField::SampleCount, 1, "n", "n", 1000.0, fieldsPlain,
+                                 true);
         QCOMPARE(count.data(m), QVariant(256));
-        TemporalChartField type(TemporalChartField::PhotometricQuantity, 1, "t", "t", 1.0, fieldsPlain,
-                                true);
+        TemporalChartField type(TemporalChartField::PhotometricQuantity, 1, "t", "t", 1.0,
+                                fieldsPlain, true);
         QVERIFY(type.hasData(m));
         QVERIFY(!type.data(m).isValid());
-        TemporalChartField rate(TemporalChartField::SamplingRate, 1, "r", "r", 0.5, fieldsPlain, true);
+        TemporalChartField rate(TemporalChartField::SamplingRate, 1, "r", "r", 0.5, fieldsPlain,
+                                true);
         QVERIFY(same(rate.data(m), QVariant(500.0)));
-        TemporalChartField level(TemporalChartField::FlickerDCLevel, 1, "l", "l", 1.0, fieldsPlain, true);
+        TemporalChartField level(TemporalChartField::FlickerDCLevel, 1, "l", "l", 1.0, fieldsPlain,
+                                 true);
         QVERIFY(!level.hasData(m));
         QVERIFY(!level.data(m).isValid());
         // A reading without accessory modes matches no photometric kind.
@@ -551,10 +556,10 @@ private slots:
         QFETCH(double, fraction);
         QFETCH(QVariant, number);
         QFETCH(QVariant, text);
-        RGBDataField f(RGBDataField::RGBDataType(kind), 1, "RGB", "RGB", "RGB", 1.0, fieldsPlain, true,
-                       true, true);
-        IMeasurementPtr const m = IMeasurementPtr(new StandardMeasurement(
-            tristimulus(fieldsD65.X() * fraction, fieldsD65.Y() * fraction, fieldsD65.Z() * fraction)));
+        RGBDataField f(RGBDataField::RGBDataType(kind), 1, "RGB", "RGB", "RGB", 1.0, fieldsPlain,
+                       true, true, true);
+        IMeasurementPtr const m = IMeasurementPtr(new StandardMeasurement(tristimulus(
+            fieldsD65.X() * fraction, fieldsD65.Y() * fraction, fieldsD65.Z() * fraction)));
         QVERIFY(!f.hasData(m));
         QVERIFY(!f.data(m, false).isValid());
         Spectrane::ColorProfile profile;
@@ -634,8 +639,8 @@ private slots:
     void dominantWavelength()
     {
         DominantWavelengthDataField wavelength(DominantWavelengthDataField::Wavelength, 1, "nm",
-                                               "Dominant Wavelength", "Colorimetry", 1000.0, fieldsPlain,
-                                               true, true, true);
+                                               "Dominant Wavelength", "Colorimetry", 1000.0,
+                                               fieldsPlain, true, true, true);
         DominantWavelengthDataField purity(DominantWavelengthDataField::Purity, 2, "p", "Purity",
                                            "Colorimetry", 1.0, fieldsPlain, true, true, true);
         QVERIFY(wavelength.tooltipText().contains("<i>x=</i> <b>0.0000</b><br/><i>y=</i> "
@@ -693,8 +698,8 @@ private slots:
         Meter::IReadingPtr const white = tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z());
         IMeasurementPtr const lab = measurement("lab, red");
         IMeasurementPtr const luv = measurement("luv, red");
-        auto *e = new LSpaceDataField(LSpaceDataField::DeltaEab, 1, "dE", "dE", "Lab", 1.0, fieldsPlain,
-                                      true, true, true);
+        auto *e = new LSpaceDataField(LSpaceDataField::DeltaEab, 1, "dE", "dE", "Lab", 1.0,
+                                      fieldsPlain, true, true, true);
         MeasurementDataFieldPtr const eab(e);
         QVERIFY(!eab->data(lab, false).isValid());
         e->setReferenceSample(white);
@@ -705,8 +710,8 @@ private slots:
                  qPrintable(eab->data(lab, false).toString()));
         QVERIFY(!eab->data(luv, false).isValid());
 
-        auto *uv = new LSpaceDataField(LSpaceDataField::DeltaEuv, 1, "dE", "dE", "Luv", 1.0, fieldsPlain,
-                                       true, true, true);
+        auto *uv = new LSpaceDataField(LSpaceDataField::DeltaEuv, 1, "dE", "dE", "Luv", 1.0,
+                                       fieldsPlain, true, true, true);
         MeasurementDataFieldPtr const euv(uv);
         uv->setReferenceSample(white);
         double const expectedUv = std::sqrt(std::pow(100.0 - 53.2329, 2) + std::pow(175.0151, 2)

@@ -272,7 +272,8 @@ void ColorMatchingFunctionProperty::selectCMFFromMeter()
     auto *page = new CMFMeterSetup(this);
     page->setMeter(meter);
     bool const accepted = Pexaro::workspaceComponents().runMeterSetupDialog(
-        application(), page, tr("%1 CMF Selection").arg(colorMatchingFunctionPropertyText(meter->model())), this);
+        application(), page,
+        tr("%1 CMF Selection").arg(colorMatchingFunctionPropertyText(meter->model())), this);
     if (accepted) {
         Spectrane::ColorMatchingFunctionPtr const chosen = page->colorMatchingFunction();
         if (chosen != m_function) {
@@ -295,7 +296,8 @@ void ColorMatchingFunctionProperty::aboutToShowOptionsMenu()
     if (open)
         m_meterAction->setText(
             tr("Select from meter (%1 - %2)...")
-                .arg(colorMatchingFunctionPropertyText(colorimeter->model()), colorMatchingFunctionPropertyText(colorimeter->serialNumber())));
+                .arg(colorMatchingFunctionPropertyText(colorimeter->model()),
+                     colorMatchingFunctionPropertyText(colorimeter->serialNumber())));
     else
         m_meterAction->setText(tr("Select CMF from selected meter..."));
     m_meterAction->setEnabled(open && colorimeter->supportsUserColorMatchingFunctions());

@@ -10,7 +10,8 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const contrastMeasurementKindId = static_cast<Application::MeasurementTypeId>(5);
+Application::MeasurementTypeId const contrastMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(5);
 }
 
 ContrastMeasurement::ContrastMeasurement()

@@ -9,7 +9,8 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const labMeasurementKindId = static_cast<Application::MeasurementTypeId>(6);
+Application::MeasurementTypeId const labMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(6);
 
 // The refusal of the tristimulus rule: a full tristimulus value under the
 // CIE 1931 observer (not a luminance-only value).

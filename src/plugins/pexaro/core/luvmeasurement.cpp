@@ -9,7 +9,8 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const luvMeasurementKindId = static_cast<Application::MeasurementTypeId>(7);
+Application::MeasurementTypeId const luvMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(7);
 
 // The refusal of the tristimulus rule: a full tristimulus value under the
 // CIE 1931 observer (not a luminance-only value).

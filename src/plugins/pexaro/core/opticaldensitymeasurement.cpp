@@ -10,7 +10,8 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const opticalDensityMeasurementKindId = static_cast<Application::MeasurementTypeId>(4);
+Application::MeasurementTypeId const opticalDensityMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(4);
 }
 
 OpticalDensityMeasurement::OpticalDensityMeasurement()

@@ -32,8 +32,9 @@ Spectrane::Tristimulus observe(MeasurementDataField const &field, Source const &
 }
 
 // The tristimulus of the measurement's last reading; false without one.
-bool readingFieldsReadingTristimulus(MeasurementDataField const &field, IMeasurementPtr const &measurement,
-                        bool tenDegree, Spectrane::Tristimulus &out)
+bool readingFieldsReadingTristimulus(MeasurementDataField const &field,
+                                     IMeasurementPtr const &measurement, bool tenDegree,
+                                     Spectrane::Tristimulus &out)
 {
     QSharedPointer<Application::Measurement> const m = Internal::measurementOf(measurement);
     if (!m)
@@ -98,7 +99,8 @@ bool CIEDataField::hasData(IMeasurementPtr measurement) const
     if (m_type < 0 || m_type >= 12)
         return false;
     Spectrane::Tristimulus t;
-    return readingFieldsReadingTristimulus(*this, measurement, m_type >= CIEx10, t) && usable(t, false);
+    return readingFieldsReadingTristimulus(*this, measurement, m_type >= CIEx10, t)
+        && usable(t, false);
 }
 
 QVariant CIEDataField::data(IMeasurementPtr measurement, bool formatted) const

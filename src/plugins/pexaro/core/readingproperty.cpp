@@ -217,7 +217,8 @@ DominantWavelengthWhitePointProperty::DominantWavelengthWhitePointProperty(
 void DominantWavelengthWhitePointProperty::displayProperty(Meter::IReadingPtr reading, bool)
 {
     Spectrane::Tristimulus value;
-    valueLabel()->setText(readingPropertyChromaticity(reading, value) ? xyText(value) : readingPropertyEmptyText);
+    valueLabel()->setText(readingPropertyChromaticity(reading, value) ? xyText(value)
+                                                                      : readingPropertyEmptyText);
 }
 
 void DominantWavelengthWhitePointProperty::readingChanging(Meter::IReadingPtr reading)

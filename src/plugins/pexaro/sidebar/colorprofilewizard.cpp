@@ -49,7 +49,8 @@ double fieldNumber(QWizard const *wizard, QString const &name)
     return wizard ? colorProfileWizardReadNumber(wizard->field(name).toString()) : 0.0;
 }
 
-QDoubleValidator *colorProfileWizardMakeValidator(double bottom, double top, int decimals, QObject *parent)
+QDoubleValidator *colorProfileWizardMakeValidator(double bottom, double top, int decimals,
+                                                  QObject *parent)
 {
     auto *v = new QDoubleValidator(bottom, top, decimals, parent);
     v->setNotation(QDoubleValidator::StandardNotation);
@@ -292,7 +293,8 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     d->type = type;
     d->color = QColor(colors[type]);
     d->v4 = colorProfileWizardMakeValidator(0.0, 0.9999, 4, this);
-    d->v10 = colorProfileWizardMakeValidator(0.0, std::numeric_limits<double>::infinity(), 10, this);
+    d->v10
+        = colorProfileWizardMakeValidator(0.0, std::numeric_limits<double>::infinity(), 10, this);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
     resize(505, 265);
 
@@ -665,7 +667,8 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     QString const one = QLocale::system().toString(1.0, 'f', 1);
     m_gamma->setText(one);
     m_gamma->setPlaceholderText(one);
-    m_gamma->setValidator(colorProfileWizardMakeValidator(1.0, std::numeric_limits<double>::infinity(), 5, this));
+    m_gamma->setValidator(
+        colorProfileWizardMakeValidator(1.0, std::numeric_limits<double>::infinity(), 5, this));
     m_gamma->hide();
     tone->addWidget(m_companding);
     tone->addWidget(m_gamma);

@@ -112,8 +112,9 @@ void EditColorProfileWhitePointLuminance::setColorProfile(Spectrane::ColorProfil
             y = profile->white().Y();
             switch (profile->companding()) {
             case Spectrane::ColorProfile::Gamma:
-                description += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>")
-                                   .arg(editColorProfileWhitePointLuminanceGeneral(profile->gamma()));
+                description
+                    += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>")
+                           .arg(editColorProfileWhitePointLuminanceGeneral(profile->gamma()));
                 break;
             case Spectrane::ColorProfile::sRGB:
                 description += QStringLiteral("<br/><i>sRGB</i>");

@@ -139,7 +139,9 @@ private slots:
         } else if (kind == "text") {
             QVERIFY(writeFile(file, "no archive at all"));
         } else if (kind == "truncated") {
-            QVERIFY(writeFile(file, archiveFailuresContentOf(good).left(archiveFailuresContentOf(good).size() / 2)));
+            QVERIFY(writeFile(
+                file,
+                archiveFailuresContentOf(good).left(archiveFailuresContentOf(good).size() / 2)));
         } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(file));
         } else if (kind == "fifo") {

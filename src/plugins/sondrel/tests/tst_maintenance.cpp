@@ -245,8 +245,8 @@ private slots:
         answers.next({ QMessageBox::Ok });
         QDir(folder.path()).mkdir(QStringLiteral("empty"));
         maintenanceDrop(&pane,
-             { folder.filePath(QStringLiteral("empty")),
-               folder.filePath(QStringLiteral("missing.kvconfig")) });
+                        { folder.filePath(QStringLiteral("empty")),
+                          folder.filePath(QStringLiteral("missing.kvconfig")) });
         QTRY_COMPARE(answers.texts.size(), 1);
         QVERIFY(answers.texts.first().contains(QStringLiteral("missing.kvconfig")));
         QCOMPARE(listed->topLevelItemCount(), 0);

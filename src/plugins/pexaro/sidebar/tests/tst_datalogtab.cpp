@@ -49,8 +49,8 @@ struct Answers
 };
 Answers *answers = nullptr;
 
-QString dataLogTabAnswerSave(QWidget *, QString const &caption, QString const &, QString const &filter,
-                   QFileDialog::Options options)
+QString dataLogTabAnswerSave(QWidget *, QString const &caption, QString const &,
+                             QString const &filter, QFileDialog::Options options)
 {
     ++answers->saveDialogs;
     answers->lastCaption = caption;
@@ -181,9 +181,11 @@ private slots:
         WorkspaceDataLog tab;
         QVERIFY(!tab.isEnabled());
         QVERIFY(!tab.application());
-        QCOMPARE(dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties")->placeholderText(),
-                 QStringLiteral("No file selected."));
-        QVERIFY(dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties")->text().isEmpty());
+        QCOMPARE(
+            dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties")->placeholderText(),
+            QStringLiteral("No file selected."));
+        QVERIFY(
+            dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties")->text().isEmpty());
         tab.setApplication(fixture->application());
         QVERIFY(tab.isEnabled());
     }

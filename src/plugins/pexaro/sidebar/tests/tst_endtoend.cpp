@@ -45,7 +45,7 @@ namespace {
 QString savedLogName;
 
 QString endToEndAnswerSave(QWidget *, QString const &, QString const &, QString const &,
-                   QFileDialog::Options)
+                           QFileDialog::Options)
 {
     return savedLogName;
 }
@@ -187,7 +187,8 @@ private slots:
         QVERIFY(inspector);
         WorkspaceDataLog *dataLog = inspector->dataLogger();
         savedLogName = fixture->path(QStringLiteral("captures.csv"));
-        QTest::mouseClick(endToEndChild<QCheckBox>(dataLog, "checkBoxEnableLogging"), Qt::LeftButton);
+        QTest::mouseClick(endToEndChild<QCheckBox>(dataLog, "checkBoxEnableLogging"),
+                          Qt::LeftButton);
         QTest::mouseClick(endToEndChild<QToolButton>(dataLog, "toolButtonFileLoggingSettings"),
                           Qt::LeftButton);
         QCOMPARE(endToEndChild<QLineEdit>(dataLog, "lineEditFileLoggingProperties")->text(),

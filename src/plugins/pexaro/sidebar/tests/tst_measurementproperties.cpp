@@ -98,13 +98,15 @@ void click(QWidget &dialog, char const *name)
 
 void pressOk(QWidget &dialog)
 {
-    QTest::mouseClick(measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok),
+    QTest::mouseClick(measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")
+                          ->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
 }
 
 QColor swatchColor(QWidget &dialog)
 {
-    QPixmap const swatch = measurementPropertiesChild<QLabel>(dialog, "labelColorValue")->pixmap(Qt::ReturnByValue);
+    QPixmap const swatch
+        = measurementPropertiesChild<QLabel>(dialog, "labelColorValue")->pixmap(Qt::ReturnByValue);
     return swatch.toImage().pixelColor(swatch.width() / 2, swatch.height() / 2);
 }
 
@@ -235,7 +237,8 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Measurement Properties"));
         QLineEdit *name = measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle");
-        QTextEdit *description = measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription");
+        QTextEdit *description
+            = measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription");
         QVERIFY(name->text().isEmpty() && !name->isEnabled());
         QVERIFY(description->toPlainText().isEmpty() && !description->isEnabled());
         QCOMPARE(swatchColor(dialog), QColor(Qt::red));
@@ -260,24 +263,29 @@ private slots:
         for (char const *hidden : { "lineEditStartIndex", "labelStartIndex", "labelTag",
                                     "checkBoxMarkForExport", "pushButtonAudioSetup" })
             QVERIFY2(!measurementPropertiesChild<QWidget>(dialog, hidden)->isVisible(), hidden);
-        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(), QStringLiteral("M1"));
-        QCOMPARE(measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription")->toPlainText(),
-                 QStringLiteral("M1 notes"));
+        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(),
+                 QStringLiteral("M1"));
+        QCOMPARE(
+            measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription")->toPlainText(),
+            QStringLiteral("M1 notes"));
         QCOMPARE(swatchColor(dialog), QColor(Qt::blue));
         QCOMPARE(pressable(dialog), QStringLiteral("R"));
 
         QLineEdit *name = measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle");
         name->selectAll();
         QTest::keyClicks(name, "Lamp A");
-        QTextEdit *description = measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription");
+        QTextEdit *description
+            = measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription");
         description->selectAll();
         QTest::keyClicks(description, "warm white");
-        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"), Qt::LeftButton);
+        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
+                          Qt::LeftButton);
         QCOMPARE(swatchColor(dialog), QColor(Qt::green));
 
         // A cancelled colour dialog changes nothing.
         ColorAnswer cancelled { QColor() };
-        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"), Qt::LeftButton);
+        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
+                          Qt::LeftButton);
         QCOMPARE(swatchColor(dialog), QColor(Qt::green));
 
         // One second spoken, then paused; OK keeps what was recorded.
@@ -407,14 +415,16 @@ private slots:
         MeasurementPropertyEditor dialog;
         dialog.setMeasurements({ m1 });
         dialog.show();
-        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->setText(QStringLiteral("other"));
-        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"), Qt::LeftButton);
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")
+            ->setText(QStringLiteral("other"));
+        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
+                          Qt::LeftButton);
         click(dialog, "pushButtonDelete");
         click(dialog, "pushButtonRecord");
         m_devices->stream(QAudio::AudioInput)->advance(300000);
-        QTest::mouseClick(
-            measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel),
-            Qt::LeftButton);
+        QTest::mouseClick(measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")
+                              ->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(m1->name(), QStringLiteral("M1"));
         QCOMPARE(m1->color(), QColor(Qt::blue));
@@ -457,7 +467,8 @@ private slots:
         dialog.show();
         QCOMPARE(pressable(dialog), QStringLiteral("R"));
         QCOMPARE(dialog.audioEngine()->bufferLength(), qint64(480000));
-        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->setText(QStringLiteral("renamed"));
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")
+            ->setText(QStringLiteral("renamed"));
         pressOk(dialog);
         QCOMPARE(m1->name(), QStringLiteral("renamed"));
         QCOMPARE(m1->voiceMemo(), note);
@@ -482,7 +493,8 @@ private slots:
         dialog.setMeasurements({ m1 });
         dialog.show();
         QCOMPARE(pressable(dialog), QString());
-        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->setText(QStringLiteral("renamed"));
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")
+            ->setText(QStringLiteral("renamed"));
         pressOk(dialog);
         QCOMPARE(m1->name(), QStringLiteral("renamed"));
         QCOMPARE(m1->voiceMemo(), note);
@@ -518,7 +530,8 @@ private slots:
         QLineEdit *number = measurementPropertiesChild<QLineEdit>(dialog, "lineEditStartIndex");
         QVERIFY(number->isVisible());
         QCOMPARE(number->text(), QStringLiteral("1"));
-        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(), QStringLiteral("A"));
+        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(),
+                 QStringLiteral("A"));
         if (QTest::currentDataTag() == QByteArrayLiteral("Run from 5"))
             SidebarTesting::saveScreenshot(&dialog,
                                            QStringLiteral("measurement-properties-several"));
@@ -557,8 +570,10 @@ private slots:
         MeasurementPropertyEditor dialog;
         dialog.setMeasurements({ Application::IMeasurementPtr(), second });
         dialog.show();
-        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(), QStringLiteral("Second"));
-        measurementPropertiesChild<QLineEdit>(dialog, "lineEditStartIndex")->setText(QStringLiteral("3"));
+        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(),
+                 QStringLiteral("Second"));
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditStartIndex")
+            ->setText(QStringLiteral("3"));
         pressOk(dialog);
         // The empty place takes a number too.
         QCOMPARE(second->name(), QStringLiteral("Second4"));

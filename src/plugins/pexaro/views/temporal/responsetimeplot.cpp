@@ -161,7 +161,8 @@ void setZoneColours(QwtPlotZoneItem *zone, QColor const &color)
 // The measurement of a row, when it is a standard measurement: only those
 // are drawn. The class is recognised by name so that the views need no
 // link to the workspace's measurement classes.
-QSharedPointer<Application::Measurement> responseTimePlotStandardMeasurement(QModelIndex const &index)
+QSharedPointer<Application::Measurement>
+responseTimePlotStandardMeasurement(QModelIndex const &index)
 {
     if (!index.isValid() || !index.internalPointer())
         return {};
@@ -584,7 +585,8 @@ void ResponseTimePlot::toggleGrid()
 
 QSharedPointer<Spectrane::Temporal> ResponseTimePlot::temporal(QModelIndex const &index) const
 {
-    QSharedPointer<Application::Measurement> const measurement = responseTimePlotStandardMeasurement(index);
+    QSharedPointer<Application::Measurement> const measurement
+        = responseTimePlotStandardMeasurement(index);
     return measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
 }
 
@@ -681,7 +683,8 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
 {
     d->hideEditorCurves();
     setZoneVisible(false);
-    QSharedPointer<Application::Measurement> const measurement = responseTimePlotStandardMeasurement(index);
+    QSharedPointer<Application::Measurement> const measurement
+        = responseTimePlotStandardMeasurement(index);
     QSharedPointer<Spectrane::Temporal> const series
         = measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
     if (!series) {
@@ -773,7 +776,8 @@ void ResponseTimePlot::unhighlightCurve(QModelIndex const &index)
     Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own));
     if (!curve)
         return;
-    QSharedPointer<Application::Measurement> const measurement = responseTimePlotStandardMeasurement(own);
+    QSharedPointer<Application::Measurement> const measurement
+        = responseTimePlotStandardMeasurement(own);
     QColor const color = measurement ? measurement->color() : QColor(192, 192, 192, 128);
     curve->setPen(QPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine));
 }

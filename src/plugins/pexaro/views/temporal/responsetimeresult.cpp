@@ -288,10 +288,12 @@ void ResponseTimeResult::onPeakValleyChanged(int transition)
     int const p = m_editor->findPeakValleyIndices(transition, previous, next);
     m_rise->setText(rise >= 0.0 ? level(rise) : responseTimeResultNotAvailable);
     m_fall->setText(fall >= 0.0 ? level(fall) : responseTimeResultNotAvailable);
-    m_response->setText(rise >= 0.0 && fall > 0.0 ? level(rise + fall) : responseTimeResultNotAvailable);
+    m_response->setText(rise >= 0.0 && fall > 0.0 ? level(rise + fall)
+                                                  : responseTimeResultNotAvailable);
     QVector<double> const samples = m_editor->filteredData();
     auto sampleText = [&samples](int index) {
-        return index >= 0 && index < samples.size() ? level(samples.at(index)) : responseTimeResultNotAvailable;
+        return index >= 0 && index < samples.size() ? level(samples.at(index))
+                                                    : responseTimeResultNotAvailable;
     };
     m_peak->setText(sampleText(p));
     m_valley1->setText(sampleText(previous));

@@ -59,7 +59,8 @@ struct CRIViewProject
 
     void add(QString const &name, double kelvin)
     {
-        project->addMeasurement(ViewsTesting::standardSpectralMeasurement(name, criViewLamp(kelvin)));
+        project->addMeasurement(
+            ViewsTesting::standardSpectralMeasurement(name, criViewLamp(kelvin)));
     }
 };
 

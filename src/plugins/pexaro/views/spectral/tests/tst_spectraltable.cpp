@@ -45,7 +45,8 @@ QVariant spectralTableNameOf(Application::IMeasurementPtr measurement, bool, dou
     return measurement ? QVariant(measurement->name()) : QVariant();
 }
 
-Application::IMeasurementPtr spectralTableSpectral(QString const &name, double start, double end, double delta)
+Application::IMeasurementPtr spectralTableSpectral(QString const &name, double start, double end,
+                                                   double delta)
 {
     QVector<double> amplitudes(Spectrane::Spectrum::length(start, end, delta), 0.25);
     auto *measurement = new Application::Measurement;

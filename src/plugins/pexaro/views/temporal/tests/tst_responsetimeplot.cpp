@@ -119,7 +119,8 @@ struct Bench
     }
     int pixel(double milliseconds) const
     {
-        return int(std::lround(responseTimePlotPlotOf(chart)->transform(QwtPlot::xBottom, milliseconds)));
+        return int(
+            std::lround(responseTimePlotPlotOf(chart)->transform(QwtPlot::xBottom, milliseconds)));
     }
     void drag(int from, int to, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -175,7 +176,8 @@ private slots:
     {
         Bench bench;
         bench.project.add(QStringLiteral("first"), ViewsTesting::series({ 1, 2, 3 }, 0.01, false));
-        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(),
+                          QColor(Qt::red));
         QSignalSpy current(&bench.selection, &QItemSelectionModel::currentRowChanged);
         bench.bind();
         QList<QwtPlotCurve *> curves = measurementCurves(bench.chart);
@@ -243,7 +245,8 @@ private slots:
         QFETCH(bool, points);
         Bench bench;
         bench.editor.setMode(ResponseTimeMode(mode));
-        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(),
+                          QColor(Qt::red));
         bench.bind();
         bench.placeZone();
         QwtPlotCurve *measured = measurementCurves(bench.chart).value(0);
@@ -340,12 +343,14 @@ private slots:
     {
         Bench bench;
         bench.editor.setMode(Manual);
-        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(),
+                          QColor(Qt::red));
         bench.bind();
         bench.show();
         QwtPlotZoneItem *selection = zone(bench.chart, "Manual Selection Zone");
         QwtPlotZoneItem *response = zone(bench.chart, "Manual Response Zone");
-        auto *label = static_cast<QwtPlotMarker *>(responseTimePlotItem(bench.chart, "Manual Label"));
+        auto *label
+            = static_cast<QwtPlotMarker *>(responseTimePlotItem(bench.chart, "Manual Label"));
         double const pixelWidth
             = std::abs(responseTimePlotPlotOf(bench.chart)->invTransform(QwtPlot::xBottom, 1)
                        - responseTimePlotPlotOf(bench.chart)->invTransform(QwtPlot::xBottom, 0));
@@ -371,20 +376,21 @@ private slots:
             // The label stands inside the canvas.
             QwtScaleMap const yMap = responseTimePlotPlotOf(bench.chart)->canvasMap(QwtPlot::yLeft);
             double const labelPixel = yMap.transform(label->yValue());
-            QVERIFY(labelPixel > 0 && labelPixel < responseTimePlotPlotOf(bench.chart)->canvas()->height());
+            QVERIFY(labelPixel > 0
+                    && labelPixel < responseTimePlotPlotOf(bench.chart)->canvas()->height());
         }
         QVERIFY(bench.chart.image().save(
             ViewsTesting::screenshotPath("temporalviews-responsetimeplot-manual.png")));
 
         // A click without moving: the interval stays as it was.
         QwtInterval const before = selection->interval();
-        QTest::mouseClick(responseTimePlotPlotOf(bench.chart)->canvas(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(bench.pixel(70.0), 50));
+        QTest::mouseClick(responseTimePlotPlotOf(bench.chart)->canvas(), Qt::LeftButton,
+                          Qt::NoModifier, QPoint(bench.pixel(70.0), 50));
         QCOMPARE(selection->interval(), before);
 
         // A right-click clears the manual zone; the editor keeps its range.
-        QTest::mouseClick(responseTimePlotPlotOf(bench.chart)->canvas(), Qt::RightButton, Qt::NoModifier,
-                          QPoint(bench.pixel(70.0), 50));
+        QTest::mouseClick(responseTimePlotPlotOf(bench.chart)->canvas(), Qt::RightButton,
+                          Qt::NoModifier, QPoint(bench.pixel(70.0), 50));
         QVERIFY(!selection->isVisible() && !response->isVisible() && !label->isVisible());
         QVERIFY(bench.editor.customRangeEnd() > 0.0);
 
@@ -470,13 +476,16 @@ private slots:
         QVERIFY(responseTimePlotPlotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
         bench.chart.setTemporalXAxisScale(CustomScale);
         QVERIFY(!responseTimePlotPlotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
-        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 10.0);
-        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).upperBound(), 60.0);
+        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).lowerBound(),
+                 10.0);
+        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).upperBound(),
+                 60.0);
         bench.chart.setTemporalXAxisScale(AutoScale);
         QVERIFY(responseTimePlotPlotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
         QCOMPARE(bench.chart.minimumXScale(), 10.0);
         bench.chart.setTemporalYAxisScale(CustomScale);
-        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::yLeft).upperBound(), 1000.0);
+        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::yLeft).upperBound(),
+                 1000.0);
         QVERIFY(bench.editor.temporal());
         // A NaN is never equal to the stored value, and is not a crash.
         bench.chart.setMaximumYScale(std::numeric_limits<double>::quiet_NaN());
