@@ -281,7 +281,8 @@ bool KVUpgrade::upgrade()
         return false;
     }
     QByteArray saved;
-    if (!d->exchange(Internal::SaveFirmware, Internal::word(1), 2, Internal::LongWait, &saved)) {
+    if (!d->exchange(Internal::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
+                     &saved)) {
         d->error = QStringLiteral("Save firmware failed");
         return false;
     }

@@ -197,7 +197,7 @@ constexpr ImageFamily Level { 58,
 constexpr ImageFamily Bandwidth {
     4, 5, 0, 0, zeroDoneRule(6), zeroDoneRule(7), 2048, AnyFirmware, nullptr, nullptr
 };
-constexpr ImageFamily ControlUnit {
+constexpr ImageFamily ControlUnitImages {
     0x2040,      0x2140,  0,      0, NoFlash, NoFlash, KVSystemConfiguration::ImageSize,
     AnyFirmware, nullptr, nullptr
 };
@@ -633,7 +633,7 @@ bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *targ
     if (!record)
         return false;
     QByteArray image;
-    if (!command(ControlUnit.read, QByteArray(), ControlUnit.size, ImageWait, &image))
+    if (!command(ControlUnitImages.read, QByteArray(), ControlUnitImages.size, ImageWait, &image))
         return false;
     record->setData(image);
     // Loading the record may signal a change; what was read is what the meter holds.
@@ -824,7 +824,7 @@ bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
         return false;
     if (!m_systemConfigurationChanged)
         return true;
-    if (!command(ControlUnit.write, cachedSystemConfiguration->data(), 0, ImageWait, nullptr))
+    if (!command(ControlUnitImages.write, cachedSystemConfiguration->data(), 0, ImageWait, nullptr))
         return false;
     if (status)
         *status = 0;

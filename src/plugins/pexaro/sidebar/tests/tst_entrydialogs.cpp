@@ -27,10 +27,10 @@ using namespace Pexaro;
 
 namespace {
 
-std::function<int(QDialog *)> execAnswer;
+std::function<int(QDialog *)> entryDialogsExecAnswer;
 int entryDialogsAnswerExec(QDialog *dialog)
 {
-    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+    return entryDialogsExecAnswer ? entryDialogsExecAnswer(dialog) : int(QDialog::Rejected);
 }
 
 Spectrane::ColorProfilePtr profile(Spectrane::ColorProfile::Companding companding, double whiteY)
@@ -93,12 +93,12 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
         sidebarDialogs().exec = &entryDialogsAnswerExec;
-        execAnswer = nullptr;
+        entryDialogsExecAnswer = nullptr;
     }
     void cleanup()
     {
         sidebarDialogs() = saved;
-        execAnswer = nullptr;
+        entryDialogsExecAnswer = nullptr;
         fixture.reset();
     }
 
@@ -216,7 +216,7 @@ private slots:
         Spectrane::ColorProfilePtr const held = property.colorProfile();
         QSignalSpy changed(&property, &PropertyWidget::changed);
         bool cancel = true;
-        execAnswer = [&cancel](QDialog *dialog) {
+        entryDialogsExecAnswer = [&cancel](QDialog *dialog) {
             [&] {
                 QVERIFY(dialog->windowModality() == Qt::WindowModal);
                 QLineEdit *luminance = entryDialogsEdit(dialog, "lineEditLuminance");
@@ -247,7 +247,7 @@ private slots:
         ColorimeterWorkspace workspace(fixture->application());
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         bool accept = false;
-        execAnswer = [&accept](QDialog *dialog) {
+        entryDialogsExecAnswer = [&accept](QDialog *dialog) {
             [&] {
                 QVERIFY(entryDialogsEdit(dialog, "lineEditName")->isHidden());
                 QVERIFY(dialog->windowModality() == Qt::WindowModal);
@@ -290,7 +290,7 @@ private slots:
         QString title;
         bool connectShown = true;
         bool accept = true;
-        execAnswer = [&](QDialog *dialog) {
+        entryDialogsExecAnswer = [&](QDialog *dialog) {
             title = dialog->windowTitle();
             connectShown = false;
             for (QPushButton *button : dialog->findChildren<QPushButton *>())

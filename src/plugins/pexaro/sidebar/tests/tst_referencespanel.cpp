@@ -29,10 +29,10 @@ using namespace Pexaro;
 
 namespace {
 
-std::function<int(QDialog *)> execAnswer;
+std::function<int(QDialog *)> referencesPanelExecAnswer;
 int referencesPanelAnswerExec(QDialog *dialog)
 {
-    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+    return referencesPanelExecAnswer ? referencesPanelExecAnswer(dialog) : int(QDialog::Rejected);
 }
 
 class ReferencesPanelRecordingWorkspace : public Application::IWorkspace
@@ -80,12 +80,12 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
         sidebarDialogs().exec = &referencesPanelAnswerExec;
-        execAnswer = nullptr;
+        referencesPanelExecAnswer = nullptr;
     }
     void cleanup()
     {
         sidebarDialogs() = saved;
-        execAnswer = nullptr;
+        referencesPanelExecAnswer = nullptr;
         fixture.reset();
     }
 
@@ -130,7 +130,7 @@ private slots:
         ReferenceWidget panel(fixture->application());
         int const before = library()->references().size();
         QString preset;
-        execAnswer = [&preset](QDialog *dialog) {
+        referencesPanelExecAnswer = [&preset](QDialog *dialog) {
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             preset = name->text();
             name->clear();
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(library()->references().size(), before + 1);
         QCOMPARE(panel.referenceList()->selectedReference()->name(), QStringLiteral("Tristimulus"));
 
-        execAnswer = [&preset](QDialog *dialog) {
+        referencesPanelExecAnswer = [&preset](QDialog *dialog) {
             preset = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"))->text();
             dialog->findChild<QLineEdit *>(QStringLiteral("lineEditY"))
                 ->setText(QStringLiteral("12"));
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(preset, QStringLiteral("Photopic Reference"));
         QCOMPARE(library()->references().size(), before + 2);
 
-        execAnswer = [](QDialog *) { return int(QDialog::Rejected); };
+        referencesPanelExecAnswer = [](QDialog *) { return int(QDialog::Rejected); };
         action(panel, "Add Tristimulus")->trigger();
         QCOMPARE(library()->references().size(), before + 2);
         panel.resize(260, 360);
