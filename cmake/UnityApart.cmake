@@ -1,144 +1,19 @@
-# Sources that a unity build compiles on their own: each defines for itself a
-# name (a constant, a helper, a test's fixture type) that another source of
-# the same target defines too, so the two cannot share a batch. New sources
-# keep their own names distinct instead of joining this list.
+# Sources that a unity build compiles on their own. The first ones each
+# define for themselves a name that another source of the same target defines
+# too, so the two cannot share a batch: tr(), each with its own translation
+# context, kept under the name the translation tools look for. The tests after
+# them take in whole namespaces (using namespace), whose names would then
+# clash with those of the other sources. New sources keep their own names
+# distinct instead of joining this list.
 set(VISTREL_UNITY_APART
+    src/plugins/pexaro/core/viewtable.cpp
+    src/plugins/pexaro/core/workspacefields.cpp
+    src/plugins/pexaro/core/zipdataserializer.cpp
     src/app/vistrel/tests/tst_mainwindow.cpp
     src/app/vistrel/tests/tst_views.cpp
     src/app/vistrel/tests/tst_workspacefiles.cpp
-    src/libs/colorimeter/tests/tst_instrumentimages.cpp
-    src/libs/corvane/colorfiltermix.cpp
-    src/libs/corvane/colorprofilemanager.cpp
-    src/libs/corvane/filedatalogger.cpp
-    src/libs/corvane/internal/colorfilterreader.cpp
-    src/libs/corvane/measurementchartfield.cpp
-    src/libs/corvane/measurementdatafield.cpp
-    src/libs/corvane/measurementmanager.cpp
-    src/libs/corvane/measurementproxymodel.cpp
-    src/libs/corvane/multiplemeasurements.cpp
-    src/libs/corvane/optionsmanager.cpp
-    src/libs/corvane/reference.cpp
-    src/libs/corvane/referencemanager.cpp
-    src/libs/corvane/serializationcontext.cpp
-    src/libs/corvane/tcpdatalogger.cpp
-    src/libs/corvane/tests/corvanetesting.cpp
-    src/libs/corvane/tests/tst_connectactivity.cpp
-    src/libs/corvane/tests/tst_datafields.cpp
-    src/libs/corvane/tests/tst_loggingmanager.cpp
-    src/libs/corvane/tests/tst_measurementproject.cpp
-    src/libs/corvane/tests/tst_serializationcontext.cpp
-    src/libs/corvane/tests/tst_tools.cpp
-    src/libs/corvane/tests/tst_workspace.cpp
-    src/libs/meter/tests/tst_meterdata.cpp
-    src/libs/spectrane/opticaldensity.cpp
-    src/libs/spectrane/reflectance.cpp
-    src/libs/spectrane/spectrumfile.cpp
-    src/libs/spectrane/tests/tst_cri.cpp
-    src/libs/spectrane/tests/tst_matchcorrection.cpp
-    src/libs/spectrane/tests/tst_rgb.cpp
-    src/libs/spectrane/tests/tst_standardtables.cpp
-    src/libs/spectrane/transmittance.cpp
-    src/libs/tovani/internal/firmwarerecords.cpp
-    src/libs/tovani/internal/imagetransfers.cpp
-    src/libs/tovani/kvaperture.cpp
-    src/libs/tovani/kvbandwidth.cpp
-    src/libs/tovani/kvchromaticitycorrection.cpp
-    src/libs/tovani/kvcolorimetercorrections.cpp
-    src/libs/tovani/kvelectronicfilter.cpp
-    src/libs/tovani/kvfilter.cpp
-    src/libs/tovani/kvlevelcorrection.cpp
-    src/libs/tovani/kvlinearitycorrection.cpp
-    src/libs/tovani/kvlookupdata.cpp
-    src/libs/tovani/kvmatchcorrection.cpp
-    src/libs/tovani/kvmatrixcorrection.cpp
-    src/libs/tovani/kvmeteremulationcorrection.cpp
-    src/libs/tovani/kvndfilter.cpp
-    src/libs/tovani/kvradiometriccorrection.cpp
-    src/libs/tovani/kvrange.cpp
-    src/libs/tovani/kvrangecalibration.cpp
-    src/libs/tovani/kvreferencedata.cpp
-    src/libs/tovani/kvreferenceilluminant.cpp
-    src/libs/tovani/kvrgbphosphor.cpp
-    src/libs/tovani/kvsetup.cpp
-    src/libs/tovani/kvspeed.cpp
-    src/libs/tovani/kvsystemcorrection.cpp
-    src/libs/tovani/kvupgrade.cpp
-    src/libs/tovani/kvwavelengthcalibration.cpp
-    src/libs/tovani/kvwavelengthcorrection.cpp
-    src/libs/tovani/tests/tst_archivemeter.cpp
-    src/libs/tovani/tests/tst_configuration.cpp
-    src/libs/tovani/tests/tst_frontsettings.cpp
-    src/libs/tovani/tests/tst_imagetransfers.cpp
-    src/libs/tovani/tests/tst_radiometriccorrection.cpp
-    src/libs/tovani/tests/tst_referencecalibration.cpp
-    src/libs/tovani/tests/tst_referencedata.cpp
-    src/libs/tovani/tests/tst_upgrade.cpp
-    src/libs/tovani/tests/tst_wavelengthcalibration.cpp
-    src/libs/utils/tests/tst_proxymodels.cpp
-    src/libs/utils/tests/tst_screenshots.cpp
-    src/platform/core/tests/tst_statefile.cpp
-    src/plugins/amendis/tests/tst_correctionpages.cpp
-    src/plugins/amendis/tests/tst_correctionworkspace.cpp
-    src/plugins/lumentor/ol400setup.cpp
-    src/plugins/lumentor/tests/tst_setuppage.cpp
-    src/plugins/lumentor/tests/tst_wizard.cpp
-    src/plugins/mensurix/colorgamutmeasurement.cpp
-    src/plugins/mensurix/colorvolumemeasurement.cpp
-    src/plugins/mensurix/opticaldensitymeasurement.cpp
     src/plugins/mensurix/tests/tst_fields.cpp
     src/plugins/mensurix/tests/tst_kinds.cpp
     src/plugins/mensurix/tests/tst_locale.cpp
     src/plugins/mensurix/tests/tst_restore.cpp
-    src/plugins/mensurix/transmittancemeasurement.cpp
-    src/plugins/pexaro/core/colormatchingfunctionproperty.cpp
-    src/plugins/pexaro/core/contrastmeasurement.cpp
-    src/plugins/pexaro/core/labmeasurement.cpp
-    src/plugins/pexaro/core/luvmeasurement.cpp
-    src/plugins/pexaro/core/opticaldensitymeasurement.cpp
-    src/plugins/pexaro/core/readingdatafields.cpp
-    src/plugins/pexaro/core/readingproperty.cpp
-    src/plugins/pexaro/core/viewtable.cpp
-    src/plugins/pexaro/core/workspacefields.cpp
-    src/plugins/pexaro/core/zipdataserializer.cpp
-    src/plugins/pexaro/sidebar/colorprofilewizard.cpp
-    src/plugins/pexaro/sidebar/editcolorprofilewhitepointluminance.cpp
-    src/plugins/pexaro/sidebar/referencedialogs.cpp
-    src/plugins/pexaro/sidebar/tests/tst_datalogtab.cpp
-    src/plugins/pexaro/sidebar/tests/tst_endtoend.cpp
-    src/plugins/pexaro/sidebar/tests/tst_entrydialogs.cpp
-    src/plugins/pexaro/sidebar/tests/tst_measurementproperties.cpp
-    src/plugins/pexaro/sidebar/tests/tst_referencelist.cpp
-    src/plugins/pexaro/sidebar/tests/tst_referencespanel.cpp
-    src/plugins/pexaro/sidebar/timedreadingswidget.cpp
-    src/plugins/pexaro/sidebar/workspaceinspector.cpp
-    src/plugins/pexaro/tests/tst_archivefailures.cpp
-    src/plugins/pexaro/tests/tst_properties.cpp
-    src/plugins/pexaro/tests/tst_workspace.cpp
-    src/plugins/pexaro/views/colour/criview.cpp
-    src/plugins/pexaro/views/colour/labview.cpp
-    src/plugins/pexaro/views/colour/rgbview.cpp
-    src/plugins/pexaro/views/colour/tests/tst_cieplot.cpp
-    src/plugins/pexaro/views/colour/tests/tst_criplot.cpp
-    src/plugins/pexaro/views/colour/tests/tst_criview.cpp
-    src/plugins/pexaro/views/colour/tests/tst_gammaview.cpp
-    src/plugins/pexaro/views/colour/tests/tst_labviews.cpp
-    src/plugins/pexaro/views/colour/tests/tst_rgbbalance.cpp
-    src/plugins/pexaro/views/colour/tests/tst_rgbview.cpp
-    src/plugins/pexaro/views/spectral/spectralview.cpp
-    src/plugins/pexaro/views/spectral/tests/tst_spectraltable.cpp
-    src/plugins/pexaro/views/temporal/flickerview.cpp
-    src/plugins/pexaro/views/temporal/responsetimeplot.cpp
-    src/plugins/pexaro/views/temporal/responsetimeresult.cpp
-    src/plugins/pexaro/views/temporal/responsetimesetup.cpp
-    src/plugins/pexaro/views/temporal/responsetimeview.cpp
-    src/plugins/pexaro/views/temporal/tests/tst_responsetimeplot.cpp
-    src/plugins/pexaro/views/temporal/tests/tst_responsetimeview.cpp
-    src/plugins/pexaro/views/trend/trendchartfields.cpp
-    src/plugins/sondrel/kv550setup.cpp
-    src/plugins/sondrel/meterconnectsummary.cpp
-    src/plugins/sondrel/meterconnectwidget.cpp
-    src/plugins/sondrel/metersetupsummary.cpp
-    src/plugins/sondrel/tests/tst_addmeter.cpp
-    src/plugins/sondrel/tests/tst_connectform.cpp
-    src/plugins/sondrel/tests/tst_maintenance.cpp
 )

@@ -295,7 +295,51 @@ function(vistrel_use_precompiled_headers)
                 "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/precompiled.h>")
         endif()
         target_precompile_headers(${target} REUSE_FROM ${owner})
+        vistrel_light_moc_unit(${target})
     endforeach()
+endfunction()
+
+# AUTOMOC compiles the moc output of a target's headers in one unit,
+# mocs_compilation.cpp, which is empty when no header of the target declares
+# a QObject or gadget (a test's classes are moc'ed into its own source).
+# Loading the precompiled headers took seconds for such an empty unit, most of
+# the time of the moc units in a build: an empty one goes without them. The
+# headers are those AUTOMOC reads: the listed ones and those beside a source
+# with its base name. A unit wrongly thought empty only compiles slower.
+function(vistrel_light_moc_unit target)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(headers)
+    foreach(source ${sources})
+        if(source MATCHES "^\\$<")
+            continue()
+        endif()
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${source_dir})
+        if(source MATCHES "\\.(h|hh|hpp|hxx|H)$")
+            list(APPEND headers ${source})
+        elseif(source MATCHES "^(.*)\\.(cpp|cc|cxx|C)$")
+            foreach(suffix .h .hh .hpp .hxx _p.h)
+                if(EXISTS ${CMAKE_MATCH_1}${suffix})
+                    list(APPEND headers ${CMAKE_MATCH_1}${suffix})
+                endif()
+            endforeach()
+        endif()
+    endforeach()
+    foreach(header ${headers})
+        if(EXISTS ${header})
+            file(STRINGS ${header} macros REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+            if(macros)
+                return()
+            endif()
+        endif()
+    endforeach()
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # vistrel_add_library(<name> [STATIC] [TEST_CODE] SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])
@@ -406,39 +450,114 @@ function(vistrel_add_test suite)
     endforeach()
 endfunction()
 
-# vistrel_add_fuzzer(<name> SOURCES fuzz_x.cpp LINKS ... CORPUS <dir>)
-# With clang the target is a libFuzzer binary (scripts/fuzz.sh runs it for a
-# given time); otherwise it is linked with a replay main. Either way CTest
-# replays the committed seed corpus once.
+# vistrel_add_fuzzer(<name> SOURCES fuzz_x.cpp [more.cpp ...] LINKS ... CORPUS <dir>
+#                    [DEFINITIONS NAME=value ...]
+#                    [FUZZER_SOURCES ... REPLAY_LINKS ...])
+# In a fuzzing build (VISTREL_FUZZ_INSTRUMENT) the target fuzz_<name> is a
+# libFuzzer program of its own, which scripts/fuzz.sh runs for a given time;
+# FUZZER_SOURCES are compiled into it. Elsewhere every fuzz target joins one
+# replay program, `fuzzreplay <name> <corpus>` (see
+# vistrel_add_fuzz_replays): each target's entry point gets a name of its own
+# there, and the code that FUZZER_SOURCES would compile in comes from the
+# libraries of REPLAY_LINKS instead. Either way CTest replays the committed
+# seed corpus once as the test fuzz.<name>. The first source holds the entry
+# point; DEFINITIONS are macros its code reads.
 function(vistrel_add_fuzzer name)
     if(NOT VISTREL_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "" "CORPUS" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(A "" "CORPUS" "SOURCES;LINKS;DEFINITIONS;FUZZER_SOURCES;REPLAY_LINKS"
+                          ${ARGN})
+    get_filename_component(corpus ${A_CORPUS} ABSOLUTE)
     set(exe fuzz_${name})
-    add_executable(${exe} ${A_SOURCES})
-    target_link_libraries(${exe} PRIVATE ${A_LINKS})
-    # Only a fuzzing build makes libFuzzer programs (instrumented: other flags
-    # than any precompiled header); elsewhere the replay main runs the seeds,
-    # as the test command needs, and libFuzzer does not run under
-    # ThreadSanitizer anyway.
     if(VISTREL_FUZZ_INSTRUMENT)
+        # Instrumented: other flags than any precompiled header.
+        add_executable(${exe} ${A_SOURCES} ${A_FUZZER_SOURCES})
+        target_link_libraries(${exe} PRIVATE ${A_LINKS})
+        target_compile_definitions(${exe} PRIVATE ${A_DEFINITIONS})
         vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS TEST_CODE)
-    else()
-        vistrel_target_defaults(${exe} TEST_CODE)
-    endif()
-    if(VISTREL_FUZZ_INSTRUMENT)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)
         target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+        set(command ${exe})
     else()
-        target_link_libraries(${exe} PRIVATE vistrel_fuzzreplay)
+        # One program for all: a program per target spent more time in
+        # its own link, moc and set-up steps than in its code.
+        list(TRANSFORM A_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]")
+        list(POP_FRONT A_SOURCES entry)
+        set(wrapper ${CMAKE_BINARY_DIR}/fuzzreplay/fuzz_${name}.cpp)
+        set(content "// Generated: the fuzz target ${name} under names of its own.\n")
+        string(APPEND content "#define LLVMFuzzerTestOneInput vistrelFuzzTestOneInput_${name}\n")
+        string(APPEND content "#define LLVMFuzzerInitialize vistrelFuzzInitialize_${name}\n")
+        foreach(definition ${A_DEFINITIONS})
+            if(definition MATCHES "^([A-Za-z_][A-Za-z0-9_]*)(=(.*))?$")
+                string(APPEND content "#define ${CMAKE_MATCH_1} ${CMAKE_MATCH_3}\n")
+                list(APPEND undefine ${CMAKE_MATCH_1})
+            else()
+                message(FATAL_ERROR "fuzz target ${name}: cannot define ${definition}")
+            endif()
+        endforeach()
+        string(APPEND content "#include \"${entry}\"\n")
+        foreach(macro LLVMFuzzerTestOneInput LLVMFuzzerInitialize ${undefine})
+            string(APPEND content "#undef ${macro}\n")
+        endforeach()
+        # Rewritten only when it changes: an unchanged one keeps its object.
+        if(EXISTS ${wrapper})
+            file(READ ${wrapper} previous)
+        else()
+            set(previous "")
+        endif()
+        if(NOT previous STREQUAL content)
+            file(WRITE ${wrapper} "${content}")
+        endif()
+        set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_NAMES ${name})
+        set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_SOURCES ${wrapper} ${A_SOURCES})
+        set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_LINKS ${A_LINKS} ${A_REPLAY_LINKS})
+        set(command fuzzreplay ${name})
     endif()
-    get_filename_component(corpus ${A_CORPUS} ABSOLUTE)
-    add_test(NAME fuzz.${name} COMMAND ${exe} -runs=0 ${corpus}
+    add_test(NAME fuzz.${name} COMMAND ${command} -runs=0 ${corpus}
              WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(fuzz.${name} PROPERTIES
         ENVIRONMENT "${VISTREL_TEST_ENVIRONMENT}" TIMEOUT 300 LABELS fuzz)
     set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZERS "${exe}=${corpus}")
+endfunction()
+
+# Called once all fuzz targets are declared, outside a fuzzing build: the
+# replay program fuzzreplay, whose first argument names the target to run on
+# the files and folders that follow (src/testsupport/fuzzreplay.cpp).
+function(vistrel_add_fuzz_replays)
+    get_property(names GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_NAMES)
+    if(NOT names)
+        return()
+    endif()
+    get_property(sources GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_SOURCES)
+    get_property(links GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_LINKS)
+    list(REMOVE_DUPLICATES sources)
+    list(REMOVE_DUPLICATES links)
+    set(table "// Generated: the fuzz targets of the replay program.\n")
+    string(APPEND table "#include \"fuzzreplay.h\"\n\n")
+    foreach(name ${names})
+        string(APPEND table "extern \"C\" int vistrelFuzzTestOneInput_${name}(uint8_t const *, size_t);\n")
+        string(APPEND table "extern \"C\" __attribute__((weak)) int vistrelFuzzInitialize_${name}(int *, char ***);\n")
+    endforeach()
+    string(APPEND table "\nFuzzReplay::Target const FuzzReplay::targets[] = {\n")
+    foreach(name ${names})
+        string(APPEND table "    { \"${name}\", vistrelFuzzTestOneInput_${name}, vistrelFuzzInitialize_${name} },\n")
+    endforeach()
+    string(APPEND table "    { nullptr, nullptr, nullptr }\n};\n")
+    set(registry ${CMAKE_BINARY_DIR}/fuzzreplay/fuzztargets.cpp)
+    if(EXISTS ${registry})
+        file(READ ${registry} previous)
+    else()
+        set(previous "")
+    endif()
+    if(NOT previous STREQUAL table)
+        file(WRITE ${registry} "${table}")
+    endif()
+    add_executable(fuzzreplay ${CMAKE_SOURCE_DIR}/src/testsupport/fuzzreplay.cpp ${registry}
+                   ${sources})
+    target_include_directories(fuzzreplay PRIVATE ${CMAKE_SOURCE_DIR}/src/testsupport)
+    target_link_libraries(fuzzreplay PRIVATE ${links})
+    vistrel_target_defaults(fuzzreplay TEST_CODE)
 endfunction()
 
 # vistrel_add_benchmark(<name> SOURCES ... LINKS ...)

@@ -37,14 +37,14 @@ double const gridStart = 200.0;
 double const gridEnd = 1100.0;
 double const gridStep = 1.0;
 
-QString const nameKey = QStringLiteral("Name");
+QString const colorFilterMixNameKey = QStringLiteral("Name");
 QString const colorKey = QStringLiteral("Color");
 QString const filterTypeKey = QStringLiteral("FilterType");
 QString const colorFiltersKey = QStringLiteral("ColorFilters");
 QString const openResponseKey = QStringLiteral("OpenResponse");
 QString const referenceKey = QStringLiteral("Reference");
 
-QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8;
+QDataStream::Version const colorFilterMixStateStreamVersion = QDataStream::Qt_4_8;
 
 Spectrane::Spectrum onGrid(Spectrane::Spectrum const &spectrum)
 {
@@ -292,7 +292,7 @@ QByteArray ColorFilterMix::saveState() const
     variant << *this;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(colorFilterMixStateStreamVersion);
     stream << variant;
     return bytes;
 }
@@ -302,7 +302,7 @@ bool ColorFilterMix::restoreState(QByteArray const &bytes)
     if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(colorFilterMixStateStreamVersion);
     QVariant variant;
     stream >> variant;
     if (stream.status() != QDataStream::Ok || variant.userType() != QMetaType::QVariantMap)
@@ -320,7 +320,7 @@ QVariant &operator<<(QVariant &variant, ColorFilterMix const &mix)
         filters.append(element);
     }
     QVariantMap map;
-    map.insert(nameKey, mix.d->name);
+    map.insert(colorFilterMixNameKey, mix.d->name);
     map.insert(colorKey, mix.d->color);
     map.insert(filterTypeKey, QVariant::fromValue<short>(static_cast<short>(mix.d->filterType)));
     map.insert(colorFiltersKey, filters);
@@ -333,7 +333,7 @@ QVariant &operator<<(QVariant &variant, ColorFilterMix const &mix)
 QVariant const &operator>>(QVariant const &variant, ColorFilterMix &mix)
 {
     QVariantMap const map = variant.toMap();
-    mix.d->name = map.value(nameKey).toString();
+    mix.d->name = map.value(colorFilterMixNameKey).toString();
     QVariant const color = map.value(colorKey);
     mix.d->color = color.userType() == QMetaType::QColor ? color.value<QColor>() : QColor();
     bool ok = false;

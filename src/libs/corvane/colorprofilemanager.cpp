@@ -22,7 +22,8 @@ namespace {
 
 QString const colorProfilesKey = QStringLiteral("ColorProfiles");
 
-bool contains(QList<Spectrane::ColorProfilePtr> const &list, Spectrane::ColorProfile const *profile)
+bool colorProfileManagerContains(QList<Spectrane::ColorProfilePtr> const &list,
+                                 Spectrane::ColorProfile const *profile)
 {
     for (Spectrane::ColorProfilePtr const &entry : list)
         if (entry.data() == profile)
@@ -59,7 +60,7 @@ ColorProfileManager::~ColorProfileManager() = default;
 
 bool ColorProfileManager::addColorProfile(Spectrane::ColorProfilePtr profile)
 {
-    if (!profile || contains(d->colorProfiles, profile.data()))
+    if (!profile || colorProfileManagerContains(d->colorProfiles, profile.data()))
         return false;
     d->colorProfiles.append(profile);
     emit colorProfileAdded(profile);
@@ -68,7 +69,7 @@ bool ColorProfileManager::addColorProfile(Spectrane::ColorProfilePtr profile)
 
 bool ColorProfileManager::removeColorProfile(Spectrane::ColorProfilePtr profile)
 {
-    if (!profile || !contains(d->colorProfiles, profile.data()))
+    if (!profile || !colorProfileManagerContains(d->colorProfiles, profile.data()))
         return false;
     for (int i = d->colorProfiles.size() - 1; i >= 0; --i)
         if (d->colorProfiles.at(i).data() == profile.data())

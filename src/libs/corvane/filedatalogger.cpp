@@ -8,7 +8,7 @@ namespace Application {
 
 namespace {
 
-QString const isEnabledKey = QStringLiteral("IsEnabled");
+QString const fileDataLoggerIsEnabledKey = QStringLiteral("IsEnabled");
 QString const fileNameKey = QStringLiteral("FileName");
 
 } // namespace
@@ -113,7 +113,7 @@ void FileDataLogger::log(QList<QVariant> const &row)
 QByteArray FileDataLogger::saveState() const
 {
     QMap<QString, QVariant> state;
-    state.insert(isEnabledKey, Internal::shortVariant(isEnabled()));
+    state.insert(fileDataLoggerIsEnabledKey, Internal::shortVariant(isEnabled()));
     state.insert(fileNameKey, m_fileName);
     return Internal::writeStateMap(state);
 }
@@ -124,7 +124,7 @@ bool FileDataLogger::restoreState(QByteArray const &bytes)
     if (!Internal::readStateMap(bytes, state))
         return false;
     bool enabled = isEnabled();
-    auto const flag = state.constFind(isEnabledKey);
+    auto const flag = state.constFind(fileDataLoggerIsEnabledKey);
     if (flag != state.constEnd())
         enabled = Internal::toShort(flag.value()) != 0;
     QString fileName = m_fileName;

@@ -11,8 +11,9 @@ namespace Application {
 
 namespace {
 
-QString const attributesKey = QStringLiteral("Attributes");
-QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8; // version 12
+QString const measurementChartFieldAttributesKey = QStringLiteral("Attributes");
+QDataStream::Version const measurementChartFieldStateStreamVersion
+    = QDataStream::Qt_4_8; // version 12
 unsigned char const visibleBit = 0x01;
 
 } // namespace
@@ -58,7 +59,7 @@ QByteArray MeasurementChartField::saveState() const
     state << *this;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(measurementChartFieldStateStreamVersion);
     stream << state;
     return bytes;
 }
@@ -68,7 +69,7 @@ bool MeasurementChartField::restoreState(QByteArray const &bytes)
     if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(measurementChartFieldStateStreamVersion);
     QVariant state;
     stream >> state;
     if (stream.status() != QDataStream::Ok || !state.canConvert<QVariantMap>())
@@ -96,7 +97,7 @@ void MeasurementChartField::setVisible(bool visible)
 QVariant &operator<<(QVariant &variant, MeasurementChartField const &field)
 {
     QMap<QString, QVariant> map;
-    map.insert(attributesKey,
+    map.insert(measurementChartFieldAttributesKey,
                QVariant::fromValue<signed char>(static_cast<signed char>(field.attributes())));
     variant = map;
     return variant;
@@ -104,7 +105,8 @@ QVariant &operator<<(QVariant &variant, MeasurementChartField const &field)
 
 QVariant const &operator>>(QVariant const &variant, MeasurementChartField &field)
 {
-    auto const attributes = variant.toMap().value(attributesKey).value<signed char>();
+    auto const attributes
+        = variant.toMap().value(measurementChartFieldAttributesKey).value<signed char>();
     field.setVisible(attributes & visibleBit);
     return variant;
 }

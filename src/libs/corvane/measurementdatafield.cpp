@@ -16,10 +16,11 @@ namespace Application {
 
 namespace {
 
-QString const attributesKey = QStringLiteral("Attributes");
+QString const measurementDataFieldAttributesKey = QStringLiteral("Attributes");
 QString const formatStyleKey = QStringLiteral("FormatStyle");
 
-QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8; // version 12
+QDataStream::Version const measurementDataFieldStateStreamVersion
+    = QDataStream::Qt_4_8; // version 12
 
 unsigned char attributeBits(bool showInMenu, bool autoShow, bool visible)
 {
@@ -229,7 +230,7 @@ QByteArray MeasurementDataField::saveState() const
     state << *this;
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(measurementDataFieldStateStreamVersion);
     stream << state;
     return bytes;
 }
@@ -239,7 +240,7 @@ bool MeasurementDataField::restoreState(QByteArray const &bytes)
     if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(measurementDataFieldStateStreamVersion);
     QVariant state;
     stream >> state;
     if (stream.status() != QDataStream::Ok || !state.canConvert<QVariantMap>())
@@ -251,7 +252,7 @@ bool MeasurementDataField::restoreState(QByteArray const &bytes)
 QVariant &operator<<(QVariant &variant, MeasurementDataField const &field)
 {
     QMap<QString, QVariant> map;
-    map.insert(attributesKey,
+    map.insert(measurementDataFieldAttributesKey,
                QVariant::fromValue<signed char>(static_cast<signed char>(field.attributes())));
     map.insert(
         formatStyleKey,
@@ -263,7 +264,8 @@ QVariant &operator<<(QVariant &variant, MeasurementDataField const &field)
 QVariant const &operator>>(QVariant const &variant, MeasurementDataField &field)
 {
     QMap<QString, QVariant> const map = variant.toMap();
-    auto const attributes = static_cast<unsigned char>(readSignedChar(map, attributesKey));
+    auto const attributes
+        = static_cast<unsigned char>(readSignedChar(map, measurementDataFieldAttributesKey));
     signed char const style = readSignedChar(map, formatStyleKey);
     field.setAttribute(MeasurementDataField::AutoShow, attributes & MeasurementDataField::AutoShow);
     field.setAttribute(MeasurementDataField::ShowInMenu,

@@ -16,7 +16,7 @@ QString const typesKey = QStringLiteral("MeasurementTypes");
 QString const currentKey = QStringLiteral("CurrentMeasurementTypeId");
 QString const prefixKey = QStringLiteral("MeasurementNamePrefix");
 
-QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8; // version 12
+QDataStream::Version const measurementManagerStateStreamVersion = QDataStream::Qt_4_8; // version 12
 
 } // namespace
 
@@ -185,7 +185,7 @@ QByteArray MeasurementManager::saveState() const
 
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(measurementManagerStateStreamVersion);
     stream << state;
     return bytes;
 }
@@ -196,7 +196,7 @@ bool MeasurementManager::restoreState(QByteArray const &bytes)
         return false;
     QMap<QString, QVariant> state;
     QDataStream stream(bytes);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(measurementManagerStateStreamVersion);
     stream >> state;
     if (stream.status() != QDataStream::Ok)
         return false;

@@ -24,7 +24,7 @@ public:
 
 namespace {
 
-QColor disabledWindowColor()
+QColor measurementProxyModelDisabledWindowColor()
 {
     QPalette palette;
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -34,7 +34,8 @@ QColor disabledWindowColor()
     return color;
 }
 
-QString const colorMatchingFunctionIcon = QStringLiteral(":/application/images/cmf_8x8.png");
+QString const measurementProxyModelColorMatchingFunctionIcon
+    = QStringLiteral(":/application/images/cmf_8x8.png");
 
 MeasurementNode *nodeOf(QModelIndex const &index)
 {
@@ -98,8 +99,9 @@ QVariant MeasurementProxyModel::data(QModelIndex const &index, int role) const
     case Qt::BackgroundRole:
         if (!plain || !field)
             return QVariant();
-        return field->data(measurement, true).isNull() ? QVariant(disabledWindowColor())
-                                                       : QVariant();
+        return field->data(measurement, true).isNull()
+            ? QVariant(measurementProxyModelDisabledWindowColor())
+            : QVariant();
     case Qt::UserRole:
         return plain && field ? field->data(measurement, false) : QVariant();
     default:
@@ -118,7 +120,7 @@ QVariant MeasurementProxyModel::headerData(int section, Qt::Orientation orientat
             return field->headerText();
         case Qt::DecorationRole:
             if (field->supportsColorMatchingFunction() && field->colorMatchingFunction())
-                return QPixmap(colorMatchingFunctionIcon);
+                return QPixmap(measurementProxyModelColorMatchingFunctionIcon);
             return QVariant();
         case Qt::ToolTipRole:
             return field->tooltipText();

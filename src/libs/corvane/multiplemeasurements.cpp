@@ -4,7 +4,7 @@ namespace Application {
 
 namespace {
 
-int firstIndexOf(IMeasurementList const &list, IMeasurement *measurement)
+int multipleMeasurementsFirstIndexOf(IMeasurementList const &list, IMeasurement *measurement)
 {
     for (int i = 0; i < list.size(); ++i)
         if (list.at(i).data() == measurement)
@@ -42,7 +42,7 @@ void MultipleMeasurements::addMeasurements(IMeasurementList const &measurements)
 
 void MultipleMeasurements::removeMeasurement(IMeasurementPtr measurement)
 {
-    int const index = firstIndexOf(m_measurements, measurement.data());
+    int const index = multipleMeasurementsFirstIndexOf(m_measurements, measurement.data());
     if (index >= 0)
         m_measurements.removeAt(index);
     emit removed(IMeasurementList { measurement });
@@ -54,14 +54,14 @@ void MultipleMeasurements::removeMeasurements(IMeasurementList const &measuremen
         return;
     IMeasurementList stale;
     for (IMeasurementPtr const &measurement : measurements)
-        if (firstIndexOf(m_measurements, measurement.data()) >= 0)
+        if (multipleMeasurementsFirstIndexOf(m_measurements, measurement.data()) >= 0)
             stale.append(measurement);
     if (stale.isEmpty())
         return;
     // A member named more often than it stands removes what is there and
     // stops at the end of the members.
     for (IMeasurementPtr const &measurement : qAsConst(stale)) {
-        int const index = firstIndexOf(m_measurements, measurement.data());
+        int const index = multipleMeasurementsFirstIndexOf(m_measurements, measurement.data());
         if (index >= 0)
             m_measurements.removeAt(index);
     }

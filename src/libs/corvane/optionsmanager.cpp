@@ -20,7 +20,7 @@ QList<QPointer<IOptionsPage>> &pageTable()
     return table;
 }
 
-QList<QPointer<IOptionsPageFactory>> &factoryTable()
+QList<QPointer<IOptionsPageFactory>> &optionsManagerFactoryTable()
 {
     static QList<QPointer<IOptionsPageFactory>> table;
     return table;
@@ -63,12 +63,12 @@ void OptionsManager::unregisterPage(IOptionsPage *page)
 
 void OptionsManager::registerFactory(IOptionsPageFactory *factory)
 {
-    Internal::add(Internal::factoryTable(), factory);
+    Internal::add(Internal::optionsManagerFactoryTable(), factory);
 }
 
 void OptionsManager::unregisterFactory(IOptionsPageFactory *factory)
 {
-    Internal::factoryTable().removeAll(factory);
+    Internal::optionsManagerFactoryTable().removeAll(factory);
 }
 
 QList<IOptionsPage *> OptionsManager::pages()
@@ -78,7 +78,7 @@ QList<IOptionsPage *> OptionsManager::pages()
 
 QList<IOptionsPageFactory *> OptionsManager::factories()
 {
-    return Internal::alive(Internal::factoryTable());
+    return Internal::alive(Internal::optionsManagerFactoryTable());
 }
 
 } // namespace Application

@@ -15,12 +15,12 @@ namespace Application {
 
 namespace {
 
-QString const nameKey = QStringLiteral("Name");
-QString const factorKey = QStringLiteral("Factor");
-QString const normalizeKey = QStringLiteral("Normalize");
+QString const referenceNameKey = QStringLiteral("Name");
+QString const referenceFactorKey = QStringLiteral("Factor");
+QString const referenceNormalizeKey = QStringLiteral("Normalize");
 QString const readingKey = QStringLiteral("Reading");
 
-Spectrane::ColorMatchingFunctionType const cie1931
+Spectrane::ColorMatchingFunctionType const referenceCie1931
     = static_cast<Spectrane::ColorMatchingFunctionType>(0);
 
 } // namespace
@@ -81,15 +81,16 @@ Meter::IReadingPtr Reference::normalReading() const
         QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();
         if (spectrum) {
             m_normalReading = Meter::IReadingPtr(new Colorimeter::SpectralReading(
-                spectrum->normalize(m_normalizingFactor, cie1931), QDateTime::currentDateTime()));
+                spectrum->normalize(m_normalizingFactor, referenceCie1931),
+                QDateTime::currentDateTime()));
             return m_normalReading;
         }
     }
     if (auto *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(m_reading.data())) {
         Spectrane::Tristimulus const values
-            = tristimulus->tristimulus(cie1931).normalize(m_normalizingFactor);
-        m_normalReading = Meter::IReadingPtr(
-            new Colorimeter::TristimulusReading(values, cie1931, QDateTime::currentDateTime()));
+            = tristimulus->tristimulus(referenceCie1931).normalize(m_normalizingFactor);
+        m_normalReading = Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+            values, referenceCie1931, QDateTime::currentDateTime()));
     }
     return m_normalReading;
 }
@@ -129,9 +130,9 @@ void Reference::recompute()
 
 void Reference::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *context) const
 {
-    data.insert(nameKey, m_name);
-    data.insert(factorKey, m_normalizingFactor);
-    data.insert(normalizeKey, m_factorEnabled);
+    data.insert(referenceNameKey, m_name);
+    data.insert(referenceFactorKey, m_normalizingFactor);
+    data.insert(referenceNormalizeKey, m_factorEnabled);
     if (context)
         data.insert(readingKey, context->serialize(dynamic_cast<QObject *>(m_reading.data())));
 }
@@ -139,11 +140,11 @@ void Reference::serialize(QMap<QString, QVariant> &data, Core::ISerializationCon
 void Reference::deserialize(QMap<QString, QVariant> const &data,
                             Core::ISerializationContext *context)
 {
-    m_name = data.value(nameKey).toString();
+    m_name = data.value(referenceNameKey).toString();
     bool ok = false;
-    double const factor = data.value(factorKey).toDouble(&ok);
+    double const factor = data.value(referenceFactorKey).toDouble(&ok);
     m_normalizingFactor = ok ? factor : 0.0;
-    m_factorEnabled = data.value(normalizeKey).toBool();
+    m_factorEnabled = data.value(referenceNormalizeKey).toBool();
     m_reading.reset();
     if (auto *graph = dynamic_cast<SerializationContext *>(context)) {
         m_reading = graph->deserializeReading(data.value(readingKey));
@@ -160,8 +161,8 @@ void Reference::deserialize(QMap<QString, QVariant> const &data,
 QVariant &operator<<(QVariant &variant, Reference const &reference)
 {
     QMap<QString, QVariant> map;
-    map.insert(nameKey, reference.name());
-    map.insert(factorKey, reference.normalizingFactor());
+    map.insert(referenceNameKey, reference.name());
+    map.insert(referenceFactorKey, reference.normalizingFactor());
     map.insert(readingKey, QVariant::fromValue(reference.reading()));
     variant = map;
     return variant;
@@ -170,9 +171,9 @@ QVariant &operator<<(QVariant &variant, Reference const &reference)
 QVariant const &operator>>(QVariant const &variant, Reference &reference)
 {
     QMap<QString, QVariant> const map = variant.toMap();
-    reference.m_name = map.value(nameKey).toString();
+    reference.m_name = map.value(referenceNameKey).toString();
     bool ok = false;
-    double const factor = map.value(factorKey).toDouble(&ok);
+    double const factor = map.value(referenceFactorKey).toDouble(&ok);
     reference.m_normalizingFactor = ok ? factor : 0.0;
     QVariant const reading = map.value(readingKey);
     reference.m_reading = reading.canConvert<Meter::IReadingPtr>()

@@ -25,13 +25,13 @@ namespace {
 
 QString const referencesKey = QStringLiteral("References");
 QString const factorsKey = QStringLiteral("FactoryReferenceFactors");
-QString const factorKey = QStringLiteral("Factor");
-QString const normalizeKey = QStringLiteral("Normalize");
+QString const referenceManagerFactorKey = QStringLiteral("Factor");
+QString const referenceManagerNormalizeKey = QStringLiteral("Normalize");
 
-Spectrane::ColorMatchingFunctionType const cie1931
+Spectrane::ColorMatchingFunctionType const referenceManagerCie1931
     = static_cast<Spectrane::ColorMatchingFunctionType>(0);
 
-bool contains(QList<ReferencePtr> const &list, Reference const *reference)
+bool referenceManagerContains(QList<ReferencePtr> const &list, Reference const *reference)
 {
     for (ReferencePtr const &entry : list)
         if (entry.data() == reference)
@@ -57,9 +57,9 @@ QList<ReferencePtr> buildFactoryReferences()
             name, 100.0, Meter::IReadingPtr(new Colorimeter::SpectralReading(spectrum, now))));
     };
     auto white = [&](QString const &name, Tristimulus const &values) {
-        list.append(ReferencePtr::create(
-            name, 1.0,
-            Meter::IReadingPtr(new Colorimeter::TristimulusReading(values, cie1931, now))));
+        list.append(ReferencePtr::create(name, 1.0,
+                                         Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                             values, referenceManagerCie1931, now))));
     };
     spectral(QStringLiteral("Illuminant A"), IlluminantSpectra::a());
     spectral(QStringLiteral("Illuminant B"), IlluminantSpectra::b());
@@ -112,7 +112,7 @@ bool ReferenceManager::addReference(Meter::IReadingPtr reading, QString const &n
 
 bool ReferenceManager::addReference(ReferencePtr reference)
 {
-    if (!reference || contains(d->references, reference.data()))
+    if (!reference || referenceManagerContains(d->references, reference.data()))
         return false;
     d->references.append(reference);
     emit referenceAdded(reference);
@@ -121,7 +121,7 @@ bool ReferenceManager::addReference(ReferencePtr reference)
 
 bool ReferenceManager::removeReference(ReferencePtr reference)
 {
-    if (!reference || !contains(d->references, reference.data()))
+    if (!reference || !referenceManagerContains(d->references, reference.data()))
         return false;
     for (int i = d->references.size() - 1; i >= 0; --i)
         if (d->references.at(i).data() == reference.data())
@@ -156,8 +156,8 @@ void ReferenceManager::serialize(QMap<QString, QVariant> &data,
     QMap<QString, QVariant> factors;
     for (ReferencePtr const &reference : qAsConst(d->factoryReferences)) {
         QMap<QString, QVariant> entry;
-        entry.insert(factorKey, reference->normalizingFactor());
-        entry.insert(normalizeKey, reference->isFactorEnabled());
+        entry.insert(referenceManagerFactorKey, reference->normalizingFactor());
+        entry.insert(referenceManagerNormalizeKey, reference->isFactorEnabled());
         factors.insert(reference->name(), entry);
     }
     data.insert(factorsKey, factors);
@@ -174,7 +174,7 @@ void ReferenceManager::deserialize(QMap<QString, QVariant> const &data,
         for (QVariant const &element : elements) {
             ReferencePtr const reference
                 = qSharedPointerObjectCast<Reference>(graph->deserializeShared(element));
-            if (reference && !contains(references, reference.data()))
+            if (reference && !referenceManagerContains(references, reference.data()))
                 references.append(reference);
         }
     } else if (context) {
@@ -187,7 +187,7 @@ void ReferenceManager::deserialize(QMap<QString, QVariant> const &data,
                 delete object;
                 continue;
             }
-            if (!contains(references, reference))
+            if (!referenceManagerContains(references, reference))
                 references.append(ReferencePtr(reference));
         }
     }
@@ -199,10 +199,10 @@ void ReferenceManager::deserialize(QMap<QString, QVariant> const &data,
         if (found == factors.constEnd())
             continue;
         QMap<QString, QVariant> const entry = found.value().toMap();
-        QVariant const factor = entry.value(factorKey);
+        QVariant const factor = entry.value(referenceManagerFactorKey);
         if (factor.isValid() && !factor.isNull())
             reference->setNormalizingFactor(factor.toDouble());
-        QVariant const normalize = entry.value(normalizeKey);
+        QVariant const normalize = entry.value(referenceManagerNormalizeKey);
         if (normalize.isValid() && !normalize.isNull())
             reference->setFactorEnabled(normalize.toBool());
     }

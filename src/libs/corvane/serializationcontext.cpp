@@ -52,7 +52,7 @@ QString const dataKey = QStringLiteral("Data");
 int const maximumRestoreDepth = 64;
 
 // Every state of the system is a data stream of version 12.
-QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8;
+QDataStream::Version const serializationContextStateStreamVersion = QDataStream::Qt_4_8;
 
 } // namespace
 
@@ -271,7 +271,7 @@ QByteArray saveObjectGraph(QObject *root)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(serializationContextStateStreamVersion);
     SerializationContext context;
     context.serialize(root);
     stream << context;
@@ -283,7 +283,7 @@ bool readObjectGraph(QByteArray const &bytes, SerializationContext &context)
     if (bytes.isEmpty() || !Internal::isReadableVariant(bytes))
         return false;
     QDataStream stream(bytes);
-    stream.setVersion(stateStreamVersion);
+    stream.setVersion(serializationContextStateStreamVersion);
     QVariant variant;
     stream >> variant;
     if (stream.status() != QDataStream::Ok || !variant.isValid())

@@ -6,7 +6,7 @@ namespace Application {
 
 namespace {
 
-QString const isEnabledKey = QStringLiteral("IsEnabled");
+QString const tcpDataLoggerIsEnabledKey = QStringLiteral("IsEnabled");
 
 } // namespace
 
@@ -65,7 +65,7 @@ QLatin1Char TcpDataLogger::delimiter() const
 QByteArray TcpDataLogger::saveState() const
 {
     QMap<QString, QVariant> state;
-    state.insert(isEnabledKey, Internal::shortVariant(isEnabled()));
+    state.insert(tcpDataLoggerIsEnabledKey, Internal::shortVariant(isEnabled()));
     return Internal::writeStateMap(state);
 }
 
@@ -74,7 +74,7 @@ bool TcpDataLogger::restoreState(QByteArray const &bytes)
     QMap<QString, QVariant> state;
     if (!Internal::readStateMap(bytes, state))
         return false;
-    auto const flag = state.constFind(isEnabledKey);
+    auto const flag = state.constFind(tcpDataLoggerIsEnabledKey);
     if (flag != state.constEnd())
         setEnabled(Internal::toShort(flag.value()) != 0);
     return true;

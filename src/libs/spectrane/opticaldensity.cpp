@@ -8,72 +8,72 @@ namespace Spectrane {
 
 namespace {
 
-double kernel(double source, double sample)
+double opticalDensityKernel(double source, double sample)
 {
     return std::log10(source / sample);
 }
 
-typedef Internal::Ratio<kernel> R;
+typedef Internal::Ratio<opticalDensityKernel> OpticalDensityRatio;
 
 } // namespace
 
 double OpticalDensity::opticalDensity(double source, double sample)
 {
-    return R::value(source, sample);
+    return OpticalDensityRatio::value(source, sample);
 }
 
 bool OpticalDensity::opticalDensity(double source, double sample, double &result)
 {
-    return R::value(source, sample, result);
+    return OpticalDensityRatio::value(source, sample, result);
 }
 
 double OpticalDensity::photometricOpticalDensity(Tristimulus const &source,
                                                  Tristimulus const &sample)
 {
-    return R::photometric(source, sample);
+    return OpticalDensityRatio::photometric(source, sample);
 }
 
 double OpticalDensity::photometricOpticalDensity(QSharedPointer<Tristimulus> source,
                                                  QSharedPointer<Tristimulus> sample)
 {
-    return R::photometric(source, sample);
+    return OpticalDensityRatio::photometric(source, sample);
 }
 
 double OpticalDensity::radiometricOpticalDensity(Spectrum const &source, Spectrum const &sample)
 {
-    return R::radiometric(source, sample);
+    return OpticalDensityRatio::radiometric(source, sample);
 }
 
 double OpticalDensity::radiometricOpticalDensity(QSharedPointer<Spectrum> source,
                                                  QSharedPointer<Spectrum> sample)
 {
-    return R::radiometric(source, sample);
+    return OpticalDensityRatio::radiometric(source, sample);
 }
 
 double OpticalDensity::photometricOpticalDensity(Spectrum const &source, Spectrum const &sample,
                                                  ColorMatchingFunctionType type)
 {
-    return R::photometric(source, sample, type);
+    return OpticalDensityRatio::photometric(source, sample, type);
 }
 
 double OpticalDensity::photometricOpticalDensity(QSharedPointer<Spectrum> source,
                                                  QSharedPointer<Spectrum> sample,
                                                  ColorMatchingFunctionType type)
 {
-    return R::photometric(source, sample, type);
+    return OpticalDensityRatio::photometric(source, sample, type);
 }
 
 double OpticalDensity::photometricOpticalDensity(Spectrum const &source, Spectrum const &sample,
                                                  QSharedPointer<ColorMatchingFunction> cmf)
 {
-    return R::photometric(source, sample, cmf);
+    return OpticalDensityRatio::photometric(source, sample, cmf);
 }
 
 double OpticalDensity::photometricOpticalDensity(QSharedPointer<Spectrum> source,
                                                  QSharedPointer<Spectrum> sample,
                                                  QSharedPointer<ColorMatchingFunction> cmf)
 {
-    return R::photometric(source, sample, cmf);
+    return OpticalDensityRatio::photometric(source, sample, cmf);
 }
 
 } // namespace Spectrane

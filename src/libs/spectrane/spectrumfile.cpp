@@ -22,7 +22,7 @@ namespace {
 
 // Lines longer than this are not part of a spectrum file; such a file is
 // refused rather than read into memory without bound.
-constexpr qint64 maximumLineLength = 1 << 20;
+constexpr qint64 spectrumFileMaximumLineLength = 1 << 20;
 
 } // namespace
 
@@ -66,7 +66,7 @@ Spectrum Spectrum::fromFile(QIODevice *device, QString &name)
     bool failed = false;
     while (!failed && device->isOpen() && !device->atEnd()) {
         QByteArray bytes;
-        if (!Internal::readBoundedLine(device, maximumLineLength, bytes)) {
+        if (!Internal::readBoundedLine(device, spectrumFileMaximumLineLength, bytes)) {
             failed = true;
             break;
         }

@@ -5,65 +5,65 @@
 namespace Spectrane {
 
 namespace {
-typedef Internal::PercentRatio R;
+typedef Internal::PercentRatio TransmittanceRatio;
 } // namespace
 
 double Transmittance::transmittance(double source, double sample)
 {
-    return R::value(source, sample);
+    return TransmittanceRatio::value(source, sample);
 }
 
 bool Transmittance::transmittance(double source, double sample, double &result)
 {
-    return R::value(source, sample, result);
+    return TransmittanceRatio::value(source, sample, result);
 }
 
 double Transmittance::photometricTransmittance(Tristimulus const &source, Tristimulus const &sample)
 {
-    return R::photometric(source, sample);
+    return TransmittanceRatio::photometric(source, sample);
 }
 
 double Transmittance::photometricTransmittance(QSharedPointer<Tristimulus> source,
                                                QSharedPointer<Tristimulus> sample)
 {
-    return R::photometric(source, sample);
+    return TransmittanceRatio::photometric(source, sample);
 }
 
 double Transmittance::radiometricTransmittance(Spectrum const &source, Spectrum const &sample)
 {
-    return R::radiometric(source, sample);
+    return TransmittanceRatio::radiometric(source, sample);
 }
 
 double Transmittance::radiometricTransmittance(QSharedPointer<Spectrum> source,
                                                QSharedPointer<Spectrum> sample)
 {
-    return R::radiometric(source, sample);
+    return TransmittanceRatio::radiometric(source, sample);
 }
 
 double Transmittance::photometricTransmittance(Spectrum const &source, Spectrum const &sample,
                                                ColorMatchingFunctionType type)
 {
-    return R::photometric(source, sample, type);
+    return TransmittanceRatio::photometric(source, sample, type);
 }
 
 double Transmittance::photometricTransmittance(QSharedPointer<Spectrum> source,
                                                QSharedPointer<Spectrum> sample,
                                                ColorMatchingFunctionType type)
 {
-    return R::photometric(source, sample, type);
+    return TransmittanceRatio::photometric(source, sample, type);
 }
 
 double Transmittance::photometricTransmittance(Spectrum const &source, Spectrum const &sample,
                                                QSharedPointer<ColorMatchingFunction> cmf)
 {
-    return R::photometric(source, sample, cmf);
+    return TransmittanceRatio::photometric(source, sample, cmf);
 }
 
 double Transmittance::photometricTransmittance(QSharedPointer<Spectrum> source,
                                                QSharedPointer<Spectrum> sample,
                                                QSharedPointer<ColorMatchingFunction> cmf)
 {
-    return R::photometric(source, sample, cmf);
+    return TransmittanceRatio::photometric(source, sample, cmf);
 }
 
 } // namespace Spectrane

@@ -5,11 +5,11 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 116, 17, 56, 1 };
+Internal::ElementLayout const apertureLayout = { 116, 17, 56, 1 };
 }
 
 KVAperture::KVAperture(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(apertureLayout))
 {
     m_image->take(bytes, Internal::ElementImage::SizeAndMarker);
 }
@@ -17,7 +17,7 @@ KVAperture::KVAperture(QByteArray const &bytes)
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVAperture::KVAperture(Colorimeter::IAperture const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(apertureLayout))
 {
     m_image->copyFields(other, Internal::ElementImage::NameUpToNul);
     setPosition(other.position());

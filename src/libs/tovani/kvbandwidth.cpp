@@ -5,11 +5,11 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 116, 17, 56, 0 };
+Internal::ElementLayout const bandwidthLayout = { 116, 17, 56, 0 };
 }
 
 KVBandwidth::KVBandwidth(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(bandwidthLayout))
 {
     m_image->take(bytes, Internal::ElementImage::SizeOnly);
 }
@@ -17,7 +17,7 @@ KVBandwidth::KVBandwidth(QByteArray const &bytes)
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVBandwidth::KVBandwidth(Colorimeter::IBandwidth const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(bandwidthLayout))
 {
     m_image->copyFields(other, Internal::ElementImage::NameUpToNul);
     setPosition(other.position());

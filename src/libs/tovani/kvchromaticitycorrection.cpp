@@ -12,8 +12,8 @@ namespace Tovani {
 
 namespace {
 
-int const markerOffset = 3068;
-int const accessoryOffset = 32; // photometric factor of accessory 0
+int const chromaticityCorrectionMarkerOffset = 3068;
+int const chromaticityCorrectionAccessoryOffset = 32; // photometric factor of accessory 0
 int const accessoryStride = 36;
 int const accessoryFilters = 5;
 int const linearityOffset = 748; // block of sensor 0
@@ -21,8 +21,8 @@ int const linearitySize = 472;
 int const linearityBlocks = 4;
 int const zoneTableOffset = 36; // within a block
 int const zoneTableStride = 108;
-int const timeStampOffset = 2640;
-int const overallOffset = 2644;
+int const chromaticityCorrectionTimeStampOffset = 2640;
+int const chromaticityCorrectionOverallOffset = 2644;
 int const ndFilterOffset = 2664;
 
 int sensorIndex(Colorimeter::SensorId sensor)
@@ -30,7 +30,7 @@ int sensorIndex(Colorimeter::SensorId sensor)
     return convertFromSensorId(sensor);
 }
 
-int blockOffset(Colorimeter::SensorId sensor)
+int chromaticityCorrectionBlockOffset(Colorimeter::SensorId sensor)
 {
     return linearityOffset + linearitySize * sensorIndex(sensor);
 }
@@ -64,11 +64,12 @@ void KVChromaticityCorrection::makeEmpty()
 {
     m_image->clear();
     m_image->setU16(0, ImageSize);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(chromaticityCorrectionMarkerOffset, Internal::EndMarker);
     m_image->setU16(6, 1);
     for (int a = 0; a < MaximumInternalAccessories; ++a) {
         for (int i = 0; i <= accessoryFilters; ++i)
-            m_image->setF32(accessoryOffset + accessoryStride * a + 4 * i, 1.0f);
+            m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * a + 4 * i,
+                            1.0f);
     }
     for (int s = 0; s < linearityBlocks; ++s) {
         int const block = linearityOffset + linearitySize * s;
@@ -83,7 +84,7 @@ void KVChromaticityCorrection::makeEmpty()
             }
         }
         m_image->setU16(block + 468, Internal::EndMarker);
-        m_image->setF32(overallOffset + 4 * s, 1.0f);
+        m_image->setF32(chromaticityCorrectionOverallOffset + 4 * s, 1.0f);
     }
     for (int f = 0; f < MaximumNDFilters; ++f)
         m_image->setF32(ndFilterOffset + 4 * f, 1.0f);
@@ -112,7 +113,7 @@ QByteArray KVChromaticityCorrection::model() const
 
 bool KVChromaticityCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, chromaticityCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -152,7 +153,7 @@ bool KVChromaticityCorrection::isOverallFactorAvailable() const
 
 float KVChromaticityCorrection::overallFactor(Colorimeter::SensorId sensor) const
 {
-    float const value = m_image->f32(overallOffset + 4 * sensorIndex(sensor));
+    float const value = m_image->f32(chromaticityCorrectionOverallOffset + 4 * sensorIndex(sensor));
     return value > 0.0f ? value : 1.0f;
 }
 
@@ -160,7 +161,7 @@ void KVChromaticityCorrection::setOverallFactor(float value, Colorimeter::Sensor
 {
     if (!(value > 0.0f))
         return;
-    int const offset = overallOffset + 4 * sensorIndex(sensor);
+    int const offset = chromaticityCorrectionOverallOffset + 4 * sensorIndex(sensor);
     if (Internal::fuzzyEqualShifted(m_image->f32(offset), value))
         return;
     m_image->setF32(offset, value);
@@ -211,13 +212,15 @@ double KVChromaticityCorrection::internalAccessoryPhotometricFactor(short access
 {
     if (!isAccessory(accessory))
         return 1.0;
-    return double(m_image->f32(accessoryOffset + accessoryStride * accessory));
+    return double(
+        m_image->f32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryPhotometricFactor(short accessory, double value)
 {
     if (isAccessory(accessory))
-        m_image->setF32(accessoryOffset + accessoryStride * accessory, Internal::toFloat(value));
+        m_image->setF32(chromaticityCorrectionAccessoryOffset + accessoryStride * accessory,
+                        Internal::toFloat(value));
 }
 
 bool KVChromaticityCorrection::isInternalAccessoryChromaticityFactorAvailable() const
@@ -230,14 +233,17 @@ float KVChromaticityCorrection::internalAccessoryChromaticityFactor(
 {
     if (!isAccessory(accessory) || !isAccessoryFilter(filter))
         return 1.0f;
-    return m_image->f32(accessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter));
+    return m_image->f32(chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory
+                        + 4 * int(filter));
 }
 
 void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
     short accessory, Colorimeter::FilterType filter, float value)
 {
     if (isAccessory(accessory) && isAccessoryFilter(filter))
-        storeFuzzy(accessoryOffset + 4 + accessoryStride * accessory + 4 * int(filter), value);
+        storeFuzzy(chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory
+                       + 4 * int(filter),
+                   value);
 }
 
 Spectrane::Tristimulus
@@ -245,7 +251,7 @@ KVChromaticityCorrection::internalAccessoryChromaticityFactor(short accessory) c
 {
     if (!isAccessory(accessory))
         return Spectrane::Tristimulus(1.0, 1.0, 1.0);
-    int const entry = accessoryOffset + 4 + accessoryStride * accessory;
+    int const entry = chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory;
     return Spectrane::Tristimulus(double(m_image->f32(entry + 4)), double(m_image->f32(entry)),
                                   double(m_image->f32(entry + 8)));
 }
@@ -255,7 +261,7 @@ void KVChromaticityCorrection::setInternalAccessoryChromaticityFactor(
 {
     if (!isAccessory(accessory))
         return;
-    int const entry = accessoryOffset + 4 + accessoryStride * accessory;
+    int const entry = chromaticityCorrectionAccessoryOffset + 4 + accessoryStride * accessory;
     m_image->setF32(entry + 4, Internal::toFloat(value.X()));
     m_image->setF32(entry, Internal::toFloat(value.Y()));
     m_image->setF32(entry + 8, Internal::toFloat(value.Z()));
@@ -268,12 +274,12 @@ short KVChromaticityCorrection::maximumInternalAccessories() const
 
 int KVChromaticityCorrection::apertureUsedForLinearity(Colorimeter::SensorId sensor) const
 {
-    return m_image->u16(blockOffset(sensor) + 34);
+    return m_image->u16(chromaticityCorrectionBlockOffset(sensor) + 34);
 }
 
 void KVChromaticityCorrection::setApertureUsedForLinearity(int index, Colorimeter::SensorId sensor)
 {
-    int const offset = blockOffset(sensor) + 34;
+    int const offset = chromaticityCorrectionBlockOffset(sensor) + 34;
     quint16 const value = Internal::clampToU16(qint64(index));
     if (m_image->u16(offset) != value)
         m_image->setU16(offset, value);
@@ -281,12 +287,12 @@ void KVChromaticityCorrection::setApertureUsedForLinearity(int index, Colorimete
 
 int KVChromaticityCorrection::accessoryUsedForLinearity(Colorimeter::SensorId sensor) const
 {
-    return m_image->u16(blockOffset(sensor) + 32);
+    return m_image->u16(chromaticityCorrectionBlockOffset(sensor) + 32);
 }
 
 void KVChromaticityCorrection::setAccessoryUsedForLinearity(int index, Colorimeter::SensorId sensor)
 {
-    int const offset = blockOffset(sensor) + 32;
+    int const offset = chromaticityCorrectionBlockOffset(sensor) + 32;
     quint16 const value = Internal::clampToU16(qint64(index));
     if (m_image->u16(offset) != value)
         m_image->setU16(offset, value);
@@ -304,7 +310,8 @@ int KVChromaticityCorrection::zoneFieldOffset(Colorimeter::LinearityType type, i
     int const t = int(type);
     if (t < 0 || t > 2 || zone < 0 || zone >= MaximumLinearityZones)
         return -1;
-    return blockOffset(sensor) + zoneTableOffset + zoneTableStride * t + fieldOffset + 4 * zone;
+    return chromaticityCorrectionBlockOffset(sensor) + zoneTableOffset + zoneTableStride * t
+        + fieldOffset + 4 * zone;
 }
 
 short KVChromaticityCorrection::linearityZoneCount(Colorimeter::LinearityType type,
@@ -354,15 +361,15 @@ void KVChromaticityCorrection::setLinearityFactor(Colorimeter::LinearityType typ
 
 QDateTime KVChromaticityCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(timeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(chromaticityCorrectionTimeStampOffset));
 }
 
 void KVChromaticityCorrection::setTimeStamp(QDateTime time)
 {
     quint32 const seconds = Internal::secondsFromTime(time);
-    if (seconds == m_image->u32(timeStampOffset))
+    if (seconds == m_image->u32(chromaticityCorrectionTimeStampOffset))
         return;
-    m_image->setU32(timeStampOffset, seconds);
+    m_image->setU32(chromaticityCorrectionTimeStampOffset, seconds);
     emit changed(0);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int SpectralMatchSlots = 3;
 constexpr short CIEDataBlocks = 19;
-constexpr short UserFunctionBlock = 7;
+constexpr short ColorimeterCorrectionsUserFunctionBlock = 7;
 constexpr short FirstCIEIdentifier = 1111;
 constexpr short FirstUserFunctionIdentifier = 1118;
 
@@ -34,7 +34,7 @@ using AccessoryEditor = Colorimeter::Internal::IAccessoryRadiometricCorrectionEd
 
 // A record whose download failed or was refused stays cached with the empty
 // image; it is no correction and is never edited or sent.
-template<typename Record> bool usable(Record const &record)
+template<typename Record> bool colorimeterCorrectionsUsable(Record const &record)
 {
     return record && !record->isEmpty();
 }
@@ -51,7 +51,7 @@ QString asciiName(QByteArray bytes)
 // spectrum and a name.
 QSharedPointer<Spectrane::SpectralMatchCorrection> spectralMatchFrom(AccessoryCorrection record)
 {
-    if (!usable(record))
+    if (!colorimeterCorrectionsUsable(record))
         return {};
     Spectrane::Spectrum const spectrum = record->spectrum();
     if (!spectrum.isValid())
@@ -138,7 +138,7 @@ QList<QSharedPointer<Spectrane::RMatrix>> KVColorimeter::matrixCorrections(short
 {
     QList<QSharedPointer<Spectrane::RMatrix>> clones;
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
-    if (!usable(record))
+    if (!colorimeterCorrectionsUsable(record))
         return clones;
     for (auto const &matrix : record->matrices()) {
         if (matrix)
@@ -153,7 +153,7 @@ void KVColorimeter::setMatrixCorrections(short accessory,
 {
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
-    if (!usable(record) || !editor)
+    if (!colorimeterCorrectionsUsable(record) || !editor)
         return;
     QByteArray const before = editor->data();
     editor->setMatrices(matrices);
@@ -166,14 +166,14 @@ short KVColorimeter::matrixCorrectionCount(short accessory) const
     if (accessory < 0)
         return 0;
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
-    return usable(record) ? short(record->matrices().size()) : short(0);
+    return colorimeterCorrectionsUsable(record) ? short(record->matrices().size()) : short(0);
 }
 
 QSharedPointer<Spectrane::RMatrix> KVColorimeter::matrixCorrection(short accessory,
                                                                    short index) const
 {
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
-    if (!usable(record))
+    if (!colorimeterCorrectionsUsable(record))
         return {};
     QList<QSharedPointer<Spectrane::RMatrix>> const matrices = record->matrices();
     return index >= 0 && index < matrices.size() ? matrices.at(index)
@@ -185,7 +185,8 @@ void KVColorimeter::setMatrixCorrection(short accessory, short index,
 {
     AccessoryCorrection const record = m_layer->accessoryCorrection(accessory);
     auto *editor = dynamic_cast<AccessoryEditor *>(record.data());
-    if (!usable(record) || !editor || index < 0 || index >= record->matrices().size())
+    if (!colorimeterCorrectionsUsable(record) || !editor || index < 0
+        || index >= record->matrices().size())
         return;
     QByteArray const before = editor->data();
     editor->setMatrix(index, matrix);
@@ -215,7 +216,7 @@ short KVColorimeter::matchCorrectionCount(short accessory) const
         return m_layer->checkVersion(1, 40) ? short(spectralMatchCorrections(0).size()) : short(0);
     case 101: {
         KVReferenceData const *record = m_layer->referenceData();
-        if (accessory < 0 || !usable(record))
+        if (accessory < 0 || !colorimeterCorrectionsUsable(record))
             return 0;
         return short(record->userMatchCorrections().size());
     }
@@ -239,14 +240,14 @@ short KVColorimeter::maximumMatchCorrectionCount() const
     if (meterType() == 102)
         return m_layer->checkVersion(1, 40) ? short(SpectralMatchSlots) : short(0);
     KVReferenceData const *record = m_layer->referenceData();
-    return usable(record) ? record->maximumUserMatchCorrections() : short(0);
+    return colorimeterCorrectionsUsable(record) ? record->maximumUserMatchCorrections() : short(0);
 }
 
 QList<QSharedPointer<Spectrane::MatchCorrection>> KVColorimeter::matchCorrections(short) const
 {
     QList<QSharedPointer<Spectrane::MatchCorrection>> clones;
     KVReferenceData const *record = m_layer->referenceData();
-    if (!usable(record))
+    if (!colorimeterCorrectionsUsable(record))
         return clones;
     for (auto const &correction : record->userMatchCorrections()) {
         if (correction)
@@ -259,7 +260,7 @@ void KVColorimeter::setMatchCorrections(
     short, QList<QSharedPointer<Spectrane::MatchCorrection>> const &list)
 {
     KVReferenceData *record = m_layer->referenceData();
-    if (!usable(record))
+    if (!colorimeterCorrectionsUsable(record))
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(list);
@@ -270,7 +271,7 @@ void KVColorimeter::setMatchCorrections(
 QSharedPointer<Spectrane::MatchCorrection> KVColorimeter::matchCorrection(short, short index) const
 {
     KVReferenceData const *record = m_layer->referenceData();
-    if (!usable(record))
+    if (!colorimeterCorrectionsUsable(record))
         return {};
     QList<QSharedPointer<Spectrane::MatchCorrection>> const list = record->userMatchCorrections();
     return index >= 0 && index < list.size() ? list.at(index)
@@ -281,7 +282,8 @@ void KVColorimeter::setMatchCorrection(short, short index,
                                        Spectrane::MatchCorrection const &correction)
 {
     KVReferenceData *record = m_layer->referenceData();
-    if (!usable(record) || index < 0 || index >= record->userMatchCorrections().size())
+    if (!colorimeterCorrectionsUsable(record) || index < 0
+        || index >= record->userMatchCorrections().size())
         return;
     QByteArray const before = record->data();
     record->setUserMatchCorrections(index, correction);
@@ -323,7 +325,7 @@ void KVColorimeter::setSpectralMatchCorrections(
         // A slot without a usable record starts from the empty image, taken
         // in as an image so that the record written counts as one.
         AccessoryCorrection const cached = m_layer->matchCorrection(n);
-        QByteArray const start = usable(cached)
+        QByteArray const start = colorimeterCorrectionsUsable(cached)
             ? cached->data()
             : KVAccessoryRadiometricCorrection(QByteArray()).data();
         auto *record = new KVAccessoryRadiometricCorrection(start);
@@ -360,13 +362,13 @@ void KVColorimeter::setSpectralMatchCorrection(short, short,
 float KVColorimeter::overallFactor() const
 {
     QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
-    return usable(record) ? record->overallFactor() : 1.0f;
+    return colorimeterCorrectionsUsable(record) ? record->overallFactor() : 1.0f;
 }
 
 void KVColorimeter::setOverallFactor(float factor)
 {
     QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
-    if (usable(record))
+    if (colorimeterCorrectionsUsable(record))
         record->setOverallFactor(factor);
 }
 
@@ -387,7 +389,8 @@ QString KVColorimeter::userColorMatchingFunctionName(short index) const
     if (index < 0 || index >= maximumUserColorMatchingFunctions())
         return QString();
     KVCIEData block { QByteArray() };
-    if (!m_layer->downloadCIEData(short(3 * index + UserFunctionBlock + 1), block))
+    if (!m_layer->downloadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + 1),
+                                  block))
         return QString();
     return asciiName(block.spectrumName());
 }
@@ -398,7 +401,7 @@ Spectrane::ColorMatchingFunction KVColorimeter::userColorMatchingFunction(short 
         return {};
     KVCIEData curves[3]
         = { KVCIEData(QByteArray()), KVCIEData(QByteArray()), KVCIEData(QByteArray()) };
-    short const first = short(3 * index + UserFunctionBlock);
+    short const first = short(3 * index + ColorimeterCorrectionsUserFunctionBlock);
     for (short c = 0; c < 3; ++c) {
         if (!m_layer->downloadCIEData(short(first + c), curves[c]))
             return {};
@@ -422,7 +425,8 @@ void KVColorimeter::setUserColorMatchingFunction(short index,
         block.setSpectrum(Spectrane::Interpolation::linear(curves[c], 380.0, 780.0, 1.0));
         block.setIdentifier(short(FirstUserFunctionIdentifier + 3 * index + c));
         block.setSpectrumName(name);
-        m_layer->uploadCIEData(short(3 * index + UserFunctionBlock + c), block);
+        m_layer->uploadCIEData(short(3 * index + ColorimeterCorrectionsUserFunctionBlock + c),
+                               block);
     }
     m_layer->dropUserColorMatchingFunction(index);
 }

@@ -5,11 +5,11 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 52, 17, 28, 0 };
+Internal::ElementLayout const electronicFilterLayout = { 52, 17, 28, 0 };
 }
 
 KVElectronicFilter::KVElectronicFilter(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(electronicFilterLayout))
 {
     m_image->take(bytes, Internal::ElementImage::Full);
 }
@@ -17,7 +17,7 @@ KVElectronicFilter::KVElectronicFilter(QByteArray const &bytes)
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVElectronicFilter::KVElectronicFilter(Colorimeter::IElectronicFilter const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(electronicFilterLayout))
 {
     m_image->copyFields(other, Internal::ElementImage::WholeName);
 }

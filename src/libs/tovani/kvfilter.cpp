@@ -5,11 +5,11 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 52, 17, 28, 0 };
+Internal::ElementLayout const filterLayout = { 52, 17, 28, 0 };
 }
 
 KVFilter::KVFilter(Colorimeter::FilterType type, QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(filterLayout))
 {
     if (m_image->take(bytes, Internal::ElementImage::SizeAndMarker))
         m_filterType = int(type);
@@ -18,7 +18,7 @@ KVFilter::KVFilter(Colorimeter::FilterType type, QByteArray const &bytes)
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVFilter::KVFilter(Colorimeter::IFilter const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(filterLayout))
 {
     m_image->copyFields(other, Internal::ElementImage::WholeName);
     m_filterType = int(other.filterType());

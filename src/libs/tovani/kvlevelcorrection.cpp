@@ -7,7 +7,7 @@
 namespace Tovani {
 
 namespace {
-int const markerOffset = 18632;
+int const levelCorrectionMarkerOffset = 18632;
 }
 
 KVLevelCorrection::KVLevelCorrection(QByteArray const &data)
@@ -23,7 +23,7 @@ void KVLevelCorrection::makeEmpty()
     m_image->clear();
     m_image->setU16(0, ImageSize);
     m_image->setI16(6, 1);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(levelCorrectionMarkerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -48,7 +48,7 @@ QByteArray KVLevelCorrection::model() const
 
 bool KVLevelCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, levelCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }

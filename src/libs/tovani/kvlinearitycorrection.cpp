@@ -9,10 +9,10 @@
 namespace Tovani {
 
 namespace {
-int const markerOffset = 468;
-int const accessoryOffset = 32;
+int const linearityCorrectionMarkerOffset = 468;
+int const linearityCorrectionAccessoryOffset = 32;
 int const apertureOffset = 34;
-int const zoneOffsets[3] = { 36, 144, 252 };
+int const linearityCorrectionZoneOffsets[3] = { 36, 144, 252 };
 } // namespace
 
 KVLinearityCorrection::KVLinearityCorrection(QByteArray const &data)
@@ -28,7 +28,7 @@ void KVLinearityCorrection::makeEmpty()
 {
     m_image->clear();
     m_image->setU16(0, ImageSize);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(linearityCorrectionMarkerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -46,7 +46,7 @@ QByteArray KVLinearityCorrection::data() const
             continue;
         QByteArray const zone = m_zones[i]->data();
         if (zone.size() == KVLinearityZoneCorrection::ImageSize)
-            m_image->write(zoneOffsets[i], zone);
+            m_image->write(linearityCorrectionZoneOffsets[i], zone);
     }
     return m_image->bytes();
 }
@@ -67,14 +67,15 @@ bool KVLinearityCorrection::setData(QByteArray const &bytes)
         zone.reset();
     if (bytes.isEmpty())
         return false;
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, linearityCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
     m_image->assign(bytes);
     for (int i = 0; i < 3; ++i) {
         m_zones[i] = QSharedPointer<KVLinearityZoneCorrection>::create(
-            i, m_image->mid(zoneOffsets[i], KVLinearityZoneCorrection::ImageSize));
+            i,
+            m_image->mid(linearityCorrectionZoneOffsets[i], KVLinearityZoneCorrection::ImageSize));
     }
     m_empty = false;
     return true;
@@ -103,8 +104,8 @@ void KVLinearityCorrection::setApertureUsed(int index)
 void KVLinearityCorrection::setAccessoryUsed(int index)
 {
     quint16 const value = Internal::clampToU16(qint64(index));
-    if (m_image->u16(accessoryOffset) != value)
-        m_image->setU16(accessoryOffset, value);
+    if (m_image->u16(linearityCorrectionAccessoryOffset) != value)
+        m_image->setU16(linearityCorrectionAccessoryOffset, value);
 }
 
 Colorimeter::SensorId KVLinearityCorrection::sensor() const
@@ -117,7 +118,7 @@ int KVLinearityCorrection::apertureUsed() const
 }
 int KVLinearityCorrection::accessoryUsed() const
 {
-    return m_image->u16(accessoryOffset);
+    return m_image->u16(linearityCorrectionAccessoryOffset);
 }
 
 QSharedPointer<Colorimeter::ILinearityZoneCorrection> KVLinearityCorrection::exposureLinearity()

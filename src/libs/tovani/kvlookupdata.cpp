@@ -12,8 +12,8 @@ namespace Tovani {
 
 namespace {
 
-int const markerOffset = 21692;
-int const serialOffset = 10;
+int const lookupDataMarkerOffset = 21692;
+int const lookupDataSerialOffset = 10;
 int const modelOffset = 19;
 int const identityWidth = 9;
 int const firstBlockOffset = 32;
@@ -30,7 +30,7 @@ bool isBlockId(CIEDataIds id)
     return int(id) >= 0 && int(id) < KVLookupData::BlockCount;
 }
 
-int blockOffset(CIEDataIds id)
+int lookupDataBlockOffset(CIEDataIds id)
 {
     return firstBlockOffset + blockStride * int(id);
 }
@@ -58,7 +58,7 @@ void KVLookupData::makeEmpty()
     m_image->setU32(0, ImageSize);
     m_image->setI16(6, 1024);
     m_image->setI16(8, 1);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(lookupDataMarkerOffset, Internal::EndMarker);
     m_empty = true;
 }
 
@@ -90,7 +90,7 @@ short KVLookupData::dataIdentifier() const
 bool KVLookupData::setData(QByteArray const &bytes)
 {
     if (bytes.size() != ImageSize || Internal::dwordAt(bytes, 0) != quint32(ImageSize)
-        || Internal::wordAt(bytes, markerOffset) != Internal::EndMarker) {
+        || Internal::wordAt(bytes, lookupDataMarkerOffset) != Internal::EndMarker) {
         makeEmpty();
         return false;
     }
@@ -110,7 +110,7 @@ void KVLookupData::setDataIdentifier(short identifier)
 
 void KVLookupData::setSerialNumber(QByteArray const &serialNumber)
 {
-    m_image->write(serialOffset, serialNumber, identityWidth);
+    m_image->write(lookupDataSerialOffset, serialNumber, identityWidth);
 }
 
 void KVLookupData::setModel(QByteArray const &model)
@@ -137,7 +137,7 @@ bool KVLookupData::isValid() const
 
 QByteArray KVLookupData::serialNumber() const
 {
-    return fieldBytes(*m_image, serialOffset, identityWidth);
+    return fieldBytes(*m_image, lookupDataSerialOffset, identityWidth);
 }
 QByteArray KVLookupData::model() const
 {
@@ -170,7 +170,7 @@ void KVLookupData::setSpectrum(CIEDataIds id, Spectrane::Spectrum const &spectru
     KVCIEData block { QByteArray() };
     block.setSpectrum(spectrum);
     block.setIdentifier(short(firstIdentifier + int(id)));
-    m_image->write(blockOffset(id), block.data(), KVCIEData::ImageSize);
+    m_image->write(lookupDataBlockOffset(id), block.data(), KVCIEData::ImageSize);
     m_empty = false;
 }
 
@@ -184,22 +184,22 @@ Spectrane::Spectrum KVLookupData::spectrum(CIEDataIds id) const
 void KVLookupData::setSpectrumName(CIEDataIds id, QByteArray const &name)
 {
     if (isBlockId(id))
-        m_image->write(blockOffset(id) + blockNameOffset, name, blockNameWidth);
+        m_image->write(lookupDataBlockOffset(id) + blockNameOffset, name, blockNameWidth);
 }
 
 QByteArray KVLookupData::spectrumName(CIEDataIds id) const
 {
     if (!isBlockId(id))
         return QByteArray();
-    return fieldBytes(*m_image, blockOffset(id) + blockNameOffset, blockNameWidth);
+    return fieldBytes(*m_image, lookupDataBlockOffset(id) + blockNameOffset, blockNameWidth);
 }
 
 void KVLookupData::setCIEData(CIEDataIds id, KVCIEData const &block)
 {
     if (!isBlockId(id))
         return;
-    m_image->write(blockOffset(id), block.data(), KVCIEData::ImageSize);
-    m_image->setI16(blockOffset(id) + 8, short(firstIdentifier + int(id)));
+    m_image->write(lookupDataBlockOffset(id), block.data(), KVCIEData::ImageSize);
+    m_image->setI16(lookupDataBlockOffset(id) + 8, short(firstIdentifier + int(id)));
     m_empty = false;
 }
 
@@ -207,7 +207,7 @@ KVCIEData KVLookupData::CIEData(CIEDataIds id) const
 {
     if (!isBlockId(id))
         return KVCIEData(QByteArray());
-    return KVCIEData(m_image->mid(blockOffset(id), KVCIEData::ImageSize));
+    return KVCIEData(m_image->mid(lookupDataBlockOffset(id), KVCIEData::ImageSize));
 }
 
 } // namespace Tovani

@@ -7,17 +7,17 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 72, 21, -1, 1 };
+Internal::ElementLayout const matchCorrectionLayout = { 72, 21, -1, 1 };
 }
 
 KVMatchCorrection::KVMatchCorrection(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(matchCorrectionLayout))
 {
     m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 KVMatchCorrection::KVMatchCorrection(Colorimeter::IMatchCorrection const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(matchCorrectionLayout))
 {
     m_image->setIdentifierIndex(other.identifierIndex());
     m_image->setDataIdentifier(other.dataIdentifier());

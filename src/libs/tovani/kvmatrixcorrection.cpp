@@ -9,20 +9,20 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 80, 26, -1, 0, false };
+Internal::ElementLayout const matrixCorrectionLayout = { 80, 26, -1, 0, false };
 int const enabledOffset = 8;
-int const versionOffset = 9;
+int const matrixCorrectionVersionOffset = 9;
 int const elementsOffset = 36;
 } // namespace
 
 KVMatrixCorrection::KVMatrixCorrection(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(matrixCorrectionLayout))
 {
     m_image->take(bytes, Internal::ElementImage::SizeAndSizeWord);
 }
 
 KVMatrixCorrection::KVMatrixCorrection(QSharedPointer<Spectrane::RMatrix> matrix)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(matrixCorrectionLayout))
 {
     if (matrix)
         KVMatrixCorrection::setMatrix(*matrix);
@@ -52,7 +52,7 @@ bool KVMatrixCorrection::isEnabled() const
 }
 short KVMatrixCorrection::version() const
 {
-    return short(m_image->image.u8(versionOffset));
+    return short(m_image->image.u8(matrixCorrectionVersionOffset));
 }
 QString KVMatrixCorrection::name() const
 {
@@ -91,7 +91,7 @@ void KVMatrixCorrection::setDataVersion(short value)
 // The image keeps the matrix version in one byte: only its low byte is stored.
 void KVMatrixCorrection::setVersion(short version)
 {
-    m_image->image.setU8(versionOffset, quint8(version & 0xFF));
+    m_image->image.setU8(matrixCorrectionVersionOffset, quint8(version & 0xFF));
 }
 
 void KVMatrixCorrection::setName(QString const &name)
@@ -103,7 +103,7 @@ void KVMatrixCorrection::setMatrix(Spectrane::RMatrix const &matrix)
 {
     m_image->setName(matrix.name());
     m_image->image.setU8(enabledOffset, 1);
-    m_image->image.setU8(versionOffset, quint8(matrix.version() & 0xFF));
+    m_image->image.setU8(matrixCorrectionVersionOffset, quint8(matrix.version() & 0xFF));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             m_image->image.setF32(elementsOffset + 4 * (3 * row + column),

@@ -14,19 +14,19 @@ namespace Tovani {
 namespace {
 
 int const idOffset = 8;
-int const versionOffset = 10;
+int const meterEmulationCorrectionVersionOffset = 10;
 int const calibratedOffset = 11;
 int const matrixOffset = 12;
-int const overallOffset = 48;
+int const meterEmulationCorrectionOverallOffset = 48;
 
-quint16 word(char const *block, int offset)
+quint16 meterEmulationCorrectionWord(char const *block, int offset)
 {
     return qFromLittleEndian<quint16>(block + offset);
 }
 
 void setWordIfDifferent(char *block, int offset, quint16 value)
 {
-    if (word(block, offset) != value)
+    if (meterEmulationCorrectionWord(block, offset) != value)
         qToLittleEndian(value, block + offset);
 }
 
@@ -82,12 +82,12 @@ char const *KVMeterEmulationCorrection::data() const
 
 unsigned short KVMeterEmulationCorrection::ID() const
 {
-    return m_block ? word(m_block, idOffset) : 0;
+    return m_block ? meterEmulationCorrectionWord(m_block, idOffset) : 0;
 }
 
 unsigned short KVMeterEmulationCorrection::version() const
 {
-    return m_block ? quint8(m_block[versionOffset]) : 0;
+    return m_block ? quint8(m_block[meterEmulationCorrectionVersionOffset]) : 0;
 }
 
 bool KVMeterEmulationCorrection::isCalibrated() const
@@ -114,7 +114,7 @@ Spectrane::RMatrix KVMeterEmulationCorrection::matrix() const
 
 double KVMeterEmulationCorrection::overall() const
 {
-    return m_block ? double(single(m_block, overallOffset)) : 0.0;
+    return m_block ? double(single(m_block, meterEmulationCorrectionOverallOffset)) : 0.0;
 }
 
 // Attaching normalises the block's header; the block is written through this
@@ -143,7 +143,7 @@ void KVMeterEmulationCorrection::setID(unsigned short id)
 void KVMeterEmulationCorrection::setVersion(unsigned short version)
 {
     if (m_block)
-        m_block[versionOffset] = char(version & 0xFF);
+        m_block[meterEmulationCorrectionVersionOffset] = char(version & 0xFF);
 }
 
 void KVMeterEmulationCorrection::setCalibrated(bool calibrated)
@@ -167,7 +167,7 @@ void KVMeterEmulationCorrection::setRMatrix(Spectrane::RMatrix const &matrix)
 void KVMeterEmulationCorrection::setOverall(double overall)
 {
     if (m_block)
-        setSingle(m_block, overallOffset, Internal::toFloat(overall));
+        setSingle(m_block, meterEmulationCorrectionOverallOffset, Internal::toFloat(overall));
 }
 
 } // namespace Tovani

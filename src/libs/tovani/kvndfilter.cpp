@@ -5,11 +5,11 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 44, 10, 20, 0 };
+Internal::ElementLayout const ndFilterLayout = { 44, 10, 20, 0 };
 }
 
 KVNDFilter::KVNDFilter(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(ndFilterLayout))
 {
     m_image->take(bytes, Internal::ElementImage::Full);
 }
@@ -17,7 +17,7 @@ KVNDFilter::KVNDFilter(QByteArray const &bytes)
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVNDFilter::KVNDFilter(Colorimeter::INDFilter const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(ndFilterLayout))
 {
     m_image->copyFields(other, Internal::ElementImage::WholeName);
 }

@@ -52,24 +52,24 @@ public:
 
 namespace {
 
-int const markerOffset = 2044;
-int const identifierOffset = 8;
-int const nameOffset = 10;
-int const nameWidth = 17;
-int const serialOffset = 27;
-int const startOffset = 36;
-int const endOffset = 40;
-int const deltaOffset = 44;
+int const radiometricCorrectionMarkerOffset = 2044;
+int const radiometricCorrectionIdentifierOffset = 8;
+int const radiometricCorrectionNameOffset = 10;
+int const radiometricCorrectionNameWidth = 17;
+int const radiometricCorrectionSerialOffset = 27;
+int const radiometricCorrectionStartOffset = 36;
+int const radiometricCorrectionEndOffset = 40;
+int const radiometricCorrectionDeltaOffset = 44;
 int const factorMode1Offset = 48;
 int const levelMode1Offset = 52;
 int const factorMode0Offset = 56;
 int const levelMode0Offset = 60;
-int const chromaticityOffset = 64;
+int const radiometricCorrectionChromaticityOffset = 64;
 int const chromaticityFilters = 5;
 int const radiometricTypeOffset = 92;
 int const typeOffset = 94;
 int const timeStampOffsets[2] = { 96, 100 };
-int const pixelCountOffset = 422;
+int const radiometricCorrectionPixelCountOffset = 422;
 int const firstSectionOffset = 424;
 int const correctionOffset = 428;
 int const correctionSize = 1604;
@@ -114,7 +114,7 @@ void KVRadiometricCorrectionPrivate::makeEmpty()
     image.setI16(6, 1);
     image.setU32(firstSectionOffset, 0xABCDEF00u);
     image.setU32(secondSectionOffset, 0xABCDEF01u);
-    image.setU16(markerOffset, EndMarker);
+    image.setU16(radiometricCorrectionMarkerOffset, EndMarker);
     for (int i = 0; i < KVRadiometricCorrection::SpectralPoints; ++i)
         image.setF32(correctionOffset + 4 * i, 1.0f);
     image.setF32(factorMode1Offset, 1.0f);
@@ -131,9 +131,9 @@ void KVRadiometricCorrectionPrivate::makeEmpty()
 void KVRadiometricCorrectionPrivate::storeSpectrum(Spectrane::Spectrum const &value)
 {
     spectrum = value;
-    image.setF32(startOffset, toFloat(value.start()));
-    image.setF32(endOffset, toFloat(value.end()));
-    image.setF32(deltaOffset, toFloat(value.delta()));
+    image.setF32(radiometricCorrectionStartOffset, toFloat(value.start()));
+    image.setF32(radiometricCorrectionEndOffset, toFloat(value.end()));
+    image.setF32(radiometricCorrectionDeltaOffset, toFloat(value.delta()));
     QVector<double> const amplitudes = value.data();
     for (int i = 0; i < KVRadiometricCorrection::SpectralPoints; ++i) {
         float factor = 1.0f;
@@ -181,7 +181,7 @@ QByteArray KVRadiometricCorrection::data() const
 
 QByteArray KVRadiometricCorrection::serialNumber() const
 {
-    return Internal::textFieldBytes(d->image, serialOffset, 9);
+    return Internal::textFieldBytes(d->image, radiometricCorrectionSerialOffset, 9);
 }
 
 QByteArray KVRadiometricCorrection::model() const
@@ -191,7 +191,7 @@ QByteArray KVRadiometricCorrection::model() const
 
 bool KVRadiometricCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, radiometricCorrectionMarkerOffset)) {
         d->makeEmpty();
         return false;
     }
@@ -218,8 +218,9 @@ bool KVRadiometricCorrection::setData(QByteArray const &bytes)
         for (int i = 0; i < SpectralPoints; ++i)
             values[i] = double(image.f32(correctionOffset + 4 * i));
         d->spectrum
-            = Spectrane::Spectrum(double(image.f32(startOffset)), double(image.f32(endOffset)),
-                                  double(image.f32(deltaOffset)), values);
+            = Spectrane::Spectrum(double(image.f32(radiometricCorrectionStartOffset)),
+                                  double(image.f32(radiometricCorrectionEndOffset)),
+                                  double(image.f32(radiometricCorrectionDeltaOffset)), values);
     }
     d->empty = false;
     return true;
@@ -229,7 +230,7 @@ void KVRadiometricCorrection::resetData() { }
 
 void KVRadiometricCorrection::setSerialNumber(QByteArray const &serialNumber)
 {
-    Internal::setTextFieldBytes(d->image, serialOffset, 9, serialNumber);
+    Internal::setTextFieldBytes(d->image, radiometricCorrectionSerialOffset, 9, serialNumber);
 }
 
 void KVRadiometricCorrection::setModel(QByteArray const &) { }
@@ -242,12 +243,13 @@ void KVRadiometricCorrection::setTimeStamp(QDateTime const &time, int index)
 
 void KVRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(identifierOffset, Internal::identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset,
+                    Internal::identifierFromText(identifier));
 }
 
 void KVRadiometricCorrection::setName(QString const &name)
 {
-    d->image.setText(nameOffset, nameWidth, name);
+    d->image.setText(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth, name);
 }
 
 void KVRadiometricCorrection::setType(Colorimeter::AccessoryType type)
@@ -262,17 +264,17 @@ void KVRadiometricCorrection::setRadiometricType(Spectrane::RadiometricType type
 
 void KVRadiometricCorrection::setStartWavelength(double value)
 {
-    d->image.setF32(startOffset, Internal::toFloat(value));
+    d->image.setF32(radiometricCorrectionStartOffset, Internal::toFloat(value));
 }
 
 void KVRadiometricCorrection::setEndWavelength(double value)
 {
-    d->image.setF32(endOffset, Internal::toFloat(value));
+    d->image.setF32(radiometricCorrectionEndOffset, Internal::toFloat(value));
 }
 
 void KVRadiometricCorrection::setWavelengthDelta(double value)
 {
-    d->image.setF32(deltaOffset, Internal::toFloat(value));
+    d->image.setF32(radiometricCorrectionDeltaOffset, Internal::toFloat(value));
 }
 
 void KVRadiometricCorrection::setSpectrum(Spectrane::Spectrum const &spectrum)
@@ -289,12 +291,13 @@ QDateTime KVRadiometricCorrection::timeStamp(int index) const
 
 QByteArray KVRadiometricCorrection::identifier() const
 {
-    return Internal::identifierText(d->image.i16(identifierOffset));
+    return Internal::identifierText(d->image.i16(radiometricCorrectionIdentifierOffset));
 }
 
 QString KVRadiometricCorrection::name() const
 {
-    return Internal::cutAtNul(d->image.text(nameOffset, nameWidth));
+    return Internal::cutAtNul(
+        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 Colorimeter::AccessoryType KVRadiometricCorrection::type() const
@@ -309,23 +312,23 @@ Spectrane::RadiometricType KVRadiometricCorrection::radiometricType() const
 
 short KVRadiometricCorrection::pixelCount() const
 {
-    return d->image.i16(pixelCountOffset);
+    return d->image.i16(radiometricCorrectionPixelCountOffset);
 }
 void KVRadiometricCorrection::setPixelCount(short count)
 {
-    d->image.setI16(pixelCountOffset, count);
+    d->image.setI16(radiometricCorrectionPixelCountOffset, count);
 }
 double KVRadiometricCorrection::startWavelength() const
 {
-    return double(d->image.f32(startOffset));
+    return double(d->image.f32(radiometricCorrectionStartOffset));
 }
 double KVRadiometricCorrection::endWavelength() const
 {
-    return double(d->image.f32(endOffset));
+    return double(d->image.f32(radiometricCorrectionEndOffset));
 }
 double KVRadiometricCorrection::wavelengthDelta() const
 {
-    return double(d->image.f32(deltaOffset));
+    return double(d->image.f32(radiometricCorrectionDeltaOffset));
 }
 QVector<double> KVRadiometricCorrection::spectralFactors() const
 {
@@ -432,28 +435,28 @@ double KVRadiometricCorrection::chromaticityFactor(Colorimeter::FilterType filte
     int const f = int(filter);
     if (f < 0 || f >= chromaticityFilters)
         return 1.0;
-    return double(d->image.f32(chromaticityOffset + 4 * f));
+    return double(d->image.f32(radiometricCorrectionChromaticityOffset + 4 * f));
 }
 
 void KVRadiometricCorrection::setChromaticityFactor(Colorimeter::FilterType filter, double value)
 {
     int const f = int(filter);
     if (f >= 0 && f < chromaticityFilters && value > 0.0)
-        d->image.setF32(chromaticityOffset + 4 * f, Internal::toFloat(value));
+        d->image.setF32(radiometricCorrectionChromaticityOffset + 4 * f, Internal::toFloat(value));
 }
 
 Spectrane::XYZ KVRadiometricCorrection::chromaticityFactor() const
 {
-    return Spectrane::XYZ(double(d->image.f32(chromaticityOffset + 4)),
-                          double(d->image.f32(chromaticityOffset)),
-                          double(d->image.f32(chromaticityOffset + 8)));
+    return Spectrane::XYZ(double(d->image.f32(radiometricCorrectionChromaticityOffset + 4)),
+                          double(d->image.f32(radiometricCorrectionChromaticityOffset)),
+                          double(d->image.f32(radiometricCorrectionChromaticityOffset + 8)));
 }
 
 void KVRadiometricCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
 {
-    d->image.setF32(chromaticityOffset + 4, Internal::toFloat(value.X()));
-    d->image.setF32(chromaticityOffset, Internal::toFloat(value.Y()));
-    d->image.setF32(chromaticityOffset + 8, Internal::toFloat(value.Z()));
+    d->image.setF32(radiometricCorrectionChromaticityOffset + 4, Internal::toFloat(value.X()));
+    d->image.setF32(radiometricCorrectionChromaticityOffset, Internal::toFloat(value.Y()));
+    d->image.setF32(radiometricCorrectionChromaticityOffset + 8, Internal::toFloat(value.Z()));
 }
 
 // Accessory corrections: the base record's operations plus the matrix
@@ -622,7 +625,7 @@ QByteArray KVBandwidthRadiometricCorrection::data() const
 
 bool KVBandwidthRadiometricCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, radiometricCorrectionMarkerOffset)) {
         d->makeEmpty();
         return false;
     }
@@ -635,22 +638,24 @@ void KVBandwidthRadiometricCorrection::resetData() { }
 
 void KVBandwidthRadiometricCorrection::setIdentifier(QByteArray const &identifier)
 {
-    d->image.setI16(identifierOffset, Internal::identifierFromText(identifier));
+    d->image.setI16(radiometricCorrectionIdentifierOffset,
+                    Internal::identifierFromText(identifier));
 }
 
 void KVBandwidthRadiometricCorrection::setName(QString const &name)
 {
-    d->image.setText(nameOffset, nameWidth, name);
+    d->image.setText(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth, name);
 }
 
 QByteArray KVBandwidthRadiometricCorrection::identifier() const
 {
-    return Internal::identifierText(d->image.i16(identifierOffset));
+    return Internal::identifierText(d->image.i16(radiometricCorrectionIdentifierOffset));
 }
 
 QString KVBandwidthRadiometricCorrection::name() const
 {
-    return Internal::cutAtNul(d->image.text(nameOffset, nameWidth));
+    return Internal::cutAtNul(
+        d->image.text(radiometricCorrectionNameOffset, radiometricCorrectionNameWidth));
 }
 
 } // namespace Tovani

@@ -5,11 +5,11 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 52, 17, 28, 0 };
+Internal::ElementLayout const rangeLayout = { 52, 17, 28, 0 };
 }
 
 KVRange::KVRange(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(rangeLayout))
 {
     m_image->take(bytes, Internal::ElementImage::Full);
 }
@@ -17,7 +17,7 @@ KVRange::KVRange(QByteArray const &bytes)
 // A copy from another element carries its fields but stays empty until an
 // image is accepted.
 KVRange::KVRange(Colorimeter::IRange const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(rangeLayout))
 {
     m_image->copyFields(other, Internal::ElementImage::WholeName);
 }

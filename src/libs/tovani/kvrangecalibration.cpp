@@ -63,13 +63,13 @@ namespace {
 constexpr Colorimeter::FilterType RangeFilters[]
     = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
 
-bool hasFilterChannels(int modelNumber)
+bool rangeCalibrationHasFilterChannels(int modelNumber)
 {
     return modelNumber == 410 || modelNumber == 420 || modelNumber == 430 || modelNumber == 510
         || modelNumber == 520;
 }
 
-template<typename Record> bool usable(QSharedPointer<Record> const &record)
+template<typename Record> bool rangeCalibrationUsable(QSharedPointer<Record> const &record)
 {
     return record && !record->isEmpty();
 }
@@ -305,7 +305,7 @@ bool KVRangeCalibration::initialize()
     for (short i = 0; i < configuration->rangeCount(primary); ++i)
         d->rangeNames.append(configuration->rangeName(i, primary));
     d->filters.clear();
-    if (hasFilterChannels(configuration->modelNumber()))
+    if (rangeCalibrationHasFilterChannels(configuration->modelNumber()))
         d->filters
             = { Colorimeter::PhotopicFilter, Colorimeter::RedFilter, Colorimeter::BlueFilter };
     d->lowCounts = 464000;
@@ -317,9 +317,9 @@ bool KVRangeCalibration::initialize()
     for (int i = 0; i < ranges.size(); ++i)
         d->steps.append(Meter::CalibrationStepPtr(
             new KVRangeCalibrationStep(this, d->colorimeter, type, short(i), ranges.at(i))));
-    if (usable(head))
+    if (rangeCalibrationUsable(head))
         d->channelCount = head->rangeChannelCount();
-    if (usable(chromaticity)) {
+    if (rangeCalibrationUsable(chromaticity)) {
         d->savedOverallFactor = chromaticity->overallFactor(Colorimeter::SecondSensor);
         d->savedChromaticityFactor = chromaticity->internalAccessoryChromaticityFactor(0);
     }
@@ -439,7 +439,7 @@ bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QStrin
         : QSharedPointer<KVChromaticityCorrection>();
     // Both images are checked before either is changed: the range 0 factors
     // belong with the overall and chromaticity factors.
-    if (!usable(head) || (normalizer && !usable(chromaticity)))
+    if (!rangeCalibrationUsable(head) || (normalizer && !rangeCalibrationUsable(chromaticity)))
         return reportError(d->colorimeter, -303, tr("Correction is not set"));
     bool finite = std::isfinite(d->overallFactor) && std::isfinite(d->chromaticityFactor.X())
         && std::isfinite(d->chromaticityFactor.Z());
@@ -568,7 +568,7 @@ bool KVRangeCalibrationStep::initialize()
     d->suggestedValue = 0.0;
     d->savedFactors.clear();
     d->currentFactors.clear();
-    if (!usable(d->correction))
+    if (!rangeCalibrationUsable(d->correction))
         return reportError(d->colorimeter, -303, tr("Correction is not set"));
     for (short channel = 0; channel < d->correction->rangeChannelCount(); ++channel)
         for (Colorimeter::FilterType filter : RangeFilters)

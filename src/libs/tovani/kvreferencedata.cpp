@@ -14,7 +14,7 @@ namespace Tovani {
 
 namespace {
 
-int const markerOffset = 6142;
+int const referenceDataMarkerOffset = 6142;
 int const defaultMatchOffset = 1470;
 int const defaultIlluminantOffset = 3270;
 int const defaultPhosphorOffset = 5206;
@@ -98,7 +98,7 @@ void KVReferenceDataPrivate::makeEmpty()
     image.setU16(0, KVReferenceData::ImageSize);
     image.setI16(4, 1011);
     image.setI16(6, 1);
-    image.setU16(markerOffset, EndMarker);
+    image.setU16(referenceDataMarkerOffset, EndMarker);
     for (SlotTable const &table : allTables)
         formatTable(table);
     userMatchCorrections.clear();
@@ -272,7 +272,7 @@ bool KVReferenceData::setData(QByteArray const &bytes)
     d->factoryMatchCorrections.clear();
     if (bytes.isEmpty())
         return false;
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, referenceDataMarkerOffset)) {
         d->makeEmpty();
         return false;
     }

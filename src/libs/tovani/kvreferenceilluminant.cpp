@@ -9,17 +9,17 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 68, 21, -1, 0 };
+Internal::ElementLayout const referenceIlluminantLayout = { 68, 21, -1, 0 };
 }
 
 KVReferenceIlluminant::KVReferenceIlluminant(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(referenceIlluminantLayout))
 {
     m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 KVReferenceIlluminant::KVReferenceIlluminant(Colorimeter::IReferenceIlluminant const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(referenceIlluminantLayout))
 {
     m_image->setDataIdentifier(other.dataIdentifier());
     m_image->setDataVersion(other.dataVersion());

@@ -9,20 +9,20 @@
 namespace Tovani {
 
 namespace {
-Internal::ElementLayout const layout = { 76, 21, -1, 0 };
+Internal::ElementLayout const rgbPhosphorLayout = { 76, 21, -1, 0 };
 int const redOffset = 32;
 int const greenOffset = 40;
 int const blueOffset = 48;
 } // namespace
 
 KVRGBPhosphor::KVRGBPhosphor(QByteArray const &bytes)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(rgbPhosphorLayout))
 {
     m_image->take(bytes, Internal::ElementImage::Full);
 }
 
 KVRGBPhosphor::KVRGBPhosphor(Colorimeter::IRGBPhosphor const &other)
-    : m_image(new Internal::ElementImage(layout))
+    : m_image(new Internal::ElementImage(rgbPhosphorLayout))
 {
     m_image->setDataIdentifier(other.dataIdentifier());
     m_image->setDataVersion(other.dataVersion());

@@ -11,7 +11,7 @@ namespace Internal {
 
 namespace {
 
-constexpr int MarkerOffset = 2046;
+constexpr int SetupMarkerOffset = 2046;
 constexpr int AddonSlots = 56;
 constexpr int AddonCount = 134;
 constexpr int FlagWord = 280;
@@ -23,7 +23,7 @@ int block(Colorimeter::SensorId sensor)
     return 512 * (code == 1 ? 1 : code == 2 ? 2 : 0);
 }
 
-qint64 truncated(double value)
+qint64 setupTruncated(double value)
 {
     if (!std::isfinite(value))
         return 0;
@@ -144,7 +144,7 @@ KVSetup::~KVSetup() = default;
 
 bool KVSetup::setData(QByteArray const &image)
 {
-    if (!isImage(image, ImageSize, MarkerOffset)) {
+    if (!isImage(image, ImageSize, SetupMarkerOffset)) {
         d->image.clear();
         d->addons.clear();
         d->empty = true;
@@ -376,7 +376,7 @@ double KVSetup::syncFrequency() const
 
 void KVSetup::setSyncFrequency(double frequency)
 {
-    TOVANI_ANNOUNCE_IF(d->storeU32(276, quint32(truncated(1000000.0 / frequency))));
+    TOVANI_ANNOUNCE_IF(d->storeU32(276, quint32(setupTruncated(1000000.0 / frequency))));
 }
 
 short KVSetup::average() const
@@ -412,7 +412,7 @@ void KVSetup::setExposure(Colorimeter::FilterType filter, double exposure, Senso
     if (filter < 0 || filter > 5)
         return;
     TOVANI_ANNOUNCE_IF(d->storeU32(block(sensor) + 140 + 4 * int(filter),
-                                   quint32(truncated(exposure * 1000000.0))));
+                                   quint32(setupTruncated(exposure * 1000000.0))));
 }
 
 double KVSetup::maximumAdaptiveExposure(SensorId sensor) const
@@ -422,7 +422,8 @@ double KVSetup::maximumAdaptiveExposure(SensorId sensor) const
 
 void KVSetup::setMaximumAdaptiveExposure(double exposure, SensorId sensor)
 {
-    TOVANI_ANNOUNCE_IF(d->storeU32(block(sensor) + 368, quint32(truncated(exposure * 1000000.0))));
+    TOVANI_ANNOUNCE_IF(
+        d->storeU32(block(sensor) + 368, quint32(setupTruncated(exposure * 1000000.0))));
 }
 
 Colorimeter::EnergyMode KVSetup::energyMode() const

@@ -13,16 +13,16 @@ namespace Tovani {
 
 namespace {
 
-int const markerOffset = 1020;
+int const systemCorrectionMarkerOffset = 1020;
 int const modelNumberOffset = 26;
 int const subModelNumberOffset = 28;
-int const zoneOffsets[2] = { 36, 56 };
+int const systemCorrectionZoneOffsets[2] = { 36, 56 };
 int const filterGroupOffset = 100; // 72-byte group per filter slot
 int const filterGroupSize = 72;
 int const photometricOffset = 316;
-int const chromaticityOffset = 320;
-int const overallOffset = 340;
-int const timeStampOffset = 344;
+int const systemCorrectionChromaticityOffset = 320;
+int const systemCorrectionOverallOffset = 340;
+int const systemCorrectionTimeStampOffset = 344;
 int const emulationOffset = 364;
 
 } // namespace
@@ -52,7 +52,7 @@ void KVSystemCorrection::makeEmpty()
     m_image->setU16(0, ImageSize);
     m_image->setU16(4, 1012);
     m_image->setU16(6, 1);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(systemCorrectionMarkerOffset, Internal::EndMarker);
     m_image->setF32(32, float(1.0 / 5500.0));
     for (int i = 0; i < 5; ++i)
         m_image->setF32(76 + 4 * i, 1.0f);
@@ -65,8 +65,8 @@ void KVSystemCorrection::makeEmpty()
     }
     m_image->setF32(photometricOffset, 1.0f);
     for (int i = 0; i < ChromaticitySlots; ++i)
-        m_image->setF32(chromaticityOffset + 4 * i, 1.0f);
-    m_image->setF32(overallOffset, 1.0f);
+        m_image->setF32(systemCorrectionChromaticityOffset + 4 * i, 1.0f);
+    m_image->setF32(systemCorrectionOverallOffset, 1.0f);
     m_image->setU8(348, 20);
     m_image->setU8(350, 10);
     m_image->setU8(351, 10);
@@ -95,7 +95,7 @@ QByteArray KVSystemCorrection::model() const
 
 bool KVSystemCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, systemCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -140,13 +140,13 @@ void KVSystemCorrection::setSubModelNumber(int number)
 void KVSystemCorrection::setTimeStamp(QDateTime const &time)
 {
     quint32 const seconds = Internal::secondsFromTime(time);
-    if (seconds != m_image->u32(timeStampOffset))
-        m_image->setU32(timeStampOffset, seconds);
+    if (seconds != m_image->u32(systemCorrectionTimeStampOffset))
+        m_image->setU32(systemCorrectionTimeStampOffset, seconds);
 }
 
 void KVSystemCorrection::setOverallFactor(float value)
 {
-    m_image->setF32(overallOffset, value);
+    m_image->setF32(systemCorrectionOverallOffset, value);
 }
 void KVSystemCorrection::setPhotometricFactor(float value)
 {
@@ -157,14 +157,14 @@ void KVSystemCorrection::setChromaticityFactor(Colorimeter::FilterType filter, f
 {
     int const f = int(filter);
     if (f >= 0 && f < ChromaticitySlots)
-        m_image->setF32(chromaticityOffset + 4 * f, value);
+        m_image->setF32(systemCorrectionChromaticityOffset + 4 * f, value);
 }
 
 void KVSystemCorrection::setChromaticityFactor(Spectrane::XYZ const &value)
 {
-    m_image->setF32(chromaticityOffset + 4, Internal::toFloat(value.X()));
-    m_image->setF32(chromaticityOffset, Internal::toFloat(value.Y()));
-    m_image->setF32(chromaticityOffset + 8, Internal::toFloat(value.Z()));
+    m_image->setF32(systemCorrectionChromaticityOffset + 4, Internal::toFloat(value.X()));
+    m_image->setF32(systemCorrectionChromaticityOffset, Internal::toFloat(value.Y()));
+    m_image->setF32(systemCorrectionChromaticityOffset + 8, Internal::toFloat(value.Z()));
 }
 
 int KVSystemCorrection::rangeOffset(short range, Colorimeter::FilterType filter,
@@ -215,7 +215,7 @@ int KVSystemCorrection::zoneOffset(Colorimeter::LinearityType type, int zone) co
     int const t = int(type);
     if (t < 0 || t > 1 || zone < 0 || zone >= LinearityZones)
         return -1;
-    return zoneOffsets[t] + 4 * zone;
+    return systemCorrectionZoneOffsets[t] + 4 * zone;
 }
 
 // A zone limit is a whole number within the 16 bits the meter uses: the
@@ -238,7 +238,7 @@ int KVSystemCorrection::subModelNumber() const
 
 QDateTime KVSystemCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(timeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(systemCorrectionTimeStampOffset));
 }
 
 bool KVSystemCorrection::isOverallFactorAvailable() const
@@ -247,7 +247,7 @@ bool KVSystemCorrection::isOverallFactorAvailable() const
 }
 float KVSystemCorrection::overallFactor() const
 {
-    return m_image->f32(overallOffset);
+    return m_image->f32(systemCorrectionOverallOffset);
 }
 bool KVSystemCorrection::isPhotometricFactorAvailable() const
 {
@@ -267,14 +267,14 @@ float KVSystemCorrection::chromaticityFactor(Colorimeter::FilterType filter) con
     int const f = int(filter);
     if (f < 0 || f >= ChromaticitySlots)
         return 0.0f;
-    return m_image->f32(chromaticityOffset + 4 * f);
+    return m_image->f32(systemCorrectionChromaticityOffset + 4 * f);
 }
 
 Spectrane::XYZ KVSystemCorrection::chromaticityFactor() const
 {
-    return Spectrane::XYZ(double(m_image->f32(chromaticityOffset + 4)),
-                          double(m_image->f32(chromaticityOffset)),
-                          double(m_image->f32(chromaticityOffset + 8)));
+    return Spectrane::XYZ(double(m_image->f32(systemCorrectionChromaticityOffset + 4)),
+                          double(m_image->f32(systemCorrectionChromaticityOffset)),
+                          double(m_image->f32(systemCorrectionChromaticityOffset + 8)));
 }
 
 short KVSystemCorrection::maximumRanges() const

@@ -31,7 +31,7 @@ constexpr short SaveFirmware = 0x1F40;
 constexpr int PageWait = 5000;
 constexpr int LongWait = 10000;
 
-QByteArray word(quint16 value)
+QByteArray upgradeWord(quint16 value)
 {
     QByteArray bytes(2, '\0');
     bytes[0] = char(value & 0xFF);
@@ -115,8 +115,8 @@ bool KVUpgradePrivate::writePages(QByteArray const &firmware)
                      i == last ? rest : sFirmwarePage::Capacity);
         page.seal();
         if (!zeroReply(WritePage, page.bytes())
-            || !exchange(SelectPage, word(quint16(i)), 0, PageWait)
-            || !zeroReply(StorePage, word(1)))
+            || !exchange(SelectPage, upgradeWord(quint16(i)), 0, PageWait)
+            || !zeroReply(StorePage, upgradeWord(1)))
             return false;
     }
     QByteArray const covered = coveredFirmware(firmware);
@@ -135,8 +135,8 @@ bool KVUpgradePrivate::comparePages(QByteArray const &firmware, quint16 area)
         sFirmwarePage readBack;
         readBack.image.clear();
         QByteArray reply;
-        if (!exchange(SelectPage, word(quint16(i)), 0, PageWait)
-            || !exchange(LoadPage, word(area == 2 ? 2 : 1), 2, PageWait)
+        if (!exchange(SelectPage, upgradeWord(quint16(i)), 0, PageWait)
+            || !exchange(LoadPage, upgradeWord(area == 2 ? 2 : 1), 2, PageWait)
             || !exchange(ReadPage, QByteArray(), readBack.size(), PageWait, &reply)
             || !readBack.take(reply) || !readBack.isSealed())
             return false;
@@ -281,7 +281,8 @@ bool KVUpgrade::upgrade()
         return false;
     }
     QByteArray saved;
-    if (!d->exchange(Internal::SaveFirmware, Internal::word(1), 2, Internal::LongWait, &saved)) {
+    if (!d->exchange(Internal::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
+                     &saved)) {
         d->error = QStringLiteral("Save firmware failed");
         return false;
     }

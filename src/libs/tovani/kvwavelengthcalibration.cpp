@@ -53,12 +53,12 @@ struct GratingPreset
 constexpr GratingPreset KV550Preset { 23.5, 22.0, 25.0, 130.0, 3 };
 constexpr GratingPreset KV610Preset { 49.0, 47.5, 50.5, 266.0, 5 };
 
-QString right(QString const &text, int width)
+QString wavelengthCalibrationRight(QString const &text, int width)
 {
     return text.rightJustified(width, QLatin1Char(' '));
 }
 
-QString fixed(double value, int decimals)
+QString wavelengthCalibrationFixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
 }
@@ -459,23 +459,30 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
             out << rule;
             for (int i = 0; i < bandCount(); ++i) {
                 BandPtr const row = d->bands.at(i);
-                out << right(fixed(row->peakWavelength(), 2), 8)
-                    << right(QString::number(step->lowerPixel(row)), 8)
-                    << right(QString::number(step->upperPixel(row)), 7)
-                    << right(fixed(step->measuredCentroid(row), 3), 11)
-                    << right(fixed(step->calculatedCentroid(row), 3), 11)
-                    << right(fixed(step->centroidDifference(row), 3), 10)
-                    << right(fixed(step->wavelengthDifference(row), 3), 12);
+                out << wavelengthCalibrationRight(
+                    wavelengthCalibrationFixed(row->peakWavelength(), 2), 8)
+                    << wavelengthCalibrationRight(QString::number(step->lowerPixel(row)), 8)
+                    << wavelengthCalibrationRight(QString::number(step->upperPixel(row)), 7)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->measuredCentroid(row), 3), 11)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->calculatedCentroid(row), 3), 11)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->centroidDifference(row), 3), 10)
+                    << wavelengthCalibrationRight(
+                           wavelengthCalibrationFixed(step->wavelengthDifference(row), 3), 12);
                 if (detailed)
-                    out << right(fixed(step->calculatedBandwidth(row), 1), 8);
-                out << right(step->exposureDescription(row), 20) << '\n';
+                    out << wavelengthCalibrationRight(
+                        wavelengthCalibrationFixed(step->calculatedBandwidth(row), 1), 8);
+                out << wavelengthCalibrationRight(step->exposureDescription(row), 20) << '\n';
             }
             out << '\n';
             if (detailed && calibration)
-                out << "Min a=" << fixed(step->minimumGratingDistance(), 2)
-                    << "   Max a= " << fixed(step->maximumGratingDistance(), 2)
-                    << "   Selected a=" << fixed(step->gratingDistance(), 2)
-                    << "   Max Wav Diff=" << fixed(step->maximumWavelengthDifference(), 3) << '\n';
+                out << "Min a=" << wavelengthCalibrationFixed(step->minimumGratingDistance(), 2)
+                    << "   Max a= " << wavelengthCalibrationFixed(step->maximumGratingDistance(), 2)
+                    << "   Selected a=" << wavelengthCalibrationFixed(step->gratingDistance(), 2)
+                    << "   Max Wav Diff="
+                    << wavelengthCalibrationFixed(step->maximumWavelengthDifference(), 3) << '\n';
         }
         out << '\n';
         if (calibration && level == 1) {

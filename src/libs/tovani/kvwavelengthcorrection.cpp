@@ -10,15 +10,15 @@ namespace Tovani {
 
 namespace {
 
-int const markerOffset = 8188;
-int const timeStampOffset = 28;
+int const wavelengthCorrectionMarkerOffset = 8188;
+int const wavelengthCorrectionTimeStampOffset = 28;
 int const calibrationIdOffset = 32;
 int const accessoryIdOffset = 36;
 int const lampIdOffset = 40;
 int const firstUsableOffset = 44;
 int const lastUsableOffset = 48;
 int const sensorElementsOffset = 52;
-int const pixelCountOffset = 56;
+int const wavelengthCorrectionPixelCountOffset = 56;
 int const nominalStartOffset = 60;
 int const nominalEndOffset = 64;
 int const nominalDeltaOffset = 68;
@@ -89,7 +89,7 @@ void KVWavelengthCorrection::makeEmpty()
     m_image->clear();
     m_image->setU16(0, ImageSize);
     m_image->setI16(6, 1);
-    m_image->setU16(markerOffset, Internal::EndMarker);
+    m_image->setU16(wavelengthCorrectionMarkerOffset, Internal::EndMarker);
     for (int i = 0; i < CenterWavelengthCapacity; ++i)
         m_image->setF32(centerMapOffset + 4 * i, 1.0f);
     for (int i = 0; i < CoefficientCapacity; ++i)
@@ -128,7 +128,7 @@ QByteArray KVWavelengthCorrection::model() const
 
 bool KVWavelengthCorrection::setData(QByteArray const &bytes)
 {
-    if (!Internal::isImage(bytes, ImageSize, markerOffset)) {
+    if (!Internal::isImage(bytes, ImageSize, wavelengthCorrectionMarkerOffset)) {
         makeEmpty();
         return false;
     }
@@ -152,12 +152,12 @@ void KVWavelengthCorrection::setModel(QByteArray const &model)
 
 QDateTime KVWavelengthCorrection::timeStamp() const
 {
-    return Internal::timeFromSeconds(m_image->u32(timeStampOffset));
+    return Internal::timeFromSeconds(m_image->u32(wavelengthCorrectionTimeStampOffset));
 }
 
 void KVWavelengthCorrection::setTimeStamp(QDateTime time)
 {
-    m_image->setU32(timeStampOffset, Internal::secondsFromTime(time));
+    m_image->setU32(wavelengthCorrectionTimeStampOffset, Internal::secondsFromTime(time));
 }
 
 double KVWavelengthCorrection::nominalStartWavelength() const
@@ -192,11 +192,11 @@ void KVWavelengthCorrection::setNominalWavelengthDelta(double value)
 
 int KVWavelengthCorrection::pixelCount() const
 {
-    return m_image->i32(pixelCountOffset);
+    return m_image->i32(wavelengthCorrectionPixelCountOffset);
 }
 void KVWavelengthCorrection::setPixelCount(int value)
 {
-    m_image->setI32(pixelCountOffset, value);
+    m_image->setI32(wavelengthCorrectionPixelCountOffset, value);
 }
 int KVWavelengthCorrection::firstUsablePixel() const
 {

@@ -25,7 +25,7 @@ public:
 
 namespace {
 
-QString upToZero(QByteArray const &bytes)
+QString ol400UpToZero(QByteArray const &bytes)
 {
     int const end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
@@ -170,7 +170,7 @@ void OL400Setup::displaySetup()
     QString const version = held->version();
     ui->labelVersionNumber->setText(version);
     ui->labelVersion->setText(version.isEmpty() ? QString() : tr("Version:"));
-    QString const serial = upToZero(held->serialNumber());
+    QString const serial = ol400UpToZero(held->serialNumber());
     ui->labelSerialNumber->setText(serial);
     ui->labelSerial->setText(serial.isEmpty() ? QString() : tr("S/N:"));
 

@@ -7,17 +7,20 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(102);
-char const *const patchNames[] = { "Red (255, 0, 0)", "Green (0, 255, 0)", "Blue (0, 0, 255)" };
-int const patchCount = int(sizeof(patchNames) / sizeof(patchNames[0]));
+Application::MeasurementTypeId const colorGamutMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(102);
+char const *const colorGamutMeasurementPatchNames[]
+    = { "Red (255, 0, 0)", "Green (0, 255, 0)", "Blue (0, 0, 255)" };
+int const colorGamutMeasurementPatchCount
+    = int(sizeof(colorGamutMeasurementPatchNames) / sizeof(colorGamutMeasurementPatchNames[0]));
 } // namespace
 
 ColorGamutMeasurement::ColorGamutMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(colorGamutMeasurementKindId)
 { }
 
 ColorGamutMeasurement::ColorGamutMeasurement(QList<Meter::IReadingPtr> const &readings)
-    : Application::Measurement(kindId)
+    : Application::Measurement(colorGamutMeasurementKindId)
 {
     setCount(readings.size());
     setReadings(readings);
@@ -40,14 +43,14 @@ void ColorGamutMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                         Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, kindId, 0);
+    Internal::settleRestoredSlots(*this, colorGamutMeasurementKindId, 0);
 }
 
 ColorGamutMeasurementType::ColorGamutMeasurementType(QObject *parent)
     : Application::SeriesMeasurementType(parent)
 {
-    m_id = kindId;
-    m_count = patchCount;
+    m_id = colorGamutMeasurementKindId;
+    m_count = colorGamutMeasurementPatchCount;
     m_readings.resize(m_count);
     m_action
         = Internal::createTypeAction(this, tr("Color Gamut"), tr("Color Gamut (Red, Green, Blue)"));
@@ -69,9 +72,9 @@ bool ColorGamutMeasurementType::supportsMultipleMeasurements() const
 
 QString ColorGamutMeasurementType::measurementName(int slot) const
 {
-    if (slot < 0 || slot >= patchCount)
+    if (slot < 0 || slot >= colorGamutMeasurementPatchCount)
         return QString();
-    return QString::fromLatin1(patchNames[slot]);
+    return QString::fromLatin1(colorGamutMeasurementPatchNames[slot]);
 }
 
 } // namespace Measurements

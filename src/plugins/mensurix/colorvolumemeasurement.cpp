@@ -7,20 +7,22 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(103);
-char const *const patchNames[]
+Application::MeasurementTypeId const colorVolumeMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(103);
+char const *const colorVolumeMeasurementPatchNames[]
     = { "Red (255, 0, 0)",       "Green (0, 255, 0)",     "Blue (0, 0, 255)",
         "White (255, 255, 255)", "Magenta (255, 0, 255)", "Yellow (255, 255, 0)",
         "Cyan (0, 255, 255)",    "Black (0, 0, 0)" };
-int const patchCount = int(sizeof(patchNames) / sizeof(patchNames[0]));
+int const colorVolumeMeasurementPatchCount
+    = int(sizeof(colorVolumeMeasurementPatchNames) / sizeof(colorVolumeMeasurementPatchNames[0]));
 } // namespace
 
 ColorVolumeMeasurement::ColorVolumeMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(colorVolumeMeasurementKindId)
 { }
 
 ColorVolumeMeasurement::ColorVolumeMeasurement(QList<Meter::IReadingPtr> const &readings)
-    : Application::Measurement(kindId)
+    : Application::Measurement(colorVolumeMeasurementKindId)
 {
     setCount(readings.size());
     setReadings(readings);
@@ -43,14 +45,14 @@ void ColorVolumeMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                          Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, kindId, 0);
+    Internal::settleRestoredSlots(*this, colorVolumeMeasurementKindId, 0);
 }
 
 ColorVolumeMeasurementType::ColorVolumeMeasurementType(QObject *parent)
     : Application::SeriesMeasurementType(parent)
 {
-    m_id = kindId;
-    m_count = patchCount;
+    m_id = colorVolumeMeasurementKindId;
+    m_count = colorVolumeMeasurementPatchCount;
     m_readings.resize(m_count);
     m_action = Internal::createTypeAction(this, tr("Color Volume"),
                                           tr("Volume Color Reproduction Capability"));
@@ -72,9 +74,9 @@ bool ColorVolumeMeasurementType::supportsMultipleMeasurements() const
 
 QString ColorVolumeMeasurementType::measurementName(int slot) const
 {
-    if (slot < 0 || slot >= patchCount)
+    if (slot < 0 || slot >= colorVolumeMeasurementPatchCount)
         return QString();
-    return QString::fromLatin1(patchNames[slot]);
+    return QString::fromLatin1(colorVolumeMeasurementPatchNames[slot]);
 }
 
 } // namespace Measurements

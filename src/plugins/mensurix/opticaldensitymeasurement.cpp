@@ -7,11 +7,12 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(4);
+Application::MeasurementTypeId const opticalDensityMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(4);
 }
 
 OpticalDensityMeasurement::OpticalDensityMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(opticalDensityMeasurementKindId)
 {
     setCount(2);
 }
@@ -81,13 +82,13 @@ void OpticalDensityMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                             Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, kindId, 2, { 2 });
+    Internal::settleRestoredSlots(*this, opticalDensityMeasurementKindId, 2, { 2 });
 }
 
 OpticalDensityMeasurementType::OpticalDensityMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)
 {
-    m_id = kindId;
+    m_id = opticalDensityMeasurementKindId;
     m_count = 2;
     m_readings.resize(m_count);
 }

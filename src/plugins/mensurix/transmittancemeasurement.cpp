@@ -7,12 +7,12 @@
 namespace Measurements {
 
 namespace {
-Application::MeasurementTypeId const transmittanceId
+Application::MeasurementTypeId const transmittanceMeasurementTransmittanceId
     = static_cast<Application::MeasurementTypeId>(1);
 }
 
 TransmittanceMeasurement::TransmittanceMeasurement()
-    : Application::Measurement(transmittanceId)
+    : Application::Measurement(transmittanceMeasurementTransmittanceId)
 {
     setCount(2);
 }
@@ -103,14 +103,14 @@ void TransmittanceMeasurement::deserialize(QMap<QString, QVariant> const &data,
                                            Core::ISerializationContext *context)
 {
     Application::Measurement::deserialize(data, context);
-    Internal::settleRestoredSlots(*this, transmittanceId, 2, { 2 });
+    Internal::settleRestoredSlots(*this, transmittanceMeasurementTransmittanceId, 2, { 2 });
     update();
 }
 
 TransmittanceMeasurementType::TransmittanceMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)
 {
-    m_id = transmittanceId;
+    m_id = transmittanceMeasurementTransmittanceId;
     m_count = 2;
     m_readings.resize(m_count);
 }

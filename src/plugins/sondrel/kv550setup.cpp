@@ -9,7 +9,7 @@
 namespace Sondrel {
 
 namespace {
-constexpr auto Main = Colorimeter::PrimarySensor;
+constexpr auto KV550MainSensor = Colorimeter::PrimarySensor;
 } // namespace
 
 class KV550SetupPrivate
@@ -61,8 +61,8 @@ public:
         m.setSyncFrequency(values.syncFrequency);
         m.setSpeed(values.speed);
         m.setSensitivityMode(Colorimeter::SensitivityMode(values.sensitivityMode));
-        m.setExposureMode(Colorimeter::ExposureMode(values.exposureMode), Main);
-        m.setExposure(values.exposure, Main);
+        m.setExposureMode(Colorimeter::ExposureMode(values.exposureMode), KV550MainSensor);
+        m.setExposure(values.exposure, KV550MainSensor);
         m.setAverage(values.average);
         m.setSensorHeaterMode(Colorimeter::SensorHeaterMode(values.sensorHeaterMode));
         m.setMeterEmulation(Colorimeter::MeterEmulation(values.meterEmulation));
@@ -139,12 +139,12 @@ void KV550Setup::readValues(Colorimeter::IColorimeter &meter)
     auto &values = d->readValues;
     values.syncMode = int(meter.syncMode());
     values.sensitivityMode = int(meter.sensitivityMode());
-    values.exposureMode = int(meter.exposureMode(Main));
+    values.exposureMode = int(meter.exposureMode(KV550MainSensor));
     values.meterEmulation = int(meter.meterEmulation());
     values.sensorHeaterMode = int(meter.sensorHeaterMode());
     values.userCorrectionMode = int(meter.userCorrectionMode());
     values.syncFrequency = meter.syncFrequency();
-    values.exposure = meter.exposure(Main);
+    values.exposure = meter.exposure(KV550MainSensor);
     values.aperture = meter.currentAperture();
     values.accessory = meter.currentPrimaryAccessory();
     values.speed = meter.currentSpeed();
@@ -254,8 +254,8 @@ void KV550Setup::displaySetup()
     ui->labelExposureUnits->setVisible(fixed);
     {
         QSignalBlocker blocker(ui->doubleSpinBoxExposure);
-        double const minimum = meter.minimumExposure(Main) * 1000.0;
-        double const maximum = meter.maximumExposure(Main) * 1000.0;
+        double const minimum = meter.minimumExposure(KV550MainSensor) * 1000.0;
+        double const maximum = meter.maximumExposure(KV550MainSensor) * 1000.0;
         ui->doubleSpinBoxExposure->setRange(minimum, maximum);
         ui->doubleSpinBoxExposure->setToolTip(
             tr("Exposure: %1 to %2 msecs.").arg(generalNumber(minimum), generalNumber(maximum)));
@@ -388,7 +388,7 @@ void KV550Setup::exposureModeToggled(bool checked)
         return;
     int const mode = checked ? 0 : 1;
     d->editedValues.exposureMode = mode;
-    colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), Main);
+    colorimeter()->setExposureMode(Colorimeter::ExposureMode(mode), KV550MainSensor);
     ui->doubleSpinBoxExposure->setVisible(mode == 1);
     ui->labelExposureUnits->setVisible(mode == 1);
     verifyStateChange();
@@ -399,7 +399,7 @@ void KV550Setup::exposureTimeChanged(double milliseconds)
     if (!colorimeter())
         return;
     d->editedValues.exposure = milliseconds / 1000.0;
-    colorimeter()->setExposure(milliseconds / 1000.0, Main);
+    colorimeter()->setExposure(milliseconds / 1000.0, KV550MainSensor);
     verifyStateChange();
 }
 

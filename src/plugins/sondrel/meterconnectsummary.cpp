@@ -18,7 +18,7 @@ namespace Sondrel {
 
 namespace {
 
-Meter::ChannelCommunicationType typeOf(QVariant const &data)
+Meter::ChannelCommunicationType meterConnectSummaryTypeOf(QVariant const &data)
 {
     bool ok = false;
     int const value = data.toInt(&ok);
@@ -27,12 +27,12 @@ Meter::ChannelCommunicationType typeOf(QVariant const &data)
     return Meter::ChannelCommunicationType(value);
 }
 
-bool isSerial(Meter::ChannelCommunicationType type)
+bool meterConnectSummaryIsSerial(Meter::ChannelCommunicationType type)
 {
     return type == Meter::SerialFast || type == Meter::Serial;
 }
 
-QString textOf(QByteArray const &bytes)
+QString meterConnectSummaryTextOf(QByteArray const &bytes)
 {
     int const end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
@@ -86,7 +86,7 @@ MeterConnectSummary::scanner(Meter::ChannelCommunicationType type) const
 
 Meter::ChannelCommunicationType MeterConnectSummary::currentType() const
 {
-    return typeOf(ui->comboBoxInterface->currentData());
+    return meterConnectSummaryTypeOf(ui->comboBoxInterface->currentData());
 }
 
 void MeterConnectSummary::stopScanInterface()
@@ -137,7 +137,7 @@ void MeterConnectSummary::updateMeter()
 
 void MeterConnectSummary::showModel(QByteArray const &model)
 {
-    ui->labelTitle->setText(textOf(model));
+    ui->labelTitle->setText(meterConnectSummaryTextOf(model));
     ui->labelIcon->setPixmap(m_meterManager->createMeterImage(model, QSize(200, 200)));
 }
 
@@ -148,7 +148,7 @@ void MeterConnectSummary::updateMeter(Meter::MeterPtr held)
     ui->pushButtonCreate->setVisible(!held);
     if (!held) {
         for (QByteArray const &model : m_meterManager->availableModels())
-            ui->comboBoxModel->addItem(textOf(model), model);
+            ui->comboBoxModel->addItem(meterConnectSummaryTextOf(model), model);
         ui->comboBoxModel->setEnabled(ui->comboBoxModel->count() > 0);
         showModel(ui->comboBoxModel->currentText().toLatin1());
         return;
@@ -158,7 +158,7 @@ void MeterConnectSummary::updateMeter(Meter::MeterPtr held)
         return;
     QByteArray const current = held->model();
     for (QByteArray const &model : held->availableModels()) {
-        ui->comboBoxModel->addItem(textOf(model), model);
+        ui->comboBoxModel->addItem(meterConnectSummaryTextOf(model), model);
         if (model == current)
             ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->count() - 1);
     }
@@ -169,7 +169,7 @@ void MeterConnectSummary::modelActivated(int index)
 {
     QByteArray const model = ui->comboBoxModel->itemData(index).toByteArray();
     ui->labelIcon->setPixmap(m_meterManager->createMeterImage(model, QSize(200, 200)));
-    ui->labelTitle->setText(textOf(model));
+    ui->labelTitle->setText(meterConnectSummaryTextOf(model));
     if (Meter::MeterPtr const held = meter())
         held->setModel(model);
 }
@@ -179,8 +179,9 @@ void MeterConnectSummary::interfaceActivated(int index)
     ui->comboBoxChannel->clear();
     ui->labelDescription->clear();
     ui->comboBoxInterfaceGroup->clear();
-    Meter::ChannelCommunicationType const type = typeOf(ui->comboBoxInterface->itemData(index));
-    if (isSerial(type)) {
+    Meter::ChannelCommunicationType const type
+        = meterConnectSummaryTypeOf(ui->comboBoxInterface->itemData(index));
+    if (meterConnectSummaryIsSerial(type)) {
         ui->labelChannelName->setText(tr("Channel Name:"));
         for (Meter::IChannel::ChannelPtr const &channel :
              Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
@@ -209,7 +210,7 @@ void MeterConnectSummary::channelActivated(int index)
     } else {
         ui->labelDescription->clear();
         QString const text = ui->comboBoxChannel->currentText();
-        if (isSerial(type))
+        if (meterConnectSummaryIsSerial(type))
             channel = text.isEmpty()
                 ? Meter::IChannel::ChannelPtr()
                 : Meter::SerialChannel::create(text, type == Meter::SerialFast);
@@ -238,7 +239,7 @@ void MeterConnectSummary::createMeter()
     QByteArray const modelName
         = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
     Meter::IChannel::ChannelPtr channel;
-    if (isSerial(type)) {
+    if (meterConnectSummaryIsSerial(type)) {
         if (fromEntry)
             channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
         else if (!text.isEmpty())

@@ -17,7 +17,7 @@
 
 namespace {
 
-Meter::ChannelCommunicationType typeOf(QVariant const &data)
+Meter::ChannelCommunicationType meterConnectWidgetTypeOf(QVariant const &data)
 {
     bool ok = false;
     int const value = data.toInt(&ok);
@@ -26,7 +26,7 @@ Meter::ChannelCommunicationType typeOf(QVariant const &data)
     return Meter::ChannelCommunicationType(value);
 }
 
-bool isSerial(Meter::ChannelCommunicationType type)
+bool meterConnectWidgetIsSerial(Meter::ChannelCommunicationType type)
 {
     return type == Meter::SerialFast || type == Meter::Serial;
 }
@@ -110,7 +110,7 @@ MeterConnectWidget::scanner(Meter::ChannelCommunicationType type) const
 
 Meter::ChannelCommunicationType MeterConnectWidget::currentType() const
 {
-    return typeOf(ui->comboBoxInterface->currentData());
+    return meterConnectWidgetTypeOf(ui->comboBoxInterface->currentData());
 }
 
 void MeterConnectWidget::stopScanInterface()
@@ -136,8 +136,9 @@ void MeterConnectWidget::interfaceActivated(int index)
     ui->comboBoxChannel->clear();
     ui->labelDescription->clear();
     ui->comboBoxInterfaceGroup->clear();
-    Meter::ChannelCommunicationType const type = typeOf(ui->comboBoxInterface->itemData(index));
-    if (isSerial(type)) {
+    Meter::ChannelCommunicationType const type
+        = meterConnectWidgetTypeOf(ui->comboBoxInterface->itemData(index));
+    if (meterConnectWidgetIsSerial(type)) {
         ui->labelChannelName->setText(tr("Channel Name:"));
         for (Meter::IChannel::ChannelPtr const &channel :
              Meter::SerialChannel::availableChannels(true, type == Meter::SerialFast))
@@ -167,7 +168,7 @@ void MeterConnectWidget::channelActivated(int index)
             held->setChannel(channel);
         return;
     }
-    if (isSerial(type)) {
+    if (meterConnectWidgetIsSerial(type)) {
         ui->labelDescription->clear();
         return;
     }
@@ -317,7 +318,7 @@ void MeterConnectWidget::apply()
         = model >= 0 ? ui->comboBoxModel->itemData(model).toByteArray() : QByteArray();
 
     Meter::IChannel::ChannelPtr channel;
-    if (isSerial(type)) {
+    if (meterConnectWidgetIsSerial(type)) {
         if (fromEntry)
             channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
         else if (!text.isEmpty())

@@ -12,7 +12,7 @@ namespace Sondrel {
 
 namespace {
 
-QString textOf(QByteArray const &bytes)
+QString meterSetupSummaryTextOf(QByteArray const &bytes)
 {
     int const end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
@@ -112,8 +112,8 @@ void MeterSetupSummary::updateMeter()
         setEnabled(false);
     } else {
         setEnabled(true);
-        ui->labelID->setText(textOf(held->serialNumber()));
-        ui->labelModel->setText(textOf(held->model()));
+        ui->labelID->setText(meterSetupSummaryTextOf(held->serialNumber()));
+        ui->labelModel->setText(meterSetupSummaryTextOf(held->model()));
         ui->labelIcon->setPixmap(m_meterManager->createMeterImage(held->model(), QSize(200, 200)));
         Meter::IChannel::ChannelPtr const channel = held->channel();
         ui->labelChannelName->setText(channel ? channel->channelName() : tr("None"));

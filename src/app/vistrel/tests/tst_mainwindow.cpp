@@ -57,7 +57,7 @@ QPushButton *buttonWithText(QWidget *window, QString const &text)
     return nullptr;
 }
 
-bool saveScreenshot(QWidget *widget, QString const &name)
+bool mainWindowSaveScreenshot(QWidget *widget, QString const &name)
 {
     QDir dir(QStringLiteral(TEST_BINARY_DIR));
     return dir.mkpath(QStringLiteral("screenshots"))
@@ -283,7 +283,7 @@ private slots:
         QPushButton *connect = buttonWithText(dialog, open ? "Disconnect" : "Connect");
         QVERIFY(connect);
         QVERIFY(connect->isVisible());
-        QVERIFY(saveScreenshot(
+        QVERIFY(mainWindowSaveScreenshot(
             dialog, QStringLiteral("vistrel-metersetup-%1").arg(QString::fromLatin1(model))));
 
         // Each command makes a new dialog; a finished one goes away and lets
@@ -424,7 +424,7 @@ private slots:
         for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
             saved << m->name();
         QCOMPARE(saved.size(), 2);
-        fileAnswers << archive;
+        mainWindowFileAnswers << archive;
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(archive));
         QVERIFY(!workspace->isModified());
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(workspace->project()->measurements().size(), 0);
 
         // Open reads the archive back.
-        fileAnswers << archive;
+        mainWindowFileAnswers << archive;
         window.openWorkspace();
         QCOMPARE(fileCaptions.last(), QStringLiteral("Open File"));
         QStringList names;
@@ -512,7 +512,7 @@ private slots:
         VistrelAppMainWindow window;
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
-        fileAnswers << m_home->filePath(typed);
+        mainWindowFileAnswers << m_home->filePath(typed);
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(m_home->filePath(written)));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });

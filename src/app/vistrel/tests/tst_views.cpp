@@ -176,7 +176,7 @@ bool pickRow(QWidget *view, int row, int rowCount)
     return clickMeasurement(view, row, rowCount);
 }
 
-bool saveScreenshot(QImage const &image, QString const &name)
+bool viewsSaveScreenshot(QImage const &image, QString const &name)
 {
     QDir dir(QStringLiteral(VISTREL_BUILD_DIR));
     return dir.mkpath(QStringLiteral("screenshots"))
@@ -342,8 +342,8 @@ private slots:
                     QTRY_VERIFY2(view->grab().toImage() != before, qPrintable(names.value(pick)));
                 }
                 QImage const picture = window->grab().toImage();
-                QVERIFY(saveScreenshot(picture,
-                                       QStringLiteral("vistrel-") + fileNamePart(iview->name())));
+                QVERIFY(viewsSaveScreenshot(
+                    picture, QStringLiteral("vistrel-") + fileNamePart(iview->name())));
                 QImage const drawn = view->grab().toImage();
                 QVERIFY2(colourCount(drawn) > 16, qPrintable(iview->name()));
                 sizes << drawn.size();
@@ -395,9 +395,9 @@ private slots:
             if (pick >= 0)
                 QTRY_VERIFY2(view->grab().toImage() == pictures.value(i),
                              qPrintable(iview->name()));
-            QVERIFY(
-                saveScreenshot(window->grab().toImage(),
-                               QStringLiteral("vistrel-reopened-") + fileNamePart(iview->name())));
+            QVERIFY(viewsSaveScreenshot(window->grab().toImage(),
+                                        QStringLiteral("vistrel-reopened-")
+                                            + fileNamePart(iview->name())));
         }
         QVERIFY(window->close());
     }

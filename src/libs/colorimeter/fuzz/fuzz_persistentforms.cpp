@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace FuzzPersistentForms {
 
 char const *const Keys[] = {
     "TimeStamp",
@@ -171,10 +171,11 @@ void exercise(Colorimeter::SpectralReading const &reading)
     roundTrip(reading);
 }
 
-} // namespace
+} // namespace FuzzPersistentForms
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzPersistentForms;
     if (size > 1 << 16)
         return 0;
     Input input(data, size);

@@ -45,7 +45,7 @@ public:
 };
 
 // The common part of an element record, as a driver keeps it.
-template<typename Editor> class Element : public Editor
+template<typename Editor> class InstrumentImagesElement : public Editor
 {
 public:
     QByteArray data() const override { return m_data; }
@@ -83,7 +83,7 @@ private:
     short m_index = 0;
 };
 
-class Accessory : public Element<Internal::IAccessoryEditor>
+class Accessory : public InstrumentImagesElement<Internal::IAccessoryEditor>
 {
 public:
     AccessoryType type() const override { return m_type; }
@@ -104,7 +104,7 @@ private:
     AccessoryType m_type = PrimaryAccessory;
 };
 
-class Range : public Element<Internal::IRangeEditor>
+class InstrumentImagesRange : public InstrumentImagesElement<Internal::IRangeEditor>
 {
 };
 
@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(element.identifierIndex(), short(4));
         QVERIFY(element.isEnabled());
 
-        auto range = QSharedPointer<Range>::create();
+        auto range = QSharedPointer<InstrumentImagesRange>::create();
         range->setName(QStringLiteral("Low"));
         QSharedPointer<IRange> asRange = range;
         QCOMPARE(asRange->name(), QStringLiteral("Low"));

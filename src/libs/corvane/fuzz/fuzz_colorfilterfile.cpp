@@ -10,10 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace Application;
-
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace Application;
     if (size == 0)
         return 0;
     static char const *const suffixes[] = { "txt", "VAR", "FIX", "TAR" };

@@ -27,9 +27,9 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace Application;
+namespace FuzzLibraryState {
 
-namespace {
+using namespace Application;
 
 bool setUp()
 {
@@ -48,10 +48,11 @@ bool setUp()
     return true;
 }
 
-} // namespace
+} // namespace FuzzLibraryState
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzLibraryState;
     static bool const ready = setUp();
     Q_UNUSED(ready)
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));

@@ -18,9 +18,9 @@
 #include <cstddef>
 #include <cstdint>
 
-using namespace Application;
+namespace FuzzSerializationContext {
 
-namespace {
+using namespace Application;
 
 bool registerOnce()
 {
@@ -42,10 +42,11 @@ int walk(QAbstractItemModel const &model, QModelIndex const &parent, int budget)
     return rows;
 }
 
-} // namespace
+} // namespace FuzzSerializationContext
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzSerializationContext;
     static bool const registered = registerOnce();
     Q_UNUSED(registered)
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));

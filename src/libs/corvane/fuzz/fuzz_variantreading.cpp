@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace FuzzVariantReading {
 
 QByteArray streamed(QVariantMap const &map)
 {
@@ -22,10 +22,11 @@ QByteArray streamed(QVariantMap const &map)
     return bytes;
 }
 
-} // namespace
+} // namespace FuzzVariantReading
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    using namespace FuzzVariantReading;
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));
 
     bool expected = Application::isReadableVariantMap(bytes);

@@ -36,10 +36,10 @@ QString decodeLine(QByteArray const &bytes)
     return QString::fromLatin1(bytes);
 }
 
-class Reader
+class ColorFilterFileReader
 {
 public:
-    Reader(QString const &defaultName, ColorFilterFileContent &content)
+    ColorFilterFileReader(QString const &defaultName, ColorFilterFileContent &content)
         : m_content(content)
     {
         m_content = ColorFilterFileContent();
@@ -92,7 +92,7 @@ private:
     bool m_stopped = false;
 };
 
-bool Reader::feed(char const *data, qint64 size)
+bool ColorFilterFileReader::feed(char const *data, qint64 size)
 {
     for (qint64 i = 0; i < size; ++i) {
         char const c = data[i];
@@ -145,7 +145,7 @@ bool Reader::feed(char const *data, qint64 size)
     return true;
 }
 
-bool Reader::finish()
+bool ColorFilterFileReader::finish()
 {
     if (m_stopped)
         return true;
@@ -156,7 +156,7 @@ bool Reader::finish()
     return outcome != Outcome::Refuse;
 }
 
-Reader::Outcome Reader::atBreak(bool lineEnd)
+ColorFilterFileReader::Outcome ColorFilterFileReader::atBreak(bool lineEnd)
 {
     if (!m_finishingName) {
         Outcome const outcome = endPart();
@@ -180,7 +180,7 @@ Reader::Outcome Reader::atBreak(bool lineEnd)
     return finishingName && outcome != Outcome::Refuse ? Outcome::Stop : outcome;
 }
 
-Reader::Outcome Reader::endPart()
+ColorFilterFileReader::Outcome ColorFilterFileReader::endPart()
 {
     bool const overlong = m_partOverlong;
     bool const hasText = m_partHasText;
@@ -223,7 +223,7 @@ Reader::Outcome Reader::endPart()
     return number(v);
 }
 
-Reader::Outcome Reader::number(double v)
+ColorFilterFileReader::Outcome ColorFilterFileReader::number(double v)
 {
     switch (m_state) {
     case 0:
@@ -285,7 +285,7 @@ Reader::Outcome Reader::number(double v)
     return Outcome::Continue;
 }
 
-Reader::Outcome Reader::value(double v)
+ColorFilterFileReader::Outcome ColorFilterFileReader::value(double v)
 {
     if (m_content.values.size() >= m_expected)
         return Outcome::Stop;
@@ -293,7 +293,7 @@ Reader::Outcome Reader::value(double v)
     return Outcome::Continue;
 }
 
-bool Reader::isNextWavelength(double v) const
+bool ColorFilterFileReader::isNextWavelength(double v) const
 {
     double const step = m_content.step;
     if (!(step > 0.0) || !std::isfinite(step))
@@ -304,7 +304,7 @@ bool Reader::isNextWavelength(double v) const
     return std::fabs(v - wavelength) <= tolerance;
 }
 
-Reader::Outcome Reader::endLine()
+ColorFilterFileReader::Outcome ColorFilterFileReader::endLine()
 {
     Outcome outcome = Outcome::Continue;
     if (m_hasWavelength) {
@@ -330,7 +330,7 @@ Reader::Outcome Reader::endLine()
 bool readColorFilterFile(QIODevice *device, QString const &defaultName,
                          ColorFilterFileContent &content, bool &stoppedEarly)
 {
-    Reader reader(defaultName, content);
+    ColorFilterFileReader reader(defaultName, content);
     stoppedEarly = false;
     QByteArray buffer(int(chunkSize), Qt::Uninitialized);
     // A device that could not be opened for reading reads as empty.

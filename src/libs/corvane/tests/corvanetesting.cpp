@@ -116,12 +116,13 @@ Spectrane::Tristimulus valuesOf(IMeasurementPtr const &measurement, bool *ok)
                        : Spectrane::Tristimulus();
 }
 
-QVariant nameOf(IMeasurementPtr measurement, bool, double, QString)
+QVariant corvaneTestingNameOf(IMeasurementPtr measurement, bool, double, QString)
 {
     return measurement ? QVariant(measurement->name()) : QVariant();
 }
 
-QVariant luminanceOf(IMeasurementPtr measurement, bool formatted, double factor, QString)
+QVariant corvaneTestingLuminanceOf(IMeasurementPtr measurement, bool formatted, double factor,
+                                   QString)
 {
     bool ok = false;
     Spectrane::Tristimulus const values = valuesOf(measurement, &ok);
@@ -144,11 +145,12 @@ QVariant cctOf(IMeasurementPtr measurement, bool formatted, double, QString)
 } // namespace
 
 TestFieldFactory::TestFieldFactory()
-    : name(new MeasurementTextDataField(&nameOf, 1, QStringLiteral("Name"), QStringLiteral("Name"),
-                                        QStringLiteral("General"), true, false, true))
-    , luminance(new MeasurementNumericDataField(&luminanceOf, 2, QStringLiteral("Luminance"),
-                                                QStringLiteral("Y"), QStringLiteral("Photometry"),
-                                                true, false, true))
+    : name(new MeasurementTextDataField(&corvaneTestingNameOf, 1, QStringLiteral("Name"),
+                                        QStringLiteral("Name"), QStringLiteral("General"), true,
+                                        false, true))
+    , luminance(new MeasurementNumericDataField(&corvaneTestingLuminanceOf, 2,
+                                                QStringLiteral("Luminance"), QStringLiteral("Y"),
+                                                QStringLiteral("Photometry"), true, false, true))
     , cct(new MeasurementNumericDataField(&cctOf, 3, QStringLiteral("CCT"), QStringLiteral("CCT"),
                                           QStringLiteral("Colorimetry"), true, false, true))
     , m_fields({ name, luminance, cct })

@@ -16,7 +16,7 @@ using namespace ShellTesting;
 
 namespace {
 
-using States = QList<Activity::ActivityState>;
+using ConnectActivityStates = QList<Activity::ActivityState>;
 using Meters = QList<Meter::MeterPtr>;
 
 struct Expected
@@ -70,11 +70,12 @@ private slots:
         QTest::addColumn<QList<int>>("meters"); // 1 open, 0 closed, -1 none
         QTest::addColumn<bool>("connect");
         QTest::addColumn<QList<bool>>("openAfter");
-        QTest::addColumn<States>("states");
+        QTest::addColumn<ConnectActivityStates>("states");
         QTest::addColumn<QList<Expected>>("reports");
-        States const done { Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
-                            Activity::Finished };
-        States const refused { Activity::Started, Activity::Stopped, Activity::Finished };
+        ConnectActivityStates const done { Activity::Started, Activity::StoppableOn,
+                                           Activity::StoppableOff, Activity::Finished };
+        ConnectActivityStates const refused { Activity::Started, Activity::Stopped,
+                                              Activity::Finished };
         QTest::newRow("connect open A and closed B")
             << QList<int> { 1, 0 } << true << QList<bool> { true, true } << done
             << QList<Expected> { { ActivityStatus::Error, -1, "Connect",
@@ -107,7 +108,7 @@ private slots:
         QFETCH(QList<int>, meters);
         QFETCH(bool, connect);
         QFETCH(QList<bool>, openAfter);
-        QFETCH(States, states);
+        QFETCH(ConnectActivityStates, states);
         QFETCH(QList<Expected>, reports);
         Meters list;
         for (int kind : meters)
@@ -191,8 +192,8 @@ private slots:
         activity.setState(Activity::StoppableOn);
         activity.stop();
         QCOMPARE(recorder.states(),
-                 States({ Activity::StoppableOn, Activity::StoppableOff, Activity::Stopped,
-                          Activity::Finished }));
+                 ConnectActivityStates({ Activity::StoppableOn, Activity::StoppableOff,
+                                         Activity::Stopped, Activity::Finished }));
         QVERIFY(!meter->isOpen());
     }
 };

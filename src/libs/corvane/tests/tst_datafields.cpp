@@ -47,7 +47,7 @@ QVariant chartValue(IMeasurementPtr, double factor)
     return 2 * factor;
 }
 
-QByteArray stateOf(QVariant const &value)
+QByteArray dataFieldsStateOf(QVariant const &value)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -56,10 +56,10 @@ QByteArray stateOf(QVariant const &value)
     return bytes;
 }
 
-class Factory : public MeasurementDataFieldFactory
+class DataFieldsFactory : public MeasurementDataFieldFactory
 {
 public:
-    explicit Factory(QList<MeasurementDataFieldPtr> const &fields)
+    explicit DataFieldsFactory(QList<MeasurementDataFieldPtr> const &fields)
         : m_fields(fields)
     { }
     QList<MeasurementDataFieldPtr> fields() const override { return m_fields; }
@@ -139,7 +139,7 @@ private slots:
     {
         MeasurementDateTimeDataField field(&recordCall, 7, {}, {}, {}, true, false, false);
         QSignalSpy visible(&field, &MeasurementDataField::visibleChanged);
-        QVERIFY(field.restoreState(stateOf(QVariantMap {
+        QVERIFY(field.restoreState(dataFieldsStateOf(QVariantMap {
             { QStringLiteral("Attributes"), QVariant::fromValue<signed char>(3) },
             { QStringLiteral("FormatStyle"), QVariant::fromValue<signed char>(12) } })));
         QVERIFY(!field.isVisible());
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(!field.showInMenu());
         QCOMPARE(field.formatStyle(), DateFormat);
         QCOMPARE(visible.count(), 0);
-        QVERIFY(field.restoreState(stateOf(QVariantMap {
+        QVERIFY(field.restoreState(dataFieldsStateOf(QVariantMap {
             { QStringLiteral("Attributes"), QVariant::fromValue<signed char>(1) } })));
         QVERIFY(field.isVisible());
         QCOMPARE(visible.count(), 1);
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(field.attributes(), copy.attributes());
         QCOMPARE(field.formatStyle(), TimeFormat);
 
-        QVERIFY(field.restoreState(stateOf(QVariantMap())));
+        QVERIFY(field.restoreState(dataFieldsStateOf(QVariantMap())));
         QVERIFY(!field.autoShow() && !field.showInMenu() && !field.isVisible());
     }
 
@@ -171,7 +171,7 @@ private slots:
         QByteArray const good = other.saveState();
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("truncated") << good.left(good.size() - 2);
-        QTest::newRow("not a map") << stateOf(QStringLiteral("text"));
+        QTest::newRow("not a map") << dataFieldsStateOf(QStringLiteral("text"));
         QTest::newRow("garbage") << QByteArray(3, '\x7f');
     }
 
@@ -221,8 +221,8 @@ private slots:
         QObject plain;
         auto field = MeasurementDataFieldPtr::create(7, QStringLiteral("f"), QString(), QString(),
                                                      1.0, QString(), true, true, true);
-        Factory a({ field });
-        Factory b({ field });
+        DataFieldsFactory a({ field });
+        DataFieldsFactory b({ field });
         int const before = registry->factories().size();
         registry->registerFactory(&plain);
         registry->registerFactory(registry);
@@ -257,7 +257,7 @@ private slots:
         QVERIFY(!x.timeStamp(QSharedPointer<Measurement>::create()).isValid());
 
         QSignalSpy visible(&x, &MeasurementChartField::visibleChanged);
-        QVERIFY(x.restoreState(stateOf(QVariantMap())));
+        QVERIFY(x.restoreState(dataFieldsStateOf(QVariantMap())));
         QVERIFY(!x.isVisible());
         QCOMPARE(visible.count(), 1);
         QVERIFY(x.restoreState(MeasurementChartField(2, {}, {}, 1, {}, true).saveState()));

@@ -36,7 +36,7 @@ public:
     QList<IMeasurementPtr> measurements;
 };
 
-QMap<QString, QVariant> stateMap(QByteArray const &bytes)
+QMap<QString, QVariant> loggingManagerStateMap(QByteArray const &bytes)
 {
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_4_8);
@@ -45,7 +45,7 @@ QMap<QString, QVariant> stateMap(QByteArray const &bytes)
     return map;
 }
 
-QByteArray stateBytes(QMap<QString, QVariant> const &map)
+QByteArray loggingManagerStateBytes(QMap<QString, QVariant> const &map)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -103,7 +103,8 @@ private slots:
         auto const fields = QList<MeasurementDataFieldPtr> { nameField(1, QStringLiteral("A")) };
         manager.setMeasurementDataFields(fields);
         QCOMPARE(file->measurementDataFields(), fields);
-        QCOMPARE(stateMap(manager.saveState()).value("DataLoggers").toMap().size(), 3);
+        QCOMPARE(loggingManagerStateMap(manager.saveState()).value("DataLoggers").toMap().size(),
+                 3);
     }
 
     void registering()
@@ -210,7 +211,7 @@ private slots:
     {
         LoggingManager fresh;
         QByteArray const empty = fresh.saveState();
-        QMap<QString, QVariant> const map = stateMap(empty);
+        QMap<QString, QVariant> const map = loggingManagerStateMap(empty);
         QCOMPARE(map.value("DataLoggers").toMap(), QVariantMap());
         QCOMPARE(map.value("DataLoggingEnabled").userType(), int(QMetaType::Short));
         QCOMPARE(map.value("DataLoggingEnabled").toInt(), 0);
@@ -248,10 +249,10 @@ private slots:
         QCOMPARE(targetFile->selectedDataFieldIds(), QList<int>({ 4, 2 }));
         QVERIFY(targetFile->isHeaderPending());
         QVERIFY(targetDaq->isEnabled());
-        QCOMPARE(stateMap(target.saveState()).value("DataLoggers").toMap().size(), 2);
+        QCOMPARE(loggingManagerStateMap(target.saveState()).value("DataLoggers").toMap().size(), 2);
 
         // Only the switch: the selection stays.
-        QVERIFY(target.restoreState(stateBytes(
+        QVERIFY(target.restoreState(loggingManagerStateBytes(
             { { QStringLiteral("DataLoggingEnabled"), QVariant::fromValue<short>(0) } })));
         QVERIFY(!target.isDataLoggingEnabled());
         QCOMPARE(target.selectedDataFieldIds(), QList<int>({ 4, 2 }));

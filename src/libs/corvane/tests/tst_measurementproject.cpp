@@ -36,7 +36,7 @@ QStringList signalNames(QSignalSpy const &spy, int index = 0)
 }
 
 // A multiple measurement whose members make it valid.
-class Group : public MultipleMeasurements
+class MeasurementProjectGroup : public MultipleMeasurements
 {
 public:
     using MultipleMeasurements::MultipleMeasurements;
@@ -224,7 +224,7 @@ private slots:
     void multipleMeasurements()
     {
         IMeasurementPtr a = named("a"), b = named("b"), c = named("c");
-        Group group({ a, b });
+        MeasurementProjectGroup group({ a, b });
         QCOMPARE(int(group.type()), 100);
         QVERIFY(qobject_cast<IMultipleMeasurements *>(&group));
         QSignalSpy added(&group, &MultipleMeasurements::added);

@@ -55,7 +55,7 @@ QObject *makePlain()
     return new Plain;
 }
 
-QVariantMap record(QByteArray const &type, QVariantMap const &data)
+QVariantMap serializationContextRecord(QByteArray const &type, QVariantMap const &data)
 {
     return QVariantMap { { QStringLiteral("Type"), type }, { QStringLiteral("Data"), data } };
 }
@@ -70,21 +70,21 @@ QVariantMap spectralRecord()
     QMap<QString, QVariant> data;
     Meter::IReadingPtr const reading = kv900Reading();
     dynamic_cast<Core::ISerializable *>(reading.data())->serialize(data, nullptr);
-    return record("Colorimeter::SpectralReading", data);
+    return serializationContextRecord("Colorimeter::SpectralReading", data);
 }
 
 QVariantMap measurementRecord(QList<QVariant> const &readings, int count)
 {
-    return record("Application::Measurement",
-                  { { QStringLiteral("Name"), QStringLiteral("m") },
-                    { QStringLiteral("MeasurementCount"), count },
-                    { QStringLiteral("Readings"), readings } });
+    return serializationContextRecord("Application::Measurement",
+                                      { { QStringLiteral("Name"), QStringLiteral("m") },
+                                        { QStringLiteral("MeasurementCount"), count },
+                                        { QStringLiteral("Readings"), readings } });
 }
 
 QVariantMap projectRecord(QList<QVariant> const &measurements)
 {
-    return record("Application::MeasurementProject",
-                  { { QStringLiteral("Measurements"), measurements } });
+    return serializationContextRecord("Application::MeasurementProject",
+                                      { { QStringLiteral("Measurements"), measurements } });
 }
 
 // Restores record 0 as a project the way an owner does: the root is taken
@@ -196,7 +196,9 @@ private slots:
     {
         QFETCH(QVariant, reference);
         SerializationContext context;
-        graph({ record("Linked", {}), record("Linked", {}) }) >> context;
+        graph(
+            { serializationContextRecord("Linked", {}), serializationContextRecord("Linked", {}) })
+            >> context;
         QCOMPARE(context.count(), 2);
         QVERIFY(!context.deserialize(reference));
         QVERIFY(!context.deserializeReading(reference));
@@ -208,8 +210,8 @@ private slots:
     void unregisteredRecordsStayEmpty()
     {
         SerializationContext context;
-        graph(
-            { record("Nowhere::Class", {}), record("Linked", { { QStringLiteral("Label"), 1 } }) })
+        graph({ serializationContextRecord("Nowhere::Class", {}),
+                serializationContextRecord("Linked", { { QStringLiteral("Label"), 1 } }) })
             >> context;
         QVERIFY(!context.deserialize(QVariant(0)));
         QVERIFY(!context.deserialize(QVariant(0)));

@@ -76,7 +76,7 @@ private:
     int m_cycleMs;
 };
 
-using States = QList<Activity::ActivityState>;
+using ToolsStates = QList<Activity::ActivityState>;
 
 // Runs the tool's capture through an activity manager.
 struct ToolRun
@@ -241,8 +241,8 @@ private slots:
         QCOMPARE(tool.cycles.load(), 3);
         QVERIFY(tool.poolThread.load() != QThread::currentThread());
         QCOMPARE(run.recorder->states(),
-                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
-                          Activity::Finished }));
+                 ToolsStates({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                               Activity::Finished }));
     }
 
     void longCyclesSkipTicksSilently()
@@ -273,7 +273,7 @@ private slots:
         ToolRun run(tool);
         QTRY_VERIFY(run.gone());
         QCOMPARE(run.recorder->states(),
-                 States({ Activity::Started, Activity::Stopped, Activity::Finished }));
+                 ToolsStates({ Activity::Started, Activity::Stopped, Activity::Finished }));
         QCOMPARE(run.recorder->reports().size(), 1);
         QCOMPARE(run.recorder->reports().first().description(), report);
         QCOMPARE(run.recorder->reports().first().number(), qint64(0));
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(tool.aborts.load(), 1);
         QCOMPARE(run.recorder->count(Activity::Finished), 1);
         QCOMPARE(run.recorder->states().mid(2),
-                 States({ Activity::StoppableOff, Activity::Stopped, Activity::Finished }));
+                 ToolsStates({ Activity::StoppableOff, Activity::Stopped, Activity::Finished }));
     }
 
     void failingToolWithAbortOnError()
@@ -306,8 +306,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
         QCOMPARE(tool.cycles.load(), 1);
         QCOMPARE(run.recorder->states(),
-                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
-                          Activity::Stopped, Activity::Finished }));
+                 ToolsStates({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                               Activity::Stopped, Activity::Finished }));
     }
 };
 

@@ -25,7 +25,7 @@ using namespace ShellTesting;
 
 namespace {
 
-QStringList journal;
+QStringList workspaceJournal;
 
 class JournalView : public IView
 {
@@ -33,8 +33,8 @@ public:
     JournalView(QString const &name, IWorkspace *workspace)
         : IView(name, workspace)
     { }
-    void onPaused() override { journal << name() + " paused"; }
-    void onResumed() override { journal << name() + " resumed"; }
+    void onPaused() override { workspaceJournal << name() + " paused"; }
+    void onResumed() override { workspaceJournal << name() + " resumed"; }
 };
 
 // A workspace widget that notes its hooks and counts the readings it gets,
@@ -50,14 +50,14 @@ public:
     void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override { }
     void deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) override { }
     QByteArray identifier() const override { return "Test.Workspace"; }
-    void onDisplayNameChanged() override { journal << "display name"; }
+    void onDisplayNameChanged() override { workspaceJournal << "display name"; }
     void onPropertyChanged(int id, QVariant const &) override
     {
-        journal << QStringLiteral("property %1").arg(id);
+        workspaceJournal << QStringLiteral("property %1").arg(id);
     }
     void emitLoadingChanged(bool loading) override
     {
-        journal << QStringLiteral("loading %1").arg(loading);
+        workspaceJournal << QStringLiteral("loading %1").arg(loading);
     }
     void addReading(QSharedPointer<Meter::IReading> reading, QString const &name) override
     {
@@ -97,7 +97,7 @@ private slots:
         CorvaneTesting::registerClasses();
     }
 
-    void init() { journal.clear(); }
+    void init() { workspaceJournal.clear(); }
 
     void defaults()
     {
@@ -136,7 +136,7 @@ private slots:
         workspace.setDisplayName("Main");
         workspace.setDisplayName("Main");
         QCOMPARE(workspace.displayName(), QString("Main"));
-        QCOMPARE(journal, QStringList({ "property 4", "property 4", "display name" }));
+        QCOMPARE(workspaceJournal, QStringList({ "property 4", "property 4", "display name" }));
 
         QSignalSpy added(&workspace, &IWorkspaceWidget::measurementAdded);
         QSignalSpy addedList(&workspace, &IWorkspaceWidget::measurementsAdded);
@@ -177,13 +177,13 @@ private slots:
         workspace.addView(&a, 0);
         workspace.addView(&b, 0);
         b.pause();
-        journal.clear();
+        workspaceJournal.clear();
         workspace.setLoading(true);
-        QCOMPARE(journal, QStringList({ "a paused", "c paused", "loading 1" }));
+        QCOMPARE(workspaceJournal, QStringList({ "a paused", "c paused", "loading 1" }));
         workspace.setLoading(true);
-        QCOMPARE(journal.size(), 3);
+        QCOMPARE(workspaceJournal.size(), 3);
         workspace.setLoading(false);
-        QCOMPARE(journal.mid(3),
+        QCOMPARE(workspaceJournal.mid(3),
                  QStringList({ "a resumed", "b resumed", "c resumed", "loading 0" }));
         QVERIFY(workspace.view("A", 0) == nullptr);
         QCOMPARE(workspace.view("a", 0), &a);

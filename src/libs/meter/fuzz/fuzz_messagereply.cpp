@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+namespace FuzzMessageReply {
 
 // A device that delivers a fixed stream and takes every write; waiting for
 // more data fails at once, like a link that has fallen silent.
@@ -42,10 +42,11 @@ private:
     int m_position = 0;
 };
 
-} // namespace
+} // namespace FuzzMessageReply
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    using namespace FuzzMessageReply;
     if (size < 3)
         return 0;
     // First bytes choose the expected reply length, the chunking and the

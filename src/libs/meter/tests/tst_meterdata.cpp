@@ -11,7 +11,7 @@
 
 namespace {
 
-class Configuration : public Meter::Internal::IMeterConfigurationEditor
+class MeterDataConfiguration : public Meter::Internal::IMeterConfigurationEditor
 {
 public:
     bool isEmpty() const override { return true; }
@@ -45,7 +45,7 @@ class TestMeterData : public QObject
 private slots:
     void configurationEditorDefaults()
     {
-        Configuration configuration;
+        MeterDataConfiguration configuration;
         QCOMPARE(configuration.meterType(), short(0));
         QCOMPARE(configuration.calibrationDuePeriod(), 0.0);
         QVERIFY(!configuration.setData(QByteArray(8, 'x')));

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace FuzzTemporal {
 
 struct Reader
 {
@@ -34,10 +34,11 @@ struct Reader
     }
 };
 
-} // namespace
+} // namespace FuzzTemporal
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzTemporal;
     using namespace Spectrane;
     Reader in { data, size };
     double const interval = in.take<double>();

@@ -16,7 +16,7 @@ using namespace Spectrane;
 
 namespace {
 
-Spectrum fromTable(double const *values)
+Spectrum criFromTable(double const *values)
 {
     return Spectrum(380, 780, 5, QVector<double>(values, values + 81));
 }
@@ -58,11 +58,11 @@ private slots:
         QTest::addColumn<Spectrum>("spectrum");
         QTest::addColumn<double>("ra");
         // CIE 15 published general colour rendering indices (rounded).
-        QTest::newRow("F2") << fromTable(TestData::f2) << 64.0;
-        QTest::newRow("F7") << fromTable(TestData::f7) << 90.0;
-        QTest::newRow("F11") << fromTable(TestData::f11) << 83.0;
+        QTest::newRow("F2") << criFromTable(TestData::f2) << 64.0;
+        QTest::newRow("F7") << criFromTable(TestData::f7) << 90.0;
+        QTest::newRow("F11") << criFromTable(TestData::f11) << 83.0;
         // A CIE daylight source is its own reference.
-        QTest::newRow("D65") << fromTable(TestData::d65) << 100.0;
+        QTest::newRow("D65") << criFromTable(TestData::d65) << 100.0;
     }
 
     void publishedFluorescentIndices()
@@ -75,7 +75,7 @@ private slots:
 
     void givenReferenceIsUsedAsIs()
     {
-        Spectrum const d65 = fromTable(TestData::d65);
+        Spectrum const d65 = criFromTable(TestData::d65);
         CRI const self(d65, d65);
         QCOMPARE(self.length(), 14);
         for (int i = 0; i < 14; ++i)
@@ -110,7 +110,7 @@ private slots:
 
     void degenerateReferenceIsReported()
     {
-        CRI cri(fromTable(TestData::f7), Spectrum(380, 780, 5, 0.0));
+        CRI cri(criFromTable(TestData::f7), Spectrum(380, 780, 5, 0.0));
         QCOMPARE(cri.calculate(), -5);
         QCOMPARE(cri.length(), 0);
     }

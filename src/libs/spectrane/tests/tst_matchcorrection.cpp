@@ -14,7 +14,7 @@ using namespace Spectrane;
 
 namespace {
 
-Tristimulus luminanceOnly(double Y)
+Tristimulus matchCorrectionLuminanceOnly(double Y)
 {
     QVariantMap map;
     map.insert(QStringLiteral("Y"), Y);
@@ -26,7 +26,7 @@ Tristimulus luminanceOnly(double Y)
     return t;
 }
 
-Spectrum ramp(double start, double end, double delta, double offset, double slope)
+Spectrum matchCorrectionRamp(double start, double end, double delta, double offset, double slope)
 {
     QVector<double> a;
     for (int i = 0; i < Spectrum::length(start, end, delta); ++i)
@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(copy.Z(), 1.10);
 
         // The attribute byte travels too.
-        MatchCorrection const flagged(QStringLiteral("f"), luminanceOnly(3.0));
+        MatchCorrection const flagged(QStringLiteral("f"), matchCorrectionLuminanceOnly(3.0));
         QVERIFY(!flagged.isTristimulus());
         QByteArray bytes;
         {
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(nonFinite.Y(), 1.0);
         QCOMPARE(nonFinite.Z(), 0.0);
         MatchCorrection m;
-        m.setTristimulus(luminanceOnly(2.0));
+        m.setTristimulus(matchCorrectionLuminanceOnly(2.0));
         QVERIFY(m.isTristimulus());
         QCOMPARE(m.Y(), 2.0);
         std::unique_ptr<MatchCorrection> const clone(nonFinite.clone());
@@ -122,7 +122,7 @@ private slots:
 
     void filterMatchOfAScaledReferenceIsZero()
     {
-        Spectrum reference = ramp(400, 700, 5, 1.0, 0.05);
+        Spectrum reference = matchCorrectionRamp(400, 700, 5, 1.0, 0.05);
         Spectrum source(400, 700, 5, 2.0);
         Spectrum measured = reference * 0.6; // transmittance 0.3 x reference
         FilterMatch match(reference, measured, source, 400, 700);
@@ -139,7 +139,7 @@ private slots:
     {
         Spectrum reference(400, 700, 10, 1.0);
         Spectrum source(400, 700, 10, 1.0);
-        Spectrum measured = ramp(400, 700, 10, 0.5, 1.0 / 30); // 0.5 .. 1.5
+        Spectrum measured = matchCorrectionRamp(400, 700, 10, 0.5, 1.0 / 30); // 0.5 .. 1.5
         FilterMatch match(reference, measured, source, 400, 700);
         // k = 31 / 31 = 1: |t - 1| summed over 31 points, over the reference sum 31.
         double expected = 0;

@@ -14,7 +14,7 @@ using namespace Spectrane;
 
 namespace {
 
-ColorProfile srgb(ColorProfile::Companding companding = ColorProfile::sRGB)
+ColorProfile rgbSrgb(ColorProfile::Companding companding = ColorProfile::sRGB)
 {
     return ColorProfile(QStringLiteral("sRGB"), 0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290,
                         2.2, companding);
@@ -26,7 +26,7 @@ Tristimulus white()
     return Tristimulus::fromYxy(1.0, 0.3127, 0.3290);
 }
 
-bool near(double a, double b, double tolerance)
+bool rgbNear(double a, double b, double tolerance)
 {
     return std::abs(a - b) <= tolerance;
 }
@@ -40,44 +40,44 @@ class TestRGB : public QObject
 private slots:
     void whiteIsOneInEveryChannel()
     {
-        ColorProfile const p = srgb();
+        ColorProfile const p = rgbSrgb();
         Tristimulus const w = white();
         RGB const encoded = RGB::fromTristimulus(p, w.X(), 1.0, w.Z());
-        QVERIFY(near(encoded.R(), 1, 1e-12) && near(encoded.G(), 1, 1e-12)
-                && near(encoded.B(), 1, 1e-12));
+        QVERIFY(rgbNear(encoded.R(), 1, 1e-12) && rgbNear(encoded.G(), 1, 1e-12)
+                && rgbNear(encoded.B(), 1, 1e-12));
         QVERIFY(encoded.profile() == p);
         Tristimulus const back = RGB::toTristimulus(p, 1, 1, 1);
-        QVERIFY(near(back.X(), w.X(), 1e-12) && near(back.Y(), 1, 1e-12)
-                && near(back.Z(), w.Z(), 1e-12));
+        QVERIFY(rgbNear(back.X(), w.X(), 1e-12) && rgbNear(back.Y(), 1, 1e-12)
+                && rgbNear(back.Z(), w.Z(), 1e-12));
 
         RGB linear(p, 0, 0, 0);
         linear.fromTristimulus(w.X(), 1.0, w.Z());
-        QVERIFY(near(linear.R(), 1, 1e-12) && near(linear.G(), 1, 1e-12));
+        QVERIFY(rgbNear(linear.R(), 1, 1e-12) && rgbNear(linear.G(), 1, 1e-12));
         linear.fromTristimulus(w * 0.2);
-        QVERIFY(near(linear.R(), 0.2, 1e-12) && near(linear.B(), 0.2, 1e-12));
+        QVERIFY(rgbNear(linear.R(), 0.2, 1e-12) && rgbNear(linear.B(), 0.2, 1e-12));
         RGB const grey = RGB::fromTristimulus(p, w * 0.2);
-        QVERIFY(near(grey.G(), RGB::Compress_sRGB(0.2), 1e-12));
+        QVERIFY(rgbNear(grey.G(), RGB::Compress_sRGB(0.2), 1e-12));
         RGB const calculated = RGBCalculator::fromTristimulus(p, w * 0.2);
-        QVERIFY(near(calculated.G(), 0.2, 1e-12));
+        QVERIFY(rgbNear(calculated.G(), 0.2, 1e-12));
     }
 
     // The matrix of the sRGB primaries and D65 is the published one.
     void srgbMatrix()
     {
-        Matrix3x3 const m = RGB::KMMatrix(srgb());
+        Matrix3x3 const m = RGB::KMMatrix(rgbSrgb());
         double const expected[3][3] = { { 3.2406, -1.5372, -0.4986 },
                                         { -0.9689, 1.8758, 0.0415 },
                                         { 0.0557, -0.2040, 1.0570 } };
         for (unsigned r = 0; r < 3; ++r) {
             for (unsigned c = 0; c < 3; ++c)
-                QVERIFY2(near(m(r, c), expected[r][c], 1e-3),
+                QVERIFY2(rgbNear(m(r, c), expected[r][c], 1e-3),
                          qPrintable(QString("%1 %2: %3").arg(r).arg(c).arg(m(r, c))));
         }
-        Matrix3x3 const back = RGB::RGB_to_XYZ_Matrix(srgb());
-        QVERIFY(near(back(0, 0), 0.4124, 1e-3));
-        QVERIFY(near(back(1, 1), 0.7152, 1e-3));
-        QVERIFY(near(back(2, 2), 0.9505, 1e-3));
-        QCOMPARE(RGBCalculator::KMMatrix(srgb())(1, 2), m(1, 2));
+        Matrix3x3 const back = RGB::RGB_to_XYZ_Matrix(rgbSrgb());
+        QVERIFY(rgbNear(back(0, 0), 0.4124, 1e-3));
+        QVERIFY(rgbNear(back(1, 1), 0.7152, 1e-3));
+        QVERIFY(rgbNear(back(2, 2), 0.9505, 1e-3));
+        QCOMPARE(RGBCalculator::KMMatrix(rgbSrgb())(1, 2), m(1, 2));
     }
 
     void roundTrip_data()
@@ -107,11 +107,11 @@ private slots:
         QFETCH(double, X);
         QFETCH(double, Y);
         QFETCH(double, Z);
-        ColorProfile const p = srgb(static_cast<ColorProfile::Companding>(companding));
+        ColorProfile const p = rgbSrgb(static_cast<ColorProfile::Companding>(companding));
         RGB const rgb = RGB::fromTristimulus(p, X, Y, Z);
         QVERIFY(rgb.InsideGamut());
         Tristimulus const t = RGB::toTristimulus(p, rgb.R(), rgb.G(), rgb.B());
-        QVERIFY(near(t.X(), X, 1e-12) && near(t.Y(), Y, 1e-12) && near(t.Z(), Z, 1e-12));
+        QVERIFY(rgbNear(t.X(), X, 1e-12) && rgbNear(t.Y(), Y, 1e-12) && rgbNear(t.Z(), Z, 1e-12));
     }
 
     void transferCurves()
@@ -119,22 +119,22 @@ private slots:
         QCOMPARE(RGB::Compress_sRGB(0.0031308), 12.92 * 0.0031308);
         QCOMPARE(RGB::Expand_sRGB(0.04045), 0.04045 / 12.92);
         QCOMPARE(RGB::Compress_Rec709(0.018), 4.5 * 0.018);
-        QVERIFY(near(RGB::Expand_sRGB(RGB::Compress_sRGB(0.5)), 0.5, 1e-12));
-        QVERIFY(near(RGB::Compress_Gamma(0.25, 2.0), 0.5, 1e-15));
-        QVERIFY(near(RGB::Expand_Gamma(0.5, 2.0), 0.25, 1e-15));
+        QVERIFY(rgbNear(RGB::Expand_sRGB(RGB::Compress_sRGB(0.5)), 0.5, 1e-12));
+        QVERIFY(rgbNear(RGB::Compress_Gamma(0.25, 2.0), 0.5, 1e-15));
+        QVERIFY(rgbNear(RGB::Expand_Gamma(0.5, 2.0), 0.25, 1e-15));
         for (double x : { 0.01, 0.018, 0.1, 0.5, 1.0 }) {
-            QVERIFY(near(RGB::Expand_Rec709(RGB::Compress_Rec709(x)), x, 1e-12));
-            QVERIFY(near(RGB::Expand_Rec2020(RGB::Compress_Rec2020(x)), x, 1e-12));
+            QVERIFY(rgbNear(RGB::Expand_Rec709(RGB::Compress_Rec709(x)), x, 1e-12));
+            QVERIFY(rgbNear(RGB::Expand_Rec2020(RGB::Compress_Rec2020(x)), x, 1e-12));
         }
         Vector3D const v(0.1, 0.5, 0.9);
         for (int companding : { 0, 5 }) {
-            ColorProfile const p = srgb(static_cast<ColorProfile::Companding>(companding));
+            ColorProfile const p = rgbSrgb(static_cast<ColorProfile::Companding>(companding));
             Vector3D const c = RGB::Compress(v, p);
             Vector3D const e = RGB::Expand(v, p);
             QCOMPARE(c.y(), 0.5);
             QCOMPARE(e.z(), 0.9);
         }
-        QCOMPARE(RGB::Compress(v, srgb(ColorProfile::Gamma)).y(), std::pow(0.5, 1 / 2.2));
+        QCOMPARE(RGB::Compress(v, rgbSrgb(ColorProfile::Gamma)).y(), std::pow(0.5, 1 / 2.2));
         QCOMPARE(RGBCalculator::Expand_sRGB(Vector3D(0.5)).x(), RGB::Expand_sRGB(0.5));
     }
 
@@ -167,37 +167,37 @@ private slots:
 
     void constrainTowardsWhite()
     {
-        RGB outside(srgb(), 0.5, -0.1, 0.5);
+        RGB outside(rgbSrgb(), 0.5, -0.1, 0.5);
         QVERIFY(outside.Constrain());
         QCOMPARE(outside.G(), 0.0);
         QVERIFY(outside.R() > 0 && outside.R() <= 1);
         QVERIFY(outside.B() > 0 && outside.B() <= 1);
-        RGB inside(srgb(), 0.2, 0.2, 0.9);
+        RGB inside(rgbSrgb(), 0.2, 0.2, 0.9);
         QVERIFY(!inside.Constrain());
         QCOMPARE(inside.B(), 0.9);
     }
 
     void constrainTowardsGrey()
     {
-        RGB a(srgb(), 1.2, -0.2, 0.5);
+        RGB a(rgbSrgb(), 1.2, -0.2, 0.5);
         QVERIFY(a.Constrain(1.0));
         QCOMPARE(a.R(), 1.0);
         QCOMPARE(a.G(), 0.0);
-        QVERIFY(near(a.B(), 1 - 0.5 / 1.2, 1e-12));
-        RGB b(srgb(), 0.3, -0.2, 0.5);
+        QVERIFY(rgbNear(a.B(), 1 - 0.5 / 1.2, 1e-12));
+        RGB b(rgbSrgb(), 0.3, -0.2, 0.5);
         QVERIFY(b.Constrain(-1));
         QVERIFY(b.isEmpty());
-        RGB c(srgb(), 0.3, 0.2, 0.5);
+        RGB c(rgbSrgb(), 0.3, 0.2, 0.5);
         QVERIFY(!c.Constrain(0.5));
     }
 
     void arithmeticKeepsTheLeftProfile()
     {
-        RGB const a(srgb(), 1, 2, 3);
+        RGB const a(rgbSrgb(), 1, 2, 3);
         RGB const b(4, 5, 6);
         RGB const sum = a + b;
         QCOMPARE(sum.R(), 5.0);
-        QVERIFY(sum.profile() == srgb());
+        QVERIFY(sum.profile() == rgbSrgb());
         QVERIFY((b + a).profile().isEmpty());
         QCOMPARE((b / a).B(), 2.0);
         QCOMPARE((a * 2.0).G(), 4.0);
@@ -213,11 +213,11 @@ private slots:
     // A profile swapped in later takes effect: the cached matrix is redone.
     void memberConversionFollowsTheProfile()
     {
-        RGB rgb(srgb(), 0, 0, 0);
+        RGB rgb(rgbSrgb(), 0, 0, 0);
         Tristimulus const w = white();
         rgb.fromTristimulus(w);
-        QVERIFY(near(rgb.R(), 1, 1e-12));
-        RGB inSrgb(srgb(), 0, 0, 0);
+        QVERIFY(rgbNear(rgb.R(), 1, 1e-12));
+        RGB inSrgb(rgbSrgb(), 0, 0, 0);
         inSrgb.fromTristimulus(Tristimulus::fromYxy(1, 0.64, 0.33));
         ColorProfile wide(QStringLiteral("wide"), 0.708, 0.292, 0.170, 0.797, 0.131, 0.046, 0.3127,
                           0.3290);
@@ -228,8 +228,8 @@ private slots:
             Tristimulus const t = Tristimulus::fromYxy(1, 0.64, 0.33);
             return Vector3D(m(0, 0) * t.X() + m(0, 1) * t.Y() + m(0, 2) * t.Z(), 0, 0);
         }();
-        QVERIFY(near(rgb.R(), expected.x(), 1e-12));
-        QVERIFY(!near(rgb.R(), inSrgb.R(), 0.1));
+        QVERIFY(rgbNear(rgb.R(), expected.x(), 1e-12));
+        QVERIFY(!rgbNear(rgb.R(), inSrgb.R(), 0.1));
         RGB invalid(ColorProfile(), 1, 1, 1);
         invalid.fromTristimulus(w);
         QVERIFY(invalid.isEmpty());
@@ -263,7 +263,8 @@ private slots:
     {
         RGB rgb;
         rgb.fromTristimulusEasyRGB(95.047, 100.0, 108.883);
-        QVERIFY(near(rgb.R(), 255, 0.5) && near(rgb.G(), 255, 0.5) && near(rgb.B(), 255, 0.5));
+        QVERIFY(rgbNear(rgb.R(), 255, 0.5) && rgbNear(rgb.G(), 255, 0.5)
+                && rgbNear(rgb.B(), 255, 0.5));
     }
 
     void threeBandsOfASpectrum()
@@ -276,7 +277,7 @@ private slots:
         RGB const normalised = RGB::relativeRGBFromSpectrum(flat, CIE1931_2Degree, true);
         double const Y = flat.tristimulus(CIE1931_2Degree).Y();
         QVERIFY(Y > 0);
-        QVERIFY(near(normalised.G() * Y, 41.0, 1e-9));
+        QVERIFY(rgbNear(normalised.G() * Y, 41.0, 1e-9));
         // The user-function overload divides by that function's Y; without
         // one the quotient is not finite.
         RGB const noFunction
@@ -293,9 +294,9 @@ private slots:
 
     void whiteMultiplier()
     {
-        QVERIFY(near(RGB::white_Multiplier(1.0 / 3, 1.0 / 3, 3.0, 7.0), 7.0, 1e-12));
-        QVERIFY(near(RGB::pos_erf(0.5), std::erf(0.5), 5e-4));
-        QVERIFY(near(RGB::pos_erf(2.0), std::erf(2.0), 5e-4));
+        QVERIFY(rgbNear(RGB::white_Multiplier(1.0 / 3, 1.0 / 3, 3.0, 7.0), 7.0, 1e-12));
+        QVERIFY(rgbNear(RGB::pos_erf(0.5), std::erf(0.5), 5e-4));
+        QVERIFY(rgbNear(RGB::pos_erf(2.0), std::erf(2.0), 5e-4));
         QCOMPARE(RGB::pos_erf(6.0), 1.0);
         QCOMPARE(RGB::pos_erf(-6.0), -1.0);
         QVERIFY(RGB::white_Multiplier(0.6, 0.3, 3.0, 7.0) < 7.0);
@@ -331,7 +332,7 @@ private slots:
         matmul(a, inverse, product);
         for (int r = 0; r < 3; ++r) {
             for (int c = 0; c < 3; ++c)
-                QVERIFY(near(product[r][c], r == c ? 1.0 : 0.0, 1e-12));
+                QVERIFY(rgbNear(product[r][c], r == c ? 1.0 : 0.0, 1e-12));
         }
         double const x[3] = { 1, 2, 3 };
         double b[3];
@@ -340,7 +341,7 @@ private slots:
         std::copy(&a[0][0], &a[0][0] + 9, &lu[0][0]);
         QCOMPARE(ludcmp(lu, d, permutation), 0);
         lubksb(lu, b, permutation);
-        QVERIFY(near(b[0], 1, 1e-12) && near(b[1], 2, 1e-12) && near(b[2], 3, 1e-12));
+        QVERIFY(rgbNear(b[0], 1, 1e-12) && rgbNear(b[1], 2, 1e-12) && rgbNear(b[2], 3, 1e-12));
 
         // Singular without a zero row: the zero pivot is replaced by the
         // smallest normal double, so the inverse is enormous (or overflows)

@@ -23,10 +23,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace FuzzArchive {
+
 using Tovani::KVArchive;
 using Tovani::Internal::KVArchivePrivate;
-
-namespace {
 
 QSharedPointer<KVArchive> newArchive()
 {
@@ -76,10 +76,11 @@ void exerciseSets(KVArchive &archive, int seed)
     }
 }
 
-} // namespace
+} // namespace FuzzArchive
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzArchive;
     QByteArray bytes(reinterpret_cast<char const *>(data), int(size));
     QBuffer input(&bytes);
     input.open(QIODevice::ReadOnly);

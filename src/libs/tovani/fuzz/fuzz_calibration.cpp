@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace FuzzCalibration {
 
 using namespace Tovani::Internal;
 
@@ -153,10 +153,11 @@ void correction(Input &input)
     out.flush();
 }
 
-} // namespace
+} // namespace FuzzCalibration
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzCalibration;
     if (size == 0)
         return 0;
     Input input(data + 1, size - 1);

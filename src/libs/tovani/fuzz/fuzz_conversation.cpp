@@ -28,7 +28,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+namespace FuzzConversation {
 
 // The meter's replies, taken one per command from the input.
 class ReplyScript
@@ -153,10 +153,11 @@ private:
     bool m_open = false;
 };
 
-} // namespace
+} // namespace FuzzConversation
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzConversation;
     // The driver's reports travel through queued signals.
     static int argc = 1;
     static char name[] = "fuzz_conversation";

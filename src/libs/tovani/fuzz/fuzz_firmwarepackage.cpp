@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
-using Tovani::KVFirmwarePackage;
+namespace FuzzFirmwarePackage {
 
-namespace {
+using Tovani::KVFirmwarePackage;
 
 constexpr int ImageSize = KVFirmwarePackage::ImageSize;
 
@@ -58,10 +58,11 @@ void exercise(KVFirmwarePackage &package)
         std::abort();
 }
 
-} // namespace
+} // namespace FuzzFirmwarePackage
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzFirmwarePackage;
     // The development key lies beside the program, which an application
     // object finds.
     static int argc = 1;

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
+namespace FuzzReading {
 
 void exercise(Tovani::KVReading &reading)
 {
@@ -48,10 +48,11 @@ void exercise(Tovani::KVReading &reading)
     sink = sink + copy->isEmpty();
 }
 
-} // namespace
+} // namespace FuzzReading
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzReading;
     if (size == 0)
         return 0;
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));

@@ -40,9 +40,9 @@
 #include <cstdlib>
 #include <cstring>
 
-using namespace Tovani;
+namespace FuzzRecords {
 
-namespace {
+using namespace Tovani;
 
 // Parameters for the operations, taken from the input.
 class Parameters
@@ -384,10 +384,11 @@ void exerciseFirmware(QByteArray const &raw, Parameters &p)
     (void)tunnelSerialNumber(raw);
 }
 
-} // namespace
+} // namespace FuzzRecords
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    using namespace FuzzRecords;
     using Exercise = void (*)(QByteArray const &, Parameters &);
     static Exercise const exercises[]
         = { exerciseElements, exerciseSmallCorrections, exerciseLinearity,   exerciseChromaticity,

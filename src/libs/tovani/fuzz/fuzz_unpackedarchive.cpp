@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace FuzzUnpackedArchive {
 
 class Input
 {
@@ -61,10 +61,11 @@ void clearFolder()
         dir.remove(name);
 }
 
-} // namespace
+} // namespace FuzzUnpackedArchive
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzUnpackedArchive;
     static int argc = 1;
     static char name[] = "fuzz_unpackedarchive";
     static char *argv[] = { name, nullptr };

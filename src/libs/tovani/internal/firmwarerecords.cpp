@@ -134,7 +134,7 @@ bool replyReadsAsZero(QByteArray const &reply)
 
 namespace {
 
-constexpr int TunnelSize = 256;
+constexpr int FirmwareRecordTunnelSize = 256;
 
 // The interface test's pattern: four u16, four i32, four floats, four u32.
 constexpr quint16 PatternWords[4] = { 1, 2, 3, 4 };
@@ -155,7 +155,7 @@ bool floatsMatch(float reply, float request)
 
 QByteArray tunnelRequest(quint16 subCommand)
 {
-    ImageBuffer request(TunnelSize);
+    ImageBuffer request(FirmwareRecordTunnelSize);
     request.setU16(8, subCommand);
     if (subCommand == 1) {
         for (int i = 0; i < 4; ++i) {
@@ -170,9 +170,9 @@ QByteArray tunnelRequest(quint16 subCommand)
 
 bool tunnelEchoMatches(QByteArray const &request, QByteArray const &reply)
 {
-    if (request.size() != TunnelSize || reply.size() != TunnelSize)
+    if (request.size() != FirmwareRecordTunnelSize || reply.size() != FirmwareRecordTunnelSize)
         return false;
-    ImageBuffer sent(TunnelSize), echo(TunnelSize);
+    ImageBuffer sent(FirmwareRecordTunnelSize), echo(FirmwareRecordTunnelSize);
     sent.assign(request);
     echo.assign(reply);
     for (int i = 0; i < 4; ++i) {
@@ -187,7 +187,7 @@ bool tunnelEchoMatches(QByteArray const &request, QByteArray const &reply)
 
 QByteArray tunnelSerialNumber(QByteArray const &reply)
 {
-    return reply.size() == TunnelSize ? reply.mid(68, 6) : QByteArray();
+    return reply.size() == FirmwareRecordTunnelSize ? reply.mid(68, 6) : QByteArray();
 }
 
 } // namespace Internal

@@ -197,7 +197,7 @@ constexpr ImageFamily Level { 58,
 constexpr ImageFamily Bandwidth {
     4, 5, 0, 0, zeroDoneRule(6), zeroDoneRule(7), 2048, AnyFirmware, nullptr, nullptr
 };
-constexpr ImageFamily ControlUnit {
+constexpr ImageFamily ControlUnitImages {
     0x2040,      0x2140,  0,      0, NoFlash, NoFlash, KVSystemConfiguration::ImageSize,
     AnyFirmware, nullptr, nullptr
 };
@@ -207,7 +207,7 @@ constexpr FlashRule EepromSave { 0x1340, FlashRule::Unjudged, 0, nullptr, false,
 constexpr FlashRule EepromInit = zeroDoneRule(0x1440);
 
 constexpr int LookupBlocks = 7;
-constexpr int UserFunctionBlock = 7; // first block of user function 0
+constexpr int ImageTransferUserFunctionBlock = 7; // first block of user function 0
 // Spectral-match correction i lives at accessory index 19 - i.
 constexpr short SpectralMatchBase = 19;
 
@@ -633,7 +633,7 @@ bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *targ
     if (!record)
         return false;
     QByteArray image;
-    if (!command(ControlUnit.read, QByteArray(), ControlUnit.size, ImageWait, &image))
+    if (!command(ControlUnitImages.read, QByteArray(), ControlUnitImages.size, ImageWait, &image))
         return false;
     record->setData(image);
     // Loading the record may signal a change; what was read is what the meter holds.
@@ -824,7 +824,7 @@ bool KVColorimeterPrivate::uploadControlUnitConfig(short *status)
         return false;
     if (!m_systemConfigurationChanged)
         return true;
-    if (!command(ControlUnit.write, cachedSystemConfiguration->data(), 0, ImageWait, nullptr))
+    if (!command(ControlUnitImages.write, cachedSystemConfiguration->data(), 0, ImageWait, nullptr))
         return false;
     if (status)
         *status = 0;
@@ -1032,7 +1032,7 @@ KVColorimeterPrivate::userColorMatchingFunction(short index)
     KVCIEData x { QByteArray() };
     KVCIEData y { QByteArray() };
     KVCIEData z { QByteArray() };
-    short const first = short(3 * index + UserFunctionBlock);
+    short const first = short(3 * index + ImageTransferUserFunctionBlock);
     if (!downloadCIEData(first, x) || !downloadCIEData(short(first + 1), y)
         || !downloadCIEData(short(first + 2), z))
         return {};

@@ -34,7 +34,7 @@ namespace {
 
 using Items = QList<Meter::MeterArchiveItemPtr>;
 
-QStringList fileNames(Items const &items)
+QStringList archiveMeterFileNames(Items const &items)
 {
     QStringList names;
     for (auto const &item : items)
@@ -42,7 +42,7 @@ QStringList fileNames(Items const &items)
     return names;
 }
 
-QStringList tree(QString const &folder)
+QStringList archiveMeterTree(QString const &folder)
 {
     QStringList names;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(m_rig.openMeter());
         auto const archive = downloaded();
         QVERIFY(archive);
-        QCOMPARE(fileNames(archive->savedItems()),
+        QCOMPARE(archiveMeterFileNames(archive->savedItems()),
                  QStringList({ "SN42.kvconfig", "SN42.kvsystem", "SN42.kvchroma", "SN42.kvacc01",
                                "SN42.kvacc03", "SN42.kvape01", "SN42.kvape02", "SN42.kvtables" }));
         Items const items = archive->savedItems();
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(m_rig.open(description("SN42", 610, 2)));
         auto const archive = downloaded();
         QVERIFY(archive);
-        QStringList const names = fileNames(archive->savedItems());
+        QStringList const names = archiveMeterFileNames(archive->savedItems());
         QVERIFY(names.contains("SN42.kvwav") && names.contains("SN42.kvlookup"));
         QCOMPARE(archive->correctionFactorsMap().keys(), (QList<int> { 1, 5, 6 }));
     }
@@ -426,7 +426,7 @@ private slots:
         QVERIFY(range->isModified());
         QVERIFY(!range->save(QDir(dir.path())));
         QVERIFY(range->isModified());
-        QVERIFY(tree(dir.path()).isEmpty());
+        QVERIFY(archiveMeterTree(dir.path()).isEmpty());
         QCOMPARE(system->rangeFactor(0, Colorimeter::FilterType(0), 0), 1.0f);
 
         simulator().setCommandStatus(18, 1);
@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(Tovani::KVSystemCorrection(simulator().flashImage(16, 0))
                      .rangeFactor(0, Colorimeter::FilterType(0), 0),
                  1.5f);
-        QCOMPARE(tree(dir.path()), QStringList { "42A17.kvsystem" });
+        QCOMPARE(archiveMeterTree(dir.path()), QStringList { "42A17.kvsystem" });
         QCOMPARE(readFile(dir.filePath("42A17.kvsystem")), simulator().flashImage(16, 0));
         // Nothing changed: nothing sent, and nothing to save is no failure;
         // the value the set holds already is no edit.
@@ -473,7 +473,7 @@ private slots:
         QVERIFY(photometric->isModified());
         QVERIFY(photometric->save(QDir(dir.path())));
         QVERIFY(!photometric->isModified());
-        QCOMPARE(tree(dir.path()), QStringList { "42A17.kvacc03" });
+        QCOMPARE(archiveMeterTree(dir.path()), QStringList { "42A17.kvacc03" });
         QCOMPARE(Tovani::KVAccessoryRadiometricCorrection(simulator().flashImage(45, 2))
                      .absolutePhotometricIntensityFactor(Colorimeter::FactorMode0),
                  1.5);
@@ -499,11 +499,11 @@ private slots:
         QTemporaryDir dir;
         // Nothing changed: true, nothing written.
         QVERIFY(chromaticity->save(QDir(dir.path())));
-        QVERIFY(tree(dir.path()).isEmpty());
+        QVERIFY(archiveMeterTree(dir.path()).isEmpty());
         chromaticity->setChromaticityFactor(0, Spectrane::XYZ(1.25, 1.0, 0.75));
         chromaticity->setChromaticityFactor(2, Spectrane::XYZ(0.5));
         QVERIFY(chromaticity->save(QDir(dir.path())));
-        QCOMPARE(tree(dir.path()), QStringList({ "42A17.kvacc02", "42A17.kvchroma" }));
+        QCOMPARE(archiveMeterTree(dir.path()), QStringList({ "42A17.kvacc02", "42A17.kvchroma" }));
         Tovani::KVChromaticityCorrection const flash(simulator().flashImage(22, 0));
         QCOMPARE(flash.internalAccessoryChromaticityFactor(0, Colorimeter::FilterType(1)), 1.25f);
         QCOMPARE(flash.internalAccessoryChromaticityFactor(0, Colorimeter::FilterType(2)), 0.75f);
@@ -536,7 +536,7 @@ private slots:
         QCOMPARE(Tovani::KVSystemCorrection(simulator().flashImage(16, 0))
                      .maximumOffset(0, Colorimeter::FilterType(1)),
                  quint16(300));
-        QCOMPARE(tree(dir.path()), QStringList { "42A17.kvsystem" });
+        QCOMPARE(archiveMeterTree(dir.path()), QStringList { "42A17.kvsystem" });
 
         simulator().setCommandStatus(18, 0);
         dark->setDarkFactor(0, Colorimeter::FilterType(1), 1, 400);
@@ -567,12 +567,12 @@ private slots:
         simulator().clearCommands();
         QVERIFY(temperature->save(QDir(dir.path())));
         QVERIFY(exposure->save(QDir(dir.path())));
-        QVERIFY(simulator().commands().isEmpty() && tree(dir.path()).isEmpty());
+        QVERIFY(simulator().commands().isEmpty() && archiveMeterTree(dir.path()).isEmpty());
         exposure->setExposureLinearityFactor(9, 1.25);
         QVERIFY(exposure->isModified());
         QVERIFY(exposure->save(QDir(dir.path())));
         QVERIFY(!exposure->isModified());
-        QCOMPARE(tree(dir.path()), QStringList { "42A17.kvchroma" });
+        QCOMPARE(archiveMeterTree(dir.path()), QStringList { "42A17.kvchroma" });
         QCOMPARE(Tovani::KVChromaticityCorrection(simulator().flashImage(22, 0))
                      .linearityFactor(Colorimeter::LinearityType(0), 9),
                  1.25);
@@ -595,8 +595,9 @@ private slots:
         QDir().mkpath(dir.filePath("sets"));
         auto const dark = set<Tovani::KVDarkCorrectionFactors>(*archive, 4);
         QVERIFY(dark->save(QDir(dir.filePath("sets"))));
-        QCOMPARE(tree(dir.path()), QStringList { "sets/42___x.kvsystem" });
-        QCOMPARE(fileNames(archive->savedItems()).first(), QStringLiteral("___x.kvconfig"));
+        QCOMPARE(archiveMeterTree(dir.path()), QStringList { "sets/42___x.kvsystem" });
+        QCOMPARE(archiveMeterFileNames(archive->savedItems()).first(),
+                 QStringLiteral("___x.kvconfig"));
     }
 
     // A detached archive reaches no meter: a set's save writes the edits into
@@ -614,14 +615,14 @@ private slots:
         photometric->setPhotometricFactor(0, 1.75);
         photometric->setPhotometricFactor(5, 2.5);
         QVERIFY(photometric->isModified());
-        QStringList const before = tree(dir.path());
+        QStringList const before = archiveMeterTree(dir.path());
         QByteArray const chromaticityFile = readFile(dir.filePath("42A17.kvchroma"));
         QVERIFY(!chromaticityFile.isEmpty());
         QByteArray const meterFlash = simulator().flashImage(45, 2);
         simulator().clearCommands();
         QVERIFY(photometric->save(QDir(dir.path())));
         QVERIFY(!photometric->isModified());
-        QCOMPARE(tree(dir.path()), before);
+        QCOMPARE(archiveMeterTree(dir.path()), before);
         QCOMPARE(readFile(dir.filePath("42A17.kvchroma")), chromaticityFile);
         QVERIFY(simulator().commands().isEmpty());
         QCOMPARE(simulator().flashImage(45, 2), meterFlash);
@@ -637,7 +638,7 @@ private slots:
         QVERIFY(range->save(QDir(dir.path())));
         QVERIFY(!range->isModified());
         QCOMPARE(archive->systemCorrection()->rangeFactor(1, Colorimeter::FilterType(2), 1), 0.5f);
-        QCOMPARE(tree(dir.path()), before);
+        QCOMPARE(archiveMeterTree(dir.path()), before);
         QVERIFY(archive->save(dir.path(), false));
         auto const reopened = (new KVArchive)->sharedSelf().dynamicCast<KVArchive>();
         QVERIFY(reopened->open(dir.filePath("42A17.kvconfig")));

@@ -35,7 +35,7 @@ ImageFixture configurationImage()
 }
 
 // An element entry whose bytes tell it apart from its neighbours.
-QByteArray element(int size, int tag, qint16 accessoryType = 0)
+QByteArray configurationElement(int size, int tag, qint16 accessoryType = 0)
 {
     ImageFixture entry(size);
     entry.frame(size - 2);
@@ -48,7 +48,7 @@ QByteArray element(int size, int tag, qint16 accessoryType = 0)
 template<typename Record, typename Interface>
 QSharedPointer<Interface> named(int size, QString const &name, qint16 accessoryType = 0)
 {
-    auto *record = new Record(element(size, 0, accessoryType));
+    auto *record = new Record(configurationElement(size, 0, accessoryType));
     record->setName(name);
     return QSharedPointer<Interface>(record);
 }
@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(QByteArray, image);
         KVConfiguration configuration(
-            configurationImage().u16(8304, 1).raw(100, element(116, 7)).bytes());
+            configurationImage().u16(8304, 1).raw(100, configurationElement(116, 7)).bytes());
         QVERIFY(!configuration.isEmpty());
         QByteArray const before = configuration.data();
         QSignalSpy changed(&configuration, &KVConfiguration::changed);
@@ -447,24 +447,26 @@ private slots:
         ImageFixture image = configurationImage();
         image.u16(8304, 3).i16(8314, 2);
         for (int i = 0; i < 3; ++i)
-            image.raw(100 + 116 * i, element(116, 10 + i));
+            image.raw(100 + 116 * i, configurationElement(116, 10 + i));
         image.u16(8300, 3).i16(8310, 1);
         qint16 const types[] = { 0, 1, 0 };
         for (int i = 0; i < 3; ++i)
-            image.raw(1028 + 116 * i, element(116, 20 + i, types[i]));
-        image.u16(8302, 2).raw(3348, element(116, 30)).raw(3464, element(116, 31));
-        image.raw(4252 + 52 * 2, element(52, 40));
+            image.raw(1028 + 116 * i, configurationElement(116, 20 + i, types[i]));
+        image.u16(8302, 2)
+            .raw(3348, configurationElement(116, 30))
+            .raw(3464, configurationElement(116, 31));
+        image.raw(4252 + 52 * 2, configurationElement(52, 40));
         image.u16(7296 + 2, 2)
             .i16(7302 + 2, 1)
-            .raw(6048 + 416, element(52, 50))
-            .raw(6048 + 416 + 52, element(52, 51));
-        image.u16(8296, 1).raw(7944, element(44, 60));
-        image.u16(7932, 1).raw(7308, element(52, 70));
+            .raw(6048 + 416, configurationElement(52, 50))
+            .raw(6048 + 416 + 52, configurationElement(52, 51));
+        image.u16(8296, 1).raw(7944, configurationElement(44, 60));
+        image.u16(7932, 1).raw(7308, configurationElement(52, 70));
         KVConfiguration configuration(image.bytes());
 
         QCOMPARE(configuration.apertureCount(), short(3));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(configuration.apertures().at(i)->data(), element(116, 10 + i));
+            QCOMPARE(configuration.apertures().at(i)->data(), configurationElement(116, 10 + i));
         QCOMPARE(configuration.defaultAperture(), configuration.apertures().at(2));
         configuration.setDefaultApertureId(3);
         QVERIFY(configuration.defaultAperture().isNull());
@@ -480,11 +482,12 @@ private slots:
 
         QCOMPARE(configuration.bandwidthCount(), short(2));
         QCOMPARE(configuration.filterCount(), short(5));
-        QCOMPARE(configuration.filters().at(2)->data(), element(52, 40));
+        QCOMPARE(configuration.filters().at(2)->data(), configurationElement(52, 40));
         QCOMPARE(configuration.filters().at(4)->filterType(), Colorimeter::FilterType5);
         QCOMPARE(configuration.rangeCount(), short(0));
         QCOMPARE(configuration.rangeCount(Colorimeter::SecondSensor), short(2));
-        QCOMPARE(configuration.defaultRange(Colorimeter::SecondSensor)->data(), element(52, 51));
+        QCOMPARE(configuration.defaultRange(Colorimeter::SecondSensor)->data(),
+                 configurationElement(52, 51));
         QVERIFY(configuration.ranges(SensorId(-1)).isEmpty());
         QCOMPARE(configuration.rangeCount(SensorId(-1)), short(0));
         QVERIFY(configuration.speeds().isEmpty());
@@ -497,7 +500,9 @@ private slots:
     void meterTypeChoosesRangesOrSpeeds()
     {
         ImageFixture image = configurationImage();
-        image.u16(7296, 2).raw(6048, element(52, 1)).raw(6100, element(52, 2));
+        image.u16(7296, 2)
+            .raw(6048, configurationElement(52, 1))
+            .raw(6100, configurationElement(52, 2));
         KVConfiguration speeds(ImageFixture(image.bytes()).i16(32, 2).bytes());
         QCOMPARE(speeds.speeds().size(), 2);
         QCOMPARE(speeds.defaultSpeed(), speeds.speeds().at(1));
@@ -509,7 +514,8 @@ private slots:
         QCOMPARE(ranges.speedCount(), short(0));
 
         // A speed list written on a range meter is counted but not handed out.
-        ranges.setSpeeds({ QSharedPointer<Colorimeter::ISpeed>(new KVSpeed(element(52, 9))) });
+        ranges.setSpeeds(
+            { QSharedPointer<Colorimeter::ISpeed>(new KVSpeed(configurationElement(52, 9))) });
         QCOMPARE(ranges.speedCount(), short(1));
         QVERIFY(ranges.speeds().isEmpty());
         QCOMPARE(ranges.rangeCount(), short(2));
@@ -558,7 +564,7 @@ private slots:
 
         QList<QSharedPointer<Colorimeter::IRange>> ten;
         for (int i = 0; i < 10; ++i)
-            ten << QSharedPointer<Colorimeter::IRange>(new KVRange(element(52, i)));
+            ten << QSharedPointer<Colorimeter::IRange>(new KVRange(configurationElement(52, i)));
         configuration.setRanges(ten);
         QCOMPARE(configuration.rangeCount(), short(8));
         QCOMPARE(ImageFixture::u16At(configuration.data(), 7296), quint16(8));
@@ -578,8 +584,10 @@ private slots:
         QCOMPARE(configuration.apertureCount(), short(0));
 
         QList<QSharedPointer<Colorimeter::IAccessory>> accessories;
-        accessories << QSharedPointer<Colorimeter::IAccessory>(new KVAccessory(element(116, 1, 1)))
-                    << QSharedPointer<Colorimeter::IAccessory>(new KVAccessory(element(116, 2, 0)));
+        accessories << QSharedPointer<Colorimeter::IAccessory>(
+            new KVAccessory(configurationElement(116, 1, 1)))
+                    << QSharedPointer<Colorimeter::IAccessory>(
+                           new KVAccessory(configurationElement(116, 2, 0)));
         configuration.setAccessories(accessories);
         QCOMPARE(configuration.primaryAccessories().size(), 1);
         QCOMPARE(configuration.addOnAccessories().size(), 1);
@@ -589,7 +597,7 @@ private slots:
     void writingFiltersBySlot()
     {
         KVConfiguration configuration(configurationImage().bytes());
-        auto *given = new KVFilter(Colorimeter::BlueFilter, element(52, 0));
+        auto *given = new KVFilter(Colorimeter::BlueFilter, configurationElement(52, 0));
         given->setName("Blue glass");
         QByteArray const blue = given->data();
         configuration.setFilters({ QSharedPointer<Colorimeter::IFilter>(given) });

@@ -21,7 +21,8 @@ using Tovani::KVColorimeter;
 namespace {
 
 template<typename Record, typename Interface>
-QSharedPointer<Interface> element(int size, QString const &name, short id, int accessoryType = 0)
+QSharedPointer<Interface> frontSettingsElement(int size, QString const &name, short id,
+                                               int accessoryType = 0)
 {
     QByteArray bytes(size, '\0');
     KVImages::setU16(bytes, 0, quint16(size));
@@ -50,26 +51,27 @@ private:
     {
         Tovani::KVConfiguration configuration(KVImages::configuration(description));
         configuration.setApertures(
-            { element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A4", 4),
-              element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A7", 7),
-              element<Tovani::KVAperture, Colorimeter::IAperture>(116, "A9", 9) });
+            { frontSettingsElement<Tovani::KVAperture, Colorimeter::IAperture>(116, "A4", 4),
+              frontSettingsElement<Tovani::KVAperture, Colorimeter::IAperture>(116, "A7", 7),
+              frontSettingsElement<Tovani::KVAperture, Colorimeter::IAperture>(116, "A9", 9) });
         configuration.setBandwidths(
-            { element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "2", 0),
-              element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "5", 1),
-              element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "10", 2) });
+            { frontSettingsElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "2", 0),
+              frontSettingsElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "5", 1),
+              frontSettingsElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(116, "10", 2) });
         configuration.setAccessories(
-            { element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "Lens", 1, 0),
-              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "A", 11, 1),
-              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "B", 12, 1),
-              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "C", 13, 1),
-              element<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "D", 14, 1) });
+            { frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "Lens", 1, 0),
+              frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "A", 11, 1),
+              frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "B", 12, 1),
+              frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "C", 13, 1),
+              frontSettingsElement<Tovani::KVAccessory, Colorimeter::IAccessory>(116, "D", 14,
+                                                                                 1) });
         QList<QSharedPointer<Colorimeter::IRange>> ranges;
         QList<QSharedPointer<Colorimeter::ISpeed>> speeds;
         for (short i = 0; i < 4; ++i) {
-            ranges << element<Tovani::KVRange, Colorimeter::IRange>(52, QString("R%1").arg(i),
-                                                                    short(20 + i));
-            speeds << element<Tovani::KVSpeed, Colorimeter::ISpeed>(52, QString("S%1").arg(i),
-                                                                    short(30 + i));
+            ranges << frontSettingsElement<Tovani::KVRange, Colorimeter::IRange>(
+                52, QString("R%1").arg(i), short(20 + i));
+            speeds << frontSettingsElement<Tovani::KVSpeed, Colorimeter::ISpeed>(
+                52, QString("S%1").arg(i), short(30 + i));
         }
         if (description.meterTypeCode == 2)
             configuration.setSpeeds(speeds);

@@ -31,7 +31,7 @@ using Tovani::Internal::KVColorimeterPrivate;
 
 namespace {
 
-struct Report
+struct ImageTransfersReport
 {
     qint64 code;
     QString text;
@@ -110,7 +110,8 @@ QByteArray cieBlock(QByteArray const &name, double level)
     return block.data();
 }
 
-template<typename Record, typename Interface> QSharedPointer<Interface> element(short id)
+template<typename Record, typename Interface>
+QSharedPointer<Interface> imageTransfersElement(short id)
 {
     QByteArray bytes(116, '\0');
     KVImages::setU16(bytes, 0, 116);
@@ -131,7 +132,7 @@ private:
     std::unique_ptr<KVSimulator> m_meter;
     std::unique_ptr<Colorimeter::IColorimeter> m_owner;
     std::unique_ptr<KVColorimeterPrivate> m_layer;
-    QList<Report> m_reports;
+    QList<ImageTransfersReport> m_reports;
 
     void openTcp(KVImages::Meter const &meter = KVImages::Meter())
     {
@@ -378,13 +379,16 @@ private slots:
     void wholeListsFollowTheConfiguration()
     {
         Tovani::KVConfiguration configuration(KVImages::configuration(KVImages::Meter()));
-        configuration.setBandwidths({ element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(5),
-                                      element<Tovani::KVBandwidth, Colorimeter::IBandwidth>(6) });
-        configuration.setAccessories({ element<Tovani::KVAccessory, Colorimeter::IAccessory>(11),
-                                       element<Tovani::KVAccessory, Colorimeter::IAccessory>(12),
-                                       element<Tovani::KVAccessory, Colorimeter::IAccessory>(13),
-                                       element<Tovani::KVAccessory, Colorimeter::IAccessory>(14) });
-        configuration.setApertures({ element<Tovani::KVAperture, Colorimeter::IAperture>(7) });
+        configuration.setBandwidths(
+            { imageTransfersElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(5),
+              imageTransfersElement<Tovani::KVBandwidth, Colorimeter::IBandwidth>(6) });
+        configuration.setAccessories(
+            { imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(11),
+              imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(12),
+              imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(13),
+              imageTransfersElement<Tovani::KVAccessory, Colorimeter::IAccessory>(14) });
+        configuration.setApertures(
+            { imageTransfersElement<Tovani::KVAperture, Colorimeter::IAperture>(7) });
         m_meter.reset(new KVSimulator);
         m_meter->setConfiguration(configuration.data());
         QVERIFY(m_meter->listenTcp());

@@ -36,7 +36,7 @@ void putMatrix(ImageFixture &f, int record, QByteArray const &name, quint8 versi
         f.f32(offset + 36 + 4 * i, base + float(i));
 }
 
-MatrixPointer matrix(QString const &name, double base)
+MatrixPointer radiometricCorrectionMatrix(QString const &name, double base)
 {
     return MatrixPointer::create(name, 1, base, base + 1, base + 2, base + 3, base + 4, base + 5,
                                  base + 6, base + 7, base + 8);
@@ -151,14 +151,14 @@ private slots:
         KVAccessoryRadiometricCorrection correction { QByteArray() };
         QList<MatrixPointer> list;
         for (int i = 0; i < 25; ++i)
-            list.append(matrix(QStringLiteral("M%1").arg(i), i));
+            list.append(radiometricCorrectionMatrix(QStringLiteral("M%1").arg(i), i));
         correction.setMatrices(list);
         QCOMPARE(correction.matrices().size(), 20);
         QCOMPARE(ImageFixture::u8At(correction.data(), 428 + 80 * 19 + 8), quint8(1));
         QVERIFY(correction.matrices().at(0) != list.at(0)); // the record keeps clones
 
-        correction.setMatrices(
-            { MatrixPointer(), matrix("M", 1), MatrixPointer(), matrix("N", 2) });
+        correction.setMatrices({ MatrixPointer(), radiometricCorrectionMatrix("M", 1),
+                                 MatrixPointer(), radiometricCorrectionMatrix("N", 2) });
         QCOMPARE(correction.matrices().size(), 2);
         // The whole 1604-byte area is reset, the last factor after the records included.
         ImageFixture expected(emptyRadiometricImage());
@@ -176,18 +176,18 @@ private slots:
         }
         QCOMPARE(correction.data(), expected.bytes());
 
-        correction.setMatrix(-1, *matrix("O", 3));
+        correction.setMatrix(-1, *radiometricCorrectionMatrix("O", 3));
         QCOMPARE(correction.matrices().size(), 3);
         QCOMPARE(ImageFixture::u8At(correction.data(), 428 + 160 + 8), quint8(1));
         QByteArray const before = correction.data();
-        correction.setMatrix(0, *matrix("P", 4));
+        correction.setMatrix(0, *radiometricCorrectionMatrix("P", 4));
         QCOMPARE(correction.matrices().at(0)->name(), QStringLiteral("P"));
         QCOMPARE(correction.data().mid(428 + 80), before.mid(428 + 80));
 
         // The image has no room for a twenty-first matrix.
         correction.setMatrices(list);
         QByteArray const full = correction.data();
-        correction.setMatrix(25, *matrix("Q", 5));
+        correction.setMatrix(25, *radiometricCorrectionMatrix("Q", 5));
         QCOMPARE(correction.matrices().size(), 20);
         QCOMPARE(correction.data(), full);
     }

@@ -32,7 +32,7 @@ Elements referenceElements()
     return elements;
 }
 
-QSharedPointer<Colorimeter::LampData> flatLamp()
+QSharedPointer<Colorimeter::LampData> referenceCalibrationFlatLamp()
 {
     auto lamp = QSharedPointer<Colorimeter::LampData>::create();
     lamp->setSpectrum(Spectrane::Spectrum(380.0, 780.0, 5.0, QVector<double>(81, 1.0)),
@@ -53,8 +53,8 @@ QByteArray radiometricImage(float factorMode1, Spectrane::XYZ const &chromaticit
     return image;
 }
 
-QString report(Colorimeter::ICalibrationProcess &process,
-               QList<Meter::CalibrationStepPtr> const &steps)
+QString referenceCalibrationReport(Colorimeter::ICalibrationProcess &process,
+                                   QList<Meter::CalibrationStepPtr> const &steps)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -187,7 +187,7 @@ private slots:
         auto *step = qobject_cast<KVAbsoluteCalibrationStep *>(shared.data());
         QVERIFY(process->initialize(shared));
         QCOMPARE(step->savedCorrectionFactor(), 2.0);
-        step->setLampData(flatLamp());
+        step->setLampData(referenceCalibrationFlatLamp());
         step->setReferenceValue(50.0);
         step->setReferenceValueFactor(2.0);
         step->setReferenceValueUnits(QStringLiteral("cd/m2"));
@@ -212,7 +212,7 @@ private slots:
 
         QString const number = QString::number(measured * 2.0, 'g', 6);
         QCOMPARE(
-            report(*process, { shared }),
+            referenceCalibrationReport(*process, { shared }),
             header("Absolute calibration report for KV-610 S/N 12AB")
                 + "Photometric Correction for Accessory: Lens\n"
                 + QStringLiteral("Measured = %1, Reference = 50, Units = cd/m2, Old C.Factor = "
@@ -220,7 +220,7 @@ private slots:
                       .arg(number, QString::number(step->correctionFactor(), 'g', 6))
                 + footer("Absolute calibration completed on " + reportTime()));
         m_bench->meter->setVerbosityLevel(Colorimeter::SummaryVerbosity);
-        QVERIFY(report(*process, { shared })
+        QVERIFY(referenceCalibrationReport(*process, { shared })
                     .contains("Measured = " + number + ", Reference = 50, Units = cd/m2\n\n"));
     }
 
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(onPool([&] { return process->measure(shared, 0); }));
         QVERIFY(!process->calibrate(shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastCode(), qint64(-304)); // no light source
-        step->setLampData(flatLamp());
+        step->setLampData(referenceCalibrationFlatLamp());
         QVERIFY(!process->calibrate(shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastText(), QString("Invalid reference value"));
         step->setReferenceValue(100.0);
@@ -254,7 +254,7 @@ private slots:
         QVERIFY(other->initialize());
         Meter::CalibrationStepPtr const lens = other->steps().value(1);
         QVERIFY(other->initialize(lens));
-        lens.dynamicCast<KVAbsoluteCalibrationStep>()->setLampData(flatLamp());
+        lens.dynamicCast<KVAbsoluteCalibrationStep>()->setLampData(referenceCalibrationFlatLamp());
         lens.dynamicCast<KVAbsoluteCalibrationStep>()->setReferenceValue(100.0);
         QVERIFY(onPool([&] { return other->measure(lens, 0); }));
         QVERIFY(!other->calibrate(lens, m_bench->folder.path()));
@@ -300,7 +300,7 @@ private slots:
         // A step without a light source or a spectral reading is refused.
         QVERIFY(!process->calibrate(shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastCode(), qint64(-304));
-        step->setLampData(flatLamp());
+        step->setLampData(referenceCalibrationFlatLamp());
         QVERIFY(!process->calibrate(shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastText(), QString("Invalid reading"));
         QCOMPARE(m_bench->simulator->count(39), 0);
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvape01")),
                  m_bench->simulator->flashImage(ApertureRead, 0));
 
-        QCOMPARE(report(*process, process->steps()),
+        QCOMPARE(referenceCalibrationReport(*process, process->steps()),
                  header("Radiometric calibration report for KV-610 S/N 12AB")
                      + "Radiometric Correction for Aperture: 1 deg\n\n"
                      + "Radiometric Correction for Aperture: 1/8 deg\n\n"

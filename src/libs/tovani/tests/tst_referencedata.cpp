@@ -16,21 +16,21 @@ using MatchPointer = QSharedPointer<Spectrane::MatchCorrection>;
 
 namespace {
 
-struct Table
+struct ReferenceDataTable
 {
     int first;
     int slotSize;
     int slotCount;
 };
 
-Table const tables[] = { { 28, 72, 20 },  { 1472, 72, 6 },  { 1908, 68, 20 },
-                         { 3272, 68, 6 }, { 3684, 76, 20 }, { 5208, 76, 6 } };
+ReferenceDataTable const tables[] = { { 28, 72, 20 },  { 1472, 72, 6 },  { 1908, 68, 20 },
+                                      { 3272, 68, 6 }, { 3684, 76, 20 }, { 5208, 76, 6 } };
 
 QByteArray emptyReferenceImage()
 {
     ImageFixture f(6144);
     f.frame(6142).i16(4, 1011).i16(6, 1);
-    for (Table const &t : tables) {
+    for (ReferenceDataTable const &t : tables) {
         for (int s = 0; s < t.slotCount; ++s)
             f.u16(t.first + t.slotSize * s, quint16(t.slotSize))
                 .u16(t.first + t.slotSize * (s + 1) - 2, 0xABCD);

@@ -20,7 +20,7 @@ using Tovani::KVUpgrade;
 
 namespace {
 
-QByteArray counting(int size)
+QByteArray upgradeCounting(int size)
 {
     QByteArray bytes(size, '\0');
     for (int i = 0; i < size; ++i)
@@ -131,7 +131,7 @@ private slots:
     {
         QFETCH(bool, pseudoTerminal);
         QVERIFY(openMeter(40, pseudoTerminal));
-        QByteArray const firmware = counting(12345);
+        QByteArray const firmware = upgradeCounting(12345);
         auto const upgrade = upgradeOf(file("raw.bin", firmware));
         QVERIFY(upgrade->package()->isRaw());
         QVERIFY(upgrade->canUpgrade(nullptr));
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(firmwareCommands(m_rig.simulator->commands()).last(), short(0x1640));
 
         // A new path withdraws the confirmation.
-        upgrade->setPath(file("raw2.bin", counting(10)));
+        upgrade->setPath(file("raw2.bin", upgradeCounting(10)));
         QVERIFY(!upgrade->isRawFirmwareConfirmed());
     }
 
@@ -185,7 +185,7 @@ private slots:
     void packageImageOnCurrentFirmware()
     {
         QVERIFY(openMeter(40));
-        QByteArray const payload = counting(70001);
+        QByteArray const payload = upgradeCounting(70001);
         QByteArray const image = packageWith(payload, false);
         auto const upgrade = upgradeOf(file("firmware.kvos", image));
         QVERIFY(!upgrade->package()->isRaw());
@@ -206,7 +206,7 @@ private slots:
     void olderFirmwareTakesTheDecipheredPayload()
     {
         QVERIFY(openMeter(5));
-        QByteArray const payload = counting(9000);
+        QByteArray const payload = upgradeCounting(9000);
         QString const path = file("old.kvos", packageWith(payload, true));
         auto const upgrade = upgradeOf(path);
         QVERIFY(upgrade->package()->isEncrypted());
@@ -235,18 +235,19 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QString>("error");
-        QByteArray wrongCrc = packageWith(counting(3000), false);
+        QByteArray wrongCrc = packageWith(upgradeCounting(3000), false);
         wrongCrc[124920] = char(wrongCrc.at(124920) ^ 0x10);
         QTest::newRow("bad package check value")
             << wrongCrc << true << QStringLiteral("File verification failed");
         QTest::newRow("raw, 124,672 bytes")
-            << counting(124672) << true << QStringLiteral("File verification failed");
-        QTest::newRow("image without end marker") << packageWith(counting(3000), false).chopped(2)
-                + QByteArray(2, '\0') << true << QStringLiteral("File verification failed");
+            << upgradeCounting(124672) << true << QStringLiteral("File verification failed");
+        QTest::newRow("image without end marker")
+            << packageWith(upgradeCounting(3000), false).chopped(2) + QByteArray(2, '\0') << true
+            << QStringLiteral("File verification failed");
         QTest::newRow("empty file")
             << QByteArray() << true << QStringLiteral("Firmware data is empty");
         QTest::newRow("raw, unconfirmed")
-            << counting(124671) << false
+            << upgradeCounting(124671) << false
             << QStringLiteral("Raw firmware needs a confirmation before it is written");
     }
 
@@ -336,7 +337,7 @@ private slots:
             simulator.misbehave(short(0x1D40), PeerAction::wrongLength(signatures, 9), 6);
             break;
         }
-        auto const upgrade = upgradeOf(file("raw.bin", counting(12345)));
+        auto const upgrade = upgradeOf(file("raw.bin", upgradeCounting(12345)));
         upgrade->confirmRawFirmware();
         QCOMPARE(upgrade->upgrade(), upgraded);
         QCOMPARE(upgrade->errorString(), error);
@@ -386,7 +387,7 @@ private slots:
         QCOMPARE(detached.errorString(), QStringLiteral("No meter to upgrade"));
 
         QVERIFY(openMeter());
-        QString const path = file("firmware.kvos", packageWith(counting(100000), false));
+        QString const path = file("firmware.kvos", packageWith(upgradeCounting(100000), false));
         QVERIFY(m_rig.meter->close());
         auto const closed = upgradeOf(path);
         QVERIFY(!closed->upgrade());

@@ -149,7 +149,8 @@ QString expectedSection(KVWavelengthCalibration &process, KVWavelengthCalibratio
     return text + "\n\n";
 }
 
-QString report(KVWavelengthCalibration &process, Colorimeter::CalibrationMode mode)
+QString wavelengthCalibrationReport(KVWavelengthCalibration &process,
+                                    Colorimeter::CalibrationMode mode)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -414,10 +415,10 @@ private slots:
 
         QString const title = header("Wavelength calibration report for KV-610 S/N 12AB");
         QString const done = footer("Wavelength calibration completed on " + reportTime());
-        QCOMPARE(report(*m_process, Colorimeter::CalibrateMode),
+        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::CalibrateMode),
                  title + expectedSection(*m_process, own, 1, true) + done);
         m_bench->meter->setVerbosityLevel(Colorimeter::SummaryVerbosity);
-        QCOMPARE(report(*m_process, Colorimeter::CalibrateMode),
+        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::CalibrateMode),
                  title + expectedSection(*m_process, own, 0, true) + done);
     }
 
@@ -435,8 +436,9 @@ private slots:
         QString const expected = header("Wavelength verification report for KV-610 S/N 12AB")
             + expectedSection(*m_process, *step(), 1, false)
             + footer("Wavelength verification completed on " + reportTime());
-        QCOMPARE(report(*m_process, Colorimeter::VerifyMode), expected);
-        QCOMPARE(report(*m_process, Colorimeter::CalibrationMode(2)), QString("(refused)"));
+        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::VerifyMode), expected);
+        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::CalibrationMode(2)),
+                 QString("(refused)"));
 
         m_process->clearBands();
         QVERIFY(!m_process->verify(shared, 0));

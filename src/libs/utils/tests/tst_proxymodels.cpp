@@ -39,7 +39,7 @@ void fillGroups(TreeModel &model)
     }
 }
 
-QAbstractItemModelTester *tester(QAbstractItemModel *model)
+QAbstractItemModelTester *proxyModelsTester(QAbstractItemModel *model)
 {
     return new QAbstractItemModelTester(
         model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
@@ -86,7 +86,7 @@ private slots:
         fillTable(source, 3, 5);
         TransposeProxyModel proxy;
         proxy.setSourceModel(&source);
-        tester(&proxy);
+        proxyModelsTester(&proxy);
 
         QSignalSpy columnsInserted(&proxy, &QAbstractItemModel::columnsInserted);
         source.insert(QModelIndex(), 2, { QStringLiteral("new") });
@@ -141,7 +141,7 @@ private slots:
         fillGroups(source);
         FlatProxyModel proxy;
         proxy.setSourceModel(&source);
-        tester(&proxy);
+        proxyModelsTester(&proxy);
 
         QSignalSpy inserted(&proxy, &QAbstractItemModel::rowsInserted);
         QSignalSpy counted(&proxy, &FlatProxyModel::rowCountChanged);
@@ -185,7 +185,7 @@ private slots:
 
         TwoLevelProxyModel proxy;
         proxy.setSourceModel(&source);
-        tester(&proxy);
+        proxyModelsTester(&proxy);
         QCOMPARE(proxy.rowCount(), 2);
         const QModelIndex proxyTop = proxy.index(0, 0);
         QCOMPARE(proxy.rowCount(proxyTop), 1);
@@ -205,7 +205,7 @@ private slots:
         fillGroups(source);
         TwoLevelProxyModel proxy;
         proxy.setSourceModel(&source);
-        tester(&proxy);
+        proxyModelsTester(&proxy);
 
         source.insert(source.index(1, 0), 0, { QStringLiteral("1/0") });
         QCOMPARE(proxy.rowCount(proxy.index(1, 0)), 1);

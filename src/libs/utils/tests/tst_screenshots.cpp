@@ -49,7 +49,7 @@
 
 namespace {
 
-class GroupedTableModel : public QStandardItemModel
+class ScreenshotsGroupedTableModel : public QStandardItemModel
 {
 public:
     QStandardItemModel headers;
@@ -176,7 +176,7 @@ private slots:
 
     void headerViews()
     {
-        GroupedTableModel model;
+        ScreenshotsGroupedTableModel model;
         auto *colour = new QStandardItem(QStringLiteral("Chromaticity"));
         colour->setColumnCount(2);
         colour->setChild(0, 0, new QStandardItem(QStringLiteral("x")));

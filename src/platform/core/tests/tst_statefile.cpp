@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned int kMagic = 0x40A8C993;
 
-QByteArray fileBytes(QString const &path)
+QByteArray stateFileFileBytes(QString const &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -60,7 +60,7 @@ private slots:
         QString error;
         QVERIFY(Core::StateFile::write(file, kMagic, payload, &error));
         QVERIFY(error.isEmpty());
-        QByteArray const contents = fileBytes(file);
+        QByteArray const contents = stateFileFileBytes(file);
         QByteArray const body = withoutChecksum(payload);
         QCOMPARE(contents.left(body.size()), body);
         QCOMPARE(contents.mid(body.size(), 4), QByteArray("SHA2"));
@@ -88,7 +88,7 @@ private slots:
             writer.stream() << QByteArray("42");
             QVERIFY(writer.close());
         }
-        QCOMPARE(fileBytes(file), withoutChecksum("42"));
+        QCOMPARE(stateFileFileBytes(file), withoutChecksum("42"));
         QByteArray back;
         QCOMPARE(Core::StateFile::read(file, kMagic, &back), Core::StateFile::Read);
         QCOMPARE(back, QByteArray("42"));
@@ -157,8 +157,8 @@ private slots:
         QVERIFY(writeBytes(file, "second"));
         QString const second = Core::StateFile::keepAside(file);
         QCOMPARE(second, path("kept.data.damaged-2"));
-        QCOMPARE(fileBytes(first), QByteArray("first"));
-        QCOMPARE(fileBytes(second), QByteArray("second"));
+        QCOMPARE(stateFileFileBytes(first), QByteArray("first"));
+        QCOMPARE(stateFileFileBytes(second), QByteArray("second"));
         QString const folder = path("folder-kept.data");
         QVERIFY(QDir().mkpath(folder));
         QCOMPARE(Core::StateFile::keepAside(folder), path("folder-kept.data.damaged"));
@@ -185,7 +185,7 @@ private slots:
         QFETCH(bool, fits);
         QString const file = path(QStringLiteral("limited-%1.data").arg(payloadSize));
         QVERIFY(Core::StateFile::write(file, kMagic, QByteArray(2000, 'o')));
-        QByteArray const old = fileBytes(file);
+        QByteArray const old = stateFileFileBytes(file);
         QString error;
         bool written = false;
         {
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(Core::StateFile::read(file, kMagic, &back), Core::StateFile::Read);
         QCOMPARE(back, fits ? QByteArray(payloadSize, 'n') : QByteArray(2000, 'o'));
         if (!fits)
-            QCOMPARE(fileBytes(file), old);
+            QCOMPARE(stateFileFileBytes(file), old);
     }
 };
 

@@ -44,7 +44,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace FuzzAmendis {
 
 struct Setup
 {
@@ -220,10 +220,11 @@ void exercisePages(Setup &setup, QSharedPointer<Colorimeter::IColorimeterArchive
                  archive, seed);
 }
 
-} // namespace
+} // namespace FuzzAmendis
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzAmendis;
     // Kept for the life of the process (never destroyed: reachable, so the
     // leak check does not count Qt's platform objects).
     static Setup &setup = *new Setup;

@@ -46,7 +46,7 @@ using Colorimeter::SensorId;
 namespace {
 
 // The user's typing: the field's text replaced, then Return.
-void typeInto(QLineEdit *edit, QString const &text)
+void correctionPagesTypeInto(QLineEdit *edit, QString const &text)
 {
     QVERIFY(edit);
     edit->selectAll();
@@ -60,12 +60,12 @@ QString text(QWidget *page, char const *name)
     return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
-QLineEdit *field(QWidget *page, char const *name)
+QLineEdit *correctionPagesField(QWidget *page, char const *name)
 {
     return page->findChild<QLineEdit *>(QLatin1String(name));
 }
 
-QSharedPointer<FakeElement> element(QString const &name)
+QSharedPointer<FakeElement> correctionPagesElement(QString const &name)
 {
     return QSharedPointer<FakeElement>::create(name);
 }
@@ -79,13 +79,14 @@ QSharedPointer<FakeConfiguration> configuration(short type, int ranges0, int ran
     config->sensorTypes = { Colorimeter::SensorType0, Colorimeter::SensorType1 };
     config->sensorNames = { { 0, QStringLiteral("Primary") }, { 1, QStringLiteral("Seconday") } };
     for (int r = 0; r < ranges0; ++r)
-        config->rangeLists[0] << element(QStringLiteral("R%1").arg(r));
+        config->rangeLists[0] << correctionPagesElement(QStringLiteral("R%1").arg(r));
     for (int r = 0; r < ranges1; ++r)
-        config->rangeLists[1] << element(QStringLiteral("S%1").arg(r));
+        config->rangeLists[1] << correctionPagesElement(QStringLiteral("S%1").arg(r));
     return config;
 }
 
-QSharedPointer<FakeArchive> archiveOf(QSharedPointer<FakeConfiguration> const &config)
+QSharedPointer<FakeArchive>
+correctionPagesArchiveOf(QSharedPointer<FakeConfiguration> const &config)
 {
     auto const archive = FakeArchive::create();
     archive->config = config;
@@ -175,7 +176,7 @@ private slots:
         fillRanges(*system, 4);
         system->setOverallFactor(1.125f);
         system->setPhotometricFactor(0.5f);
-        auto const archive = archiveOf(configuration(101, 4));
+        auto const archive = correctionPagesArchiveOf(configuration(101, 4));
         archive->system = system;
         QByteArray const before = system->data();
 
@@ -205,17 +206,22 @@ private slots:
         QCOMPARE(text(&page, "lineEditZMaximum"), QStringLiteral("4002"));
 
         // Shown values typed again, and a save of nothing.
-        typeInto(field(&page, "lineEditRangeX"), QStringLiteral("1.625"));
-        typeInto(field(&page, "lineEditOverall"), QStringLiteral("1.125"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeX"),
+                                QStringLiteral("1.625"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("1.125"));
         QVERIFY(!page.isModified());
         page.save();
         QCOMPARE(system->data(), before);
         QVERIFY(modified.isEmpty());
 
-        typeInto(field(&page, "lineEditYMaximum"), QStringLiteral("65535"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditYMaximum"),
+                                QStringLiteral("65535"));
         QVERIFY(page.isModified());
-        typeInto(field(&page, "lineEditRangeZ"), QStringLiteral("1.1"));
-        typeInto(field(&page, "lineEditOverall"), QStringLiteral("2.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeZ"),
+                                QStringLiteral("1.1"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("2.5"));
         QCOMPARE(modified.count(), 1);
         page.save();
         QVERIFY(!page.isModified());
@@ -232,7 +238,8 @@ private slots:
         QCOMPARE(system->data(), expected.data());
 
         // Reset shows the image again.
-        typeInto(field(&page, "lineEditOverall"), QStringLiteral("3"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("3"));
         page.reset();
         QVERIFY(!page.isModified());
         QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("2.5"));
@@ -243,7 +250,7 @@ private slots:
     void systemRangesPastTheImage()
     {
         auto const system = QSharedPointer<UncheckedSystemCorrection>::create();
-        auto const archive = archiveOf(configuration(100, 6));
+        auto const archive = correctionPagesArchiveOf(configuration(100, 6));
         archive->system = system;
         Amendis::SystemCorrectionEditor page;
         page.setArchive(archive);
@@ -255,8 +262,9 @@ private slots:
         QVERIFY(!page.findChild<QGroupBox *>(QStringLiteral("groupBoxColorimetric"))->isEnabled());
 
         list->setCurrentRow(3);
-        typeInto(field(&page, "lineEditRangeY"), QStringLiteral("2"));
-        typeInto(field(&page, "lineEditZMinimum"), QStringLiteral("7"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeY"), QStringLiteral("2"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditZMinimum"),
+                                QStringLiteral("7"));
         page.save();
         QCOMPARE(system->writes, QStringList({ "range 3/0/0=2", "offset 3/2/min=7" }));
     }
@@ -268,7 +276,7 @@ private slots:
     {
         auto const system = systemImage();
         fillRanges(*system, 4);
-        auto const archive = archiveOf(configuration(101, 2, 3));
+        auto const archive = correctionPagesArchiveOf(configuration(101, 2, 3));
         archive->system = system;
         QByteArray const before = system->data();
         Amendis::SystemCorrectionEditor page;
@@ -281,7 +289,8 @@ private slots:
         QCOMPARE(system->data(), before);
 
         list->setCurrentRow(0);
-        typeInto(field(&page, "lineEditRangeY"), QStringLiteral("0.25"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeY"),
+                                QStringLiteral("0.25"));
         page.save();
         Tovani::KVSystemCorrection expected(before);
         expected.setRangeFactor(0, FilterType(0), 0, 0.25f);
@@ -296,19 +305,20 @@ private slots:
         auto const system = systemImage();
         system->setOverallFactor(std::numeric_limits<float>::quiet_NaN());
         system->setPhotometricFactor(0.0f);
-        auto const archive = archiveOf(configuration(101, 1));
+        auto const archive = correctionPagesArchiveOf(configuration(101, 1));
         archive->system = system;
         QByteArray const before = system->data();
         Amendis::SystemCorrectionEditor page;
         page.setArchive(archive);
         QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("nan"));
         QCOMPARE(text(&page, "lineEditPhotometric"), QStringLiteral("0"));
-        emit field(&page, "lineEditOverall")->editingFinished();
-        emit field(&page, "lineEditPhotometric")->editingFinished();
+        emit correctionPagesField(&page, "lineEditOverall")->editingFinished();
+        emit correctionPagesField(&page, "lineEditPhotometric")->editingFinished();
         QVERIFY(!page.isModified());
         page.save();
         QCOMPARE(system->data(), before);
-        typeInto(field(&page, "lineEditRangeX"), QStringLiteral("0.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditRangeX"),
+                                QStringLiteral("0.5"));
         page.save();
         Tovani::KVSystemCorrection expected(before);
         expected.setRangeFactor(0, FilterType(1), 0, 0.5f);
@@ -320,7 +330,7 @@ private slots:
     void systemWithoutImages()
     {
         Amendis::SystemCorrectionEditor page;
-        auto const archive = archiveOf(configuration(100, 2));
+        auto const archive = correctionPagesArchiveOf(configuration(100, 2));
         page.setArchive(archive);
         QVERIFY(!page.isEnabled());
         QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("1"));
@@ -350,7 +360,7 @@ private slots:
         chroma->setLinearityFactor(LinearityType(2), 0, 0.5, SensorId(0));
         chroma->setOverallFactor(1.75f, SensorId(0));
         chroma->setInternalAccessoryChromaticityFactor(0, FilterType(1), 0.875f);
-        auto const archive = archiveOf(configuration(101, 0));
+        auto const archive = correctionPagesArchiveOf(configuration(101, 0));
         archive->chromaticity = chroma;
         QByteArray const before = chroma->data();
 
@@ -389,8 +399,9 @@ private slots:
         QCOMPARE(chroma->data(), before);
         tree->setCurrentIndex(model->item(1)->child(1)->index());
         QCOMPARE(text(&page, "lineEditLinearityZone"), QStringLiteral("40"));
-        typeInto(field(&page, "lineEditLinearityFactor"), QStringLiteral("1.375"));
-        typeInto(field(&page, "lineEditX"), QStringLiteral("0.75"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"),
+                                QStringLiteral("1.375"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditX"), QStringLiteral("0.75"));
         QVERIFY(page.isModified());
         page.save();
         QCOMPARE(chroma->linearityFactor(LinearityType(1), 1, SensorId(0)), 1.375);
@@ -407,7 +418,7 @@ private slots:
     {
         auto const chroma = QSharedPointer<UncheckedChromaticityCorrection>::create();
         chroma->counts.insert(QStringLiteral("0/0"), 12);
-        auto const archive = archiveOf(configuration(100, 0));
+        auto const archive = correctionPagesArchiveOf(configuration(100, 0));
         archive->chromaticity = chroma;
         Amendis::ChromaticityCorrectionEditor page;
         QAbstractItemModelTester tester(page.zoneModel(),
@@ -418,7 +429,8 @@ private slots:
                  qPrintable(chroma->reads.join(',')));
         auto *tree = page.findChild<QTreeView *>(QStringLiteral("treeViewLinearity"));
         tree->setCurrentIndex(page.zoneModel()->item(0)->child(9)->index());
-        typeInto(field(&page, "lineEditLinearityFactor"), QStringLiteral("2"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"),
+                                QStringLiteral("2"));
         page.save();
         QCOMPARE(chroma->writes, QStringList({ "factor 0/0/9=2" }));
     }
@@ -430,19 +442,21 @@ private slots:
         auto const chroma = QSharedPointer<UncheckedChromaticityCorrection>::create();
         chroma->counts.insert(QStringLiteral("0/1"), 2);
         chroma->counts.insert(QStringLiteral("1/1"), 3);
-        auto const archive = archiveOf(configuration(100, 0));
+        auto const archive = correctionPagesArchiveOf(configuration(100, 0));
         archive->chromaticity = chroma;
         Amendis::ChromaticityCorrectionEditor page;
         page.setArchive(archive);
         auto *tree = page.findChild<QTreeView *>(QStringLiteral("treeViewLinearity"));
         QStandardItemModel *model = page.zoneModel();
         QCOMPARE(model->item(1)->rowCount(), 2);
-        typeInto(field(&page, "lineEditLinearityFactor"), QStringLiteral("3"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityFactor"),
+                                QStringLiteral("3"));
         nextSensor(&page);
         QCOMPARE(model->item(1)->rowCount(), 3);
         QCOMPARE(model->item(1)->child(2)->text(), QStringLiteral("3  -   301"));
         tree->setCurrentIndex(model->item(1)->child(2)->index());
-        typeInto(field(&page, "lineEditLinearityZone"), QStringLiteral("350"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLinearityZone"),
+                                QStringLiteral("350"));
         // Back to the first sensor: its edit is there; then the second again.
         auto *box = page.findChild<QComboBox *>(QStringLiteral("comboBoxSensor"));
         QTest::keyClick(box, Qt::Key_Up);
@@ -475,7 +489,7 @@ private slots:
         slot0->setRMatrix(matrix);
         slot1->setID(7);
         slot1->setVersion(3);
-        auto const archive = archiveOf(configuration(100, 0));
+        auto const archive = correctionPagesArchiveOf(configuration(100, 0));
         archive->system = system;
         QByteArray const before = system->data();
 
@@ -506,8 +520,10 @@ private slots:
         // Slot 0: overall and a matrix cell, whose row neighbour keeps its
         // full value; slot 1: the identifier one up.
         page.setElementIndex(0);
-        typeInto(field(&page, "lineEditOverall"), QStringLiteral("3.5"));
-        typeInto(field(&page, "lineEditMatrix00"), QStringLiteral("1.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("3.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditMatrix00"),
+                                QStringLiteral("1.5"));
         QVERIFY(page.isModified());
         page.setElementIndex(1);
         QTest::keyClick(id, Qt::Key_Up);
@@ -531,7 +547,8 @@ private slots:
         QCOMPARE(system->meterEmulation(0)->matrix()(0, 1), double(0.1234567f));
 
         // Reset drops edits and shows the image.
-        typeInto(field(&page, "lineEditOverall"), QStringLiteral("4"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditOverall"),
+                                QStringLiteral("4"));
         page.reset();
         QVERIFY(!page.isModified());
         QCOMPARE(text(&page, "lineEditOverall"), QStringLiteral("3.5"));
@@ -555,8 +572,9 @@ private slots:
         QFETCH(int, meterType);
         QFETCH(int, mode);
         auto const config = configuration(short(meterType), 0);
-        config->accessoryList = { element("Lens"), element("Filter"), element("Diffuser") };
-        auto const archive = archiveOf(config);
+        config->accessoryList = { correctionPagesElement("Lens"), correctionPagesElement("Filter"),
+                                  correctionPagesElement("Diffuser") };
+        auto const archive = correctionPagesArchiveOf(config);
         auto const lens = radiometric(QStringLiteral("Lens"), 2.0);
         auto const diffuser = radiometric(QStringLiteral("Diffuser"), 4.0);
         archive->accessories.insert(0, lens);
@@ -581,7 +599,7 @@ private slots:
         QCOMPARE(text(&page, "lineEditY"), QStringLiteral("1.5"));
         QCOMPARE(text(&page, "lineEditX"), QStringLiteral("1.25"));
         QCOMPARE(text(&page, "lineEditZ"), QStringLiteral("0.75"));
-        QVERIFY(!field(&page, "lineEditX")->isReadOnly());
+        QVERIFY(!correctionPagesField(&page, "lineEditX")->isReadOnly());
         page.setElementIndex(1);
         QCOMPARE(title->text(), QStringLiteral("<b>Accessory</b>: Lens"));
         QCOMPARE(text(&page, "lineEditX"), QStringLiteral("1.25"));
@@ -591,14 +609,15 @@ private slots:
         // X typed and left with Tab; the photometric factor in the mode of
         // the meter type; Y typed as 0.
         page.setElementIndex(0);
-        QLineEdit *x = field(&page, "lineEditX");
+        QLineEdit *x = correctionPagesField(&page, "lineEditX");
         x->setFocus();
         x->selectAll();
         QTest::keyClicks(x, QStringLiteral("0.9"));
         QTest::keyClick(x, Qt::Key_Tab);
         QVERIFY(page.isModified());
-        typeInto(field(&page, "lineEditPhotometric"), QStringLiteral("7.5"));
-        typeInto(field(&page, "lineEditY"), QStringLiteral("0"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditPhotometric"),
+                                QStringLiteral("7.5"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditY"), QStringLiteral("0"));
         page.save();
         QVERIFY(!page.isModified());
         // The refused 0 gives way to the factor the image kept.
@@ -623,9 +642,9 @@ private slots:
     void accessoryAndApertureEdges()
     {
         auto const config = configuration(100, 0);
-        config->accessoryList = { element("Lens") };
-        config->apertureList = { element("Spot"), element("Wide") };
-        auto const archive = archiveOf(config);
+        config->accessoryList = { correctionPagesElement("Lens") };
+        config->apertureList = { correctionPagesElement("Spot"), correctionPagesElement("Wide") };
+        auto const archive = correctionPagesArchiveOf(config);
         archive->accessories.insert(1, radiometric(QStringLiteral("Stray"), 2.0));
         auto const wide = radiometric(QStringLiteral("Wide"), 3.0);
         archive->apertures.insert(
@@ -636,8 +655,8 @@ private slots:
             page.setArchive(archive);
             QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labelAccessory"))->text(),
                      QStringLiteral("<b>Accessory</b>: Accessory 2"));
-            QVERIFY(field(&page, "lineEditX")->isReadOnly());
-            page.setArchive(archiveOf({}));
+            QVERIFY(correctionPagesField(&page, "lineEditX")->isReadOnly());
+            page.setArchive(correctionPagesArchiveOf({}));
             QVERIFY(!page.isEnabled());
         }
         Amendis::ApertureRadiometricCorrectionEditor page;
@@ -653,7 +672,7 @@ private slots:
         QVERIFY(!screenshot(&page, QStringLiteral("page-aperture")).isEmpty());
         auto const aperture = archive->apertures.value(1);
         QByteArray const before = aperture->data();
-        typeInto(field(&page, "lineEditLevel"), QStringLiteral("75"));
+        correctionPagesTypeInto(correctionPagesField(&page, "lineEditLevel"), QStringLiteral("75"));
         page.save();
         auto const *record
             = dynamic_cast<Tovani::KVApertureRadiometricCorrection *>(aperture.data());
@@ -668,7 +687,7 @@ private slots:
     {
         auto const system = systemImage();
         fillRanges(*system, 4);
-        auto const archive = archiveOf(configuration(101, 4));
+        auto const archive = correctionPagesArchiveOf(configuration(101, 4));
         archive->system = system;
         Amendis::SystemCorrectionEditor systemPage;
         systemPage.resize(640, 480);

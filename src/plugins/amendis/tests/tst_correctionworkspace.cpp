@@ -62,7 +62,7 @@ protected:
     }
 };
 
-void typeInto(QLineEdit *edit, QString const &text)
+void correctionWorkspaceTypeInto(QLineEdit *edit, QString const &text)
 {
     QVERIFY(edit);
     edit->selectAll();
@@ -70,7 +70,7 @@ void typeInto(QLineEdit *edit, QString const &text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-QLineEdit *field(QWidget *page, char const *name)
+QLineEdit *correctionWorkspaceField(QWidget *page, char const *name)
 {
     return page ? page->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
 }
@@ -90,12 +90,14 @@ void pick(CorrectionWorkspace &workspace, QModelIndex const &index)
     workspace.navigator()->view()->setCurrentIndex(index);
 }
 
-QPushButton *button(CorrectionWorkspace &workspace, QDialogButtonBox::StandardButton which)
+QPushButton *correctionWorkspaceButton(CorrectionWorkspace &workspace,
+                                       QDialogButtonBox::StandardButton which)
 {
     return workspace.buttonBox()->button(which);
 }
 
-KVImages::Meter meterDescription(QByteArray const &model, quint16 number, qint16 typeCode)
+KVImages::Meter correctionWorkspaceMeterDescription(QByteArray const &model, quint16 number,
+                                                    qint16 typeCode)
 {
     KVImages::Meter meter;
     meter.serialNumber = "SN42";
@@ -189,7 +191,8 @@ private slots:
             workspace.page(Amendis::SystemCorrection));
         QVERIFY(system);
         QCOMPARE(workspace.currentPage(), system);
-        typeInto(field(system, "lineEditOverall"), QStringLiteral("1.75"));
+        correctionWorkspaceTypeInto(correctionWorkspaceField(system, "lineEditOverall"),
+                                    QStringLiteral("1.75"));
         QVERIFY(system->isModified());
         QVERIFY(!screenshot(&workspace, QStringLiteral("correction-workspace")).isEmpty());
 
@@ -202,7 +205,8 @@ private slots:
                      .isEmpty());
         pick(workspace, row(workspace, QStringLiteral("System")));
         QCOMPARE(workspace.currentPage(), system);
-        QCOMPARE(field(system, "lineEditOverall")->text(), QStringLiteral("1.75"));
+        QCOMPARE(correctionWorkspaceField(system, "lineEditOverall")->text(),
+                 QStringLiteral("1.75"));
         QVERIFY(system->isModified());
 
         QModelIndex const apertures = row(workspace, QStringLiteral("Apertures"));
@@ -225,19 +229,25 @@ private slots:
         QSignalSpy accessorySaved(workspace.page(Amendis::AccessoryCorrection),
                                   &Amendis::ICorrectionEditor::modified);
         QSignalSpy apertureSaved(aperture, &Amendis::ICorrectionEditor::modified);
-        QTest::mouseClick(button(workspace, QDialogButtonBox::Apply), Qt::LeftButton);
+        QTest::mouseClick(correctionWorkspaceButton(workspace, QDialogButtonBox::Apply),
+                          Qt::LeftButton);
         QCOMPARE(systemSaved.count(), 1);
         QCOMPARE(systemSaved.first().first().toBool(), false);
         QVERIFY(accessorySaved.isEmpty() && apertureSaved.isEmpty());
         QCOMPARE(workspace.archive()->systemCorrection()->overallFactor(), 1.75f);
 
         // Reset: every page reads the images again.
-        typeInto(field(system, "lineEditOverall"), QStringLiteral("2.25"));
-        typeInto(field(aperture, "lineEditLevel"), QStringLiteral("42"));
-        QTest::mouseClick(button(workspace, QDialogButtonBox::Reset), Qt::LeftButton);
+        correctionWorkspaceTypeInto(correctionWorkspaceField(system, "lineEditOverall"),
+                                    QStringLiteral("2.25"));
+        correctionWorkspaceTypeInto(correctionWorkspaceField(aperture, "lineEditLevel"),
+                                    QStringLiteral("42"));
+        QTest::mouseClick(correctionWorkspaceButton(workspace, QDialogButtonBox::Reset),
+                          Qt::LeftButton);
         QVERIFY(!system->isModified() && !aperture->isModified());
-        QCOMPARE(field(system, "lineEditOverall")->text(), QStringLiteral("1.75"));
-        QVERIFY(field(aperture, "lineEditLevel")->text() != QStringLiteral("42"));
+        QCOMPARE(correctionWorkspaceField(system, "lineEditOverall")->text(),
+                 QStringLiteral("1.75"));
+        QVERIFY(correctionWorkspaceField(aperture, "lineEditLevel")->text()
+                != QStringLiteral("42"));
 
         // Closed: no tree, pages without archive, buttons off; reset closes.
         workspace.close();
@@ -251,7 +261,8 @@ private slots:
         // The file was not saved: the page shows the file's factor again.
         float const stored = workspace.archive()->systemCorrection()->overallFactor();
         QVERIFY(stored != 1.75f);
-        QCOMPARE(field(system, "lineEditOverall")->text(), QString::number(double(stored), 'g', 6));
+        QCOMPARE(correctionWorkspaceField(system, "lineEditOverall")->text(),
+                 QString::number(double(stored), 'g', 6));
         workspace.reset();
         QVERIFY(!workspace.archive());
     }
@@ -312,7 +323,9 @@ private slots:
         QTemporaryDir dir;
         {
             SimulatedMeter rig;
-            QVERIFY(rig.open(meterDescription(model, quint16(number), qint16(typeCode)), model));
+            QVERIFY(rig.open(
+                correctionWorkspaceMeterDescription(model, quint16(number), qint16(typeCode)),
+                model));
             auto const backup = rig.meter->archive().dynamicCast<Tovani::KVArchive>();
             QVERIFY(backup && backup->download());
             QVERIFY(backup->save(dir.path(), true));
@@ -340,11 +353,13 @@ private slots:
         QCOMPARE(row(workspace, QStringLiteral("Wavelength")).isValid(), typeCode == 2);
         pick(workspace, row(workspace, QStringLiteral("System")));
         QWidget *system = workspace.currentPage();
-        typeInto(field(system, "lineEditOverall"), QStringLiteral("1.25"));
+        correctionWorkspaceTypeInto(correctionWorkspaceField(system, "lineEditOverall"),
+                                    QStringLiteral("1.25"));
         pick(workspace, row(workspace, QStringLiteral("Lens")));
         QWidget *accessory = workspace.currentPage();
         QCOMPARE(accessory, workspace.page(Amendis::AccessoryCorrection));
-        typeInto(field(accessory, "lineEditX"), QStringLiteral("0.9"));
+        correctionWorkspaceTypeInto(correctionWorkspaceField(accessory, "lineEditX"),
+                                    QStringLiteral("0.9"));
         QVERIFY(!screenshot(&workspace, QStringLiteral("correction-workspace-%1").arg(number))
                      .isEmpty());
 
@@ -372,16 +387,18 @@ private slots:
             CorrectionWorkspace reopened(application);
             QVERIFY(reopened.open(path, nullptr, false));
             pick(reopened, row(reopened, QStringLiteral("System")));
-            QCOMPARE(field(reopened.currentPage(), "lineEditOverall")->text(),
+            QCOMPARE(correctionWorkspaceField(reopened.currentPage(), "lineEditOverall")->text(),
                      QStringLiteral("1.25"));
             pick(reopened, row(reopened, QStringLiteral("Lens")));
-            QCOMPARE(field(reopened.currentPage(), "lineEditX")->text(), QStringLiteral("0.9"));
+            QCOMPARE(correctionWorkspaceField(reopened.currentPage(), "lineEditX")->text(),
+                     QStringLiteral("0.9"));
         }
 
         // The file-size limit: false, the reason shown, the file untouched,
         // the applied edit kept for another try.
         pick(workspace, row(workspace, QStringLiteral("System")));
-        typeInto(field(system, "lineEditOverall"), QStringLiteral("1.5"));
+        correctionWorkspaceTypeInto(correctionWorkspaceField(system, "lineEditOverall"),
+                                    QStringLiteral("1.5"));
         QByteArray const original = readFile(path);
         {
             Testing::FileSizeLimit const limit(256);

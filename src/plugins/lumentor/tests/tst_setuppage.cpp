@@ -24,7 +24,7 @@ using Lumentor::OL400Setup;
 
 namespace {
 
-template<typename T> T *child(QWidget *page, char const *name)
+template<typename T> T *setupPageChild(QWidget *page, char const *name)
 {
     T *const found = page->findChild<T *>(QLatin1String(name));
     if (!found)
@@ -33,7 +33,7 @@ template<typename T> T *child(QWidget *page, char const *name)
 }
 
 // The box the page has open now; null when none.
-QMessageBox *openBox(QWidget *page)
+QMessageBox *setupPageOpenBox(QWidget *page)
 {
     for (QMessageBox *box : page->findChildren<QMessageBox *>()) {
         if (box->isVisible())
@@ -45,7 +45,7 @@ QMessageBox *openBox(QWidget *page)
 // Answers the open box with the button and returns its text.
 QString answer(QWidget *page, QMessageBox::StandardButton button = QMessageBox::Ok)
 {
-    QMessageBox *const box = openBox(page);
+    QMessageBox *const box = setupPageOpenBox(page);
     if (!box)
         return QStringLiteral("<no box>");
     QString const text = box->windowTitle() + QLatin1Char('|') + box->text();
@@ -53,13 +53,13 @@ QString answer(QWidget *page, QMessageBox::StandardButton button = QMessageBox::
     return text;
 }
 
-QByteArray readAll(QString const &path)
+QByteArray setupPageReadAll(QString const &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void saveShot(QWidget *widget, QString const &name)
+void setupPageSaveShot(QWidget *widget, QString const &name)
 {
     QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
     QCoreApplication::sendPostedEvents(); // pending layout requests
@@ -112,24 +112,30 @@ private slots:
         QVERIFY(!rig.page.isEnabled());
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
-        QCOMPARE(child<QLabel>(&rig.page, "labelSerialNumber")->text(), QStringLiteral("4242"));
-        QCOMPARE(child<QLabel>(&rig.page, "labelSerial")->text(), QStringLiteral("S/N:"));
-        QCOMPARE(child<QLabel>(&rig.page, "labelVersionNumber")->text(), QStringLiteral("1.25"));
-        QCOMPARE(child<QLabel>(&rig.page, "labelVersion")->text(), QStringLiteral("Version:"));
-        QCOMPARE(child<QLineEdit>(&rig.page, "lineEditTargetCurrent")->text(),
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelSerialNumber")->text(),
+                 QStringLiteral("4242"));
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelSerial")->text(), QStringLiteral("S/N:"));
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelVersionNumber")->text(),
+                 QStringLiteral("1.25"));
+        QCOMPARE(setupPageChild<QLabel>(&rig.page, "labelVersion")->text(),
+                 QStringLiteral("Version:"));
+        QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent")->text(),
                  QString::number(rig.lamp->targetCurrent(), 'g', 6));
-        QCOMPARE(child<QLineEdit>(&rig.page, "lineEditTargetCurrent")->toolTip(),
+        QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent")->toolTip(),
                  QStringLiteral("Current range is 0 - %1 A").arg(rig.lamp->maximumTargetCurrent()));
-        QCOMPARE(child<QComboBox>(&rig.page, "comboBoxRange")->count(),
+        QCOMPARE(setupPageChild<QComboBox>(&rig.page, "comboBoxRange")->count(),
                  rig.lamp->rangeLabels().size());
-        QCOMPARE(child<QLineEdit>(&rig.page, "lineEditColorTempK4")->text().isEmpty(), false);
-        saveShot(&rig.page, QStringLiteral("lumentor_ol400setup_basic.png"));
+        QCOMPARE(setupPageChild<QLineEdit>(&rig.page, "lineEditColorTempK4")->text().isEmpty(),
+                 false);
+        setupPageSaveShot(&rig.page, QStringLiteral("lumentor_ol400setup_basic.png"));
 
         // The advanced page needs no lamp.
-        QTest::mouseClick(child<QRadioButton>(&rig.page, "radioButtonAdvanced"), Qt::LeftButton);
-        QCOMPARE(child<QStackedWidget>(&rig.page, "stackedWidget")->currentIndex(), 1);
-        saveShot(&rig.page, QStringLiteral("lumentor_ol400setup_advanced.png"));
-        QTest::mouseClick(child<QRadioButton>(&rig.page, "radioButtonBasic"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonAdvanced"),
+                          Qt::LeftButton);
+        QCOMPARE(setupPageChild<QStackedWidget>(&rig.page, "stackedWidget")->currentIndex(), 1);
+        setupPageSaveShot(&rig.page, QStringLiteral("lumentor_ol400setup_advanced.png"));
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonBasic"),
+                          Qt::LeftButton);
 
         QVERIFY(rig.lamp->close());
         QTRY_VERIFY(!rig.page.isEnabled());
@@ -154,9 +160,10 @@ private slots:
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
         int const before = rig.targetReports();
-        auto *field = child<QLineEdit>(&rig.page, "lineEditTargetCurrent");
+        auto *field = setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent");
         field->setText(text);
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonTargetCurrent"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent"),
+                          Qt::LeftButton);
         if (report.isEmpty()) {
             QCOMPARE(rig.targetReports(), before);
             QCOMPARE(answer(&rig.page).section(QLatin1Char('|'), 0, 0),
@@ -164,7 +171,7 @@ private slots:
         } else {
             QVERIFY(rig.targetReports() > before);
             QCOMPARE(rig.fixture.sent(6).at(before), report);
-            QVERIFY(!openBox(&rig.page));
+            QVERIFY(!setupPageOpenBox(&rig.page));
         }
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
     }
@@ -174,9 +181,11 @@ private slots:
         PageRig rig;
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
-        QTest::mouseClick(child<QRadioButton>(&rig.page, "radioButtonLampOn"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOn"),
+                          Qt::LeftButton);
         QTRY_VERIFY(rig.lamp->isLampOn());
-        QTest::mouseClick(child<QRadioButton>(&rig.page, "radioButtonLampOff"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QRadioButton>(&rig.page, "radioButtonLampOff"),
+                          Qt::LeftButton);
         QTRY_VERIFY(!rig.lamp->isLampOn());
         VERIFY_CLEAN_TRAFFIC(rig.fixture);
     }
@@ -191,10 +200,11 @@ private slots:
         QString const file = m_storage.filePath(QStringLiteral("OL400CS_4242/OL400CS_4242.olfd"));
         QFile::remove(file);
 
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Save|Light source state was successfully saved"));
-        QByteArray const image = readAll(file);
+        QByteArray const image = setupPageReadAll(file);
         QCOMPARE(image.size(), 256);
         QCOMPARE(image, rig.lamp->saveState());
 
@@ -203,15 +213,17 @@ private slots:
         QVERIFY(damaged.open(QIODevice::WriteOnly));
         damaged.write("old");
         damaged.close();
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         QCOMPARE(answer(&rig.page, QMessageBox::Cancel).section(QLatin1Char('|'), 0, 0),
                  QStringLiteral("Save"));
-        QCOMPARE(readAll(file), QByteArray("old"));
-        QVERIFY(!openBox(&rig.page));
+        QCOMPARE(setupPageReadAll(file), QByteArray("old"));
+        QVERIFY(!setupPageOpenBox(&rig.page));
 
         // A file that is not this lamp's image never reaches it.
         int const writes = rig.fixture.device->flashByteWrites();
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Restore light source|Are you sure you want to start the restore "
                                 "process?"));
@@ -219,17 +231,20 @@ private slots:
         QVERIFY2(refused.startsWith(QStringLiteral("Restore|")), qPrintable(refused));
         QCOMPARE(rig.fixture.device->flashByteWrites(), writes);
 
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok); // replace
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Save|Light source state was successfully saved"));
-        QCOMPARE(readAll(file), image);
+        QCOMPARE(setupPageReadAll(file), image);
 
         // Cancelling the restore does nothing; Ok restores.
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Cancel);
-        QVERIFY(!openBox(&rig.page));
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QVERIFY(!setupPageOpenBox(&rig.page));
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok);
         QCOMPARE(answer(&rig.page),
                  QStringLiteral("Restore|Light source was successfully restored"));
@@ -241,14 +256,16 @@ private slots:
     void nothingToRestore()
     {
         PageRig rig;
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonBackup"), Qt::LeftButton);
-        QVERIFY(!openBox(&rig.page));
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonBackup"),
+                          Qt::LeftButton);
+        QVERIFY(!setupPageOpenBox(&rig.page));
         QVERIFY(rig.lamp->open());
         QTRY_VERIFY(rig.page.isEnabled());
         QFile::remove(m_storage.filePath(QStringLiteral("OL400CS_4242/OL400CS_4242.olfd")));
-        QTest::mouseClick(child<QPushButton>(&rig.page, "pushButtonRestore"), Qt::LeftButton);
+        QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonRestore"),
+                          Qt::LeftButton);
         answer(&rig.page, QMessageBox::Ok);
-        QVERIFY(!openBox(&rig.page));
+        QVERIFY(!setupPageOpenBox(&rig.page));
     }
 
 private:

@@ -33,7 +33,7 @@ using namespace Lumentor;
 
 namespace {
 
-template<typename T> T *child(QWidget *widget, char const *name)
+template<typename T> T *wizardChild(QWidget *widget, char const *name)
 {
     T *const found = widget->findChild<T *>(QLatin1String(name));
     if (!found)
@@ -41,7 +41,7 @@ template<typename T> T *child(QWidget *widget, char const *name)
     return found;
 }
 
-QMessageBox *openBox(QWidget *parent)
+QMessageBox *wizardOpenBox(QWidget *parent)
 {
     for (QMessageBox *box : parent->findChildren<QMessageBox *>()) {
         if (box->isVisible())
@@ -50,7 +50,7 @@ QMessageBox *openBox(QWidget *parent)
     return nullptr;
 }
 
-void saveShot(QWidget *widget, QString const &name)
+void wizardSaveShot(QWidget *widget, QString const &name)
 {
     QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
     QCoreApplication::sendPostedEvents(); // pending layout requests
@@ -114,13 +114,13 @@ struct WizardRig
         }
         tool.destroyEditor(0);
     }
-    QPushButton *button(char const *name) { return child<QPushButton>(editor, name); }
-    int page() { return child<QStackedWidget>(editor, "stackedWidget")->currentIndex(); }
+    QPushButton *button(char const *name) { return wizardChild<QPushButton>(editor, name); }
+    int page() { return wizardChild<QStackedWidget>(editor, "stackedWidget")->currentIndex(); }
 
     // Picks the OL-400CS and connects it.
     bool connectLamp()
     {
-        auto *models = child<QComboBox>(editor, "comboBoxModels");
+        auto *models = wizardChild<QComboBox>(editor, "comboBoxModels");
         models->setCurrentIndex(models->findText(QStringLiteral("OL-400CS")));
         QTest::mouseClick(button("pushButtonConnect"), Qt::LeftButton);
         return editor->lamp() && editor->lamp()->isOpen();
@@ -163,8 +163,8 @@ private slots:
         QCOMPARE(tool.createEditor(0, nullptr), editor);
 
         QSignalSpy launch(&tool, &Application::ITool::launchTool);
-        QTest::mouseClick(child<QPushButton>(status, "pushButtonCalibrate"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(status, "pushButtonCalibrate"), Qt::LeftButton);
+        QTest::mouseClick(wizardChild<QPushButton>(status, "pushButtonCalibrate"), Qt::LeftButton);
+        QTest::mouseClick(wizardChild<QPushButton>(status, "pushButtonCalibrate"), Qt::LeftButton);
         QCOMPARE(launch.count(), 2);
         QCOMPARE(launch.at(0).at(0).toInt(), 0);
         LightSourceCalibrationStatus orphan(&application, nullptr);
@@ -190,28 +190,28 @@ private slots:
         QVERIFY(!rig.button("pushButtonPrevious")->isEnabled());
         QVERIFY(!rig.button("pushButtonFinish")->isEnabled());
         QVERIFY(!rig.button("pushButtonLampSetup")->isEnabled());
-        saveShot(rig.editor, QStringLiteral("lumentor_wizard_selectlamp.png"));
+        wizardSaveShot(rig.editor, QStringLiteral("lumentor_wizard_selectlamp.png"));
 
         QVERIFY(rig.connectLamp());
         QCOMPARE(rig.button("pushButtonConnect")->text(), QStringLiteral("Disconnect"));
         QVERIFY(rig.button("pushButtonLampSetup")->isEnabled());
-        QVERIFY(!child<QComboBox>(rig.editor, "comboBoxModels")->isEnabled());
-        QVERIFY(child<QWidget>(rig.editor, "widgetSelectLampWarning")->isHidden());
-        QCOMPARE(child<QLineEdit>(rig.editor, "lineEditTargetColorTemp")->text(),
+        QVERIFY(!wizardChild<QComboBox>(rig.editor, "comboBoxModels")->isEnabled());
+        QVERIFY(wizardChild<QWidget>(rig.editor, "widgetSelectLampWarning")->isHidden());
+        QCOMPARE(wizardChild<QLineEdit>(rig.editor, "lineEditTargetColorTemp")->text(),
                  QStringLiteral("2856"));
-        auto *table = child<QTableWidget>(rig.editor, "tableWidgetColorTemp");
+        auto *table = wizardChild<QTableWidget>(rig.editor, "tableWidgetColorTemp");
         QCOMPARE(table->rowCount(), 6);
         QCOMPARE(table->item(4, 0)->text(), QStringLiteral("2856"));
         QVERIFY(rig.button("pushButtonNext")->isEnabled());
         QVERIFY(rig.editor->lamp()->isLampOn());
-        saveShot(rig.editor, QStringLiteral("lumentor_wizard_connected.png"));
+        wizardSaveShot(rig.editor, QStringLiteral("lumentor_wizard_connected.png"));
 
         // The lamp's setup dialog over the wizard.
         QTest::mouseClick(rig.button("pushButtonLampSetup"), Qt::LeftButton);
         auto *dialog = rig.editor->findChild<LampSetupDialog *>();
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("OL-400CS Setup"));
-        saveShot(dialog, QStringLiteral("lumentor_wizard_setupdialog.png"));
+        wizardSaveShot(dialog, QStringLiteral("lumentor_wizard_setupdialog.png"));
         dialog->reject();
 
         QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
@@ -253,7 +253,8 @@ private slots:
         rig.meter->cctOf = [](double amperes) { return 2856 + (amperes - 5.25) * 400; };
         QVERIFY(rig.connectLamp());
         QTest::mouseClick(rig.button("pushButtonNext"), Qt::LeftButton);
-        QVERIFY(child<QRadioButton>(rig.editor, "radioButtonPartialCalibration")->isChecked());
+        QVERIFY(
+            wizardChild<QRadioButton>(rig.editor, "radioButtonPartialCalibration")->isChecked());
         QSignalSpy completed(&rig.tool, &LightSourceCalibrationTool::factorCompleted);
         QSignalSpy closed(&rig.tool, &Application::ITool::closed);
 
@@ -261,28 +262,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.button("pushButtonFinish")->isEnabled(), 30000);
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.at(0).at(0).toInt(), 4);
-        auto *table = child<QTableWidget>(rig.editor, "tableWidgetColorTemp");
+        auto *table = wizardChild<QTableWidget>(rig.editor, "tableWidgetColorTemp");
         QCOMPARE(table->item(4, 1)->text(), QStringLiteral("5.250"));
-        QCOMPARE(child<QLineEdit>(rig.editor, "lineEditReferenceCurrent")->text(),
+        QCOMPARE(wizardChild<QLineEdit>(rig.editor, "lineEditReferenceCurrent")->text(),
                  QStringLiteral("5.250"));
         // The KV-900's readings are not colorimeter readings: the reading
         // table stays empty and the message row shows.
-        auto *reading = child<QTableWidget>(rig.editor, "tableWidgetReading");
+        auto *reading = wizardChild<QTableWidget>(rig.editor, "tableWidgetReading");
         QCOMPARE(reading->rowCount(), 9);
         QVERIFY(!reading->item(6, 0));
-        QVERIFY(child<QWidget>(rig.editor, "labelMeasurementMessage")->isVisible());
-        saveShot(rig.editor, QStringLiteral("lumentor_wizard_completed.png"));
+        QVERIFY(wizardChild<QWidget>(rig.editor, "labelMeasurementMessage")->isVisible());
+        wizardSaveShot(rig.editor, QStringLiteral("lumentor_wizard_completed.png"));
 
         QTest::mouseClick(rig.button("pushButtonFinish"), Qt::LeftButton);
         Lamp::LampPtr const lamp = rig.editor->lamp();
         if (monitor == 0) {
-            QMessageBox *const box = openBox(rig.editor);
+            QMessageBox *const box = wizardOpenBox(rig.editor);
             QVERIFY(box);
             auto const calibration
                 = lamp.dynamicCast<Lamp::ICalibration>()->chromaticityCalibration();
             QVERIFY(!box->text().isEmpty());
             QCOMPARE(box->text(), calibration->errorDescription());
-            saveShot(box, QStringLiteral("lumentor_wizard_finishfailed.png"));
+            wizardSaveShot(box, QStringLiteral("lumentor_wizard_finishfailed.png"));
             box->button(QMessageBox::Ok)->click();
             QCOMPARE(closed.count(), 0);
             QVERIFY(lamp->isOpen());
@@ -336,7 +337,7 @@ private slots:
         reading->exposureModeValue = exposureMode;
         reading->syncModeValue = syncMode;
         emit rig.tool.readingChanged(reading);
-        auto *table = child<QTableWidget>(rig.editor, "tableWidgetReading");
+        auto *table = wizardChild<QTableWidget>(rig.editor, "tableWidgetReading");
         QVERIFY(table->item(7, 0));
         QCOMPARE(table->item(7, 0)->text(), exposureText);
         QCOMPARE(table->item(8, 0)->text(), syncText);
@@ -345,11 +346,11 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^28[0-9][0-9] K\\.$"))
                     .match(table->item(6, 0)->text())
                     .hasMatch());
-        QVERIFY(child<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
+        QVERIFY(wizardChild<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
         // A reading that is not a colorimeter reading empties the table.
         emit rig.tool.readingChanged(Meter::IReadingPtr());
         QVERIFY(!table->item(7, 0));
-        QVERIFY(!child<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
+        QVERIFY(!wizardChild<QWidget>(rig.editor, "labelMeasurementMessage")->isHidden());
     }
 
     // A level the lamp cannot give ends the run with an Error status.

@@ -42,11 +42,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace FuzzMensurix {
+
 using namespace Measurements;
 using Application::MeasurementChartFieldPtr;
 using Application::MeasurementDataFieldPtr;
-
-namespace {
 
 QString const text = QStringLiteral("%1");
 
@@ -148,10 +148,11 @@ bool initialize()
     return true;
 }
 
-} // namespace
+} // namespace FuzzMensurix
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzMensurix;
     static bool const ready = initialize();
     static QList<MeasurementDataFieldPtr> const fields = makeFields();
     static QList<MeasurementChartFieldPtr> const charts = makeChartFields();

@@ -47,10 +47,10 @@ using Spectrane::Tristimulus;
 
 namespace {
 
-QString const plain = QStringLiteral("%1");
+QString const fieldsPlain = QStringLiteral("%1");
 
 template<typename Field, typename Kind>
-MeasurementDataFieldPtr make(int kind, double scale = 1.0, QString const &format = plain)
+MeasurementDataFieldPtr make(int kind, double scale = 1.0, QString const &format = fieldsPlain)
 {
     return MeasurementDataFieldPtr(new Field(Kind(kind), 7, QStringLiteral("name"),
                                              QStringLiteral("header"), QStringLiteral("group"),
@@ -59,7 +59,7 @@ MeasurementDataFieldPtr make(int kind, double scale = 1.0, QString const &format
 
 // A field by its class and kind.
 MeasurementDataFieldPtr field(QString const &name, int kind, double scale = 1.0,
-                              QString const &format = plain)
+                              QString const &format = fieldsPlain)
 {
     if (name == "tristimulus")
         return make<TristimulusDataField, TristimulusDataField::TristimulusFieldType>(kind, scale);
@@ -88,7 +88,7 @@ MeasurementDataFieldPtr field(QString const &name, int kind, double scale = 1.0,
     return MeasurementDataFieldPtr();
 }
 
-Tristimulus const d65(95.047, 100.0, 108.883);
+Tristimulus const fieldsD65(95.047, 100.0, 108.883);
 
 // One cycle of a sine in 256 samples a millisecond apart: the record holds
 // no whole cycle of the frequency the analysis finds, so the analysis
@@ -109,7 +109,7 @@ IMeasurementPtr measurement(QString const &name)
         return IMeasurementPtr(new StandardMeasurement(reading));
     };
     if (name == "D65")
-        return standard(tristimulus(d65.X(), d65.Y(), d65.Z()));
+        return standard(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()));
     if (name == "luminance 100")
         return standard(observers(Tristimulus(100.0), Tristimulus(98.0)));
     if (name == "zero 2-degree")
@@ -146,13 +146,15 @@ IMeasurementPtr measurement(QString const &name)
     if (name == "absorptance, spectral")
         return IMeasurementPtr(new AbsorptanceMeasurement(spectral(1.0), spectral(0.25)));
     if (name == "lab, red")
-        return IMeasurementPtr(new LabMeasurement(tristimulus(d65.X(), d65.Y(), d65.Z()),
-                                                  tristimulus(41.2456, 21.2673, 1.9334)));
+        return IMeasurementPtr(
+            new LabMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()),
+                               tristimulus(41.2456, 21.2673, 1.9334)));
     if (name == "lab, nothing")
         return IMeasurementPtr(new LabMeasurement);
     if (name == "luv, red")
-        return IMeasurementPtr(new LuvMeasurement(tristimulus(d65.X(), d65.Y(), d65.Z()),
-                                                  tristimulus(41.2456, 21.2673, 1.9334)));
+        return IMeasurementPtr(
+            new LuvMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z()),
+                               tristimulus(41.2456, 21.2673, 1.9334)));
     if (name == "short spectrum")
         return standard(spectral(Spectrane::Spectrum(380.0, 780.0, 1.0, QVector<double>(10, 1.0))));
     if (name == "blackbody")
@@ -470,19 +472,22 @@ private slots:
     void chartFields()
     {
         IMeasurementPtr const m = measurement("short flicker");
-        TemporalChartField count(TemporalChartField::SampleCount, 1, "n", "n", 1000.0, plain, true);
+        TemporalChartField count(TemporalChartField::SampleCount, 1, "n", "n", 1000.0, fieldsPlain,
+                                 true);
         QCOMPARE(count.data(m), QVariant(256));
-        TemporalChartField type(TemporalChartField::PhotometricQuantity, 1, "t", "t", 1.0, plain,
-                                true);
+        TemporalChartField type(TemporalChartField::PhotometricQuantity, 1, "t", "t", 1.0,
+                                fieldsPlain, true);
         QVERIFY(type.hasData(m));
         QVERIFY(!type.data(m).isValid());
-        TemporalChartField rate(TemporalChartField::SamplingRate, 1, "r", "r", 0.5, plain, true);
+        TemporalChartField rate(TemporalChartField::SamplingRate, 1, "r", "r", 0.5, fieldsPlain,
+                                true);
         QVERIFY(same(rate.data(m), QVariant(500.0)));
-        TemporalChartField level(TemporalChartField::FlickerDCLevel, 1, "l", "l", 1.0, plain, true);
+        TemporalChartField level(TemporalChartField::FlickerDCLevel, 1, "l", "l", 1.0, fieldsPlain,
+                                 true);
         QVERIFY(!level.hasData(m));
         QVERIFY(!level.data(m).isValid());
         // A reading without accessory modes matches no photometric kind.
-        PhotometricQuantityChartField luminance(0, 1, "Y", "Y", 1.0, plain, true);
+        PhotometricQuantityChartField luminance(0, 1, "Y", "Y", 1.0, fieldsPlain, true);
         QVERIFY(!luminance.hasData(measurement("D65")));
         QVERIFY(!luminance.data(measurement("D65")).isValid());
     }
@@ -504,7 +509,7 @@ private slots:
     {
         QFETCH(int, style);
         QFETCH(QString, text);
-        DateTimeDataField f(3, "Time", "Time", "General", 1.0, plain, true, true, true);
+        DateTimeDataField f(3, "Time", "Time", "General", 1.0, fieldsPlain, true, true, true);
         QCOMPARE(int(f.type()), 3);
         f.setFormatStyle(Application::MeasurementDataFieldFormat(style));
         IMeasurementPtr const m = measurement("D65");
@@ -551,10 +556,10 @@ private slots:
         QFETCH(double, fraction);
         QFETCH(QVariant, number);
         QFETCH(QVariant, text);
-        RGBDataField f(RGBDataField::RGBDataType(kind), 1, "RGB", "RGB", "RGB", 1.0, plain, true,
-                       true, true);
-        IMeasurementPtr const m = IMeasurementPtr(new StandardMeasurement(
-            tristimulus(d65.X() * fraction, d65.Y() * fraction, d65.Z() * fraction)));
+        RGBDataField f(RGBDataField::RGBDataType(kind), 1, "RGB", "RGB", "RGB", 1.0, fieldsPlain,
+                       true, true, true);
+        IMeasurementPtr const m = IMeasurementPtr(new StandardMeasurement(tristimulus(
+            fieldsD65.X() * fraction, fieldsD65.Y() * fraction, fieldsD65.Z() * fraction)));
         QVERIFY(!f.hasData(m));
         QVERIFY(!f.data(m, false).isValid());
         Spectrane::ColorProfile profile;
@@ -562,7 +567,7 @@ private slots:
         profile.setRed(Tristimulus::fromYxy(21.26, 0.64, 0.33));
         profile.setGreen(Tristimulus::fromYxy(71.52, 0.30, 0.60));
         profile.setBlue(Tristimulus::fromYxy(7.22, 0.15, 0.06));
-        profile.setWhite(d65);
+        profile.setWhite(fieldsD65);
         f.setColorProfile(profile);
         QVERIFY(f.hasData(m));
         QVariant const unformatted = f.data(m, false);
@@ -634,10 +639,10 @@ private slots:
     void dominantWavelength()
     {
         DominantWavelengthDataField wavelength(DominantWavelengthDataField::Wavelength, 1, "nm",
-                                               "Dominant Wavelength", "Colorimetry", 1000.0, plain,
-                                               true, true, true);
+                                               "Dominant Wavelength", "Colorimetry", 1000.0,
+                                               fieldsPlain, true, true, true);
         DominantWavelengthDataField purity(DominantWavelengthDataField::Purity, 2, "p", "Purity",
-                                           "Colorimetry", 1.0, plain, true, true, true);
+                                           "Colorimetry", 1.0, fieldsPlain, true, true, true);
         QVERIFY(wavelength.tooltipText().contains("<i>x=</i> <b>0.0000</b><br/><i>y=</i> "
                                                   "<b>0.0000</b>"));
         QCOMPARE(purity.tooltipText(), QString("Purity"));
@@ -647,8 +652,8 @@ private slots:
         QVERIFY(!wavelength.hasData(red));
         QVERIFY(!wavelength.data(red, false).isValid());
 
-        wavelength.setIlluminant(d65);
-        purity.setIlluminant(d65);
+        wavelength.setIlluminant(fieldsD65);
+        purity.setIlluminant(fieldsD65);
         QVERIFY(wavelength.tooltipText().contains("<b>0.3127</b>"));
         QVERIFY(wavelength.tooltipText().contains("<b>Reference:<b>"));
         QVERIFY(wavelength.hasData(red));
@@ -675,13 +680,13 @@ private slots:
 
         // The white point itself: data, but no wavelength.
         IMeasurementPtr const white(
-            new StandardMeasurement(tristimulus(d65.X(), d65.Y(), d65.Z())));
+            new StandardMeasurement(tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z())));
         QVERIFY(wavelength.hasData(white));
         QVERIFY(!wavelength.data(white, false).isValid());
 
         // The same white again rebuilds nothing.
         wavelength.setTooltipText("kept");
-        wavelength.setIlluminant(d65);
+        wavelength.setIlluminant(fieldsD65);
         QCOMPARE(wavelength.tooltipText(), QString("kept"));
     }
 
@@ -690,11 +695,11 @@ private slots:
     // four decimals, the Lab hue one.
     void colourDifferences()
     {
-        Meter::IReadingPtr const white = tristimulus(d65.X(), d65.Y(), d65.Z());
+        Meter::IReadingPtr const white = tristimulus(fieldsD65.X(), fieldsD65.Y(), fieldsD65.Z());
         IMeasurementPtr const lab = measurement("lab, red");
         IMeasurementPtr const luv = measurement("luv, red");
-        auto *e = new LSpaceDataField(LSpaceDataField::DeltaEab, 1, "dE", "dE", "Lab", 1.0, plain,
-                                      true, true, true);
+        auto *e = new LSpaceDataField(LSpaceDataField::DeltaEab, 1, "dE", "dE", "Lab", 1.0,
+                                      fieldsPlain, true, true, true);
         MeasurementDataFieldPtr const eab(e);
         QVERIFY(!eab->data(lab, false).isValid());
         e->setReferenceSample(white);
@@ -705,8 +710,8 @@ private slots:
                  qPrintable(eab->data(lab, false).toString()));
         QVERIFY(!eab->data(luv, false).isValid());
 
-        auto *uv = new LSpaceDataField(LSpaceDataField::DeltaEuv, 1, "dE", "dE", "Luv", 1.0, plain,
-                                       true, true, true);
+        auto *uv = new LSpaceDataField(LSpaceDataField::DeltaEuv, 1, "dE", "dE", "Luv", 1.0,
+                                       fieldsPlain, true, true, true);
         MeasurementDataFieldPtr const euv(uv);
         uv->setReferenceSample(white);
         double const expectedUv = std::sqrt(std::pow(100.0 - 53.2329, 2) + std::pow(175.0151, 2)

@@ -35,7 +35,7 @@ using Application::IMeasurementPtr;
 
 namespace {
 
-using Readings = QList<Meter::IReadingPtr>;
+using KindsReadings = QList<Meter::IReadingPtr>;
 
 Meter::IReadingPtr temporalReading()
 {
@@ -550,7 +550,7 @@ private slots:
         QCOMPARE(type.measurementCount(), 3);
         QCOMPARE(type.readings().size(), 3);
 
-        Readings first
+        KindsReadings first
             = { tristimulus(41, 21, 2), tristimulus(36, 72, 12), tristimulus(18, 7, 95) };
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(type.currentIndex(), i);
@@ -566,7 +566,7 @@ private slots:
         QVERIFY(!made->reading());
 
         // A second pass: the red reading alone does not complete it.
-        Readings second
+        KindsReadings second
             = { tristimulus(40, 20, 2), tristimulus(35, 70, 11), tristimulus(17, 6, 90) };
         QVERIFY(type.addReading(second.at(0), workspace));
         QCOMPARE(type.currentIndex(), 1);
@@ -588,7 +588,7 @@ private slots:
 
     void patchMeasurements()
     {
-        ColorGamutMeasurement empty { Readings() };
+        ColorGamutMeasurement empty { KindsReadings() };
         QCOMPARE(empty.count(), 0);
         QVERIFY(empty.isEmpty());
         QVERIFY(!empty.isValid());
@@ -596,7 +596,7 @@ private slots:
         QCOMPARE(volume.name(), QString("Color Volume"));
         QVERIFY(volume.action()->toolTip().startsWith("Volume Color Reproduction Capability"));
         QCOMPARE(volume.measurementCount(), 8);
-        Readings patches;
+        KindsReadings patches;
         for (int i = 0; i < 8; ++i)
             patches << tristimulus(i + 1, i + 2, i + 3);
         ColorVolumeMeasurement m(patches);

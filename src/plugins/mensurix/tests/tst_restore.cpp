@@ -32,11 +32,11 @@ using Application::IMeasurementPtr;
 
 namespace {
 
-using Readings = QList<Meter::IReadingPtr>;
+using RestoreReadings = QList<Meter::IReadingPtr>;
 
-Readings grey(int n)
+RestoreReadings grey(int n)
 {
-    Readings readings;
+    RestoreReadings readings;
     for (int i = 0; i < n; ++i) {
         double const drive = std::pow(double(i * 255 / (n - 1)) / 255.0, 2.2);
         readings << tristimulus(0.2 + 95 * drive, 0.3 + 100 * drive, 0.4 + 108 * drive);
@@ -75,7 +75,7 @@ IMeasurementPtr kind(QString const &name)
         return IMeasurementPtr(new ColorGamutMeasurement(
             { tristimulus(41, 21, 2), tristimulus(36, 72, 12), tristimulus(18, 7, 95) }));
     if (name == "volume") {
-        Readings patches;
+        RestoreReadings patches;
         for (int i = 0; i < 8; ++i)
             patches << tristimulus(i + 1, i + 2, i + 3);
         return IMeasurementPtr(new ColorVolumeMeasurement(patches));

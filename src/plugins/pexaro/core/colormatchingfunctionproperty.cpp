@@ -30,10 +30,10 @@
 
 namespace {
 
-QString const emptyText = QStringLiteral("[Empty]");
+QString const colorMatchingFunctionPropertyEmptyText = QStringLiteral("[Empty]");
 
 // Text up to the first zero byte.
-QString text(QByteArray const &bytes)
+QString colorMatchingFunctionPropertyText(QByteArray const &bytes)
 {
     int const end = bytes.indexOf('\0');
     return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
@@ -60,7 +60,7 @@ ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IAppli
     , m_meterManager(application ? application->meterManager() : nullptr)
     , m_clear(new ClickableLabel(QString(), this))
     , m_edit(new ClickableLabel(QString(), this))
-    , m_value(new QLabel(emptyText))
+    , m_value(new QLabel(colorMatchingFunctionPropertyEmptyText))
     , m_information(new QLabel)
     , m_fileAction(new QAction(tr("Open CMF from File..."), this))
     , m_meterAction(new QAction(tr("Open CMF from selected meter..."), this))
@@ -165,7 +165,7 @@ void ColorMatchingFunctionProperty::displayProperty(
     Spectrane::ColorMatchingFunction const &function, bool)
 {
     m_value->setToolTip(QString());
-    QString value = emptyText;
+    QString value = colorMatchingFunctionPropertyEmptyText;
     if (!function.isEmpty()) {
         QString const elided = QFontMetrics(font()).elidedText(
             function.name(), Qt::ElideMiddle, 200, Qt::TextSingleLine | Qt::TextShowMnemonic);
@@ -272,7 +272,8 @@ void ColorMatchingFunctionProperty::selectCMFFromMeter()
     auto *page = new CMFMeterSetup(this);
     page->setMeter(meter);
     bool const accepted = Pexaro::workspaceComponents().runMeterSetupDialog(
-        application(), page, tr("%1 CMF Selection").arg(text(meter->model())), this);
+        application(), page,
+        tr("%1 CMF Selection").arg(colorMatchingFunctionPropertyText(meter->model())), this);
     if (accepted) {
         Spectrane::ColorMatchingFunctionPtr const chosen = page->colorMatchingFunction();
         if (chosen != m_function) {
@@ -295,7 +296,8 @@ void ColorMatchingFunctionProperty::aboutToShowOptionsMenu()
     if (open)
         m_meterAction->setText(
             tr("Select from meter (%1 - %2)...")
-                .arg(text(colorimeter->model()), text(colorimeter->serialNumber())));
+                .arg(colorMatchingFunctionPropertyText(colorimeter->model()),
+                     colorMatchingFunctionPropertyText(colorimeter->serialNumber())));
     else
         m_meterAction->setText(tr("Select CMF from selected meter..."));
     m_meterAction->setEnabled(open && colorimeter->supportsUserColorMatchingFunctions());

@@ -10,11 +10,12 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(5);
+Application::MeasurementTypeId const contrastMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(5);
 }
 
 ContrastMeasurement::ContrastMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(contrastMeasurementKindId)
 {
     setCount(2);
 }
@@ -102,7 +103,7 @@ void ContrastMeasurement::deserialize(QMap<QString, QVariant> const &data,
 ContrastMeasurementType::ContrastMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)
 {
-    m_id = kindId;
+    m_id = contrastMeasurementKindId;
     m_count = 2;
     m_action = Internal::createTypeAction(
         this, QStringLiteral(":/pexaro/images/contrast_64x64.png"), tr("Contrast"),

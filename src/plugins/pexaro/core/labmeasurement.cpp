@@ -9,11 +9,12 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(6);
+Application::MeasurementTypeId const labMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(6);
 
 // The refusal of the tristimulus rule: a full tristimulus value under the
 // CIE 1931 observer (not a luminance-only value).
-bool isFullTristimulus(Meter::IReadingPtr const &reading)
+bool labMeasurementIsFullTristimulus(Meter::IReadingPtr const &reading)
 {
     Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
     if (!tristimulus)
@@ -24,7 +25,7 @@ bool isFullTristimulus(Meter::IReadingPtr const &reading)
 } // namespace
 
 LabMeasurement::LabMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(labMeasurementKindId)
 {
     setCount(3);
 }
@@ -151,7 +152,7 @@ void LabMeasurement::deserialize(QMap<QString, QVariant> const &data,
 LabMeasurementType::LabMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)
 {
-    m_id = kindId;
+    m_id = labMeasurementKindId;
     m_count = 3;
     m_action = Internal::createTypeAction(this, QStringLiteral(":/pexaro/images/lab_64x64.png"),
                                           tr("L*a*b*"), QStringLiteral("Ctrl+M, 6"),
@@ -235,7 +236,7 @@ bool LabMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &mes
         message = QStringLiteral("A spectral measurement is required.");
         return false;
     }
-    if (isFullTristimulus(reading))
+    if (labMeasurementIsFullTristimulus(reading))
         return true;
     message = QStringLiteral("A tristimulus measurement is required.");
     return false;

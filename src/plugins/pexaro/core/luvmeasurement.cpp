@@ -9,11 +9,12 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(7);
+Application::MeasurementTypeId const luvMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(7);
 
 // The refusal of the tristimulus rule: a full tristimulus value under the
 // CIE 1931 observer (not a luminance-only value).
-bool isFullTristimulus(Meter::IReadingPtr const &reading)
+bool luvMeasurementIsFullTristimulus(Meter::IReadingPtr const &reading)
 {
     Colorimeter::ITristimulusReading *tristimulus = Internal::tristimulusReading(reading);
     if (!tristimulus)
@@ -24,7 +25,7 @@ bool isFullTristimulus(Meter::IReadingPtr const &reading)
 } // namespace
 
 LuvMeasurement::LuvMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(luvMeasurementKindId)
 {
     setCount(3);
 }
@@ -151,7 +152,7 @@ void LuvMeasurement::deserialize(QMap<QString, QVariant> const &data,
 LuvMeasurementType::LuvMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)
 {
-    m_id = kindId;
+    m_id = luvMeasurementKindId;
     m_count = 2;
     m_action = Internal::createTypeAction(this, QStringLiteral(":/pexaro/images/luv_64x64.png"),
                                           tr("L*u*v*"), QStringLiteral("Ctrl+M, 7"),
@@ -204,7 +205,7 @@ bool LuvMeasurementType::isValidReading(Meter::IReadingPtr reading, QString &mes
 {
     if (!reading)
         return false;
-    if (isFullTristimulus(reading))
+    if (luvMeasurementIsFullTristimulus(reading))
         return true;
     message = QStringLiteral("A tristimulus measurement is required.");
     return false;

@@ -10,11 +10,12 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const kindId = static_cast<Application::MeasurementTypeId>(4);
+Application::MeasurementTypeId const opticalDensityMeasurementKindId
+    = static_cast<Application::MeasurementTypeId>(4);
 }
 
 OpticalDensityMeasurement::OpticalDensityMeasurement()
-    : Application::Measurement(kindId)
+    : Application::Measurement(opticalDensityMeasurementKindId)
 {
     setCount(2);
 }
@@ -89,7 +90,7 @@ void OpticalDensityMeasurement::deserialize(QMap<QString, QVariant> const &data,
 OpticalDensityMeasurementType::OpticalDensityMeasurementType(QObject *parent)
     : Application::MeasurementType(parent)
 {
-    m_id = kindId;
+    m_id = opticalDensityMeasurementKindId;
     m_count = 2;
     m_action = Internal::createTypeAction(
         this, QStringLiteral(":/pexaro/images/opticaldensity_64x64.png"), tr("Optical Density"),

@@ -32,8 +32,9 @@ Spectrane::Tristimulus observe(MeasurementDataField const &field, Source const &
 }
 
 // The tristimulus of the measurement's last reading; false without one.
-bool readingTristimulus(MeasurementDataField const &field, IMeasurementPtr const &measurement,
-                        bool tenDegree, Spectrane::Tristimulus &out)
+bool readingFieldsReadingTristimulus(MeasurementDataField const &field,
+                                     IMeasurementPtr const &measurement, bool tenDegree,
+                                     Spectrane::Tristimulus &out)
 {
     QSharedPointer<Application::Measurement> const m = Internal::measurementOf(measurement);
     if (!m)
@@ -98,13 +99,14 @@ bool CIEDataField::hasData(IMeasurementPtr measurement) const
     if (m_type < 0 || m_type >= 12)
         return false;
     Spectrane::Tristimulus t;
-    return readingTristimulus(*this, measurement, m_type >= CIEx10, t) && usable(t, false);
+    return readingFieldsReadingTristimulus(*this, measurement, m_type >= CIEx10, t)
+        && usable(t, false);
 }
 
 QVariant CIEDataField::data(IMeasurementPtr measurement, bool formatted) const
 {
     Spectrane::Tristimulus t;
-    if (!readingTristimulus(*this, measurement, m_type >= CIEx10, t))
+    if (!readingFieldsReadingTristimulus(*this, measurement, m_type >= CIEx10, t))
         return QVariant();
     return value(t, formatted);
 }
@@ -179,13 +181,13 @@ bool CCTDataField::hasData(IMeasurementPtr measurement) const
     if (m_type < 0 || m_type >= 3)
         return false;
     Spectrane::Tristimulus t;
-    return readingTristimulus(*this, measurement, false, t) && usable(t, false);
+    return readingFieldsReadingTristimulus(*this, measurement, false, t) && usable(t, false);
 }
 
 QVariant CCTDataField::data(IMeasurementPtr measurement, bool formatted) const
 {
     Spectrane::Tristimulus t;
-    if (!readingTristimulus(*this, measurement, false, t))
+    if (!readingFieldsReadingTristimulus(*this, measurement, false, t))
         return QVariant();
     return value(t, formatted);
 }
@@ -257,14 +259,14 @@ bool TristimulusDataField::hasData(IMeasurementPtr measurement) const
     if (m_type < 0 || m_type >= 6)
         return false;
     Spectrane::Tristimulus t;
-    return readingTristimulus(*this, measurement, m_type >= X10, t)
+    return readingFieldsReadingTristimulus(*this, measurement, m_type >= X10, t)
         && usable(t, m_type == Y || m_type == Y10);
 }
 
 QVariant TristimulusDataField::data(IMeasurementPtr measurement, bool formatted) const
 {
     Spectrane::Tristimulus t;
-    if (!readingTristimulus(*this, measurement, m_type >= X10, t))
+    if (!readingFieldsReadingTristimulus(*this, measurement, m_type >= X10, t))
         return QVariant();
     return value(t, formatted);
 }

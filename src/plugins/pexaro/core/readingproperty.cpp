@@ -17,7 +17,7 @@
 
 namespace {
 
-QString const emptyText = QStringLiteral("[Empty]");
+QString const readingPropertyEmptyText = QStringLiteral("[Empty]");
 
 Application::ReadingMimeData const *readingData(QMimeData const *data)
 {
@@ -26,7 +26,7 @@ Application::ReadingMimeData const *readingData(QMimeData const *data)
 
 // x and y of the reading's CIE 1931 tristimulus, four decimals each; empty
 // for a reading that shows none.
-bool chromaticity(Meter::IReadingPtr const &reading, Spectrane::Tristimulus &value)
+bool readingPropertyChromaticity(Meter::IReadingPtr const &reading, Spectrane::Tristimulus &value)
 {
     auto const *tristimulus = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
     if (!tristimulus || reading->isEmpty())
@@ -41,11 +41,11 @@ QString xyText(Spectrane::Tristimulus const &value)
     return QStringLiteral("x: %1 y: %2").arg(xy.x(), 5, 'f', 4).arg(xy.y(), 5, 'f', 4);
 }
 
-QString sampleText(Meter::IReadingPtr const &reading)
+QString readingPropertySampleText(Meter::IReadingPtr const &reading)
 {
     Spectrane::Tristimulus value;
-    if (!chromaticity(reading, value))
-        return emptyText;
+    if (!readingPropertyChromaticity(reading, value))
+        return readingPropertyEmptyText;
     QPointF const xy = value.CIExy();
     return QStringLiteral("Y:%1<br/>x: %2 y: %3")
         .arg(value.Y())
@@ -58,7 +58,7 @@ QString sampleText(Meter::IReadingPtr const &reading)
 ReadingProperty::ReadingProperty(int id, QString const &title,
                                  Application::IApplication *application, QWidget *parent)
     : PropertyWidget(id, application, parent)
-    , m_value(new QLabel(emptyText))
+    , m_value(new QLabel(readingPropertyEmptyText))
     , m_information(new QLabel)
     , m_clear(new ClickableLabel(QString(), this))
 {
@@ -217,7 +217,8 @@ DominantWavelengthWhitePointProperty::DominantWavelengthWhitePointProperty(
 void DominantWavelengthWhitePointProperty::displayProperty(Meter::IReadingPtr reading, bool)
 {
     Spectrane::Tristimulus value;
-    valueLabel()->setText(chromaticity(reading, value) ? xyText(value) : emptyText);
+    valueLabel()->setText(readingPropertyChromaticity(reading, value) ? xyText(value)
+                                                                      : readingPropertyEmptyText);
 }
 
 void DominantWavelengthWhitePointProperty::readingChanging(Meter::IReadingPtr reading)
@@ -242,7 +243,7 @@ LabSample2ReadingProperty::LabSample2ReadingProperty(Application::IApplication *
 
 void LabSample2ReadingProperty::displayProperty(Meter::IReadingPtr reading, bool)
 {
-    valueLabel()->setText(sampleText(reading));
+    valueLabel()->setText(readingPropertySampleText(reading));
 }
 
 void LabSample2ReadingProperty::readingChanging(Meter::IReadingPtr reading)
@@ -267,7 +268,7 @@ LuvSample2ReadingProperty::LuvSample2ReadingProperty(Application::IApplication *
 
 void LuvSample2ReadingProperty::displayProperty(Meter::IReadingPtr reading, bool)
 {
-    valueLabel()->setText(sampleText(reading));
+    valueLabel()->setText(readingPropertySampleText(reading));
 }
 
 void LuvSample2ReadingProperty::readingChanging(Meter::IReadingPtr reading)

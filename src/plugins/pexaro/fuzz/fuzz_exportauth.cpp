@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace FuzzExportAuth {
 
 QString const BeginMarker = QStringLiteral("-----BEGIN SIGNATURE-----");
 QString const EndMarker = QStringLiteral("-----END SIGNATURE-----");
@@ -43,10 +43,11 @@ QString setUp()
     return key;
 }
 
-} // namespace
+} // namespace FuzzExportAuth
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzExportAuth;
     static QString const key = setUp();
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));
     int const end = bytes.indexOf('\0');

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace FuzzPexa {
 
 struct Setup
 {
@@ -39,10 +39,11 @@ struct Setup
     QString file;
 };
 
-} // namespace
+} // namespace FuzzPexa
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzPexa;
     // Kept for the life of the process (never destroyed: reachable, so the
     // leak check does not count Qt's platform objects).
     static Setup &setup = *new Setup;

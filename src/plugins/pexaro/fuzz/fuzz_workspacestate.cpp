@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace FuzzWorkspaceState {
 
 // The magic number of the workspace state files.
 constexpr unsigned int workspaceStateMagic = 0xFAC78189;
@@ -60,10 +60,11 @@ void restore(Setup &setup, QByteArray const &state)
     setup.current = setup.workspace->saveState();
 }
 
-} // namespace
+} // namespace FuzzWorkspaceState
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzWorkspaceState;
     // Kept for the life of the process (never destroyed: reachable, so the
     // leak check does not count Qt's platform objects).
     static Setup &setup = *new Setup;

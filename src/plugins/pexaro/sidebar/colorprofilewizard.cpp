@@ -39,17 +39,18 @@ namespace {
 
 // Numbers in the wizard's fields are written and read with the system
 // locale, in single precision; a text that does not read counts as 0.
-double readNumber(QString const &text)
+double colorProfileWizardReadNumber(QString const &text)
 {
     return double(QLocale::system().toFloat(text));
 }
 
 double fieldNumber(QWizard const *wizard, QString const &name)
 {
-    return wizard ? readNumber(wizard->field(name).toString()) : 0.0;
+    return wizard ? colorProfileWizardReadNumber(wizard->field(name).toString()) : 0.0;
 }
 
-QDoubleValidator *makeValidator(double bottom, double top, int decimals, QObject *parent)
+QDoubleValidator *colorProfileWizardMakeValidator(double bottom, double top, int decimals,
+                                                  QObject *parent)
 {
     auto *v = new QDoubleValidator(bottom, top, decimals, parent);
     v->setNotation(QDoubleValidator::StandardNotation);
@@ -291,8 +292,9 @@ ColorProfileColorPage::ColorProfileColorPage(ColorChannelType type, QWidget *par
     static Qt::GlobalColor const colors[4] = { Qt::red, Qt::green, Qt::blue, Qt::white };
     d->type = type;
     d->color = QColor(colors[type]);
-    d->v4 = makeValidator(0.0, 0.9999, 4, this);
-    d->v10 = makeValidator(0.0, std::numeric_limits<double>::infinity(), 10, this);
+    d->v4 = colorProfileWizardMakeValidator(0.0, 0.9999, 4, this);
+    d->v10
+        = colorProfileWizardMakeValidator(0.0, std::numeric_limits<double>::infinity(), 10, this);
     setObjectName(QStringLiteral("ColorProfileColorPage%1").arg(int(type)));
     resize(505, 265);
 
@@ -436,9 +438,9 @@ bool ColorProfileColorPage::isComplete() const
 {
     if (d->capturing)
         return false;
-    double const a = readNumber(d->values[0]->text());
-    double const b = readNumber(d->values[1]->text());
-    double const c = readNumber(d->values[2]->text());
+    double const a = colorProfileWizardReadNumber(d->values[0]->text());
+    double const b = colorProfileWizardReadNumber(d->values[1]->text());
+    double const c = colorProfileWizardReadNumber(d->values[2]->text());
     // A number too large for single precision reads as infinite and would
     // turn into an empty colour.
     if (!std::isfinite(b) || !std::isfinite(c) || (d->type == White && !std::isfinite(a)))
@@ -665,7 +667,8 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     QString const one = QLocale::system().toString(1.0, 'f', 1);
     m_gamma->setText(one);
     m_gamma->setPlaceholderText(one);
-    m_gamma->setValidator(makeValidator(1.0, std::numeric_limits<double>::infinity(), 5, this));
+    m_gamma->setValidator(
+        colorProfileWizardMakeValidator(1.0, std::numeric_limits<double>::infinity(), 5, this));
     m_gamma->hide();
     tone->addWidget(m_companding);
     tone->addWidget(m_gamma);

@@ -19,9 +19,9 @@ namespace Pexaro {
 
 namespace {
 
-QString const emptyText = QStringLiteral("[Empty]");
+QString const editColorProfileWhitePointLuminanceEmptyText = QStringLiteral("[Empty]");
 
-QString general(double value)
+QString editColorProfileWhitePointLuminanceGeneral(double value)
 {
     return QLocale::system().toString(value, 'g', 6);
 }
@@ -92,8 +92,8 @@ EditColorProfileWhitePointLuminance::~EditColorProfileWhitePointLuminance() = de
 void EditColorProfileWhitePointLuminance::setColorProfile(Spectrane::ColorProfilePtr profile)
 {
     m_profile = profile;
-    QString description = emptyText;
-    QString name = emptyText;
+    QString description = editColorProfileWhitePointLuminanceEmptyText;
+    QString name = editColorProfileWhitePointLuminanceEmptyText;
     double y = 1.0;
     if (profile) {
         name = profile->name();
@@ -112,8 +112,9 @@ void EditColorProfileWhitePointLuminance::setColorProfile(Spectrane::ColorProfil
             y = profile->white().Y();
             switch (profile->companding()) {
             case Spectrane::ColorProfile::Gamma:
-                description += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>")
-                                   .arg(general(profile->gamma()));
+                description
+                    += QStringLiteral("<br/><i>Linear Gamma=<b>%1</b></i>")
+                           .arg(editColorProfileWhitePointLuminanceGeneral(profile->gamma()));
                 break;
             case Spectrane::ColorProfile::sRGB:
                 description += QStringLiteral("<br/><i>sRGB</i>");
@@ -126,7 +127,7 @@ void EditColorProfileWhitePointLuminance::setColorProfile(Spectrane::ColorProfil
     }
     m_content->setText(description);
     m_name->setText(name);
-    m_luminance->setText(general(y));
+    m_luminance->setText(editColorProfileWhitePointLuminanceGeneral(y));
     updateAcceptable();
 }
 
@@ -168,7 +169,7 @@ double EditColorProfileWhitePointLuminance::whitePointY() const
 
 void EditColorProfileWhitePointLuminance::setWhitePointY(double y)
 {
-    m_luminance->setText(general(y));
+    m_luminance->setText(editColorProfileWhitePointLuminanceGeneral(y));
 }
 
 void EditColorProfileWhitePointLuminance::updateAcceptable()

@@ -25,7 +25,7 @@ namespace {
 
 // Typed numbers are read as the system locale writes them, in single
 // precision; text that does not read counts as 0.
-double readNumber(QLineEdit const *field)
+double referenceDialogReadNumber(QLineEdit const *field)
 {
     return double(QLocale::system().toFloat(field->text()));
 }
@@ -38,7 +38,7 @@ QDoubleValidator *validator(double top, int decimals, QObject *parent)
     return v;
 }
 
-QDialogButtonBox *okCancel(QWidget *parent)
+QDialogButtonBox *referenceDialogOkCancel(QWidget *parent)
 {
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
     box->setObjectName(QStringLiteral("buttonBox"));
@@ -56,7 +56,7 @@ QLineEdit *field(QString const &name, QWidget *parent)
     return edit;
 }
 
-QLabel *label(QString const &name, QString const &text, QWidget *parent)
+QLabel *referenceDialogLabel(QString const &name, QString const &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -102,13 +102,13 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     auto *form = new QFormLayout;
     form->setObjectName(QStringLiteral("formLayout"));
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    m_nameLabel = label(QStringLiteral("labelName"), tr("Name"), this);
+    m_nameLabel = referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this);
     m_name = field(QStringLiteral("lineEditName"), this);
     m_name->setPlaceholderText(tr("Enter a name"));
     form->addRow(m_nameLabel, m_name);
     QStringList const xyz { tr("X"), tr("Y"), tr("Z") };
     for (int i = 0; i < 3; ++i) {
-        m_labels[i] = label(QStringLiteral("label%1").arg(i + 1), xyz.at(i), this);
+        m_labels[i] = referenceDialogLabel(QStringLiteral("label%1").arg(i + 1), xyz.at(i), this);
         m_fields[i] = field(QStringLiteral("lineEdit%1").arg(i + 1), this);
         form->addRow(m_labels[i], m_fields[i]);
         connect(m_fields[i], &QLineEdit::textChanged, this,
@@ -116,7 +116,7 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     }
     layout->addLayout(form);
     layout->addStretch();
-    m_buttons = okCancel(this);
+    m_buttons = referenceDialogOkCancel(this);
     layout->addWidget(m_buttons);
 
     m_chromaticityValidator = validator(0.9999, 4, this);
@@ -172,9 +172,9 @@ TristimulusEditorDataType AddTristimulusDialog::tristimulusType() const
 
 Spectrane::Tristimulus AddTristimulusDialog::tristimulus() const
 {
-    double const a = readNumber(m_fields[0]);
-    double const b = readNumber(m_fields[1]);
-    double const c = readNumber(m_fields[2]);
+    double const a = referenceDialogReadNumber(m_fields[0]);
+    double const b = referenceDialogReadNumber(m_fields[1]);
+    double const c = referenceDialogReadNumber(m_fields[2]);
     switch (m_kind) {
     case XYZ:
         return Spectrane::Tristimulus::fromXYZ(a, b, c);
@@ -192,7 +192,7 @@ void AddTristimulusDialog::updateAcceptable()
     // A chromaticity whose denominator is 0 gives no value at all; OK would
     // store infinities.
     bool acceptable = m_reading || isFinite(tristimulus());
-    if (!m_reading && m_kind != XYZ && readNumber(m_fields[2]) == 0)
+    if (!m_reading && m_kind != XYZ && referenceDialogReadNumber(m_fields[2]) == 0)
         acceptable = false;
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
 }
@@ -280,7 +280,7 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     auto *form = new QFormLayout;
     form->setObjectName(QStringLiteral("formLayout"));
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    m_nameLabel = label(QStringLiteral("labelName"), tr("Name"), this);
+    m_nameLabel = referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this);
     m_name = field(QStringLiteral("lineEditName"), this);
     m_name->setPlaceholderText(tr("Enter a name"));
     m_y = field(QStringLiteral("lineEditY"), this);
@@ -288,17 +288,17 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     m_y->setValidator(m_valueValidator);
     m_y->setPlaceholderText(QLocale::system().toString(0.0, 'f', 2));
     form->addRow(m_nameLabel, m_name);
-    form->addRow(label(QStringLiteral("labelY"), tr("Y"), this), m_y);
+    form->addRow(referenceDialogLabel(QStringLiteral("labelY"), tr("Y"), this), m_y);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addWidget(okCancel(this));
+    layout->addWidget(referenceDialogOkCancel(this));
 }
 
 AddPhotopicDialog::~AddPhotopicDialog() = default;
 
 Spectrane::Tristimulus AddPhotopicDialog::tristimulus() const
 {
-    return Spectrane::Tristimulus::fromY(readNumber(m_y));
+    return Spectrane::Tristimulus::fromY(referenceDialogReadNumber(m_y));
 }
 
 void AddPhotopicDialog::setTristimulus(Spectrane::Tristimulus const &value)
@@ -377,15 +377,15 @@ AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     m_factor->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
     m_factor->setEnabled(m_normalize->isChecked());
     connect(m_normalize, &QCheckBox::toggled, m_factor, &QLineEdit::setEnabled);
-    form->addRow(label(QStringLiteral("labelName"), tr("Name"), this), m_name);
+    form->addRow(referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this), m_name);
     form->addRow(m_normalize, m_factor);
-    m_content = label(QStringLiteral("labelReadingContent"), QString(), this);
+    m_content = referenceDialogLabel(QStringLiteral("labelReadingContent"), QString(), this);
     m_content->setFrameShape(QFrame::StyledPanel);
     m_content->setAlignment(Qt::AlignCenter);
     layout->addLayout(form);
     layout->addWidget(m_content);
     layout->addStretch();
-    layout->addWidget(okCancel(this));
+    layout->addWidget(referenceDialogOkCancel(this));
 }
 
 AddReferenceDialog::~AddReferenceDialog() = default;
@@ -439,7 +439,7 @@ double AddReferenceDialog::factor() const
 {
     if (m_factor->text().isEmpty())
         return 1.0;
-    double const value = readNumber(m_factor);
+    double const value = referenceDialogReadNumber(m_factor);
     return value > 0 && std::isfinite(value) ? value : 1.0;
 }
 

@@ -24,7 +24,7 @@ template<typename T> T *smallFont(T *widget)
     return widget;
 }
 
-QLabel *label(QString const &name, QString const &text, QWidget *parent)
+QLabel *timedReadingsWidgetLabel(QString const &name, QString const &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
@@ -80,7 +80,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_timer = smallFont(new QComboBox(settings));
     m_timer->setObjectName(QStringLiteral("comboBoxTimer"));
     m_timer->addItems({ tr("do not wait"), tr("wait for") });
-    timerRow->addWidget(label(QStringLiteral("labelTimer"), tr("On completion"), settings));
+    timerRow->addWidget(
+        timedReadingsWidgetLabel(QStringLiteral("labelTimer"), tr("On completion"), settings));
     timerRow->addWidget(m_timer);
     timerRow->addStretch();
     page->addLayout(timerRow);
@@ -92,7 +93,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_duration->setDecimals(1);
     m_duration->setRange(0.1, 3600);
     m_duration->setValue(1.0);
-    m_durationLabel = label(QStringLiteral("labelDuration"), tr("second(s)"), settings);
+    m_durationLabel
+        = timedReadingsWidgetLabel(QStringLiteral("labelDuration"), tr("second(s)"), settings);
     m_durationRow->addWidget(m_duration);
     m_durationRow->addWidget(m_durationLabel);
     page->addLayout(m_durationRow);
@@ -102,7 +104,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_repeat = smallFont(new QComboBox(settings));
     m_repeat->setObjectName(QStringLiteral("comboBoxRepeat"));
     m_repeat->addItems({ tr("continuously"), tr("for next") });
-    repeatRow->addWidget(label(QStringLiteral("labelRepeat"), tr("Repeat"), settings));
+    repeatRow->addWidget(
+        timedReadingsWidgetLabel(QStringLiteral("labelRepeat"), tr("Repeat"), settings));
     repeatRow->addWidget(m_repeat);
     repeatRow->addStretch();
     page->addLayout(repeatRow);
@@ -112,7 +115,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_captures->setObjectName(QStringLiteral("spinBoxCaptures"));
     m_captures->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_captures->setRange(1, 1000);
-    m_capturesLabel = label(QStringLiteral("labelCaptures"), tr("capture(s)"), settings);
+    m_capturesLabel
+        = timedReadingsWidgetLabel(QStringLiteral("labelCaptures"), tr("capture(s)"), settings);
     m_capturesRow->addWidget(m_captures);
     m_capturesRow->addWidget(m_capturesLabel);
     page->addLayout(m_capturesRow);

@@ -32,7 +32,7 @@ public:
 
 namespace {
 
-QString const emptyText = QStringLiteral("[Empty]");
+QString const workspaceInspectorEmptyText = QStringLiteral("[Empty]");
 
 QScrollArea *verticalScrollArea(QWidget *parent)
 {
@@ -211,7 +211,7 @@ void WorkspaceInspector::setDisplayName(QString const &name)
     if (name == m_displayName)
         return;
     m_displayName = name;
-    m_labelName->setText(name.isEmpty() ? emptyText : name);
+    m_labelName->setText(name.isEmpty() ? workspaceInspectorEmptyText : name);
 }
 
 void WorkspaceInspector::setDescription(QString const &description)
@@ -219,7 +219,7 @@ void WorkspaceInspector::setDescription(QString const &description)
     if (description == m_description)
         return;
     m_description = description;
-    m_labelDescription->setText(description.isEmpty() ? emptyText : description);
+    m_labelDescription->setText(description.isEmpty() ? workspaceInspectorEmptyText : description);
 }
 
 void WorkspaceInspector::setMeasurements(

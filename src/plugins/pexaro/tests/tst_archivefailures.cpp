@@ -34,14 +34,14 @@ using namespace ArchiveTesting;
 
 namespace {
 
-QByteArray contentOf(QString const &fileName)
+QByteArray archiveFailuresContentOf(QString const &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A saved state of the CRI view: its page and whether its list shows.
-QByteArray criState(int mode, bool list)
+QByteArray archiveFailuresCriState(int mode, bool list)
 {
     QVariantMap map;
     map.insert(QStringLiteral("CRIViewMode"), Pexaro::Internal::ViewState::shortValue(mode));
@@ -50,7 +50,7 @@ QByteArray criState(int mode, bool list)
     return Pexaro::Internal::ViewState::write(map);
 }
 
-QStringList names(Application::MeasurementProject const &project)
+QStringList archiveFailuresNames(Application::MeasurementProject const &project)
 {
     QStringList list;
     for (Application::IMeasurementPtr const &m : project.measurements())
@@ -90,7 +90,7 @@ private slots:
         source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                               7.0, Spectrane::CIE1931_2Degree, QDateTime())),
                           QStringLiteral("S"));
-        QVERIFY(source.view("CRI", 0)->restoreState(criState(0, true)));
+        QVERIFY(source.view("CRI", 0)->restoreState(archiveFailuresCriState(0, true)));
         QString error;
         QVERIFY(source.save(m_good, &error));
     }
@@ -150,7 +150,9 @@ private slots:
         } else if (kind == "text") {
             QVERIFY(writeFile(file, "no archive at all"));
         } else if (kind == "truncated") {
-            QVERIFY(writeFile(file, contentOf(good).left(contentOf(good).size() / 2)));
+            QVERIFY(writeFile(
+                file,
+                archiveFailuresContentOf(good).left(archiveFailuresContentOf(good).size() / 2)));
         } else if (kind == "folder") {
             QVERIFY(QDir().mkpath(file));
         } else if (kind == "fifo") {
@@ -192,7 +194,7 @@ private slots:
                                  3.0, Spectrane::CIE1931_2Degree, QDateTime())),
                              QStringLiteral("Kept"));
         Application::IView *cri = workspace.view("CRI", 0);
-        QVERIFY(cri->restoreState(criState(1, false)));
+        QVERIFY(cri->restoreState(archiveFailuresCriState(1, false)));
         QVERIFY(workspace.isModified());
         QString error;
         QElapsedTimer clock;
@@ -203,15 +205,15 @@ private slots:
         if (reason.isEmpty()) {
             QVERIFY2(opened, qPrintable(error));
             QVERIFY(!workspace.isModified());
-            QCOMPARE(cri->saveState(), criState(1, false));
-            QCOMPARE(names(*workspace.project()), QStringList { "S" });
+            QCOMPARE(cri->saveState(), archiveFailuresCriState(1, false));
+            QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "S" });
             return;
         }
         QVERIFY(!opened);
         QVERIFY2(error.contains(reason), qPrintable(error));
         QVERIFY(workspace.isModified());
-        QCOMPARE(cri->saveState(), criState(1, false));
-        QCOMPARE(names(*workspace.project()), QStringList { "Kept" });
+        QCOMPARE(cri->saveState(), archiveFailuresCriState(1, false));
+        QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Kept" });
         QVERIFY(!workspace.isLoading());
     }
 
@@ -271,14 +273,14 @@ private slots:
         QString error = QStringLiteral("untouched");
         QVERIFY(!workspace.open(file, &error, false));
         QVERIFY(error.isEmpty());
-        QCOMPARE(names(*workspace.project()), QStringList { "Kept" });
+        QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Kept" });
         QVERIFY(workspace.isModified());
         QVERIFY(seen.isNull()); // the dialog went with the reading
 
         // Without a cancel the same file opens.
         Pexaro::workspaceDialogs().watchProgress = [](QProgressDialog *) {};
         QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
-        QCOMPARE(names(*workspace.project()), QStringList { "Saved" });
+        QCOMPARE(archiveFailuresNames(*workspace.project()), QStringList { "Saved" });
     }
 
     // A zip whose directory makes the reader step through a few bytes at a
@@ -296,7 +298,7 @@ private slots:
             QString error;
             QVERIFY(source.save(file, &error));
         }
-        QByteArray bytes = contentOf(file);
+        QByteArray bytes = archiveFailuresContentOf(file);
         // The central directory's first record: its extra-field length.
         int const record = bytes.indexOf(QByteArray::fromHex("504b0102"));
         QVERIFY(record > 0);
@@ -343,7 +345,7 @@ private slots:
                                QStringLiteral("Earlier"));
             QVERIFY(earlier.save(target, &error));
         }
-        QByteArray const old = contentOf(target);
+        QByteArray const old = archiveFailuresContentOf(target);
         ColorimeterWorkspace workspace(fixture.application());
         for (int i = 0; i < spectra; ++i) {
             QVector<double> values(401);
@@ -364,14 +366,14 @@ private slots:
         QCOMPARE(saved, fits);
         QCOMPARE(workspace.isModified(), !fits);
         if (fits) {
-            QVERIFY(contentOf(target) != old);
+            QVERIFY(archiveFailuresContentOf(target) != old);
             return;
         }
         // The user is told the system's reason, never "Unknown error".
         QCOMPARE(error,
                  QStringLiteral("The archive could not be written: %1")
                      .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
-        QCOMPARE(contentOf(target), old);
+        QCOMPARE(archiveFailuresContentOf(target), old);
         QCOMPARE(QDir(fixture.folder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList { "kept.pexa" });
     }

@@ -52,7 +52,7 @@ bool drag(QWidget *target, QMimeData *data, bool drop, bool *moveAccepted = null
     return dropEvent.isAccepted();
 }
 
-Meter::IReadingPtr spectral(double value)
+Meter::IReadingPtr propertiesSpectral(double value)
 {
     return Meter::IReadingPtr(new Colorimeter::SpectralReading(
         Spectrane::Spectrum(380.0, 780.0, 5.0, value), QDateTime::currentDateTime()));
@@ -78,7 +78,7 @@ QMimeData *profileDrag(QByteArray const &bytes)
     return data;
 }
 
-QString writeFile(QString const &path, QByteArray const &bytes)
+QString propertiesWriteFile(QString const &path, QByteArray const &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(white.isEmpty());
 
         // A drag that leaves restores the display; a drop holds the reading.
-        Meter::IReadingPtr const reading = spectral(1.0);
+        Meter::IReadingPtr const reading = propertiesSpectral(1.0);
         std::unique_ptr<QMimeData> data(readingDrag(reading));
         QVERIFY(drag(&white, data.get(), false));
         QCOMPARE(white.valueText(), QStringLiteral("[Empty]"));
@@ -178,7 +178,7 @@ private slots:
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(&white, &enter);
         QVERIFY(!white.isClearButtonShown());
-        white.setReading(spectral(1.0));
+        white.setReading(propertiesSpectral(1.0));
         QCoreApplication::sendEvent(&white, &enter);
         QVERIFY(white.isClearButtonShown());
         QEvent leave(QEvent::Leave);
@@ -223,7 +223,7 @@ private slots:
             return;
         }
         QVERIFY(*property.colorProfile() == srgb());
-        writeFile(QStringLiteral(TEST_BINARY_DIR "/srgb.profiledrop"), bytes);
+        propertiesWriteFile(QStringLiteral(TEST_BINARY_DIR "/srgb.profiledrop"), bytes);
         QString const text = property.valueText();
         QVERIFY2(text.startsWith(QStringLiteral("<b>sRGB</b><br/><b>x<sub>R</sub></b>: 0.6400 "
                                                 "<b>x<sub>G</sub></b>: 0.3000")),
@@ -272,9 +272,10 @@ private slots:
         ColorMatchingFunctionProperty property(fixture.application());
         QCOMPARE(property.id(), 6);
         QSignalSpy changed(&property, &PropertyWidget::changed);
-        QString const good = writeFile(fixture.path("A very long name of a colour matching "
-                                                    "function file that does not fit.csv"),
-                                       cmfText());
+        QString const good
+            = propertiesWriteFile(fixture.path("A very long name of a colour matching "
+                                               "function file that does not fit.csv"),
+                                  cmfText());
         QVERIFY(property.loadCMFFromFile(good));
         QCOMPARE(changed.count(), 1);
         QVERIFY(property.valueText().startsWith(QStringLiteral("CMF: <b>")));
@@ -292,9 +293,9 @@ private slots:
         QByteArray huge = cmfText();
         while (huge.size() <= ColorMatchingFunctionProperty::maximumFileSize)
             huge += huge;
-        for (QString const &path : { writeFile(fixture.path("broken.csv"), broken),
-                                     writeFile(fixture.path("huge.csv"), huge),
-                                     writeFile(fixture.path("empty.csv"), QByteArray()),
+        for (QString const &path : { propertiesWriteFile(fixture.path("broken.csv"), broken),
+                                     propertiesWriteFile(fixture.path("huge.csv"), huge),
+                                     propertiesWriteFile(fixture.path("empty.csv"), QByteArray()),
                                      fixture.path("missing.csv"), fixture.folder() })
             QVERIFY2(!property.loadCMFFromFile(path), qPrintable(path));
         QCOMPARE(property.colorMatchingfunction(), held);
@@ -328,7 +329,7 @@ private slots:
         ColorMatchingFunctionProperty property(fixture.application());
         QList<QUrl> urls;
         for (QString const &name : files)
-            urls << QUrl::fromLocalFile(writeFile(fixture.path(name), cmfText()));
+            urls << QUrl::fromLocalFile(propertiesWriteFile(fixture.path(name), cmfText()));
         QMimeData data;
         data.setUrls(urls);
         bool accepted = false;

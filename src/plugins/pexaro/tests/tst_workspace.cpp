@@ -61,7 +61,7 @@ private:
     Spectrane::Tristimulus m_value;
 };
 
-QStringList names(Application::MeasurementProject const &project)
+QStringList workspaceNames(Application::MeasurementProject const &project)
 {
     QStringList list;
     for (Application::IMeasurementPtr const &m : project.measurements())
@@ -184,7 +184,7 @@ private slots:
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         for (int i = 0; i < readings; ++i)
             workspace.addReading(tristimulus(10.0 + i), QString());
-        QCOMPARE(names(*workspace.project()), expected);
+        QCOMPARE(workspaceNames(*workspace.project()), expected);
         QCOMPARE(added.count(), readings);
         QVERIFY(workspace.isModified());
         QTRY_COMPARE(data->scrollEvents(), readings);
@@ -247,7 +247,7 @@ private slots:
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         workspace.capture();
         QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
-        QCOMPARE(names(*workspace.project()), QStringList { "M1" });
+        QCOMPARE(workspaceNames(*workspace.project()), QStringList { "M1" });
         QVERIFY(workspace.field(27)->data(workspace.lastMeasurement(), false).toDouble() > 0.0);
     }
 

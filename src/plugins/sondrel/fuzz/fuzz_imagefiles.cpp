@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
+namespace FuzzImageFiles {
 
 constexpr int ConfigurationSize = 9216;
 constexpr int ReferenceSize = 6144;
@@ -52,10 +52,11 @@ QByteArray contents(QString const &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
+} // namespace FuzzImageFiles
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    using namespace FuzzImageFiles;
     static QTemporaryDir folder;
     if (!folder.isValid() || size == 0)
         return 0;

@@ -34,7 +34,7 @@ namespace {
 
 // Keeps the shared network scanner to loopback: 127.0.0.1 and 127.0.0.2
 // (`wide` false) or the 65534 addresses of 127.0.0.0/16, probing `port`.
-void confineScanner(quint16 port, bool wide = false)
+void addMeterConfineScanner(quint16 port, bool wide = false)
 {
     auto scanner = Meter::TcpChannel::scanner().dynamicCast<Meter::TcpChannelScanner>();
     QVERIFY(scanner);
@@ -49,7 +49,7 @@ void confineScanner(quint16 port, bool wide = false)
 }
 
 // Picks an item of a closed combo box with the arrow keys, as a user does.
-void choose(QComboBox *box, QString const &text)
+void addMeterChoose(QComboBox *box, QString const &text)
 {
     int const index = box->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
@@ -60,7 +60,7 @@ void choose(QComboBox *box, QString const &text)
         QTest::keyClick(box, Qt::Key_Up);
 }
 
-void clickCheckBox(QCheckBox *box)
+void addMeterClickCheckBox(QCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
@@ -129,21 +129,21 @@ private slots:
 
         QSignalSpy canApply(&panel, &AddMeter::canApplyChanged);
         panel.setCanApply(true);
-        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
         QCOMPARE(canApply.count(), 0);
         panel.setCanApply(false);
         panel.setCanApply(false);
         QCOMPARE(canApply.count(), 1);
         QVERIFY(!panel.canApply());
 
-        choose(interfaces, QStringLiteral("Network"));
+        addMeterChoose(interfaces, QStringLiteral("Network"));
         QCOMPARE(label->text(), QStringLiteral("Channel Address:"));
         QVERIFY(scan->isVisible());
         QVERIFY(groups->isVisible());
         QVERIFY(groups->isEnabled());
         QCOMPARE(groups->itemText(0), QStringLiteral("All"));
         QCOMPARE(channels->count(), 0);
-        choose(interfaces, QStringLiteral("COM Port"));
+        addMeterChoose(interfaces, QStringLiteral("COM Port"));
         QCOMPARE(label->text(), QStringLiteral("Channel Name:"));
         QVERIFY(!scan->isVisible());
     }
@@ -158,7 +158,7 @@ private slots:
         SimulatedKV other(SondrelTesting::kv510());
         QVERIFY(kv.isListening());
         QVERIFY(other.isListening());
-        confineScanner(kv.simulator->port());
+        addMeterConfineScanner(kv.simulator->port());
         Sondrel::ToolvaneApplication application;
         Application::MeterManager *manager = application.meterManager();
         manager->enableAutoConnect(true);
@@ -167,7 +167,7 @@ private slots:
         auto *interfaces = child<QComboBox>(&panel, "comboBoxInterface");
         auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
         auto *scan = child<QPushButton>(&panel, "pushButtonScan");
-        choose(interfaces, QStringLiteral("Network"));
+        addMeterChoose(interfaces, QStringLiteral("Network"));
         // Two addresses are probed at once: the "Stop" phase may be over
         // before it is painted (it is shown in stopAndCloseEndTheScan).
         QTest::mouseClick(scan, Qt::LeftButton);
@@ -179,10 +179,10 @@ private slots:
         QCOMPARE(texts(channels), QStringList({ kv.address() }));
         auto const listed = channels->itemData(0).value<Meter::IChannel::ChannelPtr>();
         QVERIFY(listed);
-        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
         auto *automatic = child<QCheckBox>(&panel, "checkBoxAutoConnect");
         QVERIFY(automatic->isChecked());
-        clickCheckBox(automatic);
+        addMeterClickCheckBox(automatic);
         QVERIFY(!automatic->isChecked());
         SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-scanned"));
 
@@ -200,7 +200,7 @@ private slots:
 
         SondrelTesting::typeInto(channels->lineEdit(), other.address(), false);
         QCOMPARE(channels->currentIndex(), 0);
-        clickCheckBox(automatic);
+        addMeterClickCheckBox(automatic);
         panel.apply();
         QVERIFY(manager->autoConnectEnabled());
         QCOMPARE(manager->meters().size(), 2);
@@ -216,13 +216,13 @@ private slots:
     {
         // Nothing listens there; the 262142 probes of 127.0.0.0/14 keep the
         // scan running long enough to be seen and stopped.
-        confineScanner(1, true);
+        addMeterConfineScanner(1, true);
         auto const scanner = Meter::TcpChannel::scanner();
         Sondrel::ToolvaneApplication application;
         AddMeter panel(application.meterManager());
         panel.show();
         auto *scan = child<QPushButton>(&panel, "pushButtonScan");
-        choose(child<QComboBox>(&panel, "comboBoxInterface"), QStringLiteral("Network"));
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxInterface"), QStringLiteral("Network"));
 
         auto *interfaces = child<QComboBox>(&panel, "comboBoxInterface");
         auto *groups = child<QComboBox>(&panel, "comboBoxInterfaceGroup");
@@ -274,7 +274,7 @@ private slots:
         QVERIFY(child<QLabel>(&panel, "labelDescription")
                     ->text()
                     .endsWith(QStringLiteral("(Baud 115200)")));
-        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
         SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-serial"));
         panel.apply();
         QCOMPARE(manager->meters().size(), 1);
@@ -297,7 +297,7 @@ private slots:
         auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
         SondrelTesting::typeInto(channels->lineEdit(), QString(), false);
         QVERIFY(child<QLabel>(&panel, "labelDescription")->text().isEmpty());
-        choose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
         panel.apply();
         QCOMPARE(manager->meters().size(), 1);
         Meter::MeterPtr const added = manager->selectedMeter();

@@ -39,7 +39,7 @@ namespace {
 // probing `port`. Its thousand refused probes keep a scan running long enough
 // for the form to show it; on two addresses a scan could end before the form
 // heard that it began.
-void confineScanner(quint16 port)
+void connectFormConfineScanner(quint16 port)
 {
     auto scanner = Meter::TcpChannel::scanner().dynamicCast<Meter::TcpChannelScanner>();
     QVERIFY(scanner);
@@ -53,7 +53,7 @@ void confineScanner(quint16 port)
 }
 
 // Clicks a check box on its box, at its left end.
-void clickCheckBox(QCheckBox *box)
+void connectFormClickCheckBox(QCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
@@ -96,7 +96,7 @@ void setRecentMeters(Application::MeterManager *manager, Application::MeterInfoL
     QCOMPARE(manager->recentMeters().size(), list.size());
 }
 
-QStringList rows(QListView *view)
+QStringList connectFormRows(QListView *view)
 {
     QStringList texts;
     for (int row = 0; row < view->model()->rowCount(); ++row)
@@ -188,7 +188,7 @@ private slots:
     {
         SimulatedKV kv(SondrelTesting::kv510());
         QVERIFY(kv.isListening());
-        confineScanner(kv.simulator->port());
+        connectFormConfineScanner(kv.simulator->port());
         Sondrel::ToolvaneApplication application;
         Application::MeterManager *manager = application.meterManager();
         MeterConnectWidget form(&application);
@@ -210,7 +210,7 @@ private slots:
         child<QComboBox>(&form, "comboBoxModel")->setCurrentText(QStringLiteral("KV-510"));
         auto *automatic = child<QCheckBox>(&form, "checkBoxAutoConnect");
         automatic->setChecked(true);
-        clickCheckBox(automatic);
+        connectFormClickCheckBox(automatic);
         QVERIFY(!automatic->isChecked());
         form.apply();
         QVERIFY(!manager->autoConnectEnabled());
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(added->open());
         added->close();
 
-        clickCheckBox(automatic);
+        connectFormClickCheckBox(automatic);
         form.apply();
         QCOMPARE(manager->meters().size(), 2);
         QVERIFY(manager->selectedMeter()->isOpen());
@@ -250,7 +250,7 @@ private slots:
         child<QComboBox>(&form, "comboBoxModel")->setCurrentText(QStringLiteral("KV-510"));
         auto *automatic = child<QCheckBox>(&form, "checkBoxAutoConnect");
         if (!automatic->isChecked())
-            clickCheckBox(automatic);
+            connectFormClickCheckBox(automatic);
         form.apply();
         QCOMPARE(manager->meters().size(), 1);
         Meter::MeterPtr const added = manager->meters().first();
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(recent.title(), QStringLiteral("RECENT METERS"));
         auto *view = child<QListView>(&recent, "listView");
         QCOMPARE(
-            rows(view),
+            connectFormRows(view),
             QStringList({ "KV-510 - SIM00001 -- 127.0.0.1", "Lab (KV-510) -- 127.0.0.1",
                           "Lab (KV-510 - SIM00002)-- 127.0.0.1", "KV-420 -  -- /dev/ttyUSB0" }));
         QCOMPARE(view->currentIndex().row(), 0);
@@ -337,18 +337,18 @@ private slots:
         view->setFocus();
         view->setCurrentIndex(view->model()->index(1, 0));
         QTest::keyClick(view, Qt::Key_Delete);
-        QCOMPARE(rows(view).size(), 3);
-        QVERIFY(!rows(view).contains(QStringLiteral("Lab (KV-510) -- 127.0.0.1")));
+        QCOMPARE(connectFormRows(view).size(), 3);
+        QVERIFY(!connectFormRows(view).contains(QStringLiteral("Lab (KV-510) -- 127.0.0.1")));
         QCOMPARE(view->currentIndex().row(), 0);
 
         QString question;
         SondrelTesting::answerNextMessageBox(QMessageBox::No, &question);
         QTest::mouseClick(child<QPushButton>(&recent, "pushButtonClear"), Qt::LeftButton);
         QCOMPARE(question, QStringLiteral("Do you want to clear all the recent meters?"));
-        QCOMPARE(rows(view).size(), 3);
+        QCOMPARE(connectFormRows(view).size(), 3);
         SondrelTesting::answerNextMessageBox(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(&recent, "pushButtonClear"), Qt::LeftButton);
-        QVERIFY(rows(view).isEmpty());
+        QVERIFY(connectFormRows(view).isEmpty());
         QVERIFY(manager->recentMeters().isEmpty());
         QVERIFY(!view->currentIndex().isValid());
         QTest::mouseClick(child<QPushButton>(&recent, "pushButtonSelect"), Qt::LeftButton);

@@ -40,7 +40,7 @@ using SondrelTesting::SimulatedKV;
 
 namespace {
 
-QStringList rows(QTreeWidget *tree)
+QStringList maintenanceRows(QTreeWidget *tree)
 {
     QStringList texts;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -48,7 +48,7 @@ QStringList rows(QTreeWidget *tree)
     return texts;
 }
 
-void drop(QWidget *target, QStringList const &paths)
+void maintenanceDrop(QWidget *target, QStringList const &paths)
 {
     QList<QUrl> urls;
     for (QString const &path : paths)
@@ -156,11 +156,11 @@ private slots:
         QString const archiveFile = QDir(folder).filePath(files.first());
 
         // Dropped: the Recover tab lists the items, every one checked.
-        drop(&pane, { archiveFile });
+        maintenanceDrop(&pane, { archiveFile });
         auto *tabs = child<QTabWidget>(&pane, "tabWidget");
         QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("tabRecover"));
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
-        QStringList const names = rows(listed);
+        QStringList const names = maintenanceRows(listed);
         QVERIFY(names.contains(QStringLiteral("System Calibration")));
         // Changed in the meter since the backup: the checked one comes back,
         // the unchecked one stays as it is now.
@@ -222,7 +222,7 @@ private slots:
         pane.setMeter(kv.meter);
         pane.show();
         QVERIFY(kv.meter->open());
-        drop(&pane, { archiveFile });
+        maintenanceDrop(&pane, { archiveFile });
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
         QVERIFY(listed->topLevelItemCount() > 0);
         kv.simulator->clearCommands();
@@ -244,15 +244,15 @@ private slots:
         answers.texts.clear();
         answers.next({ QMessageBox::Ok });
         QDir(folder.path()).mkdir(QStringLiteral("empty"));
-        drop(&pane,
-             { folder.filePath(QStringLiteral("empty")),
-               folder.filePath(QStringLiteral("missing.kvconfig")) });
+        maintenanceDrop(&pane,
+                        { folder.filePath(QStringLiteral("empty")),
+                          folder.filePath(QStringLiteral("missing.kvconfig")) });
         QTRY_COMPARE(answers.texts.size(), 1);
         QVERIFY(answers.texts.first().contains(QStringLiteral("missing.kvconfig")));
         QCOMPARE(listed->topLevelItemCount(), 0);
         answers.texts.clear();
         answers.next({ QMessageBox::Ok });
-        drop(&pane, { QStringLiteral("http://example.invalid/a.kvconfig") });
+        maintenanceDrop(&pane, { QStringLiteral("http://example.invalid/a.kvconfig") });
         QTRY_COMPARE(answers.texts.size(), 1);
         QCOMPARE(listed->topLevelItemCount(), 0);
         kv.meter->close();
@@ -288,10 +288,10 @@ private slots:
         QVERIFY(kv.meter->open());
 
         // One file with the upgrade's extension, in capitals: the Upgrade tab.
-        drop(&pane, { packagePath });
+        maintenanceDrop(&pane, { packagePath });
         QCOMPARE(child<QTabWidget>(&pane, "tabWidget")->currentWidget()->objectName(),
                  QStringLiteral("tabUpgrade"));
-        QStringList const shown = rows(child<QTreeWidget>(&pane, "treeWidgetUpgrade"));
+        QStringList const shown = maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetUpgrade"));
         QCOMPARE(shown.value(0), QStringLiteral("File Name: ") + packagePath);
         QCOMPARE(shown.value(1), QStringLiteral("Version: 1.07a"));
         QCOMPARE(shown.value(2), QStringLiteral("Encryption: No"));

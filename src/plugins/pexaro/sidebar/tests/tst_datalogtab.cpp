@@ -49,8 +49,8 @@ struct Answers
 };
 Answers *answers = nullptr;
 
-QString answerSave(QWidget *, QString const &caption, QString const &, QString const &filter,
-                   QFileDialog::Options options)
+QString dataLogTabAnswerSave(QWidget *, QString const &caption, QString const &,
+                             QString const &filter, QFileDialog::Options options)
 {
     ++answers->saveDialogs;
     answers->lastCaption = caption;
@@ -67,7 +67,7 @@ QMessageBox::StandardButton answerQuestion(QWidget *, QString const &, QString c
     return answers->questions.isEmpty() ? QMessageBox::No : answers->questions.takeFirst();
 }
 
-int answerExec(QDialog *dialog)
+int dataLogTabAnswerExec(QDialog *dialog)
 {
     return answers->exec ? answers->exec(dialog) : int(QDialog::Rejected);
 }
@@ -78,7 +78,7 @@ QByteArray fileContents(QString const &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-template<typename T> T *child(QWidget *parent, char const *name)
+template<typename T> T *dataLogTabChild(QWidget *parent, char const *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
 }
@@ -118,9 +118,9 @@ private slots:
         given = Answers();
         answers = &given;
         saved = sidebarDialogs();
-        sidebarDialogs().getSaveFileName = &answerSave;
+        sidebarDialogs().getSaveFileName = &dataLogTabAnswerSave;
         sidebarDialogs().ask = &answerQuestion;
-        sidebarDialogs().exec = &answerExec;
+        sidebarDialogs().exec = &dataLogTabAnswerExec;
     }
     void cleanup()
     {
@@ -138,7 +138,7 @@ private slots:
         ActivityNotifierWidget strip(fixture->application());
         tab.resize(280, 420);
         tab.show();
-        auto *error = child<QLabel>(&tab, "labelErrorFileLogging");
+        auto *error = dataLogTabChild<QLabel>(&tab, "labelErrorFileLogging");
         QVERIFY(error);
         QVERIFY(error->isHidden());
         QTemporaryDir folder;
@@ -181,9 +181,11 @@ private slots:
         WorkspaceDataLog tab;
         QVERIFY(!tab.isEnabled());
         QVERIFY(!tab.application());
-        QCOMPARE(child<QLineEdit>(&tab, "lineEditFileLoggingProperties")->placeholderText(),
-                 QStringLiteral("No file selected."));
-        QVERIFY(child<QLineEdit>(&tab, "lineEditFileLoggingProperties")->text().isEmpty());
+        QCOMPARE(
+            dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties")->placeholderText(),
+            QStringLiteral("No file selected."));
+        QVERIFY(
+            dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties")->text().isEmpty());
         tab.setApplication(fixture->application());
         QVERIFY(tab.isEnabled());
     }
@@ -193,9 +195,9 @@ private slots:
         WorkspaceDataLog tab(nullptr, fixture->application());
         tab.resize(280, 420);
         tab.show();
-        auto *master = child<QCheckBox>(&tab, "checkBoxEnableLogging");
-        QVERIFY(child<QWidget>(&tab, "widgetTcpLogging")->isHidden());
-        QVERIFY(!child<QWidget>(&tab, "widgetDaqLogging")->isHidden());
+        auto *master = dataLogTabChild<QCheckBox>(&tab, "checkBoxEnableLogging");
+        QVERIFY(dataLogTabChild<QWidget>(&tab, "widgetTcpLogging")->isHidden());
+        QVERIFY(!dataLogTabChild<QWidget>(&tab, "widgetDaqLogging")->isHidden());
         QCOMPARE(master->isChecked(), logging()->isDataLoggingEnabled());
         bool const before = master->isChecked();
         QTest::mouseClick(master, Qt::LeftButton);
@@ -208,7 +210,7 @@ private slots:
         logging()->toggleDataLogging();
         QCOMPARE(master->isChecked(), !before);
 
-        auto *fileBox = child<QCheckBox>(&tab, "checkBoxEnableFileLogging");
+        auto *fileBox = dataLogTabChild<QCheckBox>(&tab, "checkBoxEnableFileLogging");
         bool const fileBefore = fileLogger()->isEnabled();
         QTest::mouseClick(fileBox, Qt::LeftButton);
         QCOMPARE(fileLogger()->isEnabled(), !fileBefore);
@@ -218,8 +220,8 @@ private slots:
     void chosenFileIsKeptAndForeignFilesAsked()
     {
         WorkspaceDataLog tab(nullptr, fixture->application());
-        auto *button = child<QToolButton>(&tab, "toolButtonFileLoggingSettings");
-        auto *edit = child<QLineEdit>(&tab, "lineEditFileLoggingProperties");
+        auto *button = dataLogTabChild<QToolButton>(&tab, "toolButtonFileLoggingSettings");
+        auto *edit = dataLogTabChild<QLineEdit>(&tab, "lineEditFileLoggingProperties");
         QString const log = fixture->path(QStringLiteral("log.csv"));
         given.saveFileNames << log;
         button->click();
@@ -269,7 +271,7 @@ private slots:
         QVERIFY(fixture->application()->daqManager()->addDaq("KV USB-900"));
         WorkspaceDataLog tab(nullptr, fixture->application());
         tab.show();
-        auto *edit = child<QLineEdit>(&tab, "lineEditDaqLoggingProperties");
+        auto *edit = dataLogTabChild<QLineEdit>(&tab, "lineEditDaqLoggingProperties");
         auto *channels = tab.findChild<DaqChannelListWidget *>();
         QVERIFY(channels);
         QVERIFY(!channels->isVisible());
@@ -282,7 +284,7 @@ private slots:
                               list->visualRect(list->model()->index(0, 0)).center());
             return int(QDialog::Accepted);
         };
-        child<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
+        dataLogTabChild<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
         QVERIFY(daqLogger()->daq());
         QCOMPARE(edit->text(), QStringLiteral("KV USB-900"));
         QVERIFY(channels->isVisible());
@@ -292,10 +294,10 @@ private slots:
 
         // Cancel changes nothing; OK without a pick removes the device.
         given.exec = [](QDialog *) { return int(QDialog::Rejected); };
-        child<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
+        dataLogTabChild<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
         QVERIFY(daqLogger()->daq());
         given.exec = [](QDialog *) { return int(QDialog::Accepted); };
-        child<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
+        dataLogTabChild<QToolButton>(&tab, "toolButtonDaqLoggingSettings")->click();
         QVERIFY(!daqLogger()->daq());
         QVERIFY(edit->text().isEmpty());
         QCOMPARE(edit->placeholderText(), QStringLiteral("No DAC selected."));

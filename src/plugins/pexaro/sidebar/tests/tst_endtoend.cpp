@@ -44,13 +44,13 @@ namespace {
 
 QString savedLogName;
 
-QString answerSave(QWidget *, QString const &, QString const &, QString const &,
-                   QFileDialog::Options)
+QString endToEndAnswerSave(QWidget *, QString const &, QString const &, QString const &,
+                           QFileDialog::Options)
 {
     return savedLogName;
 }
 
-template<typename T> T *child(QObject *parent, char const *name)
+template<typename T> T *endToEndChild(QObject *parent, char const *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
 }
@@ -63,7 +63,7 @@ QAction *action(QWidget *panel, QString const &text)
     return nullptr;
 }
 
-QPushButton *button(QWidget *window, QString const &text)
+QPushButton *endToEndButton(QWidget *window, QString const &text)
 {
     for (QPushButton *b : window->findChildren<QPushButton *>())
         if (b->text() == text && b->isVisible())
@@ -126,7 +126,7 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         SidebarTesting::loadMeterFactories();
         saved = sidebarDialogs();
-        sidebarDialogs().getSaveFileName = &answerSave;
+        sidebarDialogs().getSaveFileName = &endToEndAnswerSave;
     }
     void cleanup()
     {
@@ -150,8 +150,8 @@ private slots:
         auto *add = panel->findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
         QVERIFY(add);
         QTRY_VERIFY(add->isVisible());
-        QVERIFY(choose(child<QComboBox>(add, "comboBoxModel"), QStringLiteral("KV-900")));
-        child<QCheckBox>(add, "checkBoxAutoConnect")->setChecked(false);
+        QVERIFY(choose(endToEndChild<QComboBox>(add, "comboBoxModel"), QStringLiteral("KV-900")));
+        endToEndChild<QCheckBox>(add, "checkBoxAutoConnect")->setChecked(false);
         QPushButton *ok = add->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
         QVERIFY(ok->isEnabled());
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -172,11 +172,11 @@ private slots:
         QWidget *setup = nullptr;
         QTRY_VERIFY((setup = topLevel(QStringLiteral("MeterSetupPopup"))));
         QTRY_VERIFY(setup->isVisible());
-        QPushButton *connectButton = button(setup, QStringLiteral("Connect"));
+        QPushButton *connectButton = endToEndButton(setup, QStringLiteral("Connect"));
         QVERIFY(connectButton);
         QTest::mouseClick(connectButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 10000);
-        QTRY_VERIFY(button(setup, QStringLiteral("Disconnect")));
+        QTRY_VERIFY(endToEndButton(setup, QStringLiteral("Disconnect")));
         QTRY_VERIFY(workspace.canCapture());
         QCoreApplication::sendPostedEvents();
         QVERIFY(SidebarTesting::saveScreenshot(setup, QStringLiteral("endtoend-setup")));
@@ -187,12 +187,13 @@ private slots:
         QVERIFY(inspector);
         WorkspaceDataLog *dataLog = inspector->dataLogger();
         savedLogName = fixture->path(QStringLiteral("captures.csv"));
-        QTest::mouseClick(child<QCheckBox>(dataLog, "checkBoxEnableLogging"), Qt::LeftButton);
-        QTest::mouseClick(child<QToolButton>(dataLog, "toolButtonFileLoggingSettings"),
+        QTest::mouseClick(endToEndChild<QCheckBox>(dataLog, "checkBoxEnableLogging"),
                           Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(dataLog, "lineEditFileLoggingProperties")->text(),
+        QTest::mouseClick(endToEndChild<QToolButton>(dataLog, "toolButtonFileLoggingSettings"),
+                          Qt::LeftButton);
+        QCOMPARE(endToEndChild<QLineEdit>(dataLog, "lineEditFileLoggingProperties")->text(),
                  QDir::toNativeSeparators(savedLogName));
-        auto *fileLogging = child<QCheckBox>(dataLog, "checkBoxEnableFileLogging");
+        auto *fileLogging = endToEndChild<QCheckBox>(dataLog, "checkBoxEnableFileLogging");
         if (!fileLogging->isChecked())
             QTest::mouseClick(fileLogging, Qt::LeftButton);
         QVERIFY(fileLogging->isChecked());
@@ -214,12 +215,12 @@ private slots:
         QVERIFY(meters->isTimerEnabled());
         auto *settings = panel->findChild<QWidget *>(QStringLiteral("TimedReadingsWidget"));
         QTRY_VERIFY(settings->isVisible());
-        child<QComboBox>(settings, "comboBoxTimer")->setCurrentIndex(1);
-        auto *pause = child<QDoubleSpinBox>(settings, "doubleSpinBoxDuration");
+        endToEndChild<QComboBox>(settings, "comboBoxTimer")->setCurrentIndex(1);
+        auto *pause = endToEndChild<QDoubleSpinBox>(settings, "doubleSpinBoxDuration");
         pause->clear();
         QTest::keyClicks(pause, QStringLiteral("0.5"));
-        child<QComboBox>(settings, "comboBoxRepeat")->setCurrentIndex(1);
-        auto *captures = child<QSpinBox>(settings, "spinBoxCaptures");
+        endToEndChild<QComboBox>(settings, "comboBoxRepeat")->setCurrentIndex(1);
+        auto *captures = endToEndChild<QSpinBox>(settings, "spinBoxCaptures");
         captures->clear();
         QTest::keyClicks(captures, QStringLiteral("3"));
         QCOMPARE(meters->delay(), 0.5);

@@ -27,10 +27,10 @@ using namespace Pexaro;
 
 namespace {
 
-std::function<int(QDialog *)> execAnswer;
-int answerExec(QDialog *dialog)
+std::function<int(QDialog *)> entryDialogsExecAnswer;
+int entryDialogsAnswerExec(QDialog *dialog)
 {
-    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+    return entryDialogsExecAnswer ? entryDialogsExecAnswer(dialog) : int(QDialog::Rejected);
 }
 
 Spectrane::ColorProfilePtr profile(Spectrane::ColorProfile::Companding companding, double whiteY)
@@ -41,7 +41,7 @@ Spectrane::ColorProfilePtr profile(Spectrane::ColorProfile::Companding compandin
     return p;
 }
 
-QLineEdit *edit(QWidget *dialog, char const *name)
+QLineEdit *entryDialogsEdit(QWidget *dialog, char const *name)
 {
     return dialog->findChild<QLineEdit *>(QLatin1String(name));
 }
@@ -58,7 +58,7 @@ QString contentOf(QWidget *dialog)
 }
 
 // A setup page that records what the dialog does with it.
-class RecordingSetup : public Application::MeterSetupWidget
+class EntryDialogsRecordingSetup : public Application::MeterSetupWidget
 {
 public:
     using Application::MeterSetupWidget::MeterSetupWidget;
@@ -92,13 +92,13 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
-        sidebarDialogs().exec = &answerExec;
-        execAnswer = nullptr;
+        sidebarDialogs().exec = &entryDialogsAnswerExec;
+        entryDialogsExecAnswer = nullptr;
     }
     void cleanup()
     {
         sidebarDialogs() = saved;
-        execAnswer = nullptr;
+        entryDialogsExecAnswer = nullptr;
         fixture.reset();
     }
 
@@ -125,8 +125,8 @@ private slots:
             = profile(Spectrane::ColorProfile::Companding(companding), whiteY);
         dialog.setColorProfile(p);
         QCOMPARE(dialog.colorProfile(), p);
-        QCOMPARE(edit(&dialog, "lineEditName")->text(), QStringLiteral("Panel"));
-        QCOMPARE(edit(&dialog, "lineEditLuminance")->text(),
+        QCOMPARE(entryDialogsEdit(&dialog, "lineEditName")->text(), QStringLiteral("Panel"));
+        QCOMPARE(entryDialogsEdit(&dialog, "lineEditLuminance")->text(),
                  QLocale::system().toString(whiteY, 'g', 6));
         QVERIFY(qFuzzyCompare(dialog.whitePointY(), whiteY));
         QLocale const locale = QLocale::system();
@@ -151,17 +151,17 @@ private slots:
     {
         EditColorProfileWhitePointLuminance dialog;
         dialog.setColorProfile(Spectrane::ColorProfilePtr());
-        QCOMPARE(edit(&dialog, "lineEditName")->text(), QStringLiteral("[Empty]"));
+        QCOMPARE(entryDialogsEdit(&dialog, "lineEditName")->text(), QStringLiteral("[Empty]"));
         QCOMPARE(contentOf(&dialog), QStringLiteral("[Empty]"));
-        QCOMPARE(edit(&dialog, "lineEditLuminance")->text(), QStringLiteral("1"));
+        QCOMPARE(entryDialogsEdit(&dialog, "lineEditLuminance")->text(), QStringLiteral("1"));
 
         auto white = Spectrane::ColorProfilePtr::create();
         white->setName(QStringLiteral("White only"));
         white->setWhite(Spectrane::Tristimulus::fromYxy(300.0, 0.3127, 0.3290));
         dialog.setColorProfile(white);
-        QCOMPARE(edit(&dialog, "lineEditName")->text(), QStringLiteral("White only"));
+        QCOMPARE(entryDialogsEdit(&dialog, "lineEditName")->text(), QStringLiteral("White only"));
         QCOMPARE(contentOf(&dialog), QStringLiteral("[Empty]"));
-        QCOMPARE(edit(&dialog, "lineEditLuminance")->text(), QStringLiteral("1"));
+        QCOMPARE(entryDialogsEdit(&dialog, "lineEditLuminance")->text(), QStringLiteral("1"));
         QCOMPARE(dialog.whitePointY(), 1.0);
     }
 
@@ -192,7 +192,7 @@ private slots:
         QFETCH(bool, acceptable);
         EditColorProfileWhitePointLuminance dialog;
         dialog.setColorProfile(profile(Spectrane::ColorProfile::Gamma, 250.0));
-        QLineEdit *luminance = edit(&dialog, "lineEditLuminance");
+        QLineEdit *luminance = entryDialogsEdit(&dialog, "lineEditLuminance");
         luminance->clear();
         QTest::keyClicks(luminance, typed);
         QCOMPARE(luminance->text(), shown);
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(okOf(&dialog)->isEnabled(), acceptable);
 
         // A cleared name reads as the default one.
-        edit(&dialog, "lineEditName")->clear();
+        entryDialogsEdit(&dialog, "lineEditName")->clear();
         QCOMPARE(dialog.name(), QStringLiteral("Color Profile"));
         dialog.setName(QStringLiteral("Bench"));
         QCOMPARE(dialog.name(), QStringLiteral("Bench"));
@@ -216,14 +216,14 @@ private slots:
         Spectrane::ColorProfilePtr const held = property.colorProfile();
         QSignalSpy changed(&property, &PropertyWidget::changed);
         bool cancel = true;
-        execAnswer = [&cancel](QDialog *dialog) {
+        entryDialogsExecAnswer = [&cancel](QDialog *dialog) {
             [&] {
                 QVERIFY(dialog->windowModality() == Qt::WindowModal);
-                QLineEdit *luminance = edit(dialog, "lineEditLuminance");
+                QLineEdit *luminance = entryDialogsEdit(dialog, "lineEditLuminance");
                 QCOMPARE(luminance->text(), QStringLiteral("1"));
                 luminance->clear();
                 QTest::keyClicks(luminance, QStringLiteral("50"));
-                edit(dialog, "lineEditName")->setText(QStringLiteral("Dimmed"));
+                entryDialogsEdit(dialog, "lineEditName")->setText(QStringLiteral("Dimmed"));
             }();
             QTest::mouseClick(
                 cancel ? dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)
@@ -247,13 +247,13 @@ private slots:
         ColorimeterWorkspace workspace(fixture->application());
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         bool accept = false;
-        execAnswer = [&accept](QDialog *dialog) {
+        entryDialogsExecAnswer = [&accept](QDialog *dialog) {
             [&] {
-                QVERIFY(edit(dialog, "lineEditName")->isHidden());
+                QVERIFY(entryDialogsEdit(dialog, "lineEditName")->isHidden());
                 QVERIFY(dialog->windowModality() == Qt::WindowModal);
-                edit(dialog, "lineEdit1")->setText(QStringLiteral("100"));
-                edit(dialog, "lineEdit2")->setText(QLocale::system().toString(0.3127));
-                edit(dialog, "lineEdit3")->setText(QLocale::system().toString(0.3290));
+                entryDialogsEdit(dialog, "lineEdit1")->setText(QStringLiteral("100"));
+                entryDialogsEdit(dialog, "lineEdit2")->setText(QLocale::system().toString(0.3127));
+                entryDialogsEdit(dialog, "lineEdit3")->setText(QLocale::system().toString(0.3290));
             }();
             if (!accept)
                 return int(QDialog::Rejected);
@@ -285,12 +285,12 @@ private slots:
     {
         QSharedPointer<Meter::IMeter> const meter = fixture->addKV900();
         QWidget owner;
-        auto *page = new RecordingSetup(&owner);
+        auto *page = new EntryDialogsRecordingSetup(&owner);
         page->setMeter(meter);
         QString title;
         bool connectShown = true;
         bool accept = true;
-        execAnswer = [&](QDialog *dialog) {
+        entryDialogsExecAnswer = [&](QDialog *dialog) {
             title = dialog->windowTitle();
             connectShown = false;
             for (QPushButton *button : dialog->findChildren<QPushButton *>())

@@ -65,7 +65,7 @@ QByteArray wave(QAudioFormat const &format, QByteArray const &samples)
     return file.data();
 }
 
-template<typename T> T *child(QWidget &dialog, char const *name)
+template<typename T> T *measurementPropertiesChild(QWidget &dialog, char const *name)
 {
     T *found = dialog.findChild<T *>(QLatin1String(name));
     if (!found)
@@ -84,27 +84,29 @@ QString pressable(QWidget &dialog)
     QString keys;
     for (Key const &button : { Key { 'R', "pushButtonRecord" }, Key { 'P', "pushButtonPlay" },
                                Key { 'Z', "pushButtonPause" }, Key { 'D', "pushButtonDelete" } })
-        if (child<QPushButton>(dialog, button.name)->isEnabled())
+        if (measurementPropertiesChild<QPushButton>(dialog, button.name)->isEnabled())
             keys += QLatin1Char(button.key);
     return keys;
 }
 
 void click(QWidget &dialog, char const *name)
 {
-    QPushButton *button = child<QPushButton>(dialog, name);
+    QPushButton *button = measurementPropertiesChild<QPushButton>(dialog, name);
     QVERIFY2(button->isEnabled(), name);
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void pressOk(QWidget &dialog)
 {
-    QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok),
+    QTest::mouseClick(measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")
+                          ->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
 }
 
 QColor swatchColor(QWidget &dialog)
 {
-    QPixmap const swatch = child<QLabel>(dialog, "labelColorValue")->pixmap(Qt::ReturnByValue);
+    QPixmap const swatch
+        = measurementPropertiesChild<QLabel>(dialog, "labelColorValue")->pixmap(Qt::ReturnByValue);
     return swatch.toImage().pixelColor(swatch.width() / 2, swatch.height() / 2);
 }
 
@@ -234,8 +236,9 @@ private slots:
         dialog.setMeasurements({});
         dialog.show();
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Measurement Properties"));
-        QLineEdit *name = child<QLineEdit>(dialog, "lineEditTitle");
-        QTextEdit *description = child<QTextEdit>(dialog, "textEditDescription");
+        QLineEdit *name = measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle");
+        QTextEdit *description
+            = measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription");
         QVERIFY(name->text().isEmpty() && !name->isEnabled());
         QVERIFY(description->toPlainText().isEmpty() && !description->isEnabled());
         QCOMPARE(swatchColor(dialog), QColor(Qt::red));
@@ -256,28 +259,33 @@ private slots:
         // numbering, no export tag, no audio set-up.
         for (char const *shown : { "labelDescription", "textEditDescription", "labelColorValue",
                                    "labelVoiceNotes", "pushButtonRecord" })
-            QVERIFY2(child<QWidget>(dialog, shown)->isVisible(), shown);
+            QVERIFY2(measurementPropertiesChild<QWidget>(dialog, shown)->isVisible(), shown);
         for (char const *hidden : { "lineEditStartIndex", "labelStartIndex", "labelTag",
                                     "checkBoxMarkForExport", "pushButtonAudioSetup" })
-            QVERIFY2(!child<QWidget>(dialog, hidden)->isVisible(), hidden);
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditTitle")->text(), QStringLiteral("M1"));
-        QCOMPARE(child<QTextEdit>(dialog, "textEditDescription")->toPlainText(),
-                 QStringLiteral("M1 notes"));
+            QVERIFY2(!measurementPropertiesChild<QWidget>(dialog, hidden)->isVisible(), hidden);
+        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(),
+                 QStringLiteral("M1"));
+        QCOMPARE(
+            measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription")->toPlainText(),
+            QStringLiteral("M1 notes"));
         QCOMPARE(swatchColor(dialog), QColor(Qt::blue));
         QCOMPARE(pressable(dialog), QStringLiteral("R"));
 
-        QLineEdit *name = child<QLineEdit>(dialog, "lineEditTitle");
+        QLineEdit *name = measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle");
         name->selectAll();
         QTest::keyClicks(name, "Lamp A");
-        QTextEdit *description = child<QTextEdit>(dialog, "textEditDescription");
+        QTextEdit *description
+            = measurementPropertiesChild<QTextEdit>(dialog, "textEditDescription");
         description->selectAll();
         QTest::keyClicks(description, "warm white");
-        QTest::mouseClick(child<ClickableLabel>(dialog, "labelColorValue"), Qt::LeftButton);
+        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
+                          Qt::LeftButton);
         QCOMPARE(swatchColor(dialog), QColor(Qt::green));
 
         // A cancelled colour dialog changes nothing.
         ColorAnswer cancelled { QColor() };
-        QTest::mouseClick(child<ClickableLabel>(dialog, "labelColorValue"), Qt::LeftButton);
+        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
+                          Qt::LeftButton);
         QCOMPARE(swatchColor(dialog), QColor(Qt::green));
 
         // One second spoken, then paused; OK keeps what was recorded.
@@ -407,14 +415,16 @@ private slots:
         MeasurementPropertyEditor dialog;
         dialog.setMeasurements({ m1 });
         dialog.show();
-        child<QLineEdit>(dialog, "lineEditTitle")->setText(QStringLiteral("other"));
-        QTest::mouseClick(child<ClickableLabel>(dialog, "labelColorValue"), Qt::LeftButton);
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")
+            ->setText(QStringLiteral("other"));
+        QTest::mouseClick(measurementPropertiesChild<ClickableLabel>(dialog, "labelColorValue"),
+                          Qt::LeftButton);
         click(dialog, "pushButtonDelete");
         click(dialog, "pushButtonRecord");
         m_devices->stream(QAudio::AudioInput)->advance(300000);
-        QTest::mouseClick(
-            child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel),
-            Qt::LeftButton);
+        QTest::mouseClick(measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")
+                              ->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(m1->name(), QStringLiteral("M1"));
         QCOMPARE(m1->color(), QColor(Qt::blue));
@@ -457,7 +467,8 @@ private slots:
         dialog.show();
         QCOMPARE(pressable(dialog), QStringLiteral("R"));
         QCOMPARE(dialog.audioEngine()->bufferLength(), qint64(480000));
-        child<QLineEdit>(dialog, "lineEditTitle")->setText(QStringLiteral("renamed"));
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")
+            ->setText(QStringLiteral("renamed"));
         pressOk(dialog);
         QCOMPARE(m1->name(), QStringLiteral("renamed"));
         QCOMPARE(m1->voiceMemo(), note);
@@ -482,7 +493,8 @@ private slots:
         dialog.setMeasurements({ m1 });
         dialog.show();
         QCOMPARE(pressable(dialog), QString());
-        child<QLineEdit>(dialog, "lineEditTitle")->setText(QStringLiteral("renamed"));
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")
+            ->setText(QStringLiteral("renamed"));
         pressOk(dialog);
         QCOMPARE(m1->name(), QStringLiteral("renamed"));
         QCOMPARE(m1->voiceMemo(), note);
@@ -514,11 +526,12 @@ private slots:
         dialog.show();
         for (char const *hidden : { "labelDescription", "textEditDescription", "labelColorValue",
                                     "labelVoiceNotes", "pushButtonRecord", "pushButtonPlay" })
-            QVERIFY2(!child<QWidget>(dialog, hidden)->isVisible(), hidden);
-        QLineEdit *number = child<QLineEdit>(dialog, "lineEditStartIndex");
+            QVERIFY2(!measurementPropertiesChild<QWidget>(dialog, hidden)->isVisible(), hidden);
+        QLineEdit *number = measurementPropertiesChild<QLineEdit>(dialog, "lineEditStartIndex");
         QVERIFY(number->isVisible());
         QCOMPARE(number->text(), QStringLiteral("1"));
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditTitle")->text(), QStringLiteral("A"));
+        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(),
+                 QStringLiteral("A"));
         if (QTest::currentDataTag() == QByteArrayLiteral("Run from 5"))
             SidebarTesting::saveScreenshot(&dialog,
                                            QStringLiteral("measurement-properties-several"));
@@ -529,7 +542,7 @@ private slots:
         QVERIFY(number->text().isEmpty());
         QTest::keyClicks(number, start);
         QCOMPARE(number->text(), start);
-        QLineEdit *name = child<QLineEdit>(dialog, "lineEditTitle");
+        QLineEdit *name = measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle");
         name->clear();
         QTest::keyClicks(name, base);
         pressOk(dialog);
@@ -557,8 +570,10 @@ private slots:
         MeasurementPropertyEditor dialog;
         dialog.setMeasurements({ Application::IMeasurementPtr(), second });
         dialog.show();
-        QCOMPARE(child<QLineEdit>(dialog, "lineEditTitle")->text(), QStringLiteral("Second"));
-        child<QLineEdit>(dialog, "lineEditStartIndex")->setText(QStringLiteral("3"));
+        QCOMPARE(measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle")->text(),
+                 QStringLiteral("Second"));
+        measurementPropertiesChild<QLineEdit>(dialog, "lineEditStartIndex")
+            ->setText(QStringLiteral("3"));
         pressOk(dialog);
         // The empty place takes a number too.
         QCOMPARE(second->name(), QStringLiteral("Second4"));

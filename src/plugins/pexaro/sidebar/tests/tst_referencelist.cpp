@@ -25,10 +25,10 @@ using namespace Pexaro;
 
 namespace {
 
-std::function<int(QDialog *)> execAnswer;
-int answerExec(QDialog *dialog)
+std::function<int(QDialog *)> referenceListExecAnswer;
+int referenceListAnswerExec(QDialog *dialog)
 {
-    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+    return referenceListExecAnswer ? referenceListExecAnswer(dialog) : int(QDialog::Rejected);
 }
 
 Meter::IReadingPtr tristimulus(double Y, double x, double y)
@@ -66,13 +66,13 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
-        sidebarDialogs().exec = &answerExec;
-        execAnswer = nullptr;
+        sidebarDialogs().exec = &referenceListAnswerExec;
+        referenceListExecAnswer = nullptr;
     }
     void cleanup()
     {
         sidebarDialogs() = saved;
-        execAnswer = nullptr;
+        referenceListExecAnswer = nullptr;
         fixture.reset();
     }
 
@@ -150,7 +150,7 @@ private slots:
         int const before = library()->references().size();
         QString title, name;
         bool factorVisible = true;
-        execAnswer = [&](QDialog *dialog) {
+        referenceListExecAnswer = [&](QDialog *dialog) {
             title = dialog->windowTitle();
             auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             name = edit->text();
@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(list.selectedReference()->name(), QStringLiteral("Panel white"));
 
         // Cancelled, foreign or empty drops add nothing.
-        execAnswer = [](QDialog *) { return int(QDialog::Rejected); };
+        referenceListExecAnswer = [](QDialog *) { return int(QDialog::Rejected); };
         model->dropMimeData(&data, Qt::CopyAction, -1, 0, QModelIndex());
         QMimeData foreign;
         foreign.setText(QStringLiteral("Y 80"));
@@ -187,7 +187,7 @@ private slots:
         Application::ReferencePtr user(
             new Application::Reference(QStringLiteral("Mine"), tristimulus(50, 0.3, 0.3)));
         library()->addReference(user);
-        execAnswer = [](QDialog *dialog) {
+        referenceListExecAnswer = [](QDialog *dialog) {
             dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"))
                 ->setText(QStringLiteral("Renamed"));
             dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxNormalize"))->setChecked(true);

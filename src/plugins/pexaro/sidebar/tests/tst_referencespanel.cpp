@@ -29,16 +29,16 @@ using namespace Pexaro;
 
 namespace {
 
-std::function<int(QDialog *)> execAnswer;
-int answerExec(QDialog *dialog)
+std::function<int(QDialog *)> referencesPanelExecAnswer;
+int referencesPanelAnswerExec(QDialog *dialog)
 {
-    return execAnswer ? execAnswer(dialog) : int(QDialog::Rejected);
+    return referencesPanelExecAnswer ? referencesPanelExecAnswer(dialog) : int(QDialog::Rejected);
 }
 
-class RecordingWorkspace : public Application::IWorkspace
+class ReferencesPanelRecordingWorkspace : public Application::IWorkspace
 {
 public:
-    explicit RecordingWorkspace(Application::IApplication *application)
+    explicit ReferencesPanelRecordingWorkspace(Application::IApplication *application)
         : Application::IWorkspace(application)
     { }
     void addReading(Meter::IReadingPtr reading, QString const &name) override
@@ -79,13 +79,13 @@ private slots:
     {
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
-        sidebarDialogs().exec = &answerExec;
-        execAnswer = nullptr;
+        sidebarDialogs().exec = &referencesPanelAnswerExec;
+        referencesPanelExecAnswer = nullptr;
     }
     void cleanup()
     {
         sidebarDialogs() = saved;
-        execAnswer = nullptr;
+        referencesPanelExecAnswer = nullptr;
         fixture.reset();
     }
 
@@ -130,7 +130,7 @@ private slots:
         ReferenceWidget panel(fixture->application());
         int const before = library()->references().size();
         QString preset;
-        execAnswer = [&preset](QDialog *dialog) {
+        referencesPanelExecAnswer = [&preset](QDialog *dialog) {
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
             preset = name->text();
             name->clear();
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(library()->references().size(), before + 1);
         QCOMPARE(panel.referenceList()->selectedReference()->name(), QStringLiteral("Tristimulus"));
 
-        execAnswer = [&preset](QDialog *dialog) {
+        referencesPanelExecAnswer = [&preset](QDialog *dialog) {
             preset = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"))->text();
             dialog->findChild<QLineEdit *>(QStringLiteral("lineEditY"))
                 ->setText(QStringLiteral("12"));
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(preset, QStringLiteral("Photopic Reference"));
         QCOMPARE(library()->references().size(), before + 2);
 
-        execAnswer = [](QDialog *) { return int(QDialog::Rejected); };
+        referencesPanelExecAnswer = [](QDialog *) { return int(QDialog::Rejected); };
         action(panel, "Add Tristimulus")->trigger();
         QCOMPARE(library()->references().size(), before + 2);
         panel.resize(260, 360);
@@ -211,7 +211,7 @@ private slots:
         QVERIFY(reference);
         panel.referenceList()->setSelectedReference(reference);
         dispatch->trigger(); // no workspace: nothing happens
-        RecordingWorkspace workspace(fixture->application());
+        ReferencesPanelRecordingWorkspace workspace(fixture->application());
         fixture->application()->workspaceManager()->activateWorkspace(&workspace);
         dispatch->trigger();
         QCOMPARE(workspace.readings.size(), 1);

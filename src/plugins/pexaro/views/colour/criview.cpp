@@ -77,7 +77,7 @@ QString const switchStyle = QStringLiteral(
     "2 19; border-width: 2px 2px 2px 19px; padding-left: -17; padding-right: 4; padding-top:2; "
     "padding-bottom :2 } QToolButton::menu-indicator { width:0; height:0 }");
 
-Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget *workspace)
+Application::MeasurementColorMap const *criViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     Application::MeasurementManager *manager
@@ -85,7 +85,7 @@ Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget
     return manager ? manager->colorMap() : nullptr;
 }
 
-QToolBar *makeToolBar(QString const &title, QWidget *parent)
+QToolBar *criViewMakeToolBar(QString const &title, QWidget *parent)
 {
     auto *bar = new QToolBar(title, parent);
     bar->setIconSize(QSize(16, 16));
@@ -121,7 +121,7 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     : Application::IViewWidget(QStringLiteral("CRI View"), workspace)
     , d(new Internal::CRIViewPrivate)
 {
-    Application::MeasurementColorMap const *colors = colorMapOf(workspace);
+    Application::MeasurementColorMap const *colors = criViewColorMapOf(workspace);
     d->listModel = new Application::MeasurementProxyModel(this);
     d->listModel->setColorMap(colors);
     d->tableModel = new CRIMeasurementProxyModel(this);
@@ -130,11 +130,11 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     d->pages = new QStackedWidget(this);
     d->plot = new CRIPlot(this);
-    d->chartToolBar = makeToolBar(tr("CRI Chart Toolbar"), this);
+    d->chartToolBar = criViewMakeToolBar(tr("CRI Chart Toolbar"), this);
     d->listPanel = new MeasurementsListWidget(this);
     d->listView = d->listPanel->measurementList();
     d->dataPanel = new CRIDataWidget(this);
-    d->dataToolBar = makeToolBar(tr("CRI Data Toolbar"), this);
+    d->dataToolBar = criViewMakeToolBar(tr("CRI Data Toolbar"), this);
     d->transposed = new Utils::TransposeProxyModel(d->dataPanel);
 
     auto *toData = new QAction(tr("Switch to data"), this);

@@ -33,7 +33,7 @@ int const labSampleProperty = 2;
 int const deltaEabId = 53;
 int const deltaHabId = 54;
 
-Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget *workspace)
+Application::MeasurementColorMap const *labViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     Application::MeasurementManager *manager
@@ -47,7 +47,7 @@ LabView::LabView(Application::IWorkspaceWidget *workspaceWidget)
     : Application::IViewWidget(QStringLiteral("Lab View"), workspaceWidget)
     , m_proxy(new Application::MeasurementProxyModel(this))
 {
-    m_proxy->setColorMap(colorMapOf(workspaceWidget));
+    m_proxy->setColorMap(labViewColorMapOf(workspaceWidget));
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     m_chart = new LabPlot(m_splitter);
 

@@ -47,7 +47,7 @@ namespace {
 int const rgbColorProfileProperty = 1;
 int const colorMatchingFunctionProperty = 6;
 
-Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget *workspace)
+Application::MeasurementColorMap const *rgbViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     Application::MeasurementManager *manager
@@ -107,7 +107,7 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     , d(new Internal::RGBViewPrivate)
 {
     d->proxy = new Application::MeasurementProxyModel(this);
-    d->proxy->setColorMap(colorMapOf(workspace));
+    d->proxy->setColorMap(rgbViewColorMapOf(workspace));
 
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     if (workspace)

@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <cstring>
 
-using namespace Pexaro;
+namespace FuzzResponseTime {
 
-namespace {
+using namespace Pexaro;
 
 double readDouble(uint8_t const *&data, size_t &size)
 {
@@ -42,10 +42,11 @@ int readByte(uint8_t const *&data, size_t &size)
     return value;
 }
 
-} // namespace
+} // namespace FuzzResponseTime
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzResponseTime;
     int const mode = readByte(data, size) % 3;
     int const filter = readByte(data, size) % 2;
     bool const limits = readByte(data, size) & 1;

@@ -35,9 +35,9 @@
 #include <functional>
 #include <vector>
 
-using namespace Pexaro;
+namespace FuzzViewState {
 
-namespace {
+using namespace Pexaro;
 
 // The views whose states are fuzzed, each made without a workspace.
 std::vector<std::function<Application::IViewWidget *()>> const &views()
@@ -99,25 +99,26 @@ bool setUp()
     return true;
 }
 
-} // namespace
-
-// libFuzzer builds the views before the first input, outside the time an
-// input may take; the replay main, which does not call this, builds them
-// with its first input.
-static bool ready()
+// The views are built once, before the first input (libFuzzer and the replay
+// program call LLVMFuzzerInitialize), outside the time an input may take.
+bool ready()
 {
     static bool const done = setUp();
     return done;
 }
 
+} // namespace FuzzViewState
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    using namespace FuzzViewState;
     ready();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzViewState;
     ready();
     QByteArray const bytes(reinterpret_cast<char const *>(data), static_cast<int>(size));
 

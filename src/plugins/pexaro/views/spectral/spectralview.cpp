@@ -69,7 +69,7 @@ QString const panelButtonStyle = QStringLiteral(
 // files, and every spectrum is resampled onto the grid.
 int const maximumRangePoints = 100000;
 
-QToolBar *makeToolBar(QString const &title, QWidget *parent)
+QToolBar *spectralViewMakeToolBar(QString const &title, QWidget *parent)
 {
     auto *bar = new QToolBar(title, parent);
     bar->setIconSize(QSize(16, 16));
@@ -88,7 +88,7 @@ void stylePanelButton(QToolBar *bar, QAction *action)
     }
 }
 
-Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *workspace)
+Application::MeasurementManager *spectralViewManagerOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     return application ? application->measurementManager() : nullptr;
@@ -106,7 +106,7 @@ bool usableRange(Spectrane::SpectralRange const &range)
 }
 
 // The list shows the name and the fields that are visible.
-void showVisibleFields(QTreeView *list, Application::MeasurementProxyModel const *proxy)
+void spectralViewShowVisibleFields(QTreeView *list, Application::MeasurementProxyModel const *proxy)
 {
     QList<Application::MeasurementDataFieldPtr> const fields = proxy->fields();
     for (int column = 1; column < fields.size(); ++column)
@@ -151,7 +151,7 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     : Application::IViewWidget(QStringLiteral("Spectral View"), workspace)
     , d(new SpectralViewPrivate)
 {
-    Application::MeasurementManager *manager = managerOf(workspace);
+    Application::MeasurementManager *manager = spectralViewManagerOf(workspace);
     d->measurementProxy = new SpectralMeasurementProxyModel(this);
     d->dataProxy = new SpectralDataProxyModel(this);
     if (manager) {
@@ -165,11 +165,11 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->results = new SpectralResults(this);
     d->results->setCentroidVisible(false);
 
-    d->chartToolBar = makeToolBar(tr("Spectral Chart Toolbar"), this);
+    d->chartToolBar = spectralViewMakeToolBar(tr("Spectral Chart Toolbar"), this);
     d->listPanel = new MeasurementsListWidget(this);
     d->listView = d->listPanel->measurementList();
     d->spectrumPanel = new SpectralDataWidget(this);
-    d->dataToolBar = makeToolBar(tr("Spectral Data Toolbar"), this);
+    d->dataToolBar = spectralViewMakeToolBar(tr("Spectral Data Toolbar"), this);
 
     QAction *toData = d->chartToolBar->addAction(tr("Switch to data"));
     connect(toData, &QAction::triggered, this, &SpectralView::switchToData);
@@ -291,7 +291,7 @@ void SpectralView::connectModels()
 {
     d->measurementProxy->setSourceModel(d->model);
     d->listView->setModel(d->measurementProxy);
-    showVisibleFields(d->listView, d->measurementProxy);
+    spectralViewShowVisibleFields(d->listView, d->measurementProxy);
     d->chart->setModel(d->model);
     d->dataProxy->setSourceModel(d->model);
     SpectralTable *table = d->spectrumPanel->table();
@@ -364,7 +364,7 @@ void SpectralView::selectModelColumns()
                                            colorimetry, 1.0, cctFormat, true, false, true)),
     };
     d->measurementProxy->setFields(fields);
-    showVisibleFields(d->listView, d->measurementProxy);
+    spectralViewShowVisibleFields(d->listView, d->measurementProxy);
 }
 
 Spectrane::SpectralRange SpectralView::spectralRange() const

@@ -37,7 +37,7 @@ namespace {
 QString const timeDomainIcon = QStringLiteral(":/pexaro/images/time_domain_16x16.png");
 QString const frequencyDomainIcon = QStringLiteral(":/pexaro/images/frequency_domain_16x16.png");
 
-Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *workspace)
+Application::MeasurementManager *flickerViewManagerOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     return application ? application->measurementManager() : nullptr;
@@ -50,7 +50,7 @@ FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
     , m_toolBar(new QToolBar(QStringLiteral("Flicker View Toolbar"), this))
     , m_proxy(new Application::MeasurementProxyModel(this))
 {
-    if (Application::MeasurementManager *manager = managerOf(workspace))
+    if (Application::MeasurementManager *manager = flickerViewManagerOf(workspace))
         m_proxy->setColorMap(manager->colorMap());
 
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);

@@ -161,7 +161,8 @@ void setZoneColours(QwtPlotZoneItem *zone, QColor const &color)
 // The measurement of a row, when it is a standard measurement: only those
 // are drawn. The class is recognised by name so that the views need no
 // link to the workspace's measurement classes.
-QSharedPointer<Application::Measurement> standardMeasurement(QModelIndex const &index)
+QSharedPointer<Application::Measurement>
+responseTimePlotStandardMeasurement(QModelIndex const &index)
 {
     if (!index.isValid() || !index.internalPointer())
         return {};
@@ -208,7 +209,7 @@ QString unitsTitle(int type)
 
 // The chart's own index for a row that another model (a proxy with the
 // same rows) reports.
-QModelIndex mapped(QAbstractItemModel const *to, QModelIndex const &index)
+QModelIndex responseTimePlotMapped(QAbstractItemModel const *to, QModelIndex const &index)
 {
     if (!to || !index.isValid())
         return {};
@@ -242,7 +243,7 @@ void ResponseTimePlotPrivate::select(QModelIndex const &index)
 {
     if (!selectionModel)
         return;
-    QModelIndex const target = mapped(selectionModel->model(), index);
+    QModelIndex const target = responseTimePlotMapped(selectionModel->model(), index);
     bool const blocked = selectionModel->blockSignals(true);
     if (target.isValid())
         selectionModel->select(target,
@@ -584,7 +585,8 @@ void ResponseTimePlot::toggleGrid()
 
 QSharedPointer<Spectrane::Temporal> ResponseTimePlot::temporal(QModelIndex const &index) const
 {
-    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(index);
+    QSharedPointer<Application::Measurement> const measurement
+        = responseTimePlotStandardMeasurement(index);
     return measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
 }
 
@@ -655,7 +657,7 @@ void ResponseTimePlot::loadModel()
         }
         QModelIndex current;
         if (d->selectionModel)
-            current = mapped(d->model, d->selectionModel->currentIndex());
+            current = responseTimePlotMapped(d->model, d->selectionModel->currentIndex());
         if (!current.isValid())
             current = d->model->index(rows - 1, 0);
         remembered = current.sibling(current.row(), 0);
@@ -681,7 +683,8 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
 {
     d->hideEditorCurves();
     setZoneVisible(false);
-    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(index);
+    QSharedPointer<Application::Measurement> const measurement
+        = responseTimePlotStandardMeasurement(index);
     QSharedPointer<Spectrane::Temporal> const series
         = measurement ? measurement->temporal() : QSharedPointer<Spectrane::Temporal>();
     if (!series) {
@@ -762,18 +765,19 @@ bool ResponseTimePlot::removeCurve(QModelIndex const &index)
 
 void ResponseTimePlot::highlightCurve(QModelIndex const &index)
 {
-    QModelIndex const own = mapped(d->model, index);
+    QModelIndex const own = responseTimePlotMapped(d->model, index);
     if (Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own)))
         curve->setPen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
 }
 
 void ResponseTimePlot::unhighlightCurve(QModelIndex const &index)
 {
-    QModelIndex const own = mapped(d->model, index);
+    QModelIndex const own = responseTimePlotMapped(d->model, index);
     Internal::ResponseTimeCurve *curve = d->curves.value(QPersistentModelIndex(own));
     if (!curve)
         return;
-    QSharedPointer<Application::Measurement> const measurement = standardMeasurement(own);
+    QSharedPointer<Application::Measurement> const measurement
+        = responseTimePlotStandardMeasurement(own);
     QColor const color = measurement ? measurement->color() : QColor(192, 192, 192, 128);
     curve->setPen(QPen(QBrush(color, Qt::SolidPattern), 1.0, Qt::SolidLine));
 }
@@ -1083,7 +1087,7 @@ void ResponseTimePlot::selectionCurrentRowChanged(QModelIndex const &current,
         return;
     }
     d->removeCurves(this);
-    QModelIndex const now = mapped(d->model, current);
+    QModelIndex const now = responseTimePlotMapped(d->model, current);
     insertCurve(now.sibling(now.row(), 0));
 }
 

@@ -21,14 +21,14 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
-QString const notAvailable = QStringLiteral("NA");
+QString const responseTimeResultNotAvailable = QStringLiteral("NA");
 
 QString level(double value)
 {
     return QString::number(value, 'e', 3);
 }
 
-void setPointSize(QWidget *widget)
+void responseTimeResultSetPointSize(QWidget *widget)
 {
     QFont font = widget->font();
     font.setPointSize(10);
@@ -80,7 +80,7 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (!toolTip.isEmpty())
             label->setToolTip(toolTip);
-        setPointSize(label);
+        responseTimeResultSetPointSize(label);
         return label;
     };
     auto valueLabel
@@ -109,7 +109,7 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
         box->setSpacing(6);
         box->addWidget(value);
         auto *unit = new QLabel(tr("msecs."), m_results);
-        setPointSize(unit);
+        responseTimeResultSetPointSize(unit);
         box->addWidget(unit);
         box->addStretch();
         return box;
@@ -180,9 +180,9 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
     manualRow->addWidget(new QLabel(tr("msecs."), m_manualResults));
     layout->addWidget(m_manualResults);
 
-    setPointSize(m_peakButton);
-    setPointSize(m_valleyButton);
-    setPointSize(m_spinBox);
+    responseTimeResultSetPointSize(m_peakButton);
+    responseTimeResultSetPointSize(m_valleyButton);
+    responseTimeResultSetPointSize(m_spinBox);
     setEnabled(false);
 
     m_buttons = new QButtonGroup(this);
@@ -258,7 +258,7 @@ void ResponseTimeResult::onPeakValleyChanged(int transition)
                              m_valley2, m_rise,    m_fall,     m_response };
     if (!m_editor) {
         for (QLabel *label : rows)
-            label->setText(notAvailable);
+            label->setText(responseTimeResultNotAvailable);
         return;
     }
     double rise = -1.0;
@@ -273,11 +273,11 @@ void ResponseTimeResult::onPeakValleyChanged(int transition)
         if (minimum < 0.0 || (v[4] >= 0.0 && v[4] < minimum))
             minimum = v[4] >= 0.0 ? v[4] : minimum;
         double const maximum = std::max(v[3], v[7]);
-        m_minimum->setText(minimum >= 0.0 ? level(minimum) : notAvailable);
-        m_maximum->setText(maximum >= 0.0 ? level(maximum) : notAvailable);
+        m_minimum->setText(minimum >= 0.0 ? level(minimum) : responseTimeResultNotAvailable);
+        m_maximum->setText(maximum >= 0.0 ? level(maximum) : responseTimeResultNotAvailable);
         m_contrast->setText(minimum > 0.0 && maximum > 0.0
                                 ? QString::number(maximum / minimum, 'e', 4)
-                                : notAvailable);
+                                : responseTimeResultNotAvailable);
     } else {
         showOverall();
     }
@@ -286,12 +286,14 @@ void ResponseTimeResult::onPeakValleyChanged(int transition)
     int previous = -1;
     int next = -1;
     int const p = m_editor->findPeakValleyIndices(transition, previous, next);
-    m_rise->setText(rise >= 0.0 ? level(rise) : notAvailable);
-    m_fall->setText(fall >= 0.0 ? level(fall) : notAvailable);
-    m_response->setText(rise >= 0.0 && fall > 0.0 ? level(rise + fall) : notAvailable);
+    m_rise->setText(rise >= 0.0 ? level(rise) : responseTimeResultNotAvailable);
+    m_fall->setText(fall >= 0.0 ? level(fall) : responseTimeResultNotAvailable);
+    m_response->setText(rise >= 0.0 && fall > 0.0 ? level(rise + fall)
+                                                  : responseTimeResultNotAvailable);
     QVector<double> const samples = m_editor->filteredData();
     auto sampleText = [&samples](int index) {
-        return index >= 0 && index < samples.size() ? level(samples.at(index)) : notAvailable;
+        return index >= 0 && index < samples.size() ? level(samples.at(index))
+                                                    : responseTimeResultNotAvailable;
     };
     m_peak->setText(sampleText(p));
     m_valley1->setText(sampleText(previous));
@@ -302,11 +304,11 @@ void ResponseTimeResult::showOverall()
 {
     double const minimum = m_editor->minimum();
     double const maximum = m_editor->maximum();
-    m_minimum->setText(minimum >= 0.0 ? level(minimum) : notAvailable);
-    m_maximum->setText(maximum >= 0.0 ? level(maximum) : notAvailable);
+    m_minimum->setText(minimum >= 0.0 ? level(minimum) : responseTimeResultNotAvailable);
+    m_maximum->setText(maximum >= 0.0 ? level(maximum) : responseTimeResultNotAvailable);
     m_contrast->setText(minimum > 0.0 && maximum > 0.0
                             ? QString::number(m_editor->contrast(), 'e', 4)
-                            : notAvailable);
+                            : responseTimeResultNotAvailable);
 }
 
 void ResponseTimeResult::onUpdateResponseTimeCalculations()
@@ -317,7 +319,7 @@ void ResponseTimeResult::onUpdateResponseTimeCalculations()
         m_group->setTitle(tr("Peaks/Valleys"));
         for (QLabel *label : { m_minimum, m_maximum, m_contrast, m_peak, m_valley1, m_valley2,
                                m_rise, m_fall, m_response, m_custom })
-            label->setText(notAvailable);
+            label->setText(responseTimeResultNotAvailable);
         m_spinBox->setEnabled(false);
         return;
     }
@@ -325,11 +327,11 @@ void ResponseTimeResult::onUpdateResponseTimeCalculations()
     if (m_editor->peaks() < 1) {
         double const minimum = m_editor->minimum();
         double const maximum = m_editor->maximum();
-        m_minimum->setText(minimum > 0.0 ? level(minimum) : notAvailable);
-        m_maximum->setText(maximum > 0.0 ? level(maximum) : notAvailable);
+        m_minimum->setText(minimum > 0.0 ? level(minimum) : responseTimeResultNotAvailable);
+        m_maximum->setText(maximum > 0.0 ? level(maximum) : responseTimeResultNotAvailable);
         m_contrast->setText(minimum > 0.0 && maximum > 0.0
                                 ? QString::number(m_editor->contrast(), 'e', 4)
-                                : notAvailable);
+                                : responseTimeResultNotAvailable);
         m_spinBox->setEnabled(false);
     } else {
         m_spinBox->setRange(0, m_editor->peaks());
@@ -339,7 +341,7 @@ void ResponseTimeResult::onUpdateResponseTimeCalculations()
             m_spinBox->setValue(1);
         m_spinBox->setEnabled(true);
     }
-    m_custom->setText(notAvailable);
+    m_custom->setText(responseTimeResultNotAvailable);
 }
 
 void ResponseTimeResult::onPeakValleyModeChanged(int)

@@ -25,7 +25,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
-void setPointSize(QWidget *widget)
+void responseTimeSetupSetPointSize(QWidget *widget)
 {
     QFont font = widget->font();
     font.setPointSize(10);
@@ -38,7 +38,7 @@ QDoubleSpinBox *percentBox(QWidget *parent, QString const &name, int decimals)
     box->setObjectName(name);
     box->setSuffix(QStringLiteral("%"));
     box->setDecimals(decimals);
-    setPointSize(box);
+    responseTimeSetupSetPointSize(box);
     return box;
 }
 
@@ -85,7 +85,7 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     auto label = [this](QString const &name, QString const &text) {
         auto *l = new QLabel(text, this);
         l->setObjectName(name);
-        setPointSize(l);
+        responseTimeSetupSetPointSize(l);
         return l;
     };
 
@@ -108,7 +108,7 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
                                  ModeButton { "radioButtonManual", tr("Manual"), Manual } }) {
         auto *button = new QRadioButton(b.text, modeWidget);
         button->setObjectName(QString::fromLatin1(b.name));
-        setPointSize(button);
+        responseTimeSetupSetPointSize(button);
         m_modes->addButton(button, b.id);
         modeRow->addWidget(button);
     }
@@ -119,18 +119,18 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
         = section(QStringLiteral("widgetOriginalResponse"), tr("Original Response"), content);
     m_original = new QCheckBox(tr("Visible"), this);
     m_original->setObjectName(QStringLiteral("checkBoxOriginalResponse"));
-    setPointSize(m_original);
+    responseTimeSetupSetPointSize(m_original);
     content->addWidget(m_original);
     layout->addWidget(m_originalSection);
 
     m_filterSection = section(QStringLiteral("widgetNoiseFilter"), tr("Noise Filter"), content);
     m_filters = new QComboBox(this);
     m_filters->setObjectName(QStringLiteral("comboBoxFilters"));
-    setPointSize(m_filters);
+    responseTimeSetupSetPointSize(m_filters);
     m_average = new QSpinBox(this);
     m_average->setObjectName(QStringLiteral("spinBoxAverage"));
     m_average->setRange(1, 50);
-    setPointSize(m_average);
+    responseTimeSetupSetPointSize(m_average);
     addRow(content, label(QStringLiteral("labelFilters"), tr("Filter:")), m_filters);
     addRow(content, label(QStringLiteral("labelAverage"), tr("Average")), m_average);
     layout->addWidget(m_filterSection);
@@ -138,7 +138,7 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     m_limitsSection = section(QStringLiteral("widgetManualLimits"), tr("Clipping Limits"), content);
     m_limitsEnable = new QCheckBox(tr("Enable"), this);
     m_limitsEnable->setObjectName(QStringLiteral("checkBoxLimitsEnable"));
-    setPointSize(m_limitsEnable);
+    responseTimeSetupSetPointSize(m_limitsEnable);
     m_levelLower = percentBox(this, QStringLiteral("doubleSpinBoxLevelLowerLimit"), 1);
     m_levelUpper = percentBox(this, QStringLiteral("doubleSpinBoxLevelUpperLimit"), 1);
     m_levelUpper->setValue(100.0);
@@ -165,7 +165,7 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
         = section(QStringLiteral("widgetStepResponse"), tr("Step Response Zone"), content);
     m_zoneEnable = new QCheckBox(tr("Visible"), this);
     m_zoneEnable->setObjectName(QStringLiteral("checkBoxStepResponseZone"));
-    setPointSize(m_zoneEnable);
+    responseTimeSetupSetPointSize(m_zoneEnable);
     m_zoneLower = percentBox(this, QStringLiteral("doubleSpinBoxZoneLowerLimit"), 0);
     m_zoneUpper = percentBox(this, QStringLiteral("doubleSpinBoxZoneUpperLimit"), 0);
     m_zoneUpper->setValue(100.0);

@@ -38,7 +38,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
-Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *workspace)
+Application::MeasurementManager *responseTimeViewManagerOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
     return application ? application->measurementManager() : nullptr;
@@ -71,7 +71,7 @@ ResponseTimeView::ResponseTimeView(Application::IWorkspaceWidget *workspace)
     , m_toolBar(new QToolBar(QStringLiteral("Response Time View Toolbar"), this))
     , m_proxy(new Application::MeasurementProxyModel(this))
 {
-    if (Application::MeasurementManager *manager = managerOf(workspace))
+    if (Application::MeasurementManager *manager = responseTimeViewManagerOf(workspace))
         m_proxy->setColorMap(manager->colorMap());
 
     m_editor = new ResponseTimeEditor(this);

@@ -17,7 +17,7 @@ namespace Internal {
 
 namespace {
 
-QVariant finite(double value)
+QVariant trendChartFinite(double value)
 {
     return std::isfinite(value) ? QVariant(value) : QVariant();
 }
@@ -42,7 +42,7 @@ QVariant PhotometricChartField::data(Application::IMeasurementPtr measurement) c
     Spectrane::Tristimulus const t = colorimeter->tristimulus(Spectrane::CIE1931_2Degree);
     if (t.isEmpty())
         return QVariant();
-    return finite(t.Y() * factor());
+    return trendChartFinite(t.Y() * factor());
 }
 
 FlickerChartField::FlickerChartField(Kind kind, int id, QString const &name, QString const &title)
@@ -61,11 +61,11 @@ QVariant FlickerChartField::data(Application::IMeasurementPtr measurement) const
         return QVariant();
     switch (m_kind) {
     case FlickerFrequency:
-        return finite(flicker->flickerFrequency() * factor());
+        return trendChartFinite(flicker->flickerFrequency() * factor());
     case FlickerLevel:
-        return finite(flicker->flickerLevel() * factor());
+        return trendChartFinite(flicker->flickerLevel() * factor());
     case PercentFlicker:
-        return finite(flicker->percentFlicker() * factor());
+        return trendChartFinite(flicker->percentFlicker() * factor());
     }
     return QVariant();
 }

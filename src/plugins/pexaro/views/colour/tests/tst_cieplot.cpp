@@ -40,22 +40,22 @@ Application::IMeasurementPtr reading(Spectrane::Tristimulus const &value, QStrin
     return m;
 }
 
-Spectrane::Tristimulus const D65(95.047, 100.0, 108.883);
-Spectrane::Tristimulus const A(109.850, 100.0, 35.585);
+Spectrane::Tristimulus const CIEPlotD65(95.047, 100.0, 108.883);
+Spectrane::Tristimulus const CIEPlotA(109.850, 100.0, 35.585);
 
 // sRGB primaries with a D65 white.
-Spectrane::ColorProfile srgb()
+Spectrane::ColorProfile ciePlotSrgb()
 {
     Spectrane::ColorProfile profile;
     profile.setRed(Spectrane::CIE::Yxy_to_XYZ(21.26, 0.64, 0.33));
     profile.setGreen(Spectrane::CIE::Yxy_to_XYZ(71.52, 0.30, 0.60));
     profile.setBlue(Spectrane::CIE::Yxy_to_XYZ(7.22, 0.15, 0.06));
-    profile.setWhite(D65);
+    profile.setWhite(CIEPlotD65);
     profile.setGamma(2.2);
     return profile;
 }
 
-bool near(QPointF const &a, QPointF const &b)
+bool ciePlotNear(QPointF const &a, QPointF const &b)
 {
     return qAbs(a.x() - b.x()) < 1e-4 && qAbs(a.y() - b.y()) < 1e-4;
 }
@@ -86,15 +86,15 @@ private slots:
         QTest::addColumn<int>("locusPoints");
         QTest::addColumn<QPointF>("whitePoint");
         QTest::newRow("1931") << 0 << "CIE 1931 XYZ (xy)"
-                              << "x" << 0.85 << 422 << D65.CIExy();
+                              << "x" << 0.85 << 422 << CIEPlotD65.CIExy();
         QTest::newRow("1960") << 1 << "CIE 1960 UCS (uv)"
-                              << "u" << 0.4 << 422 << D65.CIEuv();
+                              << "u" << 0.4 << 422 << CIEPlotD65.CIEuv();
         QTest::newRow("1976") << 2 << "CIE 1976 (u'v')"
-                              << "u'" << 0.7 << 422 << D65.CIEupvp();
+                              << "u'" << 0.7 << 422 << CIEPlotD65.CIEupvp();
         QTest::newRow("1964") << 3 << QString::fromUtf8("CIE 1964 XYZ (xy) - 10° Observer") << "x10"
                               << 0.85 << 413 << QPointF();
         QTest::newRow("unknown") << 7 << "CIE 1931 XYZ (xy)"
-                                 << "x" << 0.85 << 422 << D65.CIExy();
+                                 << "x" << 0.85 << 422 << CIEPlotD65.CIExy();
     }
     void spaces()
     {
@@ -113,18 +113,18 @@ private slots:
         QCOMPARE(plot.planckianLocus().size(), 141);
         plot.setWhitePointVisible(true);
         QSignalSpy changed(&plot, &CIEPlot::colorProfileChanged);
-        plot.setColorProfile(srgb());
+        plot.setColorProfile(ciePlotSrgb());
         QCOMPARE(changed.count(), 1);
         if (space == 3) {
             QVERIFY(plot.gamut().isEmpty());
             QVERIFY(!plot.isWhitePointMarkerVisible());
-            plot.setTristimulus(D65);
+            plot.setTristimulus(CIEPlotD65);
             QVERIFY(!plot.isTristimulusMarkerVisible());
         } else {
             QVERIFY(plot.isElementVisible(CIEPlot::Gamut));
             QVERIFY(plot.isWhitePointMarkerVisible());
-            QVERIFY(near(plot.whitePointMarkerPosition(), whitePoint));
-            plot.setTristimulus(A);
+            QVERIFY(ciePlotNear(plot.whitePointMarkerPosition(), whitePoint));
+            plot.setTristimulus(CIEPlotA);
             QVERIFY(plot.isTristimulusMarkerVisible());
         }
         plot.resize(600, 600);
@@ -148,12 +148,12 @@ private slots:
         plot.setModel(&model);
         QCOMPARE(plot.pointCount(), 0);
 
-        project->addMeasurement(reading(D65, QStringLiteral("D65")));
-        project->addMeasurement(reading(A, QStringLiteral("A")));
+        project->addMeasurement(reading(CIEPlotD65, QStringLiteral("D65")));
+        project->addMeasurement(reading(CIEPlotA, QStringLiteral("A")));
         QCOMPARE(plot.pointCount(), 0); // queued
         QTRY_COMPARE(plot.pointCount(), 2);
-        QVERIFY(near(plot.point(0), D65.CIExy()));
-        QVERIFY(near(plot.point(1), A.CIExy()));
+        QVERIFY(ciePlotNear(plot.point(0), CIEPlotD65.CIExy()));
+        QVERIFY(ciePlotNear(plot.point(1), CIEPlotA.CIExy()));
 
         project->addMeasurement(reading(Spectrane::Tristimulus(50.0), QStringLiteral("Y only")));
         QTRY_COMPARE(plot.pointCount(), 3);
@@ -161,15 +161,15 @@ private slots:
 
         plot.setCIESpace(Spectrane::CIEupvp);
         QCOMPARE(plot.pointCount(), 3);
-        QVERIFY(near(plot.point(1), A.CIEupvp()));
+        QVERIFY(ciePlotNear(plot.point(1), CIEPlotA.CIEupvp()));
 
         project->removeMeasurements({ project->measurements().first() });
         QCOMPARE(plot.pointCount(), 2);
-        QVERIFY(near(plot.point(0), A.CIEupvp()));
+        QVERIFY(ciePlotNear(plot.point(0), CIEPlotA.CIEupvp()));
 
         plot.setModel(nullptr);
         QCOMPARE(plot.pointCount(), 0);
-        project->addMeasurement(reading(D65, QStringLiteral("late")));
+        project->addMeasurement(reading(CIEPlotD65, QStringLiteral("late")));
         QTest::qWait(1);
         QCOMPARE(plot.pointCount(), 0);
     }
@@ -180,7 +180,7 @@ private slots:
     {
         auto project = QSharedPointer<Application::MeasurementProject>::create();
         Application::HierarchicalMeasurementsModel model(project);
-        project->addMeasurement(reading(A, QStringLiteral("A"), Qt::blue));
+        project->addMeasurement(reading(CIEPlotA, QStringLiteral("A"), Qt::blue));
         project->addMeasurement(reading(Spectrane::Tristimulus(5.0), QStringLiteral("Y")));
         QItemSelectionModel selection(&model);
         CIEPlot plot;
@@ -188,7 +188,7 @@ private slots:
         plot.setSelectionModel(&selection);
         selection.setCurrentIndex(model.index(0, 0), QItemSelectionModel::ClearAndSelect);
         QVERIFY(plot.isTristimulusMarkerVisible());
-        QVERIFY(near(plot.tristimulusMarkerPosition(), A.CIExy()));
+        QVERIFY(ciePlotNear(plot.tristimulusMarkerPosition(), CIEPlotA.CIExy()));
         selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect);
         QVERIFY(!plot.isTristimulusMarkerVisible());
         plot.setSelectionModel(nullptr);
@@ -204,12 +204,12 @@ private slots:
         QSignalSpy changed(&plot, &CIEPlot::colorProfileChanged);
         plot.clearColorProfile();
         QCOMPARE(changed.count(), 0);
-        plot.setColorProfile(srgb());
-        plot.setColorProfile(srgb());
+        plot.setColorProfile(ciePlotSrgb());
+        plot.setColorProfile(ciePlotSrgb());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(plot.gamut().size(), 4);
 
-        Spectrane::ColorProfile wide = srgb();
+        Spectrane::ColorProfile wide = ciePlotSrgb();
         wide.setRed(Spectrane::CIE::Yxy_to_XYZ(26.0, 0.70, 0.29));
         QMimeData mime;
         mime.setData(Pexaro::colorProfileMimeType(), Pexaro::ColorProfileDrop::encode(wide));

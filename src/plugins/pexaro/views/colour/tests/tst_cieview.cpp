@@ -35,17 +35,17 @@ using Pexaro::CIEView;
 
 namespace {
 
-Spectrane::Tristimulus const D65(95.047, 100.0, 108.883);
-Spectrane::Tristimulus const A(109.850, 100.0, 35.585);
+Spectrane::Tristimulus const CIEViewD65(95.047, 100.0, 108.883);
+Spectrane::Tristimulus const CIEViewA(109.850, 100.0, 35.585);
 
-Spectrane::ColorProfile srgb()
+Spectrane::ColorProfile cieViewSrgb()
 {
     Spectrane::ColorProfile profile;
     profile.setName(QStringLiteral("sRGB"));
     profile.setRed(Spectrane::CIE::Yxy_to_XYZ(21.26, 0.64, 0.33));
     profile.setGreen(Spectrane::CIE::Yxy_to_XYZ(71.52, 0.30, 0.60));
     profile.setBlue(Spectrane::CIE::Yxy_to_XYZ(7.22, 0.15, 0.06));
-    profile.setWhite(D65);
+    profile.setWhite(CIEViewD65);
     return profile;
 }
 
@@ -168,7 +168,7 @@ private slots:
         toolBarAction(view.toolBar(), "Toggle Labels")->trigger();
         QCOMPARE(view.plot()->isElementVisible(CIEPlot::Labels), !labels);
 
-        view.plot()->setColorProfile(srgb());
+        view.plot()->setColorProfile(cieViewSrgb());
         QCOMPARE(view.gamutButton()->defaultAction()->text(), QStringLiteral("Toggle Gamut"));
         view.gamutButton()->menu()->actions().at(1)->trigger();
         QVERIFY(view.plot()->colorProfile().isEmpty());
@@ -188,11 +188,11 @@ private slots:
     void chartAndListFollowTheModel()
     {
         Project p;
-        p.add("D65", D65);
+        p.add("D65", CIEViewD65);
         CIEView view(Spectrane::CIExy2Degree, nullptr);
         view.setModel(&p.model);
         QCOMPARE(view.model(), &p.model);
-        p.add("A", A);
+        p.add("A", CIEViewA);
         QCOMPARE(view.listView()->model()->rowCount(), 2);
         QTRY_COMPARE(view.plot()->pointCount(), 2);
         QCOMPARE(view.listView()->model()->index(1, 0).data().toString(), QStringLiteral("A"));
@@ -202,7 +202,7 @@ private slots:
         view.pause();
         QVERIFY(!view.listView()->model());
         QCOMPARE(view.plot()->pointCount(), 0);
-        p.add("D65 again", D65);
+        p.add("D65 again", CIEViewD65);
         view.resume();
         QCOMPARE(view.listView()->model()->rowCount(), 3);
         QTRY_COMPARE(view.plot()->pointCount(), 3);
@@ -214,8 +214,8 @@ private slots:
     void copyPutsRowsAndChart()
     {
         Project p;
-        p.add("D65", D65);
-        p.add("A", A);
+        p.add("D65", CIEViewD65);
+        p.add("A", CIEViewA);
         CIEView view(Spectrane::CIExy2Degree, nullptr);
         view.setModel(&p.model);
         view.resize(800, 500);
@@ -269,7 +269,7 @@ private slots:
     {
         CIEView view(Spectrane::CIExy2Degree, nullptr);
         view.setCIESpace(2);
-        view.plot()->setColorProfile(srgb());
+        view.plot()->setColorProfile(cieViewSrgb());
         view.plot()->setElementVisible(CIEPlot::Grid, false);
         view.plot()->setElementVisible(CIEPlot::Gamut, true);
         view.plot()->setElementVisible(CIEPlot::Color, true);
@@ -356,7 +356,7 @@ private slots:
         QFETCH(bool, panel);
         QFETCH(bool, grid);
         CIEView view(Spectrane::CIExy2Degree, nullptr);
-        view.plot()->setColorProfile(srgb());
+        view.plot()->setColorProfile(cieViewSrgb());
         view.plot()->setElementVisible(CIEPlot::Grid, true);
         QCOMPARE(view.restoreState(bytes), accepted);
         QCOMPARE(int(view.plot()->CIESpace()), space);

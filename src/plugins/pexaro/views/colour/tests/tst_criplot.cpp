@@ -25,7 +25,7 @@ using Pexaro::CRIPlot;
 
 namespace {
 
-Spectrane::Spectrum lamp(double dipAt)
+Spectrane::Spectrum criPlotLamp(double dipAt)
 {
     Spectrane::Spectrum const base = Spectrane::Spectrum::blackbody(380, 780, 5, 3200);
     QVector<double> values;
@@ -36,10 +36,10 @@ Spectrane::Spectrum lamp(double dipAt)
     return Spectrane::Spectrum(380, 780, 5, values);
 }
 
-Application::IMeasurementPtr spectral(QString const &name, double dipAt, QColor const &color)
+Application::IMeasurementPtr criPlotSpectral(QString const &name, double dipAt, QColor const &color)
 {
     auto reading = QSharedPointer<Colorimeter::SpectralReading>::create(
-        lamp(dipAt), QDateTime::currentDateTimeUtc());
+        criPlotLamp(dipAt), QDateTime::currentDateTimeUtc());
     auto m = QSharedPointer<Pexaro::StandardMeasurement>::create(reading);
     m->setName(name);
     m->setColor(color);
@@ -88,8 +88,8 @@ private slots:
         int currentChanges = 0;
         connect(&f.selection, &QItemSelectionModel::currentRowChanged, this,
                 [&currentChanges] { ++currentChanges; });
-        f.project->addMeasurement(spectral(QStringLiteral("Red dip"), 620, Qt::red));
-        f.project->addMeasurement(spectral(QStringLiteral("Green dip"), 530, Qt::green));
+        f.project->addMeasurement(criPlotSpectral(QStringLiteral("Red dip"), 620, Qt::red));
+        f.project->addMeasurement(criPlotSpectral(QStringLiteral("Green dip"), 530, Qt::green));
         QTRY_COMPARE(f.selection.currentIndex().row(), 1);
         QCOMPARE(currentChanges, 0);
         QCOMPARE(plot.curveCount(), 1);
@@ -130,7 +130,7 @@ private slots:
     void referenceAndColour()
     {
         Fixture f;
-        f.project->addMeasurement(spectral(QStringLiteral("Lamp"), 600, Qt::blue));
+        f.project->addMeasurement(criPlotSpectral(QStringLiteral("Lamp"), 600, Qt::blue));
         CRIPlot plot;
         plot.setCRIMode(CRIPlot::MultiMode);
         plot.setModel(&f.model);

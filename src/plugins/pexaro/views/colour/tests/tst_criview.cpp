@@ -45,13 +45,13 @@ using Pexaro::CRIView;
 
 namespace {
 
-Spectrane::Spectrum lamp(double kelvin)
+Spectrane::Spectrum criViewLamp(double kelvin)
 {
     return kelvin < 5000 ? Spectrane::Spectrum::blackbody(380, 780, 5, kelvin)
                          : Spectrane::Spectrum::daylight(380, 780, 5, kelvin);
 }
 
-struct Project
+struct CRIViewProject
 {
     QSharedPointer<Application::MeasurementProject> project
         = QSharedPointer<Application::MeasurementProject>::create();
@@ -59,7 +59,8 @@ struct Project
 
     void add(QString const &name, double kelvin)
     {
-        project->addMeasurement(ViewsTesting::standardSpectralMeasurement(name, lamp(kelvin)));
+        project->addMeasurement(
+            ViewsTesting::standardSpectralMeasurement(name, criViewLamp(kelvin)));
     }
 };
 
@@ -98,7 +99,7 @@ private slots:
     // list with its four columns, and the switches between the pages.
     void pagesAndListColumns()
     {
-        Project p;
+        CRIViewProject p;
         p.project->addMeasurement(ViewsTesting::tristimulusMeasurement(
             QStringLiteral("D65"), Spectrane::Tristimulus(95.047, 100.0, 108.883)));
         CRIView view(nullptr);
@@ -145,12 +146,12 @@ private slots:
     // spectrum brings the automatic reference back.
     void referenceReachesTableAndChart()
     {
-        Project p;
+        CRIViewProject p;
         p.add("M1", 3000);
         CRIView view(nullptr);
         view.setModel(&p.model);
         auto spectral = QSharedPointer<Colorimeter::SpectralReading>::create(
-            lamp(3100), QDateTime::currentDateTimeUtc());
+            criViewLamp(3100), QDateTime::currentDateTimeUtc());
         QSignalSpy resets(view.tableModel(), &QAbstractItemModel::modelReset);
         view.setReference(spectral);
         QCOMPARE(view.dataPanel()->description(), QString());
@@ -171,7 +172,7 @@ private slots:
     // new row and a row the user picks are the same row on both sides.
     void chartAndListAgreeByRow()
     {
-        Project p;
+        CRIViewProject p;
         CRIView view(nullptr);
         view.setModel(&p.model);
         p.add("M1", 3000);
@@ -191,7 +192,7 @@ private slots:
     // menu's measurements after asking.
     void headerMenuEditsAndRemoves()
     {
-        Project p;
+        CRIViewProject p;
         for (QString const &name : { "M1", "M2", "Longer name", "M4" })
             p.add(name, 3000);
         CRIView view(nullptr);
@@ -267,7 +268,7 @@ private slots:
         QFETCH(QString, separator);
         PexaroTesting::Fixture fixture;
         Pexaro::ColorimeterWorkspace workspace(fixture.application());
-        Project p;
+        CRIViewProject p;
         p.add("M1", 3000);
         p.add("M2", 6500);
         CRIView view(nullptr);
@@ -290,7 +291,7 @@ private slots:
                                      "R9", "R10", "R11", "R12", "R13", "R14", "Ra" };
         QVector<double> expected[2];
         for (int m = 0; m < 2; ++m) {
-            Spectrane::CRI const cri(lamp(m == 0 ? 3000 : 6500), Spectrane::Spectrum(),
+            Spectrane::CRI const cri(criViewLamp(m == 0 ? 3000 : 6500), Spectrane::Spectrum(),
                                      Spectrane::CRI::defaultReferenceColorTemperature());
             expected[m] = cri.data();
             expected[m] << cri.average();
@@ -329,7 +330,7 @@ private slots:
     // Pausing and resuming reconnects through the one transposing model.
     void pauseAndResume()
     {
-        Project p;
+        CRIViewProject p;
         p.add("M1", 3000);
         CRIView view(nullptr);
         view.setModel(&p.model);

@@ -63,7 +63,7 @@ QVector<double> levels(int n)
     return y;
 }
 
-struct Project
+struct GammaViewProject
 {
     QSharedPointer<Application::MeasurementProject> project
         = QSharedPointer<Application::MeasurementProject>::create();
@@ -76,7 +76,7 @@ QString leftTitle(GammaPlot &plot)
     return plot.plot()->axisTitle(QwtPlot::yLeft).text();
 }
 
-bool near(Points const &a, Points const &b)
+bool gammaViewNear(Points const &a, Points const &b)
 {
     if (a.size() != b.size())
         return false;
@@ -141,7 +141,7 @@ private slots:
         QFETCH(bool, colorScale);
         QFETCH(Points, y);
         QFETCH(Points, x);
-        Project p;
+        GammaViewProject p;
         p.project->addMeasurement(series("G", Y));
         GammaPlot plot;
         plot.setNormalizationEnabled(normalization);
@@ -150,9 +150,9 @@ private slots:
         plot.setModel(&p.model);
         QModelIndex const row = p.model.index(0, 0);
         QCOMPARE(plot.curveRows().size(), 1);
-        QVERIFY2(near(plot.curvePoints(row, GammaPlot::Y), y),
+        QVERIFY2(gammaViewNear(plot.curvePoints(row, GammaPlot::Y), y),
                  qPrintable(QString::number(plot.curvePoints(row, GammaPlot::Y).size())));
-        QVERIFY(near(plot.curvePoints(row, GammaPlot::X), x));
+        QVERIFY(gammaViewNear(plot.curvePoints(row, GammaPlot::X), x));
         QCOMPARE(plot.curvePoints(row, GammaPlot::Z).isEmpty(), x.isEmpty());
         QCOMPARE(plot.curveColor(row, GammaPlot::Y), QColor(192, 192, 192));
     }
@@ -160,7 +160,7 @@ private slots:
     // The grey level of reading i of n is i x 255 / (n - 1), rounded down.
     void greyLevels()
     {
-        Project p;
+        GammaViewProject p;
         p.project->addMeasurement(series("25", levels(25)));
         p.project->addMeasurement(series("2", levels(2)));
         GammaPlot plot;
@@ -212,7 +212,7 @@ private slots:
     // with the current one drawn black. Other kinds, removal and reset.
     void followsModelAndSelection()
     {
-        Project p;
+        GammaViewProject p;
         p.project->addMeasurement(series("A", levels(3), Qt::red));
         p.project->addMeasurement(series("B", levels(4), Qt::blue));
         GammaPlot plot;
@@ -269,7 +269,7 @@ private slots:
     // opened again) all leave the newest gamma measurement drawn.
     void neverBlankWhileGammaDataExists()
     {
-        Project p;
+        GammaViewProject p;
         p.project->addMeasurement(series("A", levels(3), Qt::red));
         p.project->addMeasurement(series("B", levels(5), Qt::blue));
         p.project->addMeasurement(ViewsTesting::tristimulusMeasurement("not gamma", { 1, 1, 1 }));
@@ -299,7 +299,7 @@ private slots:
     // follow the chart, the list with the gamma columns, pause and resume.
     void viewSwitchesAndList()
     {
-        Project p;
+        GammaViewProject p;
         p.project->addMeasurement(series("A", { 1, 4, 16, 64 }));
         GammaView view(nullptr);
         view.setModel(&p.model);

@@ -51,7 +51,7 @@ QPointF ab(Spectrane::Tristimulus const &sample)
     return QPointF(value.a(), value.b());
 }
 
-bool near(QPointF const &a, QPointF const &b)
+bool labViewsNear(QPointF const &a, QPointF const &b)
 {
     return qAbs(a.x() - b.x()) < 1e-6 && qAbs(a.y() - b.y()) < 1e-6;
 }
@@ -123,15 +123,15 @@ private slots:
         LabPlot plot;
         plot.setModel(&model);
         QCOMPARE(points(plot).size(), 1); // loaded at once
-        QVERIFY(near(points(plot).at(0), ab(red)));
+        QVERIFY(labViewsNear(points(plot).at(0), ab(red)));
 
         project->addMeasurement(tristimulusMeasurement(QStringLiteral("plain"), D65));
         project->addMeasurement(lab(D65, green, QStringLiteral("green")));
         project->addMeasurement(lab(D65, blue, QStringLiteral("blue")));
         QCOMPARE(points(plot).size(), 1); // queued
         QTRY_COMPARE(points(plot).size(), 3);
-        QVERIFY(near(points(plot).at(1), ab(green)));
-        QVERIFY(near(points(plot).at(2), ab(blue)));
+        QVERIFY(labViewsNear(points(plot).at(1), ab(green)));
+        QVERIFY(labViewsNear(points(plot).at(2), ab(blue)));
 
         plot.plot()->replot();
         QwtScaleDiv const bottom = plot.plot()->axisScaleDiv(QwtPlot::xBottom);
@@ -146,8 +146,8 @@ private slots:
         // The row of "green" goes; red and blue keep their order.
         project->removeMeasurements({ project->measurements().at(2) });
         QCOMPARE(points(plot).size(), 2);
-        QVERIFY(near(points(plot).at(0), ab(red)));
-        QVERIFY(near(points(plot).at(1), ab(blue)));
+        QVERIFY(labViewsNear(points(plot).at(0), ab(red)));
+        QVERIFY(labViewsNear(points(plot).at(1), ab(blue)));
 
         // A second insertion of a row updates its point in place.
         auto *again = static_cast<Pexaro::LabMeasurement *>(project->measurements().at(0).data());
@@ -155,7 +155,7 @@ private slots:
         again->update();
         plot.series()->insert(model.index(0, 0));
         QCOMPARE(points(plot).size(), 2);
-        QVERIFY(near(points(plot).at(0), ab(green)));
+        QVERIFY(labViewsNear(points(plot).at(0), ab(green)));
 
         // An L*a*b* result never computed stands at the origin.
         project->addMeasurement(QSharedPointer<Pexaro::LabMeasurement>::create());

@@ -65,7 +65,7 @@ Spectrane::Tristimulus withCCT(double Y, double kelvin)
     return at((low + high) / 2.0);
 }
 
-QStringList readOuts(RGBScaleWidget const &panel)
+QStringList rgbBalanceReadOuts(RGBScaleWidget const &panel)
 {
     QStringList list;
     for (QLineEdit *edit : panel.form().lineEdit)
@@ -73,7 +73,7 @@ QStringList readOuts(RGBScaleWidget const &panel)
     return list;
 }
 
-QList<bool> locksShown(RGBScaleWidget const &panel)
+QList<bool> rgbBalanceLocksShown(RGBScaleWidget const &panel)
 {
     QList<bool> list;
     for (QPushButton *button : panel.form().lockButton)
@@ -264,7 +264,7 @@ private slots:
         panel.setUseTargetY(useTargetY);
         panel.setTristimulus(D65.normalize(3.0));
         panel.setTristimulus(value);
-        QCOMPARE(readOuts(panel), shown);
+        QCOMPARE(rgbBalanceReadOuts(panel), shown);
         for (int c = 0; c < 3; ++c)
             QVERIFY(qAbs(panel.form().thermo[c]->value() - shown.at(c).toDouble()) < 0.01);
     }
@@ -293,16 +293,16 @@ private slots:
         QSignalSpy locked(&panel, &RGBScaleWidget::channelLockChanged);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QCOMPARE(locksShown(panel), QList<bool>({ true, true, true }));
+        QCOMPARE(rgbBalanceLocksShown(panel), QList<bool>({ true, true, true }));
         QTest::mouseClick(panel.form().lockButton[0], Qt::LeftButton);
         QCOMPARE(locked.count(), 1);
         QCOMPARE(int(panel.channelLock()), 1);
-        QCOMPARE(readOuts(panel), shown);
-        QCOMPARE(locksShown(panel), QList<bool>({ true, false, false }));
+        QCOMPARE(rgbBalanceReadOuts(panel), shown);
+        QCOMPARE(rgbBalanceLocksShown(panel), QList<bool>({ true, false, false }));
         QTest::mouseClick(panel.form().lockButton[0], Qt::LeftButton);
         QCOMPARE(int(panel.channelLock()), 0);
         QCOMPARE(locked.count(), 2);
-        QCOMPARE(locksShown(panel), QList<bool>({ true, true, true }));
+        QCOMPARE(rgbBalanceLocksShown(panel), QList<bool>({ true, true, true }));
     }
 
     // A lock set from outside shows only its button, unchecked: the first
@@ -315,7 +315,7 @@ private slots:
         QSignalSpy locked(&panel, &RGBScaleWidget::channelLockChanged);
         panel.setChannelLock(Spectrane::GreenChannelLock);
         QCOMPARE(locked.count(), 1);
-        QCOMPARE(locksShown(panel), QList<bool>({ false, true, false }));
+        QCOMPARE(rgbBalanceLocksShown(panel), QList<bool>({ false, true, false }));
         QVERIFY(!panel.form().lockButton[1]->isChecked());
         QTest::mouseClick(panel.form().lockButton[1], Qt::LeftButton);
         QCOMPARE(int(panel.channelLock()), 2);
@@ -323,7 +323,7 @@ private slots:
         QTest::mouseClick(panel.form().lockButton[1], Qt::LeftButton);
         QCOMPARE(int(panel.channelLock()), 0);
         QCOMPARE(locked.count(), 2);
-        QCOMPARE(locksShown(panel), QList<bool>({ true, true, true }));
+        QCOMPARE(rgbBalanceLocksShown(panel), QList<bool>({ true, true, true }));
     }
 
     // The bars zoom to the deviations while the chosen scale is kept; the
@@ -357,7 +357,7 @@ private slots:
         panel.form().spinBoxScale->setValue(65);
         QCOMPARE(panel.scale(), 65);
         QCOMPARE(barSpan(panel, 0), 65.0);
-        QCOMPARE(readOuts(panel), QStringList({ "3.00", "-7.00", "2.00" }));
+        QCOMPARE(rgbBalanceReadOuts(panel), QStringList({ "3.00", "-7.00", "2.00" }));
 
         panel.setAutoScale(true);
         QCOMPARE(barSpan(panel, 0), 5.0);

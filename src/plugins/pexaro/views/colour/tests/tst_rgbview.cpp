@@ -53,7 +53,7 @@ RGBView *rgbViewOf(Pexaro::ColorimeterWorkspace &workspace)
     return dynamic_cast<RGBView *>(workspace.view(QStringLiteral("RGB"), 0));
 }
 
-QStringList shownColumns(RGBView const &view)
+QStringList rgbViewShownColumns(RGBView const &view)
 {
     auto *tree = qobject_cast<QTreeView *>(view.listView());
     QStringList list;
@@ -64,7 +64,7 @@ QStringList shownColumns(RGBView const &view)
     return list;
 }
 
-QStringList readOuts(RGBView const &view)
+QStringList rgbViewReadOuts(RGBView const &view)
 {
     QStringList list;
     for (QLineEdit *edit : view.barPanel()->form().lineEdit)
@@ -72,7 +72,7 @@ QStringList readOuts(RGBView const &view)
     return list;
 }
 
-QList<bool> locksShown(RGBView const &view)
+QList<bool> rgbViewLocksShown(RGBView const &view)
 {
     QList<bool> list;
     for (QPushButton *button : view.barPanel()->form().lockButton)
@@ -149,7 +149,7 @@ private slots:
             view->setCIESpace(1);
         view->spaceAction(space == 3 ? 0 : space)->trigger();
         view->setCIESpace(space);
-        QCOMPARE(shownColumns(*view), columns);
+        QCOMPARE(rgbViewShownColumns(*view), columns);
         int const shown = space == 3 ? 0 : space;
         QCOMPARE(int(view->CIESpace()), shown);
         QCOMPARE(int(view->chart()->CIESpace()), shown);
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(!(view->tristimulus() != A));
         selection->setCurrentIndex(view->proxy()->index(1, 0), QItemSelectionModel::ClearAndSelect);
         QVERIFY(view->tristimulus().isEmpty());
-        QCOMPARE(readOuts(*view), QStringList({ "0.00", "0.00", "0.00" }));
+        QCOMPARE(rgbViewReadOuts(*view), QStringList({ "0.00", "0.00", "0.00" }));
         QVERIFY(!view->chart()->isTristimulusMarkerVisible());
 
         selection->setCurrentIndex(view->proxy()->index(0, 0), QItemSelectionModel::ClearAndSelect);
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(int(restored->channelLock()), 3);
         QVERIFY(restored->editor()->useTargetY());
         QVERIFY(restored->settingsPanel()->useTargetY());
-        QVERIFY(shownColumns(*restored).contains("Z"));
+        QVERIFY(rgbViewShownColumns(*restored).contains("Z"));
         QCOMPARE(restored->saveState(), saved);
 
         // Scale 3 keeps 40; no space keeps 2; lock 2 shows the green lock
@@ -295,7 +295,7 @@ private slots:
         QCOMPARE(restored->barPanel()->scale(), 40);
         QCOMPARE(int(restored->CIESpace()), 2);
         QCOMPARE(int(restored->channelLock()), 2);
-        QCOMPARE(locksShown(*restored), QList<bool>({ false, true, false }));
+        QCOMPARE(rgbViewLocksShown(*restored), QList<bool>({ false, true, false }));
         QVERIFY(restored->restoreState(stateOf({ { "CIESpace", QVariant::fromValue(short(7)) },
                                                  { "ChannelLock", QVariant::fromValue(short(9)) },
                                                  { "Fields", QStringLiteral("junk") } })));

@@ -40,12 +40,13 @@ std::unique_ptr<QStandardItemModel> grid()
     return model;
 }
 
-QVariant nameOf(Application::IMeasurementPtr measurement, bool, double, QString)
+QVariant spectralTableNameOf(Application::IMeasurementPtr measurement, bool, double, QString)
 {
     return measurement ? QVariant(measurement->name()) : QVariant();
 }
 
-Application::IMeasurementPtr spectral(QString const &name, double start, double end, double delta)
+Application::IMeasurementPtr spectralTableSpectral(QString const &name, double start, double end,
+                                                   double delta)
 {
     QVector<double> amplitudes(Spectrane::Spectrum::length(start, end, delta), 0.25);
     auto *measurement = new Application::Measurement;
@@ -114,7 +115,7 @@ private slots:
         Application::HierarchicalMeasurementsModel model(project);
         model.setFields(
             { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-                &nameOf, 1, "Name", "Name", "Info", true, false, true)) });
+                &spectralTableNameOf, 1, "Name", "Name", "Info", true, false, true)) });
         SpectralDataProxyModel spectra;
         spectra.setSourceModel(&model);
         Utils::TransposeProxyModel transposed;
@@ -126,8 +127,8 @@ private slots:
         SpectralTable table;
         table.setModel(&transposed);
 
-        project->addMeasurement(spectral("A", 380, 390, 1));
-        project->addMeasurement(spectral("B", 380, 390, 1));
+        project->addMeasurement(spectralTableSpectral("A", 380, 390, 1));
+        project->addMeasurement(spectralTableSpectral("B", 380, 390, 1));
         QCOMPARE(transposed.columnCount(), 2);
         QCOMPARE(transposed.rowCount(), 13);
         QString const text = table.allText(QLatin1Char(','), true);
@@ -136,7 +137,7 @@ private slots:
             qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("\n380,0.25,0.25\n")));
 
-        project->addMeasurement(spectral("C", 360, 400, 5));
+        project->addMeasurement(spectralTableSpectral("C", 360, 400, 5));
         QCOMPARE(transposed.rowCount(), 17);
         project->removeMeasurement(project->measurements().first());
         QCOMPARE(transposed.columnCount(), 2);
@@ -153,7 +154,7 @@ private slots:
         Application::HierarchicalMeasurementsModel model(project);
         model.setFields(
             { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-                &nameOf, 1, "Name", "Name", "Info", true, false, true)) });
+                &spectralTableNameOf, 1, "Name", "Name", "Info", true, false, true)) });
         for (double kelvin : { 2856.0, 4000.0, 6500.0 }) {
             auto *measurement = new Application::Measurement;
             measurement->setName(QStringLiteral("%1 K").arg(kelvin));

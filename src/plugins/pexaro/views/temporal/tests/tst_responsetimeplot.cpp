@@ -31,19 +31,19 @@ using ViewsTesting::trapezoidSamples;
 
 namespace {
 
-QSharedPointer<Spectrane::Temporal> trapezoid()
+QSharedPointer<Spectrane::Temporal> responseTimePlotTrapezoid()
 {
     return ViewsTesting::series(trapezoidSamples(), 0.001, false);
 }
 
-QwtPlot *plotOf(ResponseTimePlot const &chart)
+QwtPlot *responseTimePlotPlotOf(ResponseTimePlot const &chart)
 {
     return static_cast<QwtPlot *>(chart.plotWidget());
 }
 
-QwtPlotItem *item(ResponseTimePlot const &chart, QString const &title)
+QwtPlotItem *responseTimePlotItem(ResponseTimePlot const &chart, QString const &title)
 {
-    for (QwtPlotItem *i : plotOf(chart)->itemList())
+    for (QwtPlotItem *i : responseTimePlotPlotOf(chart)->itemList())
         if (i->title().text() == title)
             return i;
     return nullptr;
@@ -51,19 +51,19 @@ QwtPlotItem *item(ResponseTimePlot const &chart, QString const &title)
 
 QwtPlotZoneItem *zone(ResponseTimePlot const &chart, QString const &title)
 {
-    return static_cast<QwtPlotZoneItem *>(item(chart, title));
+    return static_cast<QwtPlotZoneItem *>(responseTimePlotItem(chart, title));
 }
 
 QwtPlotCurve *curve(ResponseTimePlot const &chart, QString const &title)
 {
-    return static_cast<QwtPlotCurve *>(item(chart, title));
+    return static_cast<QwtPlotCurve *>(responseTimePlotItem(chart, title));
 }
 
 // The measurement curves: the untitled ones.
 QList<QwtPlotCurve *> measurementCurves(ResponseTimePlot const &chart)
 {
     QList<QwtPlotCurve *> list;
-    for (QwtPlotItem *i : plotOf(chart)->itemList(QwtPlotItem::Rtti_PlotCurve))
+    for (QwtPlotItem *i : responseTimePlotPlotOf(chart)->itemList(QwtPlotItem::Rtti_PlotCurve))
         if (i->title().text().isEmpty())
             list << static_cast<QwtPlotCurve *>(i);
     return list;
@@ -72,7 +72,7 @@ QList<QwtPlotCurve *> measurementCurves(ResponseTimePlot const &chart)
 QList<QwtPlotMarker *> levelMarkers(ResponseTimePlot const &chart, bool visibleOnly)
 {
     QList<QwtPlotMarker *> list;
-    for (QwtPlotItem *i : plotOf(chart)->itemList(QwtPlotItem::Rtti_PlotMarker)) {
+    for (QwtPlotItem *i : responseTimePlotPlotOf(chart)->itemList(QwtPlotItem::Rtti_PlotMarker)) {
         QString const title = i->title().text();
         if (title == QLatin1String("Lo") || title == QLatin1String("Hi")
             || title == QLatin1String("Manual Label"))
@@ -83,9 +83,9 @@ QList<QwtPlotMarker *> levelMarkers(ResponseTimePlot const &chart, bool visibleO
     return list;
 }
 
-QString yTitle(ResponseTimePlot const &chart)
+QString responseTimePlotYTitle(ResponseTimePlot const &chart)
 {
-    return plotOf(chart)->axisTitle(QwtPlot::yLeft).text();
+    return responseTimePlotPlotOf(chart)->axisTitle(QwtPlot::yLeft).text();
 }
 
 // A chart bound to a project with an editor, shown at a fixed size.
@@ -105,7 +105,7 @@ struct Bench
     {
         chart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chart));
-        plotOf(chart)->replot();
+        responseTimePlotPlotOf(chart)->replot();
         QApplication::processEvents();
     }
     // The peak's zone as the results panel hands it over.
@@ -119,11 +119,12 @@ struct Bench
     }
     int pixel(double milliseconds) const
     {
-        return int(std::lround(plotOf(chart)->transform(QwtPlot::xBottom, milliseconds)));
+        return int(
+            std::lround(responseTimePlotPlotOf(chart)->transform(QwtPlot::xBottom, milliseconds)));
     }
     void drag(int from, int to, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget *canvas = plotOf(chart)->canvas();
+        QWidget *canvas = responseTimePlotPlotOf(chart)->canvas();
         int const y = canvas->height() / 2;
         QTest::mousePress(canvas, button, Qt::NoModifier, QPoint(from, y));
         for (int x : { (from + to) / 2, to }) {
@@ -155,12 +156,12 @@ private slots:
     void newChartShowsOnlyAxesAndGrid()
     {
         ResponseTimePlot chart;
-        QCOMPARE(plotOf(chart)->title().text(), QStringLiteral("Response Time"));
-        QCOMPARE(plotOf(chart)->axisTitle(QwtPlot::xBottom).text(),
+        QCOMPARE(responseTimePlotPlotOf(chart)->title().text(), QStringLiteral("Response Time"));
+        QCOMPARE(responseTimePlotPlotOf(chart)->axisTitle(QwtPlot::xBottom).text(),
                  QStringLiteral("Time (msecs.)"));
-        QCOMPARE(yTitle(chart), QStringLiteral("Amplitude"));
+        QCOMPARE(responseTimePlotYTitle(chart), QStringLiteral("Amplitude"));
         QVERIFY(chart.isGridVisible());
-        for (QwtPlotItem *i : plotOf(chart)->itemList())
+        for (QwtPlotItem *i : responseTimePlotPlotOf(chart)->itemList())
             QCOMPARE(i->isVisible(), i->rtti() == QwtPlotItem::Rtti_PlotGrid);
         QCOMPARE(chart.temporalMode(), SingleMode);
         QCOMPARE(chart.minimumXScale(), 0.0);
@@ -175,7 +176,8 @@ private slots:
     {
         Bench bench;
         bench.project.add(QStringLiteral("first"), ViewsTesting::series({ 1, 2, 3 }, 0.01, false));
-        bench.project.add(QStringLiteral("trapezoid"), trapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(),
+                          QColor(Qt::red));
         QSignalSpy current(&bench.selection, &QItemSelectionModel::currentRowChanged);
         bench.bind();
         QList<QwtPlotCurve *> curves = measurementCurves(bench.chart);
@@ -243,7 +245,8 @@ private slots:
         QFETCH(bool, points);
         Bench bench;
         bench.editor.setMode(ResponseTimeMode(mode));
-        bench.project.add(QStringLiteral("trapezoid"), trapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(),
+                          QColor(Qt::red));
         bench.bind();
         bench.placeZone();
         QwtPlotCurve *measured = measurementCurves(bench.chart).value(0);
@@ -256,7 +259,7 @@ private slots:
         QCOMPARE(zone(bench.chart, "Rise Zone")->isVisible(), points);
         QCOMPARE(zone(bench.chart, "Fall Zone")->isVisible(), points);
         QCOMPARE(levelMarkers(bench.chart, true).size(), points ? 7 : 0);
-        QVERIFY(!item(bench.chart, "Lo")->isVisible());
+        QVERIFY(!responseTimePlotItem(bench.chart, "Lo")->isVisible());
         // The band of the step response, 10 % to 90 % of 0..1.
         QwtPlotZoneItem *band = zone(bench.chart, "Step Response Zone");
         QVERIFY(band->isVisible());
@@ -274,7 +277,7 @@ private slots:
     void zonesOfTheChosenPeak()
     {
         Bench bench;
-        bench.project.add(QStringLiteral("trapezoid"), trapezoid());
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid());
         bench.bind();
         bench.placeZone();
         QwtPlotZoneItem *rise = zone(bench.chart, "Rise Zone");
@@ -318,8 +321,8 @@ private slots:
         bench.editor.setLimitsEnabled(true);
         bench.editor.setLevelLowerLimit(0.25);
         bench.editor.setLevelUpperLimit(0.75);
-        auto *low = static_cast<QwtPlotMarker *>(item(bench.chart, "Lo"));
-        auto *high = static_cast<QwtPlotMarker *>(item(bench.chart, "Hi"));
+        auto *low = static_cast<QwtPlotMarker *>(responseTimePlotItem(bench.chart, "Lo"));
+        auto *high = static_cast<QwtPlotMarker *>(responseTimePlotItem(bench.chart, "Hi"));
         QVERIFY(low->isVisible() && high->isVisible());
         QCOMPARE(low->yValue(), 15.0);
         QCOMPARE(high->yValue(), 25.0);
@@ -340,15 +343,17 @@ private slots:
     {
         Bench bench;
         bench.editor.setMode(Manual);
-        bench.project.add(QStringLiteral("trapezoid"), trapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("trapezoid"), responseTimePlotTrapezoid(),
+                          QColor(Qt::red));
         bench.bind();
         bench.show();
         QwtPlotZoneItem *selection = zone(bench.chart, "Manual Selection Zone");
         QwtPlotZoneItem *response = zone(bench.chart, "Manual Response Zone");
-        auto *label = static_cast<QwtPlotMarker *>(item(bench.chart, "Manual Label"));
+        auto *label
+            = static_cast<QwtPlotMarker *>(responseTimePlotItem(bench.chart, "Manual Label"));
         double const pixelWidth
-            = std::abs(plotOf(bench.chart)->invTransform(QwtPlot::xBottom, 1)
-                       - plotOf(bench.chart)->invTransform(QwtPlot::xBottom, 0));
+            = std::abs(responseTimePlotPlotOf(bench.chart)->invTransform(QwtPlot::xBottom, 1)
+                       - responseTimePlotPlotOf(bench.chart)->invTransform(QwtPlot::xBottom, 0));
 
         for (bool backwards : { false, true }) {
             int const a = bench.pixel(12.0);
@@ -369,22 +374,23 @@ private slots:
             QVERIFY(response->interval().maxValue() <= 30.0);
             QCOMPARE(label->xValue(), response->interval().maxValue());
             // The label stands inside the canvas.
-            QwtScaleMap const yMap = plotOf(bench.chart)->canvasMap(QwtPlot::yLeft);
+            QwtScaleMap const yMap = responseTimePlotPlotOf(bench.chart)->canvasMap(QwtPlot::yLeft);
             double const labelPixel = yMap.transform(label->yValue());
-            QVERIFY(labelPixel > 0 && labelPixel < plotOf(bench.chart)->canvas()->height());
+            QVERIFY(labelPixel > 0
+                    && labelPixel < responseTimePlotPlotOf(bench.chart)->canvas()->height());
         }
         QVERIFY(bench.chart.image().save(
             ViewsTesting::screenshotPath("temporalviews-responsetimeplot-manual.png")));
 
         // A click without moving: the interval stays as it was.
         QwtInterval const before = selection->interval();
-        QTest::mouseClick(plotOf(bench.chart)->canvas(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(bench.pixel(70.0), 50));
+        QTest::mouseClick(responseTimePlotPlotOf(bench.chart)->canvas(), Qt::LeftButton,
+                          Qt::NoModifier, QPoint(bench.pixel(70.0), 50));
         QCOMPARE(selection->interval(), before);
 
         // A right-click clears the manual zone; the editor keeps its range.
-        QTest::mouseClick(plotOf(bench.chart)->canvas(), Qt::RightButton, Qt::NoModifier,
-                          QPoint(bench.pixel(70.0), 50));
+        QTest::mouseClick(responseTimePlotPlotOf(bench.chart)->canvas(), Qt::RightButton,
+                          Qt::NoModifier, QPoint(bench.pixel(70.0), 50));
         QVERIFY(!selection->isVisible() && !response->isVisible() && !label->isVisible());
         QVERIFY(bench.editor.customRangeEnd() > 0.0);
 
@@ -406,14 +412,14 @@ private slots:
         bench.project.add(QStringLiteral("lux"), series);
         bench.bind();
         bench.placeZone();
-        QCOMPARE(yTitle(bench.chart), QStringLiteral("Illuminance (lux)"));
+        QCOMPARE(responseTimePlotYTitle(bench.chart), QStringLiteral("Illuminance (lux)"));
         bench.chart.showManualZone(12.0, 45.0);
         QVERIFY(zone(bench.chart, "Manual Selection Zone")->isVisible());
         bench.project.remove(0);
         QVERIFY(!bench.editor.temporal());
         QVERIFY(measurementCurves(bench.chart).isEmpty());
-        QCOMPARE(yTitle(bench.chart), QStringLiteral("Amplitude"));
-        for (QwtPlotItem *i : plotOf(bench.chart)->itemList())
+        QCOMPARE(responseTimePlotYTitle(bench.chart), QStringLiteral("Amplitude"));
+        for (QwtPlotItem *i : responseTimePlotPlotOf(bench.chart)->itemList())
             QCOMPARE(i->isVisible(), i->rtti() == QwtPlotItem::Rtti_PlotGrid);
     }
 
@@ -422,8 +428,8 @@ private slots:
     void multipleModeHighlightsTheCurrentRow()
     {
         Bench bench;
-        bench.project.add(QStringLiteral("a"), trapezoid(), QColor(Qt::red));
-        bench.project.add(QStringLiteral("b"), trapezoid(), QColor(Qt::blue));
+        bench.project.add(QStringLiteral("a"), responseTimePlotTrapezoid(), QColor(Qt::red));
+        bench.project.add(QStringLiteral("b"), responseTimePlotTrapezoid(), QColor(Qt::blue));
         bench.bind();
         bench.chart.setTemporalMode(MultipleMode);
         QList<QwtPlotCurve *> curves = measurementCurves(bench.chart);
@@ -461,22 +467,25 @@ private slots:
     void axisScales()
     {
         Bench bench;
-        bench.project.add(QStringLiteral("a"), trapezoid());
+        bench.project.add(QStringLiteral("a"), responseTimePlotTrapezoid());
         bench.bind();
         QwtPlotCurve *before = measurementCurves(bench.chart).value(0);
         bench.chart.setMinimumXScale(10.0);
         bench.chart.setMaximumXScale(60.0);
         QCOMPARE(measurementCurves(bench.chart).value(0), before);
-        QVERIFY(plotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
+        QVERIFY(responseTimePlotPlotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
         bench.chart.setTemporalXAxisScale(CustomScale);
-        QVERIFY(!plotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
-        QCOMPARE(plotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 10.0);
-        QCOMPARE(plotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).upperBound(), 60.0);
+        QVERIFY(!responseTimePlotPlotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
+        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).lowerBound(),
+                 10.0);
+        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::xBottom).upperBound(),
+                 60.0);
         bench.chart.setTemporalXAxisScale(AutoScale);
-        QVERIFY(plotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
+        QVERIFY(responseTimePlotPlotOf(bench.chart)->axisAutoScale(QwtPlot::xBottom));
         QCOMPARE(bench.chart.minimumXScale(), 10.0);
         bench.chart.setTemporalYAxisScale(CustomScale);
-        QCOMPARE(plotOf(bench.chart)->axisScaleDiv(QwtPlot::yLeft).upperBound(), 1000.0);
+        QCOMPARE(responseTimePlotPlotOf(bench.chart)->axisScaleDiv(QwtPlot::yLeft).upperBound(),
+                 1000.0);
         QVERIFY(bench.editor.temporal());
         // A NaN is never equal to the stored value, and is not a crash.
         bench.chart.setMaximumYScale(std::numeric_limits<double>::quiet_NaN());

@@ -57,14 +57,14 @@ using ViewsTesting::verifies;
 
 namespace {
 
-QwtPlot *plotOf(ResponseTimePlot const *chart)
+QwtPlot *responseTimeViewPlotOf(ResponseTimePlot const *chart)
 {
     return static_cast<QwtPlot *>(chart->plotWidget());
 }
 
-QwtPlotItem *item(ResponseTimePlot const *chart, QString const &title)
+QwtPlotItem *responseTimeViewItem(ResponseTimePlot const *chart, QString const &title)
 {
-    for (QwtPlotItem *i : plotOf(chart)->itemList())
+    for (QwtPlotItem *i : responseTimeViewPlotOf(chart)->itemList())
         if (i->title().text() == title)
             return i;
     return nullptr;
@@ -76,7 +76,7 @@ double average(ResponseTimeEditor *editor)
         ->average();
 }
 
-QSharedPointer<Meter::IMeter> kv900Sine(PexaroTesting::Fixture &fixture)
+QSharedPointer<Meter::IMeter> responseTimeViewKv900Sine(PexaroTesting::Fixture &fixture)
 {
     QSharedPointer<Meter::IMeter> meter = fixture.addKV900();
     auto *kv = dynamic_cast<Colorimeter::VirtualColorimeter *>(meter.data());
@@ -401,7 +401,7 @@ private slots:
         auto *view
             = dynamic_cast<ResponseTimeView *>(workspace.view(QStringLiteral("Response Time"), 0));
         QVERIFY(view);
-        QVERIFY(kv900Sine(*m_fixture));
+        QVERIFY(responseTimeViewKv900Sine(*m_fixture));
         QSignalSpy added(&workspace, &Application::IWorkspaceWidget::measurementAdded);
         workspace.capture();
         QTRY_COMPARE_WITH_TIMEOUT(added.count(), 1, 10000);
@@ -415,15 +415,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&workspace));
         QTRY_VERIFY(view->isVisible());
         ResponseTimePlot *chart = view->chart();
-        plotOf(chart)->replot();
+        responseTimeViewPlotOf(chart)->replot();
         QApplication::processEvents();
         // The second peak in the results panel: its rise and fall zones.
         auto *peak
             = view->resultsPanel()->findChild<QSpinBox *>(QStringLiteral("spinBoxPeakValley"));
         QVERIFY(peak && peak->isEnabled());
         peak->setValue(2);
-        QVERIFY(item(chart, "Rise Zone")->isVisible());
-        QVERIFY(item(chart, "Fall Zone")->isVisible());
+        QVERIFY(responseTimeViewItem(chart, "Rise Zone")->isVisible());
+        QVERIFY(responseTimeViewItem(chart, "Fall Zone")->isVisible());
 
         // A window over one rising half period (120 Hz: 4.17 ms), from a
         // little before a valley to a little after the next peak.
@@ -435,7 +435,7 @@ private slots:
                   - samples.begin());
         double const half = 1000.0 / 240.0;
         double const start = valley * interval * 1000.0 - 0.3;
-        QwtPlot *plot = plotOf(chart);
+        QwtPlot *plot = responseTimeViewPlotOf(chart);
         QWidget *canvas = plot->canvas();
         int const from = int(plot->transform(QwtPlot::xBottom, start));
         int const to = int(plot->transform(QwtPlot::xBottom, start + half + 0.6));
@@ -445,8 +445,8 @@ private slots:
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &move);
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(to, y));
-        auto *label = static_cast<QwtPlotMarker *>(item(chart, "Manual Label"));
-        QVERIFY(item(chart, "Manual Selection Zone")->isVisible());
+        auto *label = static_cast<QwtPlotMarker *>(responseTimeViewItem(chart, "Manual Label"));
+        QVERIFY(responseTimeViewItem(chart, "Manual Selection Zone")->isVisible());
         QVERIFY(label->isVisible());
         double const shown = label->label().text().section(QLatin1Char(' '), 0, 0).toDouble();
         // 10 % to 90 % of a sine's rising half: (asin(0.8) / pi) of it.
