@@ -424,7 +424,7 @@ private slots:
         for (Application::IMeasurementPtr const &m : workspace->project()->measurements())
             saved << m->name();
         QCOMPARE(saved.size(), 2);
-        mainWindowFileAnswers << archive;
+        fileAnswers << archive;
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(archive));
         QVERIFY(!workspace->isModified());
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(workspace->project()->measurements().size(), 0);
 
         // Open reads the archive back.
-        mainWindowFileAnswers << archive;
+        fileAnswers << archive;
         window.openWorkspace();
         QCOMPARE(fileCaptions.last(), QStringLiteral("Open File"));
         QStringList names;
@@ -512,7 +512,7 @@ private slots:
         VistrelAppMainWindow window;
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("M1")));
-        mainWindowFileAnswers << m_home->filePath(typed);
+        fileAnswers << m_home->filePath(typed);
         QVERIFY(window.saveWorkspace());
         QVERIFY(QFile::exists(m_home->filePath(written)));
         QCOMPARE(QDir(m_home->path()).entryList(QDir::Files), QStringList { written });
