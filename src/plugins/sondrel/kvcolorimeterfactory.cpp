@@ -29,7 +29,15 @@
 
 #include <mutex>
 
-using namespace Sondrel::Internal;
+// Named one by one: a directive would carry the whole namespace into the
+// sources compiled after this one in a unity build.
+using Sondrel::Internal::factoryMatrices;
+using Sondrel::Internal::FactoryMatrix;
+using Sondrel::Internal::ImageFile;
+using Sondrel::Internal::instrumentBaseName;
+using Sondrel::Internal::instrumentFolder;
+using Sondrel::Internal::readImageFile;
+using Sondrel::Internal::writeImageFile;
 
 namespace {
 
