@@ -29,11 +29,11 @@
 
 #include <mutex>
 
-// Named one by one: a directive would carry the whole namespace into the
-// sources compiled after this one in a unity build.
-using Sondrel::Internal::factoryMatrices;
+// Names, not the whole namespace: a using-directive would bring the plug-in
+// class Sondrel::Internal::Sondrel into the unity build's other sources.
 using Sondrel::Internal::FactoryMatrix;
 using Sondrel::Internal::ImageFile;
+using Sondrel::Internal::factoryMatrices;
 using Sondrel::Internal::instrumentBaseName;
 using Sondrel::Internal::instrumentFolder;
 using Sondrel::Internal::readImageFile;
