@@ -5,6 +5,7 @@
 // final page shows and Finish hands out, points without a solution, failed
 // captures, the deviation table, and a capture cut short by the user.
 
+#include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
 #include <kvimages.h>
@@ -35,6 +36,7 @@
 #include <cmath>
 
 using SondrelTesting::child;
+using SondrelTesting::FakeColorimeter;
 using SondrelTesting::SimulatedKV;
 using SondrelTesting::typeInto;
 
@@ -280,6 +282,77 @@ private slots:
                 QVERIFY(std::fabs((*made)(r, c) - (r == c ? 2.0 : 0.0)) < 1e-4);
         }
         kv.meter->close();
+    }
+
+    // With test colorimeters: the measuring one (type 101) and an open
+    // type-102 "KV-610" with serial "1234" as reference, each capturing the
+    // four patches. The same points give the identity; measured primaries
+    // on one line give no matrix and Finish stays off.
+    void wizardOverTestColorimeters_data()
+    {
+        QTest::addColumn<bool>("collinear");
+        QTest::newRow("same points") << false;
+        QTest::newRow("collinear measured primaries") << true;
+    }
+    void wizardOverTestColorimeters()
+    {
+        QFETCH(bool, collinear);
+        auto *measuring = new FakeColorimeter(101, "KV-410", "F0001");
+        auto *reference = new FakeColorimeter(102, "KV-610", "1234");
+        Meter::MeterPtr measuringMeter(measuring), referenceMeter(reference);
+        Patch const patches[] = { wizardRed, wizardGreen, wizardBlue, wizardWhite };
+        for (Patch const &patch : patches) {
+            bool const onLine = collinear && (&patch == &patches[1] || &patch == &patches[2]);
+            measuring->script(QPointF(patch.x, onLine ? wizardRed.y : patch.y),
+                              &patch == &patches[3] ? 80.0 : 1.0);
+            reference->script(QPointF(patch.x, patch.y), &patch == &patches[3] ? 80.0 : 1.0);
+        }
+        Sondrel::FourColorMatrixWizard wizard;
+        wizard.setReferenceMeters({ referenceMeter });
+        wizard.setMeasurementMeterShared(measuringMeter);
+        wizard.setSupportedMatrixVersion(1);
+        wizard.show();
+        typeField(edit(wizard, "lineEditName"), QStringLiteral("Lab A"));
+        clickNext(wizard);
+        auto *combo = child<QComboBox>(wizard.currentPage(), "comboBoxMeter");
+        QCOMPARE(combo->itemText(1), QStringLiteral("KV-610 (1234)"));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        clickNext(wizard);
+        for (int id = 2; id <= 5; ++id) {
+            QCOMPARE(wizard.currentId(), id);
+            QCOMPARE(child<QGroupBox>(wizard.currentPage(), "groupBoxReference")->title(),
+                     QStringLiteral("Reference using KV-610 (1234)"));
+            QTest::mouseClick(button(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+            QTest::mouseClick(button(wizard, "pushButtonReference"), Qt::LeftButton);
+            if (id == 5) {
+                QCOMPARE(edit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.3127"));
+                QCOMPARE(edit(wizard, "lineEditMeasurementCIEy")->text(), QStringLiteral("0.3290"));
+                QCOMPARE(edit(wizard, "lineEditReferenceY")->text(), QStringLiteral("80"));
+            }
+            clickNext(wizard);
+        }
+        QCOMPARE(measuring->count(QStringLiteral("measure")), 4);
+        QCOMPARE(reference->count(QStringLiteral("measure")), 4);
+        QCOMPARE(wizard.currentId(), 6);
+        QAbstractButton *finish = wizard.button(QWizard::FinishButton);
+        if (collinear) {
+            QVERIFY(!finish->isEnabled());
+            QVERIFY(!wizard.matrix());
+            return;
+        }
+        QVERIFY(finish->isEnabled());
+        for (int i = 0; i < 9; ++i) {
+            QString const text = child<QLabel>(wizard.currentPage(),
+                                               QStringLiteral("labelRMatrix%1").arg(i).toLatin1().constData())
+                                     ->text();
+            QVERIFY(std::fabs(QLocale::system().toDouble(text) - (i % 4 == 0 ? 1.0 : 0.0)) < 1e-6);
+        }
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QSharedPointer<Spectrane::RMatrix> const made = wizard.matrix();
+        QVERIFY(made);
+        QCOMPARE(made->name(), QStringLiteral("Lab A"));
+        QVERIFY(std::fabs((*made)(2, 2) - 1.0) < 1e-6);
     }
 
     // Points that give no matrix: the final page says so and Finish stays
