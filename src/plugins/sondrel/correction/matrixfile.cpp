@@ -1,5 +1,7 @@
 #include "matrixfile.h"
 
+#include "matrixpoints.h"
+
 #include <spectrane/colorprofile.h>
 #include <spectrane/fourcolormatrix.h>
 #include <spectrane/tristimulus.h>
@@ -211,19 +213,10 @@ QSharedPointer<const Spectrane::RMatrix> matrixFromRecord(MatrixFileRecord const
         matrix->setVersion(0);
         matrix->setMeasurement(measured);
         matrix->setReference(reference);
-        // Points without a solution leave the identity behind: no matrix.
-        bool solvable = false;
-        matrix->NMatrix().invert(&solvable);
-        if (solvable)
-            matrix->MMatrix().invert(&solvable);
-        if (!solvable)
+        // Points without a solution (primaries on one line, a white outside
+        // their triangle) give no matrix.
+        if (!MatrixPoints::isSolvable(*matrix))
             return {};
-        for (unsigned r = 0; r < 3; ++r) {
-            for (unsigned c = 0; c < 3; ++c) {
-                if (!std::isfinite((*matrix)(r, c)))
-                    return {};
-            }
-        }
         return held;
     }
     unsigned short version = 0;
