@@ -82,68 +82,68 @@ QByteArray wizardColourRecord(KVImages::Meter const &meter, double x, double y, 
     return record;
 }
 
-Colorimeter::IColorimeter *asColorimeter(Meter::MeterPtr const &meter)
+Colorimeter::IColorimeter *wizardColorimeter(Meter::MeterPtr const &meter)
 {
     return qobject_cast<Colorimeter::IColorimeter *>(meter.data());
 }
 
-QPointF readingXY(Meter::MeterPtr const &meter)
+QPointF wizardReadingXY(Meter::MeterPtr const &meter)
 {
     auto reading = meter->reading().dynamicCast<Colorimeter::ITristimulusReading>();
     return reading ? reading->tristimulus(Spectrane::CIE1931_2Degree).CIExy() : QPointF();
 }
 
-void clickNext(QWizard &wizard)
+void wizardNext(QWizard &wizard)
 {
     QAbstractButton *next = wizard.button(QWizard::NextButton);
     QVERIFY(next->isEnabled());
     QTest::mouseClick(next, Qt::LeftButton);
 }
 
-void clickBack(QWizard &wizard)
+void wizardBack(QWizard &wizard)
 {
     QTest::mouseClick(wizard.button(QWizard::BackButton), Qt::LeftButton);
 }
 
-QLineEdit *edit(QWizard &wizard, char const *name)
+QLineEdit *wizardEdit(QWizard &wizard, char const *name)
 {
     return child<QLineEdit>(wizard.currentPage(), name);
 }
 
-QPushButton *button(QWizard &wizard, char const *name)
+QPushButton *wizardButton(QWizard &wizard, char const *name)
 {
     return child<QPushButton>(wizard.currentPage(), name);
 }
 
 // Types into a field and leaves it with Tab (Enter would press the
 // wizard's default button).
-void typeField(QLineEdit *field, QString const &text)
+void wizardType(QLineEdit *field, QString const &text)
 {
     typeInto(field, text, false);
     QTest::keyClick(field, Qt::Key_Tab);
 }
 
 // Types the reference point of the current colour page.
-void typeReference(QWizard &wizard, QString const &x, QString const &y, QString const &Y = QString())
+void wizardTypeReference(QWizard &wizard, QString const &x, QString const &y, QString const &Y = QString())
 {
-    typeField(edit(wizard, "lineEditReferenceCIEx"), x);
-    typeField(edit(wizard, "lineEditReferenceCIEy"), y);
+    wizardType(wizardEdit(wizard, "lineEditReferenceCIEx"), x);
+    wizardType(wizardEdit(wizard, "lineEditReferenceCIEy"), y);
     if (!Y.isEmpty())
-        typeField(edit(wizard, "lineEditReferenceY"), Y);
+        wizardType(wizardEdit(wizard, "lineEditReferenceY"), Y);
 }
 
-struct Patch
+struct WizardPatch
 {
     double x, y;
 };
 
 // sRGB primaries and D65 (published chromaticities).
-Patch const wizardRed { 0.64, 0.33 };
-Patch const wizardGreen { 0.30, 0.60 };
-Patch const wizardBlue { 0.15, 0.06 };
-Patch const wizardWhite { 0.3127, 0.3290 };
+WizardPatch const wizardRed { 0.64, 0.33 };
+WizardPatch const wizardGreen { 0.30, 0.60 };
+WizardPatch const wizardBlue { 0.15, 0.06 };
+WizardPatch const wizardWhite { 0.3127, 0.3290 };
 
-QString fixed4(double value)
+QString wizardFixed4(double value)
 {
     return QLocale::system().toString(value, 'f', 4);
 }
@@ -167,19 +167,19 @@ private slots:
         QCOMPARE(wizard.currentId(), 0);
         QAbstractButton *next = wizard.button(QWizard::NextButton);
         QVERIFY(!next->isEnabled());
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("Lab A"));
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("Lab A"));
         QVERIFY(next->isEnabled());
         SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-information"));
-        clickNext(wizard);
+        wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
         QCOMPARE(child<QGroupBox>(wizard.currentPage(), "groupBoxReference")->title(),
                  QStringLiteral("Reference"));
-        QVERIFY(button(wizard, "pushButtonReference")->isHidden());
-        QVERIFY(!edit(wizard, "lineEditReferenceCIEx")->isReadOnly());
-        QVERIFY(edit(wizard, "lineEditMeasurementCIEx")->isReadOnly());
+        QVERIFY(wizardButton(wizard, "pushButtonReference")->isHidden());
+        QVERIFY(!wizardEdit(wizard, "lineEditReferenceCIEx")->isReadOnly());
+        QVERIFY(wizardEdit(wizard, "lineEditMeasurementCIEx")->isReadOnly());
         // No measuring meter: the red page cannot be completed.
-        QVERIFY(!button(wizard, "pushButtonMeasurement")->isEnabled());
-        typeReference(wizard, QStringLiteral("0.64"), QStringLiteral("0.33"));
+        QVERIFY(!wizardButton(wizard, "pushButtonMeasurement")->isEnabled());
+        wizardTypeReference(wizard, QStringLiteral("0.64"), QStringLiteral("0.33"));
         QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
     }
 
@@ -199,10 +199,10 @@ private slots:
         QFETCH(QString, shown);
         Sondrel::FourColorMatrixWizard wizard;
         wizard.show();
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("A"));
-        clickNext(wizard);
-        QLineEdit *x = edit(wizard, "lineEditReferenceCIEx");
-        typeField(x, typed);
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("A"));
+        wizardNext(wizard);
+        QLineEdit *x = wizardEdit(wizard, "lineEditReferenceCIEx");
+        wizardType(x, typed);
         QCOMPARE(x->text(), shown);
     }
 
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(kv.isListening());
         QVERIFY(kv.meter->open());
         QCOMPARE(kv.meter->meterType(), short(101));
-        Colorimeter::IColorimeter *meter = asColorimeter(kv.meter);
+        Colorimeter::IColorimeter *meter = wizardColorimeter(kv.meter);
         QCOMPARE(meter->maximumMatrixNameLength(), short(26));
 
         Sondrel::FourColorMatrixWizard wizard;
@@ -227,12 +227,12 @@ private slots:
         wizard.show();
         QString const longName = QStringLiteral("A name of thirty characters..");
         QCOMPARE(longName.size(), 30 - 1);
-        typeField(edit(wizard, "lineEditName"), longName + QLatin1Char('!'));
-        clickNext(wizard);
+        wizardType(wizardEdit(wizard, "lineEditName"), longName + QLatin1Char('!'));
+        wizardNext(wizard);
 
         struct Step
         {
-            Patch patch;
+            WizardPatch patch;
             char const *name;
         };
         Step const steps[] = { { wizardRed, "red" }, { wizardGreen, "green" },
@@ -241,23 +241,23 @@ private slots:
             bool const white = wizard.currentId() == 5;
             kv.simulator->setColorRecord(
                 wizardColourRecord(description, step.patch.x, step.patch.y, white ? 50.0 : 20.0));
-            QPushButton *capture = button(wizard, "pushButtonMeasurement");
+            QPushButton *capture = wizardButton(wizard, "pushButtonMeasurement");
             QVERIFY(capture->isEnabled());
             QTest::mouseClick(capture, Qt::LeftButton);
-            QPointF const xy = readingXY(kv.meter);
+            QPointF const xy = wizardReadingXY(kv.meter);
             QVERIFY(std::fabs(xy.x() - step.patch.x) < 1e-4);
-            QCOMPARE(edit(wizard, "lineEditMeasurementCIEx")->text(), fixed4(xy.x()));
-            QCOMPARE(edit(wizard, "lineEditMeasurementCIEy")->text(), fixed4(xy.y()));
+            QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(), wizardFixed4(xy.x()));
+            QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEy")->text(), wizardFixed4(xy.y()));
             QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
-            typeReference(wizard, fixed4(xy.x()), fixed4(xy.y()),
+            wizardTypeReference(wizard, wizardFixed4(xy.x()), wizardFixed4(xy.y()),
                           white ? QStringLiteral("100") : QString());
             if (white) {
-                QCOMPARE(edit(wizard, "lineEditMeasurementY")->text(), QStringLiteral("50"));
+                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementY")->text(), QStringLiteral("50"));
                 SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-white"));
             } else if (wizard.currentId() == 2) {
                 SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-red"));
             }
-            clickNext(wizard);
+            wizardNext(wizard);
         }
         QCOMPARE(wizard.currentId(), 6);
         QWizardPage *final = wizard.currentPage();
@@ -300,8 +300,8 @@ private slots:
         auto *measuring = new FakeColorimeter(101, "KV-410", "F0001");
         auto *reference = new FakeColorimeter(102, "KV-610", "1234");
         Meter::MeterPtr measuringMeter(measuring), referenceMeter(reference);
-        Patch const patches[] = { wizardRed, wizardGreen, wizardBlue, wizardWhite };
-        for (Patch const &patch : patches) {
+        WizardPatch const patches[] = { wizardRed, wizardGreen, wizardBlue, wizardWhite };
+        for (WizardPatch const &patch : patches) {
             bool const onLine = collinear && (&patch == &patches[1] || &patch == &patches[2]);
             measuring->script(QPointF(patch.x, onLine ? wizardRed.y : patch.y),
                               &patch == &patches[3] ? 80.0 : 1.0);
@@ -312,25 +312,25 @@ private slots:
         wizard.setMeasurementMeterShared(measuringMeter);
         wizard.setSupportedMatrixVersion(1);
         wizard.show();
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("Lab A"));
-        clickNext(wizard);
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("Lab A"));
+        wizardNext(wizard);
         auto *combo = child<QComboBox>(wizard.currentPage(), "comboBoxMeter");
         QCOMPARE(combo->itemText(1), QStringLiteral("KV-610 (1234)"));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        clickNext(wizard);
+        wizardNext(wizard);
         for (int id = 2; id <= 5; ++id) {
             QCOMPARE(wizard.currentId(), id);
             QCOMPARE(child<QGroupBox>(wizard.currentPage(), "groupBoxReference")->title(),
                      QStringLiteral("Reference using KV-610 (1234)"));
-            QTest::mouseClick(button(wizard, "pushButtonMeasurement"), Qt::LeftButton);
-            QTest::mouseClick(button(wizard, "pushButtonReference"), Qt::LeftButton);
+            QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+            QTest::mouseClick(wizardButton(wizard, "pushButtonReference"), Qt::LeftButton);
             if (id == 5) {
-                QCOMPARE(edit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.3127"));
-                QCOMPARE(edit(wizard, "lineEditMeasurementCIEy")->text(), QStringLiteral("0.3290"));
-                QCOMPARE(edit(wizard, "lineEditReferenceY")->text(), QStringLiteral("80"));
+                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.3127"));
+                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEy")->text(), QStringLiteral("0.3290"));
+                QCOMPARE(wizardEdit(wizard, "lineEditReferenceY")->text(), QStringLiteral("80"));
             }
-            clickNext(wizard);
+            wizardNext(wizard);
         }
         QCOMPARE(measuring->count(QStringLiteral("measure")), 4);
         QCOMPARE(reference->count(QStringLiteral("measure")), 4);
@@ -380,8 +380,8 @@ private slots:
         QFETCH(QStringList, reference);
         Sondrel::FourColorMatrixWizard wizard;
         wizard.show();
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("Flat"));
-        clickNext(wizard);
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("Flat"));
+        wizardNext(wizard);
         // Measured fields cannot be typed: they are set as a capture sets
         // them, through the wizard's fields.
         char const *colours[] = { "Red", "Green", "Blue", "White" };
@@ -389,11 +389,11 @@ private slots:
             QString const c = QLatin1String(colours[i]);
             wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEx"), measured[2 * i]);
             wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEy"), measured[2 * i + 1]);
-            typeReference(wizard, reference[2 * i], reference[2 * i + 1],
+            wizardTypeReference(wizard, reference[2 * i], reference[2 * i + 1],
                           i == 3 ? reference[8] : QString());
             if (i == 3)
                 wizard.setField(QStringLiteral("mWhiteY"), measured[8]);
-            clickNext(wizard);
+            wizardNext(wizard);
         }
         QCOMPARE(wizard.currentId(), 6);
         QLabel *notice = child<QLabel>(wizard.currentPage(), "labelSolution");
@@ -423,8 +423,8 @@ private slots:
         wizard.setReferenceMeters({ reference.meter });
         wizard.setMeasurementMeterShared(measuring.meter);
         wizard.show();
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("With reference"));
-        clickNext(wizard);
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("With reference"));
+        wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 1);
         auto *combo = child<QComboBox>(wizard.currentPage(), "comboBoxMeter");
         QCOMPARE(combo->count(), 2);
@@ -437,16 +437,16 @@ private slots:
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(combo->currentIndex(), 1);
-        QCOMPARE(wizard.referenceMeter(), asColorimeter(reference.meter));
+        QCOMPARE(wizard.referenceMeter(), wizardColorimeter(reference.meter));
         QTest::keyClick(combo, Qt::Key_Up);
         QVERIFY(!wizard.referenceMeter());
         QTest::keyClick(combo, Qt::Key_Down);
-        clickNext(wizard);
+        wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
         QCOMPARE(child<QGroupBox>(wizard.currentPage(), "groupBoxReference")->title(),
                  QStringLiteral("Reference using KV-610 (1234)"));
-        QVERIFY(edit(wizard, "lineEditReferenceCIEx")->isReadOnly());
-        QPushButton *captureReference = button(wizard, "pushButtonReference");
+        QVERIFY(wizardEdit(wizard, "lineEditReferenceCIEx")->isReadOnly());
+        QPushButton *captureReference = wizardButton(wizard, "pushButtonReference");
         QVERIFY(captureReference->isVisible());
         QVERIFY(captureReference->isEnabled());
         // X = Y = Z: equal-energy white, x = y = 1/3.
@@ -456,18 +456,18 @@ private slots:
         KVImages::setF32(record, 972, 0.0f);
         reference.simulator->setSpectralRecord(record);
         QTest::mouseClick(captureReference, Qt::LeftButton);
-        QCOMPARE(edit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.3333"));
-        QCOMPARE(edit(wizard, "lineEditReferenceCIEy")->text(), QStringLiteral("0.3333"));
+        QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.3333"));
+        QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEy")->text(), QStringLiteral("0.3333"));
         SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-red-reference-meter"));
 
         // A closed reference meter counts as none: the values are typed.
         reference.meter->close();
-        clickBack(wizard);
-        clickNext(wizard);
+        wizardBack(wizard);
+        wizardNext(wizard);
         QCOMPARE(child<QGroupBox>(wizard.currentPage(), "groupBoxReference")->title(),
                  QStringLiteral("Reference"));
-        QVERIFY(!edit(wizard, "lineEditReferenceCIEx")->isReadOnly());
-        QVERIFY(button(wizard, "pushButtonReference")->isHidden());
+        QVERIFY(!wizardEdit(wizard, "lineEditReferenceCIEx")->isReadOnly());
+        QVERIFY(wizardButton(wizard, "pushButtonReference")->isHidden());
         measuring.meter->close();
     }
 
@@ -491,13 +491,13 @@ private slots:
         wizard.setMeasurementMeterShared(measuring.meter);
         wizard.setReferenceMeterShared(referenceKV.meter);
         wizard.show();
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("Fails"));
-        clickNext(wizard);
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("Fails"));
+        wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
         measuring.simulator->setColorRecord(wizardColourRecord(description, 0.64, 0.33, 20));
-        QTest::mouseClick(button(wizard, "pushButtonMeasurement"), Qt::LeftButton);
-        QTest::mouseClick(button(wizard, "pushButtonReference"), Qt::LeftButton);
-        QLineEdit *x = edit(wizard, reference ? "lineEditReferenceCIEx" : "lineEditMeasurementCIEx");
+        QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        QTest::mouseClick(wizardButton(wizard, "pushButtonReference"), Qt::LeftButton);
+        QLineEdit *x = wizardEdit(wizard, reference ? "lineEditReferenceCIEx" : "lineEditMeasurementCIEx");
         QString const before = x->text();
         QVERIFY(!before.isEmpty());
 
@@ -505,12 +505,12 @@ private slots:
         failing.simulator->setMeasurementCode(7);
         QString shown;
         SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
-        QTest::mouseClick(button(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"),
+        QTest::mouseClick(wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"),
                           Qt::LeftButton);
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(shown, asColorimeter(failing.meter)->lastStatus().toString());
+        QCOMPARE(shown, wizardColorimeter(failing.meter)->lastStatus().toString());
         QCOMPARE(x->text(), before);
-        QVERIFY(button(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement")
+        QVERIFY(wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement")
                     ->isEnabled());
         measuring.meter->close();
         referenceKV.meter->close();
@@ -519,12 +519,34 @@ private slots:
     // The test wizard shows the matrix's reference points read-only, never
     // the reference-meter page, and the deviations measured - reference,
     // refilled after Back and a new capture.
+    void testWizard_data()
+    {
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("test colorimeter") << false;
+        QTest::newRow("simulated KV-410") << true;
+    }
     void testWizard()
     {
+        QFETCH(bool, simulated);
         KVImages::Meter const description = wizardKV410();
-        SimulatedKV kv(description, "KV-410");
-        QVERIFY(kv.meter->open());
-        SimulatedKV referenceKV(wizardKV610(), "KV-610");
+        std::unique_ptr<SimulatedKV> kv;
+        Meter::MeterPtr meter;
+        FakeColorimeter *fake = nullptr;
+        if (simulated) {
+            kv.reset(new SimulatedKV(description, "KV-410"));
+            QVERIFY(kv->meter->open());
+            meter = kv->meter;
+        } else {
+            fake = new FakeColorimeter;
+            meter = Meter::MeterPtr(fake);
+        }
+        auto script = [&](double x, double y, double Y) {
+            if (simulated)
+                kv->simulator->setColorRecord(wizardColourRecord(description, x, y, Y));
+            else
+                fake->script(QPointF(x, y), Y);
+        };
+        Meter::MeterPtr referenceMeter(new FakeColorimeter(102, "KV-610", "1234"));
 
         QSharedPointer<Spectrane::FourColorMatrix> tested(new Spectrane::FourColorMatrix);
         tested->setName(QStringLiteral("Panel 1"));
@@ -535,33 +557,35 @@ private slots:
         tested->setMeasurement(srgb);
 
         Sondrel::MatrixTestWizard wizard;
-        wizard.setReferenceMeters({ referenceKV.meter });
-        wizard.setMeasurementMeterShared(kv.meter);
+        wizard.setReferenceMeters({ referenceMeter });
+        wizard.setMeasurementMeterShared(meter);
         wizard.setMatrix(tested);
         QCOMPARE(wizard.matrix(), tested.staticCast<Spectrane::RMatrix>());
         wizard.show();
         QCOMPARE(wizard.windowTitle(), QStringLiteral("Matrix Test Wizard"));
-        QCOMPARE(edit(wizard, "lineEditName")->text(), QStringLiteral("Panel 1"));
-        QVERIFY(edit(wizard, "lineEditName")->isReadOnly());
-        SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-information"));
-        clickNext(wizard);
+        QCOMPARE(wizardEdit(wizard, "lineEditName")->text(), QStringLiteral("Panel 1"));
+        QVERIFY(wizardEdit(wizard, "lineEditName")->isReadOnly());
+        if (simulated)
+            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-information"));
+        wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
-        QCOMPARE(edit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.6400"));
-        QCOMPARE(edit(wizard, "lineEditReferenceCIEy")->text(), QStringLiteral("0.3300"));
-        QVERIFY(edit(wizard, "lineEditReferenceCIEx")->isReadOnly());
-        QVERIFY(button(wizard, "pushButtonReference")->isHidden());
+        QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.6400"));
+        QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEy")->text(), QStringLiteral("0.3300"));
+        QVERIFY(wizardEdit(wizard, "lineEditReferenceCIEx")->isReadOnly());
+        QVERIFY(wizardButton(wizard, "pushButtonReference")->isHidden());
 
         // Red measured 0.002 low in x.
-        kv.simulator->setColorRecord(wizardColourRecord(description, 0.638, 0.33, 20));
-        QTest::mouseClick(button(wizard, "pushButtonMeasurement"), Qt::LeftButton);
-        QCOMPARE(edit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.6380"));
-        SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-red"));
-        clickNext(wizard);
-        Patch const rest[] = { wizardGreen, wizardBlue, wizardWhite };
-        for (Patch const &patch : rest) {
-            kv.simulator->setColorRecord(wizardColourRecord(description, patch.x, patch.y, 100));
-            QTest::mouseClick(button(wizard, "pushButtonMeasurement"), Qt::LeftButton);
-            clickNext(wizard);
+        script(0.638, 0.33, 20);
+        QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.6380"));
+        if (simulated)
+            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-red"));
+        wizardNext(wizard);
+        WizardPatch const rest[] = { wizardGreen, wizardBlue, wizardWhite };
+        for (WizardPatch const &patch : rest) {
+            script(patch.x, patch.y, 100);
+            QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+            wizardNext(wizard);
         }
         QCOMPARE(wizard.currentId(), 6);
         QWizardPage *deltas = wizard.currentPage();
@@ -570,16 +594,17 @@ private slots:
         QCOMPARE(child<QLabel>(deltas, "labelDeltaRedx")->text(), QStringLiteral("-0.0020"));
         QCOMPARE(child<QLabel>(deltas, "labelDeltaGreeny")->text(), QStringLiteral("0.0000"));
         QCOMPARE(child<QLabel>(deltas, "labelReferenceWhiteY")->text(), QStringLiteral("100"));
-        SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-deviations"));
+        if (simulated)
+            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-deviations"));
 
         // Back to red, a new capture 0.003 high: the table follows.
         for (int i = 0; i < 4; ++i)
-            clickBack(wizard);
+            wizardBack(wizard);
         QCOMPARE(wizard.currentId(), 2);
-        kv.simulator->setColorRecord(wizardColourRecord(description, 0.643, 0.33, 20));
-        QTest::mouseClick(button(wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        script(0.643, 0.33, 20);
+        QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
         for (int i = 0; i < 4; ++i)
-            clickNext(wizard);
+            wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 6);
         QCOMPARE(child<QLabel>(wizard.currentPage(), "labelDeltaRedx")->text(),
                  QStringLiteral("0.0030"));
@@ -587,7 +612,10 @@ private slots:
         QVERIFY(finish->isEnabled());
         QTest::mouseClick(finish, Qt::LeftButton);
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
-        kv.meter->close();
+        if (fake)
+            QCOMPARE(fake->count(QStringLiteral("measure")), 5);
+        if (kv)
+            kv->meter->close();
     }
 
     // A plain R-Matrix under test fills nothing: the reference shows 0 and
@@ -597,12 +625,12 @@ private slots:
         Sondrel::MatrixTestWizard wizard;
         wizard.setMatrix(QSharedPointer<Spectrane::RMatrix>(new Spectrane::RMatrix));
         wizard.show();
-        QVERIFY(edit(wizard, "lineEditName")->text().isEmpty());
+        QVERIFY(wizardEdit(wizard, "lineEditName")->text().isEmpty());
         wizard.setField(QStringLiteral("mRedCIEx"), QStringLiteral("0.5000"));
         wizard.setField(QStringLiteral("mRedCIEy"), QStringLiteral("0.3000"));
-        clickNext(wizard);
+        wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
-        QVERIFY(edit(wizard, "lineEditReferenceCIEx")->text().isEmpty());
+        QVERIFY(wizardEdit(wizard, "lineEditReferenceCIEx")->text().isEmpty());
         for (int id = 3; id <= 5; ++id) {
             QString const c = id == 3 ? "Green" : id == 4 ? "Blue" : "White";
             wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEx"), QStringLiteral("0.3"));
@@ -610,7 +638,7 @@ private slots:
         }
         wizard.setField(QStringLiteral("mWhiteY"), QStringLiteral("10"));
         for (int i = 0; i < 4; ++i)
-            clickNext(wizard);
+            wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 6);
         QCOMPARE(child<QLabel>(wizard.currentPage(), "labelReferenceRedx")->text(),
                  QStringLiteral("0.0000"));
@@ -641,9 +669,9 @@ private slots:
         wizard.setApplication(&application);
         wizard.setMeasurementMeterShared(kv.meter);
         wizard.show();
-        typeField(edit(wizard, "lineEditName"), QStringLiteral("Cut short"));
-        clickNext(wizard);
-        QPushButton *capture = button(wizard, "pushButtonMeasurement");
+        wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("Cut short"));
+        wizardNext(wizard);
+        QPushButton *capture = wizardButton(wizard, "pushButtonMeasurement");
         QWeakPointer<Meter::IMeter> watch = kv.meter;
 
         bool duringDisabled = false, duringLocked = false, duringCapturing = false,
@@ -670,7 +698,7 @@ private slots:
         QVERIFY(!shown.isEmpty());
         QVERIFY(application.canClose());
         QVERIFY(!wizard.isCapturing());
-        QVERIFY(edit(wizard, "lineEditMeasurementCIEx")->text().isEmpty());
+        QVERIFY(wizardEdit(wizard, "lineEditMeasurementCIEx")->text().isEmpty());
         QVERIFY(!capture->isEnabled());
         // The capture's hold was the last one.
         QVERIFY(watch.isNull());
