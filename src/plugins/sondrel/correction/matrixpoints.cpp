@@ -58,11 +58,19 @@ bool matrixPointsSpan(Matrix3x3 const &primaries, Vector3D const &white)
     if (!ok)
         return false;
     double const w[3] = { white.x(), white.y(), white.z() };
+    double shares[3];
+    double total = 0.0;
     for (unsigned r = 0; r < 3; ++r) {
-        double share = 0.0;
+        shares[r] = 0.0;
         for (unsigned c = 0; c < 3; ++c)
-            share += inverse(r, c) * w[c];
-        if (!std::isfinite(share) || std::fabs(share) < 1e-9)
+            shares[r] += inverse(r, c) * w[c];
+        if (!std::isfinite(shares[r]))
+            return false;
+        total += std::fabs(shares[r]);
+    }
+    // Single-precision points on an edge leave a share of rounding size.
+    for (double share : shares) {
+        if (std::fabs(share) <= 1e-6 * total)
             return false;
     }
     return true;

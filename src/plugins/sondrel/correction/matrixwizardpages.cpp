@@ -16,10 +16,6 @@
 
 namespace Sondrel {
 
-namespace {
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 
 MatrixInfoPage::MatrixInfoPage(bool testMode, QWidget *parent)
