@@ -23,10 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 using SondrelTesting::child;
@@ -129,6 +131,87 @@ private slots:
         QCOMPARE(shown, kept);
         QCOMPARE(kept, flash);
         kv.simulator->setCommandStatus(47, 1);
+    }
+
+    // The page side of acceptance 5 on the instrument: after a four-colour
+    // matrix was made by hand and tested, the instrument's setup holds the
+    // index and mode it held before.
+    void testLeavesThePriorSetup()
+    {
+        SimulatedKV kv(correctionKv410(), "KV-410");
+        QVERIFY(kv.meter->open());
+        auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
+        short const accessory = meter->currentPrimaryAccessory();
+        meter->setMatrixCorrections(accessory,
+                                    { Spectrane::RMatrixPtr(new Spectrane::RMatrix(
+                                        QStringLiteral("Base"), meter->supportedMatrixVersion(), 1,
+                                        0, 0, 0, 1, 0, 0, 0, 1)) });
+        meter->setMatrixCorrection(accessory, 0);
+        meter->setUserCorrectionMode(Colorimeter::MatchCorrectionMode);
+        QVERIFY(kv.meter->saveSetup());
+
+        Sondrel::MatrixCorrectionSetup page(nullptr);
+        page.setMeter(kv.meter);
+        page.show();
+        SondrelTesting::whenModal([](QWidget *modal) {
+            QLineEdit *name = modal->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
+            if (!name)
+                return;
+            SondrelTesting::typeInto(name, QStringLiteral("Panel"));
+            QLocale const locale = QLocale::system();
+            struct Point
+            {
+                char const *colour;
+                double x, y;
+            };
+            Point const points[] = { { "Red", 0.64, 0.33 },
+                                     { "Green", 0.30, 0.60 },
+                                     { "Blue", 0.15, 0.06 },
+                                     { "White", 0.3127, 0.3290 } };
+            for (char const *set : { "Reference", "Measurement" }) {
+                for (Point const &p : points) {
+                    QString const field = QStringLiteral("lineEdit%1%2")
+                                              .arg(QLatin1String(set), QLatin1String(p.colour));
+                    SondrelTesting::typeInto(child<QLineEdit>(modal, qPrintable(field + "CIEx")),
+                                             locale.toString(p.x));
+                    SondrelTesting::typeInto(child<QLineEdit>(modal, qPrintable(field + "CIEy")),
+                                             locale.toString(p.y));
+                }
+                SondrelTesting::typeInto(
+                    child<QLineEdit>(
+                        modal,
+                        qPrintable(QStringLiteral("lineEdit%1WhiteY").arg(QLatin1String(set)))),
+                    locale.toString(100));
+            }
+            child<QDialogButtonBox>(modal, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        });
+        // "Create Calibration Matrix" from the add button's menu.
+        child<QToolButton>(&page, "toolButtonAdd")->menu()->actions().at(1)->trigger();
+        QCOMPARE(kvFlashNames(*kv.simulator, accessory),
+                 (QStringList { QStringLiteral("Base"), QStringLiteral("Panel") }));
+        QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).userCorrectionMode(),
+                 Colorimeter::MatchCorrectionMode);
+
+        // The new row is selected; Test runs the wizard, which is cancelled.
+        QPushButton *test = nullptr;
+        for (QAbstractButton *b : child<QDialogButtonBox>(&page, "buttonBox")->buttons()) {
+            if (b->text() == QLatin1String("Test"))
+                test = qobject_cast<QPushButton *>(b);
+        }
+        QVERIFY(test && test->isEnabled());
+        int const uploads = kv.simulator->setupUploads();
+        bool shown = false;
+        SondrelTesting::whenModal([&shown](QWidget *modal) {
+            shown = true;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        });
+        QTest::mouseClick(test, Qt::LeftButton);
+        QVERIFY(shown);
+        QVERIFY(kv.simulator->setupUploads() >= uploads + 2);
+        Tovani::KVSetup const stored(kv.simulator->setup());
+        QCOMPARE(stored.matrixCorrection(), short(0));
+        QCOMPARE(stored.userCorrectionMode(), Colorimeter::MatchCorrectionMode);
     }
 
     // The factory list of the KV-410 is offered, nothing checked, without
