@@ -2,6 +2,7 @@
 // and import and export through the matrix page with its file dialogs,
 // the selector and the meter.
 
+#include "correctiontesting.h"
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
@@ -55,10 +56,7 @@ QByteArray const fileTestFourColorPoints = "0.64,0.33,0.30,0.60,0.15,0.06,1,0.31
 // Chooses `path` in the next file dialog, then runs `next`.
 void chooseFile(QString const &path, std::function<void()> next = {})
 {
-    SondrelTesting::whenModal([path, next](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return;
+    CorrectionTesting::whenModalOf<QFileDialog>([path, next](QFileDialog *dialog) {
         if (next)
             next();
         dialog->selectFile(path);
@@ -244,9 +242,8 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("MatrixDefaultPath")).toString(), folder.path());
 
         QString failure;
-        chooseFile(folder.filePath(QStringLiteral("missing/out.csv")), [&failure]() {
-            SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &failure);
-        });
+        chooseFile(folder.filePath(QStringLiteral("missing/out.csv")),
+                   [&failure]() { CorrectionTesting::answerBox(&failure); });
         triggerOption(&page, 1);
         QTRY_VERIFY(failure.contains(QStringLiteral("could not be written")));
 
@@ -259,21 +256,16 @@ private slots:
         QString told;
         QStringList offered;
         chooseFile(in, [&told, &offered]() {
-            SondrelTesting::whenModal([&told, &offered](QWidget *modal) {
-                auto *box = qobject_cast<QMessageBox *>(modal);
-                if (!box)
-                    return;
+            CorrectionTesting::whenModalOf<QMessageBox>([&told, &offered](QMessageBox *box) {
                 told = box->text();
-                SondrelTesting::whenModal([&offered](QWidget *next) {
-                    auto *selector = qobject_cast<Sondrel::MatrixSelector *>(next);
-                    if (!selector)
-                        return;
-                    for (auto const &m : selector->matrices())
-                        offered << m->name();
-                    SondrelTesting::screenshot(selector,
-                                               QStringLiteral("correction-import-selector"));
-                    selector->accept();
-                });
+                CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
+                    [&offered](Sondrel::MatrixSelector *selector) {
+                        for (auto const &m : selector->matrices())
+                            offered << m->name();
+                        SondrelTesting::screenshot(selector,
+                                                   QStringLiteral("correction-import-selector"));
+                        selector->accept();
+                    });
                 box->button(QMessageBox::Ok)->click();
             });
         });
@@ -304,13 +296,11 @@ private slots:
         source.close();
         QString text;
         chooseFile(in, [&text]() {
-            SondrelTesting::whenModal([&text](QWidget *modal) {
-                auto *selector = qobject_cast<Sondrel::MatrixSelector *>(modal);
-                if (!selector)
-                    return;
-                SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
-                selector->accept();
-            });
+            CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
+                [&text](Sondrel::MatrixSelector *selector) {
+                    CorrectionTesting::answerBox(&text);
+                    selector->accept();
+                });
         });
         triggerOption(&page, 0);
         QCOMPARE(text, QStringLiteral("You have exceeded the number of matrices supported (2)!"));

@@ -3,6 +3,7 @@
 // setup; a refused write shows the meter's status and the page shows what
 // the meter kept; a refused setup upload is told by the setup page.
 
+#include "correctiontesting.h"
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
@@ -116,8 +117,7 @@ private slots:
         // and list, meter object and flash agree on what was kept.
         kv.simulator->setCommandStatus(47, 0);
         QString text;
-        kvTypeMatrix(QStringLiteral("Refused"),
-                     [&text]() { SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text); });
+        kvTypeMatrix(QStringLiteral("Refused"), [&text]() { CorrectionTesting::answerBox(&text); });
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
         QVERIFY2(text.contains(QStringLiteral("Error writing accessory correction.")),
                  qPrintable(text));

@@ -3,6 +3,7 @@
 // after a double click, an addition, a removal, an edit, a test or a
 // wizard, and what the page says when the meter refuses.
 
+#include "correctiontesting.h"
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
@@ -328,7 +329,7 @@ private slots:
                 return;
             SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditName"),
                                      QStringLiteral("New"));
-            SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+            CorrectionTesting::answerBox(&text);
             child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonRMatrix"), Qt::LeftButton);
