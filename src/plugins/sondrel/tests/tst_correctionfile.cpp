@@ -17,11 +17,13 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +61,7 @@ void chooseFile(QString const &path, std::function<void()> next = {})
     CorrectionTesting::whenModalOf<QFileDialog>([path, next](QFileDialog *dialog) {
         if (next)
             next();
+        dialog->setDirectory(QFileInfo(path).absolutePath());
         dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -76,8 +79,23 @@ class TestCorrectionFile : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir settingsFolder;
+
 private slots:
-    void initTestCase() { SondrelTesting::initialize(); }
+    // The folder setting is this process's own: test processes running at
+    // the same time would otherwise start each other's dialogs elsewhere.
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        QVERIFY(settingsFolder.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
+    }
+
+    void cleanupTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
 
     void separator_data()
     {
