@@ -19,6 +19,9 @@
 #include <colorimeter/lampdata.h>
 #include <daq/daqunits.h>
 #include <meter/ireading.h>
+#include <spectrane/matchcorrection.h>
+#include <spectrane/rmatrix.h>
+#include <spectrane/spectralmatchcorrection.h>
 
 #include <QMetaType>
 
@@ -44,6 +47,10 @@ void registerMetaTypes()
     qRegisterMetaType<Spectrane::ColorProfilePtr>("Spectrane::ColorProfilePtr");
     qRegisterMetaType<ColorFilterPtr>("Application::ColorFilterPtr");
     qRegisterMetaType<ColorFilterList>("Application::ColorFilterList");
+    qRegisterMetaType<Spectrane::RMatrixPtr>("Spectrane::RMatrixPtr");
+    qRegisterMetaType<Spectrane::MatchCorrectionPtr>("Spectrane::MatchCorrectionPtr");
+    qRegisterMetaType<Spectrane::SpectralMatchCorrectionPtr>(
+        "Spectrane::SpectralMatchCorrectionPtr");
 
     SerializableObjectFactory::registerClass<FileDataLogger>();
     SerializableObjectFactory::registerClass<TcpDataLogger>();

@@ -174,7 +174,10 @@ IMeterSetup *IMeter::setup()
     return nullptr;
 }
 
-void IMeter::saveSetup() { }
+bool IMeter::saveSetup()
+{
+    return false;
+}
 
 QList<QPair<QString, QString>> IMeter::setupParameters() const
 {
@@ -186,7 +189,10 @@ IMeterCorrection *IMeter::correction()
     return nullptr;
 }
 
-void IMeter::saveCorrection() { }
+bool IMeter::saveCorrection()
+{
+    return false;
+}
 
 IChannel::ChannelPtr IMeter::channel() const
 {

@@ -89,10 +89,13 @@ public:
     virtual QSharedPointer<IMeterUpgrade> upgrade();
     virtual IMeterConfiguration *configuration() const;
     virtual IMeterSetup *setup();
-    virtual void saveSetup();
+    // Write the setup record, respectively the correction data, into the
+    // instrument; false when that failed (the last status tells why) or the
+    // meter has nothing to write.
+    virtual bool saveSetup();
     virtual QList<QPair<QString, QString>> setupParameters() const;
     virtual IMeterCorrection *correction();
-    virtual void saveCorrection();
+    virtual bool saveCorrection();
     virtual IChannel::ChannelPtr channel() const;
     virtual IChannel::ChannelPtr takeChannel();
     void serialize(QMap<QString, QVariant> &data,

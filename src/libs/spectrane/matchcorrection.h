@@ -3,6 +3,7 @@
 #include <spectrane/tristimulus.h>
 
 #include <QMetaType>
+#include <QSharedPointer>
 #include <QString>
 
 class QDataStream;
@@ -39,6 +40,9 @@ QVariant const &operator>>(QVariant const &variant, MatchCorrection &correction)
 QDataStream &operator<<(QDataStream &stream, MatchCorrection const &correction);
 QDataStream &operator>>(QDataStream &stream, MatchCorrection &correction);
 
+typedef QSharedPointer<MatchCorrection> MatchCorrectionPtr;
+
 } // namespace Spectrane
 
 Q_DECLARE_METATYPE(Spectrane::MatchCorrection)
+Q_DECLARE_METATYPE(Spectrane::MatchCorrectionPtr)

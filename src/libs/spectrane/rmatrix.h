@@ -3,6 +3,7 @@
 #include <spectrane/matrix.h>
 
 #include <QMetaType>
+#include <QSharedPointer>
 #include <QString>
 
 class QVariant;
@@ -54,6 +55,11 @@ private:
 QVariant &operator<<(QVariant &variant, RMatrix const &matrix);
 QVariant const &operator>>(QVariant const &variant, RMatrix &matrix);
 
+// A matrix shared between a meter, its lists and its editors; it may hold a
+// FourColorMatrix.
+typedef QSharedPointer<RMatrix> RMatrixPtr;
+
 } // namespace Spectrane
 
 Q_DECLARE_METATYPE(Spectrane::RMatrix)
+Q_DECLARE_METATYPE(Spectrane::RMatrixPtr)

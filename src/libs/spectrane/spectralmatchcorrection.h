@@ -3,6 +3,7 @@
 #include <spectrane/spectrum.h>
 
 #include <QMetaType>
+#include <QSharedPointer>
 #include <QString>
 
 class QDataStream;
@@ -39,6 +40,9 @@ QVariant const &operator>>(QVariant const &variant, SpectralMatchCorrection &cor
 QDataStream &operator<<(QDataStream &stream, SpectralMatchCorrection const &correction);
 QDataStream &operator>>(QDataStream &stream, SpectralMatchCorrection &correction);
 
+typedef QSharedPointer<SpectralMatchCorrection> SpectralMatchCorrectionPtr;
+
 } // namespace Spectrane
 
 Q_DECLARE_METATYPE(Spectrane::SpectralMatchCorrection)
+Q_DECLARE_METATYPE(Spectrane::SpectralMatchCorrectionPtr)

@@ -216,9 +216,9 @@ Colorimeter::IColorimeterSetup *KVColorimeter::setup()
     return m_layer->setup();
 }
 
-void KVColorimeter::saveSetup()
+bool KVColorimeter::saveSetup()
 {
-    m_layer->uploadSetup(nullptr, true, false);
+    return m_layer->uploadSetup(nullptr, true, false);
 }
 
 Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
@@ -226,9 +226,9 @@ Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
     return m_layer->correction();
 }
 
-void KVColorimeter::saveCorrection()
+bool KVColorimeter::saveCorrection()
 {
-    m_layer->uploadChromaticityCorrection();
+    return m_layer->uploadChromaticityCorrection();
 }
 
 QSharedPointer<Colorimeter::IWavelengthCorrection> KVColorimeter::wavelengthCorrection(short index)

@@ -60,9 +60,9 @@ public:
     QSharedPointer<Meter::IMeterUpgrade> upgrade() override;
     Colorimeter::IColorimeterConfiguration *configuration() const override;
     Colorimeter::IColorimeterSetup *setup() override;
-    void saveSetup() override;
+    bool saveSetup() override;
     Colorimeter::IColorimeterCorrection *correction() override;
-    void saveCorrection() override;
+    bool saveCorrection() override;
     QSharedPointer<Colorimeter::IWavelengthCorrection> wavelengthCorrection(short index) override;
     Colorimeter::IColorimeterSystemConfiguration *systemConfiguration() override;
     bool saveSystemConfiguration() override;

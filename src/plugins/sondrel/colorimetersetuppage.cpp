@@ -5,6 +5,7 @@
 #include <colorimeter/icolorimeter.h>
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace Sondrel {
@@ -59,9 +60,30 @@ QString ColorimeterSetupPage::editedAlias() const
 
 bool ColorimeterSetupPage::apply()
 {
-    if (isUsable())
-        d->meter->saveSetup();
-    return true;
+    if (!isUsable() || d->meter->saveSetup())
+        return true;
+    showSaveFailure();
+    return false;
+}
+
+void ColorimeterSetupPage::showSaveFailure()
+{
+    if (!d->meter)
+        return;
+    // The instrument kept its old setup: the user is told why, in a sheet
+    // of the page, so that the options dialog does not wait for it.
+    QString reason = d->meter->lastStatus().toString();
+    if (reason.isEmpty())
+        reason = tr("The meter did not confirm the new setup.");
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Meter Setup"),
+                                tr("The setup could not be stored in the meter.")
+                                    + QLatin1Char('\n') + reason,
+                                QMessageBox::Ok, this);
+    // The status text comes from the instrument: shown as it stands.
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 bool ColorimeterSetupPage::reset()

@@ -41,7 +41,8 @@ public:
 
 public slots:
     // Stores the setup in the instrument (the meter's saveSetup()) when an
-    // open meter is held; true.
+    // open meter is held; true unless the meter refused it, which a message
+    // box on the page tells with the meter's status text.
     bool apply() override;
     // resetSetup(); true.
     bool reset() override;
@@ -80,6 +81,10 @@ protected:
     // Reports through setSetupChanged() whether the edits differ from what
     // was read: the name or valuesChanged().
     void verifyStateChange();
+
+    // Tells, in a sheet of the page, that the meter refused to store its
+    // setup, with the meter's status text.
+    void showSaveFailure();
 
     // The page's values read from the meter; the edited ones become them.
     virtual void readValues(Colorimeter::IColorimeter &meter) = 0;

@@ -460,8 +460,10 @@ void KV550Setup::sensorHeaterModeChanged(int id)
         KV550SetupPrivate::SetupValues stored = d->readValues;
         stored.sensorHeaterMode = id;
         KV550SetupPrivate::write(*colorimeter(), stored, readAlias());
-        colorimeter()->saveSetup();
+        bool const heaterStored = colorimeter()->saveSetup();
         KV550SetupPrivate::write(*colorimeter(), d->editedValues, editedAlias());
+        if (!heaterStored)
+            showSaveFailure();
     }
     verifyStateChange();
 }

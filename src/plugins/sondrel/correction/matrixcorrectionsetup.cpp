@@ -1,0 +1,1039 @@
+#include "matrixcorrectionsetup.h"
+
+#include "fourcolormatrixeditorwidget.h"
+#include "fourcolormatrixwizard.h"
+#include "matrixfile.h"
+#include "matrixselector.h"
+#include "matrixtestwizard.h"
+#include "rmatrixeditorwidget.h"
+
+#include <sondrel/listviewstyleditemdelegate.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+#include <corvane/usercorrectionmanager.h>
+#include <spectrane/fourcolormatrix.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Sondrel {
+
+// The page's form, built in code with the names of its widgets.
+class Ui_MatrixCorrectionSetup
+{
+public:
+    QLabel *labelSupportedMatrixVersionDesc = nullptr;
+    QLabel *labelSupportedMatrixVersion = nullptr;
+    QLabel *labelAcessory = nullptr;
+    QComboBox *comboBoxAccessory = nullptr;
+    QLabel *labelPrimaryAccessory = nullptr;
+    QListView *listViewMatrices = nullptr;
+    QLabel *labelMatrixCount = nullptr;
+    QToolButton *toolButtonAdd = nullptr;
+    QToolButton *toolButtonRemove = nullptr;
+    QToolButton *toolButtonOptions = nullptr;
+    QGroupBox *groupBox = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageAddMatrix = nullptr;
+    QLabel *labelNoMatrices = nullptr;
+    QPushButton *pushButtonFourColorMatrixWizard = nullptr;
+    QPushButton *pushButtonRMatrix = nullptr;
+    QPushButton *pushButtonFourColorMatrix = nullptr;
+    QPushButton *pushButtonSelectFactoryMatrix = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+    void setupUi(QWidget *page)
+    {
+        page->resize(770, 450);
+        page->setWindowTitle(QStringLiteral("Form"));
+        auto *top = new QVBoxLayout(page);
+        auto *versionRow = new QFormLayout;
+        labelSupportedMatrixVersionDesc
+            = new QLabel(MatrixCorrectionSetup::tr("Supported Matrix Version:"), page);
+        labelSupportedMatrixVersionDesc->setObjectName(
+            QStringLiteral("labelSupportedMatrixVersionDesc"));
+        labelSupportedMatrixVersion = new QLabel(QStringLiteral("1"), page);
+        labelSupportedMatrixVersion->setObjectName(QStringLiteral("labelSupportedMatrixVersion"));
+        versionRow->addRow(labelSupportedMatrixVersionDesc, labelSupportedMatrixVersion);
+        top->addLayout(versionRow);
+
+        auto *columns = new QHBoxLayout;
+        columns->setObjectName(QStringLiteral("horizontalLayoutMatrix"));
+        auto *left = new QVBoxLayout;
+        left->setObjectName(QStringLiteral("verticalLayout"));
+        left->setSpacing(6);
+        auto *accessoryRow = new QHBoxLayout;
+        labelAcessory = new QLabel(MatrixCorrectionSetup::tr("Accessory"), page);
+        labelAcessory->setObjectName(QStringLiteral("labelAcessory"));
+        comboBoxAccessory = new QComboBox(page);
+        comboBoxAccessory->setObjectName(QStringLiteral("comboBoxAccessory"));
+        labelPrimaryAccessory = new QLabel(MatrixCorrectionSetup::tr("Primary Accessory"), page);
+        labelPrimaryAccessory->setObjectName(QStringLiteral("labelPrimaryAccessory"));
+        labelPrimaryAccessory->setTextFormat(Qt::PlainText);
+        QFont bold = labelPrimaryAccessory->font();
+        bold.setBold(true);
+        labelPrimaryAccessory->setFont(bold);
+        accessoryRow->addWidget(labelAcessory);
+        accessoryRow->addWidget(comboBoxAccessory);
+        accessoryRow->addWidget(labelPrimaryAccessory, 1);
+        left->addLayout(accessoryRow);
+        listViewMatrices = new QListView(page);
+        listViewMatrices->setObjectName(QStringLiteral("listViewMatrices"));
+        listViewMatrices->setMinimumWidth(200);
+        listViewMatrices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        listViewMatrices->setAlternatingRowColors(true);
+        listViewMatrices->setStyleSheet(QStringLiteral(
+            "QListView { show-decoration-selected: 1; }"
+            "QListView::item:alternate { background: #EEEEEE; }"
+            "QListView::item:selected { border: 1px solid #6a6ea9; color: white; }"
+            "QListView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
+            "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
+            "QListView::item:selected:active { background: qlineargradient(x1: 0, y1: 0, "
+            "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
+            "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+            "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+        left->addWidget(listViewMatrices);
+        labelMatrixCount = new QLabel(MatrixCorrectionSetup::tr("Matrices"), page);
+        labelMatrixCount->setObjectName(QStringLiteral("labelMatrixCount"));
+        QFont italic = labelMatrixCount->font();
+        italic.setItalic(true);
+        labelMatrixCount->setFont(italic);
+        labelMatrixCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        left->addWidget(labelMatrixCount);
+        auto *tools = new QHBoxLayout;
+        tools->setObjectName(QStringLiteral("horizontalLayout"));
+        tools->setSpacing(0);
+        toolButtonAdd = new QToolButton(page);
+        toolButtonAdd->setObjectName(QStringLiteral("toolButtonAdd"));
+        toolButtonAdd->setText(QStringLiteral("+"));
+        toolButtonAdd->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
+        toolButtonAdd->setMaximumSize(34, 20);
+        toolButtonAdd->setPopupMode(QToolButton::MenuButtonPopup);
+        toolButtonAdd->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolButtonRemove = new QToolButton(page);
+        toolButtonRemove->setObjectName(QStringLiteral("toolButtonRemove"));
+        toolButtonRemove->setText(QStringLiteral("-"));
+        toolButtonRemove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
+        toolButtonRemove->setMaximumSize(20, 20);
+        toolButtonOptions = new QToolButton(page);
+        toolButtonOptions->setObjectName(QStringLiteral("toolButtonOptions"));
+        toolButtonOptions->setText(QStringLiteral("..."));
+        toolButtonOptions->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
+        toolButtonOptions->setIconSize(QSize(16, 16));
+        toolButtonOptions->setMaximumSize(34, 20);
+        toolButtonOptions->setPopupMode(QToolButton::MenuButtonPopup);
+        toolButtonOptions->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tools->addWidget(toolButtonAdd);
+        tools->addWidget(toolButtonRemove);
+        tools->addStretch();
+        tools->addWidget(toolButtonOptions);
+        left->addLayout(tools);
+        columns->addLayout(left, 1);
+
+        groupBox = new QGroupBox(page);
+        groupBox->setObjectName(QStringLiteral("groupBox"));
+        auto *right = new QVBoxLayout(groupBox);
+        stackedWidget = new QStackedWidget(groupBox);
+        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+        pageAddMatrix = new QWidget;
+        pageAddMatrix->setObjectName(QStringLiteral("pageAddMatrix"));
+        auto *addPage = new QVBoxLayout(pageAddMatrix);
+        addPage->addStretch();
+        labelNoMatrices = new QLabel(
+            MatrixCorrectionSetup::tr("No matrices are available. Select or Create a matrix"),
+            pageAddMatrix);
+        labelNoMatrices->setObjectName(QStringLiteral("labelNoMatrices"));
+        labelNoMatrices->setWordWrap(true);
+        labelNoMatrices->setFont(bold);
+        addPage->addWidget(labelNoMatrices);
+        auto addButton = [this](char const *name, QString const &text) {
+            auto *button = new QPushButton(text, pageAddMatrix);
+            button->setObjectName(QString::fromLatin1(name));
+            pageAddMatrix->layout()->addWidget(button);
+            return button;
+        };
+        pushButtonFourColorMatrixWizard
+            = addButton("pushButtonFourColorMatrixWizard",
+                        MatrixCorrectionSetup::tr("Create Calibration Matrix using Wizard"));
+        pushButtonRMatrix = addButton("pushButtonRMatrix",
+                                      MatrixCorrectionSetup::tr("Enter known Calibration Matrix"));
+        pushButtonFourColorMatrix = addButton(
+            "pushButtonFourColorMatrix", MatrixCorrectionSetup::tr("Create Calibration Matrix"));
+        pushButtonSelectFactoryMatrix
+            = addButton("pushButtonSelectFactoryMatrix",
+                        MatrixCorrectionSetup::tr("Select Calibration Matrix"));
+        addPage->addStretch();
+        stackedWidget->addWidget(pageAddMatrix);
+        right->addWidget(stackedWidget);
+        buttonBox = new QDialogButtonBox(groupBox);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        right->addWidget(buttonBox);
+        columns->addWidget(groupBox, 2);
+        top->addLayout(columns);
+    }
+};
+
+namespace {
+
+// Values a meter keeps in single precision come back close to, not equal
+// to, what was written.
+bool sameMatrixValue(double written, double kept)
+{
+    return std::fabs(written - kept) <= 1e-6 * qMax(1.0, std::fabs(written));
+}
+
+// Whether the meter's list holds what was written: the same matrices in the
+// same order, by name, version and values.
+bool sameMatrixList(QList<Spectrane::RMatrixPtr> const &written,
+                    QList<Spectrane::RMatrixPtr> const &kept)
+{
+    if (written.size() != kept.size())
+        return false;
+    for (int i = 0; i < written.size(); ++i) {
+        Spectrane::RMatrix const *a = written.at(i).data();
+        Spectrane::RMatrix const *b = kept.at(i).data();
+        if (!a || !b || a->name() != b->name() || a->version() != b->version())
+            return false;
+        for (unsigned r = 0; r < 3; ++r) {
+            for (unsigned c = 0; c < 3; ++c) {
+                if (!sameMatrixValue((*a)(r, c), (*b)(r, c)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+constexpr int MatrixRole = Qt::UserRole + 1;
+constexpr int MatrixHeaderRole = Qt::UserRole + 100;
+constexpr int MatrixSecondLineRole = Qt::UserRole + 101;
+constexpr int MatrixIconRole = Qt::UserRole + 102;
+
+// A modal, parentless dialog around one editor that closes with its
+// apply() and reset() and deletes itself when closed.
+QDialog *matrixEditorDialog(QString const &title, QWidget *editor)
+{
+    auto *dialog = new QDialog;
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(editor);
+    return dialog;
+}
+
+} // namespace
+
+MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_MatrixCorrectionSetup)
+    , application(app)
+    , userCorrectionManager(app ? app->userCorrectionManager() : nullptr)
+{
+    form->setupUi(this);
+    fourColorViewer = new FourColorMatrixEditorWidget(false, nullptr);
+    rMatrixViewer = new RMatrixEditorWidget(false, nullptr);
+    currentMatrixIndex = -1;
+    setEnabled(false);
+    form->labelAcessory->setVisible(true);
+    form->labelPrimaryAccessory->setVisible(true);
+    form->comboBoxAccessory->setVisible(false);
+    form->labelPrimaryAccessory->clear();
+
+    model = new QStandardItemModel(0, 1, this);
+    delegate = new ListViewStyledItemDelegate(this);
+    delegate->setShowIcon(true);
+    delegate->setShowIndex(true);
+    form->listViewMatrices->setItemDelegate(delegate);
+    form->listViewMatrices->setModel(model);
+
+    form->buttonBox->hide();
+    testButton = form->buttonBox->addButton(tr("Test"), QDialogButtonBox::ActionRole);
+    editButton = form->buttonBox->addButton(tr("Edit"), QDialogButtonBox::ActionRole);
+
+    addMenu = new QMenu(this);
+    QAction *typed = addMenu->addAction(tr("Enter known Calibration Matrix"));
+    QAction *byHand = addMenu->addAction(tr("Create Calibration Matrix"));
+    QAction *byWizard = addMenu->addAction(tr("Create Calibration Matrix using Wizard"));
+    QAction *factory = addMenu->addAction(tr("Select Calibration Matrix"));
+    form->toolButtonAdd->setMenu(addMenu);
+    optionsMenu = new QMenu(this);
+    QAction *importAction
+        = optionsMenu->addAction(QIcon(QStringLiteral(":/icons/Import")), tr("Import..."));
+    QAction *exportAction
+        = optionsMenu->addAction(QIcon(QStringLiteral(":/icons/Export")), tr("Export..."));
+    form->toolButtonOptions->setMenu(optionsMenu);
+    // Without the application's user-correction manager there are no
+    // factory matrices to offer.
+    factory->setEnabled(userCorrectionManager != nullptr);
+    form->pushButtonSelectFactoryMatrix->setEnabled(userCorrectionManager != nullptr);
+
+    connect(typed, &QAction::triggered, this, &MatrixCorrectionSetup::addRMatrix);
+    connect(byHand, &QAction::triggered, this, &MatrixCorrectionSetup::addFourColorMatrix);
+    connect(byWizard, &QAction::triggered, this, &MatrixCorrectionSetup::addFourColorMatrixWizard);
+    connect(factory, &QAction::triggered, this, &MatrixCorrectionSetup::selectFactoryMatrices);
+    connect(importAction, &QAction::triggered, this, &MatrixCorrectionSetup::importMatrices);
+    connect(exportAction, &QAction::triggered, this, &MatrixCorrectionSetup::exportMatrices);
+    connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MatrixCorrectionSetup::updateAvailableMatrices);
+    connect(form->listViewMatrices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &MatrixCorrectionSetup::matricesListSelected);
+    connect(form->listViewMatrices, &QListView::doubleClicked, this,
+            &MatrixCorrectionSetup::matricesListDoubleClicked);
+    connect(form->toolButtonAdd, &QToolButton::clicked, this,
+            &MatrixCorrectionSetup::addFourColorMatrixWizard);
+    connect(form->toolButtonRemove, &QToolButton::clicked, this,
+            &MatrixCorrectionSetup::maybeRemoveMatrix);
+    connect(form->toolButtonOptions, &QToolButton::clicked, form->toolButtonOptions,
+            &QToolButton::showMenu);
+    connect(form->pushButtonRMatrix, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::addRMatrix);
+    connect(form->pushButtonFourColorMatrix, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::addFourColorMatrix);
+    connect(form->pushButtonFourColorMatrixWizard, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::addFourColorMatrixWizard);
+    connect(form->pushButtonSelectFactoryMatrix, &QPushButton::clicked, this,
+            &MatrixCorrectionSetup::selectFactoryMatrices);
+    connect(testButton, &QPushButton::clicked, this, &MatrixCorrectionSetup::testMatrix);
+    connect(editButton, &QPushButton::clicked, this, &MatrixCorrectionSetup::editMatrix);
+
+    form->stackedWidget->addWidget(rMatrixViewer);
+    form->stackedWidget->addWidget(fourColorViewer);
+    form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
+}
+
+MatrixCorrectionSetup::~MatrixCorrectionSetup()
+{
+    // The viewers let go of their matrices before the page's goes.
+    delete form;
+}
+
+short MatrixCorrectionSetup::accessory() const
+{
+    return short(form->comboBoxAccessory->currentIndex());
+}
+
+QSharedPointer<Meter::IMeter> MatrixCorrectionSetup::usableMeter() const
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
+        return {};
+    return held;
+}
+
+void MatrixCorrectionSetup::meterChanged(bool hasMeter)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (held) {
+        if (hasMeter) {
+            connect(held.data(), &Meter::IMeter::opened, this,
+                    &MatrixCorrectionSetup::meterModified);
+            connect(held.data(), &Meter::IMeter::closed, this,
+                    &MatrixCorrectionSetup::meterModified);
+        } else {
+            disconnect(held.data(), nullptr, this, nullptr);
+            // The meter is on its way out (still held during this call):
+            // nothing may reach it any more, and the page shows none.
+            colorimeter = nullptr;
+            showNoMeter();
+            return;
+        }
+    }
+    if (isVisible())
+        updateMeter();
+}
+
+void MatrixCorrectionSetup::showNoMeter()
+{
+    colorimeter = nullptr;
+    form->labelSupportedMatrixVersion->clear();
+    currentMatrixIndex = -1;
+    setMatrix(Spectrane::RMatrixPtr());
+    model->clear();
+    form->labelMatrixCount->hide();
+    setEnabled(false);
+}
+
+void MatrixCorrectionSetup::meterModified()
+{
+    if (isVisible())
+        updateMeter();
+}
+
+void MatrixCorrectionSetup::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void MatrixCorrectionSetup::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void MatrixCorrectionSetup::updateMeter()
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    showNoMeter();
+    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+    if (!colorimeter || !held->isOpen()) {
+        colorimeter = nullptr;
+        return;
+    }
+    {
+        QSignalBlocker blocker(form->comboBoxAccessory);
+        form->comboBoxAccessory->clear();
+        for (short i = 0; i < colorimeter->accessoryCount(); ++i)
+            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
+        form->comboBoxAccessory->setCurrentIndex(colorimeter->currentPrimaryAccessory());
+        form->comboBoxAccessory->setEnabled(colorimeter->accessoryCount() >= 1);
+        updateAvailableMatrices(colorimeter->currentPrimaryAccessory());
+        if (colorimeter->accessoryCount() < 1)
+            form->labelPrimaryAccessory->setText(tr("None"));
+    }
+    unsigned short const version = colorimeter->supportedMatrixVersion();
+    rMatrixViewer->setSupportedMatrixVersion(version);
+    fourColorViewer->setSupportedMatrixVersion(version);
+    form->labelSupportedMatrixVersion->setText(QString::number(int(version) + 1));
+    setEnabled(true);
+}
+
+void MatrixCorrectionSetup::updateAvailableMatrices(int accessoryIndex)
+{
+    model->clear();
+    form->listViewMatrices->selectionModel()->clear();
+    setMatrix(Spectrane::RMatrixPtr());
+    if (!meter() || accessoryIndex < 0 || !colorimeter) {
+        form->labelMatrixCount->hide();
+        return;
+    }
+    short const index = short(accessoryIndex);
+    form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
+    currentMatrixIndex = colorimeter->currentMatrixCorrection(index);
+    QList<QSharedPointer<Spectrane::RMatrix>> const stored = colorimeter->matrixCorrections(index);
+    int count = 0;
+    for (int p = 0; p < stored.size(); ++p) {
+        if (!stored.at(p))
+            continue;
+        model->appendRow(
+            newItem(Spectrane::RMatrixPtr(stored.at(p)->clone()), p == currentMatrixIndex));
+        ++count;
+    }
+    form->labelMatrixCount->setText(
+        QStringLiteral("%1 of %2 ").arg(count).arg(colorimeter->maximumMatrixCorrectionCount()));
+    form->labelMatrixCount->show();
+}
+
+void MatrixCorrectionSetup::resetMatrices()
+{
+    if (form->comboBoxAccessory->currentIndex() >= 0)
+        updateAvailableMatrices(form->comboBoxAccessory->currentIndex());
+}
+
+QStandardItem *MatrixCorrectionSetup::newItem(Spectrane::RMatrixPtr matrix, bool current)
+{
+    auto *item = new QStandardItem;
+    setItem(matrix, item, current);
+    return item;
+}
+
+void MatrixCorrectionSetup::setItem(Spectrane::RMatrixPtr matrix, QStandardItem *item, bool current)
+{
+    if (!matrix || !item)
+        return;
+    bool const fourColor = dynamic_cast<Spectrane::FourColorMatrix *>(matrix.data()) != nullptr;
+    item->setData(QVariant::fromValue(matrix), MatrixRole);
+    item->setData(matrix->name().isEmpty() ? tr("[No Name]") : matrix->name(), MatrixHeaderRole);
+    item->setData(QStringLiteral("%1 (Ver. %2)")
+                      .arg(fourColor ? tr("Four Color Matrix") : tr("R-Matrix"))
+                      .arg(int(matrix->version()) + 1),
+                  MatrixSecondLineRole);
+    item->setData(QIcon(current ? QStringLiteral(":/colorimeter/icons/Checked")
+                                : QStringLiteral(":/colorimeter/icons/Blank")),
+                  MatrixIconRole);
+}
+
+void MatrixCorrectionSetup::matricesListSelected(QModelIndex const &current, QModelIndex const &)
+{
+    if (!current.isValid())
+        return;
+    QStandardItem *item = model->itemFromIndex(current);
+    if (item)
+        setMatrix(item->data(MatrixRole).value<Spectrane::RMatrixPtr>());
+}
+
+void MatrixCorrectionSetup::matrixChanged(bool hasMatrix)
+{
+    if (hasMatrix) {
+        updateMatrix();
+    } else {
+        form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
+        form->buttonBox->hide();
+    }
+}
+
+void MatrixCorrectionSetup::updateMatrix()
+{
+    testButton->setEnabled(false);
+    editButton->setEnabled(false);
+    Spectrane::RMatrixPtr const current = matrix();
+    if (!current) {
+        form->stackedWidget->setCurrentWidget(form->pageAddMatrix);
+        form->buttonBox->hide();
+        return;
+    }
+    if (dynamic_cast<Spectrane::FourColorMatrix *>(current.data())) {
+        testButton->setEnabled(true);
+        fourColorViewer->setMatrix(current);
+        form->stackedWidget->setCurrentWidget(fourColorViewer);
+    } else {
+        rMatrixViewer->setMatrix(current);
+        form->stackedWidget->setCurrentWidget(rMatrixViewer);
+    }
+    editButton->setEnabled(true);
+    form->buttonBox->show();
+}
+
+void MatrixCorrectionSetup::matricesListDoubleClicked(QModelIndex const &index)
+{
+    if (!index.isValid() || !usableMeter())
+        return;
+    int const previous = currentMatrixIndex;
+    currentMatrixIndex = index.row();
+    setSelected(index.row());
+    // The index lives in the meter's setup record, which is stored now; when
+    // the meter refuses, it keeps the index it had and the page shows it.
+    if (!saveMeterSetup()) {
+        if (colorimeter)
+            colorimeter->setMatrixCorrection(accessory(), short(previous));
+        resetMatrices();
+    }
+}
+
+void MatrixCorrectionSetup::setSelected(int row)
+{
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *item = model->item(r);
+        if (!item)
+            continue;
+        if (r == row) {
+            if (colorimeter)
+                colorimeter->setMatrixCorrection(accessory(), short(row));
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")), MatrixIconRole);
+        } else {
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")), MatrixIconRole);
+        }
+    }
+}
+
+bool MatrixCorrectionSetup::saveMeterSetup()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held)
+        return false;
+    if (held->saveSetup())
+        return true;
+    showMeterFailure(tr("The meter did not store its setup."));
+    return false;
+}
+
+void MatrixCorrectionSetup::showMeterFailure(QString const &what)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    QString text = what;
+    if (held) {
+        QString const reason = held->lastStatus().toString();
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+    }
+    QMessageBox box(QMessageBox::Critical, tr("Matrix Corrections"), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool MatrixCorrectionSetup::applyMatrices()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held)
+        return false;
+    short const index = accessory();
+    short const maximum = colorimeter->maximumMatrixCorrectionCount();
+    short const nameLength = colorimeter->maximumMatrixNameLength();
+    QList<Spectrane::RMatrixPtr> list;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        Spectrane::RMatrixPtr const entry
+            = model->item(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>();
+        if (!entry)
+            continue;
+        // The meter keeps names of a limited length: the page writes them
+        // so, and can then tell a list kept whole from one that was not.
+        if (nameLength > 0 && entry->name().size() > nameLength)
+            entry->setName(entry->name().left(nameLength));
+        list.append(entry);
+    }
+    form->labelMatrixCount->setText(QStringLiteral("%1 of %2 ").arg(list.size()).arg(maximum));
+    if (list.size() > maximum) {
+        showTooMany();
+        // What the meter keeps is shown: list and meter do not part.
+        resetMatrices();
+        return false;
+    }
+    colorimeter->setMatrixCorrections(index, list);
+    if (!sameMatrixList(list, colorimeter->matrixCorrections(index))) {
+        showMeterFailure(tr("The meter did not keep the matrices."));
+        resetMatrices();
+        return false;
+    }
+    if (currentMatrixIndex >= list.size())
+        currentMatrixIndex = -1;
+    colorimeter->setMatrixCorrection(index, short(currentMatrixIndex));
+    if (!saveMeterSetup()) {
+        resetMatrices();
+        return false;
+    }
+    // The rows show the names as the meter keeps them.
+    for (int row = 0; row < model->rowCount(); ++row)
+        setItem(model->item(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>(), model->item(row),
+                row == currentMatrixIndex);
+    return true;
+}
+
+void MatrixCorrectionSetup::showTooMany()
+{
+    QMessageBox::critical(this, tr("Matrix Corrections"),
+                          tr("You have exceeded the number of matrices supported (%1)!")
+                              .arg(colorimeter ? colorimeter->maximumMatrixCorrectionCount() : 0),
+                          QMessageBox::Ok);
+}
+
+bool MatrixCorrectionSetup::hasRoomFor(int count, int existing)
+{
+    if (!colorimeter)
+        return false;
+    if (count + existing > colorimeter->maximumMatrixCorrectionCount()) {
+        showTooMany();
+        return false;
+    }
+    return true;
+}
+
+bool MatrixCorrectionSetup::canAddMatrix()
+{
+    if (!colorimeter)
+        return false;
+    short const maximum = colorimeter->maximumMatrixCorrectionCount();
+    if (model->rowCount() < maximum)
+        return true;
+    auto *box = new QMessageBox(
+        QMessageBox::Critical, tr("Add matrix"),
+        maximum != 0 ? tr("You have exceeded the number of matrices (%1) supported!").arg(maximum)
+                     : tr("The colorimeter does not allow matrix correction!"),
+        QMessageBox::Ok, this);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    return false;
+}
+
+void MatrixCorrectionSetup::appendMatrix(QStandardItem *item)
+{
+    QItemSelectionModel *selection = form->listViewMatrices->selectionModel();
+    selection->clearSelection();
+    model->appendRow(item);
+    selection->select(item->index(), QItemSelectionModel::Select);
+    setMatrix(item->data(MatrixRole).value<Spectrane::RMatrixPtr>());
+}
+
+bool MatrixCorrectionSetup::appendMatrices(
+    QList<QSharedPointer<const Spectrane::RMatrix>> const &list, bool replace)
+{
+    if (replace) {
+        model->clear();
+        setMatrix(Spectrane::RMatrixPtr());
+    }
+    // Appended matrices are not the meter's current one; with the list
+    // replaced, the index keeps naming the same place.
+    for (QSharedPointer<const Spectrane::RMatrix> const &entry : list) {
+        if (!entry)
+            continue;
+        int const row = model->rowCount();
+        model->appendRow(
+            newItem(Spectrane::RMatrixPtr(entry->clone()), replace && row == currentMatrixIndex));
+    }
+    return true;
+}
+
+void MatrixCorrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode,
+                                         int index, bool tell)
+{
+    // Only the meter the operation began with, and only while it is still
+    // this page's and open.
+    if (!held || held != usableMeter())
+        return;
+    colorimeter->setMatrixCorrection(accessory(), short(index));
+    colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
+    if (tell)
+        saveMeterSetup();
+    else
+        held->saveSetup();
+}
+
+void MatrixCorrectionSetup::addRMatrix()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatrix())
+        return;
+    unsigned short const version = colorimeter->supportedMatrixVersion();
+    Spectrane::RMatrixPtr created(new Spectrane::RMatrix);
+    created->setVersion(version);
+    auto *editor = new RMatrixEditorWidget(true, nullptr);
+    editor->setSupportedMatrixVersion(version);
+    editor->setMaximumNameLength(colorimeter->maximumMatrixNameLength());
+    editor->setMatrix(created);
+    QDialog *dialog = matrixEditorDialog(QStringLiteral("Known Calibration Matrix"), editor);
+    connect(editor, &RMatrixEditorWidget::apply, dialog, &QDialog::accept);
+    connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
+    if (dialog->exec() != QDialog::Accepted || held != usableMeter())
+        return;
+    appendMatrix(newItem(created, false));
+    applyMatrices();
+}
+
+void MatrixCorrectionSetup::addFourColorMatrix()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatrix())
+        return;
+    int const mode = colorimeter->userCorrectionMode();
+    int const index = currentMatrixIndex;
+    // The points are measured without a user correction: it is off before
+    // the setup is stored.
+    colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
+    if (!saveMeterSetup()) {
+        restoreSetup(held, mode, index, false);
+        return;
+    }
+    unsigned short const version = colorimeter->supportedMatrixVersion();
+    auto *fourColor = new Spectrane::FourColorMatrix;
+    fourColor->setVersion(version);
+    Spectrane::RMatrixPtr created(fourColor);
+    auto *editor = new FourColorMatrixEditorWidget(true, nullptr);
+    editor->setSupportedMatrixVersion(version);
+    editor->setMaximumNameLength(colorimeter->maximumMatrixNameLength());
+    editor->setMatrix(created);
+    editor->setMeter(held);
+    editor->setApplication(application);
+    QDialog *dialog = matrixEditorDialog(QStringLiteral("Four Color Calibration Matrix"), editor);
+    connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
+    connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
+    bool const accepted = dialog->exec() == QDialog::Accepted;
+    if (accepted && held == usableMeter()) {
+        appendMatrix(newItem(created, false));
+        applyMatrices();
+    }
+    restoreSetup(held, mode, currentMatrixIndex);
+}
+
+void MatrixCorrectionSetup::addFourColorMatrixWizard()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatrix())
+        return;
+    int const mode = colorimeter->userCorrectionMode();
+    int const index = currentMatrixIndex;
+    colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
+    if (!saveMeterSetup()) {
+        restoreSetup(held, mode, index, false);
+        return;
+    }
+    FourColorMatrixWizard wizard(nullptr);
+    Application::MeterManager *meters = application ? application->meterManager() : nullptr;
+    wizard.setReferenceMeters(meters ? meters->referenceMeters(102, Meter::MeterList { held })
+                                     : Meter::MeterList());
+    wizard.setMeasurementMeterShared(held);
+    wizard.setApplication(application);
+    wizard.setSupportedMatrixVersion(colorimeter->supportedMatrixVersion());
+    bool const accepted = wizard.exec() == QDialog::Accepted;
+    if (accepted && held == usableMeter()) {
+        Spectrane::RMatrixPtr const created = wizard.matrix();
+        if (created) {
+            appendMatrix(newItem(created, false));
+            applyMatrices();
+        }
+    }
+    restoreSetup(held, mode, currentMatrixIndex);
+}
+
+void MatrixCorrectionSetup::editMatrix()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
+    if (!held || selected.isEmpty())
+        return;
+    QPersistentModelIndex const row = selected.first();
+    Spectrane::RMatrixPtr const original
+        = model->itemFromIndex(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>();
+    if (!original)
+        return;
+    unsigned short const version = colorimeter->supportedMatrixVersion();
+    short const nameLength = colorimeter->maximumMatrixNameLength();
+    Spectrane::RMatrixPtr copy;
+    QDialog *dialog = nullptr;
+    bool const fourColor = dynamic_cast<Spectrane::FourColorMatrix *>(original.data()) != nullptr;
+    int const mode = colorimeter->userCorrectionMode();
+    int const index = currentMatrixIndex;
+    if (fourColor) {
+        colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
+        if (!saveMeterSetup()) {
+            restoreSetup(held, mode, index, false);
+            return;
+        }
+        copy = Spectrane::RMatrixPtr(original->clone());
+        auto *editor = new FourColorMatrixEditorWidget(true, nullptr);
+        editor->setMaximumNameLength(nameLength);
+        editor->setSupportedMatrixVersion(version);
+        editor->setMatrix(copy);
+        editor->setMeter(held);
+        editor->setApplication(application);
+        dialog = matrixEditorDialog(QStringLiteral("Four Color Calibration Matrix"), editor);
+        connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
+        connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
+    } else {
+        copy = Spectrane::RMatrixPtr(new Spectrane::RMatrix(*original));
+        auto *editor = new RMatrixEditorWidget(true, nullptr);
+        editor->setMaximumNameLength(nameLength);
+        editor->setSupportedMatrixVersion(version);
+        editor->setMatrix(copy);
+        dialog = matrixEditorDialog(QStringLiteral("Known Calibration Matrix"), editor);
+        connect(editor, &RMatrixEditorWidget::apply, dialog, &QDialog::accept);
+        connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
+    }
+    bool const accepted = dialog->exec() == QDialog::Accepted;
+    if (accepted && row.isValid() && held == usableMeter()) {
+        if (fourColor)
+            fourColorViewer->setMatrix(copy);
+        else
+            rMatrixViewer->setMatrix(copy);
+        // The edited row keeps its mark when it is the meter's current one.
+        setItem(copy, model->itemFromIndex(row), row.row() == currentMatrixIndex);
+        setMatrix(copy);
+        applyMatrices();
+    }
+    if (fourColor)
+        restoreSetup(held, mode, currentMatrixIndex);
+}
+
+void MatrixCorrectionSetup::testMatrix()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
+    Spectrane::RMatrixPtr const current = matrix();
+    if (!held || selected.isEmpty() || !current)
+        return;
+    int const row = selected.first().row();
+    int const mode = colorimeter->userCorrectionMode();
+    short const index = accessory();
+    short const previous = colorimeter->currentMatrixCorrection(index);
+    colorimeter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
+    colorimeter->setMatrixCorrection(index, short(row));
+    bool const stored = saveMeterSetup();
+    if (stored) {
+        MatrixTestWizard wizard(nullptr);
+        wizard.setMeasurementMeterShared(held);
+        wizard.setApplication(application);
+        wizard.setMatrix(current);
+        wizard.exec();
+    }
+    restoreSetup(held, mode, previous, stored);
+}
+
+void MatrixCorrectionSetup::maybeRemoveMatrix()
+{
+    QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QString const header = selected.first().data(MatrixHeaderRole).toString();
+    QString const second = selected.first().data(MatrixSecondLineRole).toString();
+    auto *box = new QMessageBox(
+        QMessageBox::Critical, tr("Remove correction"),
+        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    // The name is the user's or the file's: shown as it stands.
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, &MatrixCorrectionSetup::removeMatrix);
+    box->open();
+}
+
+void MatrixCorrectionSetup::removeMatrix(int result)
+{
+    if (result != QMessageBox::Ok)
+        return;
+    QModelIndexList const selected = form->listViewMatrices->selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || !usableMeter())
+        return;
+    int const row = selected.first().row();
+    model->removeRow(row);
+    if (row == currentMatrixIndex) {
+        currentMatrixIndex = -1;
+        setSelected(-1);
+    } else if (row < currentMatrixIndex) {
+        // The mark follows its matrix to its new place.
+        --currentMatrixIndex;
+    }
+    setMatrix(Spectrane::RMatrixPtr());
+    applyMatrices();
+}
+
+void MatrixCorrectionSetup::selectFactoryMatrices()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !userCorrectionManager)
+        return;
+    unsigned short const version = colorimeter->supportedMatrixVersion();
+    MatrixSelector selector(version, nullptr);
+    selector.setReplaceVisible(false);
+    selector.setMatrices(userCorrectionManager->factoryMatrixCorrection(held->model(), version),
+                         false);
+    if (selector.exec() != QDialog::Accepted || held != usableMeter())
+        return;
+    int const existing = selector.replaceFlag() ? 0 : model->rowCount();
+    QList<QSharedPointer<const Spectrane::RMatrix>> const chosen = selector.matrices();
+    if (chosen.isEmpty() || !hasRoomFor(chosen.size(), existing))
+        return;
+    appendMatrices(chosen, selector.replaceFlag());
+    applyMatrices();
+}
+
+QString MatrixCorrectionSetup::lastFolder() const
+{
+    return QSettings()
+        .value(QStringLiteral("MatrixDefaultPath"),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .toString();
+}
+
+void MatrixCorrectionSetup::rememberFolder(QString const &fileName)
+{
+    QSettings().setValue(QStringLiteral("MatrixDefaultPath"),
+                         QFileInfo(fileName).absoluteDir().absolutePath());
+}
+
+void MatrixCorrectionSetup::exportMatrices()
+{
+    QString const fileName = QFileDialog::getSaveFileName(
+        this, tr("Export Matrices"), lastFolder(),
+        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (fileName.isEmpty())
+        return;
+    QList<Spectrane::RMatrixPtr> list;
+    for (int row = 0; row < model->rowCount(); ++row)
+        list.append(model->item(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>());
+    QByteArray const bytes = MatrixFile::write(list, MatrixFile::separatorFor(fileName));
+    QSaveFile file(fileName);
+    bool const written
+        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        QMessageBox box(QMessageBox::Critical, tr("Export Matrices"),
+                        tr("The matrices could not be written to %1.\n%2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    rememberFolder(fileName);
+}
+
+void MatrixCorrectionSetup::importMatrices()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held)
+        return;
+    QString const fileName = QFileDialog::getOpenFileName(
+        this, tr("Import Matrices"), lastFolder(),
+        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+    if (fileName.isEmpty())
+        return;
+    auto tellImportFailure = [this, &fileName](QString const &reason) {
+        QMessageBox box(QMessageBox::Critical, tr("Import Matrices"),
+                        tr("The matrices could not be read from %1.\n%2")
+                            .arg(QDir::toNativeSeparators(fileName), reason),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        tellImportFailure(file.errorString());
+        return;
+    }
+    rememberFolder(fileName);
+    // One byte more than allowed tells a file too large.
+    QByteArray const bytes = file.read(MatrixFile::MaximumFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        tellImportFailure(file.errorString());
+        return;
+    }
+    file.close();
+    MatrixFile::ReadResult const found = MatrixFile::read(bytes, MatrixFile::separatorFor(fileName),
+                                                          colorimeter->maximumMatrixNameLength());
+    if (!found.error.isEmpty()) {
+        tellImportFailure(found.error);
+        return;
+    }
+    if (found.skipped > 0) {
+        QMessageBox box(QMessageBox::Warning, tr("Import Matrices"),
+                        tr("%n line(s) of the file could not be read as a matrix and were skipped.",
+                           nullptr, found.skipped),
+                        QMessageBox::Ok, this);
+        box.exec();
+    }
+    MatrixSelector selector(colorimeter->supportedMatrixVersion(), nullptr);
+    selector.setMatrices(found.matrices, true);
+    if (selector.exec() != QDialog::Accepted || held != usableMeter())
+        return;
+    int const existing = selector.replaceFlag() ? 0 : model->rowCount();
+    QList<QSharedPointer<const Spectrane::RMatrix>> const chosen = selector.matrices();
+    if (chosen.isEmpty() || !hasRoomFor(chosen.size(), existing))
+        return;
+    appendMatrices(chosen, selector.replaceFlag());
+    applyMatrices();
+}
+
+} // namespace Sondrel

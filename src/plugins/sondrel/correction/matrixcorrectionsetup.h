@@ -1,0 +1,125 @@
+#pragma once
+
+#include "containsmatrixcorrection.h"
+
+#include <corvane/containsmeter.h>
+
+#include <QModelIndex>
+#include <QSharedPointer>
+#include <QWidget>
+
+class QMenu;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+
+namespace Application {
+class IApplication;
+class UserCorrectionManager;
+} // namespace Application
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Sondrel {
+
+class FourColorMatrixEditorWidget;
+class ListViewStyledItemDelegate;
+class RMatrixEditorWidget;
+class Ui_MatrixCorrectionSetup;
+
+// The "Four Color Matrix" page of the correction pane: the calibration
+// matrices a colorimeter stores for its accessory. It lists them, previews
+// the selected one, marks the meter's current one, and adds (typed in,
+// from colour points, by wizard, from the factory list), edits, tests,
+// removes, makes current, imports and exports matrices. Every change of the
+// list is written to the meter at once as a whole list and read back; a
+// change the meter does not keep is told with the meter's status and the
+// page shows what the meter kept.
+class MatrixCorrectionSetup : public QWidget, public ContainsMeter, public ContainsMatrixCorrection
+{
+    Q_OBJECT
+
+public:
+    explicit MatrixCorrectionSetup(Application::IApplication *application,
+                                   QWidget *parent = nullptr);
+    ~MatrixCorrectionSetup() override;
+
+    void meterChanged(bool hasMeter) override;
+    void matrixChanged(bool hasMatrix) override;
+
+    // Position of the meter's current matrix in the list; -1 for none.
+    int currentIndex() const { return currentMatrixIndex; }
+
+public slots:
+    void updateAvailableMatrices(int accessory);
+    void meterModified();
+    void addRMatrix();
+    void addFourColorMatrix();
+    void addFourColorMatrixWizard();
+    void maybeRemoveMatrix();
+    void removeMatrix(int result);
+    void updateMatrix();
+    void updateMeter();
+    void importMatrices();
+    void exportMatrices();
+    void selectFactoryMatrices();
+    void matricesListSelected(QModelIndex const &current, QModelIndex const &previous);
+    void matricesListDoubleClicked(QModelIndex const &index);
+    // Writes the list to the meter; false (told, and the page read again
+    // from the meter) when the meter did not keep it.
+    bool applyMatrices();
+    void resetMatrices();
+    void testMatrix();
+    void editMatrix();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    void setItem(Spectrane::RMatrixPtr matrix, QStandardItem *item, bool current);
+    void setSelected(int row);
+    void appendMatrix(QStandardItem *item);
+    bool canAddMatrix();
+    bool appendMatrices(QList<QSharedPointer<const Spectrane::RMatrix>> const &list, bool replace);
+
+private:
+    // The accessory every matrix operation names: the combo box's index.
+    short accessory() const;
+    // The held meter when it is still this page's open colorimeter.
+    QSharedPointer<Meter::IMeter> usableMeter() const;
+    // Empties and disables the page.
+    void showNoMeter();
+    // Writes the setup record; tells the meter's status when it fails.
+    bool saveMeterSetup();
+    // Tells a failure of the meter with its status text, as plain text.
+    void showMeterFailure(QString const &what);
+    // The user-correction mode and current index read before an editor, a
+    // wizard or a test go back into the meter and its setup is saved; with
+    // `tell` a refusal is told (not when one was told just before).
+    void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode, int index,
+                      bool tell = true);
+    // Asks how many matrices can be added; tells when there is no room.
+    bool hasRoomFor(int count, int existing);
+    void showTooMany();
+    QString lastFolder() const;
+    void rememberFolder(QString const &fileName);
+    QStandardItem *newItem(Spectrane::RMatrixPtr matrix, bool current);
+
+    Ui_MatrixCorrectionSetup *form;
+    Application::IApplication *application;
+    Application::UserCorrectionManager *userCorrectionManager;
+    FourColorMatrixEditorWidget *fourColorViewer;
+    RMatrixEditorWidget *rMatrixViewer;
+    QMenu *addMenu;
+    QMenu *optionsMenu;
+    QStandardItemModel *model;
+    QPushButton *testButton;
+    QPushButton *editButton;
+    ListViewStyledItemDelegate *delegate;
+    Colorimeter::IColorimeter *colorimeter = nullptr;
+    int currentMatrixIndex = -1;
+};
+
+} // namespace Sondrel

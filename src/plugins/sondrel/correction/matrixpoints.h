@@ -1,0 +1,68 @@
+#pragma once
+
+#include <meter/imeter.h>
+#include <spectrane/tristimulus.h>
+
+#include <QCoreApplication>
+#include <QSharedPointer>
+#include <QString>
+
+class QWidget;
+class QWizard;
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Spectrane {
+class ColorProfile;
+class FourColorMatrix;
+} // namespace Spectrane
+
+namespace Sondrel {
+
+// What the four-colour matrix editor and the matrix wizards share: the
+// number formats of the points, reading a typed number, whether four points
+// give a matrix, and one capture with a meter.
+class MatrixPoints
+{
+    Q_DECLARE_TR_FUNCTIONS(Sondrel::MatrixPoints)
+
+public:
+    // x and y with four decimals, Y with six significant digits, in the
+    // system locale.
+    static QString chromaticityText(double value);
+    static QString luminanceText(double value);
+    // The text as a single-precision number in the system locale; 0 when it
+    // is no number or not finite.
+    static float number(QString const &text);
+
+    // The profile of four points with the primaries at Y = 1 and the white
+    // at its own luminance.
+    static Spectrane::ColorProfile profile(QString const &name, float const (&values)[9]);
+
+    // Whether both point sets of the matrix span a colour space whose white
+    // lies inside it, so the four-colour method has a solution, and the
+    // nine values are finite.
+    static bool isSolvable(Spectrane::FourColorMatrix const &matrix);
+
+    // The matrix the wizard's fields "m..." and "r..." give, with the name
+    // and version.
+    static QSharedPointer<Spectrane::FourColorMatrix>
+    fromWizardFields(QWizard const &wizard, QString const &name, unsigned short version);
+
+    struct Capture
+    {
+        bool taken = false;
+        Spectrane::Tristimulus value;
+        QString error;
+    };
+    // One measurement with the meter; `held` (the same meter, or null)
+    // keeps it alive while it measures. The value is the CIE 1931 2-degree
+    // tristimulus of its reading.
+    static Capture measure(Colorimeter::IColorimeter *meter, Meter::MeterPtr held);
+    // The reason of a failed capture in a message box titled "Error".
+    static void showError(QWidget *parent, QString const &text);
+};
+
+} // namespace Sondrel

@@ -1,0 +1,377 @@
+#include "matrixwizardpages.h"
+
+#include "matrixpoints.h"
+#include "matrixwizard.h"
+#include "ui_matrixcolorpage.h"
+#include "ui_matrixfinalpage.h"
+#include "ui_matrixinfopage.h"
+
+#include <colorimeter/icolorimeter.h>
+#include <spectrane/fourcolormatrix.h>
+
+#include <QDoubleValidator>
+#include <QPointer>
+
+#include <limits>
+
+namespace Sondrel {
+
+// ---------------------------------------------------------------------------
+
+MatrixInfoPage::MatrixInfoPage(bool testMode, QWidget *parent)
+    : QWizardPage(parent)
+    , form(new Ui_MatrixInfoPage)
+    , testMode(testMode)
+{
+    form->setupUi(this);
+    setTitle(tr("Information"));
+    registerField(QStringLiteral("Name*"), form->lineEditName);
+    if (testMode) {
+        form->labelDescription->setText(
+            QStringLiteral("You are about to begin verification of the following matrix"));
+        form->lineEditName->setReadOnly(true);
+    } else {
+        connect(form->lineEditName, &QLineEdit::textChanged, this, &MatrixInfoPage::nameChanged);
+    }
+}
+
+MatrixInfoPage::~MatrixInfoPage()
+{
+    delete form;
+}
+
+void MatrixInfoPage::initializePage()
+{
+    // The meter stores names up to its own length: the field takes no more.
+    if (testMode)
+        return;
+    MatrixWizard *host = qobject_cast<MatrixWizard *>(wizard());
+    Colorimeter::IColorimeter *meter = host ? host->measurementMeter() : nullptr;
+    if (meter && meter->maximumMatrixNameLength() > 0)
+        form->lineEditName->setMaxLength(meter->maximumMatrixNameLength());
+}
+
+bool MatrixInfoPage::isComplete() const
+{
+    return testMode || !form->lineEditName->text().isEmpty();
+}
+
+int MatrixInfoPage::nextId() const
+{
+    return referenceMeters().isEmpty() ? 2 : 1;
+}
+
+Meter::MeterList MatrixInfoPage::referenceMeters() const
+{
+    MatrixWizard *host = qobject_cast<MatrixWizard *>(wizard());
+    return host ? host->referenceMeters() : Meter::MeterList();
+}
+
+void MatrixInfoPage::nameChanged(QString const &)
+{
+    emit completeChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
+    : QWizardPage(parent)
+    , form(new Ui_MatrixColorPage)
+    , type(type)
+    , testMode(testMode)
+{
+    form->setupUi(this);
+    QString colour;
+    switch (type) {
+    case Red:
+        setTitle(tr("Red"));
+        colour = QStringLiteral("Red");
+        patchColor = QColor(255, 0, 0);
+        next = 3;
+        break;
+    case Green:
+        setTitle(tr("Green"));
+        colour = QStringLiteral("Green");
+        patchColor = QColor(0, 255, 0);
+        next = 4;
+        break;
+    case Blue:
+        setTitle(tr("Blue"));
+        colour = QStringLiteral("Blue");
+        patchColor = QColor(0, 0, 255);
+        next = 5;
+        break;
+    case White:
+    default:
+        this->type = White;
+        setTitle(tr("White"));
+        colour = QStringLiteral("White");
+        patchColor = QColor(255, 255, 255);
+        next = 6;
+        break;
+    }
+    bool const white = this->type == White;
+    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEx*"), form->lineEditMeasurementCIEx);
+    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEy*"), form->lineEditMeasurementCIEy);
+    if (white)
+        registerField(QStringLiteral("mWhiteY*"), form->lineEditMeasurementY);
+    registerField(QLatin1Char('r') + colour + QStringLiteral("CIEx*"), form->lineEditReferenceCIEx);
+    registerField(QLatin1Char('r') + colour + QStringLiteral("CIEy*"), form->lineEditReferenceCIEy);
+    if (white)
+        registerField(QStringLiteral("rWhiteY*"), form->lineEditReferenceY);
+
+    setSubTitle(tr("Capture or enter the %1 Point").arg(title()));
+
+    QPalette palette = form->frameColorPatch->palette();
+    palette.setBrush(QPalette::All, form->frameColorPatch->backgroundRole(), patchColor);
+    form->frameColorPatch->setPalette(palette);
+    form->frameColorPatch->setAutoFillBackground(true);
+
+    for (QWidget *row : { static_cast<QWidget *>(form->labelReferenceYLabel),
+                          static_cast<QWidget *>(form->lineEditReferenceY),
+                          static_cast<QWidget *>(form->labelMeasurementYLabel),
+                          static_cast<QWidget *>(form->lineEditMeasurementY) })
+        row->setVisible(white);
+
+    auto *chromaticity = new QDoubleValidator(0.0, 0.9999, 4, this);
+    chromaticity->setNotation(QDoubleValidator::StandardNotation);
+    auto *luminance
+        = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
+    luminance->setNotation(QDoubleValidator::StandardNotation);
+    for (QLineEdit *edit : { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy,
+                             form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy })
+        edit->setValidator(chromaticity);
+    form->lineEditReferenceY->setValidator(luminance);
+    form->lineEditMeasurementY->setValidator(luminance);
+
+    QList<QLineEdit *> const measured
+        = { form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy, form->lineEditMeasurementY };
+    QList<QLineEdit *> const referenced
+        = { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditReferenceY };
+    if (testMode) {
+        for (QLineEdit *edit : referenced)
+            edit->setReadOnly(true);
+        form->pushButtonReference->hide();
+    } else {
+        for (QLineEdit *edit : measured)
+            connect(edit, &QLineEdit::textChanged, this,
+                    QOverload<QString const &>::of(&MatrixColorPage::tristimulusChanged));
+        connect(form->pushButtonReference, &QPushButton::clicked, this,
+                &MatrixColorPage::captureReference);
+    }
+    for (QLineEdit *edit : measured)
+        edit->setReadOnly(true);
+    connect(form->pushButtonMeasurement, &QPushButton::clicked, this,
+            &MatrixColorPage::captureMeasurement);
+    for (QLineEdit *edit : referenced)
+        connect(edit, &QLineEdit::editingFinished, this,
+                QOverload<>::of(&MatrixColorPage::tristimulusChanged));
+}
+
+MatrixColorPage::~MatrixColorPage()
+{
+    delete form;
+}
+
+MatrixColorPage::ColorType MatrixColorPage::colorType() const
+{
+    return type;
+}
+
+MatrixWizard *MatrixColorPage::matrixWizard() const
+{
+    return qobject_cast<MatrixWizard *>(wizard());
+}
+
+Colorimeter::IColorimeter *MatrixColorPage::measurementMeter() const
+{
+    MatrixWizard *host = matrixWizard();
+    return host ? host->measurementMeter() : nullptr;
+}
+
+Colorimeter::IColorimeter *MatrixColorPage::referenceMeter() const
+{
+    MatrixWizard *host = matrixWizard();
+    return host ? host->referenceMeter() : nullptr;
+}
+
+bool MatrixColorPage::referenceReady() const
+{
+    Colorimeter::IColorimeter *meter = referenceMeter();
+    return meter && meter->isOpen();
+}
+
+void MatrixColorPage::updateCaptureButtons()
+{
+    Colorimeter::IColorimeter *meter = measurementMeter();
+    form->pushButtonMeasurement->setEnabled(!capturing && meter && meter->isOpen());
+    if (testMode)
+        return;
+    bool const ready = referenceReady();
+    form->pushButtonReference->setVisible(ready);
+    form->pushButtonReference->setEnabled(ready && !capturing);
+}
+
+void MatrixColorPage::initializePage()
+{
+    updateCaptureButtons();
+}
+
+void MatrixColorPage::showEvent(QShowEvent *event)
+{
+    QWizardPage::showEvent(event);
+    if (testMode)
+        return;
+    bool const ready = referenceReady();
+    if (ready) {
+        Colorimeter::IColorimeter *meter = referenceMeter();
+        form->groupBoxReference->setTitle(
+            QStringLiteral("Reference using %1 (%2)")
+                .arg(QString::fromLatin1(meter->model().constData()),
+                     QString::fromLatin1(meter->serialNumber().constData())));
+    } else {
+        form->groupBoxReference->setTitle(QStringLiteral("Reference"));
+    }
+    for (QLineEdit *edit : { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy,
+                             form->lineEditReferenceY })
+        edit->setReadOnly(ready);
+    updateCaptureButtons();
+}
+
+bool MatrixColorPage::isComplete() const
+{
+    auto value = [](QLineEdit const *edit) { return MatrixPoints::number(edit->text()); };
+    bool const white = type == White;
+    bool measured = value(form->lineEditMeasurementCIEx) != 0.0f
+        && value(form->lineEditMeasurementCIEy) != 0.0f
+        && (!white || value(form->lineEditMeasurementY) != 0.0f);
+    if (testMode)
+        return measured;
+    return measured && value(form->lineEditReferenceCIEx) != 0.0f
+        && value(form->lineEditReferenceCIEy) != 0.0f
+        && (!white || value(form->lineEditReferenceY) != 0.0f);
+}
+
+int MatrixColorPage::nextId() const
+{
+    return next;
+}
+
+void MatrixColorPage::tristimulusChanged(QString const &)
+{
+    emit completeChanged();
+}
+
+void MatrixColorPage::tristimulusChanged()
+{
+    emit completeChanged();
+}
+
+void MatrixColorPage::captureMeasurement()
+{
+    capture(false);
+}
+
+void MatrixColorPage::captureReference()
+{
+    capture(true);
+}
+
+bool MatrixColorPage::capture(bool reference)
+{
+    MatrixWizard *host = matrixWizard();
+    Colorimeter::IColorimeter *meter = reference ? referenceMeter() : measurementMeter();
+    if (!host || !meter || capturing)
+        return false;
+    Meter::MeterPtr const held
+        = reference ? host->referenceMeterShared() : host->measurementMeterShared();
+    QPointer<MatrixColorPage> self(this);
+    QPointer<MatrixWizard> wizard(host);
+    capturing = true;
+    updateCaptureButtons();
+    host->beginCapture();
+    MatrixPoints::Capture result = MatrixPoints::measure(meter, held);
+    if (wizard)
+        wizard->endCapture();
+    if (!self)
+        return false;
+    capturing = false;
+    // A meter let go while it measured: its reading no longer belongs here.
+    if (meter != (reference ? referenceMeter() : measurementMeter())) {
+        result.taken = false;
+        result.error = tr("The meter was changed while it measured; the measurement was dropped.");
+    }
+    updateCaptureButtons();
+    if (!result.taken) {
+        MatrixPoints::showError(this, result.error);
+        return false;
+    }
+    QPointF const xy = result.value.CIExy();
+    QLineEdit *x = reference ? form->lineEditReferenceCIEx : form->lineEditMeasurementCIEx;
+    QLineEdit *y = reference ? form->lineEditReferenceCIEy : form->lineEditMeasurementCIEy;
+    QLineEdit *luminance = reference ? form->lineEditReferenceY : form->lineEditMeasurementY;
+    x->setText(MatrixPoints::chromaticityText(xy.x()));
+    y->setText(MatrixPoints::chromaticityText(xy.y()));
+    luminance->setText(type == White ? MatrixPoints::luminanceText(result.value.Y())
+                                     : QLocale::system().toString(1.0, 'f', 2));
+    emit completeChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+MatrixFinalPage::MatrixFinalPage(QWidget *parent)
+    : QWizardPage(parent)
+    , form(new Ui_MatrixFinalPage)
+{
+    form->setupUi(this);
+    setTitle(tr("R-Matrix"));
+    form->labelSolution->hide();
+}
+
+MatrixFinalPage::~MatrixFinalPage()
+{
+    delete form;
+}
+
+void MatrixFinalPage::initializePage()
+{ }
+
+bool MatrixFinalPage::isComplete() const
+{
+    return solvable;
+}
+
+int MatrixFinalPage::nextId() const
+{
+    return -1;
+}
+
+void MatrixFinalPage::showEvent(QShowEvent *event)
+{
+    QWizardPage::showEvent(event);
+    QLabel *const labels[9] = { form->labelRMatrix0, form->labelRMatrix1, form->labelRMatrix2,
+                                form->labelRMatrix3, form->labelRMatrix4, form->labelRMatrix5,
+                                form->labelRMatrix6, form->labelRMatrix7, form->labelRMatrix8 };
+    bool now = false;
+    if (QWizard *host = wizard()) {
+        QSharedPointer<Spectrane::FourColorMatrix> const matrix
+            = MatrixPoints::fromWizardFields(*host, QString(), 0);
+        now = MatrixPoints::isSolvable(*matrix);
+        for (int i = 0; i < 9; ++i)
+            labels[i]->setText(now ? QLocale::system().toString((*matrix)(i / 3, i % 3), 'g', 6)
+                                   : QStringLiteral("-"));
+    }
+    form->labelSolution->setText(
+        now ? QString()
+            : tr("The four points give no matrix: the red, green and blue points of the "
+                 "measurement or of the reference lie on one line, or the white lies on an "
+                 "edge of their triangle. Go back and capture or enter them again."));
+    form->labelSolution->setVisible(!now);
+    if (now != solvable) {
+        solvable = now;
+        emit completeChanged();
+    }
+}
+
+} // namespace Sondrel

@@ -1,0 +1,500 @@
+// The four-colour matrix editor as a user meets it: a matrix loaded into
+// it, points typed and captured with the test colorimeter and with the
+// simulated KV-410, the R-Matrix it shows, points without a solution, a
+// failed capture and a capture cut short, and the read-only preview.
+
+#include "fakecolorimeter.h"
+#include "sondreltesting.h"
+
+#include <kvimages.h>
+#include <kvsimulator.h>
+#include <testregistry.h>
+
+#include <sondrel/correction/fourcolormatrixeditorwidget.h>
+#include <sondrel/toolvaneapplication.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <spectrane/fourcolormatrix.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+using SondrelTesting::child;
+using SondrelTesting::FakeColorimeter;
+using SondrelTesting::SimulatedKV;
+using SondrelTesting::typeInto;
+
+namespace {
+
+// sRGB primaries and D65 (published chromaticities) with the given white
+// luminance.
+Spectrane::ColorProfile editorSRGB(QString const &name, double whiteY)
+{
+    return Spectrane::ColorProfile(name, 0.64, 0.33, 1.0, 0.30, 0.60, 1.0, 0.15, 0.06, 1.0, 0.3127,
+                                   0.3290, whiteY);
+}
+
+// Reference and measurement alike but for the white luminance: the matrix
+// is the ratio of the two luminances on the diagonal.
+QSharedPointer<Spectrane::FourColorMatrix> editorMatrix(double referenceY, double measuredY)
+{
+    QSharedPointer<Spectrane::FourColorMatrix> matrix(new Spectrane::FourColorMatrix);
+    matrix->setName(QStringLiteral("Lab A"));
+    matrix->setReference(editorSRGB(QStringLiteral("Spectro"), referenceY));
+    matrix->setMeasurement(editorSRGB(QStringLiteral("Panel"), measuredY));
+    return matrix;
+}
+
+QString editorLabel(QWidget *editor, int i)
+{
+    return child<QLabel>(editor, QStringLiteral("labelRMatrix%1").arg(i).toLatin1().constData())
+        ->text();
+}
+
+// Types into a field and confirms it with Enter.
+void editorType(QLineEdit *field, QString const &text)
+{
+    typeInto(field, text, true);
+}
+
+KVImages::Meter editorKV410()
+{
+    KVImages::Meter meter;
+    meter.model = "KV-410";
+    meter.modelNumber = 410;
+    meter.serialNumber = "SIM00410";
+    meter.meterTypeCode = 1;
+    meter.accessories = { { "Lens", 1, 0 } };
+    meter.ranges = { { "Low", 10 } };
+    return meter;
+}
+
+QByteArray editorColourRecord(KVImages::Meter const &meter, double x, double y, double Y)
+{
+    QByteArray record = KVImages::colorRecord(meter, float(Y));
+    for (int offset : { 812, 944 }) {
+        KVImages::setF32(record, offset, float(x * Y / y));
+        KVImages::setF32(record, offset + 4, float(Y));
+        KVImages::setF32(record, offset + 8, float((1.0 - x - y) * Y / y));
+        KVImages::setF32(record, offset + 12, 0.0f);
+    }
+    return record;
+}
+
+} // namespace
+
+class TestCorrectionFourColorEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    // A loaded matrix: its name, both point sets with six significant
+    // digits, its version plus one, and the nine elements: twice the
+    // reference white's luminance gives 2 on the diagonal.
+    void loadedMatrix()
+    {
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        QVERIFY(!editor.isEnabled());
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.show();
+        QVERIFY(editor.isEnabled());
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Lab A"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReference")->text(), QStringLiteral("Spectro"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurement")->text(), QStringLiteral("Panel"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(), QStringLiteral("0.64"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceWhiteCIEy")->text(), QStringLiteral("0.329"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceWhiteY")->text(), QStringLiteral("100"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(), QStringLiteral("50"));
+        QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
+        for (int i = 0; i < 9; ++i)
+            QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, i)), i % 4 == 0 ? 2.0 : 0.0);
+        QVERIFY(child<QLabel>(&editor, "labelSolution")->isHidden());
+        QVERIFY(child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+        SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-editor"));
+    }
+
+    // A plain R-Matrix leaves the editor disabled and the fields as they
+    // were; replacing one matrix by another shows the new one; null
+    // disables and keeps the texts.
+    void heldMatrixChanges()
+    {
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        editor.setMatrix(QSharedPointer<Spectrane::RMatrix>(new Spectrane::RMatrix));
+        QVERIFY(!editor.isEnabled());
+        QVERIFY(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text().isEmpty());
+        editor.setMatrix(editorMatrix(100.0, 50.0));
+        QSharedPointer<Spectrane::FourColorMatrix> other = editorMatrix(30.0, 60.0);
+        other->setName(QStringLiteral("Other"));
+        editor.setMatrix(other);
+        QVERIFY(editor.isEnabled());
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Other"));
+        QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 0)), 0.5);
+        editor.setMatrix(QSharedPointer<Spectrane::RMatrix>());
+        QVERIFY(!editor.isEnabled());
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Other"));
+    }
+
+    // Typed points reach the matrix when the field is left, in single
+    // precision, and stamp the supported version; what the validators
+    // refuse changes nothing.
+    void typedPoint_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("measured white Y 25") << QByteArray("lineEditMeasurementWhiteY") << "25" << "25" << true;
+        QTest::newRow("reference white Y 50") << QByteArray("lineEditReferenceWhiteY") << "50" << "50" << true;
+        QTest::newRow("x above 0.9999") << QByteArray("lineEditMeasurementRedCIEx") << "1.2" << "1.2" << false;
+        QTest::newRow("fifth decimal") << QByteArray("lineEditReferenceRedCIEx") << "0.64001" << "0.6400" << true;
+    }
+    void typedPoint()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, applied);
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        editor.setSupportedMatrixVersion(2);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.show();
+        QLineEdit *edit = child<QLineEdit>(&editor, field.constData());
+        editorType(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(matrix->version(), (unsigned short)(applied ? 2 : 0));
+        QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(),
+                 applied ? QStringLiteral("(Ver. 3)") : QStringLiteral("(Ver. 1)"));
+        if (QTest::currentDataTag() == QByteArray("measured white Y 25")) {
+            QCOMPARE(matrix->measurement().white().Y(), 25.0);
+            // 100 / 25 on the diagonal.
+            QVERIFY(std::fabs((*matrix)(1, 1) - 4.0) < 1e-5);
+            QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 4)), 4.0);
+        } else if (QTest::currentDataTag() == QByteArray("reference white Y 50")) {
+            QVERIFY(std::fabs((*matrix)(0, 0) - 1.0) < 1e-5);
+        } else if (!applied) {
+            QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
+        }
+    }
+
+    // The reference name alone re-applies the reference and stamps the
+    // version; the matrix labels keep their text.
+    void referenceNameOnly()
+    {
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        editor.setSupportedMatrixVersion(2);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.show();
+        editorType(child<QLineEdit>(&editor, "lineEditReference"), QStringLiteral("CS-2000"));
+        QCOMPARE(matrix->reference().name(), QStringLiteral("CS-2000"));
+        QCOMPARE(matrix->version(), (unsigned short)2);
+        QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
+    }
+
+    // A long name is cut by the field, and the cut name goes back into the
+    // matrix: to 20 characters by default, to the meter's length when set.
+    void longName_data()
+    {
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("default") << 0 << 20;
+        QTest::newRow("meter's 26") << 26 << 26;
+    }
+    void longName()
+    {
+        QFETCH(int, maximum);
+        QFETCH(int, kept);
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        if (maximum > 0)
+            editor.setMaximumNameLength(maximum);
+        QSignalSpy named(&editor, &Sondrel::FourColorMatrixEditorWidget::nameChanged);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        QString const thirty = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123");
+        matrix->setName(thirty);
+        editor.setMatrix(matrix);
+        QCOMPARE(matrix->name(), thirty.left(kept));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), thirty.left(kept));
+        QVERIFY(named.count() >= 1);
+    }
+
+    // The read-only preview shows the matrix with no buttons and takes no
+    // input.
+    void readOnlyPreview()
+    {
+        Sondrel::FourColorMatrixEditorWidget editor(false);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.show();
+        QVERIFY(editor.isEnabled());
+        QVERIFY(child<QDialogButtonBox>(&editor, "buttonBox")->isHidden());
+        QVERIFY(child<QPushButton>(&editor, "pushButtonMeasurementWhite")->isHidden());
+        QVERIFY(child<QPushButton>(&editor, "pushButtonReferenceRed")->isHidden());
+        QLineEdit *x = child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx");
+        QVERIFY(x->isReadOnly());
+        QVERIFY(child<QLineEdit>(&editor, "lineEditName")->isReadOnly());
+        editorType(x, QStringLiteral("0.5"));
+        QCOMPARE(x->text(), QStringLiteral("0.64"));
+        QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
+        SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-preview"));
+    }
+
+    // Capturing white with the test colorimeter and with the simulated
+    // KV-410 writes x and y with four decimals and Y with six significant
+    // digits into the measurement set and recomputes the matrix; capturing
+    // red touches only the measured red; the reference stays.
+    void capture_data()
+    {
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("test colorimeter") << false;
+        QTest::newRow("simulated KV-410") << true;
+    }
+    void capture()
+    {
+        QFETCH(bool, simulated);
+        KVImages::Meter const description = editorKV410();
+        std::unique_ptr<SimulatedKV> kv;
+        Meter::MeterPtr meter;
+        FakeColorimeter *fake = nullptr;
+        auto script = [&](double x, double y, double Y) {
+            if (simulated)
+                kv->simulator->setColorRecord(editorColourRecord(description, x, y, Y));
+            else
+                fake->script(QPointF(x, y), Y);
+        };
+        if (simulated) {
+            kv.reset(new SimulatedKV(description, "KV-410"));
+            QVERIFY(kv->meter->open());
+            meter = kv->meter;
+        } else {
+            fake = new FakeColorimeter;
+            meter = Meter::MeterPtr(fake);
+        }
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        editor.setSupportedMatrixVersion(1);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix(new Spectrane::FourColorMatrix);
+        matrix->setReference(editorSRGB(QStringLiteral("Reference"), 100.0));
+        editor.setMatrix(matrix);
+        editor.setMeter(meter);
+        editor.show();
+        QVERIFY(!child<QPushButton>(&editor, "pushButtonReferenceWhite")->isEnabled());
+
+        struct Step
+        {
+            char const *button;
+            double x, y, Y;
+            char const *fieldX;
+            char const *fieldY;
+            char const *shownX;
+            char const *shownY;
+        };
+        Step const steps[] = {
+            { "pushButtonMeasurementWhite", 0.3127, 0.3290, 50.0, "lineEditMeasurementWhiteCIEx",
+              "lineEditMeasurementWhiteCIEy", "0.3127", "0.3290" },
+            { "pushButtonMeasurementRed", 0.64, 0.33, 1.0, "lineEditMeasurementRedCIEx",
+              "lineEditMeasurementRedCIEy", "0.6400", "0.3300" },
+            { "pushButtonMeasurementGreen", 0.30, 0.60, 1.0, "lineEditMeasurementGreenCIEx",
+              "lineEditMeasurementGreenCIEy", "0.3000", "0.6000" },
+            { "pushButtonMeasurementBlue", 0.15, 0.06, 1.0, "lineEditMeasurementBlueCIEx",
+              "lineEditMeasurementBlueCIEy", "0.1500", "0.0600" },
+        };
+        for (Step const &step : steps) {
+            script(step.x, step.y, step.Y);
+            QPushButton *button = child<QPushButton>(&editor, step.button);
+            QVERIFY(button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(&editor, step.fieldX)->text(), QString::fromLatin1(step.shownX));
+            QCOMPARE(child<QLineEdit>(&editor, step.fieldY)->text(), QString::fromLatin1(step.shownY));
+            QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(), QStringLiteral("0.64"));
+        }
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(), QStringLiteral("50"));
+        QCOMPARE(matrix->measurement().white().Y(), 50.0);
+        QCOMPARE(matrix->version(), (unsigned short)1);
+        // Measured like the reference at half its luminance.
+        for (unsigned r = 0; r < 3; ++r) {
+            for (unsigned c = 0; c < 3; ++c)
+                QVERIFY2(std::fabs((*matrix)(r, c) - (r == c ? 2.0 : 0.0)) < 1e-3,
+                         qPrintable(QString::number((*matrix)(r, c))));
+        }
+        QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 2)"));
+        QVERIFY(editor.isEnabled());
+        if (!simulated) {
+            QCOMPARE(fake->count(QStringLiteral("measure")), 4);
+            SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-editor-captured"));
+        } else {
+            kv->meter->close();
+        }
+    }
+
+    // A failed capture shows the meter's reason and changes no field and
+    // not the matrix.
+    void failedCapture()
+    {
+        auto *fake = new FakeColorimeter;
+        Meter::MeterPtr meter(fake);
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.setMeter(meter);
+        editor.show();
+        fake->scriptFailure(QStringLiteral("Lamp <b>off</b>"));
+        QString shown;
+        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
+        QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementRed"), Qt::LeftButton);
+        QCOMPARE(shown, QStringLiteral("Lamp <b>off</b>"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(), QStringLiteral("0.64"));
+        QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
+        QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 0)), 2.0);
+        QVERIFY(editor.isEnabled());
+    }
+
+    // Points whose primaries lie on one line give no matrix: the editor
+    // says so, shows no elements and OK is off until the points are
+    // mended.
+    void pointsWithoutSolution()
+    {
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.show();
+        QPushButton *ok = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
+        QLineEdit *greenY = child<QLineEdit>(&editor, "lineEditMeasurementGreenCIEy");
+        QLineEdit *blueY = child<QLineEdit>(&editor, "lineEditMeasurementBlueCIEy");
+        editorType(greenY, QStringLiteral("0.33"));
+        editorType(blueY, QStringLiteral("0.33"));
+        QVERIFY(!editor.isSolvable());
+        QVERIFY(child<QLabel>(&editor, "labelSolution")->isVisible());
+        QCOMPARE(editorLabel(&editor, 0), QStringLiteral("-"));
+        QVERIFY(!ok->isEnabled());
+        SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-editor-nosolution"));
+        editorType(greenY, QStringLiteral("0.6"));
+        editorType(blueY, QStringLiteral("0.06"));
+        QVERIFY(editor.isSolvable());
+        QVERIFY(ok->isEnabled());
+        QSignalSpy applied(&editor, &Sondrel::FourColorMatrixEditorWidget::apply);
+        QSignalSpy reset(&editor, &Sondrel::FourColorMatrixEditorWidget::reset);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::mouseClick(child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(reset.count(), 1);
+    }
+
+    // Capture pressed twice while the meter measures; meanwhile the meter
+    // is closed and the editor handed a null meter (and, in one row, the
+    // test lets go of it too): one measurement, the closing lock held
+    // while it runs and given back, nothing changed, the reason shown.
+    void captureCutShort_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("meter kept by the test") << false;
+        QTest::newRow("meter dropped by the test") << true;
+    }
+    void captureCutShort()
+    {
+        QFETCH(bool, dropped);
+        auto *fake = new FakeColorimeter;
+        Meter::MeterPtr meter(fake);
+        QWeakPointer<Meter::IMeter> watch = meter;
+        fake->measureDelayMs = 300;
+        fake->script(QPointF(0.5, 0.4), 1.0);
+        Sondrel::ToolvaneApplication application;
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        editor.setApplication(&application);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.setMeter(meter);
+        editor.show();
+        QPushButton *capture = child<QPushButton>(&editor, "pushButtonMeasurementRed");
+        bool disabledDuring = false, lockedDuring = false;
+        QString shown;
+        QTimer::singleShot(100, [&]() {
+            disabledDuring = !editor.isEnabled() && !capture->isEnabled();
+            lockedDuring = !application.canClose();
+            QTest::mouseClick(capture, Qt::LeftButton);
+            meter->close();
+            editor.setMeter(Meter::MeterPtr());
+            if (dropped) {
+                fake = nullptr;
+                meter.clear();
+            }
+            SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
+        });
+        QTest::mouseClick(capture, Qt::LeftButton);
+        QVERIFY(disabledDuring);
+        QVERIFY(lockedDuring);
+        QVERIFY(application.canClose());
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(), QStringLiteral("0.64"));
+        QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
+        QVERIFY(editor.isEnabled());
+        if (dropped) {
+            QVERIFY(watch.isNull());
+        } else {
+            QCOMPARE(fake->count(QStringLiteral("measure")), 1);
+            QCOMPARE(fake->mostMeasuring, 1);
+        }
+        // Without a meter a capture does nothing.
+        QTest::mouseClick(capture, Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(), QStringLiteral("0.64"));
+    }
+
+    // The numbers follow the system locale: run again in a German child,
+    // where "0,5" is shown and read as 0.5.
+    void germanLocale()
+    {
+        if (qEnvironmentVariableIsSet("SONDREL_GERMAN_CHILD"))
+            QSKIP("this is the child");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("SONDREL_GERMAN_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    { QStringLiteral("correctionfourcoloreditor"), QStringLiteral("germanNumbers") });
+        QVERIFY(child.waitForFinished(120000));
+        QByteArray const output = child.readAll();
+        QVERIFY2(child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestCorrectionFourColorEditor::germanNumbers()"),
+                 output.constData());
+    }
+
+    void germanNumbers()
+    {
+        if (!qEnvironmentVariableIsSet("SONDREL_GERMAN_CHILD"))
+            QSKIP("runs in the German child of germanLocale");
+        QCOMPARE(QLocale::system().decimalPoint(), QChar(QLatin1Char(',')));
+        auto *fake = new FakeColorimeter;
+        Meter::MeterPtr meter(fake);
+        Sondrel::FourColorMatrixEditorWidget editor(true);
+        QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
+        editor.setMatrix(matrix);
+        editor.setMeter(meter);
+        editor.show();
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(), QStringLiteral("0,64"));
+        fake->script(QPointF(0.3127, 0.3290), 12.5);
+        QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementWhite"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteCIEx")->text(), QStringLiteral("0,3127"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(), QStringLiteral("12,5"));
+        QCOMPARE(matrix->measurement().white().Y(), 12.5);
+        editorType(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx"), QStringLiteral("0,5"));
+        QCOMPARE(matrix->measurement().red().CIExy().x(), double(0.5f));
+    }
+};
+
+VISTREL_TEST(TestCorrectionFourColorEditor)
+#include "tst_correctionfourcoloreditor.moc"
