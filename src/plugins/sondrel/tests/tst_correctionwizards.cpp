@@ -251,12 +251,10 @@ private slots:
             QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
             wizardTypeReference(wizard, wizardFixed4(xy.x()), wizardFixed4(xy.y()),
                           white ? QStringLiteral("100") : QString());
-            if (white) {
+            if (white)
                 QCOMPARE(wizardEdit(wizard, "lineEditMeasurementY")->text(), QStringLiteral("50"));
-                SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-white"));
-            } else if (wizard.currentId() == 2) {
-                SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-red"));
-            }
+            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-")
+                                                    + QLatin1String(step.name));
             wizardNext(wizard);
         }
         QCOMPARE(wizard.currentId(), 6);
