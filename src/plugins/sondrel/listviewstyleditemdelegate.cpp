@@ -81,6 +81,12 @@ void ListViewStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewItem c
     painter->save();
     QRect area = option.rect.adjusted(ListDelegateMargin, ListDelegateMargin, -ListDelegateMargin,
                                       -ListDelegateMargin);
+    // A checkable row's box, drawn by the style, stands before the texts.
+    if (background.features & QStyleOptionViewItem::HasCheckIndicator) {
+        QRect const check = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator,
+                                                  &background, option.widget);
+        area.setLeft(qMax(area.left(), check.right() + 1 + ListDelegateMargin));
+    }
     if (m_showIcon) {
         QVariant const decoration = index.data(IconRole);
         QIcon icon = decoration.value<QIcon>();

@@ -159,8 +159,13 @@ bool matrixFileNumber(QByteArray const &text, double *value)
 QString matrixFileName(QByteArray const &text, int maximumNameLength)
 {
     QString name = QString::fromUtf8(text);
-    if (maximumNameLength > 0 && name.size() > maximumNameLength)
-        name.truncate(maximumNameLength);
+    if (maximumNameLength > 0 && name.size() > maximumNameLength) {
+        // A character of two code units stays whole or goes whole.
+        int length = maximumNameLength;
+        if (name.at(length - 1).isHighSurrogate())
+            --length;
+        name.truncate(length);
+    }
     return name;
 }
 

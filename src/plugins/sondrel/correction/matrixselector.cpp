@@ -50,6 +50,8 @@ public:
         treeView->setSortingEnabled(true);
         treeView->setExpandsOnDoubleClick(false);
         treeView->header()->setProperty("showSortIndicator", true);
+        // Sorting by name is ascending, also when the view takes the model.
+        treeView->header()->setSortIndicator(0, Qt::AscendingOrder);
         layout->addWidget(treeView);
         labelUnsupportedMatrices = new QLabel(
             MatrixSelector::tr(

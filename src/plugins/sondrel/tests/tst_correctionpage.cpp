@@ -14,6 +14,7 @@
 
 #include <spectrane/fourcolormatrix.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QIcon>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWizard>
 
@@ -106,6 +108,23 @@ void rejectNextModal(QString *title = nullptr)
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
     });
+}
+
+// Clicks OK on the next message box once it is the active modal widget,
+// whatever modal widgets stand before it; records its text.
+void answerPageBoxWhenShown(QString *text)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, text]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer->start(10);
 }
 
 } // namespace
@@ -416,6 +435,48 @@ private slots:
         QTest::mouseClick(child<QPushButton>(page, "pushButtonRMatrix"), Qt::LeftButton);
         QCOMPARE(rig.fake->count(QStringLiteral("setMatrixCorrections")), 0);
         QCOMPARE(rig.fake->matrices.size(), 1);
+        QVERIFY(!page->isEnabled());
+    }
+
+    // While a capture of the four-colour editor waits for the meter, the
+    // user presses capture again, the meter closes and the page is handed
+    // no meter: one measurement, its failure told, nothing written to the
+    // meter afterwards and nothing left dangling.
+    void meterTakenDuringCapture()
+    {
+        PageRig rig([](FakeColorimeter &f) {
+            f.measureDelayMs = 300;
+            f.script(QPointF(0.3127, 0.3290));
+        });
+        Sondrel::MatrixCorrectionSetup *page = rig.page.get();
+        FakeColorimeter *fake = rig.fake.data();
+        QString error;
+        bool answered = false;
+        SondrelTesting::whenModal([page, fake, &error, &answered](QWidget *modal) {
+            auto *capture
+                = modal->findChild<QPushButton *>(QStringLiteral("pushButtonMeasurementWhite"));
+            if (!capture)
+                return;
+            QTimer::singleShot(50, [page, fake, capture, &error]() {
+                QTest::mouseClick(capture, Qt::LeftButton);
+                answerPageBoxWhenShown(&error);
+                fake->close();
+                page->setMeter(Meter::MeterPtr());
+            });
+            QTest::mouseClick(capture, Qt::LeftButton);
+            answered = true;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        });
+        QTest::mouseClick(child<QPushButton>(page, "pushButtonFourColorMatrix"), Qt::LeftButton);
+        QVERIFY(answered);
+        QCOMPARE(fake->count(QStringLiteral("measure")), 1);
+        QCOMPARE(fake->mostMeasuring, 1);
+        QTRY_VERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(QStringLiteral("The meter is closed.")), qPrintable(error));
+        // Only the switch before the editor reached the meter.
+        QCOMPARE(fake->count(QStringLiteral("saveSetup")), 1);
+        QCOMPARE(fake->count(QStringLiteral("setMatrixCorrections")), 0);
         QVERIFY(!page->isEnabled());
     }
 };

@@ -1,0 +1,196 @@
+// The matrix page and the setup page on the simulated KV-410 over TCP: a
+// typed matrix made current reaches the instrument's flash image and its
+// setup; a refused write shows the meter's status and the page shows what
+// the meter kept; a refused setup upload is told by the setup page.
+
+#include "sondreltesting.h"
+
+#include <kvsimulator.h>
+#include <meterpeer.h>
+#include <testregistry.h>
+
+#include <sondrel/correction/matrixcorrectionsetup.h>
+#include <sondrel/correction/matrixselector.h>
+#include <sondrel/correction/rmatrixeditorwidget.h>
+#include <sondrel/kv410setup.h>
+#include <sondrel/toolvaneapplication.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <tovani/kvradiometriccorrection.h>
+#include <tovani/kvsetup.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeView>
+
+using SondrelTesting::child;
+using SondrelTesting::SimulatedKV;
+
+namespace {
+
+KVImages::Meter correctionKv410()
+{
+    KVImages::Meter description = SondrelTesting::kv510();
+    description.model = "KV-410";
+    description.modelNumber = 410;
+    description.serialNumber = "SIM00410";
+    description.meterTypeCode = 1;
+    return description;
+}
+
+QStringList kvFlashNames(KVSimulator const &simulator, short accessory)
+{
+    QStringList names;
+    Tovani::KVAccessoryRadiometricCorrection const record(simulator.flashImage(45, accessory));
+    for (auto const &matrix : record.matrices())
+        names << (matrix ? matrix->name() : QStringLiteral("<null>"));
+    return names;
+}
+
+// Types a matrix named `name` into the next R-Matrix dialog and accepts it.
+void kvTypeMatrix(QString const &name, std::function<void()> before = {})
+{
+    SondrelTesting::whenModal([name, before](QWidget *modal) {
+        auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
+        if (!editor)
+            return;
+        SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditName"), name);
+        SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditMatrix0"),
+                                 QLocale::system().toString(1.25));
+        if (before)
+            before();
+        child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+class TestCorrectionKV : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    // Acceptance 8.
+    void typedMatrixReachesTheInstrument()
+    {
+        SimulatedKV kv(correctionKv410(), "KV-410");
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter->open());
+        QCOMPARE(kv.meter->meterType(), short(101));
+        auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
+        short const accessory = meter->currentPrimaryAccessory();
+        QVERIFY(accessory >= 0);
+
+        Sondrel::MatrixCorrectionSetup page(nullptr);
+        page.setMeter(kv.meter);
+        page.show();
+        QVERIFY(page.isEnabled());
+        int const before = page.findChild<QListView *>()->model()->rowCount();
+
+        kvTypeMatrix(QStringLiteral("Typed"));
+        QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
+        QStringList flash = kvFlashNames(*kv.simulator, accessory);
+        QCOMPARE(flash.size(), before + 1);
+        QCOMPARE(flash.last(), QStringLiteral("Typed"));
+
+        QListView *list = page.findChild<QListView *>();
+        QModelIndex const row = list->model()->index(before, 0);
+        QPoint const at = list->visualRect(row).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).matrixCorrection(), short(before));
+        QCOMPARE(meter->currentMatrixCorrection(accessory), short(before));
+        SondrelTesting::screenshot(&page, QStringLiteral("correction-kv410-page"));
+
+        // The instrument refuses to store the list: its status is shown,
+        // and list, meter object and flash agree on what was kept.
+        kv.simulator->setCommandStatus(47, 0);
+        QString text;
+        kvTypeMatrix(QStringLiteral("Refused"),
+                     [&text]() { SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text); });
+        QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
+        QVERIFY2(text.contains(QStringLiteral("Error writing accessory correction.")),
+                 qPrintable(text));
+        QCOMPARE(kvFlashNames(*kv.simulator, accessory), flash);
+        QStringList shown;
+        for (int r = 0; r < list->model()->rowCount(); ++r)
+            shown << list->model()->index(r, 0).data(Qt::UserRole + 100).toString();
+        QStringList kept;
+        for (auto const &matrix : meter->matrixCorrections(accessory))
+            kept << matrix->name();
+        QCOMPARE(shown, kept);
+        QCOMPARE(kept, flash);
+        kv.simulator->setCommandStatus(47, 1);
+    }
+
+    // The factory list of the KV-410 is offered, nothing checked, without
+    // the replace box; a chosen matrix is appended and written.
+    void factoryMatrices()
+    {
+        SimulatedKV kv(correctionKv410(), "KV-410");
+        QVERIFY(kv.meter->open());
+        auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
+        short const accessory = meter->currentPrimaryAccessory();
+        Sondrel::MatrixCorrectionSetup page(Sondrel::ToolvaneApplication::instance());
+        page.setMeter(kv.meter);
+        page.show();
+        int offered = -1;
+        QString chosenName;
+        SondrelTesting::whenModal([&offered, &chosenName](QWidget *modal) {
+            auto *selector = qobject_cast<Sondrel::MatrixSelector *>(modal);
+            if (!selector)
+                return;
+            QVERIFY(!selector->replaceIsVisible());
+            QVERIFY(selector->matrices().isEmpty());
+            auto *tree = child<QTreeView>(selector, "treeView");
+            offered = tree->model()->rowCount();
+            if (offered > 0) {
+                QModelIndex const first = tree->model()->index(0, 0);
+                chosenName = first.data(Qt::UserRole + 100).toString();
+                tree->model()->setData(first, Qt::Checked, Qt::CheckStateRole);
+            }
+            SondrelTesting::screenshot(selector, QStringLiteral("correction-factory-selector"));
+            selector->accept();
+        });
+        QTest::mouseClick(child<QPushButton>(&page, "pushButtonSelectFactoryMatrix"),
+                          Qt::LeftButton);
+        QVERIFY2(offered > 0, "no factory matrices offered for the KV-410");
+        QStringList const flash = kvFlashNames(*kv.simulator, accessory);
+        QVERIFY(!flash.isEmpty());
+        QCOMPARE(flash.last(), chosenName);
+    }
+
+    // The setup page's Apply fails when the instrument refuses the setup:
+    // false, and the page tells the meter's reason.
+    void refusedSetupIsTold()
+    {
+        SimulatedKV kv(correctionKv410(), "KV-410");
+        QVERIFY(kv.meter->open());
+        Sondrel::KV410Setup page;
+        page.setMeter(kv.meter);
+        page.show();
+        auto *meter = qobject_cast<Colorimeter::IColorimeter *>(kv.meter.data());
+        meter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
+        kv.simulator->misbehave(52, MeterTest::PeerAction::wrongHandshake(QByteArray()), 5);
+        kv.simulator->misbehave(short(0x0B40), MeterTest::PeerAction::wrongHandshake(QByteArray()),
+                                5);
+        QString text;
+        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        QVERIFY(!page.apply());
+        QTRY_VERIFY(!text.isEmpty());
+        QVERIFY2(text.startsWith(QStringLiteral("The setup could not be stored in the meter.\n")),
+                 qPrintable(text));
+        QVERIFY(text.size() > 44);
+    }
+};
+
+VISTREL_TEST(TestCorrectionKV)
+#include "tst_correctionkv.moc"

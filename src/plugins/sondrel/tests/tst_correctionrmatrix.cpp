@@ -1,0 +1,180 @@
+// The matrix holder's hook and the R-Matrix editor, driven as a user does:
+// what it shows, what a typed value or name does to the shared matrix, the
+// read-only preview, and numbers in a German system locale.
+
+#include "sondreltesting.h"
+
+#include <testregistry.h>
+
+#include <sondrel/correction/containsmatrixcorrection.h>
+#include <sondrel/correction/rmatrixeditorwidget.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using SondrelTesting::child;
+
+namespace {
+
+// Records each call of the hook with what was held during it.
+class RMatrixHookRecorder : public ContainsMatrixCorrection
+{
+public:
+    QStringList calls;
+    void matrixChanged(bool hasMatrix) override
+    {
+        Spectrane::RMatrixPtr const held = matrix();
+        calls << QStringLiteral("%1:%2").arg(hasMatrix).arg(held ? held->name()
+                                                                 : QStringLiteral("-"));
+    }
+};
+
+Spectrane::RMatrixPtr rMatrixNamed(QString const &name, unsigned short version = 0)
+{
+    return Spectrane::RMatrixPtr(
+        new Spectrane::RMatrix(name, version, 1, 0.1, 0, 0, 0.985818, 0, -4.35e-05, 0, 1));
+}
+
+char const rMatrixGermanChild[] = "VISTREL_RMATRIX_GERMAN_CHILD";
+
+} // namespace
+
+class TestCorrectionRMatrix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    void holderHook()
+    {
+        RMatrixHookRecorder holder;
+        Spectrane::RMatrixPtr const a = rMatrixNamed("A");
+        Spectrane::RMatrixPtr const b = rMatrixNamed("B");
+        holder.setMatrix(a);
+        holder.setMatrix(a);
+        holder.setMatrix(b);
+        holder.setMatrix(Spectrane::RMatrixPtr());
+        holder.setMatrix(Spectrane::RMatrixPtr());
+        QCOMPARE(holder.calls, (QStringList { "1:A", "0:A", "1:B", "0:B" }));
+        QVERIFY(!holder.matrix());
+    }
+
+    // The fields show the held matrix; a finished value goes into it in
+    // single precision with the supported version; a name at once; the
+    // version label keeps what was loaded.
+    void editsTheSharedMatrix()
+    {
+        Sondrel::RMatrixEditorWidget editor(true);
+        QVERIFY(!editor.isEnabled());
+        editor.setSupportedMatrixVersion(3);
+        Spectrane::RMatrixPtr const held = rMatrixNamed("Lab");
+        QSignalSpy named(&editor, &Sondrel::RMatrixEditorWidget::nameChanged);
+        editor.setMatrix(held);
+        editor.show();
+        QVERIFY(editor.isEnabled());
+        QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix4")->text(),
+                 QLocale::system().toString(0.985818, 'g', 6));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix6")->text(),
+                 QLocale::system().toString(-4.35e-05, 'g', 6));
+        SondrelTesting::screenshot(&editor, QStringLiteral("correction-rmatrix-editor"));
+
+        SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix1"),
+                                 QLocale::system().toString(0.1));
+        QCOMPARE((*held)(0, 1), double(0.1f));
+        QCOMPARE(held->version(), (unsigned short)3);
+        QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
+        SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"),
+                                 QStringLiteral("Lab 2"));
+        QCOMPARE(held->name(), QStringLiteral("Lab 2"));
+        QVERIFY(named.count() >= 1);
+
+        // Text the validator refuses never reaches the matrix.
+        SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix2"), QStringLiteral("x"));
+        QCOMPARE((*held)(0, 2), 0.0);
+
+        QSignalSpy applied(&editor, &Sondrel::RMatrixEditorWidget::apply);
+        QSignalSpy reset(&editor, &Sondrel::RMatrixEditorWidget::reset);
+        QTest::mouseClick(
+            child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok),
+            Qt::LeftButton);
+        QTest::mouseClick(
+            child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Cancel),
+            Qt::LeftButton);
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(reset.count(), 1);
+
+        editor.setMatrix(Spectrane::RMatrixPtr());
+        QVERIFY(!editor.isEnabled());
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Lab 2"));
+    }
+
+    // A name longer than the meter stores is cut in the field and in the
+    // matrix as it is loaded.
+    void longNameIsCut()
+    {
+        Sondrel::RMatrixEditorWidget editor(true);
+        editor.setMaximumNameLength(26);
+        Spectrane::RMatrixPtr const held
+            = rMatrixNamed(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"));
+        editor.setMatrix(held);
+        QCOMPARE(held->name(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+    }
+
+    void readOnlyPreview()
+    {
+        Sondrel::RMatrixEditorWidget viewer(false);
+        Spectrane::RMatrixPtr const held = rMatrixNamed("View");
+        viewer.setMatrix(held);
+        viewer.show();
+        QVERIFY(!child<QDialogButtonBox>(&viewer, "buttonBox")->isVisible());
+        QVERIFY(child<QLineEdit>(&viewer, "lineEditName")->isReadOnly());
+        QVERIFY(child<QLineEdit>(&viewer, "lineEditMatrix0")->isReadOnly());
+        QTest::keyClicks(child<QLineEdit>(&viewer, "lineEditMatrix0"), QStringLiteral("7"));
+        QCOMPARE((*held)(0, 0), 1.0);
+        SondrelTesting::screenshot(&viewer, QStringLiteral("correction-rmatrix-viewer"));
+    }
+
+    // In a German system locale "1,5" is shown and read as 1.5.
+    void germanNumbers()
+    {
+        if (qEnvironmentVariableIsSet(rMatrixGermanChild)) {
+            QCOMPARE(QLocale::system().decimalPoint(), QLatin1Char(','));
+            Sondrel::RMatrixEditorWidget editor(true);
+            Spectrane::RMatrixPtr const held(
+                new Spectrane::RMatrix(QStringLiteral("De"), 0, 1.5, 0, 0, 0, 1, 0, 0, 0, 1));
+            editor.setMatrix(held);
+            editor.show();
+            QCOMPARE(child<QLineEdit>(&editor, "lineEditMatrix0")->text(), QStringLiteral("1,5"));
+            SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix4"),
+                                     QStringLiteral("1,5"));
+            QCOMPARE((*held)(1, 1), 1.5);
+            return;
+        }
+        QProcess childProcess;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QString::fromLatin1(rMatrixGermanChild), QStringLiteral("1"));
+        childProcess.setProcessEnvironment(environment);
+        childProcess.start(
+            QCoreApplication::applicationFilePath(),
+            { QStringLiteral("correctionrmatrix"), QStringLiteral("germanNumbers") });
+        QVERIFY(childProcess.waitForFinished(120000));
+        QByteArray const output
+            = childProcess.readAllStandardOutput() + childProcess.readAllStandardError();
+        QVERIFY2(childProcess.exitStatus() == QProcess::NormalExit && childProcess.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(output.contains("PASS   : TestCorrectionRMatrix::germanNumbers()"),
+                 output.constData());
+    }
+};
+
+VISTREL_TEST(TestCorrectionRMatrix)
+#include "tst_correctionrmatrix.moc"
