@@ -315,6 +315,8 @@ private slots:
             script(step.x, step.y, step.Y);
             QPushButton *button = child<QPushButton>(&editor, step.button);
             QVERIFY(button->isVisible());
+            QVERIFY(!button->icon().pixmap(QSize(24, 24)).isNull());
+            QVERIFY(button->text().isEmpty());
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(child<QLineEdit>(&editor, step.fieldX)->text(), QString::fromLatin1(step.shownX));
             QCOMPARE(child<QLineEdit>(&editor, step.fieldY)->text(), QString::fromLatin1(step.shownY));
