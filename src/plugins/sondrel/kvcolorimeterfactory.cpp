@@ -31,9 +31,9 @@
 
 // Names, not the whole namespace: a using-directive would bring the plug-in
 // class Sondrel::Internal::Sondrel into the unity build's other sources.
+using Sondrel::Internal::factoryMatrices;
 using Sondrel::Internal::FactoryMatrix;
 using Sondrel::Internal::ImageFile;
-using Sondrel::Internal::factoryMatrices;
 using Sondrel::Internal::instrumentBaseName;
 using Sondrel::Internal::instrumentFolder;
 using Sondrel::Internal::readImageFile;
