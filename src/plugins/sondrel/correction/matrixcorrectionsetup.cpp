@@ -694,7 +694,7 @@ bool MatrixCorrectionSetup::appendMatrices(
 }
 
 void MatrixCorrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode,
-                                         int index)
+                                         int index, bool tell)
 {
     // Only the meter the operation began with, and only while it is still
     // this page's and open.
@@ -702,7 +702,10 @@ void MatrixCorrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &he
         return;
     colorimeter->setMatrixCorrection(accessory(), short(index));
     colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
-    saveMeterSetup();
+    if (tell)
+        saveMeterSetup();
+    else
+        held->saveSetup();
 }
 
 void MatrixCorrectionSetup::addRMatrix()
@@ -737,7 +740,7 @@ void MatrixCorrectionSetup::addFourColorMatrix()
     // the setup is stored.
     colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
     if (!saveMeterSetup()) {
-        restoreSetup(held, mode, index);
+        restoreSetup(held, mode, index, false);
         return;
     }
     unsigned short const version = colorimeter->supportedMatrixVersion();
@@ -770,7 +773,7 @@ void MatrixCorrectionSetup::addFourColorMatrixWizard()
     int const index = currentMatrixIndex;
     colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
     if (!saveMeterSetup()) {
-        restoreSetup(held, mode, index);
+        restoreSetup(held, mode, index, false);
         return;
     }
     FourColorMatrixWizard wizard(nullptr);
@@ -812,7 +815,7 @@ void MatrixCorrectionSetup::editMatrix()
     if (fourColor) {
         colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
         if (!saveMeterSetup()) {
-            restoreSetup(held, mode, index);
+            restoreSetup(held, mode, index, false);
             return;
         }
         copy = Spectrane::RMatrixPtr(original->clone());
@@ -863,14 +866,15 @@ void MatrixCorrectionSetup::testMatrix()
     short const previous = colorimeter->currentMatrixCorrection(index);
     colorimeter->setUserCorrectionMode(Colorimeter::MatrixCorrectionMode);
     colorimeter->setMatrixCorrection(index, short(row));
-    if (saveMeterSetup()) {
+    bool const stored = saveMeterSetup();
+    if (stored) {
         MatrixTestWizard wizard(nullptr);
         wizard.setMeasurementMeterShared(held);
         wizard.setApplication(application);
         wizard.setMatrix(current);
         wizard.exec();
     }
-    restoreSetup(held, mode, previous);
+    restoreSetup(held, mode, previous, stored);
 }
 
 void MatrixCorrectionSetup::maybeRemoveMatrix()

@@ -96,8 +96,10 @@ private:
     // Tells a failure of the meter with its status text, as plain text.
     void showMeterFailure(QString const &what);
     // The user-correction mode and current index read before an editor, a
-    // wizard or a test go back into the meter and its setup is saved.
-    void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode, int index);
+    // wizard or a test go back into the meter and its setup is saved; with
+    // `tell` a refusal is told (not when one was told just before).
+    void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode, int index,
+                      bool tell = true);
     // Asks how many matrices can be added; tells when there is no room.
     bool hasRoomFor(int count, int existing);
     void showTooMany();

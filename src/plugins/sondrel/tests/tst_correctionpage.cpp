@@ -202,8 +202,6 @@ private slots:
         QCOMPARE(rig.second(1), QStringLiteral("Four Color Matrix (Ver. 2)"));
         auto *stack = child<QStackedWidget>(rig.page.get(), "stackedWidget");
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageAddMatrix"));
-        SondrelTesting::screenshot(rig.page.get(),
-                                   QStringLiteral("correction-page-nothing-selected"));
 
         rig.click(0);
         QVERIFY(qobject_cast<Sondrel::RMatrixEditorWidget *>(stack->currentWidget()));
@@ -232,6 +230,8 @@ private slots:
     {
         QFETCH(QString, button);
         PageRig rig([](FakeColorimeter &f) { f.maximumMatrices = 0; });
+        if (button == QLatin1String("pushButtonRMatrix"))
+            SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-empty"));
         QString text;
         SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), qPrintable(button)), Qt::LeftButton);

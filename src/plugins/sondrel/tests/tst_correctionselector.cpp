@@ -9,6 +9,8 @@
 #include <sondrel/listviewstyleditemdelegate.h>
 
 #include <spectrane/fourcolormatrix.h>
+#include <spectrane/matchcorrection.h>
+#include <spectrane/spectralmatchcorrection.h>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -52,6 +54,17 @@ class TestCorrectionSelector : public QObject
 
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
+
+    // The correction pointers travel in item data and queued signals under
+    // the names the framework registers.
+    void metaTypes()
+    {
+        QCOMPARE(QMetaType::type("Spectrane::RMatrixPtr"), qMetaTypeId<Spectrane::RMatrixPtr>());
+        QCOMPARE(QMetaType::type("Spectrane::MatchCorrectionPtr"),
+                 qMetaTypeId<Spectrane::MatchCorrectionPtr>());
+        QCOMPARE(QMetaType::type("Spectrane::SpectralMatchCorrectionPtr"),
+                 qMetaTypeId<Spectrane::SpectralMatchCorrectionPtr>());
+    }
 
     // Acceptance 6: the filter keeps "Lab Matrix" and "ABC" for "ab" and
     // hides "A-B"; a checked row the filter hides is still chosen.
