@@ -159,8 +159,7 @@ void FourColorMatrixEditorWidget::matrixChanged(bool hasMatrix)
     setEnabled(!capturing);
 }
 
-void FourColorMatrixEditorWidget::meterChanged(bool)
-{ }
+void FourColorMatrixEditorWidget::meterChanged(bool) { }
 
 bool FourColorMatrixEditorWidget::isSolvable() const
 {
@@ -236,8 +235,9 @@ void FourColorMatrixEditorWidget::updateRMatrix()
         QStringLiteral("(Ver. %1)").arg(int(fourColorMatrix->version()) + 1));
     bool const solvable = MatrixPoints::isSolvable(*fourColorMatrix);
     for (int i = 0; i < 9; ++i)
-        rMatrixLabels[i]->setText(solvable ? locale.toString((*fourColorMatrix)(i / 3, i % 3), 'g', 6)
-                                           : QStringLiteral("-"));
+        rMatrixLabels[i]->setText(solvable
+                                      ? locale.toString((*fourColorMatrix)(i / 3, i % 3), 'g', 6)
+                                      : QStringLiteral("-"));
     form->labelSolution->setText(
         solvable ? QString()
                  : tr("These points give no matrix: the red, green and blue points of the "

@@ -31,7 +31,9 @@ class Ui_FourColorMatrixEditorWidget;
 // so and OK is off. A capture holds the meter shared and the application's
 // closing lock while the meter measures; a failed capture changes nothing
 // and shows the meter's reason.
-class FourColorMatrixEditorWidget : public QWidget, public ContainsMatrixCorrection, public ContainsMeter
+class FourColorMatrixEditorWidget : public QWidget,
+                                    public ContainsMatrixCorrection,
+                                    public ContainsMeter
 {
     Q_OBJECT
 

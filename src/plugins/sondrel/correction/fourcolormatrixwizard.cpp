@@ -61,7 +61,6 @@ void FourColorMatrixWizard::accept()
     QDialog::accept();
 }
 
-void FourColorMatrixWizard::showHelp()
-{ }
+void FourColorMatrixWizard::showHelp() { }
 
 } // namespace Sondrel

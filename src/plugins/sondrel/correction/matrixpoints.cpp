@@ -98,10 +98,8 @@ QSharedPointer<Spectrane::FourColorMatrix>
 MatrixPoints::fromWizardFields(QWizard const &wizard, QString const &name, unsigned short version)
 {
     static char const *const colours[] = { "Red", "Green", "Blue" };
-    auto read = [&wizard](QString const &field) {
-        return number(wizard.field(field).toString());
-    };
-    auto values = [&read](QChar prefix, float (&v)[9]) {
+    auto read = [&wizard](QString const &field) { return number(wizard.field(field).toString()); };
+    auto values = [&read](QChar prefix, float(&v)[9]) {
         for (int i = 0; i < 3; ++i) {
             v[2 * i] = read(prefix + QLatin1String(colours[i]) + QLatin1String("CIEx"));
             v[2 * i + 1] = read(prefix + QLatin1String(colours[i]) + QLatin1String("CIEy"));
@@ -153,8 +151,8 @@ MatrixPoints::Capture MatrixPoints::measure(Colorimeter::IColorimeter *meter, Me
 void MatrixPoints::showError(QWidget *parent, QString const &text)
 {
     // The parent may go while the box is open; the box goes with it then.
-    QPointer<QMessageBox> box
-        = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
+                                                text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->exec();
     delete box.data();

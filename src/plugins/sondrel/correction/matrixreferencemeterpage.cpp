@@ -59,10 +59,10 @@ void MatrixReferenceMeterPage::initializePage()
     for (Meter::MeterPtr const &meter : meters) {
         if (!meter)
             continue;
-        form->comboBoxMeter->addItem(QStringLiteral("%1 (%2)").arg(
-                                         referenceMeterText(meter->model()),
-                                         referenceMeterText(meter->serialNumber())),
-                                     QVariant::fromValue(meter));
+        form->comboBoxMeter->addItem(
+            QStringLiteral("%1 (%2)").arg(referenceMeterText(meter->model()),
+                                          referenceMeterText(meter->serialNumber())),
+            QVariant::fromValue(meter));
     }
 }
 

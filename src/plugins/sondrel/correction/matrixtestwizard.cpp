@@ -51,24 +51,33 @@ void MatrixDeltaPage::fill()
         bool luminance;
     };
     Row const rows[] = {
-        { "RedCIEx", form->labelReferenceRedx, form->labelMeasurementRedx, form->labelDeltaRedx, false },
-        { "RedCIEy", form->labelReferenceRedy, form->labelMeasurementRedy, form->labelDeltaRedy, false },
-        { "GreenCIEx", form->labelReferenceGreenx, form->labelMeasurementGreenx, form->labelDeltaGreenx, false },
-        { "GreenCIEy", form->labelReferenceGreeny, form->labelMeasurementGreeny, form->labelDeltaGreeny, false },
-        { "BlueCIEx", form->labelReferenceBluex, form->labelMeasurementBluex, form->labelDeltaBluex, false },
-        { "BlueCIEy", form->labelReferenceBluey, form->labelMeasurementBluey, form->labelDeltaBluey, false },
-        { "WhiteY", form->labelReferenceWhiteY, form->labelMeasurementWhiteY, form->labelDeltaWhiteY, true },
-        { "WhiteCIEx", form->labelReferenceWhitex, form->labelMeasurementWhitex, form->labelDeltaWhitex, false },
-        { "WhiteCIEy", form->labelReferenceWhitey, form->labelMeasurementWhitey, form->labelDeltaWhitey, false },
+        { "RedCIEx", form->labelReferenceRedx, form->labelMeasurementRedx, form->labelDeltaRedx,
+          false },
+        { "RedCIEy", form->labelReferenceRedy, form->labelMeasurementRedy, form->labelDeltaRedy,
+          false },
+        { "GreenCIEx", form->labelReferenceGreenx, form->labelMeasurementGreenx,
+          form->labelDeltaGreenx, false },
+        { "GreenCIEy", form->labelReferenceGreeny, form->labelMeasurementGreeny,
+          form->labelDeltaGreeny, false },
+        { "BlueCIEx", form->labelReferenceBluex, form->labelMeasurementBluex, form->labelDeltaBluex,
+          false },
+        { "BlueCIEy", form->labelReferenceBluey, form->labelMeasurementBluey, form->labelDeltaBluey,
+          false },
+        { "WhiteY", form->labelReferenceWhiteY, form->labelMeasurementWhiteY,
+          form->labelDeltaWhiteY, true },
+        { "WhiteCIEx", form->labelReferenceWhitex, form->labelMeasurementWhitex,
+          form->labelDeltaWhitex, false },
+        { "WhiteCIEy", form->labelReferenceWhitey, form->labelMeasurementWhitey,
+          form->labelDeltaWhitey, false },
     };
     QWizard *host = wizard();
     if (!host)
         return;
     for (Row const &row : rows) {
-        float const reference
-            = MatrixPoints::number(host->field(QLatin1Char('r') + QLatin1String(row.field)).toString());
-        float const measured
-            = MatrixPoints::number(host->field(QLatin1Char('m') + QLatin1String(row.field)).toString());
+        float const reference = MatrixPoints::number(
+            host->field(QLatin1Char('r') + QLatin1String(row.field)).toString());
+        float const measured = MatrixPoints::number(
+            host->field(QLatin1Char('m') + QLatin1String(row.field)).toString());
         float const delta = measured - reference;
         auto text = [&row](float value) {
             return row.luminance ? MatrixPoints::luminanceText(double(value))
@@ -139,7 +148,6 @@ void MatrixTestWizard::accept()
     QDialog::accept();
 }
 
-void MatrixTestWizard::showHelp()
-{ }
+void MatrixTestWizard::showHelp() { }
 
 } // namespace Sondrel

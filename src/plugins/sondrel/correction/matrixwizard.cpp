@@ -33,8 +33,7 @@ void MatrixWizard::setReferenceMeter(Colorimeter::IColorimeter *meter)
         m_referenceShared.clear();
 }
 
-void MatrixWizard::setReferenceMeters(Meter::MeterList const &)
-{ }
+void MatrixWizard::setReferenceMeters(Meter::MeterList const &) { }
 
 Meter::MeterList MatrixWizard::referenceMeters() const
 {

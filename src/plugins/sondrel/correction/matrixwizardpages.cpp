@@ -111,8 +111,10 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
         break;
     }
     bool const white = this->type == White;
-    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEx*"), form->lineEditMeasurementCIEx);
-    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEy*"), form->lineEditMeasurementCIEy);
+    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEx*"),
+                  form->lineEditMeasurementCIEx);
+    registerField(QLatin1Char('m') + colour + QStringLiteral("CIEy*"),
+                  form->lineEditMeasurementCIEy);
     if (white)
         registerField(QStringLiteral("mWhiteY*"), form->lineEditMeasurementY);
     registerField(QLatin1Char('r') + colour + QStringLiteral("CIEx*"), form->lineEditReferenceCIEx);
@@ -145,7 +147,8 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
     form->lineEditMeasurementY->setValidator(luminance);
 
     QList<QLineEdit *> const measured
-        = { form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy, form->lineEditMeasurementY };
+        = { form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy,
+            form->lineEditMeasurementY };
     QList<QLineEdit *> const referenced
         = { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditReferenceY };
     if (testMode) {
@@ -232,8 +235,8 @@ void MatrixColorPage::showEvent(QShowEvent *event)
     } else {
         form->groupBoxReference->setTitle(QStringLiteral("Reference"));
     }
-    for (QLineEdit *edit : { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy,
-                             form->lineEditReferenceY })
+    for (QLineEdit *edit :
+         { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditReferenceY })
         edit->setReadOnly(ready);
     updateCaptureButtons();
 }
@@ -334,8 +337,7 @@ MatrixFinalPage::~MatrixFinalPage()
     delete form;
 }
 
-void MatrixFinalPage::initializePage()
-{ }
+void MatrixFinalPage::initializePage() { }
 
 bool MatrixFinalPage::isComplete() const
 {

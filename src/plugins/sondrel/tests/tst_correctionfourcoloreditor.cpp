@@ -114,15 +114,21 @@ private slots:
         QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Lab A"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditReference")->text(), QStringLiteral("Spectro"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurement")->text(), QStringLiteral("Panel"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(), QStringLiteral("0.64"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceWhiteCIEy")->text(), QStringLiteral("0.329"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceWhiteY")->text(), QStringLiteral("100"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(), QStringLiteral("50"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(),
+                 QStringLiteral("0.64"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceWhiteCIEy")->text(),
+                 QStringLiteral("0.329"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceWhiteY")->text(),
+                 QStringLiteral("100"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(),
+                 QStringLiteral("50"));
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
         for (int i = 0; i < 9; ++i)
             QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, i)), i % 4 == 0 ? 2.0 : 0.0);
         QVERIFY(child<QLabel>(&editor, "labelSolution")->isHidden());
-        QVERIFY(child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok)->isEnabled());
+        QVERIFY(child<QDialogButtonBox>(&editor, "buttonBox")
+                    ->button(QDialogButtonBox::Ok)
+                    ->isEnabled());
         SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-editor"));
     }
 
@@ -156,10 +162,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("applied");
-        QTest::newRow("measured white Y 25") << QByteArray("lineEditMeasurementWhiteY") << "25" << "25" << true;
-        QTest::newRow("reference white Y 50") << QByteArray("lineEditReferenceWhiteY") << "50" << "50" << true;
-        QTest::newRow("x above 0.9999") << QByteArray("lineEditMeasurementRedCIEx") << "1.2" << "1.2" << false;
-        QTest::newRow("fifth decimal") << QByteArray("lineEditReferenceRedCIEx") << "0.64001" << "0.6400" << true;
+        QTest::newRow("measured white Y 25") << QByteArray("lineEditMeasurementWhiteY") << "25"
+                                             << "25" << true;
+        QTest::newRow("reference white Y 50") << QByteArray("lineEditReferenceWhiteY") << "50"
+                                              << "50" << true;
+        QTest::newRow("x above 0.9999") << QByteArray("lineEditMeasurementRedCIEx") << "1.2"
+                                        << "1.2" << false;
+        QTest::newRow("fifth decimal") << QByteArray("lineEditReferenceRedCIEx") << "0.64001"
+                                       << "0.6400" << true;
     }
     void typedPoint()
     {
@@ -315,12 +325,18 @@ private slots:
             script(step.x, step.y, step.Y);
             QPushButton *button = child<QPushButton>(&editor, step.button);
             QVERIFY(button->isVisible());
+            QVERIFY(!button->icon().pixmap(QSize(24, 24)).isNull());
+            QVERIFY(button->text().isEmpty());
             QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(child<QLineEdit>(&editor, step.fieldX)->text(), QString::fromLatin1(step.shownX));
-            QCOMPARE(child<QLineEdit>(&editor, step.fieldY)->text(), QString::fromLatin1(step.shownY));
-            QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(), QStringLiteral("0.64"));
+            QCOMPARE(child<QLineEdit>(&editor, step.fieldX)->text(),
+                     QString::fromLatin1(step.shownX));
+            QCOMPARE(child<QLineEdit>(&editor, step.fieldY)->text(),
+                     QString::fromLatin1(step.shownY));
+            QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(),
+                     QStringLiteral("0.64"));
         }
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(), QStringLiteral("50"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(),
+                 QStringLiteral("50"));
         QCOMPARE(matrix->measurement().white().Y(), 50.0);
         QCOMPARE(matrix->version(), (unsigned short)1);
         // Measured like the reference at half its luminance.
@@ -333,7 +349,8 @@ private slots:
         QVERIFY(editor.isEnabled());
         if (!simulated) {
             QCOMPARE(fake->count(QStringLiteral("measure")), 4);
-            SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-editor-captured"));
+            SondrelTesting::screenshot(&editor,
+                                       QStringLiteral("correction-fourcolor-editor-captured"));
         } else {
             kv->meter->close();
         }
@@ -355,7 +372,8 @@ private slots:
         SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementRed"), Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("Lamp <b>off</b>"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(), QStringLiteral("0.64"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(),
+                 QStringLiteral("0.64"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
         QCOMPARE(QLocale::system().toDouble(editorLabel(&editor, 0)), 2.0);
         QVERIFY(editor.isEnabled());
@@ -370,7 +388,8 @@ private slots:
         QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
         editor.setMatrix(matrix);
         editor.show();
-        QPushButton *ok = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
+        QPushButton *ok
+            = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
         QLineEdit *greenY = child<QLineEdit>(&editor, "lineEditMeasurementGreenCIEy");
         QLineEdit *blueY = child<QLineEdit>(&editor, "lineEditMeasurementBlueCIEy");
         editorType(greenY, QStringLiteral("0.33"));
@@ -379,7 +398,8 @@ private slots:
         QVERIFY(child<QLabel>(&editor, "labelSolution")->isVisible());
         QCOMPARE(editorLabel(&editor, 0), QStringLiteral("-"));
         QVERIFY(!ok->isEnabled());
-        SondrelTesting::screenshot(&editor, QStringLiteral("correction-fourcolor-editor-nosolution"));
+        SondrelTesting::screenshot(&editor,
+                                   QStringLiteral("correction-fourcolor-editor-nosolution"));
         editorType(greenY, QStringLiteral("0.6"));
         editorType(blueY, QStringLiteral("0.06"));
         QVERIFY(editor.isSolvable());
@@ -387,8 +407,9 @@ private slots:
         QSignalSpy applied(&editor, &Sondrel::FourColorMatrixEditorWidget::apply);
         QSignalSpy reset(&editor, &Sondrel::FourColorMatrixEditorWidget::reset);
         QTest::mouseClick(ok, Qt::LeftButton);
-        QTest::mouseClick(child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Cancel),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Cancel),
+            Qt::LeftButton);
         QCOMPARE(applied.count(), 1);
         QCOMPARE(reset.count(), 1);
     }
@@ -438,7 +459,8 @@ private slots:
         QVERIFY(lockedDuring);
         QVERIFY(application.canClose());
         QVERIFY(!shown.isEmpty());
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(), QStringLiteral("0.64"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(),
+                 QStringLiteral("0.64"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
         QVERIFY(editor.isEnabled());
         if (dropped) {
@@ -449,7 +471,8 @@ private slots:
         }
         // Without a meter a capture does nothing.
         QTest::mouseClick(capture, Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(), QStringLiteral("0.64"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(),
+                 QStringLiteral("0.64"));
     }
 
     // The numbers follow the system locale: run again in a German child,
@@ -464,8 +487,9 @@ private slots:
         environment.insert(QStringLiteral("SONDREL_GERMAN_CHILD"), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("correctionfourcoloreditor"), QStringLiteral("germanNumbers") });
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            { QStringLiteral("correctionfourcoloreditor"), QStringLiteral("germanNumbers") });
         QVERIFY(child.waitForFinished(120000));
         QByteArray const output = child.readAll();
         QVERIFY2(child.exitCode() == 0, output.constData());
@@ -485,11 +509,15 @@ private slots:
         editor.setMatrix(matrix);
         editor.setMeter(meter);
         editor.show();
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(), QStringLiteral("0,64"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditReferenceRedCIEx")->text(),
+                 QStringLiteral("0,64"));
         fake->script(QPointF(0.3127, 0.3290), 12.5);
-        QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementWhite"), Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteCIEx")->text(), QStringLiteral("0,3127"));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(), QStringLiteral("12,5"));
+        QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementWhite"),
+                          Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteCIEx")->text(),
+                 QStringLiteral("0,3127"));
+        QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementWhiteY")->text(),
+                 QStringLiteral("12,5"));
         QCOMPARE(matrix->measurement().white().Y(), 12.5);
         editorType(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx"), QStringLiteral("0,5"));
         QCOMPARE(matrix->measurement().red().CIExy().x(), double(0.5f));

@@ -124,7 +124,8 @@ void wizardType(QLineEdit *field, QString const &text)
 }
 
 // Types the reference point of the current colour page.
-void wizardTypeReference(QWizard &wizard, QString const &x, QString const &y, QString const &Y = QString())
+void wizardTypeReference(QWizard &wizard, QString const &x, QString const &y,
+                         QString const &Y = QString())
 {
     wizardType(wizardEdit(wizard, "lineEditReferenceCIEx"), x);
     wizardType(wizardEdit(wizard, "lineEditReferenceCIEy"), y);
@@ -235,8 +236,10 @@ private slots:
             WizardPatch patch;
             char const *name;
         };
-        Step const steps[] = { { wizardRed, "red" }, { wizardGreen, "green" },
-                               { wizardBlue, "blue" }, { wizardWhite, "white" } };
+        Step const steps[] = { { wizardRed, "red" },
+                               { wizardGreen, "green" },
+                               { wizardBlue, "blue" },
+                               { wizardWhite, "white" } };
         for (Step const &step : steps) {
             bool const white = wizard.currentId() == 5;
             kv.simulator->setColorRecord(
@@ -250,13 +253,11 @@ private slots:
             QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEy")->text(), wizardFixed4(xy.y()));
             QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
             wizardTypeReference(wizard, wizardFixed4(xy.x()), wizardFixed4(xy.y()),
-                          white ? QStringLiteral("100") : QString());
-            if (white) {
+                                white ? QStringLiteral("100") : QString());
+            if (white)
                 QCOMPARE(wizardEdit(wizard, "lineEditMeasurementY")->text(), QStringLiteral("50"));
-                SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-white"));
-            } else if (wizard.currentId() == 2) {
-                SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-red"));
-            }
+            SondrelTesting::screenshot(
+                &wizard, QStringLiteral("correction-wizard-") + QLatin1String(step.name));
             wizardNext(wizard);
         }
         QCOMPARE(wizard.currentId(), 6);
@@ -326,8 +327,10 @@ private slots:
             QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
             QTest::mouseClick(wizardButton(wizard, "pushButtonReference"), Qt::LeftButton);
             if (id == 5) {
-                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(), QStringLiteral("0.3127"));
-                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEy")->text(), QStringLiteral("0.3290"));
+                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEx")->text(),
+                         QStringLiteral("0.3127"));
+                QCOMPARE(wizardEdit(wizard, "lineEditMeasurementCIEy")->text(),
+                         QStringLiteral("0.3290"));
                 QCOMPARE(wizardEdit(wizard, "lineEditReferenceY")->text(), QStringLiteral("80"));
             }
             wizardNext(wizard);
@@ -343,9 +346,10 @@ private slots:
         }
         QVERIFY(finish->isEnabled());
         for (int i = 0; i < 9; ++i) {
-            QString const text = child<QLabel>(wizard.currentPage(),
-                                               QStringLiteral("labelRMatrix%1").arg(i).toLatin1().constData())
-                                     ->text();
+            QString const text
+                = child<QLabel>(wizard.currentPage(),
+                                QStringLiteral("labelRMatrix%1").arg(i).toLatin1().constData())
+                      ->text();
             QVERIFY(std::fabs(QLocale::system().toDouble(text) - (i % 4 == 0 ? 1.0 : 0.0)) < 1e-6);
         }
         QTest::mouseClick(finish, Qt::LeftButton);
@@ -361,8 +365,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("measured");
         QTest::addColumn<QStringList>("reference");
-        QStringList const good = { "0.6400", "0.3300", "0.3000", "0.6000", "0.1500", "0.0600",
-                                   "0.3127", "0.3290", "100" };
+        QStringList const good = { "0.6400", "0.3300", "0.3000", "0.6000", "0.1500",
+                                   "0.0600", "0.3127", "0.3290", "100" };
         QStringList collinear = good;
         collinear[3] = "0.3300";
         collinear[5] = "0.3300";
@@ -390,7 +394,7 @@ private slots:
             wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEx"), measured[2 * i]);
             wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEy"), measured[2 * i + 1]);
             wizardTypeReference(wizard, reference[2 * i], reference[2 * i + 1],
-                          i == 3 ? reference[8] : QString());
+                                i == 3 ? reference[8] : QString());
             if (i == 3)
                 wizard.setField(QStringLiteral("mWhiteY"), measured[8]);
             wizardNext(wizard);
@@ -403,7 +407,8 @@ private slots:
         QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
         QVERIFY(!wizard.matrix());
         if (QTest::currentDataTag() == QByteArray("collinear measured primaries"))
-            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-final-nosolution"));
+            SondrelTesting::screenshot(&wizard,
+                                       QStringLiteral("correction-wizard-final-nosolution"));
     }
 
     // The reference-meter page lists "No reference meter" and each offered
@@ -458,7 +463,8 @@ private slots:
         QTest::mouseClick(captureReference, Qt::LeftButton);
         QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.3333"));
         QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEy")->text(), QStringLiteral("0.3333"));
-        SondrelTesting::screenshot(&wizard, QStringLiteral("correction-wizard-red-reference-meter"));
+        SondrelTesting::screenshot(&wizard,
+                                   QStringLiteral("correction-wizard-red-reference-meter"));
 
         // A closed reference meter counts as none: the values are typed.
         reference.meter->close();
@@ -497,7 +503,8 @@ private slots:
         measuring.simulator->setColorRecord(wizardColourRecord(description, 0.64, 0.33, 20));
         QTest::mouseClick(wizardButton(wizard, "pushButtonMeasurement"), Qt::LeftButton);
         QTest::mouseClick(wizardButton(wizard, "pushButtonReference"), Qt::LeftButton);
-        QLineEdit *x = wizardEdit(wizard, reference ? "lineEditReferenceCIEx" : "lineEditMeasurementCIEx");
+        QLineEdit *x
+            = wizardEdit(wizard, reference ? "lineEditReferenceCIEx" : "lineEditMeasurementCIEx");
         QString const before = x->text();
         QVERIFY(!before.isEmpty());
 
@@ -505,8 +512,9 @@ private slots:
         failing.simulator->setMeasurementCode(7);
         QString shown;
         SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
-        QTest::mouseClick(wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"),
+            Qt::LeftButton);
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown, wizardColorimeter(failing.meter)->lastStatus().toString());
         QCOMPARE(x->text(), before);
@@ -566,7 +574,8 @@ private slots:
         QCOMPARE(wizardEdit(wizard, "lineEditName")->text(), QStringLiteral("Panel 1"));
         QVERIFY(wizardEdit(wizard, "lineEditName")->isReadOnly());
         if (simulated)
-            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-testwizard-information"));
+            SondrelTesting::screenshot(&wizard,
+                                       QStringLiteral("correction-testwizard-information"));
         wizardNext(wizard);
         QCOMPARE(wizard.currentId(), 2);
         QCOMPARE(wizardEdit(wizard, "lineEditReferenceCIEx")->text(), QStringLiteral("0.6400"));
@@ -633,8 +642,10 @@ private slots:
         QVERIFY(wizardEdit(wizard, "lineEditReferenceCIEx")->text().isEmpty());
         for (int id = 3; id <= 5; ++id) {
             QString const c = id == 3 ? "Green" : id == 4 ? "Blue" : "White";
-            wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEx"), QStringLiteral("0.3"));
-            wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEy"), QStringLiteral("0.3"));
+            wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEx"),
+                            QStringLiteral("0.3"));
+            wizard.setField(QStringLiteral("m") + c + QStringLiteral("CIEy"),
+                            QStringLiteral("0.3"));
         }
         wizard.setField(QStringLiteral("mWhiteY"), QStringLiteral("10"));
         for (int i = 0; i < 4; ++i)
