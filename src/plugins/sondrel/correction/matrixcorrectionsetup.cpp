@@ -1,5 +1,7 @@
 #include "matrixcorrectionsetup.h"
 
+#include "correctionfiledialogs.h"
+
 #include "fourcolormatrixeditorwidget.h"
 #include "fourcolormatrixwizard.h"
 #include "matrixfile.h"
@@ -10,6 +12,7 @@
 #include <sondrel/listviewstyleditemdelegate.h>
 
 #include <colorimeter/icolorimeter.h>
+#include <core/atomicfile.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 #include <corvane/usercorrectionmanager.h>
@@ -19,8 +22,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -32,7 +35,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSpacerItem>
 #include <QStackedWidget>
@@ -954,23 +956,20 @@ void MatrixCorrectionSetup::rememberFolder(QString const &fileName)
 
 void MatrixCorrectionSetup::exportMatrices()
 {
-    QString const fileName = QFileDialog::getSaveFileName(
+    QString const fileName = correctionFileDialogs().getSaveFileName(
         this, tr("Export Matrices"), lastFolder(),
-        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"));
     if (fileName.isEmpty())
         return;
     QList<Spectrane::RMatrixPtr> list;
     for (int row = 0; row < model->rowCount(); ++row)
         list.append(model->item(row)->data(MatrixRole).value<Spectrane::RMatrixPtr>());
     QByteArray const bytes = MatrixFile::write(list, MatrixFile::separatorFor(fileName));
-    QSaveFile file(fileName);
-    bool const written
-        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
+    QString writeError;
+    if (!Core::writeFileAtomically(fileName, bytes, &writeError)) {
         QMessageBox box(QMessageBox::Critical, tr("Export Matrices"),
                         tr("The matrices could not be written to %1.\n%2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString()),
+                            .arg(QDir::toNativeSeparators(fileName), writeError),
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -984,10 +983,9 @@ void MatrixCorrectionSetup::importMatrices()
     QSharedPointer<Meter::IMeter> const held = usableMeter();
     if (!held)
         return;
-    QString const fileName = QFileDialog::getOpenFileName(
+    QString const fileName = correctionFileDialogs().getOpenFileName(
         this, tr("Import Matrices"), lastFolder(),
-        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+        tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"));
     if (fileName.isEmpty())
         return;
     auto tellImportFailure = [this, &fileName](QString const &reason) {

@@ -16,7 +16,6 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
 #include <QMenu>
@@ -55,18 +54,6 @@ bool isIdentity(Spectrane::RMatrix const &m, double tolerance)
 QByteArray const fileTestFourColorPoints = "0.64,0.33,0.30,0.60,0.15,0.06,1,0.3127,0.3290,"
                                            "0.64,0.33,0.30,0.60,0.15,0.06,1,0.3127,0.3290";
 
-// Chooses `path` in the next file dialog, then runs `next`.
-void chooseFile(QString const &path, std::function<void()> next = {})
-{
-    CorrectionTesting::whenModalOf<QFileDialog>([path, next](QFileDialog *dialog) {
-        if (next)
-            next();
-        dialog->setDirectory(QFileInfo(path).absolutePath());
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
 void triggerOption(Sondrel::MatrixCorrectionSetup *page, int position)
 {
     auto *options = SondrelTesting::child<QToolButton>(page, "toolButtonOptions");
@@ -90,6 +77,8 @@ private slots:
         QVERIFY(settingsFolder.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     }
+
+    void init() { CorrectionTesting::answerFileDialogsFromQueue(); }
 
     void cleanupTestCase()
     {
@@ -250,8 +239,12 @@ private slots:
         page.show();
 
         QString const csv = folder.filePath(QStringLiteral("out.csv"));
-        chooseFile(csv);
+        CorrectionTesting::chooseFile(csv);
         triggerOption(&page, 1);
+        QCOMPARE(CorrectionTesting::askedFileDialogs().size(), 1);
+        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).caption,
+                 QStringLiteral("Export Matrices"));
+        QCOMPARE(CorrectionTesting::askedFileDialogs().at(0).folder, folder.path());
         QFile written(csv);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(),
@@ -260,8 +253,8 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("MatrixDefaultPath")).toString(), folder.path());
 
         QString failure;
-        chooseFile(folder.filePath(QStringLiteral("missing/out.csv")),
-                   [&failure]() { CorrectionTesting::answerBox(&failure); });
+        CorrectionTesting::chooseFile(folder.filePath(QStringLiteral("missing/out.csv")));
+        CorrectionTesting::answerBox(&failure);
         triggerOption(&page, 1);
         QTRY_VERIFY(failure.contains(QStringLiteral("could not be written")));
 
@@ -273,19 +266,18 @@ private slots:
         source.close();
         QString told;
         QStringList offered;
-        chooseFile(in, [&told, &offered]() {
-            CorrectionTesting::whenModalOf<QMessageBox>([&told, &offered](QMessageBox *box) {
-                told = box->text();
-                CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
-                    [&offered](Sondrel::MatrixSelector *selector) {
-                        for (auto const &m : selector->matrices())
-                            offered << m->name();
-                        SondrelTesting::screenshot(selector,
-                                                   QStringLiteral("correction-import-selector"));
-                        selector->accept();
-                    });
-                box->button(QMessageBox::Ok)->click();
-            });
+        CorrectionTesting::chooseFile(in);
+        CorrectionTesting::whenModalOf<QMessageBox>([&told, &offered](QMessageBox *box) {
+            told = box->text();
+            CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
+                [&offered](Sondrel::MatrixSelector *selector) {
+                    for (auto const &m : selector->matrices())
+                        offered << m->name();
+                    SondrelTesting::screenshot(selector,
+                                               QStringLiteral("correction-import-selector"));
+                    selector->accept();
+                });
+            box->button(QMessageBox::Ok)->click();
         });
         triggerOption(&page, 0);
         QVERIFY2(told.contains(QStringLiteral("1 line")), qPrintable(told));
@@ -313,13 +305,12 @@ private slots:
         source.write("A\t2\t1\t0\t0\t0\t1\t0\t0\t0\t1\nB\t2\t1\t0\t0\t0\t1\t0\t0\t0\t1\n");
         source.close();
         QString text;
-        chooseFile(in, [&text]() {
-            CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
-                [&text](Sondrel::MatrixSelector *selector) {
-                    CorrectionTesting::answerBox(&text);
-                    selector->accept();
-                });
-        });
+        CorrectionTesting::chooseFile(in);
+        CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
+            [&text](Sondrel::MatrixSelector *selector) {
+                CorrectionTesting::answerBox(&text);
+                selector->accept();
+            });
         triggerOption(&page, 0);
         QCOMPARE(text, QStringLiteral("You have exceeded the number of matrices supported (2)!"));
         QCOMPARE(fake->matrices.size(), 1);
