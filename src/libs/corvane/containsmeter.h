@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSharedPointer>
+#include <QtPlugin>
 
 namespace Meter {
 class IMeter;
@@ -22,3 +23,5 @@ public:
 private:
     QSharedPointer<Meter::IMeter> m_held;
 };
+
+Q_DECLARE_INTERFACE(ContainsMeter, "ContainsMeter")

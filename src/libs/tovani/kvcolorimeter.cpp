@@ -7,6 +7,7 @@
 #include "kvidentification.h"
 #include "kvsetup.h"
 #include "kvsystemconfiguration.h"
+#include "kvsystemcorrection.h"
 #include "kvupgrade.h"
 
 #include <meter/busyhelper.h>
@@ -226,9 +227,20 @@ Colorimeter::IColorimeterCorrection *KVColorimeter::correction()
     return m_layer->correction();
 }
 
+// The chromaticity correction, and the head correction when the front
+// edited it (the overall factor lives there); each is read back. A head
+// correction the meter did not store goes back to what the meter holds.
 bool KVColorimeter::saveCorrection()
 {
-    return m_layer->uploadChromaticityCorrection();
+    bool const chromaticity = m_layer->uploadChromaticityCorrection();
+    QByteArray const before = m_layer->takeHeadCorrectionBeforeEdit();
+    if (before.isEmpty())
+        return chromaticity;
+    if (m_layer->uploadHeadCorrection(nullptr))
+        return chromaticity;
+    if (QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection())
+        record->setData(before);
+    return false;
 }
 
 QSharedPointer<Colorimeter::IWavelengthCorrection> KVColorimeter::wavelengthCorrection(short index)

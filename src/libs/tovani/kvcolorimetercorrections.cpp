@@ -357,7 +357,7 @@ void KVColorimeter::setSpectralMatchCorrection(short, short,
     // setSpectralMatchCorrections.
 }
 
-// Overall factor of the head correction; nothing is sent.
+// Overall factor of the head correction; it is sent by saveCorrection().
 
 float KVColorimeter::overallFactor() const
 {
@@ -368,8 +368,14 @@ float KVColorimeter::overallFactor() const
 void KVColorimeter::setOverallFactor(float factor)
 {
     QSharedPointer<KVSystemCorrection> const record = m_layer->headCorrection();
-    if (colorimeterCorrectionsUsable(record))
-        record->setOverallFactor(factor);
+    if (!colorimeterCorrectionsUsable(record))
+        return;
+    QByteArray const before = record->data();
+    record->setOverallFactor(factor);
+    // The first edit keeps what the meter holds, so that a refused upload
+    // can give it back.
+    if (record->data() != before)
+        m_layer->keepHeadCorrectionBeforeEdit(before);
 }
 
 // User colour-matching functions and reference CIE data

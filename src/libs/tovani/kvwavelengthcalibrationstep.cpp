@@ -11,6 +11,7 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <spectrane/grating.h>
+#include <spectrane/spectrallines.h>
 
 #include <QHash>
 #include <QVariant>
@@ -295,8 +296,8 @@ bool KVWavelengthCalibrationStep::measure()
     double const centre = model->alignmentWavelengthCenterPixelIndex();
     QVector<int> const alignmentPixels
         = differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(alignment.data()));
-    model->setAlignmentWavelengthCenterPixelIndex(
-        findCentroid(alignmentPixels, int(centre - 8.0), int(centre + 8.0), pixelRange()));
+    model->setAlignmentWavelengthCenterPixelIndex(Spectrane::halfAreaIndex(
+        alignmentPixels, int(centre - 8.0), int(centre + 8.0), pixelRange()));
     setReading(0, alignment);
 
     QVector<float> const theoretical = centerWavelengths();
@@ -337,8 +338,8 @@ bool KVWavelengthCalibrationStep::measure()
         Meter::IReadingPtr const stored = bandReading(j);
         QVector<int> const pixels
             = differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(stored.data()));
-        centroids.append(findCentroid(pixels, bands.at(j)->lowerPixel(), bands.at(j)->upperPixel(),
-                                      pixelRange()));
+        centroids.append(Spectrane::halfAreaIndex(pixels, bands.at(j)->lowerPixel(),
+                                                  bands.at(j)->upperPixel(), pixelRange()));
         wavelengths.append(bands.at(j)->peakWavelength());
     }
     d->gratingError = model->updateCenterWavelengths(centroids, wavelengths);

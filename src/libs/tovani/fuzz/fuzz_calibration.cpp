@@ -4,6 +4,7 @@
 // evaluation with arbitrary windows and maps, and wavelength correction
 // images through the verbose report.
 
+#include <spectrane/spectrallines.h>
 #include <tovani/internal/hardwareperformance.h>
 #include <tovani/internal/spectrallines.h>
 #include <tovani/kvdarkcalibration.h>
@@ -72,8 +73,8 @@ QVector<float> floatsOf(QByteArray const &bytes)
 void lines(QVector<int> const &pixels, int lower, int upper, int range)
 {
     volatile double sink = 0;
-    sink = sink + findCentroid(pixels, lower, upper, range);
-    sink = sink + fullWidthHalfMaximum(pixels, lower, upper, range);
+    sink = sink + Spectrane::halfAreaIndex(pixels, lower, upper, range);
+    sink = sink + Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range);
     sink = sink + darkOffsetOf(pixels) + responsivityOf(pixels).first + maximumPixelOf(pixels);
     QVector<int> const data
         = straylightDataOf(pixels, { short(lower), short(upper) }, short(range));

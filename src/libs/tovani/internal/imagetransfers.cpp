@@ -523,9 +523,10 @@ bool KVColorimeterPrivate::downloadHeadCorrection(KVSystemCorrection *target)
     return downloadImage(Head, 0, true, true, [this, target](QByteArray const &image) {
         if (target)
             target->setData(image);
-        else if (cachedHeadCorrection)
+        else if (cachedHeadCorrection) {
             cachedHeadCorrection->setData(image);
-        else
+            headCorrectionBeforeEdit.clear();
+        } else
             cachedHeadCorrection.reset(new KVSystemCorrection(image));
         return true;
     });
@@ -997,6 +998,7 @@ void KVColorimeterPrivate::clearImageCaches()
     cachedSystemConfiguration.reset();
     cachedCorrection.reset();
     cachedHeadCorrection.reset();
+    headCorrectionBeforeEdit.clear();
     cachedChromaticityCorrection.reset();
     cachedReferenceData.reset();
     wavelengthCorrectionCache.clear();

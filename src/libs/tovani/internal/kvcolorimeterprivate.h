@@ -128,6 +128,19 @@ public:
     bool downloadControlUnitConfig(KVSystemConfiguration *target);
     bool uploadChromaticityCorrection();
     bool uploadHeadCorrection(KVSystemCorrection *record);
+    // The head correction as the meter holds it, kept at the first edit of
+    // the cached record that is not uploaded yet; taking it ends the edit.
+    void keepHeadCorrectionBeforeEdit(QByteArray const &image)
+    {
+        if (headCorrectionBeforeEdit.isEmpty())
+            headCorrectionBeforeEdit = image;
+    }
+    QByteArray takeHeadCorrectionBeforeEdit()
+    {
+        QByteArray const image = headCorrectionBeforeEdit;
+        headCorrectionBeforeEdit.clear();
+        return image;
+    }
     bool uploadReferenceData();
     bool uploadWavelengthCorrection(short index);
     bool uploadAccessoryCorrection(short index);
@@ -322,6 +335,9 @@ private:
     QScopedPointer<KVSystemConfiguration> cachedSystemConfiguration;
     QScopedPointer<KVCorrection> cachedCorrection;
     QSharedPointer<KVSystemCorrection> cachedHeadCorrection;
+    // The head correction as the meter held it before an edit of the front
+    // (the overall factor) that is not uploaded yet; empty without one.
+    QByteArray headCorrectionBeforeEdit;
     QSharedPointer<KVChromaticityCorrection> cachedChromaticityCorrection;
     QScopedPointer<KVReferenceData> cachedReferenceData;
     WavelengthCorrections wavelengthCorrectionCache;

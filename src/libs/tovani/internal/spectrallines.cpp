@@ -3,6 +3,7 @@
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/ireadings.h>
 #include <colorimeter/iwavelengthcorrection.h>
+#include <spectrane/spectrallines.h>
 
 #include <QTextStream>
 
@@ -45,109 +46,6 @@ QVector<int> differencePixels(Colorimeter::IColorimeterReading const *reading)
     for (int &value : pixels)
         value = qMax(value, 0);
     return pixels;
-}
-
-double findCentroid(QVector<int> const &pixels, int lower, int upper, int range)
-{
-    int const n = pixels.size();
-    if (upper < lower || range < 0 || n == 0)
-        return 0.0;
-    int const lo = qMax(lower, 0);
-    int const hi = qMin(upper, n - 1);
-    if (lo > hi)
-        return 0.0;
-    int peak = lo;
-    for (int i = lo + 1; i <= hi; ++i) {
-        if (pixels.at(i) > pixels.at(peak))
-            peak = i;
-    }
-    int const a = peak - range > lo ? peak - range : lo;
-    int const b = peak < hi - range ? peak + range : hi;
-    double total = 0.0;
-    for (int k = a; k <= b; ++k)
-        total += pixels.at(k);
-    double const half = total * 0.5;
-
-    // Coarse steps of a hundredth of a pixel's count, then fine steps of a
-    // tenth of that, added one at a time so that the rounding is always the
-    // same.
-    double accumulated = 0.0;
-    double step = 0.0;
-    int coarse = 0;
-    int pixel = a;
-    for (; pixel <= b && coarse == 0; ++pixel) {
-        step = pixels.at(pixel) / 100.0;
-        for (int c = 1; c <= 100; ++c) {
-            accumulated += step;
-            if (accumulated >= half) {
-                coarse = c;
-                break;
-            }
-        }
-    }
-    if (coarse == 0)
-        return 0.0;
-    --pixel;
-    accumulated -= step;
-    double const fine = step / 10.0;
-    int fineCount = 11;
-    for (int m = 1; m <= 10; ++m) {
-        accumulated += fine;
-        if (accumulated >= half) {
-            fineCount = m;
-            break;
-        }
-    }
-    return ((coarse - 2) * 10.0 + (fineCount - 2)) / 1000.0 + pixel + (-0.5);
-}
-
-double fullWidthHalfMaximum(QVector<int> const &pixels, int lower, int upper, int range)
-{
-    int const n = pixels.size();
-    if (lower < 0 || upper < 0 || range < 0 || n == 0)
-        return 0.0;
-    if (lower > upper)
-        return -1.0;
-    // The caller keeps the window within the data; a window that is not is
-    // cut to it rather than read past.
-    upper = qMin(upper, n - 1);
-    if (lower > upper)
-        return -1.0;
-    int peak = lower;
-    for (int i = lower + 1; i <= upper; ++i) {
-        if (pixels.at(i) > pixels.at(peak))
-            peak = i;
-    }
-    double const half = pixels.at(peak) * 0.5;
-    int const a = qMax(peak - range, 0);
-    if (a >= peak)
-        return -1.0;
-    int left = -1;
-    for (int j = a + 1; j <= peak; ++j) {
-        if (pixels.at(j - 1) <= half && half < pixels.at(j)) {
-            left = j;
-            break;
-        }
-    }
-    if (left < 0)
-        return -1.0;
-    int rightEdge = -1;
-    for (int k = peak; k - peak < range && k + 1 < n; ++k) {
-        if (pixels.at(k) >= half && half > pixels.at(k + 1)) {
-            rightEdge = k;
-            break;
-        }
-    }
-    if (rightEdge < 0)
-        return -1.0;
-    double const leftPart = 1.0
-        - (half - pixels.at(left - 1)) / (double(pixels.at(left)) - pixels.at(left - 1))
-        + (peak > left ? peak - left : 0);
-    double const rightPart = 1.0
-        - (half - pixels.at(rightEdge + 1))
-            / (double(pixels.at(rightEdge)) - pixels.at(rightEdge + 1))
-        + (rightEdge > peak ? rightEdge - peak : 0);
-    return leftPart + rightPart;
 }
 
 MapPosition positionOnMap(QVector<float> const &map, double wavelength)
@@ -210,8 +108,8 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
         lower = short(n - 1);
     if (n <= upper)
         upper = short(n - 1);
-    double const measured = findCentroid(pixels, lower, upper, range);
-    double const width = fullWidthHalfMaximum(pixels, lower, upper, range);
+    double const measured = Spectrane::halfAreaIndex(pixels, lower, upper, range);
+    double const width = Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range);
     MapPosition const position = positionOnMap(map, peakWavelength);
     float difference = 0.0f, wavelengthDifference = 0.0f, bandwidth = 0.0f;
     if (!position.missing) {
@@ -236,7 +134,7 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
 float bandWavelengthError(QVector<float> const &map, QVector<int> const &pixels, int lowerPixel,
                           int upperPixel, double peakWavelength, int range)
 {
-    double const measured = findCentroid(pixels, lowerPixel, upperPixel, range);
+    double const measured = Spectrane::halfAreaIndex(pixels, lowerPixel, upperPixel, range);
     MapPosition const position = positionOnMap(map, peakWavelength);
     if (position.missing)
         return 0.0f;

@@ -19,24 +19,15 @@ class IReading;
 namespace Tovani {
 namespace Internal {
 
-// The numeric core of the wavelength calibration: where a spectral line lies
-// among the pixels of a reading, how wide it is, and where its known
-// wavelength falls on a map of pixel centre wavelengths. None of these fail;
+// The numeric core of the wavelength calibration: the pixels of a reading
+// and where a line's known wavelength falls on a map of pixel centre
+// wavelengths (where the line lies and how wide it is:
+// spectrane/spectrallines.h). None of these fail;
 // degenerate input gives fixed values and nothing is read outside the data.
 
 // Light minus dark counts of a reading with the negative ones made 0; empty
 // without a reading.
 QVector<int> differencePixels(Colorimeter::IColorimeterReading const *reading);
-
-// The position that splits the line's signal around the peak of lower..upper
-// (half-width range) into two equal halves, to 1/1000 pixel; pixel k covers
-// k - 0.5 to k + 0.5. 0.0 when there is nothing to search.
-double findCentroid(QVector<int> const &pixels, int lower, int upper, int range);
-
-// The full width at half maximum of the line around the peak of
-// lower..upper, in pixels; 0.0 for negative bounds or no data, -1.0 when an
-// edge is not found.
-double fullWidthHalfMaximum(QVector<int> const &pixels, int lower, int upper, int range);
 
 // Where a wavelength falls on a rising map of centre wavelengths.
 struct MapPosition

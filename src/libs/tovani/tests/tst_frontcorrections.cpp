@@ -5,6 +5,7 @@
 #include <tovani/kvciedata.h>
 #include <tovani/kvradiometriccorrection.h>
 #include <tovani/kvreferencedata.h>
+#include <tovani/kvsystemcorrection.h>
 
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/matchcorrection.h>
@@ -269,6 +270,69 @@ private slots:
         simulator().clearCommands();
         meter().setSpectralMatchCorrections(0, {});
         QVERIFY(simulator().commands().isEmpty());
+    }
+
+    // The overall factor lives in the head correction: saveCorrection()
+    // sends it with the chromaticity correction, reads it back, and a meter
+    // that refuses it gives false and keeps (and shows) its own value.
+    void overallFactorIsSaved_data()
+    {
+        QTest::addColumn<qint16>("typeCode");
+        QTest::newRow("type 100") << qint16(0);
+        QTest::newRow("type 101") << qint16(1);
+        QTest::newRow("type 102") << qint16(2);
+    }
+    void overallFactorIsSaved()
+    {
+        QFETCH(qint16, typeCode);
+        open(typeCode);
+        auto flashFactor = [this]() {
+            return Tovani::KVSystemCorrection(simulator().flashImage(16, 0)).overallFactor();
+        };
+        float const original = meter().overallFactor();
+        QCOMPARE(flashFactor(), original);
+
+        // Nothing edited: only the chromaticity correction goes.
+        simulator().clearCommands();
+        QVERIFY(meter().saveCorrection());
+        QVERIFY(simulator().commands().contains(21));
+        QVERIFY(!simulator().commands().contains(15));
+
+        meter().setOverallFactor(1.25f);
+        simulator().clearCommands();
+        QVERIFY(meter().saveCorrection());
+        QVERIFY(simulator().commands().contains(15));
+        QCOMPARE(flashFactor(), 1.25f);
+        QCOMPARE(meter().overallFactor(), 1.25f);
+        // Sent once: a second save has no edit to send.
+        simulator().clearCommands();
+        QVERIFY(meter().saveCorrection());
+        QVERIFY(!simulator().commands().contains(15));
+
+        // The store refused: false, told, the meter's value back.
+        simulator().setCommandStatus(18, 0);
+        meter().setOverallFactor(2.5f);
+        m_rig.reports.clear();
+        QVERIFY(!meter().saveCorrection());
+        QVERIFY(!m_rig.reports.isEmpty());
+        QCOMPARE(m_rig.reports.last().text, QStringLiteral("Error writing system correction."));
+        QCOMPARE(meter().overallFactor(), 1.25f);
+        QCOMPARE(flashFactor(), 1.25f);
+        simulator().setCommandStatus(18, 1);
+
+        // Read back different from what was sent: false as well.
+        simulator().setCorruptImageRead(16, true);
+        meter().setOverallFactor(3.0f);
+        QVERIFY(!meter().saveCorrection());
+        QCOMPARE(meter().overallFactor(), 1.25f);
+        simulator().setCorruptImageRead(16, false);
+
+        // The chromaticity upload refused, the head edit stored: still false.
+        simulator().setCommandStatus(24, 0);
+        meter().setOverallFactor(0.5f);
+        QVERIFY(!meter().saveCorrection());
+        QCOMPARE(flashFactor(), 0.5f);
+        simulator().setCommandStatus(24, 1);
     }
 
     void settingsOfTheSetup()

@@ -203,45 +203,6 @@ private slots:
         m_bench.reset();
     }
 
-    void centroidAndWidth_data()
-    {
-        QTest::addColumn<QVector<int>>("pixels");
-        QTest::addColumn<int>("lower");
-        QTest::addColumn<int>("upper");
-        QTest::addColumn<int>("range");
-        QTest::addColumn<double>("centroid");
-        QTest::addColumn<double>("width");
-        QTest::newRow("one pixel")
-            << QVector<int> { 0, 0, 100, 0, 0 } << 0 << 4 << 2 << 1.988 << 1.0;
-        QTest::newRow("two pixels")
-            << QVector<int> { 0, 0, 100, 100, 0, 0 } << 0 << 5 << 2 << 2.489 << 2.0;
-        QTest::newRow("a line") << QVector<int> { 0, 10, 50, 100, 50, 10, 0 } << 0 << 6 << 3
-                                << 2.989 << 2.0;
-        QTest::newRow("all zero") << QVector<int> { 0, 0, 0, 0, 0 } << 1 << 3 << 1 << 0.489 << -1.0;
-        QTest::newRow("upper below lower")
-            << QVector<int> { 1, 2, 3 } << 2 << 1 << 1 << 0.0 << -1.0;
-        QTest::newRow("negative range") << QVector<int> { 1, 2, 3 } << 0 << 2 << -1 << 0.0 << 0.0;
-        QTest::newRow("no data") << QVector<int>() << 0 << 2 << 1 << 0.0 << 0.0;
-        QTest::newRow("peak on the first pixel")
-            << QVector<int> { 100, 0, 0 } << 0 << 2 << 0 << -0.012 << -1.0;
-        QTest::newRow("window past the data")
-            << QVector<int> { 0, 0, 100, 0, 0 } << 0 << 400 << 2 << 1.988 << 1.0;
-    }
-
-    void centroidAndWidth()
-    {
-        QFETCH(QVector<int>, pixels);
-        QFETCH(int, lower);
-        QFETCH(int, upper);
-        QFETCH(int, range);
-        QFETCH(double, centroid);
-        QFETCH(double, width);
-        QCOMPARE(
-            QString::number(Tovani::Internal::findCentroid(pixels, lower, upper, range), 'f', 3),
-            QString::number(centroid, 'f', 3));
-        QCOMPARE(Tovani::Internal::fullWidthHalfMaximum(pixels, lower, upper, range), width);
-    }
-
     void placesOnAMap()
     {
         QVector<float> const map { 400.f, 402.f, 404.f, 404.f, 410.f };

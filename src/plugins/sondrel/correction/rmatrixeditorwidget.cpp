@@ -117,8 +117,7 @@ RMatrixEditorWidget::RMatrixEditorWidget(bool editable, QWidget *parent)
                     QOverload<>::of(&QSignalMapper::map));
             mapper->setMapping(valueEditors.at(i), i);
         }
-        connect(mapper, QOverload<int>::of(&QSignalMapper::mapped), this,
-                &RMatrixEditorWidget::matrixValueChanged);
+        connect(mapper, &QSignalMapper::mappedInt, this, &RMatrixEditorWidget::matrixValueChanged);
         connect(form->lineEditName, &QLineEdit::textChanged, this,
                 &RMatrixEditorWidget::matrixNameChanged);
         connect(form->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,

@@ -101,8 +101,9 @@ bool FakeColorimeter::measure()
     if (!next.failure.isEmpty())
         return setStatus(Meter::MeterStatus::Error, 3, next.failure, QDateTime::currentDateTime());
     m_reading = Meter::IReadingPtr(new Colorimeter::TristimulusReading(
-        Spectrane::Tristimulus::fromYxy(next.Y, next.x, next.y), Spectrane::CIE1931_2Degree,
-        QDateTime::currentDateTime()));
+        next.exact ? Spectrane::Tristimulus::fromXYZ(next.X, next.Y, next.Z)
+                   : Spectrane::Tristimulus::fromYxy(next.Y, next.x, next.y),
+        Spectrane::CIE1931_2Degree, QDateTime::currentDateTime()));
     clearStatus();
     return true;
 }
@@ -118,6 +119,7 @@ bool FakeColorimeter::saveSetup()
     if (!refuseSetup.isEmpty())
         return setStatus(Meter::MeterStatus::Error, 4, refuseSetup, QDateTime::currentDateTime());
     savedMatrix = currentMatrix;
+    savedMatch = currentMatch;
     savedMode = correctionMode;
     ++savedSetups;
     return true;
@@ -203,6 +205,77 @@ void FakeColorimeter::setMatrixCorrection(short accessory, short index) const
     auto *self = const_cast<FakeColorimeter *>(this);
     self->calls.append(QStringLiteral("setMatrixCorrection(%1,%2)").arg(accessory).arg(index));
     self->currentMatrix = index;
+}
+
+void FakeColorimeter::scriptXYZ(double X, double Y, double Z)
+{
+    Capture capture;
+    capture.exact = true;
+    capture.X = X;
+    capture.Y = Y;
+    capture.Z = Z;
+    captures.append(capture);
+}
+
+short FakeColorimeter::currentMatchCorrection(short) const
+{
+    return currentMatch;
+}
+
+short FakeColorimeter::maximumMatchCorrectionCount() const
+{
+    return maximumMatches;
+}
+
+QList<Spectrane::MatchCorrectionPtr> FakeColorimeter::matchCorrections(short) const
+{
+    return matches;
+}
+
+void FakeColorimeter::setMatchCorrections(short accessory,
+                                          QList<Spectrane::MatchCorrectionPtr> const &list)
+{
+    calls.append(QStringLiteral("setMatchCorrections(%1,%2)").arg(accessory).arg(list.size()));
+    if (!refuseMatches.isEmpty()) {
+        setStatus(Meter::MeterStatus::Error, 6, refuseMatches, QDateTime::currentDateTime());
+        return;
+    }
+    matches.clear();
+    for (Spectrane::MatchCorrectionPtr const &entry : list)
+        matches.append(entry ? Spectrane::MatchCorrectionPtr(entry->clone())
+                             : Spectrane::MatchCorrectionPtr());
+}
+
+void FakeColorimeter::setMatchCorrection(short accessory, short index) const
+{
+    auto *self = const_cast<FakeColorimeter *>(this);
+    self->calls.append(QStringLiteral("setMatchCorrection(%1,%2)").arg(accessory).arg(index));
+    self->currentMatch = index;
+}
+
+float FakeColorimeter::overallFactor() const
+{
+    return overall;
+}
+
+void FakeColorimeter::setOverallFactor(float factor)
+{
+    calls.append(QStringLiteral("setOverallFactor(%1)").arg(double(factor)));
+    overall = factor;
+}
+
+bool FakeColorimeter::saveCorrection()
+{
+    calls.append(QStringLiteral("saveCorrection"));
+    if (!refuseCorrection.isEmpty()) {
+        // The instrument keeps what it had, and so does the driver's copy.
+        overall = savedOverall;
+        return setStatus(Meter::MeterStatus::Error, 7, refuseCorrection,
+                         QDateTime::currentDateTime());
+    }
+    savedOverall = overall;
+    ++savedCorrections;
+    return true;
 }
 
 } // namespace SondrelTesting

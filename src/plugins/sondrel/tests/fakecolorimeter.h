@@ -6,6 +6,7 @@
 // an error status, a setup or matrix list the instrument refuses.
 
 #include <colorimeter/icolorimeter.h>
+#include <spectrane/matchcorrection.h>
 #include <spectrane/rmatrix.h>
 
 #include <QByteArray>
@@ -29,6 +30,10 @@ public:
         double y = 0.0;
         double Y = 1.0;
         QString failure;
+        // With exact set, the reading is X, Y, Z as they stand.
+        bool exact = false;
+        double X = 0.0;
+        double Z = 0.0;
     };
 
     explicit FakeColorimeter(short kind = 101, QByteArray const &model = "KV-410",
@@ -105,6 +110,37 @@ public:
     short maximumMatrixNameLength() const override;
     using Colorimeter::IColorimeter::setMatrixCorrection;
     void setMatrixCorrection(short accessory, short index) const override;
+
+    // Match corrections and the overall factor. The meter starts with no
+    // match corrections (entries may be null), current index -1, room for
+    // 20, an overall factor of 1. With a text set, setMatchCorrections()
+    // (respectively saveCorrection()) fails with an error status of that
+    // text and the instrument keeps what it had.
+    QList<Spectrane::MatchCorrectionPtr> matches;
+    short currentMatch = -1;
+    short maximumMatches = 20;
+    QString refuseMatches;
+    float overall = 1.0f;
+    QString refuseCorrection;
+    // As last stored: the current match by saveSetup(), the overall factor
+    // by saveCorrection().
+    short savedMatch = -1;
+    float savedOverall = 1.0f;
+    int savedCorrections = 0;
+
+    // A scripted measurement of exactly these X, Y, Z.
+    void scriptXYZ(double X, double Y, double Z);
+
+    short currentMatchCorrection(short accessory) const override;
+    short maximumMatchCorrectionCount() const override;
+    QList<Spectrane::MatchCorrectionPtr> matchCorrections(short accessory) const override;
+    void setMatchCorrections(short accessory,
+                             QList<Spectrane::MatchCorrectionPtr> const &list) override;
+    using Colorimeter::IColorimeter::setMatchCorrection;
+    void setMatchCorrection(short accessory, short index) const override;
+    float overallFactor() const override;
+    void setOverallFactor(float factor) override;
+    bool saveCorrection() override;
 
 private:
     Meter::IReadingPtr m_reading;

@@ -1,0 +1,157 @@
+#include "calibrationpane.h"
+
+#include "matchcorrectionsetup.h"
+#include "matrixcorrectionsetup.h"
+#include "overallcorrectionsetup.h"
+#include "spectralmatchcorrectionsetup.h"
+#include "spectralwavelengthcheck.h"
+
+#include <colorimeter/icolorimeter.h>
+
+#include <QIcon>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Sondrel {
+
+// The pane's form: a tab widget with the five pages.
+class Ui_CalibrationPane
+{
+public:
+    QVBoxLayout *verticalLayout = nullptr;
+    QTabWidget *tabWidget = nullptr;
+    QWidget *tabOverallCalibration = nullptr;
+    QVBoxLayout *verticalLayoutOverall = nullptr;
+    QWidget *tabMatrixCalibration = nullptr;
+    QVBoxLayout *verticalLayoutMatrix = nullptr;
+    QWidget *tabMatchCalibration = nullptr;
+    QVBoxLayout *verticalLayoutMatch = nullptr;
+    QWidget *tabSpectralMatchCalibration = nullptr;
+    QVBoxLayout *verticalLayoutSpectralMatch = nullptr;
+    QWidget *tabWavelengthCheck = nullptr;
+    QVBoxLayout *verticalLayoutWavelengthCheck = nullptr;
+
+    void setupUi(QWidget *pane)
+    {
+        pane->setObjectName(QStringLiteral("Sondrel__CalibrationPane"));
+        pane->resize(400, 300);
+        pane->setWindowTitle(CalibrationPane::tr("Correction"));
+        verticalLayout = new QVBoxLayout(pane);
+        verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+        tabWidget = new QTabWidget(pane);
+        tabWidget->setObjectName(QStringLiteral("tabWidget"));
+        auto page
+            = [this](char const *name, char const *layoutName, bool tight, QVBoxLayout *&layout) {
+                  auto *widget = new QWidget;
+                  widget->setObjectName(QString::fromLatin1(name));
+                  layout = new QVBoxLayout(widget);
+                  layout->setObjectName(QString::fromLatin1(layoutName));
+                  if (tight) {
+                      layout->setSpacing(0);
+                      layout->setContentsMargins(0, 0, 0, 0);
+                  }
+                  return widget;
+              };
+        tabOverallCalibration
+            = page("tabOverallCalibration", "verticalLayoutOverall", true, verticalLayoutOverall);
+        tabWidget->addTab(tabOverallCalibration, CalibrationPane::tr("Overall"));
+        tabMatrixCalibration
+            = page("tabMatrixCalibration", "verticalLayoutMatrix", true, verticalLayoutMatrix);
+        tabWidget->addTab(tabMatrixCalibration, CalibrationPane::tr("Four Color Matrix"));
+        tabMatchCalibration
+            = page("tabMatchCalibration", "verticalLayoutMatch", true, verticalLayoutMatch);
+        tabWidget->addTab(tabMatchCalibration, CalibrationPane::tr("Match"));
+        tabSpectralMatchCalibration
+            = page("tabSpectralMatchCalibration", "verticalLayoutSpectralMatch", false,
+                   verticalLayoutSpectralMatch);
+        tabWidget->addTab(tabSpectralMatchCalibration, CalibrationPane::tr("Spectral Match"));
+        tabWavelengthCheck = page("tabWavelengthCheck", "verticalLayoutWavelengthCheck", false,
+                                  verticalLayoutWavelengthCheck);
+        tabWidget->addTab(tabWavelengthCheck, CalibrationPane::tr("Wavelength Check"));
+        verticalLayout->addWidget(tabWidget);
+        tabWidget->setCurrentIndex(4);
+    }
+};
+
+CalibrationPane::CalibrationPane(Application::IApplication *app, QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_CalibrationPane)
+    , application(app)
+{
+    form->setupUi(this);
+    overallEditor = new OverallCorrectionSetup(nullptr);
+    matrixEditor = new MatrixCorrectionSetup(application, nullptr);
+    matchEditor = new MatchCorrrectionSetup(application, nullptr);
+    spectralMatchEditor = new SpectralMatchCorrrectionSetup(application, nullptr);
+    wavelengthCheck = new SpectralWavelengthCheck(application, nullptr);
+    form->verticalLayoutOverall->addWidget(overallEditor);
+    form->verticalLayoutMatrix->addWidget(matrixEditor);
+    form->verticalLayoutMatch->addWidget(matchEditor);
+    form->verticalLayoutSpectralMatch->addWidget(spectralMatchEditor);
+    form->verticalLayoutWavelengthCheck->addWidget(wavelengthCheck);
+}
+
+CalibrationPane::~CalibrationPane()
+{
+    delete form;
+}
+
+void CalibrationPane::meterChanged(bool hasMeter)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!hasMeter) {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        // The pages let go of the meter with the pane: after this call the
+        // mix-in drops it, and a cleared pane would otherwise leave every
+        // page working on it. A replacing meter is handed on right after.
+        overallEditor->setMeter({});
+        matrixEditor->setMeter({});
+        matchEditor->setMeter({});
+        spectralMatchEditor->setMeter({});
+        wavelengthCheck->setMeter({});
+        return;
+    }
+    connect(held.data(), &Meter::IMeter::opened, this, &CalibrationPane::updateMeter);
+    connect(held.data(), &Meter::IMeter::closed, this, &CalibrationPane::updateMeter);
+    QTabWidget *tabs = form->tabWidget;
+    while (tabs->count() > 0)
+        tabs->removeTab(0);
+    if (auto *colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data())) {
+        switch (colorimeter->meterType()) {
+        case 100:
+            tabs->insertTab(0, form->tabMatchCalibration, QIcon(), tr("Match"));
+            tabs->setCurrentWidget(form->tabMatchCalibration);
+            break;
+        case 101:
+            tabs->insertTab(0, form->tabMatchCalibration, QIcon(), tr("Match"));
+            tabs->insertTab(1, form->tabMatrixCalibration, QIcon(), tr("Four Color Matrix"));
+            tabs->setCurrentWidget(form->tabMatrixCalibration);
+            break;
+        case 102:
+            tabs->insertTab(0, form->tabSpectralMatchCalibration, QIcon(), tr("Spectral Match"));
+            tabs->insertTab(1, form->tabWavelengthCheck, QIcon(), tr("Wavelength Check"));
+            tabs->setCurrentIndex(0);
+            break;
+        default:
+            break;
+        }
+        // The overall factor is every maker's colorimeter's: last tab.
+        short const type = colorimeter->meterType();
+        if (type >= 100 && type <= 102)
+            tabs->addTab(form->tabOverallCalibration, QIcon(), tr("Overall"));
+    }
+    updateMeter();
+}
+
+void CalibrationPane::updateMeter()
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    overallEditor->setMeter(held);
+    matrixEditor->setMeter(held);
+    matchEditor->setMeter(held);
+    spectralMatchEditor->setMeter(held);
+    wavelengthCheck->setMeter(held);
+}
+
+} // namespace Sondrel

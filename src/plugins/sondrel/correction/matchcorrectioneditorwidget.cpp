@@ -1,0 +1,333 @@
+#include "matchcorrectioneditorwidget.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace Sondrel {
+
+// The editor's form, built in code with the names of its widgets.
+class Ui_MatchCorrectionEditorWidget
+{
+public:
+    QLabel *labelName = nullptr;
+    QLineEdit *lineEditName = nullptr;
+    QFrame *line = nullptr;
+    QLabel *label = nullptr;
+    QFrame *frameMatchType = nullptr;
+    QRadioButton *radioButtonXYZ = nullptr;
+    QRadioButton *radioButtonYuv = nullptr;
+    QRadioButton *radioButtonYupvp = nullptr;
+    QRadioButton *radioButtonYxy = nullptr;
+    QButtonGroup *buttonGroup = nullptr;
+    QFormLayout *formLayoutXYZ = nullptr;
+    QLabel *labels[3] = {};
+    QLineEdit *fields[3] = {};
+    QDialogButtonBox *buttonBox = nullptr;
+
+    void setupUi(QWidget *editor)
+    {
+        editor->setObjectName(QStringLiteral("Sondrel__MatchCorrectionEditorWidget"));
+        editor->setWindowTitle(QStringLiteral("Form"));
+        auto *top = new QVBoxLayout(editor);
+        auto *nameRow = new QFormLayout;
+        labelName = new QLabel(MatchCorrectionEditorWidget::tr("Name"), editor);
+        labelName->setObjectName(QStringLiteral("labelName"));
+        lineEditName = new QLineEdit(editor);
+        lineEditName->setObjectName(QStringLiteral("lineEditName"));
+        lineEditName->setMaxLength(20);
+        nameRow->addRow(labelName, lineEditName);
+        top->addLayout(nameRow);
+        line = new QFrame(editor);
+        line->setObjectName(QStringLiteral("line"));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        top->addWidget(line);
+        label = new QLabel(MatchCorrectionEditorWidget::tr("Calibration correction multiplier"),
+                           editor);
+        label->setObjectName(QStringLiteral("label"));
+        top->addWidget(label);
+        frameMatchType = new QFrame(editor);
+        frameMatchType->setObjectName(QStringLiteral("frameMatchType"));
+        frameMatchType->setFrameShape(QFrame::NoFrame);
+        auto *types = new QHBoxLayout(frameMatchType);
+        types->setContentsMargins(0, 0, 0, 0);
+        auto radio = [this, types](char const *name, QString const &text) {
+            auto *button = new QRadioButton(text, frameMatchType);
+            button->setObjectName(QString::fromLatin1(name));
+            types->addWidget(button);
+            return button;
+        };
+        radioButtonXYZ = radio("radioButtonXYZ", QStringLiteral("XYZ"));
+        radioButtonYuv = radio("radioButtonYuv", QStringLiteral("Yuv"));
+        radioButtonYupvp = radio("radioButtonYupvp", QStringLiteral("Yu'v'"));
+        radioButtonYxy = radio("radioButtonYxy", QStringLiteral("Yxy"));
+        buttonGroup = new QButtonGroup(editor);
+        top->addWidget(frameMatchType);
+        formLayoutXYZ = new QFormLayout;
+        formLayoutXYZ->setObjectName(QStringLiteral("formLayoutXYZ"));
+        for (int i = 0; i < 3; ++i) {
+            labels[i] = new QLabel(editor);
+            labels[i]->setObjectName(QStringLiteral("label%1").arg(i + 1));
+            fields[i] = new QLineEdit(editor);
+            fields[i]->setObjectName(QStringLiteral("lineEdit%1").arg(i + 1));
+            formLayoutXYZ->addRow(labels[i], fields[i]);
+        }
+        top->addLayout(formLayoutXYZ);
+        top->addStretch();
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel,
+                                         Qt::Horizontal, editor);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        top->addWidget(buttonBox);
+    }
+};
+
+namespace {
+
+// A field's text as a single-precision number in the system locale; 0 when
+// it is no number.
+double matchEditorNumber(QString const &text)
+{
+    bool ok = false;
+    float const value = QLocale::system().toFloat(text, &ok);
+    return ok ? double(value) : 0.0;
+}
+
+QString matchEditorValueText(double value)
+{
+    return QLocale::system().toString(value, 'g', 6);
+}
+
+QString matchEditorChromaticityText(double value)
+{
+    return QLocale::system().toString(value, 'f', 4);
+}
+
+bool matchEditorUsableFactor(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+} // namespace
+
+MatchCorrectionEditorWidget::MatchCorrectionEditorWidget(bool isEditable, QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_MatchCorrectionEditorWidget)
+    , editable(isEditable)
+{
+    setEnabled(false);
+    form->setupUi(this);
+    form->buttonBox->setVisible(editable);
+    form->lineEditName->setReadOnly(!editable);
+    for (QLineEdit *field : form->fields)
+        field->setReadOnly(!editable);
+    form->buttonGroup->setExclusive(true);
+    form->buttonGroup->addButton(form->radioButtonXYZ, MatchXYZ);
+    form->buttonGroup->addButton(form->radioButtonYxy, MatchYxy);
+    form->buttonGroup->addButton(form->radioButtonYuv, MatchYuv);
+    form->buttonGroup->addButton(form->radioButtonYupvp, MatchYupvp);
+    chromaticityValidator = new QDoubleValidator(0.0, 0.9999, 4, this);
+    chromaticityValidator->setNotation(QDoubleValidator::StandardNotation);
+    valueValidator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
+    valueValidator->setNotation(QDoubleValidator::StandardNotation);
+    setMatchType(MatchXYZ);
+
+    connect(form->buttonGroup, &QButtonGroup::idClicked, this,
+            &MatchCorrectionEditorWidget::matchTypeChanged);
+    if (editable) {
+        connect(form->lineEditName, &QLineEdit::textChanged, this,
+                &MatchCorrectionEditorWidget::onNameChanged);
+        for (QLineEdit *field : form->fields)
+            connect(field, &QLineEdit::editingFinished, this,
+                    &MatchCorrectionEditorWidget::matchValueChanged);
+        connect(form->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+                &MatchCorrectionEditorWidget::onOk);
+        connect(form->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+                &MatchCorrectionEditorWidget::onCancel);
+    }
+    // The notation is the host's to choose; the user does not see it.
+    form->frameMatchType->hide();
+    updateOk();
+}
+
+MatchCorrectionEditorWidget::~MatchCorrectionEditorWidget()
+{
+    // A field losing its focus as the editor goes ends its editing: that
+    // no longer reaches the editor.
+    for (QLineEdit *field : form->fields)
+        disconnect(field, nullptr, this, nullptr);
+    disconnect(form->lineEditName, nullptr, this, nullptr);
+    delete form;
+}
+
+MatchDataType MatchCorrectionEditorWidget::matchType() const
+{
+    return type;
+}
+
+short MatchCorrectionEditorWidget::meterType() const
+{
+    return kind;
+}
+
+void MatchCorrectionEditorWidget::setMeterType(short value)
+{
+    kind = value;
+    setMatchType(type);
+}
+
+void MatchCorrectionEditorWidget::matchTypeChanged(int id)
+{
+    setMatchType(MatchDataType(id));
+}
+
+void MatchCorrectionEditorWidget::setMatchType(MatchDataType value)
+{
+    type = value;
+    if (kind == 100) {
+        form->labels[0]->setText(QStringLiteral("Y:"));
+        form->fields[0]->setValidator(valueValidator);
+        for (int i = 1; i < 3; ++i) {
+            form->labels[i]->setVisible(false);
+            form->fields[i]->setVisible(false);
+        }
+        for (QAbstractButton *button : form->buttonGroup->buttons())
+            button->setVisible(false);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            form->labels[i]->setVisible(true);
+            form->fields[i]->setVisible(true);
+        }
+        for (QAbstractButton *button : form->buttonGroup->buttons())
+            button->setVisible(true);
+        if (QAbstractButton *button = form->buttonGroup->button(type))
+            button->setChecked(true);
+        static char const *const names[4][3] = {
+            { "X:", "Y:", "Z:" }, { "Y:", "x:", "y:" }, { "Y:", "u:", "v:" }, { "Y:", "u':", "v':" }
+        };
+        int const row = type >= MatchXYZ && type <= MatchYupvp ? int(type) : int(MatchYxy);
+        for (int i = 0; i < 3; ++i)
+            form->labels[i]->setText(QString::fromLatin1(names[row][i]));
+        form->fields[0]->setValidator(valueValidator);
+        QDoubleValidator *other = type == MatchXYZ ? valueValidator : chromaticityValidator;
+        form->fields[1]->setValidator(other);
+        form->fields[2]->setValidator(other);
+    }
+    showValues();
+}
+
+void MatchCorrectionEditorWidget::showValues()
+{
+    Spectrane::MatchCorrectionPtr const held = match();
+    if (!held)
+        return;
+    if (kind == 100) {
+        form->fields[0]->setText(matchEditorValueText(held->Y()));
+        return;
+    }
+    QPointF chromaticity;
+    switch (type) {
+    case MatchXYZ:
+        form->fields[0]->setText(matchEditorValueText(held->X()));
+        form->fields[1]->setText(matchEditorValueText(held->Y()));
+        form->fields[2]->setText(matchEditorValueText(held->Z()));
+        return;
+    case MatchYuv:
+        chromaticity = held->CIEuv();
+        break;
+    case MatchYupvp:
+        chromaticity = held->CIEupvp();
+        break;
+    default:
+        chromaticity = held->CIExy();
+        break;
+    }
+    form->fields[0]->setText(matchEditorValueText(held->Y()));
+    form->fields[1]->setText(matchEditorChromaticityText(chromaticity.x()));
+    form->fields[2]->setText(matchEditorChromaticityText(chromaticity.y()));
+}
+
+void MatchCorrectionEditorWidget::matchChanged(bool hasMatch)
+{
+    Spectrane::MatchCorrectionPtr const held = match();
+    if (held) {
+        form->lineEditName->setText(held->name());
+        showValues();
+    }
+    setEnabled(hasMatch);
+    updateOk();
+}
+
+void MatchCorrectionEditorWidget::matchValueChanged()
+{
+    Spectrane::MatchCorrectionPtr const held = match();
+    if (!held)
+        return;
+    double const a = matchEditorNumber(form->fields[0]->text());
+    double const b = matchEditorNumber(form->fields[1]->text());
+    double const c = matchEditorNumber(form->fields[2]->text());
+    Spectrane::Tristimulus value;
+    if (kind == 100) {
+        value = Spectrane::Tristimulus::fromXYZ(1.0, a, 1.0);
+    } else {
+        switch (type) {
+        case MatchXYZ:
+            value = Spectrane::Tristimulus::fromXYZ(a, b, c);
+            break;
+        case MatchYuv:
+            value = Spectrane::Tristimulus::fromYuv(a, b, c);
+            break;
+        case MatchYupvp:
+            value = Spectrane::Tristimulus::fromYupvp(a, b, c);
+            break;
+        default:
+            value = Spectrane::Tristimulus::fromYxy(a, b, c);
+            break;
+        }
+    }
+    held->setTristimulus(value);
+    updateOk();
+}
+
+void MatchCorrectionEditorWidget::updateOk()
+{
+    QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok);
+    Spectrane::MatchCorrectionPtr const held = match();
+    // A zero factor would zero every reading the correction is applied to.
+    ok->setEnabled(held && matchEditorUsableFactor(held->X()) && matchEditorUsableFactor(held->Y())
+                   && matchEditorUsableFactor(held->Z()));
+}
+
+void MatchCorrectionEditorWidget::onOk()
+{
+    // A field still being typed in counts.
+    matchValueChanged();
+    if (form->buttonBox->button(QDialogButtonBox::Ok)->isEnabled())
+        emit apply();
+}
+
+void MatchCorrectionEditorWidget::onCancel()
+{
+    emit reset();
+}
+
+void MatchCorrectionEditorWidget::onNameChanged()
+{
+    if (Spectrane::MatchCorrectionPtr const held = match())
+        held->setName(form->lineEditName->text());
+    emit nameChanged();
+}
+
+} // namespace Sondrel

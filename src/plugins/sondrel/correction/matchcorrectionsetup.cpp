@@ -1,0 +1,729 @@
+#include "matchcorrectionsetup.h"
+
+#include "matchcorrectioncalculator.h"
+#include "matchcorrectioneditorwidget.h"
+#include "matchwizard.h"
+
+#include <sondrel/listviewstyleditemdelegate.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <corvane/iapplication.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Sondrel {
+
+// The page's form, built in code with the names of its widgets.
+class Ui_MatchCorrectionSetup
+{
+public:
+    QLabel *labelAcessory = nullptr;
+    QComboBox *comboBoxAccessory = nullptr;
+    QLabel *labelPrimaryAccessory = nullptr;
+    QListView *listViewMatchCorrections = nullptr;
+    QToolButton *toolButtonAdd = nullptr;
+    QToolButton *toolButtonRemove = nullptr;
+    QToolButton *toolButtonOptions = nullptr;
+    QGroupBox *groupBox = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageAddMatch = nullptr;
+    QLabel *labelNoMatches = nullptr;
+    QPushButton *pushButtonMatchWizard = nullptr;
+    QPushButton *pushButtonMatch = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+    void setupUi(QWidget *page)
+    {
+        page->setObjectName(QStringLiteral("Sondrel__MatchCorrectionSetup"));
+        page->resize(640, 400);
+        page->setWindowTitle(QStringLiteral("Form"));
+        auto *columns = new QHBoxLayout(page);
+        auto *left = new QVBoxLayout;
+        left->setSpacing(6);
+        auto *accessoryRow = new QHBoxLayout;
+        labelAcessory = new QLabel(MatchCorrrectionSetup::tr("Accessory"), page);
+        labelAcessory->setObjectName(QStringLiteral("labelAcessory"));
+        comboBoxAccessory = new QComboBox(page);
+        comboBoxAccessory->setObjectName(QStringLiteral("comboBoxAccessory"));
+        labelPrimaryAccessory = new QLabel(MatchCorrrectionSetup::tr("Primary Accessory"), page);
+        labelPrimaryAccessory->setObjectName(QStringLiteral("labelPrimaryAccessory"));
+        labelPrimaryAccessory->setTextFormat(Qt::PlainText);
+        QFont bold = labelPrimaryAccessory->font();
+        bold.setWeight(75);
+        labelPrimaryAccessory->setFont(bold);
+        accessoryRow->addWidget(labelAcessory);
+        accessoryRow->addWidget(comboBoxAccessory);
+        accessoryRow->addWidget(labelPrimaryAccessory, 1);
+        left->addLayout(accessoryRow);
+        listViewMatchCorrections = new QListView(page);
+        listViewMatchCorrections->setObjectName(QStringLiteral("listViewMatchCorrections"));
+        listViewMatchCorrections->setMinimumWidth(200);
+        listViewMatchCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        listViewMatchCorrections->setAlternatingRowColors(true);
+        listViewMatchCorrections->setStyleSheet(QStringLiteral(
+            "QListView { show-decoration-selected: 1; }"
+            "QListView::item:alternate { background: #EEEEEE; }"
+            "QListView::item:selected { border: 1px solid #6a6ea9; color: #fff; }"
+            "QListView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
+            "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
+            "QListView::item:selected:active { background: qlineargradient(x1: 0, y1: 0, "
+            "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
+            "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+            "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+        left->addWidget(listViewMatchCorrections);
+        auto *tools = new QHBoxLayout;
+        tools->setSpacing(0);
+        toolButtonAdd = new QToolButton(page);
+        toolButtonAdd->setObjectName(QStringLiteral("toolButtonAdd"));
+        toolButtonAdd->setText(QStringLiteral("+"));
+        toolButtonAdd->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
+        toolButtonAdd->setMaximumSize(34, 20);
+        toolButtonAdd->setPopupMode(QToolButton::MenuButtonPopup);
+        toolButtonAdd->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolButtonRemove = new QToolButton(page);
+        toolButtonRemove->setObjectName(QStringLiteral("toolButtonRemove"));
+        toolButtonRemove->setText(QStringLiteral("-"));
+        toolButtonRemove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
+        toolButtonRemove->setMaximumSize(20, 20);
+        toolButtonOptions = new QToolButton(page);
+        toolButtonOptions->setObjectName(QStringLiteral("toolButtonOptions"));
+        toolButtonOptions->setText(QStringLiteral("..."));
+        toolButtonOptions->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
+        toolButtonOptions->setIconSize(QSize(16, 16));
+        toolButtonOptions->setMaximumSize(34, 20);
+        toolButtonOptions->setPopupMode(QToolButton::MenuButtonPopup);
+        toolButtonOptions->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tools->addWidget(toolButtonAdd);
+        tools->addWidget(toolButtonRemove);
+        tools->addStretch();
+        tools->addWidget(toolButtonOptions);
+        left->addLayout(tools);
+        columns->addLayout(left, 1);
+
+        groupBox = new QGroupBox(page);
+        groupBox->setObjectName(QStringLiteral("groupBox"));
+        auto *right = new QVBoxLayout(groupBox);
+        stackedWidget = new QStackedWidget(groupBox);
+        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+        pageAddMatch = new QWidget;
+        pageAddMatch->setObjectName(QStringLiteral("pageAddMatch"));
+        auto *addPage = new QVBoxLayout(pageAddMatch);
+        addPage->addStretch();
+        labelNoMatches
+            = new QLabel(MatchCorrrectionSetup::tr(
+                             "No user matches are available. Select or Create a match calibration"),
+                         pageAddMatch);
+        labelNoMatches->setObjectName(QStringLiteral("labelNoMatches"));
+        labelNoMatches->setWordWrap(true);
+        labelNoMatches->setFont(bold);
+        addPage->addWidget(labelNoMatches);
+        pushButtonMatchWizard = new QPushButton(
+            MatchCorrrectionSetup::tr("Create Match Calibration using Wizard"), pageAddMatch);
+        pushButtonMatchWizard->setObjectName(QStringLiteral("pushButtonMatchWizard"));
+        addPage->addWidget(pushButtonMatchWizard);
+        pushButtonMatch
+            = new QPushButton(MatchCorrrectionSetup::tr("Create Match Calibration"), pageAddMatch);
+        pushButtonMatch->setObjectName(QStringLiteral("pushButtonMatch"));
+        addPage->addWidget(pushButtonMatch);
+        addPage->addStretch();
+        stackedWidget->addWidget(pageAddMatch);
+        right->addWidget(stackedWidget);
+        buttonBox = new QDialogButtonBox(groupBox);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        right->addWidget(buttonBox);
+        columns->addWidget(groupBox, 2);
+    }
+};
+
+namespace {
+
+constexpr int MatchListRole = Qt::UserRole + 1;
+constexpr int MatchListHeaderRole = Qt::UserRole + 100;
+constexpr int MatchListSecondLineRole = Qt::UserRole + 101;
+constexpr int MatchListIconRole = Qt::UserRole + 102;
+
+// The meter keeps the factors in single precision.
+bool sameMatchFactor(double written, double kept)
+{
+    return std::fabs(written - kept) <= 1e-6 * qMax(1.0, std::fabs(written));
+}
+
+// Whether the meter's list holds what was written, by name and factors.
+bool sameMatchList(QList<Spectrane::MatchCorrectionPtr> const &written,
+                   QList<Spectrane::MatchCorrectionPtr> const &kept)
+{
+    if (written.size() != kept.size())
+        return false;
+    for (int i = 0; i < written.size(); ++i) {
+        Spectrane::MatchCorrection const *a = written.at(i).data();
+        Spectrane::MatchCorrection const *b = kept.at(i).data();
+        if (!a || !b || a->name() != b->name() || !sameMatchFactor(a->X(), b->X())
+            || !sameMatchFactor(a->Y(), b->Y()) || !sameMatchFactor(a->Z(), b->Z()))
+            return false;
+    }
+    return true;
+}
+
+// A modal, parentless dialog around one editor that deletes itself when
+// closed.
+QDialog *matchEditorDialog(QString const &title, QWidget *editor, bool tight)
+{
+    auto *dialog = new QDialog;
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (tight) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->addWidget(editor);
+    return dialog;
+}
+
+} // namespace
+
+MatchCorrrectionSetup::MatchCorrrectionSetup(Application::IApplication *app, QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_MatchCorrectionSetup)
+    , application(app)
+{
+    form->setupUi(this);
+    viewer = new MatchCorrectionEditorWidget(false, nullptr);
+    currentMatch = -1;
+    setEnabled(false);
+    form->toolButtonOptions->setVisible(false);
+    form->comboBoxAccessory->setVisible(false);
+    form->labelAcessory->setVisible(true);
+    form->labelPrimaryAccessory->setVisible(true);
+    form->labelPrimaryAccessory->clear();
+
+    model = new QStandardItemModel(0, 1, this);
+    delegate = new ListViewStyledItemDelegate(this);
+    delegate->setShowIcon(true);
+    delegate->setShowIndex(true);
+    form->listViewMatchCorrections->setItemDelegate(delegate);
+    form->listViewMatchCorrections->setModel(model);
+    form->buttonBox->hide();
+    testButton = form->buttonBox->addButton(tr("Test"), QDialogButtonBox::ActionRole);
+    editButton = form->buttonBox->addButton(tr("Edit"), QDialogButtonBox::ActionRole);
+    testButton->setEnabled(false);
+
+    addMenu = new QMenu(this);
+    QAction *typed = addMenu->addAction(tr("Create Match Calibration"));
+    QAction *byWizard = addMenu->addAction(tr("Create Match Calibration using Wizard"));
+    form->toolButtonAdd->setMenu(addMenu);
+    optionsMenu = new QMenu(this);
+    QAction *importAction = optionsMenu->addAction(tr("Import..."));
+    QAction *exportAction = optionsMenu->addAction(tr("Export..."));
+    importAction->setEnabled(false);
+    exportAction->setEnabled(false);
+    form->toolButtonOptions->setMenu(optionsMenu);
+
+    connect(typed, &QAction::triggered, this, &MatchCorrrectionSetup::addMatchCorrection);
+    connect(byWizard, &QAction::triggered, this, &MatchCorrrectionSetup::addMatchCorrectionWizard);
+    connect(importAction, &QAction::triggered, this,
+            &MatchCorrrectionSetup::importMatchCorrections);
+    connect(exportAction, &QAction::triggered, this,
+            &MatchCorrrectionSetup::exportMatchCorrections);
+    connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &MatchCorrrectionSetup::updateAvailableMatchCorrections);
+    connect(form->listViewMatchCorrections->selectionModel(),
+            &QItemSelectionModel::currentRowChanged, this,
+            &MatchCorrrectionSetup::matchCorrectionListSelected);
+    connect(form->listViewMatchCorrections, &QListView::doubleClicked, this,
+            &MatchCorrrectionSetup::matchCorrectionListDoubleClicked);
+    connect(form->toolButtonAdd, &QToolButton::clicked, this,
+            &MatchCorrrectionSetup::addMatchCorrectionWizard);
+    connect(form->toolButtonRemove, &QToolButton::clicked, this,
+            &MatchCorrrectionSetup::maybeRemoveMatchCorrection);
+    connect(form->toolButtonOptions, &QToolButton::clicked, form->toolButtonOptions,
+            &QToolButton::showMenu);
+    connect(form->pushButtonMatch, &QPushButton::clicked, this,
+            &MatchCorrrectionSetup::addMatchCorrection);
+    connect(form->pushButtonMatchWizard, &QPushButton::clicked, this,
+            &MatchCorrrectionSetup::addMatchCorrectionWizard);
+    connect(editButton, &QPushButton::clicked, this, &MatchCorrrectionSetup::editMatchCorrection);
+
+    form->stackedWidget->addWidget(viewer);
+    form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+}
+
+MatchCorrrectionSetup::~MatchCorrrectionSetup()
+{
+    delete form;
+}
+
+short MatchCorrrectionSetup::accessory() const
+{
+    return short(form->comboBoxAccessory->currentIndex());
+}
+
+QSharedPointer<Meter::IMeter> MatchCorrrectionSetup::usableMeter() const
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!held || !colorimeter || held.data() != colorimeter || !held->isOpen())
+        return {};
+    return held;
+}
+
+void MatchCorrrectionSetup::meterChanged(bool hasMeter)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (held) {
+        if (hasMeter) {
+            connect(held.data(), &Meter::IMeter::opened, this,
+                    &MatchCorrrectionSetup::meterModified);
+            connect(held.data(), &Meter::IMeter::closed, this,
+                    &MatchCorrrectionSetup::meterModified);
+        } else {
+            disconnect(held.data(), nullptr, this, nullptr);
+            // The meter is on its way out: nothing may reach it any more.
+            showNoMeter();
+            return;
+        }
+    }
+    if (isVisible())
+        updateMeter();
+}
+
+void MatchCorrrectionSetup::meterModified()
+{
+    if (isVisible())
+        updateMeter();
+}
+
+void MatchCorrrectionSetup::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void MatchCorrrectionSetup::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void MatchCorrrectionSetup::showNoMeter()
+{
+    colorimeter = nullptr;
+    currentMatch = -1;
+    setMatch(Spectrane::MatchCorrectionPtr());
+    model->clear();
+    setEnabled(false);
+}
+
+void MatchCorrrectionSetup::updateMeter()
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    showNoMeter();
+    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+    if (!colorimeter || !held->isOpen()) {
+        colorimeter = nullptr;
+        return;
+    }
+    {
+        QSignalBlocker blocker(form->comboBoxAccessory);
+        short const count = colorimeter->accessoryCount();
+        short const current = colorimeter->currentPrimaryAccessory();
+        form->comboBoxAccessory->clear();
+        for (short i = 0; i < count; ++i)
+            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
+        form->comboBoxAccessory->setCurrentIndex(current);
+        form->comboBoxAccessory->setEnabled(count > 0);
+        updateAvailableMatchCorrections(current);
+        if (count < 1)
+            form->labelPrimaryAccessory->setText(tr("None"));
+    }
+    setEnabled(true);
+}
+
+void MatchCorrrectionSetup::updateAvailableMatchCorrections(int accessoryIndex)
+{
+    model->clear();
+    form->listViewMatchCorrections->selectionModel()->clear();
+    setMatch(Spectrane::MatchCorrectionPtr());
+    if (!meter() || !colorimeter || short(accessoryIndex) < 0)
+        return;
+    short const index = short(accessoryIndex);
+    form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
+    currentMatch = colorimeter->currentMatchCorrection(index);
+    QList<Spectrane::MatchCorrectionPtr> const stored = colorimeter->matchCorrections(index);
+    for (int i = 0; i < stored.size(); ++i) {
+        if (!stored.at(i))
+            continue;
+        auto *item = new QStandardItem;
+        setItem(Spectrane::MatchCorrectionPtr(stored.at(i)->clone()), item, i == currentMatch);
+        model->appendRow(item);
+    }
+}
+
+void MatchCorrrectionSetup::resetMatchCorrections()
+{
+    if (form->comboBoxAccessory->currentIndex() >= 0)
+        updateAvailableMatchCorrections(form->comboBoxAccessory->currentIndex());
+}
+
+void MatchCorrrectionSetup::setItem(Spectrane::MatchCorrectionPtr correction, QStandardItem *item,
+                                    bool marked)
+{
+    if (!correction || !item)
+        return;
+    item->setData(correction->name().isEmpty() ? tr("[No Name]") : correction->name(),
+                  MatchListHeaderRole);
+    item->setData(tr("User Match Calibration"), MatchListSecondLineRole);
+    item->setData(QIcon(marked ? QStringLiteral(":/colorimeter/icons/Checked")
+                               : QStringLiteral(":/colorimeter/icons/Blank")),
+                  MatchListIconRole);
+    item->setData(QVariant::fromValue(correction), MatchListRole);
+}
+
+void MatchCorrrectionSetup::matchCorrectionListSelected(QModelIndex const &current,
+                                                        QModelIndex const &)
+{
+    if (!current.isValid())
+        return;
+    if (QStandardItem *item = model->itemFromIndex(current))
+        setMatch(item->data(MatchListRole).value<Spectrane::MatchCorrectionPtr>());
+}
+
+void MatchCorrrectionSetup::matchChanged(bool hasMatch)
+{
+    if (hasMatch) {
+        updateMatchCorrection();
+    } else {
+        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        form->buttonBox->hide();
+    }
+}
+
+void MatchCorrrectionSetup::updateMatchCorrection()
+{
+    testButton->setEnabled(false);
+    editButton->setEnabled(false);
+    Spectrane::MatchCorrectionPtr const current = match();
+    if (!current) {
+        form->buttonBox->hide();
+        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        return;
+    }
+    viewer->setMatch(current);
+    if (QSharedPointer<Meter::IMeter> const held = meter())
+        viewer->setMeterType(held->meterType());
+    form->stackedWidget->setCurrentWidget(viewer);
+    editButton->setEnabled(true);
+    form->buttonBox->show();
+}
+
+void MatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex const &index)
+{
+    if (!index.isValid() || !usableMeter())
+        return;
+    short const previous = currentMatch;
+    currentMatch = short(index.row());
+    // The index lives in the meter's setup record; when the meter refuses to
+    // store it, it keeps the index it had and the page shows that.
+    if (!setSelected(currentMatch)) {
+        currentMatch = previous;
+        if (colorimeter)
+            colorimeter->setMatchCorrection(accessory(), previous);
+        resetMatchCorrections();
+    }
+}
+
+bool MatchCorrrectionSetup::setSelected(short row)
+{
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *item = model->item(r);
+        if (!item)
+            continue;
+        if (r == row) {
+            if (colorimeter) {
+                colorimeter->setMatchCorrection(accessory(), row);
+                if (!saveMeterSetup())
+                    return false;
+            }
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")), MatchListIconRole);
+        } else {
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")), MatchListIconRole);
+        }
+    }
+    return true;
+}
+
+bool MatchCorrrectionSetup::saveMeterSetup()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held)
+        return false;
+    if (held->saveSetup())
+        return true;
+    showMeterFailure(tr("The meter did not store its setup."));
+    return false;
+}
+
+void MatchCorrrectionSetup::showMeterFailure(QString const &what)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    QString text = what;
+    if (held) {
+        QString const reason = held->lastStatus().toString();
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+    }
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, tr("Match Corrections"),
+                                                text, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->exec();
+    delete box.data();
+}
+
+bool MatchCorrrectionSetup::applyMatchCorrections()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held)
+        return false;
+    short const index = accessory();
+    QList<Spectrane::MatchCorrectionPtr> list;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        Spectrane::MatchCorrectionPtr const entry
+            = model->item(row)->data(MatchListRole).value<Spectrane::MatchCorrectionPtr>();
+        if (entry)
+            list.append(entry);
+    }
+    colorimeter->setMatchCorrections(index, list);
+    if (!sameMatchList(list, colorimeter->matchCorrections(index))) {
+        showMeterFailure(tr("The meter did not keep the match corrections."));
+        resetMatchCorrections();
+        return false;
+    }
+    if (currentMatch >= list.size())
+        currentMatch = -1;
+    colorimeter->setMatchCorrection(index, currentMatch);
+    if (!saveMeterSetup()) {
+        resetMatchCorrections();
+        return false;
+    }
+    return true;
+}
+
+bool MatchCorrrectionSetup::canAddMatchCorrection()
+{
+    if (!colorimeter)
+        return false;
+    short const maximum = colorimeter->maximumMatchCorrectionCount();
+    if (model->rowCount() < maximum)
+        return true;
+    QString const text = maximum == 0
+        ? tr("The colorimeter does not allow user match correction!")
+        : tr("You have exceeded the number of user match corrections (%1) supported!").arg(maximum);
+    auto *box
+        = new QMessageBox(QMessageBox::Critical, tr("Add user match"), text, QMessageBox::Ok, this);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    return false;
+}
+
+void MatchCorrrectionSetup::appendMatchCorrection(QStandardItem *item)
+{
+    QItemSelectionModel *selection = form->listViewMatchCorrections->selectionModel();
+    selection->clearSelection();
+    model->appendRow(item);
+    QModelIndex const index = item->index();
+    if (index.isValid())
+        selection->select(index, QItemSelectionModel::Select);
+    matchCorrectionListSelected(index, QModelIndex());
+}
+
+void MatchCorrrectionSetup::addMatchCorrection()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatchCorrection())
+        return;
+    Spectrane::MatchCorrectionPtr const created(new Spectrane::MatchCorrection);
+    auto *editor = new MatchCorrectionEditorWidget(true, nullptr);
+    editor->setMatch(created);
+    editor->setMeterType(held->meterType());
+    QDialog *dialog = matchEditorDialog(tr("Known Match Calibration"), editor, true);
+    connect(editor, &MatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
+    connect(editor, &MatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
+    if (dialog->exec() != QDialog::Accepted || held != usableMeter())
+        return;
+    auto *item = new QStandardItem;
+    setItem(created, item, false);
+    appendMatchCorrection(item);
+    applyMatchCorrections();
+}
+
+bool MatchCorrrectionSetup::correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode)
+{
+    colorimeter->setUserCorrectionMode(Colorimeter::NoUserCorrection);
+    if (saveMeterSetup())
+        return true;
+    restoreSetup(held, mode);
+    return false;
+}
+
+void MatchCorrrectionSetup::restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode)
+{
+    // Only the meter the run began with, and only while it is still this
+    // page's and open.
+    if (!held || held != usableMeter())
+        return;
+    colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
+    colorimeter->setMatchCorrection(accessory(), currentMatch);
+    saveMeterSetup();
+}
+
+void MatchCorrrectionSetup::addMeasured(Spectrane::MatchCorrectionPtr const &created,
+                                        QSharedPointer<Meter::IMeter> const &held)
+{
+    if (!created || held != usableMeter())
+        return;
+    auto *item = new QStandardItem;
+    setItem(created, item, false);
+    appendMatchCorrection(item);
+    applyMatchCorrections();
+}
+
+void MatchCorrrectionSetup::addMatchCorrectionWizard()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatchCorrection())
+        return;
+    int const mode = colorimeter->userCorrectionMode();
+    // The standard is measured without a user correction.
+    if (!correctionOff(held, mode))
+        return;
+    Spectrane::MatchCorrectionPtr created;
+    {
+        MatchWizard wizard(nullptr);
+        wizard.setMeasurementMeterShared(held);
+        wizard.setApplication(application);
+        if (wizard.exec() == QDialog::Accepted)
+            created = wizard.match();
+    }
+    addMeasured(created, held);
+    restoreSetup(held, mode);
+}
+
+void MatchCorrrectionSetup::addMatchCorrectionCalculator()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatchCorrection())
+        return;
+    int const mode = colorimeter->userCorrectionMode();
+    if (!correctionOff(held, mode))
+        return;
+    auto *calculator = new MatchCorrectionCalculator(true, nullptr);
+    calculator->setMeter(held);
+    QDialog *dialog = matchEditorDialog(tr("Match Calibration Wizard"), calculator, true);
+    QPointer<MatchCorrectionCalculator> watch(calculator);
+    Spectrane::MatchCorrectionPtr created;
+    // Taken before the dialog deletes itself with the calculator.
+    connect(dialog, &QDialog::accepted, dialog, [&created, watch]() {
+        if (watch)
+            created = watch->match();
+    });
+    dialog->exec();
+    addMeasured(created, held);
+    restoreSetup(held, mode);
+}
+
+void MatchCorrrectionSetup::editMatchCorrection()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    if (!held || selected.isEmpty())
+        return;
+    QPersistentModelIndex const row = selected.first();
+    Spectrane::MatchCorrectionPtr const original
+        = model->itemFromIndex(row)->data(MatchListRole).value<Spectrane::MatchCorrectionPtr>();
+    if (!original)
+        return;
+    Spectrane::MatchCorrectionPtr const copy(new Spectrane::MatchCorrection(*original));
+    auto *editor = new MatchCorrectionEditorWidget(true, nullptr);
+    editor->setMatch(copy);
+    editor->setMeterType(held->meterType());
+    QDialog *dialog = matchEditorDialog(tr("Match Calibration"), editor, false);
+    connect(editor, &MatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
+    connect(editor, &MatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
+    if (dialog->exec() != QDialog::Accepted || !row.isValid() || held != usableMeter())
+        return;
+    viewer->setMatch(copy);
+    viewer->setMeterType(held->meterType());
+    // The edited row keeps its mark when it is the meter's current one.
+    setItem(copy, model->itemFromIndex(row), row.row() == currentMatch);
+    setMatch(copy);
+    applyMatchCorrections();
+}
+
+void MatchCorrrectionSetup::maybeRemoveMatchCorrection()
+{
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QString const header = selected.first().data(MatchListHeaderRole).toString();
+    QString const second = selected.first().data(MatchListSecondLineRole).toString();
+    auto *box = new QMessageBox(
+        QMessageBox::Critical, tr("Remove correction"),
+        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    // The name is the user's: shown as it stands.
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, &MatchCorrrectionSetup::removeMatchCorrection);
+    box->open();
+}
+
+void MatchCorrrectionSetup::removeMatchCorrection(int result)
+{
+    if (result != QMessageBox::Ok)
+        return;
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    if (selected.isEmpty() || !usableMeter())
+        return;
+    int const row = selected.first().row();
+    model->removeRow(row);
+    if (row == currentMatch) {
+        currentMatch = -1;
+        setSelected(-1);
+    } else if (row < currentMatch) {
+        // The mark follows its correction to its new place.
+        --currentMatch;
+    }
+    setMatch(Spectrane::MatchCorrectionPtr());
+    applyMatchCorrections();
+}
+
+void MatchCorrrectionSetup::importMatchCorrections() { }
+
+void MatchCorrrectionSetup::exportMatchCorrections() { }
+
+} // namespace Sondrel

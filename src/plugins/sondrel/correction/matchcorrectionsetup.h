@@ -1,0 +1,112 @@
+#pragma once
+
+#include "containsmatchcorrection.h"
+
+#include <corvane/containsmeter.h>
+
+#include <QModelIndex>
+#include <QWidget>
+
+class QMenu;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+
+namespace Application {
+class IApplication;
+}
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Sondrel {
+
+class ListViewStyledItemDelegate;
+class MatchCorrectionEditorWidget;
+class Ui_MatchCorrectionSetup;
+
+// The "Match" page of the correction pane: the user match corrections of a
+// colorimeter. It lists them, previews the selected one, marks the meter's
+// current one, and adds (typed or by wizard), edits, removes and makes
+// current a correction. Every change of the list is written to the meter at
+// once and read back; a change the meter does not keep is told with the
+// meter's status and the page shows what the meter kept.
+class MatchCorrrectionSetup : public QWidget, public ContainsMeter, public ContainsMatchCorrection
+{
+    Q_OBJECT
+
+public:
+    explicit MatchCorrrectionSetup(Application::IApplication *application,
+                                   QWidget *parent = nullptr);
+    ~MatchCorrrectionSetup() override;
+
+    void meterChanged(bool hasMeter) override;
+    void matchChanged(bool hasMatch) override;
+
+    // Row of the meter's current correction; -1 for none.
+    int currentIndex() const { return currentMatch; }
+
+public slots:
+    void updateAvailableMatchCorrections(int accessory);
+
+private slots:
+    void meterModified();
+    void addMatchCorrection();
+    void addMatchCorrectionWizard();
+    void addMatchCorrectionCalculator();
+    void maybeRemoveMatchCorrection();
+    void removeMatchCorrection(int result);
+    void updateMatchCorrection();
+    void updateMeter();
+    void importMatchCorrections();
+    void exportMatchCorrections();
+    void matchCorrectionListSelected(QModelIndex const &current, QModelIndex const &previous);
+    void matchCorrectionListDoubleClicked(QModelIndex const &index);
+    // Writes the list to the meter; false (told, and the page read again
+    // from the meter) when the meter did not keep it.
+    bool applyMatchCorrections();
+    void resetMatchCorrections();
+    void editMatchCorrection();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    void setItem(Spectrane::MatchCorrectionPtr correction, QStandardItem *item, bool marked);
+    // Marks the row and makes it the meter's current correction, saved at
+    // once; false when the meter refused the setup. -1 only clears marks.
+    bool setSelected(short row);
+    void appendMatchCorrection(QStandardItem *item);
+    bool canAddMatchCorrection();
+
+private:
+    short accessory() const;
+    // The held meter when it is still this page's open colorimeter.
+    QSharedPointer<Meter::IMeter> usableMeter() const;
+    void showNoMeter();
+    bool saveMeterSetup();
+    void showMeterFailure(QString const &what);
+    // Mode read before a wizard goes back into the meter, with the current
+    // index, and the setup is saved.
+    void restoreSetup(QSharedPointer<Meter::IMeter> const &held, int mode);
+    // Switches the user correction off and saves the setup, so that a
+    // capture is uncorrected; false (told) when the meter refuses.
+    bool correctionOff(QSharedPointer<Meter::IMeter> const &held, int mode);
+    void addMeasured(Spectrane::MatchCorrectionPtr const &created,
+                     QSharedPointer<Meter::IMeter> const &held);
+
+    Ui_MatchCorrectionSetup *form;
+    Application::IApplication *application;
+    MatchCorrectionEditorWidget *viewer;
+    QStandardItemModel *model;
+    ListViewStyledItemDelegate *delegate;
+    QPushButton *testButton;
+    QPushButton *editButton;
+    QMenu *addMenu;
+    QMenu *optionsMenu;
+    Colorimeter::IColorimeter *colorimeter = nullptr;
+    short currentMatch = -1;
+};
+
+} // namespace Sondrel

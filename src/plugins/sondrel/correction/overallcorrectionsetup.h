@@ -1,0 +1,48 @@
+#pragma once
+
+#include <corvane/containsmeter.h>
+
+#include <QWidget>
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Sondrel {
+
+class Ui_OverallCorrectionSetup;
+
+// The "Overall" page of the correction pane: the colorimeter's overall
+// factor. A value typed and left is written into the meter and saved at
+// once, then read back; only a finite value above 0 is written. A save the
+// meter refuses is told with its status, and the page shows the meter's
+// value again.
+class OverallCorrectionSetup : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    explicit OverallCorrectionSetup(QWidget *parent = nullptr);
+    ~OverallCorrectionSetup() override;
+
+    void meterChanged(bool hasMeter) override;
+    // Reads the meter into the page.
+    void updateMeter();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private slots:
+    void overallValueChanged();
+    void meterModified();
+
+private:
+    void tell(QString const &text);
+
+    Ui_OverallCorrectionSetup *form;
+    Colorimeter::IColorimeter *colorimeter = nullptr;
+    bool refresh = true;
+};
+
+} // namespace Sondrel

@@ -1,0 +1,504 @@
+#include "spectralmatchcorrectioneditorwidget.h"
+
+#include "correctionfiledialogs.h"
+
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/ireadings.h>
+#include <spectrane/interpolation.h>
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpacerItem>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Sondrel {
+
+namespace {
+
+QString const spectralMatchPathKey = QStringLiteral("SpectralMatchDefaultPath");
+
+bool spectralEditorAllFinite(Spectrane::Spectrum const &spectrum)
+{
+    for (double value : spectrum.data()) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+bool spectralEditorAnyPositive(Spectrane::Spectrum const &spectrum)
+{
+    for (double value : spectrum.data()) {
+        if (value > 0.0)
+            return true;
+    }
+    return false;
+}
+
+// The single local file a drag carries when it is a spectrum text file.
+QString spectralEditorDraggedFile(QMimeData const *data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    QString const path = data->urls().first().toLocalFile();
+    QString const suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") ? path : QString();
+}
+
+} // namespace
+
+// The editor's form, built in code with the names of its widgets.
+class Ui_SpectralMatchCorrectionEditorWidget
+{
+public:
+    QLabel *labelName = nullptr;
+    QLineEdit *lineEditName = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageEdit = nullptr;
+    QGroupBox *groupBoxReference = nullptr;
+    QLabel *labelReferenceTitle = nullptr;
+    QLabel *labelReferenceSpectrum = nullptr;
+    QPushButton *pushButtonModifyFile = nullptr;
+    QGroupBox *groupBoxMeasurement = nullptr;
+    QLabel *labelMeasurementSpectrum = nullptr;
+    QToolButton *toolButtonMeasurement = nullptr;
+    QToolButton *toolButtonAbort = nullptr;
+    QWidget *pageMatch = nullptr;
+    QGroupBox *groupBoxMatch = nullptr;
+    QLabel *labelMatchSpectrum = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+    static QLabel *label(QString const &text, char const *object, QWidget *parent)
+    {
+        auto *made = new QLabel(text, parent);
+        made->setObjectName(QLatin1String(object));
+        made->setTextFormat(Qt::PlainText);
+        return made;
+    }
+
+    static QToolButton *bigButton(QString const &text, QString const &icon, char const *object,
+                                  QWidget *parent)
+    {
+        auto *button = new QToolButton(parent);
+        button->setObjectName(QLatin1String(object));
+        button->setText(text);
+        button->setIcon(QIcon(icon));
+        button->setIconSize(QSize(64, 64));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        return button;
+    }
+
+    void setupUi(QWidget *editor)
+    {
+        auto tr = [](char const *text) { return SpectralMatchCorrectionEditorWidget::tr(text); };
+        QString const placeholder = QStringLiteral("380 to 780 every 2nm.");
+        editor->resize(448, 491);
+        auto *top = new QVBoxLayout(editor);
+        top->setObjectName(QStringLiteral("verticalLayout_2"));
+        auto *nameRow = new QFormLayout;
+        nameRow->setObjectName(QStringLiteral("formLayout"));
+        labelName = label(tr("Name"), "labelName", editor);
+        lineEditName = new QLineEdit(editor);
+        lineEditName->setObjectName(QStringLiteral("lineEditName"));
+        nameRow->addRow(labelName, lineEditName);
+        top->addLayout(nameRow);
+        auto *line = new QFrame(editor);
+        line->setObjectName(QStringLiteral("line"));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        top->addWidget(line);
+
+        stackedWidget = new QStackedWidget(editor);
+        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+        pageEdit = new QWidget;
+        pageEdit->setObjectName(QStringLiteral("pageEdit"));
+        auto *editLayout = new QVBoxLayout(pageEdit);
+        editLayout->setObjectName(QStringLiteral("verticalLayout_9"));
+
+        groupBoxReference = new QGroupBox(tr("Spectral Data of Reference Source"), pageEdit);
+        groupBoxReference->setObjectName(QStringLiteral("groupBoxReference"));
+        auto *referenceLayout = new QVBoxLayout(groupBoxReference);
+        auto *referenceSettings = new QWidget(groupBoxReference);
+        referenceSettings->setObjectName(QStringLiteral("widgetReferenceSettings"));
+        auto *referenceForm = new QFormLayout(referenceSettings);
+        referenceForm->setObjectName(QStringLiteral("formLayout_5"));
+        referenceForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        labelReferenceTitle = label(tr("[Empty]"), "labelReferenceTitle", referenceSettings);
+        referenceForm->addRow(label(tr("Description:"), "labelReferenceName", referenceSettings),
+                              labelReferenceTitle);
+        labelReferenceSpectrum = label(placeholder, "labelReferenceSpectrum", referenceSettings);
+        referenceForm->addRow(
+            label(tr("Spectral Range:"), "labelReferenceProperties", referenceSettings),
+            labelReferenceSpectrum);
+        referenceLayout->addWidget(referenceSettings);
+        auto *referenceButtons = new QHBoxLayout;
+        referenceButtons->setObjectName(QStringLiteral("horizontalLayoutButtons"));
+        referenceButtons->addItem(
+            new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        pushButtonModifyFile = new QPushButton(tr("&Select ..."), groupBoxReference);
+        pushButtonModifyFile->setObjectName(QStringLiteral("pushButtonModifyFile"));
+        referenceButtons->addWidget(pushButtonModifyFile);
+        referenceLayout->addLayout(referenceButtons);
+        editLayout->addWidget(groupBoxReference);
+
+        groupBoxMeasurement = new QGroupBox(tr("Measurement"), pageEdit);
+        groupBoxMeasurement->setObjectName(QStringLiteral("groupBoxMeasurement"));
+        auto *measurementLayout = new QVBoxLayout(groupBoxMeasurement);
+        auto *measurementSettings = new QWidget(groupBoxMeasurement);
+        measurementSettings->setObjectName(QStringLiteral("widgetMeasurementSettings"));
+        auto *measurementForm = new QFormLayout(measurementSettings);
+        measurementForm->setObjectName(QStringLiteral("formLayout_6"));
+        labelMeasurementSpectrum
+            = label(placeholder, "labelMeasurementSpectrum", measurementSettings);
+        measurementForm->addRow(
+            label(tr("Spectral Range:"), "labelMeasurementProperties", measurementSettings),
+            labelMeasurementSpectrum);
+        measurementLayout->addWidget(measurementSettings);
+        auto *measurementButtons = new QHBoxLayout;
+        measurementButtons->setObjectName(QStringLiteral("horizontalLayoutButtons_2"));
+        measurementButtons->addItem(
+            new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        toolButtonMeasurement = bigButton(
+            tr("&Capture"), QStringLiteral(":/colorimeter/icons/images/capture_light_64x64.png"),
+            "toolButtonMeasurement", groupBoxMeasurement);
+        toolButtonAbort
+            = bigButton(tr("Stop"), QStringLiteral(":/colorimeter/icons/images/delete_128x128.png"),
+                        "toolButtonAbort", groupBoxMeasurement);
+        toolButtonAbort->setAutoRaise(false);
+        measurementButtons->addWidget(toolButtonMeasurement);
+        measurementButtons->addWidget(toolButtonAbort);
+        measurementLayout->addLayout(measurementButtons);
+        editLayout->addWidget(groupBoxMeasurement);
+        stackedWidget->addWidget(pageEdit);
+
+        pageMatch = new QWidget;
+        pageMatch->setObjectName(QStringLiteral("pageMatch"));
+        auto *matchLayout = new QVBoxLayout(pageMatch);
+        matchLayout->setObjectName(QStringLiteral("verticalLayout_6"));
+        groupBoxMatch = new QGroupBox(tr("Match Calibration Spectrum"), pageMatch);
+        groupBoxMatch->setObjectName(QStringLiteral("groupBoxMatch"));
+        auto *matchBox = new QVBoxLayout(groupBoxMatch);
+        matchBox->setObjectName(QStringLiteral("verticalLayout_5"));
+        auto *matchSettings = new QWidget(groupBoxMatch);
+        matchSettings->setObjectName(QStringLiteral("widgetMatchSettings"));
+        auto *matchForm = new QFormLayout(matchSettings);
+        matchForm->setObjectName(QStringLiteral("formLayout_7"));
+        labelMatchSpectrum = label(placeholder, "labelMatchSpectrum", matchSettings);
+        matchForm->addRow(label(tr("Spectral Range:"), "labelMatchProperties", matchSettings),
+                          labelMatchSpectrum);
+        matchBox->addWidget(matchSettings);
+        matchLayout->addWidget(groupBoxMatch);
+        matchLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        stackedWidget->addWidget(pageMatch);
+        stackedWidget->setCurrentWidget(pageEdit);
+        top->addWidget(stackedWidget);
+
+        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, editor);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        top->addWidget(buttonBox);
+    }
+};
+
+SpectralMatchCorrectionEditorWidget::SpectralMatchCorrectionEditorWidget(bool editable,
+                                                                         QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_SpectralMatchCorrectionEditorWidget)
+    , editable(editable)
+{
+    setEnabled(false);
+    form->setupUi(this);
+    setObjectName(QStringLiteral("Sondrel__SpectralMatchCorrectionEditorWidget"));
+    form->buttonBox->setVisible(editable);
+    form->lineEditName->setReadOnly(!editable);
+    form->toolButtonAbort->hide();
+    form->toolButtonMeasurement->setEnabled(false);
+    if (editable) {
+        connect(form->lineEditName, &QLineEdit::textChanged, this,
+                &SpectralMatchCorrectionEditorWidget::onNameChanged);
+        connect(form->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
+                &SpectralMatchCorrectionEditorWidget::onOk);
+        connect(form->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,
+                &SpectralMatchCorrectionEditorWidget::onCancel);
+        connect(form->pushButtonModifyFile, &QPushButton::clicked, this,
+                &SpectralMatchCorrectionEditorWidget::selectSpectralFile);
+        connect(form->toolButtonMeasurement, &QToolButton::clicked, this,
+                &SpectralMatchCorrectionEditorWidget::captureMeasurement);
+    }
+    displaySpectralMatch();
+    validate();
+}
+
+SpectralMatchCorrectionEditorWidget::~SpectralMatchCorrectionEditorWidget()
+{
+    delete form;
+}
+
+void SpectralMatchCorrectionEditorWidget::setMeasurementMeter(
+    QSharedPointer<Colorimeter::IColorimeter> &meter)
+{
+    measuring = meter;
+    form->toolButtonMeasurement->setEnabled(meter && meter->isOpen());
+}
+
+QSharedPointer<Colorimeter::IColorimeter>
+SpectralMatchCorrectionEditorWidget::measurementMeter() const
+{
+    return measuring;
+}
+
+void SpectralMatchCorrectionEditorWidget::setReferenceMeter(
+    QSharedPointer<Colorimeter::IColorimeter> &meter)
+{
+    reference = meter;
+}
+
+QSharedPointer<Colorimeter::IColorimeter>
+SpectralMatchCorrectionEditorWidget::referenceMeter() const
+{
+    return reference;
+}
+
+void SpectralMatchCorrectionEditorWidget::setMeterType(short value)
+{
+    type = value;
+}
+
+short SpectralMatchCorrectionEditorWidget::meterType() const
+{
+    return type;
+}
+
+void SpectralMatchCorrectionEditorWidget::matchChanged(bool hasCorrection)
+{
+    if (hasCorrection) {
+        Spectrane::SpectralMatchCorrectionPtr const held = spectralMatchCorrection();
+        name = held->name();
+        matchSpectrum = held->spectrum();
+        form->stackedWidget->setCurrentWidget(
+            editable && !matchSpectrum.isValid() ? form->pageEdit : form->pageMatch);
+        displaySpectralMatch();
+        validate();
+    }
+    setEnabled(hasCorrection);
+}
+
+void SpectralMatchCorrectionEditorWidget::displaySpectralMatch()
+{
+    // Setting the text the line already holds announces nothing.
+    if (form->lineEditName->text() != name)
+        form->lineEditName->setText(name);
+    form->labelMatchSpectrum->setText(spectralDescription(matchSpectrum));
+    if (editable) {
+        form->labelReferenceSpectrum->setText(spectralDescription(referenceSpectrum));
+        form->labelMeasurementSpectrum->setText(spectralDescription(measurementSpectrum));
+    }
+}
+
+QString
+SpectralMatchCorrectionEditorWidget::spectralDescription(Spectrane::Spectrum const &spectrum)
+{
+    if (!spectrum.isValid())
+        return QStringLiteral("None");
+    return QStringLiteral("%1 nm. to %2 nm. every %3 nm.")
+        .arg(QString::number(spectrum.start(), 'g', 6), QString::number(spectrum.end(), 'g', 6),
+             QString::number(spectrum.delta(), 'g', 6));
+}
+
+void SpectralMatchCorrectionEditorWidget::updateMatchSpectrum()
+{
+    matchSpectrum = Spectrane::Spectrum();
+    // A point that is no number in either spectrum gives no correction.
+    if (!referenceSpectrum.isValid() || !measurementSpectrum.isValid()
+        || !spectralEditorAllFinite(referenceSpectrum)
+        || !spectralEditorAllFinite(measurementSpectrum))
+        return;
+    Spectrane::Spectrum const resampled
+        = referenceSpectrum.interpolate(measurementSpectrum, Spectrane::Interpolation::linear);
+    Spectrane::Spectrum const factors = resampled / measurementSpectrum;
+    // Factors that overflow, or none above 0 (a reference that does not
+    // reach the measurement's grid), would ruin every reading.
+    if (!factors.isValid() || !spectralEditorAllFinite(factors)
+        || !spectralEditorAnyPositive(factors))
+        return;
+    matchSpectrum = factors;
+}
+
+void SpectralMatchCorrectionEditorWidget::selectSpectralFile()
+{
+    QString const documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString start = QSettings().value(spectralMatchPathKey, documents).toString();
+    // A remembered file or folder that is gone would be offered as the
+    // file name to open: the dialog starts in the documents folder instead.
+    if (!QFileInfo::exists(start))
+        start = documents;
+    QString const path = correctionFileDialogs().getOpenFileName(
+        this, tr("Open Spectral File"), start, tr("Comma Separated Values (*.csv *.txt)"));
+    // A cancelled dialog keeps the reference loaded before.
+    if (path.isEmpty())
+        return;
+    loadChosenFile(path);
+}
+
+void SpectralMatchCorrectionEditorWidget::loadChosenFile(QString const &path)
+{
+    bool const loaded = loadReferenceSpectrumFromFile(path);
+    displaySpectralMatch();
+    validate();
+    if (!loaded) {
+        QMessageBox box(QMessageBox::Warning, tr("Open Spectral File"), referenceProblem,
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+}
+
+bool SpectralMatchCorrectionEditorWidget::loadReferenceSpectrumFromFile(QString const &path)
+{
+    QFileInfo const info(path);
+    QString title;
+    referenceProblem.clear();
+    if (info.isFile() && info.size() > maximumReferenceFileSize) {
+        referenceSpectrum = Spectrane::Spectrum();
+        referenceProblem = tr("The file %1 is too large for a reference spectrum.")
+                               .arg(QDir::toNativeSeparators(path));
+    } else {
+        referenceSpectrum = Spectrane::Spectrum::fromFile(path, title);
+        if (!referenceSpectrum.isValid())
+            referenceProblem = tr("The file %1 holds no spectrum that can be read.")
+                                   .arg(QDir::toNativeSeparators(path));
+    }
+    if (title.isEmpty())
+        title = info.fileName();
+    form->labelReferenceTitle->setText(title);
+    bool const valid = referenceSpectrum.isValid();
+    if (valid)
+        QSettings().setValue(spectralMatchPathKey, path);
+    updateMatchSpectrum();
+    return valid;
+}
+
+void SpectralMatchCorrectionEditorWidget::validate()
+{
+    QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok);
+    if (!editable) {
+        ok->setEnabled(false);
+        return;
+    }
+    // A reference and a measurement that give no usable correction (values
+    // that are no numbers, a reference beside the measurement's range)
+    // leave the match spectrum empty: nothing to accept.
+    ok->setEnabled(!name.isEmpty() && matchSpectrum.isValid());
+}
+
+void SpectralMatchCorrectionEditorWidget::captureMeasurement()
+{
+    // The meter is held for the length of the measurement, whatever the
+    // editor is handed meanwhile.
+    QSharedPointer<Colorimeter::IColorimeter> const meter = measuring;
+    if (!meter) {
+        validate();
+        return;
+    }
+    QPointer<SpectralMatchCorrectionEditorWidget> self(this);
+    setEnabled(false);
+    form->toolButtonMeasurement->setEnabled(false);
+    bool const measured = meter->measure();
+    if (!self)
+        return;
+    if (!measured) {
+        // A failed measurement changes nothing, and says why.
+        QString text = meter->lastStatus().toString();
+        if (text.isEmpty())
+            text = tr("The meter did not measure.");
+        QMessageBox box(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        if (!self)
+            return;
+    } else {
+        Meter::IReadingPtr const reading = meter->reading();
+        auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading const *>(reading.data());
+        if (spectral && spectral->spectrum()) {
+            measurementSpectrum = *spectral->spectrum();
+            updateMatchSpectrum();
+        }
+    }
+    displaySpectralMatch();
+    setEnabled(bool(spectralMatchCorrection()));
+    form->toolButtonMeasurement->setEnabled(measuring && measuring->isOpen());
+    validate();
+}
+
+void SpectralMatchCorrectionEditorWidget::onNameChanged()
+{
+    name = form->lineEditName->text();
+    emit nameChanged();
+    validate();
+}
+
+void SpectralMatchCorrectionEditorWidget::onOk()
+{
+    Spectrane::SpectralMatchCorrectionPtr const held = spectralMatchCorrection();
+    if (held) {
+        held->setName(name);
+        held->setSpectrum(matchSpectrum);
+    }
+    emit apply();
+}
+
+void SpectralMatchCorrectionEditorWidget::onCancel()
+{
+    emit reset();
+}
+
+void SpectralMatchCorrectionEditorWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!spectralEditorDraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SpectralMatchCorrectionEditorWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!spectralEditorDraggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void SpectralMatchCorrectionEditorWidget::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    event->ignore();
+}
+
+void SpectralMatchCorrectionEditorWidget::dropEvent(QDropEvent *event)
+{
+    QString const path = spectralEditorDraggedFile(event->mimeData());
+    if (!path.isEmpty())
+        loadChosenFile(path);
+    event->acceptProposedAction();
+}
+
+} // namespace Sondrel

@@ -1,0 +1,680 @@
+#include "spectralmatchcorrectionsetup.h"
+
+#include "spectralmatchcorrectioneditorwidget.h"
+
+#include <sondrel/listviewstyleditemdelegate.h>
+
+#include <colorimeter/icolorimeter.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Sondrel {
+
+namespace {
+
+int const spectralMatchRole = Qt::UserRole + 1;
+int const spectralMatchTitleRole = Qt::UserRole + 100;
+int const spectralMatchKindRole = Qt::UserRole + 101;
+int const spectralMatchIconRole = Qt::UserRole + 102;
+
+// Whether the meter kept a written list: as many entries, each under the
+// name written (the meter may keep a name cut to its field's width).
+bool spectralMatchListKept(QList<Spectrane::SpectralMatchCorrectionPtr> const &written,
+                           QList<Spectrane::SpectralMatchCorrectionPtr> const &readBack)
+{
+    QList<Spectrane::SpectralMatchCorrectionPtr> kept;
+    for (auto const &entry : readBack) {
+        if (entry)
+            kept.append(entry);
+    }
+    if (kept.size() != written.size())
+        return false;
+    for (int i = 0; i < written.size(); ++i) {
+        QString const name = kept.at(i)->name();
+        if (name.isEmpty() || !written.at(i)->name().startsWith(name))
+            return false;
+    }
+    return true;
+}
+
+QDialog *spectralMatchEditorDialog(QString const &title, QWidget *editor, bool noMargins)
+{
+    auto *dialog = new QDialog;
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (noMargins) {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->addWidget(editor);
+    return dialog;
+}
+
+} // namespace
+
+// The page's form, built in code with the names of its widgets.
+class Ui_SpectralMatchCorrrectionSetup
+{
+public:
+    QLabel *labelAcessory = nullptr;
+    QComboBox *comboBoxAccessory = nullptr;
+    QLabel *labelPrimaryAccessory = nullptr;
+    QListView *listViewMatchCorrections = nullptr;
+    QToolButton *toolButtonAdd = nullptr;
+    QToolButton *toolButtonRemove = nullptr;
+    QToolButton *toolButtonOptions = nullptr;
+    QGroupBox *groupBox = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageAddMatch = nullptr;
+    QLabel *label = nullptr;
+    QPushButton *pushButtonMatchWizard = nullptr;
+    QPushButton *pushButtonMatch = nullptr;
+    QDialogButtonBox *buttonBox = nullptr;
+
+    void setupUi(QWidget *page)
+    {
+        auto tr = [](char const *text) { return SpectralMatchCorrrectionSetup::tr(text); };
+        page->resize(770, 450);
+        auto *top = new QVBoxLayout(page);
+        top->setObjectName(QStringLiteral("verticalLayout_2"));
+        auto *columns = new QHBoxLayout;
+        columns->setObjectName(QStringLiteral("horizontalLayoutMatch"));
+        auto *left = new QVBoxLayout;
+        left->setObjectName(QStringLiteral("verticalLayout"));
+        left->setSpacing(6);
+
+        auto *accessoryRow = new QHBoxLayout;
+        accessoryRow->setObjectName(QStringLiteral("horizontalLayoutAccessory"));
+        labelAcessory = new QLabel(tr("Accessory"), page);
+        labelAcessory->setObjectName(QStringLiteral("labelAcessory"));
+        comboBoxAccessory = new QComboBox(page);
+        comboBoxAccessory->setObjectName(QStringLiteral("comboBoxAccessory"));
+        labelPrimaryAccessory = new QLabel(tr("Primary Accessory"), page);
+        labelPrimaryAccessory->setObjectName(QStringLiteral("labelPrimaryAccessory"));
+        labelPrimaryAccessory->setTextFormat(Qt::PlainText);
+        QFont bold = labelPrimaryAccessory->font();
+        bold.setBold(true);
+        labelPrimaryAccessory->setFont(bold);
+        accessoryRow->addWidget(labelAcessory);
+        accessoryRow->addWidget(comboBoxAccessory);
+        accessoryRow->addWidget(labelPrimaryAccessory, 1);
+        left->addLayout(accessoryRow);
+
+        listViewMatchCorrections = new QListView(page);
+        listViewMatchCorrections->setObjectName(QStringLiteral("listViewMatchCorrections"));
+        listViewMatchCorrections->setMinimumWidth(200);
+        listViewMatchCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        listViewMatchCorrections->setAttribute(Qt::WA_MacShowFocusRect, false);
+        listViewMatchCorrections->setStyleSheet(QStringLiteral(
+            "QListView { show-decoration-selected: 1; }"
+            "QListView::item:selected { border: 1px solid #6a6ea9; color: white; }"
+            "QListView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
+            "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
+            "QListView::item:selected:active { background: qlineargradient(x1: 0, y1: 0, "
+            "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
+            "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+            "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+        left->addWidget(listViewMatchCorrections);
+
+        auto *tools = new QHBoxLayout;
+        tools->setObjectName(QStringLiteral("horizontalLayout"));
+        tools->setSpacing(0);
+        toolButtonAdd = new QToolButton(page);
+        toolButtonAdd->setObjectName(QStringLiteral("toolButtonAdd"));
+        toolButtonAdd->setText(QStringLiteral("+"));
+        toolButtonAdd->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
+        toolButtonAdd->setMaximumSize(34, 20);
+        toolButtonAdd->setPopupMode(QToolButton::MenuButtonPopup);
+        toolButtonAdd->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        toolButtonRemove = new QToolButton(page);
+        toolButtonRemove->setObjectName(QStringLiteral("toolButtonRemove"));
+        toolButtonRemove->setText(QStringLiteral("-"));
+        toolButtonRemove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
+        toolButtonRemove->setMaximumSize(20, 20);
+        toolButtonOptions = new QToolButton(page);
+        toolButtonOptions->setObjectName(QStringLiteral("toolButtonOptions"));
+        toolButtonOptions->setText(QStringLiteral("..."));
+        toolButtonOptions->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
+        toolButtonOptions->setIconSize(QSize(16, 16));
+        tools->addWidget(toolButtonAdd);
+        tools->addWidget(toolButtonRemove);
+        tools->addStretch();
+        tools->addWidget(toolButtonOptions);
+        left->addLayout(tools);
+        columns->addLayout(left, 1);
+
+        groupBox = new QGroupBox(page);
+        groupBox->setObjectName(QStringLiteral("groupBox"));
+        auto *right = new QVBoxLayout(groupBox);
+        right->setObjectName(QStringLiteral("verticalLayout_6"));
+        stackedWidget = new QStackedWidget(groupBox);
+        stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+        pageAddMatch = new QWidget;
+        pageAddMatch->setObjectName(QStringLiteral("pageAddMatch"));
+        auto *addPage = new QVBoxLayout(pageAddMatch);
+        addPage->setObjectName(QStringLiteral("verticalLayout_5"));
+        addPage->addStretch();
+        label = new QLabel(
+            tr("No user matches are available. Select or Create a spectral match calibration"),
+            pageAddMatch);
+        label->setObjectName(QStringLiteral("label"));
+        label->setWordWrap(true);
+        label->setFont(bold);
+        addPage->addWidget(label);
+        pushButtonMatchWizard
+            = new QPushButton(tr("Create Spectral Match Calibration using Wizard"), pageAddMatch);
+        pushButtonMatchWizard->setObjectName(QStringLiteral("pushButtonMatchWizard"));
+        addPage->addWidget(pushButtonMatchWizard);
+        pushButtonMatch = new QPushButton(tr("Create Spectral Match Calibration"), pageAddMatch);
+        pushButtonMatch->setObjectName(QStringLiteral("pushButtonMatch"));
+        addPage->addWidget(pushButtonMatch);
+        addPage->addStretch();
+        stackedWidget->addWidget(pageAddMatch);
+        right->addWidget(stackedWidget);
+        buttonBox = new QDialogButtonBox(groupBox);
+        buttonBox->setObjectName(QStringLiteral("buttonBox"));
+        right->addWidget(buttonBox);
+        columns->addWidget(groupBox, 2);
+        top->addLayout(columns);
+    }
+};
+
+SpectralMatchCorrrectionSetup::SpectralMatchCorrrectionSetup(Application::IApplication *application,
+                                                             QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_SpectralMatchCorrrectionSetup)
+    , application(application)
+    , viewer(new SpectralMatchCorrectionEditorWidget(false, nullptr))
+    , model(new QStandardItemModel(this))
+    , delegate(new ListViewStyledItemDelegate(this))
+    , testButton(nullptr)
+    , editButton(nullptr)
+    , addMenu(new QMenu(this))
+{
+    qRegisterMetaType<Spectrane::SpectralMatchCorrectionPtr>(
+        "Spectrane::SpectralMatchCorrectionPtr");
+    form->setupUi(this);
+    setObjectName(QStringLiteral("Sondrel__SpectralMatchCorrrectionSetup"));
+    form->stackedWidget->addWidget(viewer);
+    delegate->setShowIcon(true);
+    delegate->setShowIndex(true);
+    form->listViewMatchCorrections->setModel(model);
+    form->listViewMatchCorrections->setItemDelegate(delegate);
+
+    testButton = form->buttonBox->addButton(tr("Test"), QDialogButtonBox::ActionRole);
+    testButton->setEnabled(false);
+    editButton = form->buttonBox->addButton(tr("Edit"), QDialogButtonBox::ActionRole);
+    QAction *create = addMenu->addAction(tr("Create Spectral Match Calibration"));
+    form->toolButtonAdd->setMenu(addMenu);
+
+    form->labelAcessory->hide();
+    form->comboBoxAccessory->hide();
+    form->labelPrimaryAccessory->hide();
+    form->labelPrimaryAccessory->setText(QString());
+    form->toolButtonOptions->hide();
+    form->buttonBox->hide();
+    form->pushButtonMatchWizard->hide();
+
+    connect(create, &QAction::triggered, this, &SpectralMatchCorrrectionSetup::addMatchCorrection);
+    connect(form->comboBoxAccessory, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SpectralMatchCorrrectionSetup::updateAvailableMatchCorrections);
+    connect(form->listViewMatchCorrections->selectionModel(),
+            &QItemSelectionModel::currentRowChanged, this,
+            &SpectralMatchCorrrectionSetup::matchCorrectionListSelected);
+    connect(form->listViewMatchCorrections, &QListView::doubleClicked, this,
+            &SpectralMatchCorrrectionSetup::matchCorrectionListDoubleClicked);
+    connect(form->toolButtonAdd, &QToolButton::clicked, this,
+            &SpectralMatchCorrrectionSetup::addMatchCorrectionWizard);
+    connect(form->toolButtonRemove, &QToolButton::clicked, this,
+            &SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection);
+    connect(form->pushButtonMatch, &QPushButton::clicked, this,
+            &SpectralMatchCorrrectionSetup::addMatchCorrection);
+    connect(form->pushButtonMatchWizard, &QPushButton::clicked, this,
+            &SpectralMatchCorrrectionSetup::addMatchCorrectionWizard);
+    connect(editButton, &QPushButton::clicked, this,
+            &SpectralMatchCorrrectionSetup::editMatchCorrection);
+
+    form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+    setEnabled(false);
+}
+
+SpectralMatchCorrrectionSetup::~SpectralMatchCorrrectionSetup()
+{
+    delete form;
+}
+
+short SpectralMatchCorrrectionSetup::accessory() const
+{
+    return short(form->comboBoxAccessory->currentIndex());
+}
+
+QSharedPointer<Meter::IMeter> SpectralMatchCorrrectionSetup::usableMeter() const
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!held || !colorimeter || held != colorimeterMeter || !held->isOpen())
+        return {};
+    return held;
+}
+
+void SpectralMatchCorrrectionSetup::meterChanged(bool hasMeter)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!held)
+        return;
+    if (hasMeter) {
+        connect(held.data(), &Meter::IMeter::opened, this,
+                &SpectralMatchCorrrectionSetup::meterModified);
+        connect(held.data(), &Meter::IMeter::closed, this,
+                &SpectralMatchCorrrectionSetup::meterModified);
+        if (isVisible())
+            updateMeter();
+    } else {
+        disconnect(held.data(), nullptr, this, nullptr);
+        // The meter is on its way out: nothing may reach it any more, and
+        // the page shows none.
+        showNoMeter();
+    }
+}
+
+void SpectralMatchCorrrectionSetup::showNoMeter()
+{
+    colorimeter = nullptr;
+    colorimeterMeter.reset();
+    currentMatchIndex = -1;
+    setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
+    model->clear();
+    setEnabled(false);
+}
+
+void SpectralMatchCorrrectionSetup::meterModified()
+{
+    if (isVisible())
+        updateMeter();
+}
+
+void SpectralMatchCorrrectionSetup::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void SpectralMatchCorrrectionSetup::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void SpectralMatchCorrrectionSetup::updateMeter()
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    showNoMeter();
+    auto *candidate = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+    if (!candidate || !held->isOpen())
+        return;
+    colorimeter = candidate;
+    colorimeterMeter = held;
+    {
+        QSignalBlocker blocker(form->comboBoxAccessory);
+        short const count = colorimeter->accessoryCount();
+        short const primary = colorimeter->currentPrimaryAccessory();
+        form->comboBoxAccessory->clear();
+        for (short i = 0; i < count; ++i)
+            form->comboBoxAccessory->addItem(colorimeter->accessoryName(i));
+        form->comboBoxAccessory->setCurrentIndex(primary);
+        form->comboBoxAccessory->setEnabled(count >= 1);
+        updateAvailableMatchCorrections(primary);
+        if (count < 1)
+            form->labelPrimaryAccessory->setText(tr("None"));
+    }
+    setEnabled(true);
+}
+
+void SpectralMatchCorrrectionSetup::updateAvailableMatchCorrections(int accessoryIndex)
+{
+    model->clear();
+    form->listViewMatchCorrections->selectionModel()->clear();
+    setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
+    if (!meter() || !colorimeter || short(accessoryIndex) < 0)
+        return;
+    short const index = short(accessoryIndex);
+    form->labelPrimaryAccessory->setText(colorimeter->accessoryName(index));
+    currentMatchIndex = colorimeter->currentMatchCorrection(index);
+    QList<Spectrane::SpectralMatchCorrectionPtr> const list
+        = colorimeter->spectralMatchCorrections(index);
+    for (int position = 0; position < list.size(); ++position) {
+        if (!list.at(position))
+            continue;
+        Spectrane::SpectralMatchCorrectionPtr const copy(list.at(position)->clone());
+        auto *item = new QStandardItem;
+        setItem(copy, item, position == currentMatchIndex);
+        model->appendRow(item);
+    }
+}
+
+void SpectralMatchCorrrectionSetup::setItem(Spectrane::SpectralMatchCorrectionPtr correction,
+                                            QStandardItem *item, bool current)
+{
+    if (!correction || !item)
+        return;
+    item->setData(QVariant::fromValue(correction), spectralMatchRole);
+    item->setData(correction->name().isEmpty() ? tr("[No Name]") : correction->name(),
+                  spectralMatchTitleRole);
+    item->setData(tr("Spectral Match Calibration"), spectralMatchKindRole);
+    item->setData(QIcon(current ? QStringLiteral(":/colorimeter/icons/Checked")
+                                : QStringLiteral(":/colorimeter/icons/Blank")),
+                  spectralMatchIconRole);
+}
+
+void SpectralMatchCorrrectionSetup::matchCorrectionListSelected(QModelIndex const &current,
+                                                                QModelIndex const &)
+{
+    if (!current.isValid())
+        return;
+    setSpectralMatchCorrection(
+        current.data(spectralMatchRole).value<Spectrane::SpectralMatchCorrectionPtr>());
+}
+
+void SpectralMatchCorrrectionSetup::matchChanged(bool hasCorrection)
+{
+    if (!hasCorrection) {
+        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        form->buttonBox->hide();
+        return;
+    }
+    updateMatchCorrection();
+}
+
+void SpectralMatchCorrrectionSetup::updateMatchCorrection()
+{
+    testButton->setEnabled(false);
+    editButton->setEnabled(false);
+    Spectrane::SpectralMatchCorrectionPtr const shown = spectralMatchCorrection();
+    if (!shown) {
+        form->buttonBox->hide();
+        form->stackedWidget->setCurrentWidget(form->pageAddMatch);
+        return;
+    }
+    viewer->setSpectralMatchCorrection(shown);
+    if (QSharedPointer<Meter::IMeter> const held = meter())
+        viewer->setMeterType(held->meterType());
+    form->stackedWidget->setCurrentWidget(viewer);
+    editButton->setEnabled(true);
+    form->buttonBox->show();
+}
+
+void SpectralMatchCorrrectionSetup::matchCorrectionListDoubleClicked(QModelIndex const &index)
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!index.isValid() || !held)
+        return;
+    short const previous = currentMatchIndex;
+    currentMatchIndex = short(index.row());
+    setSelected(currentMatchIndex);
+    // The index lives in the meter's setup, which is stored now; a meter
+    // that refuses keeps the index it had, and the page shows it.
+    if (colorimeter->currentMatchCorrection(accessory()) != currentMatchIndex
+        || !held->saveSetup()) {
+        showMeterFailure(tr("The meter did not keep the current spectral match correction."));
+        if (usableMeter() == held)
+            colorimeter->setMatchCorrection(accessory(), previous);
+        resetMatchCorrections();
+    }
+}
+
+void SpectralMatchCorrrectionSetup::setSelected(short index)
+{
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *item = model->item(r);
+        if (!item)
+            continue;
+        if (r == index) {
+            if (colorimeter)
+                colorimeter->setMatchCorrection(accessory(), index);
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Checked")),
+                          spectralMatchIconRole);
+        } else {
+            item->setData(QIcon(QStringLiteral(":/colorimeter/icons/Blank")),
+                          spectralMatchIconRole);
+        }
+    }
+}
+
+void SpectralMatchCorrrectionSetup::appendMatchCorrection(QStandardItem *item)
+{
+    form->listViewMatchCorrections->selectionModel()->clear();
+    model->appendRow(item);
+    QModelIndex const index = model->indexFromItem(item);
+    form->listViewMatchCorrections->setCurrentIndex(index);
+}
+
+bool SpectralMatchCorrrectionSetup::canAddMatchCorrection()
+{
+    if (!colorimeter)
+        return false;
+    short const maximum = colorimeter->maximumMatchCorrectionCount();
+    if (model->rowCount() < maximum)
+        return true;
+    auto *box = new QMessageBox(
+        QMessageBox::Critical, tr("Add spectral match"),
+        maximum != 0
+            ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
+                  .arg(maximum)
+            : tr("The colorimeter does not allow spectral match correction!"),
+        QMessageBox::Ok, this);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+    return false;
+}
+
+bool SpectralMatchCorrrectionSetup::addMatchCorrectionWizard()
+{
+    return canAddMatchCorrection();
+}
+
+void SpectralMatchCorrrectionSetup::restoreUserCorrectionMode(
+    QSharedPointer<Meter::IMeter> const &held, int mode, bool tell)
+{
+    // Only the meter the operation began with, and only while it is still
+    // this page's and open.
+    if (!held || held != usableMeter())
+        return;
+    colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(mode));
+    if (!held->saveSetup() && tell)
+        showMeterFailure(tr("The meter did not store its user correction mode."));
+}
+
+void SpectralMatchCorrrectionSetup::addMatchCorrection()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held || !canAddMatchCorrection())
+        return;
+    int const mode = colorimeter->userCorrectionMode();
+    // The measurement taken in the editor is to be uncorrected.
+    colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(-1));
+    Spectrane::SpectralMatchCorrectionPtr const created(new Spectrane::SpectralMatchCorrection);
+    auto *editor = new SpectralMatchCorrectionEditorWidget(true, nullptr);
+    QDialog *dialog = spectralMatchEditorDialog(tr("Spectral Match Calibration"), editor, true);
+    QSharedPointer<Colorimeter::IColorimeter> measuring
+        = held.objectCast<Colorimeter::IColorimeter>();
+    editor->setMeasurementMeter(measuring);
+    editor->setSpectralMatchCorrection(created);
+    editor->setMeterType(held->meterType());
+    connect(editor, &SpectralMatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
+    connect(editor, &SpectralMatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
+    bool const accepted = dialog->exec() == QDialog::Accepted;
+    bool written = true;
+    if (accepted && held == usableMeter()) {
+        auto *item = new QStandardItem;
+        setItem(created, item, false);
+        appendMatchCorrection(item);
+        written = applyMatchCorrections();
+    }
+    // A failed write has been told already, with the meter's status.
+    restoreUserCorrectionMode(held, mode, written);
+}
+
+void SpectralMatchCorrrectionSetup::editMatchCorrection()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    if (!held || selected.isEmpty())
+        return;
+    int const row = selected.first().row();
+    Spectrane::SpectralMatchCorrectionPtr const original
+        = selected.first().data(spectralMatchRole).value<Spectrane::SpectralMatchCorrectionPtr>();
+    if (!original)
+        return;
+    Spectrane::SpectralMatchCorrectionPtr const copy(
+        new Spectrane::SpectralMatchCorrection(*original));
+    auto *editor = new SpectralMatchCorrectionEditorWidget(true, nullptr);
+    QDialog *dialog = spectralMatchEditorDialog(tr("Match Calibration"), editor, false);
+    QSharedPointer<Colorimeter::IColorimeter> measuring
+        = held.objectCast<Colorimeter::IColorimeter>();
+    editor->setMeasurementMeter(measuring);
+    editor->setSpectralMatchCorrection(copy);
+    editor->setMeterType(held->meterType());
+    connect(editor, &SpectralMatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
+    connect(editor, &SpectralMatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
+    if (dialog->exec() != QDialog::Accepted || held != usableMeter())
+        return;
+    QStandardItem *item = model->item(row);
+    if (!item)
+        return;
+    viewer->setSpectralMatchCorrection(copy);
+    viewer->setMeterType(held->meterType());
+    // The current correction keeps its mark.
+    setItem(copy, item, row == currentMatchIndex);
+    setSpectralMatchCorrection(copy);
+    applyMatchCorrections();
+}
+
+void SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection()
+{
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    QModelIndex const index = selected.first();
+    auto *box = new QMessageBox(QMessageBox::Critical, tr("Remove correction"),
+                                tr("Are you sure you want to remove the selected %2 - %1?")
+                                    .arg(index.data(spectralMatchTitleRole).toString(),
+                                         index.data(spectralMatchKindRole).toString()),
+                                QMessageBox::Ok | QMessageBox::Cancel, this);
+    // The name is the user's text: shown as it stands.
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this,
+            &SpectralMatchCorrrectionSetup::removeMatchCorrection);
+    box->open();
+}
+
+void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
+{
+    if (result != QMessageBox::Ok || !usableMeter())
+        return;
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    int const row = selected.first().row();
+    model->removeRow(row);
+    if (row == currentMatchIndex) {
+        currentMatchIndex = -1;
+        setSelected(-1);
+    } else if (row < currentMatchIndex) {
+        // The current correction moved up a row: the index follows it.
+        --currentMatchIndex;
+    }
+    setSpectralMatchCorrection(Spectrane::SpectralMatchCorrectionPtr());
+    form->listViewMatchCorrections->selectionModel()->clear();
+    applyMatchCorrections();
+}
+
+bool SpectralMatchCorrrectionSetup::applyMatchCorrections()
+{
+    QSharedPointer<Meter::IMeter> const held = usableMeter();
+    if (!held)
+        return false;
+    short const index = accessory();
+    QList<Spectrane::SpectralMatchCorrectionPtr> list;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        Spectrane::SpectralMatchCorrectionPtr const entry
+            = model->item(row)
+                  ->data(spectralMatchRole)
+                  .value<Spectrane::SpectralMatchCorrectionPtr>();
+        if (entry)
+            list.append(entry);
+    }
+    if (currentMatchIndex >= list.size())
+        currentMatchIndex = -1;
+    // The meter writes slot by slot and keeps the old record of a slot it
+    // refuses, without a word: what it kept is read back.
+    colorimeter->setSpectralMatchCorrections(index, list);
+    if (!spectralMatchListKept(list, colorimeter->spectralMatchCorrections(index))) {
+        showMeterFailure(tr("The meter did not keep the spectral match corrections."));
+        resetMatchCorrections();
+        return false;
+    }
+    colorimeter->setMatchCorrection(index, currentMatchIndex);
+    if (colorimeter->currentMatchCorrection(index) != currentMatchIndex || !held->saveSetup()) {
+        showMeterFailure(tr("The meter did not keep the current spectral match correction."));
+        resetMatchCorrections();
+        return false;
+    }
+    // The rows show the corrections as the meter keeps them; the selected
+    // row stays selected.
+    QModelIndexList const selected
+        = form->listViewMatchCorrections->selectionModel()->selectedIndexes();
+    int const selectedRow = selected.isEmpty() ? -1 : selected.first().row();
+    resetMatchCorrections();
+    if (selectedRow >= 0 && selectedRow < model->rowCount())
+        form->listViewMatchCorrections->setCurrentIndex(model->index(selectedRow, 0));
+    return true;
+}
+
+void SpectralMatchCorrrectionSetup::resetMatchCorrections()
+{
+    if (form->comboBoxAccessory->currentIndex() >= 0)
+        updateAvailableMatchCorrections(form->comboBoxAccessory->currentIndex());
+}
+
+void SpectralMatchCorrrectionSetup::showMeterFailure(QString const &what)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    QString text = what;
+    if (held) {
+        QString const reason = held->lastStatus().toString();
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+    }
+    QMessageBox box(QMessageBox::Critical, tr("Spectral Match Corrections"), text, QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace Sondrel

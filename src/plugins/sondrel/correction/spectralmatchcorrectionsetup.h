@@ -1,0 +1,112 @@
+#pragma once
+
+#include "containsspectralmatchcorrection.h"
+
+#include <corvane/containsmeter.h>
+
+#include <QModelIndex>
+#include <QSharedPointer>
+#include <QWidget>
+
+class QMenu;
+class QPushButton;
+class QStandardItem;
+class QStandardItemModel;
+
+namespace Application {
+class IApplication;
+}
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Meter {
+class IMeter;
+}
+
+namespace Sondrel {
+
+class ListViewStyledItemDelegate;
+class SpectralMatchCorrectionEditorWidget;
+class Ui_SpectralMatchCorrrectionSetup;
+
+// The "Spectral Match" page of the correction pane: the spectral-match
+// corrections a spectroradiometer stores for its accessory. It lists them,
+// marks the one the meter applies, creates one from a reference file and a
+// capture, renames and removes them. Every change of the list is written to
+// the meter at once and read back; a change the meter does not keep is told
+// with the meter's status and the page shows what the meter kept.
+class SpectralMatchCorrrectionSetup : public QWidget,
+                                      public ContainsMeter,
+                                      public ContainsSpectralMatchCorrection
+{
+    Q_OBJECT
+    Q_INTERFACES(ContainsMeter ContainsSpectralMatchCorrection)
+
+public:
+    explicit SpectralMatchCorrrectionSetup(Application::IApplication *application,
+                                           QWidget *parent = nullptr);
+    ~SpectralMatchCorrrectionSetup() override;
+
+    void meterChanged(bool hasMeter) override;
+    void matchChanged(bool hasCorrection) override;
+
+    // Row of the correction the meter applies; -1 for none.
+    short currentIndex() const { return currentMatchIndex; }
+
+public slots:
+    void updateAvailableMatchCorrections(int accessory);
+    void meterModified();
+    void addMatchCorrection();
+    bool addMatchCorrectionWizard();
+    void maybeRemoveMatchCorrection();
+    void removeMatchCorrection(int result);
+    void updateMatchCorrection();
+    void updateMeter();
+    void matchCorrectionListSelected(QModelIndex const &current, QModelIndex const &previous);
+    void matchCorrectionListDoubleClicked(QModelIndex const &index);
+    // Writes the list and the current index to the meter and reads them
+    // back; false (told, and the page read again) when the meter did not
+    // keep them.
+    bool applyMatchCorrections();
+    void resetMatchCorrections();
+    void editMatchCorrection();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+    void setItem(Spectrane::SpectralMatchCorrectionPtr correction, QStandardItem *item,
+                 bool current);
+    void setSelected(short index);
+    void appendMatchCorrection(QStandardItem *item);
+    bool canAddMatchCorrection();
+
+private:
+    short accessory() const;
+    // The held meter when it is still this page's open colorimeter.
+    QSharedPointer<Meter::IMeter> usableMeter() const;
+    void showNoMeter();
+    void showMeterFailure(QString const &what);
+    // Puts the user-correction mode read before an editor back and saves
+    // the setup; with `tell`, says so when the meter refuses.
+    void restoreUserCorrectionMode(QSharedPointer<Meter::IMeter> const &held, int mode,
+                                   bool tell = true);
+
+    Ui_SpectralMatchCorrrectionSetup *form;
+    Application::IApplication *application;
+    SpectralMatchCorrectionEditorWidget *viewer;
+    QStandardItemModel *model;
+    ListViewStyledItemDelegate *delegate;
+    QPushButton *testButton;
+    QPushButton *editButton;
+    QMenu *addMenu;
+    // The meter the colorimeter pointer below belongs to, held so that the
+    // pointer never outlives it.
+    QSharedPointer<Meter::IMeter> colorimeterMeter;
+    Colorimeter::IColorimeter *colorimeter = nullptr;
+    short currentMatchIndex = -1;
+};
+
+} // namespace Sondrel

@@ -1,0 +1,275 @@
+#include "spectralwavelengthcheck.h"
+
+#include <sondrel/internal/wavelengthline.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/ireadings.h>
+#include <corvane/iapplication.h>
+#include <spectrane/spectrum.h>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace Sondrel {
+
+// The page's form, built in code with the names of its widgets.
+class Ui_SpectralWavelengthCheck
+{
+public:
+    QLabel *labelTitle = nullptr;
+    QComboBox *comboBoxLamp = nullptr;
+    QPushButton *pushButtonCapture = nullptr;
+    QFrame *lineSeparator = nullptr;
+    QLabel *labelCentroidDescription = nullptr;
+    QLabel *labelIcon = nullptr;
+    QLabel *labelDetails = nullptr;
+    QLabel *labelResult = nullptr;
+
+    void setupUi(QWidget *page)
+    {
+        page->resize(407, 307);
+        auto *top = new QVBoxLayout(page);
+        top->setObjectName(QStringLiteral("verticalLayout"));
+        auto *title = new QHBoxLayout;
+        title->setObjectName(QStringLiteral("horizontalLayoutTitle"));
+        labelTitle = new QLabel(SpectralWavelengthCheck::tr("Checking wavelength using"), page);
+        labelTitle->setObjectName(QStringLiteral("labelTitle"));
+        comboBoxLamp = new QComboBox(page);
+        comboBoxLamp->setObjectName(QStringLiteral("comboBoxLamp"));
+        pushButtonCapture = new QPushButton(SpectralWavelengthCheck::tr("Capture"), page);
+        pushButtonCapture->setObjectName(QStringLiteral("pushButtonCapture"));
+        title->addWidget(labelTitle);
+        title->addWidget(comboBoxLamp);
+        title->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        title->addWidget(pushButtonCapture);
+        top->addLayout(title);
+
+        lineSeparator = new QFrame(page);
+        lineSeparator->setObjectName(QStringLiteral("lineSeparator"));
+        lineSeparator->setFrameShape(QFrame::HLine);
+        lineSeparator->setFrameShadow(QFrame::Sunken);
+        top->addWidget(lineSeparator);
+
+        labelCentroidDescription = new QLabel(page);
+        labelCentroidDescription->setObjectName(QStringLiteral("labelCentroidDescription"));
+        labelCentroidDescription->setText(
+            QStringLiteral("Calculating the centroid at reference value 546.07 nm"));
+        top->addWidget(labelCentroidDescription);
+        top->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+        auto *iconRow = new QHBoxLayout;
+        iconRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        labelIcon = new QLabel(page);
+        labelIcon->setObjectName(QStringLiteral("labelIcon"));
+        iconRow->addWidget(labelIcon);
+        iconRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        top->addLayout(iconRow);
+
+        labelDetails = new QLabel(page);
+        labelDetails->setObjectName(QStringLiteral("labelDetails"));
+        labelDetails->setAlignment(Qt::AlignCenter);
+        labelDetails->setWordWrap(true);
+        labelDetails->setTextFormat(Qt::PlainText);
+        top->addWidget(labelDetails);
+        top->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+        labelResult = new QLabel(SpectralWavelengthCheck::tr("Result"), page);
+        labelResult->setObjectName(QStringLiteral("labelResult"));
+        labelResult->setWordWrap(true);
+        labelResult->setTextFormat(Qt::PlainText);
+        top->addWidget(labelResult);
+    }
+};
+
+SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *application,
+                                                 QWidget *parent)
+    : QWidget(parent)
+    , form(new Ui_SpectralWavelengthCheck)
+    , application(application)
+{
+    form->setupUi(this);
+    setObjectName(QStringLiteral("Sondrel__SpectralWavelengthCheck"));
+    setEnabled(false);
+    form->comboBoxLamp->addItem(QStringLiteral("Mercury (Hg)"));
+    form->comboBoxLamp->addItem(QStringLiteral("Helium (He)"));
+    lampType = Mercury;
+    setReferenceWavelength(Mercury);
+    form->comboBoxLamp->setCurrentIndex(0);
+    connect(form->comboBoxLamp, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &SpectralWavelengthCheck::lampIndexChanged);
+    connect(form->pushButtonCapture, &QPushButton::clicked, this,
+            &SpectralWavelengthCheck::captureSpectrum);
+    resetResult();
+}
+
+SpectralWavelengthCheck::~SpectralWavelengthCheck()
+{
+    delete form;
+}
+
+void SpectralWavelengthCheck::setReferenceWavelength(LampType lamp)
+{
+    lampType = lamp;
+    form->labelCentroidDescription->setText(
+        QStringLiteral("Calculating the centroid at reference value %1 nm")
+            .arg(QString::number(referenceWavelength(lamp), 'g', 6)));
+    resetResult();
+}
+
+double SpectralWavelengthCheck::referenceWavelength(LampType lamp) const
+{
+    return lamp == Helium ? 587.56 : 546.07;
+}
+
+void SpectralWavelengthCheck::lampIndexChanged(int index)
+{
+    setReferenceWavelength(index == 1 ? Helium : Mercury);
+}
+
+void SpectralWavelengthCheck::resetResult()
+{
+    form->labelResult->setText(QString());
+    form->labelIcon->clear();
+    form->labelDetails->setText(QString());
+}
+
+void SpectralWavelengthCheck::meterChanged(bool hasMeter)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!held)
+        return;
+    if (hasMeter) {
+        connect(held.data(), &Meter::IMeter::opened, this, &SpectralWavelengthCheck::meterModified);
+        connect(held.data(), &Meter::IMeter::closed, this, &SpectralWavelengthCheck::meterModified);
+        if (isVisible())
+            updateMeter();
+    } else {
+        disconnect(held.data(), nullptr, this, nullptr);
+        // The meter is on its way out: nothing may reach it any more.
+        colorimeter = nullptr;
+        setEnabled(false);
+    }
+}
+
+void SpectralWavelengthCheck::meterModified()
+{
+    if (isVisible())
+        updateMeter();
+}
+
+void SpectralWavelengthCheck::updateMeter()
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
+    setEnabled(colorimeter && colorimeter->isOpen());
+}
+
+void SpectralWavelengthCheck::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMeter();
+}
+
+void SpectralWavelengthCheck::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+}
+
+void SpectralWavelengthCheck::captureSpectrum()
+{
+    // The meter is held for the length of the capture: it stays alive even
+    // when the page lets it go, or is itself destroyed, while measure()
+    // keeps the event loop turning.
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!colorimeter || held.data() != colorimeter)
+        return;
+    bool const showDeviation = held->provider().contains(QStringLiteral("Photo Research"));
+    QPointer<SpectralWavelengthCheck> self(this);
+    QPointer<QPushButton> capture(form->pushButtonCapture);
+    Application::IApplication *const lock = application;
+    capture->setEnabled(false);
+    if (lock)
+        lock->setAllowClosing(false);
+    resetResult();
+
+    bool const measured = held->measure();
+    Meter::IReadingPtr const reading = measured ? held->reading() : Meter::IReadingPtr();
+    Meter::MeterStatus const status = held->lastStatus();
+
+    if (lock)
+        lock->setAllowClosing(true);
+    if (!self)
+        return;
+    if (capture)
+        capture->setEnabled(true);
+    // A page that was handed another meter (or none) meanwhile shows
+    // nothing of the old one's capture.
+    if (meter() != held)
+        return;
+    if (!measured) {
+        if (status.type() == Meter::MeterStatus::Error) {
+            QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), status.toString(),
+                            QMessageBox::Ok, this);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        }
+        return;
+    }
+    auto const *spectral = dynamic_cast<Colorimeter::ISpectralReading const *>(reading.data());
+    if (spectral)
+        calculateCentroid(spectral->spectrum(), showDeviation);
+}
+
+void SpectralWavelengthCheck::calculateCentroid(QSharedPointer<Spectrane::Spectrum> spectrum,
+                                                bool showDeviation)
+{
+    resetResult();
+    form->labelDetails->setVisible(false);
+    if (!spectrum || !spectrum->isValid())
+        return;
+    QVector<double> const amplitudes = spectrum->data();
+    Internal::WavelengthLine const line
+        = Internal::checkWavelengthLine(spectrum->start(), spectrum->delta(), spectrum->length(),
+                                        amplitudes, referenceWavelength(lampType));
+    if (line.verdict == Internal::WavelengthLine::NoResult)
+        return;
+
+    form->labelDetails->setVisible(showDeviation && line.centroidFound);
+    form->labelDetails->setText(
+        line.centroidFound
+            ? QStringLiteral("Wavelength deviation is %1 nm.").arg(line.deviation, 0, 'f', 2)
+            : QString());
+
+    QString icon;
+    QString text;
+    switch (line.verdict) {
+    case Internal::WavelengthLine::Within:
+        icon = QStringLiteral(":/colorimeter/icons/images/thumbs_up.png");
+        text = tr("Wavelength accuracy is within factory specifications.");
+        break;
+    case Internal::WavelengthLine::Outside:
+        icon = QStringLiteral(":/colorimeter/icons/images/warning.png");
+        text = tr("Wavelength accuracy does not meet factory specifications.");
+        break;
+    case Internal::WavelengthLine::Recalibrate:
+        icon = QStringLiteral(":/colorimeter/icons/images/thumbs_down.png");
+        text = tr("Reduced wavelength accuracy, unit should be recalibrated.");
+        break;
+    default:
+        icon = QStringLiteral(":/colorimeter/icons/images/warning.png");
+        text = tr("Peak does not meet peak/valley ratio requirements.");
+        break;
+    }
+    form->labelIcon->setPixmap(QPixmap(icon));
+    form->labelResult->setText(text);
+}
+
+} // namespace Sondrel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <corvane/containsmeter.h>
+
+#include <QSharedPointer>
+#include <QWidget>
+
+namespace Application {
+class IApplication;
+}
+
+namespace Colorimeter {
+class IColorimeter;
+}
+
+namespace Spectrane {
+class Spectrum;
+}
+
+namespace Sondrel {
+
+class Ui_SpectralWavelengthCheck;
+
+// The "Wavelength Check" page of the correction pane: one measurement of a
+// mercury or helium lamp, the centroid of the lamp's line in the measured
+// spectrum against its known wavelength, and a verdict. It changes nothing
+// in the meter.
+class SpectralWavelengthCheck : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    enum LampType { Mercury = 0, Helium = 1 };
+
+    explicit SpectralWavelengthCheck(Application::IApplication *application,
+                                     QWidget *parent = nullptr);
+    ~SpectralWavelengthCheck() override;
+
+    virtual void meterChanged(bool hasMeter) override;
+
+    void setReferenceWavelength(LampType lamp);
+    double referenceWavelength(LampType lamp) const;
+    void resetResult();
+    void calculateCentroid(QSharedPointer<Spectrane::Spectrum> spectrum, bool showDeviation);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private slots:
+    void meterModified();
+    void updateMeter();
+    void lampIndexChanged(int index);
+    void captureSpectrum();
+
+private:
+    Ui_SpectralWavelengthCheck *form;
+    Application::IApplication *application;
+    Colorimeter::IColorimeter *colorimeter = nullptr;
+    LampType lampType = Mercury;
+};
+
+} // namespace Sondrel
