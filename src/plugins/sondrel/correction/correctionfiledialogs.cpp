@@ -25,7 +25,7 @@ QString correctionSaveFileName(QWidget *parent, QString const &caption, QString 
 
 CorrectionFileDialogs defaultCorrectionFileDialogs()
 {
-    return {&correctionOpenFileName, &correctionSaveFileName};
+    return { &correctionOpenFileName, &correctionSaveFileName };
 }
 
 CorrectionFileDialogs &correctionFileDialogs()
