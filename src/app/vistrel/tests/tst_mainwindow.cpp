@@ -311,7 +311,7 @@ private slots:
         QVERIFY(window.findChildren<QDialog *>().isEmpty());
     }
 
-    // Acceptance: an accepted close writes the settings, the five manager
+    // An accepted close writes the settings, the five manager
     // state files and the workspace's, each with its magic number; the next
     // window takes the geometry and the sidebar flag back.
     void acceptedCloseWritesSettingsAndStateFiles()
@@ -356,7 +356,7 @@ private slots:
                  QVariant(false));
     }
 
-    // Acceptance: a modified workspace rescued as main does comes back once,
+    // A modified workspace rescued as main does comes back once,
     // modified, with the "Workspace Recovery" box; the file stays until a
     // newer copy or a clean quit replaces it, so that an end right after the
     // start cannot lose the rescued measurements.
@@ -521,7 +521,7 @@ private slots:
         QVERIFY(window.close());
     }
 
-    // Acceptance: the manual is the exact version's, else the greatest name,
+    // The manual is the exact version's, else the greatest name,
     // and only from the installation's doc folder.
     void manual_data()
     {

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(contentOf(path), bytes);
     }
 
-    // Acceptance of the crash at start: the workspace state was read without
+    // The crash at start: the workspace state was read without
     // a check, so a 33-byte file (a polygon claiming 0x47474769 points) or a
     // 43-byte one (a view list claiming 0x7FFFFFFF items) broke every start.
     // Now the program starts with its default views and says so.

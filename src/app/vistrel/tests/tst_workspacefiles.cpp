@@ -146,7 +146,7 @@ private slots:
         QVERIFY(window.close());
     }
 
-    // Acceptance: an archive of another version is refused with its reason;
+    // An archive of another version is refused with its reason;
     // the measurements on screen stay unsaved, so Quit still asks to save.
     void openOfAnotherVersionIsRefused()
     {

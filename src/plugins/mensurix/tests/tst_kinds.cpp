@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(grown.radiometricReflectance(), 0.0);
     }
 
-    // Contrast figures of a light against a dark luminance (acceptance).
+    // Contrast figures of a light against a dark luminance.
     void contrast_data()
     {
         QTest::addColumn<double>("light");

@@ -102,7 +102,7 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
     }
 
-    // Acceptance: a two-line file picked in the dialog goes into the chosen
+    // A two-line file picked in the dialog goes into the chosen
     // slot under the file's name; the table heads 380, 381 and X, Y, Z.
     void loadFromTheFileDialog()
     {
@@ -167,7 +167,7 @@ private slots:
         kv.meter->close();
     }
 
-    // Acceptance: a file the reader rejects leaves the slot as it was, and
+    // A file the reader rejects leaves the slot as it was, and
     // the user is told.
     void rejectedFilesWriteNothing_data()
     {

@@ -296,7 +296,7 @@ private slots:
         form.setMeter(Meter::MeterPtr());
     }
 
-    // Acceptance: the texts of the recent records; Delete removes the
+    // The texts of the recent records; Delete removes the
     // current entry unasked; Clear asks first.
     void recentMeterTexts()
     {

@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(QString(MatrixFile::separatorFor(name)), separator);
     }
 
-    // Acceptance 3 and the bad input: what each line gives.
+    // Good and bad lines: what each gives.
     void readLines_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -199,7 +199,7 @@ private slots:
         QVERIFY(result.matrices.isEmpty());
     }
 
-    // Acceptance 3: the header, the numbers and a quoted name, read back
+    // The header, the numbers and a quoted name, read back
     // whole; a four-colour matrix comes back plain.
     void writeAndReadBack()
     {

@@ -81,7 +81,7 @@ class TestCorrectionKV : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    // Acceptance 8.
+    // A typed matrix reaches the meter's flash and setup.
     void typedMatrixReachesTheInstrument()
     {
         SimulatedKV kv(correctionKv410(), "KV-410");

@@ -324,7 +324,7 @@ private slots:
         SondrelTesting::screenshot(bare.page.get(), QStringLiteral("correction-match-empty"));
     }
 
-    // Acceptance 2: at the limit every add path is refused before any
+    // At the limit every add path is refused before any
     // dialog opens and the user correction is left alone.
     void addBeyondTheLimit_data()
     {
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(rig.rows(), 1);
     }
 
-    // Acceptance 2: a double click makes a row current, written and saved;
+    // A double click makes a row current, written and saved;
     // removing the current row sends -1; removing a row above the current
     // one keeps the mark on its correction.
     void currentAndRemoval()
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(shown, kept);
     }
 
-    // Acceptance 3: measured 50/100/200, reference 55/100/180 in XYZ: the
+    // Measured 50/100/200, reference 55/100/180 in XYZ: the
     // labels and the correction under the typed name; the user correction
     // is off while the wizard runs and the prior mode is saved afterwards.
     void wizardMakesTheCorrection()

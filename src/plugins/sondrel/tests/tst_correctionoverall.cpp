@@ -55,7 +55,7 @@ class TestCorrectionOverall : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    // Acceptance 4 on the test colorimeter.
+    // A typed factor on the test colorimeter.
     void typedFactor()
     {
         auto fake = QSharedPointer<FakeColorimeter>::create();
@@ -161,7 +161,7 @@ private slots:
         QVERIFY(!plain.isEnabled());
     }
 
-    // Acceptance 4 on the simulated meters: the head image holds 1.25 and
+    // On the simulated meters: the head image holds 1.25 and
     // was written once; a refused store shows the meter's status and its
     // value.
     void simulatedMeters_data()
@@ -204,7 +204,7 @@ private slots:
         kv.simulator->setCommandStatus(18, 1);
     }
 
-    // Acceptance 4 in a German system locale: "1,25" shown and read.
+    // In a German system locale: "1,25" shown and read.
     void germanNumbers()
     {
         if (qEnvironmentVariableIsSet(overallGermanChild)) {

@@ -137,7 +137,7 @@ class TestCorrectionPage : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    // Acceptance 1: the count, the mark across a null entry, a double
+    // The count, the mark across a null entry, a double
     // click that selects without writing the list, and no meter, no page.
     void listsAndMarks()
     {
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(!rig.marked(1));
     }
 
-    // Acceptance 2: an unnamed version-0 R-Matrix, and Test only for a
+    // An unnamed version-0 R-Matrix, and Test only for a
     // four-colour matrix; selecting shows the matching read-only viewer.
     void rowsAndViewers()
     {
@@ -217,7 +217,7 @@ private slots:
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-fourcolor"));
     }
 
-    // Acceptance 1: with a maximum of 0 every way to create a matrix is
+    // With a maximum of 0 every way to create a matrix is
     // refused at once, before the meter's mode or list is touched.
     void noRoom_data()
     {
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(rig.list()->model()->rowCount(), 0);
     }
 
-    // Acceptance 1: removing row 0 while row 2 is current writes the list
+    // Removing row 0 while row 2 is current writes the list
     // with index 1, the mark follows its matrix, and the setup is saved.
     // The confirmation shows the name as plain text.
     void removeAboveCurrent()

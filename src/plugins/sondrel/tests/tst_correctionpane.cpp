@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(paneTestHeld(pane), QVector<Meter::IMeter *>(5, nullptr));
     }
 
-    // Acceptance 1: the tabs of each type, the meter with all five pages;
+    // The tabs of each type, the meter with all five pages;
     // opening or closing keeps the tabs; null turns every page off.
     void tabsByType_data()
     {

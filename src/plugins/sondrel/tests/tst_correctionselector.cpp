@@ -66,7 +66,7 @@ private slots:
                  qMetaTypeId<Spectrane::SpectralMatchCorrectionPtr>());
     }
 
-    // Acceptance 6: the filter keeps "Lab Matrix" and "ABC" for "ab" and
+    // The filter keeps "Lab Matrix" and "ABC" for "ab" and
     // hides "A-B"; a checked row the filter hides is still chosen.
     void filterAndResult()
     {
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(visibleHeaders(tree).isEmpty());
     }
 
-    // Acceptance 6: with supported version 1 a version-0 row is greyed
+    // With supported version 1 a version-0 row is greyed
     // out, unchecked, never returned, and the red notice shows; the
     // second lines and the numbers that skip a null entry.
     void versionsAndLines()
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(chosen, (QStringList { "New" }));
     }
 
-    // Acceptance 7: list row 0 reads "1. <name>"; a tree row 3 whose role
+    // List row 0 reads "1. <name>"; a tree row 3 whose role
     // + 103 holds 7 reads "8. <name>", without it "4. <name>"; without the
     // index the number leaves text and size hint.
     void delegates()

@@ -503,7 +503,7 @@ private slots:
         QVERIFY(rig.marked(2));
     }
 
-    // Acceptance 5 on the test meter: created from a 5 nm reference and a
+    // On the test meter: created from a 5 nm reference and a
     // 1 nm capture; the mode is off while the editor is open and the prior
     // one is back and saved afterwards; the list is written and read back.
     void createsACorrection()
@@ -746,7 +746,7 @@ private slots:
         QTRY_VERIFY(!watched);
     }
 
-    // Acceptance 5 on the simulated KV meter of type 102: firmware 1.40
+    // On the simulated KV meter of type 102: firmware 1.40
     // keeps three corrections in its accessory slots and refuses a fourth
     // with %1 = 3; a slot it refuses is told; firmware 1.39 allows none.
     void simulatedMeter_data()

@@ -104,7 +104,7 @@ class TestDataFiles : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    // Acceptance 2: the folder and the file are named by the model number
+    // The folder and the file are named by the model number
     // and the serial number up to its first zero byte; the file holds the
     // image byte for byte.
     void configurationAlone()
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(again->data(), record->data());
     }
 
-    // Acceptance 2: the companions, accessories "kvacc01" and "kvacc10",
+    // The companions, accessories "kvacc01" and "kvacc10",
     // bandwidth "kvbw1"; disabled accessories and apertures get no file, a
     // disabled bandwidth does; no wavelength or lookup file but for meter
     // type 102.

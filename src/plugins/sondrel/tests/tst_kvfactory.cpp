@@ -83,7 +83,7 @@ private slots:
         QVERIFY(weak.toStrongRef());
     }
 
-    // Acceptance 1, the pages.
+    // The setup pages of each model.
     void setupPagesByModel_data()
     {
         QTest::addColumn<QByteArray>("model");
@@ -145,7 +145,7 @@ private slots:
         QVERIFY(factory.createMeterImage(model, QSize()).isNull());
     }
 
-    // Acceptance 1, the matrices: nine for version 0 in the filing order,
+    // The factory matrices: nine for version 0 in the filing order,
     // seven for version 1, none elsewhere; a second launch adds nothing.
     void factoryMatrices()
     {

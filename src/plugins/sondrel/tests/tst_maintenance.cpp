@@ -258,7 +258,7 @@ private slots:
         kv.meter->close();
     }
 
-    // Acceptance: package 1, 7, "a" shows "Version: 1.07a" and
+    // Package 1, 7, "a" shows "Version: 1.07a" and
     // "Encryption: No"; a raw file is written only after a warning.
     void firmwareFiles()
     {

@@ -116,7 +116,7 @@ private slots:
         kv.meter->close();
     }
 
-    // Acceptance: a half-typed address is refused and nothing is written;
+    // A half-typed address is refused and nothing is written;
     // a full one is written as address, router and mask and saved.
     void applyWritesCompleteAddressesOnly()
     {

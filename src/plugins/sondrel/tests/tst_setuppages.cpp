@@ -89,7 +89,7 @@ class TestSetupPages : public QObject
 private slots:
     void initTestCase() { SondrelTesting::initialize(); }
 
-    // Acceptance 3: a KV-510 exposed 0.25 s shows 250; typing 400 sets
+    // A KV-510 exposed 0.25 s shows 250; typing 400 sets
     // 0.4 s; 250 again clears the changed state; Apply uploads the setup
     // once. Its sampling maximum of 10000 Hz limits the flicker search.
     void kv410Exposure()
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(meter->average(), average);
     }
 
-    // Acceptance 3: under a translator, choosing the translated "Manual"
+    // Under a translator, choosing the translated "Manual"
     // sets manual sync.
     void kv420TranslatedSync()
     {
