@@ -40,18 +40,17 @@ public:
         verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
         tabWidget = new QTabWidget(pane);
         tabWidget->setObjectName(QStringLiteral("tabWidget"));
-        auto page
-            = [this](char const *name, char const *layoutName, bool tight, QVBoxLayout *&layout) {
-                  auto *widget = new QWidget;
-                  widget->setObjectName(QString::fromLatin1(name));
-                  layout = new QVBoxLayout(widget);
-                  layout->setObjectName(QString::fromLatin1(layoutName));
-                  if (tight) {
-                      layout->setSpacing(0);
-                      layout->setContentsMargins(0, 0, 0, 0);
-                  }
-                  return widget;
-              };
+        auto page = [](char const *name, char const *layoutName, bool tight, QVBoxLayout *&layout) {
+            auto *widget = new QWidget;
+            widget->setObjectName(QString::fromLatin1(name));
+            layout = new QVBoxLayout(widget);
+            layout->setObjectName(QString::fromLatin1(layoutName));
+            if (tight) {
+                layout->setSpacing(0);
+                layout->setContentsMargins(0, 0, 0, 0);
+            }
+            return widget;
+        };
         tabOverallCalibration
             = page("tabOverallCalibration", "verticalLayoutOverall", true, verticalLayoutOverall);
         tabWidget->addTab(tabOverallCalibration, CalibrationPane::tr("Overall"));

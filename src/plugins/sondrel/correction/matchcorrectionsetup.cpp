@@ -1,5 +1,6 @@
 #include "matchcorrectionsetup.h"
 
+#include "correctionlistform.h"
 #include "matchcorrectioncalculator.h"
 #include "matchcorrectioneditorwidget.h"
 #include "matchwizard.h"
@@ -75,47 +76,10 @@ public:
         left->addLayout(accessoryRow);
         listViewMatchCorrections = new QListView(page);
         listViewMatchCorrections->setObjectName(QStringLiteral("listViewMatchCorrections"));
-        listViewMatchCorrections->setMinimumWidth(200);
-        listViewMatchCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        listViewMatchCorrections->setAlternatingRowColors(true);
-        listViewMatchCorrections->setStyleSheet(QStringLiteral(
-            "QListView { show-decoration-selected: 1; }"
-            "QListView::item:alternate { background: #EEEEEE; }"
-            "QListView::item:selected { border: 1px solid #6a6ea9; color: #fff; }"
-            "QListView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
-            "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
-            "QListView::item:selected:active { background: qlineargradient(x1: 0, y1: 0, "
-            "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
-            "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-            "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+        Internal::styleCorrectionList(listViewMatchCorrections, true);
         left->addWidget(listViewMatchCorrections);
-        auto *tools = new QHBoxLayout;
-        tools->setSpacing(0);
-        toolButtonAdd = new QToolButton(page);
-        toolButtonAdd->setObjectName(QStringLiteral("toolButtonAdd"));
-        toolButtonAdd->setText(QStringLiteral("+"));
-        toolButtonAdd->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
-        toolButtonAdd->setMaximumSize(34, 20);
-        toolButtonAdd->setPopupMode(QToolButton::MenuButtonPopup);
-        toolButtonAdd->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        toolButtonRemove = new QToolButton(page);
-        toolButtonRemove->setObjectName(QStringLiteral("toolButtonRemove"));
-        toolButtonRemove->setText(QStringLiteral("-"));
-        toolButtonRemove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
-        toolButtonRemove->setMaximumSize(20, 20);
-        toolButtonOptions = new QToolButton(page);
-        toolButtonOptions->setObjectName(QStringLiteral("toolButtonOptions"));
-        toolButtonOptions->setText(QStringLiteral("..."));
-        toolButtonOptions->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
-        toolButtonOptions->setIconSize(QSize(16, 16));
-        toolButtonOptions->setMaximumSize(34, 20);
-        toolButtonOptions->setPopupMode(QToolButton::MenuButtonPopup);
-        toolButtonOptions->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        tools->addWidget(toolButtonAdd);
-        tools->addWidget(toolButtonRemove);
-        tools->addStretch();
-        tools->addWidget(toolButtonOptions);
-        left->addLayout(tools);
+        Internal::addCorrectionListTools(page, left, toolButtonAdd, toolButtonRemove,
+                                         toolButtonOptions);
         columns->addLayout(left, 1);
 
         groupBox = new QGroupBox(page);
@@ -180,23 +144,6 @@ bool sameMatchList(QList<Spectrane::MatchCorrectionPtr> const &written,
             return false;
     }
     return true;
-}
-
-// A modal, parentless dialog around one editor that deletes itself when
-// closed.
-QDialog *matchEditorDialog(QString const &title, QWidget *editor, bool tight)
-{
-    auto *dialog = new QDialog;
-    dialog->setWindowTitle(title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (tight) {
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    layout->addWidget(editor);
-    return dialog;
 }
 
 } // namespace
@@ -564,7 +511,7 @@ void MatchCorrrectionSetup::addMatchCorrection()
     auto *editor = new MatchCorrectionEditorWidget(true, nullptr);
     editor->setMatch(created);
     editor->setMeterType(held->meterType());
-    QDialog *dialog = matchEditorDialog(tr("Known Match Calibration"), editor, true);
+    QDialog *dialog = Internal::correctionEditorDialog(tr("Known Match Calibration"), editor, true);
     connect(editor, &MatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &MatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
     if (dialog->exec() != QDialog::Accepted || held != usableMeter())
@@ -637,7 +584,8 @@ void MatchCorrrectionSetup::addMatchCorrectionCalculator()
         return;
     auto *calculator = new MatchCorrectionCalculator(true, nullptr);
     calculator->setMeter(held);
-    QDialog *dialog = matchEditorDialog(tr("Match Calibration Wizard"), calculator, true);
+    QDialog *dialog
+        = Internal::correctionEditorDialog(tr("Match Calibration Wizard"), calculator, true);
     QPointer<MatchCorrectionCalculator> watch(calculator);
     Spectrane::MatchCorrectionPtr created;
     // Taken before the dialog deletes itself with the calculator.
@@ -666,7 +614,7 @@ void MatchCorrrectionSetup::editMatchCorrection()
     auto *editor = new MatchCorrectionEditorWidget(true, nullptr);
     editor->setMatch(copy);
     editor->setMeterType(held->meterType());
-    QDialog *dialog = matchEditorDialog(tr("Match Calibration"), editor, false);
+    QDialog *dialog = Internal::correctionEditorDialog(tr("Match Calibration"), editor, false);
     connect(editor, &MatchCorrectionEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &MatchCorrectionEditorWidget::reset, dialog, &QDialog::reject);
     if (dialog->exec() != QDialog::Accepted || !row.isValid() || held != usableMeter())

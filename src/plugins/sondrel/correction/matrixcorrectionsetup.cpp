@@ -1,7 +1,7 @@
 #include "matrixcorrectionsetup.h"
 
 #include "correctionfiledialogs.h"
-
+#include "correctionlistform.h"
 #include "fourcolormatrixeditorwidget.h"
 #include "fourcolormatrixwizard.h"
 #include "matrixfile.h"
@@ -108,19 +108,7 @@ public:
         left->addLayout(accessoryRow);
         listViewMatrices = new QListView(page);
         listViewMatrices->setObjectName(QStringLiteral("listViewMatrices"));
-        listViewMatrices->setMinimumWidth(200);
-        listViewMatrices->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        listViewMatrices->setAlternatingRowColors(true);
-        listViewMatrices->setStyleSheet(QStringLiteral(
-            "QListView { show-decoration-selected: 1; }"
-            "QListView::item:alternate { background: #EEEEEE; }"
-            "QListView::item:selected { border: 1px solid #6a6ea9; color: white; }"
-            "QListView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
-            "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
-            "QListView::item:selected:active { background: qlineargradient(x1: 0, y1: 0, "
-            "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
-            "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-            "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
+        Internal::styleCorrectionList(listViewMatrices, true);
         left->addWidget(listViewMatrices);
         labelMatrixCount = new QLabel(MatrixCorrectionSetup::tr("Matrices"), page);
         labelMatrixCount->setObjectName(QStringLiteral("labelMatrixCount"));
@@ -129,34 +117,8 @@ public:
         labelMatrixCount->setFont(italic);
         labelMatrixCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         left->addWidget(labelMatrixCount);
-        auto *tools = new QHBoxLayout;
-        tools->setObjectName(QStringLiteral("horizontalLayout"));
-        tools->setSpacing(0);
-        toolButtonAdd = new QToolButton(page);
-        toolButtonAdd->setObjectName(QStringLiteral("toolButtonAdd"));
-        toolButtonAdd->setText(QStringLiteral("+"));
-        toolButtonAdd->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
-        toolButtonAdd->setMaximumSize(34, 20);
-        toolButtonAdd->setPopupMode(QToolButton::MenuButtonPopup);
-        toolButtonAdd->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        toolButtonRemove = new QToolButton(page);
-        toolButtonRemove->setObjectName(QStringLiteral("toolButtonRemove"));
-        toolButtonRemove->setText(QStringLiteral("-"));
-        toolButtonRemove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
-        toolButtonRemove->setMaximumSize(20, 20);
-        toolButtonOptions = new QToolButton(page);
-        toolButtonOptions->setObjectName(QStringLiteral("toolButtonOptions"));
-        toolButtonOptions->setText(QStringLiteral("..."));
-        toolButtonOptions->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
-        toolButtonOptions->setIconSize(QSize(16, 16));
-        toolButtonOptions->setMaximumSize(34, 20);
-        toolButtonOptions->setPopupMode(QToolButton::MenuButtonPopup);
-        toolButtonOptions->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        tools->addWidget(toolButtonAdd);
-        tools->addWidget(toolButtonRemove);
-        tools->addStretch();
-        tools->addWidget(toolButtonOptions);
-        left->addLayout(tools);
+        Internal::addCorrectionListTools(page, left, toolButtonAdd, toolButtonRemove,
+                                         toolButtonOptions);
         columns->addLayout(left, 1);
 
         groupBox = new QGroupBox(page);
@@ -237,21 +199,6 @@ constexpr int MatrixRole = Qt::UserRole + 1;
 constexpr int MatrixHeaderRole = Qt::UserRole + 100;
 constexpr int MatrixSecondLineRole = Qt::UserRole + 101;
 constexpr int MatrixIconRole = Qt::UserRole + 102;
-
-// A modal, parentless dialog around one editor that closes with its
-// apply() and reset() and deletes itself when closed.
-QDialog *matrixEditorDialog(QString const &title, QWidget *editor)
-{
-    auto *dialog = new QDialog;
-    dialog->setWindowTitle(title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(editor);
-    return dialog;
-}
 
 } // namespace
 
@@ -722,7 +669,8 @@ void MatrixCorrectionSetup::addRMatrix()
     editor->setSupportedMatrixVersion(version);
     editor->setMaximumNameLength(colorimeter->maximumMatrixNameLength());
     editor->setMatrix(created);
-    QDialog *dialog = matrixEditorDialog(QStringLiteral("Known Calibration Matrix"), editor);
+    QDialog *dialog = Internal::correctionEditorDialog(QStringLiteral("Known Calibration Matrix"),
+                                                       editor, true);
     connect(editor, &RMatrixEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
     if (dialog->exec() != QDialog::Accepted || held != usableMeter())
@@ -755,7 +703,8 @@ void MatrixCorrectionSetup::addFourColorMatrix()
     editor->setMatrix(created);
     editor->setMeter(held);
     editor->setApplication(application);
-    QDialog *dialog = matrixEditorDialog(QStringLiteral("Four Color Calibration Matrix"), editor);
+    QDialog *dialog = Internal::correctionEditorDialog(
+        QStringLiteral("Four Color Calibration Matrix"), editor, true);
     connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
     connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
     bool const accepted = dialog->exec() == QDialog::Accepted;
@@ -827,7 +776,8 @@ void MatrixCorrectionSetup::editMatrix()
         editor->setMatrix(copy);
         editor->setMeter(held);
         editor->setApplication(application);
-        dialog = matrixEditorDialog(QStringLiteral("Four Color Calibration Matrix"), editor);
+        dialog = Internal::correctionEditorDialog(QStringLiteral("Four Color Calibration Matrix"),
+                                                  editor, true);
         connect(editor, &FourColorMatrixEditorWidget::apply, dialog, &QDialog::accept);
         connect(editor, &FourColorMatrixEditorWidget::reset, dialog, &QDialog::reject);
     } else {
@@ -836,7 +786,8 @@ void MatrixCorrectionSetup::editMatrix()
         editor->setMaximumNameLength(nameLength);
         editor->setSupportedMatrixVersion(version);
         editor->setMatrix(copy);
-        dialog = matrixEditorDialog(QStringLiteral("Known Calibration Matrix"), editor);
+        dialog = Internal::correctionEditorDialog(QStringLiteral("Known Calibration Matrix"),
+                                                  editor, true);
         connect(editor, &RMatrixEditorWidget::apply, dialog, &QDialog::accept);
         connect(editor, &RMatrixEditorWidget::reset, dialog, &QDialog::reject);
     }

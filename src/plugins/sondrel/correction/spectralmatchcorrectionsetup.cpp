@@ -1,5 +1,6 @@
 #include "spectralmatchcorrectionsetup.h"
 
+#include "correctionlistform.h"
 #include "spectralmatchcorrectioneditorwidget.h"
 
 #include <sondrel/listviewstyleditemdelegate.h>
@@ -54,21 +55,6 @@ bool spectralMatchListKept(QList<Spectrane::SpectralMatchCorrectionPtr> const &w
     return true;
 }
 
-QDialog *spectralMatchEditorDialog(QString const &title, QWidget *editor, bool noMargins)
-{
-    auto *dialog = new QDialog;
-    dialog->setWindowTitle(title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (noMargins) {
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    layout->addWidget(editor);
-    return dialog;
-}
-
 } // namespace
 
 // The page's form, built in code with the names of its widgets.
@@ -121,45 +107,12 @@ public:
 
         listViewMatchCorrections = new QListView(page);
         listViewMatchCorrections->setObjectName(QStringLiteral("listViewMatchCorrections"));
-        listViewMatchCorrections->setMinimumWidth(200);
-        listViewMatchCorrections->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        Internal::styleCorrectionList(listViewMatchCorrections, false);
         listViewMatchCorrections->setAttribute(Qt::WA_MacShowFocusRect, false);
-        listViewMatchCorrections->setStyleSheet(QStringLiteral(
-            "QListView { show-decoration-selected: 1; }"
-            "QListView::item:selected { border: 1px solid #6a6ea9; color: white; }"
-            "QListView::item:selected:!active { background: qlineargradient(x1: 0, y1: 0, "
-            "x2: 0, y2: 1, stop: 0 #CAE1FF, stop: 1 #88ACE0); }"
-            "QListView::item:selected:active { background: qlineargradient(x1: 0, y1: 0, "
-            "x2: 0, y2: 1, stop: 0 #499DF5, stop: 1 #1E90FF); }"
-            "QListView::item:hover { background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
-            "stop: 0 #F0F8FF, stop: 1 #CAE1FF); }"));
         left->addWidget(listViewMatchCorrections);
 
-        auto *tools = new QHBoxLayout;
-        tools->setObjectName(QStringLiteral("horizontalLayout"));
-        tools->setSpacing(0);
-        toolButtonAdd = new QToolButton(page);
-        toolButtonAdd->setObjectName(QStringLiteral("toolButtonAdd"));
-        toolButtonAdd->setText(QStringLiteral("+"));
-        toolButtonAdd->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Add")));
-        toolButtonAdd->setMaximumSize(34, 20);
-        toolButtonAdd->setPopupMode(QToolButton::MenuButtonPopup);
-        toolButtonAdd->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        toolButtonRemove = new QToolButton(page);
-        toolButtonRemove->setObjectName(QStringLiteral("toolButtonRemove"));
-        toolButtonRemove->setText(QStringLiteral("-"));
-        toolButtonRemove->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Remove")));
-        toolButtonRemove->setMaximumSize(20, 20);
-        toolButtonOptions = new QToolButton(page);
-        toolButtonOptions->setObjectName(QStringLiteral("toolButtonOptions"));
-        toolButtonOptions->setText(QStringLiteral("..."));
-        toolButtonOptions->setIcon(QIcon(QStringLiteral(":/colorimeter/icons/Options")));
-        toolButtonOptions->setIconSize(QSize(16, 16));
-        tools->addWidget(toolButtonAdd);
-        tools->addWidget(toolButtonRemove);
-        tools->addStretch();
-        tools->addWidget(toolButtonOptions);
-        left->addLayout(tools);
+        Internal::addCorrectionListTools(page, left, toolButtonAdd, toolButtonRemove,
+                                         toolButtonOptions);
         columns->addLayout(left, 1);
 
         groupBox = new QGroupBox(page);
@@ -513,7 +466,8 @@ void SpectralMatchCorrrectionSetup::addMatchCorrection()
     colorimeter->setUserCorrectionMode(Colorimeter::UserCorrectionMode(-1));
     Spectrane::SpectralMatchCorrectionPtr const created(new Spectrane::SpectralMatchCorrection);
     auto *editor = new SpectralMatchCorrectionEditorWidget(true, nullptr);
-    QDialog *dialog = spectralMatchEditorDialog(tr("Spectral Match Calibration"), editor, true);
+    QDialog *dialog
+        = Internal::correctionEditorDialog(tr("Spectral Match Calibration"), editor, true);
     QSharedPointer<Colorimeter::IColorimeter> measuring
         = held.objectCast<Colorimeter::IColorimeter>();
     editor->setMeasurementMeter(measuring);
@@ -548,7 +502,7 @@ void SpectralMatchCorrrectionSetup::editMatchCorrection()
     Spectrane::SpectralMatchCorrectionPtr const copy(
         new Spectrane::SpectralMatchCorrection(*original));
     auto *editor = new SpectralMatchCorrectionEditorWidget(true, nullptr);
-    QDialog *dialog = spectralMatchEditorDialog(tr("Match Calibration"), editor, false);
+    QDialog *dialog = Internal::correctionEditorDialog(tr("Match Calibration"), editor, false);
     QSharedPointer<Colorimeter::IColorimeter> measuring
         = held.objectCast<Colorimeter::IColorimeter>();
     editor->setMeasurementMeter(measuring);

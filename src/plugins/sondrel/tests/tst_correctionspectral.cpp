@@ -420,7 +420,7 @@ private slots:
                  QStringLiteral("380 nm. to 780 nm. every 5 nm."));
         QVERIFY(spectralOk(&editor)->isEnabled());
 
-        for (QString const expected :
+        for (QString const &expected :
              { QStringLiteral("Meter is busy"), QStringLiteral("Low light") }) {
             QString told;
             spectralAnswerBox(&told);
@@ -783,7 +783,7 @@ private slots:
             QCOMPARE(list->model()->rowCount(), 0);
             return;
         }
-        for (QString const name :
+        for (QString const &name :
              { QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third") }) {
             spectralFillNextEditor(reference, name);
             QTest::mouseClick(create, Qt::LeftButton);

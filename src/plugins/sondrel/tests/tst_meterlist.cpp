@@ -122,12 +122,11 @@ private slots:
         QVERIFY(summary.isEnabled());
         QCOMPARE(child<QLabel>(&summary, "labelModel")->text(), QStringLiteral("KV-900"));
         QCOMPARE(child<QLabel>(&summary, "labelChannelName")->text(), QStringLiteral("None"));
-        QVERIFY(child<QLabel>(&summary, "labelIcon")->pixmap() == nullptr
-                || child<QLabel>(&summary, "labelIcon")->pixmap()->isNull());
+        QVERIFY(child<QLabel>(&summary, "labelIcon")->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(setupRows(summary).isEmpty());
         QVERIFY(virtualMeter->open());
         QCOMPARE(setupRows(summary), QStringList({ "Color Temperature:", "Wavelength Range:" }));
-        QVERIFY(!child<QLabel>(&summary, "labelIcon")->pixmap()->isNull());
+        QVERIFY(!child<QLabel>(&summary, "labelIcon")->pixmap(Qt::ReturnByValue).isNull());
         SondrelTesting::screenshot(&summary, QStringLiteral("metersetupsummary-kv900"));
 
         // Hidden: a change only marks it stale; the next showing refreshes.
