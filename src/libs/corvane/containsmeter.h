@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QSharedPointer>
-#include <QtPlugin>
 
 namespace Meter {
 class IMeter;
@@ -23,5 +22,3 @@ public:
 private:
     QSharedPointer<Meter::IMeter> m_held;
 };
-
-Q_DECLARE_INTERFACE(ContainsMeter, "ContainsMeter")

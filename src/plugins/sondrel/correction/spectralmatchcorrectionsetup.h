@@ -42,7 +42,7 @@ class SpectralMatchCorrrectionSetup : public QWidget,
                                       public ContainsSpectralMatchCorrection
 {
     Q_OBJECT
-    Q_INTERFACES(ContainsMeter ContainsSpectralMatchCorrection)
+    Q_INTERFACES(ContainsSpectralMatchCorrection)
 
 public:
     explicit SpectralMatchCorrrectionSetup(Application::IApplication *application,
