@@ -11,10 +11,7 @@
 #include "../common/viewdialogs.h"
 #include "../common/viewstate.h"
 
-#include <pexaro/core/colorimetricdatafields.h>
-#include <pexaro/core/measurementdataformatter.h>
-#include <pexaro/core/photometricdatafields.h>
-#include <pexaro/core/readingdatafields.h>
+#include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/iapplication.h>
@@ -127,9 +124,9 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
 
     d->listPanel = new MeasurementsListWidget(this);
     d->listView = d->listPanel->measurementList();
-    d->customizeAction
-        = new QAction(QIcon(QStringLiteral(":/pexaro/images/view-columns_48x48.png")),
-                      tr("Customize the data fields"), this);
+    d->customizeAction = new QAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/view-columns_48x48.png")),
+        tr("Customize the data fields"), this);
     d->customizeAction->setEnabled(true);
     connect(d->customizeAction, &QAction::triggered, this, &RGBView::showCustomizeDialog);
     d->listPanel->addWidget(new Utils::ToolBarSpacer(d->listPanel->toolbar()));
@@ -142,7 +139,8 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->toolBar->setContentsMargins(0, 0, 0, 0);
     d->toolBar->setFixedHeight(24);
     QAction *toggleList = d->toolBar->addAction(
-        QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")), tr("Toggle measurement list"));
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+        tr("Toggle measurement list"));
     toggleList->setParent(this);
     connect(toggleList, &QAction::triggered, this, &RGBView::toggleDataView);
     d->spaceButton = new QToolButton(d->toolBar);
@@ -155,9 +153,10 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
         char const *text;
         char const *icon;
     };
-    Space const spaces[3] = { { "CIE 1931 (x, y)", ":/pexaro/images/cie1931_16x16.png" },
-                              { "CIE 1960 (u, v)", ":/pexaro/images/cie1960_16x16.png" },
-                              { "CIE 1976 (u', v')", ":/pexaro/images/cie1976_16x16.png" } };
+    Space const spaces[3]
+        = { { "CIE 1931 (x, y)", PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1931_16x16.png" },
+            { "CIE 1960 (u, v)", PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1960_16x16.png" },
+            { "CIE 1976 (u', v')", PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1976_16x16.png" } };
     for (int s = 0; s < 3; ++s) {
         QAction *action = menu->addAction(QIcon(QLatin1String(spaces[s].icon)), tr(spaces[s].text));
         d->spaceActions[s] = action;
@@ -248,13 +247,13 @@ void RGBView::createFields()
         list << shared;
     };
     auto photometric = [&](int kind, int id, QString const &name, double scale) {
-        add(new ::Pexaro::PhotometricQuantityDataField(kind, id, name, name, photometry, scale,
-                                                       QString(), false, false, false));
+        add(new Bound::PhotometricQuantityDataField(kind, id, name, name, photometry, scale,
+                                                    QString(), false, false, false));
     };
-    using Tristimulus = ::Pexaro::TristimulusDataField;
-    using CIE = ::Pexaro::CIEDataField;
-    using CCT = ::Pexaro::CCTDataField;
-    using RGB = ::Pexaro::RGBDataField;
+    using Tristimulus = Bound::TristimulusDataField;
+    using CIE = Bound::CIEDataField;
+    using CCT = Bound::CCTDataField;
+    using RGB = Bound::RGBDataField;
     auto tristimulus
         = [&](int kind, int id, QString const &name, QString const &format, bool visible) {
               add(new Tristimulus(Tristimulus::TristimulusFieldType(kind), id, name, name,
@@ -265,9 +264,9 @@ void RGBView::createFields()
                     visible));
     };
 
-    add(new Application::MeasurementTextDataField(
-        &::Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
-        QStringLiteral("Name"), QStringLiteral("General"), false, false, true));
+    add(new Application::MeasurementTextDataField(&Bound::MeasurementDataFormatter::measurementName,
+                                                  0, QStringLiteral("Name"), QStringLiteral("Name"),
+                                                  QStringLiteral("General"), false, false, true));
     photometric(0, 11, QString::fromUtf8("Luminance (cd/m\u00b2 = nits)"), 1.0);
     photometric(0, 12, QStringLiteral("Luminance (fL)"), 0.291864);
     photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0);
@@ -342,7 +341,7 @@ void RGBView::updateFields()
     QList<Application::MeasurementDataFieldPtr> const list = d->proxy->fields();
     Spectrane::ColorProfile const profile = d->editor->colorProfile();
     for (int i = 0; i < list.size(); ++i) {
-        if (auto *field = qobject_cast<::Pexaro::RGBDataField *>(list.at(i).data())) {
+        if (auto *field = qobject_cast<Bound::RGBDataField *>(list.at(i).data())) {
             field->setColorProfile(profile);
             d->proxy->invalidateField(i);
         }

@@ -1,5 +1,7 @@
 #include "measurementslistview.h"
 
+#include "../viewbinding.h"
+
 #include "viewdialogs.h"
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -149,13 +151,14 @@ QMenu *MeasurementsListView::createPopupMenu()
         return menu;
     QString const label = Internal::measurementsLabel(measurements);
     QVariant const data = QVariant::fromValue(measurements);
-    QAction *edit = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/edit-icon_16x16.png")),
-                                    QStringLiteral("Edit %1").arg(label));
+    QAction *edit = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_16x16.png")),
+        QStringLiteral("Edit %1").arg(label));
     edit->setData(data);
     connect(edit, &QAction::triggered, this, &MeasurementsListView::editMeasurements);
-    QAction *remove
-        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete-column-icon_12x12.png")),
-                          QStringLiteral("Remove %1").arg(label));
+    QAction *remove = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/delete-column-icon_12x12.png")),
+        QStringLiteral("Remove %1").arg(label));
     remove->setData(data);
     connect(remove, &QAction::triggered, this, &MeasurementsListView::maybeRemoveMeasurements);
     return menu;

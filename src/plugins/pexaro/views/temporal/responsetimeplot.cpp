@@ -1,5 +1,7 @@
 #include "responsetimeplot.h"
 
+#include "../viewbinding.h"
+
 #include "columncurve.h"
 #include "plotmarker.h"
 #include "responsetimeeditor.h"
@@ -169,7 +171,7 @@ responseTimePlotStandardMeasurement(QModelIndex const &index)
     auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
     QSharedPointer<Application::Measurement> measurement
         = node->measurement().dynamicCast<Application::Measurement>();
-    if (!measurement || !measurement->inherits("Pexaro::StandardMeasurement"))
+    if (!measurement || !measurement->inherits(PEXARO_VIEWS_STANDARD_MEASUREMENT))
         return {};
     return measurement;
 }
