@@ -6,7 +6,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 MeasurementInsertSetupWidget::MeasurementInsertSetupWidget(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::MeasurementInsertSetupWidget)
+    , ui(new ::Ui::MeasurementInsertSetupWidget)
 {
     ui->setupUi(this);
     ui->comboBoxInsert->setCurrentIndex(m_insertMode);

@@ -56,7 +56,7 @@ private slots:
     void replaceMeasurementsChanged(int count);
 
 private:
-    std::unique_ptr<Ui::MeasurementInsertSetupWidget> ui;
+    std::unique_ptr<::Ui::MeasurementInsertSetupWidget> ui;
     InsertMode m_insertMode = InsertAtBeginning;
     bool m_autoScroll = true;
     bool m_overwrite = false;
