@@ -2,6 +2,7 @@
 
 #include <pexaro/views/common/viewdialogs.h>
 
+#include <graphyx/measurementdataformatter.h>
 #include <mensurix/standardmeasurement.h>
 
 #include <corvane/measurement.h>
@@ -88,6 +89,15 @@ Application::IMeasurementPtr plainMeasurement(QString const &name, Meter::IReadi
     m->setName(name);
     m->setColor(color);
     return m;
+}
+
+Project::Project()
+{
+    model.setFields(
+        { Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
+            &Measurements::Internal::MeasurementDataFormatter::measurementName, 0,
+            QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("General"), false, false,
+            true)) });
 }
 
 namespace {

@@ -54,11 +54,15 @@ Application::IMeasurementPtr standardMeasurement(QString const &name, Meter::IRe
 Application::IMeasurementPtr plainMeasurement(QString const &name, Meter::IReadingPtr reading,
                                               QColor const &color = Qt::blue);
 
+// A project and the workspace's model over it, with one field (the
+// name), as a workspace's model always has columns.
 struct Project
 {
     QSharedPointer<Application::MeasurementProject> project
         = QSharedPointer<Application::MeasurementProject>::create();
     Application::HierarchicalMeasurementsModel model { project };
+
+    Project();
 
     void add(Application::IMeasurementPtr const &measurement)
     {
