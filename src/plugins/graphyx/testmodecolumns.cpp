@@ -3,6 +3,7 @@
 #include "measurementdataformatter.h"
 
 #include <mensurix/colorimetrydatafield.h>
+#include <mensurix/rgbdatafield.h>
 
 #include <QCoreApplication>
 
@@ -113,6 +114,55 @@ QList<MeasurementDataFieldPtr> testModeSpectralColumns()
         textColumn(&Formatter::k_CCT, 35, columnsText("Visualization::SpectralView", "CCT"),
                    colorimetry, degreeKelvinUnits(), true, true),
     };
+}
+
+QList<MeasurementDataFieldPtr> testModeRGBColumns(int space)
+{
+    QString const photometry = QStringLiteral("Photometry");
+    QString const colorimetry = QStringLiteral("Colorimetry");
+    QString const plain = QStringLiteral("%1");
+    QList<MeasurementDataFieldPtr> columns {
+        nameColumn(),
+        textColumn(&Formatter::X, 26, QStringLiteral("X"), photometry, QString(), true, true),
+        textColumn(&Formatter::Y, 27, QStringLiteral("Y"), photometry, QString(), true, true),
+        textColumn(&Formatter::Z, 28, QStringLiteral("Z"), photometry, QString(), true, true),
+    };
+    struct Pair
+    {
+        Application::DataFieldFormatter first;
+        Application::DataFieldFormatter second;
+        int id;
+        char const *names[2];
+        bool visible;
+    };
+    Pair const pairs[] = {
+        { &Formatter::CIEx, &Formatter::CIEy, 29, { "x", "y" }, true },
+        { &Formatter::CIEu, &Formatter::CIEv, 31, { "u", "v" }, false },
+        { &Formatter::CIEup, &Formatter::CIEvp, 33, { "u'", "v'" }, true },
+    };
+    if (space >= 0 && space <= 2) {
+        Pair const &pair = pairs[space];
+        columns << textColumn(pair.first, pair.id, QLatin1String(pair.names[0]), colorimetry, plain,
+                              true, pair.visible)
+                << textColumn(pair.second, pair.id + 1, QLatin1String(pair.names[1]), colorimetry,
+                              plain, true, pair.visible);
+    }
+    columns << textColumn(&Formatter::k_CCT, 35, QStringLiteral("CCT"), colorimetry,
+                          degreeKelvinUnits(), true, true);
+    struct Channel
+    {
+        Measurements::RGBDataField::RGBDataType type;
+        int id;
+        char const *name;
+    };
+    for (Channel const &channel : { Channel { Measurements::RGBDataField::R, 38, "R" },
+                                    Channel { Measurements::RGBDataField::G, 39, "G" },
+                                    Channel { Measurements::RGBDataField::B, 40, "B" } }) {
+        QString const name = QLatin1String(channel.name);
+        columns << MeasurementDataFieldPtr(new Measurements::RGBDataField(
+            channel.type, channel.id, name, name, colorimetry, 1.0, QString(), false, true, false));
+    }
+    return columns;
 }
 
 QList<MeasurementDataFieldPtr> testModeRawPixelColumns()

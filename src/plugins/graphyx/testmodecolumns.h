@@ -22,6 +22,10 @@ QList<Application::MeasurementDataFieldPtr> testModeChromaticityColumns(int spac
 // The spectral view: hidden Name, Type and Units, then X, Y, Z and CCT.
 QList<Application::MeasurementDataFieldPtr> testModeSpectralColumns();
 
+// The RGB view: Name, X, Y, Z, the space's coordinates (none for another
+// space), CCT, and R, G, B under the view's colour profile.
+QList<Application::MeasurementDataFieldPtr> testModeRGBColumns(int space);
+
 // The raw-pixel view: hidden Name, u and v, and CCT.
 QList<Application::MeasurementDataFieldPtr> testModeRawPixelColumns();
 

@@ -14,6 +14,7 @@
 #ifdef PEXARO_VIEWS_SECOND_BUILD
 
 #include <graphyx/measurementdataformatter.h>
+#include <graphyx/spectralmeasurementproxymodel.h>
 #include <graphyx/testmodecolumns.h>
 #include <mensurix/cctdatafield.h>
 #include <mensurix/ciedatafield.h>

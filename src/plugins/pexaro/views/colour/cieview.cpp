@@ -508,7 +508,7 @@ void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
 
 void CIEView::showCustomizeDialog()
 {
-    auto *editor = new ::MeasurementDataFieldsWidget;
+    auto *editor = new MeasurementDataFieldsWidget;
     editor->setShowInMenuEnable(false);
     editor->setAutoVisibleEnable(false);
     editor->setShowColorMatchingFunctionEnable(true);

@@ -40,9 +40,11 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 // Workspace properties the view follows.
 int const rgbColorProfileProperty = 1;
 int const colorMatchingFunctionProperty = 6;
+#endif
 
 Application::MeasurementColorMap const *rgbViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
@@ -107,9 +109,11 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->proxy->setColorMap(rgbViewColorMapOf(workspace));
 
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     if (workspace)
         connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
                 &RGBView::workspacePropertyChanged);
+#endif
 
     d->chart = new CIEPlot(this);
     d->chart->setWhitePointVisible(true);
@@ -124,6 +128,7 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
 
     d->listPanel = new MeasurementsListWidget(this);
     d->listView = d->listPanel->measurementList();
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     d->customizeAction = new QAction(
         QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/view-columns_48x48.png")),
         tr("Customize the data fields"), this);
@@ -131,6 +136,7 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     connect(d->customizeAction, &QAction::triggered, this, &RGBView::showCustomizeDialog);
     d->listPanel->addWidget(new Utils::ToolBarSpacer(d->listPanel->toolbar()));
     d->listPanel->addAction(d->customizeAction);
+#endif
 
     d->toolBar = new QToolBar(this);
     d->toolBar->setIconSize(QSize(16, 16));
@@ -230,6 +236,27 @@ RGBView::~RGBView()
         disconnect(d->attached, nullptr, this, nullptr);
 }
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+// The second build's list has a fixed column set per space, rebuilt in
+// place on every change of space; no column is hidden.
+void RGBView::createFields()
+{
+    selectModelColumns();
+}
+
+void RGBView::applyColumnVisibility() { }
+
+void RGBView::selectModelColumns()
+{
+    d->fields.clear();
+    QList<Application::MeasurementDataFieldPtr> const list
+        = Internal::testModeRGBColumns(int(d->chart->CIESpace()));
+    for (Application::MeasurementDataFieldPtr const &field : list)
+        d->fields.insert(field->id(), field);
+    d->proxy->setFields(list);
+    updateFields();
+}
+#else
 void RGBView::createFields()
 {
     int const s = int(d->chart->CIESpace());
@@ -335,6 +362,8 @@ void RGBView::selectModelColumns()
     applyColumnVisibility();
     updateFields();
 }
+
+#endif
 
 void RGBView::updateFields()
 {
@@ -526,6 +555,14 @@ void RGBView::setChannelLock(Spectrane::RGBChannelLock channelLock)
         d->editor->setChannelLock(channelLock);
 }
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+void RGBView::workspacePropertyChanged(int, QVariant) { }
+
+void RGBView::updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile)
+{
+    emit colorProfileChanged(colorProfile);
+}
+#else
 void RGBView::workspacePropertyChanged(int id, QVariant variant)
 {
     if (id == rgbColorProfileProperty) {
@@ -556,6 +593,8 @@ void RGBView::updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile)
         return;
     workspace->setRGBColorProfile(Spectrane::ColorProfilePtr::create(colorProfile));
 }
+
+#endif
 
 void RGBView::showRow(QModelIndex const &index)
 {
@@ -619,6 +658,7 @@ void RGBView::onModelReset()
     setTristimulus(Spectrane::Tristimulus(), Qt::black);
 }
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 void RGBView::showCustomizeDialog()
 {
     if (!viewDialogs().createFieldsEditor)
@@ -641,6 +681,8 @@ void RGBView::showCustomizeDialog()
     popup->show();
 }
 
+#endif
+
 QByteArray RGBView::saveState() const
 {
     QVariantMap map;
@@ -656,10 +698,12 @@ QByteArray RGBView::saveState() const
                ViewState::shortValue(int(d->barPanel->channelLock())));
     map.insert(QStringLiteral("UseTargetY"),
                ViewState::shortValue(d->editor->useTargetY() ? 1 : 0));
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     QVariantMap fields;
     for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields())
         fields.insert(QString::number(field->id()), field->saveState());
     map.insert(QStringLiteral("Fields"), fields);
+#endif
     return ViewState::write(map);
 }
 
@@ -690,6 +734,7 @@ bool RGBView::restoreState(QByteArray const &state)
         d->barPanel->setChannelLock(Spectrane::RGBChannelLock(v));
     if (value("UseTargetY", &v))
         d->editor->setUseTargetY(v != 0);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     auto const fields = map.constFind(QStringLiteral("Fields"));
     if (fields != map.constEnd() && fields.value().type() == QVariant::Map) {
         QVariantMap const saved = fields.value().toMap();
@@ -700,6 +745,7 @@ bool RGBView::restoreState(QByteArray const &state)
         }
         applyColumnVisibility();
     }
+#endif
     return true;
 }
 

@@ -94,7 +94,12 @@ QString MeasurementsListView::selectedText(QLatin1Char const &separator) const
     std::sort(indexes.begin(), indexes.end());
     QString text;
     for (int i = 0; i < indexes.size(); ++i) {
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+        // The second build copies what the list shows.
+        text += indexes.at(i).data(Qt::DisplayRole).toString();
+#else
         text += indexes.at(i).data(Qt::UserRole).toString();
+#endif
         if (i + 1 < indexes.size())
             text += indexes.at(i + 1).row() == indexes.at(i).row() ? QChar(separator)
                                                                    : QChar(QLatin1Char('\n'));

@@ -3,7 +3,9 @@
 #include "../viewbinding.h"
 
 #include "spectraldataproxymodel.h"
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 #include "spectralmeasurementproxymodel.h"
+#endif
 #include "spectralrangewidget.h"
 #include "spectralresults.h"
 #include "spectralscalesetup.h"
@@ -134,8 +136,15 @@ public:
     MeasurementsListView *listView = nullptr;
     SpectralDataWidget *spectrumPanel = nullptr;
     SpectralResults *results = nullptr;
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The test mode's list is a plain measurement list; its table proxy is
+    // the spectral data proxy under the second build's own name.
+    Application::MeasurementProxyModel *measurementProxy = nullptr;
+    SpectralMeasurementProxyModel *dataProxy = nullptr;
+#else
     SpectralMeasurementProxyModel *measurementProxy = nullptr;
     SpectralDataProxyModel *dataProxy = nullptr;
+#endif
     Spectrane::SpectralRange range;
     SpectralView::SpectralViewMode viewMode = SpectralView::ChartViewMode;
     QStackedWidget *pages = nullptr;
@@ -155,8 +164,13 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     , d(new SpectralViewPrivate)
 {
     Application::MeasurementManager *manager = spectralViewManagerOf(workspace);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    d->measurementProxy = new Application::MeasurementProxyModel(this);
+    d->dataProxy = new SpectralMeasurementProxyModel(this);
+#else
     d->measurementProxy = new SpectralMeasurementProxyModel(this);
     d->dataProxy = new SpectralDataProxyModel(this);
+#endif
     if (manager) {
         d->measurementProxy->setColorMap(manager->colorMap());
         d->dataProxy->setColorMap(manager->colorMap());
@@ -270,7 +284,9 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->chart->setSpectralRange(range);
     d->dataProxy->setSpectralRange(range);
     d->results->setSpectralRange(range);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     d->measurementProxy->setSpectralRange(range);
+#endif
     setSpectralRange(range);
 }
 
@@ -336,6 +352,10 @@ void SpectralView::onResumed()
 
 void SpectralView::selectModelColumns()
 {
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    d->measurementProxy->setFields(Internal::testModeSpectralColumns());
+    spectralViewShowVisibleFields(d->listView, d->measurementProxy);
+#else
     using Application::MeasurementTextDataField;
     using Field = Application::MeasurementDataFieldPtr;
     QString const colorimetry = QStringLiteral("Colorimetry");
@@ -371,6 +391,7 @@ void SpectralView::selectModelColumns()
     };
     d->measurementProxy->setFields(fields);
     spectralViewShowVisibleFields(d->listView, d->measurementProxy);
+#endif
 }
 
 Spectrane::SpectralRange SpectralView::spectralRange() const
@@ -491,7 +512,9 @@ void SpectralView::setSpectralRange(Spectrane::SpectralRange const &range)
     d->chart->setSpectralRange(range);
     d->dataProxy->setSpectralRange(range);
     d->results->setSpectralRange(range);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     d->measurementProxy->setSpectralRange(range);
+#endif
     Spectrane::SpectralRange const shown = d->chart->spectralRange();
     d->rangeAction->setIcon(QIcon(
         shown.autoRange()

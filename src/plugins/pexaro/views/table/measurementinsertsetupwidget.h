@@ -53,7 +53,11 @@ private slots:
     void overwriteClicked(bool checked);
     void markForExportClicked(bool checked);
     void insertModeIndexChanged(int index);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    void replaceViewersChanged(int count);
+#else
     void replaceMeasurementsChanged(int count);
+#endif
 
 private:
     std::unique_ptr<::Ui::MeasurementInsertSetupWidget> ui;
