@@ -21,12 +21,12 @@ PixelReading::PixelReading(QVector<int> light, QVector<int> dark, Spectrane::Tri
 
 QVector<int> PixelReading::pixels(Colorimeter::PixelDataType type) const
 {
-    switch (type) {
-    case Colorimeter::PixelDataType(0):
+    switch (int(type)) {
+    case 0:
         return m_light;
-    case Colorimeter::PixelDataType(1):
+    case 1:
         return m_dark;
-    case Colorimeter::PixelDataType(2): {
+    case 2: {
         QVector<int> difference(qMin(m_light.size(), m_dark.size()));
         for (int i = 0; i < difference.size(); ++i)
             difference[i] = m_light.at(i) - m_dark.at(i);

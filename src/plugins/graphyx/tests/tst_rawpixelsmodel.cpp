@@ -7,7 +7,11 @@
 #include <graphyx/rawpixelsmeasurementproxymodel.h>
 
 #include <colorimeter/readings.h>
+#include <kvcalibrationimages.h>
+#include <kvsimulator.h>
+#include <meter/tcpchannel.h>
 #include <testregistry.h>
+#include <tovani/kvcolorimeter.h>
 #include <utils/transposeproxymodel.h>
 
 #include <QAbstractItemModelTester>
@@ -145,6 +149,48 @@ private slots:
         model.setPixelDataType(Colorimeter::PixelDataType(1));
         QCOMPARE(rawCell(model, 0, 3), QVariant(QStringLiteral("100")));
         QCOMPARE(model.columnCount(), 4);
+    }
+
+    // The maker's meter on the simulated KV-610 (meter type 102) over a
+    // loopback port: the counts of its record come back as the table's
+    // light, dark and light minus dark, and a reading without pixel blocks
+    // makes an empty row.
+    void kv610Readings()
+    {
+        KVImages::Meter images;
+        images.model = "KV-610";
+        images.modelNumber = 610;
+        images.meterTypeCode = 2;
+        KVSimulator simulator(images);
+        QVERIFY(simulator.listenTcp());
+        auto meter = QSharedPointer<Tovani::KVColorimeter>::create(QByteArray("KV-610"));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1"), simulator.port());
+        meter->setChannel(channel);
+        QVERIFY(meter->open());
+
+        QVector<quint16> light(300);
+        QVector<quint16> dark(300);
+        for (int i = 0; i < 300; ++i) {
+            light[i] = quint16(2000 + 3 * i);
+            dark[i] = quint16(100 + i % 7);
+        }
+        simulator.setSpectralRecord(KVImages::pixelRecord(images, light, dark, {}));
+        QVERIFY(meter->measure());
+        GraphyxTesting::Project project;
+        project.add(standardMeasurement(QStringLiteral("KV-610"), meter->reading()));
+        meter->close();
+
+        RawPixelsMeasurementProxyModel model;
+        model.setSourceModel(&project.model);
+        QCOMPARE(model.columnCount(), 300);
+        // Pixel 251: light 2000 + 750, dark 100 + 250 % 7 = 105.
+        QCOMPARE(rawCell(model, 0, 250, Qt::UserRole), QVariant(2750 - 105));
+        model.setPixelDataType(Colorimeter::PixelDataType(0));
+        QCOMPARE(rawCell(model, 0, 250, Qt::UserRole), QVariant(2750));
+        model.setPixelDataType(Colorimeter::PixelDataType(1));
+        QCOMPARE(rawCell(model, 0, 250, Qt::UserRole), QVariant(105));
+        QVERIFY(!rawCell(model, 0, 299 + 1).isValid());
     }
 
     // A source of another kind has no measurements: rows are titled by

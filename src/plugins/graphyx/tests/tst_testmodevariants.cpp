@@ -34,6 +34,7 @@
 #include <qwt_plot_marker.h>
 #include <qwt_text.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -102,7 +103,21 @@ private slots:
         QCOMPARE(list->metaObject()->className(), "Application::MeasurementProxyModel");
         QCOMPARE(variantColumns(list),
                  (QStringList { "Name-", "Type-", "Units-", "X+", "Y+", "Z+", "CCT+" }));
-        QCOMPARE(view.findChildren<Visualization::SpectralMeasurementProxyModel *>().size(), 1);
+        QList<Visualization::SpectralMeasurementProxyModel *> const tables
+            = view.findChildren<Visualization::SpectralMeasurementProxyModel *>();
+        QCOMPARE(tables.size(), 1);
+        {
+            // Both proxies stay sound while rows come and go.
+            QAbstractItemModelTester listTester(
+                list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QAbstractItemModelTester tableTester(
+                tables.first(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+            project.add(standardMeasurement(QStringLiteral("M2"), d65Reading()));
+            project.add(standardMeasurement(QStringLiteral("M3"), d65Reading()));
+            project.project->removeMeasurements({ project.project->measurements().at(1) });
+            QCOMPARE(list->rowCount(), 2);
+            QCOMPARE(tables.first()->rowCount(), 2);
+        }
 
         Spectrane::SpectralRange range;
         range.setAutoRange(false);
