@@ -19,6 +19,7 @@
 #include <corvane/measurementproject.h>
 #include <mensurix/standardmeasurement.h>
 #include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
 #include <utils/transposeproxymodel.h>
 
 #include <QApplication>
@@ -145,6 +146,16 @@ int main(int argc, char *argv[])
             keep(image.constBits());
         });
         report("Raw-pixel chart, 25 x 512 pixels", chartNs, "QPainter 25 polylines of 512", bareNs);
+        // What the chart's frame costs alone (axes, grid, titles): the part
+        // of the figure above that no curve adds.
+        {
+            auto none = QSharedPointer<Application::MeasurementProject>::create();
+            Application::HierarchicalMeasurementsModel empty(none);
+            Visualization::RawPixelsPlot frame;
+            double const frameNs = renderTestView(frame, &empty);
+            report("Raw-pixel chart curves (chart - empty chart)", chartNs - frameNs,
+                   "QPainter 25 polylines of 512", bareNs);
+        }
 
         Visualization::RawPixelsMeasurementProxyModel pixels;
         pixels.setSourceModel(&model);
