@@ -463,7 +463,7 @@ function(vistrel_write_if_changed path content)
 endfunction()
 
 # vistrel_add_fuzzer(<name> SOURCES fuzz_x.cpp [more.cpp ...] LINKS ... CORPUS <dir>
-#                    [DEFINITIONS NAME=value ...]
+#                    [DEFINITIONS NAME=value ...] [APART]
 #                    [FUZZER_SOURCES ... REPLAY_LINKS ...])
 # In a fuzzing build (VISTREL_FUZZ_INSTRUMENT) the target fuzz_<name> is a
 # libFuzzer program of its own, which scripts/fuzz.sh runs for a given time;
@@ -473,12 +473,15 @@ endfunction()
 # there, and the code that FUZZER_SOURCES would compile in comes from the
 # libraries of REPLAY_LINKS instead. Either way CTest replays the committed
 # seed corpus once as the test fuzz.<name>. The first source holds the entry
-# point; DEFINITIONS are macros its code reads.
+# point; DEFINITIONS are macros its code reads. APART compiles the entry on
+# its own in the replay program, outside any unity batch: for definitions
+# that change what shared headers declare (the second view build's
+# namespace).
 function(vistrel_add_fuzzer name)
     if(NOT VISTREL_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "" "CORPUS" "SOURCES;LINKS;DEFINITIONS;FUZZER_SOURCES;REPLAY_LINKS"
+    cmake_parse_arguments(A "APART" "CORPUS" "SOURCES;LINKS;DEFINITIONS;FUZZER_SOURCES;REPLAY_LINKS"
                           ${ARGN})
     get_filename_component(corpus ${A_CORPUS} ABSOLUTE)
     set(exe fuzz_${name})
@@ -513,6 +516,9 @@ function(vistrel_add_fuzzer name)
             string(APPEND content "#undef ${macro}\n")
         endforeach()
         vistrel_write_if_changed(${wrapper} "${content}")
+        if(A_APART)
+            set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_APART ${wrapper})
+        endif()
         set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_NAMES ${name})
         set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_SOURCES ${wrapper} ${A_SOURCES})
         set_property(GLOBAL APPEND PROPERTY VISTREL_FUZZ_REPLAY_LINKS ${A_LINKS} ${A_REPLAY_LINKS})
@@ -535,6 +541,10 @@ function(vistrel_add_fuzz_replays)
     endif()
     get_property(sources GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_SOURCES)
     get_property(links GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_LINKS)
+    get_property(apart GLOBAL PROPERTY VISTREL_FUZZ_REPLAY_APART)
+    if(apart)
+        set_source_files_properties(${apart} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     list(REMOVE_DUPLICATES sources)
     list(REMOVE_DUPLICATES links)
     set(table "// Generated: the fuzz targets of the replay program.\n")

@@ -19,7 +19,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 namespace {
@@ -56,13 +56,15 @@ bool MeasurementDataFieldFilterModel::filterAcceptsRow(int sourceRow,
 }
 
 } // namespace Internal
-} // namespace Pexaro
 
-using Pexaro::Internal::MeasurementDataFieldFilterModel;
+using Internal::MeasurementDataFieldFilterModel;
 
 MeasurementDataFieldsWidget::MeasurementDataFieldsWidget(QWidget *parent)
     : QWidget(parent)
+#ifndef PEXARO_VIEWS_SECOND_BUILD
+    // The second build marks no colour-matching-function fields.
     , m_fieldIcon(QStringLiteral(":/pexaro/images/cmf_8x8.png"))
+#endif
     , m_model(new QStandardItemModel(this))
     , m_filter(new MeasurementDataFieldFilterModel(this))
 {
@@ -258,7 +260,12 @@ void MeasurementDataFieldsWidget::displayFormatStyles(
     }
     int const index = m_comboBoxFormat->findData(int(format), Qt::UserRole, Qt::MatchExactly);
     m_comboBoxFormat->setCurrentIndex(index < 0 ? 0 : index);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The second build's editor leaves the chromaticity precisions fixed.
+    m_comboBoxFormat->setEnabled(enabled && (type == 1 || type == 3));
+#else
     m_comboBoxFormat->setEnabled(enabled && (type == 1 || type == 3 || type == 4));
+#endif
 }
 
 void MeasurementDataFieldsWidget::updateFields()
@@ -408,3 +415,5 @@ void MeasurementDataFieldsWidget::hideEvent(QHideEvent *event)
 DataFieldSettingsWidget::DataFieldSettingsWidget(QWidget *parent)
     : QWidget(parent)
 { }
+
+} // namespace PEXARO_VIEWS_NAMESPACE

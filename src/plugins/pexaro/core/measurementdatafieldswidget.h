@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pexaro/views/viewsnamespace.h>
+
 #include <corvane/measurementdatafield.h>
 
 #include <QIcon>
@@ -20,7 +22,8 @@ class QStandardItem;
 class QStandardItemModel;
 class QTextEdit;
 
-namespace Pexaro {
+// Built with the views: in each build's namespace (see viewsnamespace.h).
+namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 // Keeps the rows whose field's name or group contains the filter text.
@@ -36,7 +39,6 @@ protected:
 };
 
 } // namespace Internal
-} // namespace Pexaro
 
 // The Columns editor: lists the data fields of a view, filters them by text,
 // ticks which are visible and edits the selected field's flags and format.
@@ -93,7 +95,7 @@ private:
     QIcon m_fieldIcon;
     QAbstractItemView *m_view = nullptr;
     QStandardItemModel *m_model;
-    Pexaro::Internal::MeasurementDataFieldFilterModel *m_filter;
+    Internal::MeasurementDataFieldFilterModel *m_filter;
     int m_lastFormatType = -1;
     bool m_showColorMatchingFunction = false;
 
@@ -120,3 +122,5 @@ class DataFieldSettingsWidget : public QWidget
 public:
     explicit DataFieldSettingsWidget(QWidget *parent = nullptr);
 };
+
+} // namespace PEXARO_VIEWS_NAMESPACE

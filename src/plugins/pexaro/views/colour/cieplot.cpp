@@ -1,5 +1,7 @@
 #include "cieplot.h"
 
+#include "../viewbinding.h"
+
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
 #include "../common/plottracker.h"
@@ -94,8 +96,9 @@ namespace {
 QPixmap background(int space)
 {
     static char const *const images[]
-        = { ":/pexaro/images/cie1931_2560x2560.png", ":/pexaro/images/cie1960_2560x2560.png",
-            ":/pexaro/images/cie1976_2560x2560.png" };
+        = { PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1931_2560x2560.png",
+            PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1960_2560x2560.png",
+            PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1976_2560x2560.png" };
     static QImage decoded[3];
     if (space < 0 || space > 2)
         return QPixmap();

@@ -6,10 +6,8 @@
 #include "../common/measurementslistwidget.h"
 #include "../common/viewstate.h"
 
+#include "../viewbinding.h"
 #include <pexaro/core/measurementdatafieldswidget.h>
-#include <pexaro/core/measurementdataformatter.h>
-#include <pexaro/core/photometricdatafields.h>
-#include <pexaro/core/readingdatafields.h>
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -62,7 +60,7 @@ public:
 
 namespace {
 
-QString const imagePrefix = QStringLiteral(":/pexaro/images/");
+QString const imagePrefix = QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/");
 
 QIcon icon(char const *name)
 {
@@ -77,6 +75,7 @@ Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget
     return manager ? manager->colorMap() : nullptr;
 }
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 // The fields whose visibility follows the chromaticity space.
 bool spaceRule(int id, int space)
 {
@@ -102,12 +101,28 @@ bool spaceRule(int id, int space)
 }
 
 int const spaceFieldIds[] = { 27, 29, 30, 31, 32, 33, 34, 87, 89, 90 };
+#endif
 
 } // namespace
 
 CIEView::CIEView(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace)
     : Application::IViewWidget(QStringLiteral("CIE View"), workspace)
     , d(new Internal::CIEViewPrivate)
+{
+    build(space, workspace);
+}
+
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+CIEView::CIEView(QString const &viewName, Spectrane::CIESpace space,
+                 Application::IWorkspaceWidget *workspace)
+    : Application::IViewWidget(viewName, workspace)
+    , d(new Internal::CIEViewPrivate)
+{
+    build(space, workspace);
+}
+#endif
+
+void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace)
 {
     d->proxy = new Application::MeasurementProxyModel(this);
     d->proxy->setColorMap(colorMapOf(workspace));
@@ -118,11 +133,13 @@ CIEView::CIEView(Spectrane::CIESpace space, Application::IWorkspaceWidget *works
     d->listPanel = new MeasurementsListWidget(this);
     d->listView = d->listPanel->measurementList();
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     d->customizeAction
         = new QAction(icon("view-columns_48x48.png"), tr("Customize the data fields"), this);
     connect(d->customizeAction, &QAction::triggered, this, &CIEView::showCustomizeDialog);
     d->listPanel->addWidget(new Utils::ToolBarSpacer(d->listPanel));
     d->listPanel->addAction(d->customizeAction);
+#endif
 
     d->toolBar = new QToolBar(tr("CIE View Toolbar"), this);
     d->toolBar->setIconSize(QSize(16, 16));
@@ -206,9 +223,13 @@ CIEView::CIEView(Spectrane::CIESpace space, Application::IWorkspaceWidget *works
     layout->addWidget(d->splitter);
     d->splitter->setCollapsible(1, false);
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     if (workspace)
         connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
                 &CIEView::workspacePropertyChanged);
+#else
+    Q_UNUSED(workspace)
+#endif
 
     createFields();
 }
@@ -260,6 +281,7 @@ Application::MeasurementDataFieldPtr CIEView::field(int id) const
     return d->fields.value(id);
 }
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 void CIEView::createFields()
 {
     using Application::MeasurementDataFieldPtr;
@@ -276,9 +298,9 @@ void CIEView::createFields()
         return field;
     };
 
-    add(new Application::MeasurementTextDataField(
-        &::Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, tr("Name"), tr("Name"),
-        general, false, false, true));
+    add(new Application::MeasurementTextDataField(&Bound::MeasurementDataFormatter::measurementName,
+                                                  0, tr("Name"), tr("Name"), general, false, false,
+                                                  true));
 
     struct Photometric
     {
@@ -297,7 +319,7 @@ void CIEView::createFields()
                                         { 3, 18, "Luminous Flux (candelas)", 1.0 } };
     for (Photometric const &p : photometric) {
         QString const name = QString::fromUtf8(p.name);
-        auto *field = add(new ::Pexaro::PhotometricQuantityDataField(
+        auto *field = add(new Bound::PhotometricQuantityDataField(
             p.type, p.id, name, name, photometry, p.factor, plain, false, false, false));
         if (p.id == 11)
             field->setTooltipText(QStringLiteral("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
@@ -306,7 +328,7 @@ void CIEView::createFields()
                 QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
     }
 
-    using Tri = ::Pexaro::TristimulusDataField;
+    using Tri = Bound::TristimulusDataField;
     struct Tristimulus
     {
         Tri::TristimulusFieldType kind;
@@ -325,7 +347,7 @@ void CIEView::createFields()
         add(new Tri(t.kind, t.id, name, name, colorimetry, 1.0, plain, false, false, t.visible));
     }
 
-    using CIE = ::Pexaro::CIEDataField;
+    using CIE = Bound::CIEDataField;
     struct Chromaticity
     {
         CIE::CIEFieldType kind;
@@ -346,7 +368,7 @@ void CIEView::createFields()
                     spaceRule(c.id, s)));
     }
 
-    using CCT = ::Pexaro::CCTDataField;
+    using CCT = Bound::CCTDataField;
     add(new CCT(CCT::CCT, 35, tr("CCT"), tr("CCT"), colorimetry, 1.0, QStringLiteral("%1 \u00b0K"),
                 false, false, true));
     add(new CCT(CCT::MK, 36, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, plain, false, false, false));
@@ -373,6 +395,27 @@ void CIEView::selectModelColumns()
     applyColumnVisibility();
 }
 
+#endif
+
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+// The second build's list has a fixed column tree per space, rebuilt on
+// every change of space.
+void CIEView::createFields()
+{
+    selectModelColumns();
+}
+
+void CIEView::selectModelColumns()
+{
+    d->fields.clear();
+    QList<Application::MeasurementDataFieldPtr> const columns
+        = Internal::testModeChromaticityColumns(d->plot->CIESpace());
+    for (Application::MeasurementDataFieldPtr const &column : columns)
+        d->fields.insert(column->id(), column);
+    d->proxy->setFields(columns);
+}
+#endif
+
 void CIEView::setCIESpace(Spectrane::CIESpace space)
 {
     if (space == d->plot->CIESpace())
@@ -394,7 +437,9 @@ void CIEView::connectModels()
     d->listView->setModel(d->proxy);
     d->plot->setModel(d->sourceModel);
     d->plot->setSelectionModel(d->listView->selectionModel());
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     applyColumnVisibility();
+#endif
 }
 
 void CIEView::setModel(QAbstractItemModel *model)
@@ -445,6 +490,7 @@ void CIEView::toggleDataView()
     d->listPanel->setVisible(!d->listPanel->isVisible());
 }
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
 {
     if (property != 6)
@@ -462,7 +508,7 @@ void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
 
 void CIEView::showCustomizeDialog()
 {
-    auto *editor = new ::MeasurementDataFieldsWidget;
+    auto *editor = new MeasurementDataFieldsWidget;
     editor->setShowInMenuEnable(false);
     editor->setAutoVisibleEnable(false);
     editor->setShowColorMatchingFunctionEnable(true);
@@ -483,6 +529,8 @@ void CIEView::showCustomizeDialog()
     popup->move(corner.x() - popup->width(), corner.y());
     popup->show();
 }
+
+#endif
 
 void CIEView::contextMenuEvent(QContextMenuEvent *event)
 {
@@ -514,10 +562,12 @@ QByteArray CIEView::saveState() const
                ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Color)));
     map.insert(QStringLiteral("IsLabelsVisible"),
                ViewState::shortValue(d->plot->isElementVisible(CIEPlot::Labels)));
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     QVariantMap fields;
     for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields())
         fields.insert(QString::number(field->id()), field->saveState());
     map.insert(QStringLiteral("Fields"), fields);
+#endif
     return ViewState::write(map);
 }
 
@@ -545,6 +595,7 @@ bool CIEView::restoreState(QByteArray const &state)
     d->plot->setElementVisible(CIEPlot::Color, flag("IsColorCIEVisible"));
     d->plot->setElementVisible(CIEPlot::Labels, flag("IsLabelsVisible"));
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     if (map.contains(QStringLiteral("Fields"))) {
         QVariantMap const fields = map.value(QStringLiteral("Fields")).toMap();
         for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields()) {
@@ -554,6 +605,7 @@ bool CIEView::restoreState(QByteArray const &state)
         }
         applyColumnVisibility();
     }
+#endif
     return true;
 }
 

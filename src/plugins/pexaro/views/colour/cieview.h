@@ -43,6 +43,11 @@ class CIEView : public Application::IViewWidget, public ::Pexaro::IWorkspaceView
 
 public:
     CIEView(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The colour-gamut view is this view under another name.
+    CIEView(QString const &viewName, Spectrane::CIESpace space,
+            Application::IWorkspaceWidget *workspace);
+#endif
     ~CIEView() override;
 
     virtual bool canExportData() const override;
@@ -70,13 +75,18 @@ public slots:
     void toggleDataView();
     void setCIESpace(Spectrane::CIESpace space);
     void setCIESpace(int space);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
+    // The second build's lists have fixed columns: no field editor and no
+    // following of the workspace's colour-matching function.
     void showCustomizeDialog();
     void workspacePropertyChanged(int property, QVariant const &variant);
+#endif
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void build(Spectrane::CIESpace space, Application::IWorkspaceWidget *workspace);
     void createFields();
     void selectModelColumns();
     void applyColumnVisibility();

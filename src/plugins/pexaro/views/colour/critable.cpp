@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace PEXARO_VIEWS_NAMESPACE {
+
 // The designer form of the data panel.
 class Ui_CRIDataWidget
 {
@@ -23,7 +25,7 @@ public:
     QVBoxLayout *verticalLayout;
     QLabel *labelTitle;
     QLabel *labelDescription;
-    PEXARO_VIEWS_NAMESPACE::CRITable *table;
+    CRITable *table;
 
     void setupUi(QWidget *form)
     {
@@ -46,7 +48,7 @@ public:
         labelDescription->setObjectName(QStringLiteral("labelDescription"));
         labelDescription->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         verticalLayout->addWidget(labelDescription);
-        table = new PEXARO_VIEWS_NAMESPACE::CRITable(form);
+        table = new CRITable(form);
         table->setObjectName(QStringLiteral("table"));
         verticalLayout->addWidget(table);
         form->setWindowTitle(QStringLiteral("Form"));
@@ -54,8 +56,6 @@ public:
         QMetaObject::connectSlotsByName(form);
     }
 };
-
-namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 

@@ -8,9 +8,12 @@
 class QAbstractItemModel;
 class QItemSelectionModel;
 class QTableView;
-class Ui_CRIDataWidget;
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+// The data panel's form, in the build's namespace like the panel: both
+// builds of the views may share a process.
+class Ui_CRIDataWidget;
 
 // A table of an item model whose row titles draw HTML, with alternating row
 // colours where the model gives none, that turns its selection (for the

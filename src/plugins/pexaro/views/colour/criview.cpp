@@ -10,7 +10,7 @@
 #include "../common/viewdialogs.h"
 #include "../common/viewstate.h"
 
-#include <pexaro/core/measurementdataformatter.h>
+#include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -73,7 +73,8 @@ namespace {
 QString const automaticReference
     = QStringLiteral("Calculated using an automatically created reference.");
 QString const switchStyle = QStringLiteral(
-    "QToolButton { color:white; border-image: url(:/pexaro/images/panel_button_checked.png) 2 2 "
+    "QToolButton { color:white; border-image: url(" PEXARO_VIEWS_RESOURCE_PREFIX
+    "images/panel_button_checked.png) 2 2 "
     "2 19; border-width: 2px 2px 2px 19px; padding-left: -17; padding-right: 4; padding-top:2; "
     "padding-bottom :2 } QToolButton::menu-indicator { width:0; height:0 }");
 
@@ -145,8 +146,9 @@ CRIView::CRIView(Application::IWorkspaceWidget *workspace)
     connect(toChart, &QAction::triggered, this, &CRIView::switchToChart);
     d->dataToolBar->addAction(toChart);
     styleSwitch(d->dataToolBar, toChart);
-    auto *toggleList = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
-                                   tr("Toggle measurement list"), this);
+    auto *toggleList
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+                      tr("Toggle measurement list"), this);
     connect(toggleList, &QAction::triggered, this, &CRIView::toggleDataView);
     d->chartToolBar->addAction(toggleList);
     d->dataToolBar->addAction(toggleList);
@@ -290,7 +292,7 @@ void CRIView::onResumed()
 
 void CRIView::selectModelColumns()
 {
-    using Formatter = ::Pexaro::Internal::MeasurementDataFormatter;
+    using Formatter = Bound::MeasurementDataFormatter;
     QString const colorimetry = QStringLiteral("Colorimetry");
     QString const plain = QStringLiteral("%1");
     QList<Application::MeasurementDataFieldPtr> fields;
@@ -353,9 +355,10 @@ void CRIView::toggleMode()
 
 void CRIView::updateModeIcon()
 {
-    d->modeAction->setIcon(QIcon(d->plot->criMode() == CRIPlot::SingleMode
-                                     ? QStringLiteral(":/pexaro/images/polar-single_16x16.png")
-                                     : QStringLiteral(":/pexaro/images/polar-multi_16x16.png")));
+    d->modeAction->setIcon(
+        QIcon(d->plot->criMode() == CRIPlot::SingleMode
+                  ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/polar-single_16x16.png")
+                  : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/polar-multi_16x16.png")));
 }
 
 void CRIView::copy()
@@ -449,13 +452,14 @@ QMenu *CRIView::createHeaderMenu(QPoint const &pos)
     }
     auto *menu = new QMenu(this);
     QVariant const data = QVariant::fromValue(measurements);
-    QAction *edit = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/edit-icon_16x16.png")),
-                                    tr("Edit %1").arg(names));
+    QAction *edit = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_16x16.png")),
+        tr("Edit %1").arg(names));
     edit->setData(data);
     connect(edit, &QAction::triggered, this, &CRIView::editMeasurements);
-    QAction *remove
-        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete-column-icon_12x12.png")),
-                          tr("Remove %1").arg(names));
+    QAction *remove = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/delete-column-icon_12x12.png")),
+        tr("Remove %1").arg(names));
     remove->setData(data);
     connect(remove, &QAction::triggered, this, &CRIView::maybeRemoveMeasurements);
     return menu;

@@ -2,7 +2,7 @@
 
 #include "../common/plottracker.h"
 
-#include <pexaro/core/gammameasurement.h>
+#include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -257,7 +257,7 @@ QImage GammaPlot::image() const
     return image;
 }
 
-Spectrane::Gamma GammaPlot::gamma(::Pexaro::GammaMeasurement const *measurement)
+Spectrane::Gamma GammaPlot::gamma(Bound::GammaMeasurement const *measurement)
 {
     return measurement ? measurement->gamma(Spectrane::CIE1931_2Degree) : Spectrane::Gamma();
 }
@@ -267,12 +267,12 @@ Spectrane::Gamma GammaPlot::gamma(QModelIndex const &index) const
     return gamma(measurement(index));
 }
 
-::Pexaro::GammaMeasurement *GammaPlot::measurement(QModelIndex const &index) const
+Bound::GammaMeasurement *GammaPlot::measurement(QModelIndex const &index) const
 {
     if (!index.isValid() || !index.internalPointer())
         return nullptr;
     auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
-    return qobject_cast<::Pexaro::GammaMeasurement *>(node->measurement().data());
+    return qobject_cast<Bound::GammaMeasurement *>(node->measurement().data());
 }
 
 QModelIndex GammaPlot::modelRow(QModelIndex const &index) const
@@ -331,7 +331,7 @@ void GammaPlot::clearCurves()
 
 void GammaPlot::insertCurves(QModelIndex const &index)
 {
-    ::Pexaro::GammaMeasurement *gamma = measurement(index);
+    Bound::GammaMeasurement *gamma = measurement(index);
     if (!gamma)
         return;
     QPersistentModelIndex const key(index);
@@ -417,7 +417,7 @@ void GammaPlot::highlightCurve(QModelIndex const &index)
 void GammaPlot::unhighlightCurve(QModelIndex const &index)
 {
     QPersistentModelIndex const key(index);
-    ::Pexaro::GammaMeasurement *gamma = measurement(index);
+    Bound::GammaMeasurement *gamma = measurement(index);
     QColor const color = gamma ? gamma->color() : lineGrey;
     for (auto &table : d->curves)
         if (QwtPlotCurve *curve = table.value(key))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../viewsnamespace.h"
+#include "../viewbinding.h"
 
 #include <spectrane/gamma.h>
 
@@ -15,10 +15,6 @@
 class QAbstractItemModel;
 class QItemSelectionModel;
 class QwtPlot;
-
-namespace Pexaro {
-class GammaMeasurement;
-}
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -59,7 +55,7 @@ public:
 
     // The observer-0 gamma of a measurement; a default one for anything
     // that is not a gamma measurement.
-    static Spectrane::Gamma gamma(::Pexaro::GammaMeasurement const *measurement);
+    static Spectrane::Gamma gamma(Bound::GammaMeasurement const *measurement);
     Spectrane::Gamma gamma(QModelIndex const &index) const;
 
     // The rows with curves, and the points and pen colour of one channel's
@@ -95,7 +91,7 @@ private:
     void removeCurves(QModelIndex const &index);
     void highlightCurve(QModelIndex const &index);
     void unhighlightCurve(QModelIndex const &index);
-    ::Pexaro::GammaMeasurement *measurement(QModelIndex const &index) const;
+    Bound::GammaMeasurement *measurement(QModelIndex const &index) const;
     QModelIndex modelRow(QModelIndex const &index) const;
     void rowsInsertedNow(QModelIndex const &parent, int first, int last);
     void flushInsertedRows();

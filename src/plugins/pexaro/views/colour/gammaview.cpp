@@ -4,7 +4,7 @@
 #include "../common/measurementslistwidget.h"
 #include "../common/viewstate.h"
 
-#include <pexaro/core/analysisdatafields.h>
+#include "../viewbinding.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -49,7 +49,7 @@ namespace {
 
 QIcon image(char const *name)
 {
-    return QIcon(QStringLiteral(":/pexaro/images/") + QLatin1String(name));
+    return QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/") + QLatin1String(name));
 }
 
 } // namespace
@@ -185,7 +185,7 @@ QAbstractItemModel *GammaView::model() const
 
 void GammaView::selectModelColumns()
 {
-    using Field = ::Pexaro::GammaDataField;
+    using Field = Bound::GammaDataField;
     QList<Application::MeasurementDataFieldPtr> fields;
     struct Entry
     {

@@ -3,7 +3,7 @@
 #include "../common/cieplotitems.h"
 #include "../common/plottracker.h"
 
-#include <pexaro/core/labmeasurement.h>
+#include "../viewbinding.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
@@ -63,7 +63,7 @@ QRectF LabSeriesData::boundingRect() const
 void LabSeriesData::insert(QModelIndex const &index)
 {
     Application::IMeasurementPtr const measurement = rowMeasurement(index);
-    auto const *lab = qobject_cast<::Pexaro::LabMeasurement const *>(measurement.data());
+    auto const *lab = qobject_cast<Bound::LabMeasurement const *>(measurement.data());
     if (!lab)
         return;
     QPersistentModelIndex const key(index);

@@ -6,8 +6,7 @@
 #include "../common/measurementslistwidget.h"
 #include "../common/viewstate.h"
 
-#include <pexaro/core/colorimetricdatafields.h>
-#include <pexaro/core/measurementdataformatter.h>
+#include "../viewbinding.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -57,8 +56,9 @@ LabView::LabView(Application::IWorkspaceWidget *workspaceWidget)
     m_toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
     m_toolBar->setContentsMargins(0, 0, 0, 0);
     m_toolBar->setFixedHeight(24);
-    m_toggleList = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
-                               tr("Toggle measurement list"), this);
+    m_toggleList
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+                      tr("Toggle measurement list"), this);
     m_toggleList->setCheckable(false);
     m_toolBar->addAction(m_toggleList);
     connect(m_toggleList, &QAction::triggered, this, &LabView::toggleDataView);
@@ -93,7 +93,7 @@ LabView::~LabView() = default;
 
 void LabView::initializeFields()
 {
-    using Field = ::Pexaro::LSpaceDataField;
+    using Field = Bound::LSpaceDataField;
     QString const group = QStringLiteral("Lab/Luv");
     QString const format = QStringLiteral("%1");
     QString const delta = QString(QChar(0x0394));
@@ -104,7 +104,7 @@ void LabView::initializeFields()
           };
     QList<Application::MeasurementDataFieldPtr> fields;
     fields << Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-        &::Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
+        &Bound::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
         QStringLiteral("Name"), QStringLiteral("General"), false, false, false));
     fields << lspace(Field::L, 43, tr("L*"), tr("L*"));
     fields << lspace(Field::a, 44, tr("a*"), tr("a*"));
@@ -127,7 +127,7 @@ void LabView::workspacePropertyChanged(int id, QVariant const &value)
     Meter::IReadingPtr const reading = value.value<Meter::IReadingPtr>();
     QList<Application::MeasurementDataFieldPtr> const columns = m_proxy->fields();
     for (int fieldId : { deltaEabId, deltaHabId }) {
-        auto *field = qobject_cast<::Pexaro::LSpaceDataField *>(m_fields.value(fieldId).data());
+        auto *field = qobject_cast<Bound::LSpaceDataField *>(m_fields.value(fieldId).data());
         if (!field)
             continue;
         field->setReferenceSample(reading);

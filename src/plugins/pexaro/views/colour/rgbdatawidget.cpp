@@ -1,5 +1,7 @@
 #include "rgbdatawidget.h"
 
+#include "../viewbinding.h"
+
 #include <pexaro/colorprofiledrop.h>
 
 #include <utils/toolbarspacer.h>
@@ -184,7 +186,7 @@ QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
     headerRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     pushButtonClearProfile
         = iconButton(widgetColorProfile, QStringLiteral("pushButtonClearProfile"),
-                     QStringLiteral(":/pexaro/images/activity_stop_14x14.png"));
+                     QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/activity_stop_14x14.png"));
     headerRow->addWidget(pushButtonClearProfile);
     profileLayout->addLayout(headerRow);
     gridLayoutColorProfile = new QGridLayout;
@@ -222,8 +224,9 @@ QVBoxLayout *Ui_RGBDataWidget::setupUi(QWidget *form)
     checkBoxUseTargetY = new QCheckBox(RGBDataWidget::tr("Use Target Y="), form);
     checkBoxUseTargetY->setObjectName(QStringLiteral("checkBoxUseTargetY"));
     labelWhiteY = label(QString(), true, QStringLiteral("labelWhiteY"));
-    pushButtonEditProfile = iconButton(form, QStringLiteral("pushButtonEditProfile"),
-                                       QStringLiteral(":/pexaro/images/edit-icon_12x12.png"));
+    pushButtonEditProfile
+        = iconButton(form, QStringLiteral("pushButtonEditProfile"),
+                     QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_12x12.png"));
     targetRow->addWidget(checkBoxUseTargetY);
     targetRow->addWidget(labelWhiteY);
     targetRow->addWidget(pushButtonEditProfile);
@@ -267,8 +270,9 @@ RGBDataWidget::RGBDataWidget(QWidget *parent)
     connect(ui->pushButtonEditProfile, &QPushButton::clicked, this,
             &RGBDataWidget::editColorProfile);
 
-    d->showHideAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/icc_256x256.png")),
-                                    tr("Show/Hide Color Profile"), this);
+    d->showHideAction
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/icc_256x256.png")),
+                      tr("Show/Hide Color Profile"), this);
     d->showHideAction->setEnabled(true);
     d->showHideAction->setCheckable(true);
     d->showHideAction->setChecked(ui->widgetColorProfile->isVisible());

@@ -1,5 +1,7 @@
 #include "rgbscalewidget.h"
 
+#include "../viewbinding.h"
+
 #include <spectrane/rgb.h>
 
 #include <qwt_thermo.h>
@@ -106,10 +108,10 @@ QVBoxLayout *Ui_RGBScaleWidget::setupUi(QWidget *form)
         lockButton[c]->setCheckable(true);
         lockButton[c]->setIconSize(QSize(26, 22));
         QIcon icon;
-        icon.addFile(QStringLiteral(":/pexaro/images/padlock-open_16x21.png"), QSize(),
-                     QIcon::Normal, QIcon::Off);
-        icon.addFile(QStringLiteral(":/pexaro/images/padlock-closed_16x21.png"), QSize(),
-                     QIcon::Normal, QIcon::On);
+        icon.addFile(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/padlock-open_16x21.png"),
+                     QSize(), QIcon::Normal, QIcon::Off);
+        icon.addFile(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/padlock-closed_16x21.png"),
+                     QSize(), QIcon::Normal, QIcon::On);
         lockButton[c]->setIcon(icon);
         lockButton[c]->setStyleSheet(lockStyle);
         row->addWidget(label);

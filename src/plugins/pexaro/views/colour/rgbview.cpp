@@ -11,10 +11,7 @@
 #include "../common/viewdialogs.h"
 #include "../common/viewstate.h"
 
-#include <pexaro/core/colorimetricdatafields.h>
-#include <pexaro/core/measurementdataformatter.h>
-#include <pexaro/core/photometricdatafields.h>
-#include <pexaro/core/readingdatafields.h>
+#include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/iapplication.h>
@@ -43,9 +40,11 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 // Workspace properties the view follows.
 int const rgbColorProfileProperty = 1;
 int const colorMatchingFunctionProperty = 6;
+#endif
 
 Application::MeasurementColorMap const *rgbViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
@@ -110,9 +109,11 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->proxy->setColorMap(rgbViewColorMapOf(workspace));
 
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     if (workspace)
         connect(workspace, &Application::IWorkspaceWidget::propertyChanged, this,
                 &RGBView::workspacePropertyChanged);
+#endif
 
     d->chart = new CIEPlot(this);
     d->chart->setWhitePointVisible(true);
@@ -127,13 +128,15 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
 
     d->listPanel = new MeasurementsListWidget(this);
     d->listView = d->listPanel->measurementList();
-    d->customizeAction
-        = new QAction(QIcon(QStringLiteral(":/pexaro/images/view-columns_48x48.png")),
-                      tr("Customize the data fields"), this);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
+    d->customizeAction = new QAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/view-columns_48x48.png")),
+        tr("Customize the data fields"), this);
     d->customizeAction->setEnabled(true);
     connect(d->customizeAction, &QAction::triggered, this, &RGBView::showCustomizeDialog);
     d->listPanel->addWidget(new Utils::ToolBarSpacer(d->listPanel->toolbar()));
     d->listPanel->addAction(d->customizeAction);
+#endif
 
     d->toolBar = new QToolBar(this);
     d->toolBar->setIconSize(QSize(16, 16));
@@ -142,7 +145,8 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->toolBar->setContentsMargins(0, 0, 0, 0);
     d->toolBar->setFixedHeight(24);
     QAction *toggleList = d->toolBar->addAction(
-        QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")), tr("Toggle measurement list"));
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+        tr("Toggle measurement list"));
     toggleList->setParent(this);
     connect(toggleList, &QAction::triggered, this, &RGBView::toggleDataView);
     d->spaceButton = new QToolButton(d->toolBar);
@@ -155,9 +159,10 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
         char const *text;
         char const *icon;
     };
-    Space const spaces[3] = { { "CIE 1931 (x, y)", ":/pexaro/images/cie1931_16x16.png" },
-                              { "CIE 1960 (u, v)", ":/pexaro/images/cie1960_16x16.png" },
-                              { "CIE 1976 (u', v')", ":/pexaro/images/cie1976_16x16.png" } };
+    Space const spaces[3]
+        = { { "CIE 1931 (x, y)", PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1931_16x16.png" },
+            { "CIE 1960 (u, v)", PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1960_16x16.png" },
+            { "CIE 1976 (u', v')", PEXARO_VIEWS_RESOURCE_PREFIX "images/cie1976_16x16.png" } };
     for (int s = 0; s < 3; ++s) {
         QAction *action = menu->addAction(QIcon(QLatin1String(spaces[s].icon)), tr(spaces[s].text));
         d->spaceActions[s] = action;
@@ -231,6 +236,27 @@ RGBView::~RGBView()
         disconnect(d->attached, nullptr, this, nullptr);
 }
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+// The second build's list has a fixed column set per space, rebuilt in
+// place on every change of space; no column is hidden.
+void RGBView::createFields()
+{
+    selectModelColumns();
+}
+
+void RGBView::applyColumnVisibility() { }
+
+void RGBView::selectModelColumns()
+{
+    d->fields.clear();
+    QList<Application::MeasurementDataFieldPtr> const list
+        = Internal::testModeRGBColumns(int(d->chart->CIESpace()));
+    for (Application::MeasurementDataFieldPtr const &field : list)
+        d->fields.insert(field->id(), field);
+    d->proxy->setFields(list);
+    updateFields();
+}
+#else
 void RGBView::createFields()
 {
     int const s = int(d->chart->CIESpace());
@@ -248,13 +274,13 @@ void RGBView::createFields()
         list << shared;
     };
     auto photometric = [&](int kind, int id, QString const &name, double scale) {
-        add(new ::Pexaro::PhotometricQuantityDataField(kind, id, name, name, photometry, scale,
-                                                       QString(), false, false, false));
+        add(new Bound::PhotometricQuantityDataField(kind, id, name, name, photometry, scale,
+                                                    QString(), false, false, false));
     };
-    using Tristimulus = ::Pexaro::TristimulusDataField;
-    using CIE = ::Pexaro::CIEDataField;
-    using CCT = ::Pexaro::CCTDataField;
-    using RGB = ::Pexaro::RGBDataField;
+    using Tristimulus = Bound::TristimulusDataField;
+    using CIE = Bound::CIEDataField;
+    using CCT = Bound::CCTDataField;
+    using RGB = Bound::RGBDataField;
     auto tristimulus
         = [&](int kind, int id, QString const &name, QString const &format, bool visible) {
               add(new Tristimulus(Tristimulus::TristimulusFieldType(kind), id, name, name,
@@ -265,9 +291,9 @@ void RGBView::createFields()
                     visible));
     };
 
-    add(new Application::MeasurementTextDataField(
-        &::Pexaro::Internal::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
-        QStringLiteral("Name"), QStringLiteral("General"), false, false, true));
+    add(new Application::MeasurementTextDataField(&Bound::MeasurementDataFormatter::measurementName,
+                                                  0, QStringLiteral("Name"), QStringLiteral("Name"),
+                                                  QStringLiteral("General"), false, false, true));
     photometric(0, 11, QString::fromUtf8("Luminance (cd/m\u00b2 = nits)"), 1.0);
     photometric(0, 12, QStringLiteral("Luminance (fL)"), 0.291864);
     photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0);
@@ -337,12 +363,14 @@ void RGBView::selectModelColumns()
     updateFields();
 }
 
+#endif
+
 void RGBView::updateFields()
 {
     QList<Application::MeasurementDataFieldPtr> const list = d->proxy->fields();
     Spectrane::ColorProfile const profile = d->editor->colorProfile();
     for (int i = 0; i < list.size(); ++i) {
-        if (auto *field = qobject_cast<::Pexaro::RGBDataField *>(list.at(i).data())) {
+        if (auto *field = qobject_cast<Bound::RGBDataField *>(list.at(i).data())) {
             field->setColorProfile(profile);
             d->proxy->invalidateField(i);
         }
@@ -527,6 +555,14 @@ void RGBView::setChannelLock(Spectrane::RGBChannelLock channelLock)
         d->editor->setChannelLock(channelLock);
 }
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+void RGBView::workspacePropertyChanged(int, QVariant) { }
+
+void RGBView::updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile)
+{
+    emit colorProfileChanged(colorProfile);
+}
+#else
 void RGBView::workspacePropertyChanged(int id, QVariant variant)
 {
     if (id == rgbColorProfileProperty) {
@@ -557,6 +593,8 @@ void RGBView::updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile)
         return;
     workspace->setRGBColorProfile(Spectrane::ColorProfilePtr::create(colorProfile));
 }
+
+#endif
 
 void RGBView::showRow(QModelIndex const &index)
 {
@@ -620,6 +658,7 @@ void RGBView::onModelReset()
     setTristimulus(Spectrane::Tristimulus(), Qt::black);
 }
 
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 void RGBView::showCustomizeDialog()
 {
     if (!viewDialogs().createFieldsEditor)
@@ -642,6 +681,8 @@ void RGBView::showCustomizeDialog()
     popup->show();
 }
 
+#endif
+
 QByteArray RGBView::saveState() const
 {
     QVariantMap map;
@@ -657,10 +698,12 @@ QByteArray RGBView::saveState() const
                ViewState::shortValue(int(d->barPanel->channelLock())));
     map.insert(QStringLiteral("UseTargetY"),
                ViewState::shortValue(d->editor->useTargetY() ? 1 : 0));
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     QVariantMap fields;
     for (Application::MeasurementDataFieldPtr const &field : d->proxy->fields())
         fields.insert(QString::number(field->id()), field->saveState());
     map.insert(QStringLiteral("Fields"), fields);
+#endif
     return ViewState::write(map);
 }
 
@@ -691,6 +734,7 @@ bool RGBView::restoreState(QByteArray const &state)
         d->barPanel->setChannelLock(Spectrane::RGBChannelLock(v));
     if (value("UseTargetY", &v))
         d->editor->setUseTargetY(v != 0);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     auto const fields = map.constFind(QStringLiteral("Fields"));
     if (fields != map.constEnd() && fields.value().type() == QVariant::Map) {
         QVariantMap const saved = fields.value().toMap();
@@ -701,6 +745,7 @@ bool RGBView::restoreState(QByteArray const &state)
         }
         applyColumnVisibility();
     }
+#endif
     return true;
 }
 

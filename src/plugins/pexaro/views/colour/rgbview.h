@@ -87,6 +87,13 @@ public:
     QModelIndex currentIndex() const;
     Application::MeasurementDataFieldPtr field(int id) const;
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+signals:
+    // A colour profile picked in the chart or the settings panel; the
+    // second build leaves the workspace's profile alone.
+    void colorProfileChanged(Spectrane::ColorProfile profile);
+#endif
+
 public slots:
     void toggleDataView();
     void setCIESpace(int space);
@@ -101,7 +108,9 @@ public slots:
     void onModelReset();
     void onModelRowsInserted(QModelIndex parent, int first, int last);
     void onModelRowsAboutToBeRemoved(QModelIndex parent, int first, int last);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     void showCustomizeDialog();
+#endif
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -1,5 +1,7 @@
 #include "measurementslistview.h"
 
+#include "../viewbinding.h"
+
 #include "viewdialogs.h"
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
@@ -92,7 +94,12 @@ QString MeasurementsListView::selectedText(QLatin1Char const &separator) const
     std::sort(indexes.begin(), indexes.end());
     QString text;
     for (int i = 0; i < indexes.size(); ++i) {
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+        // The second build copies what the list shows.
+        text += indexes.at(i).data(Qt::DisplayRole).toString();
+#else
         text += indexes.at(i).data(Qt::UserRole).toString();
+#endif
         if (i + 1 < indexes.size())
             text += indexes.at(i + 1).row() == indexes.at(i).row() ? QChar(separator)
                                                                    : QChar(QLatin1Char('\n'));
@@ -149,13 +156,14 @@ QMenu *MeasurementsListView::createPopupMenu()
         return menu;
     QString const label = Internal::measurementsLabel(measurements);
     QVariant const data = QVariant::fromValue(measurements);
-    QAction *edit = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/edit-icon_16x16.png")),
-                                    QStringLiteral("Edit %1").arg(label));
+    QAction *edit = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_16x16.png")),
+        QStringLiteral("Edit %1").arg(label));
     edit->setData(data);
     connect(edit, &QAction::triggered, this, &MeasurementsListView::editMeasurements);
-    QAction *remove
-        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete-column-icon_12x12.png")),
-                          QStringLiteral("Remove %1").arg(label));
+    QAction *remove = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/delete-column-icon_12x12.png")),
+        QStringLiteral("Remove %1").arg(label));
     remove->setData(data);
     connect(remove, &QAction::triggered, this, &MeasurementsListView::maybeRemoveMeasurements);
     return menu;

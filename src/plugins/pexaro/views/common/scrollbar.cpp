@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace PEXARO_VIEWS_NAMESPACE {
+
 ScrollBar::ScrollBar(QWidget *parent)
     : QScrollBar(parent)
 {
@@ -168,3 +170,5 @@ int ScrollBar::extent() const
         option.state |= QStyle::State_Horizontal;
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, this);
 }
+
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "../viewsnamespace.h"
+
 #include <QScrollBar>
+
+namespace PEXARO_VIEWS_NAMESPACE {
 
 // A scroll bar whose position and page are coordinates of a plot: the base
 // range minBase..maxBase is spread over a fixed number of integer ticks, and
@@ -52,3 +56,5 @@ private:
     double m_maxBase = 1.0;
     int m_baseTicks = 1000000;
 };
+
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QResizeEvent>
 
+namespace PEXARO_VIEWS_NAMESPACE {
+
 struct ScrollZoomer::ScrollData
 {
     ~ScrollData() { delete scrollBar; }
@@ -358,3 +360,5 @@ void ScrollZoomer::scrollBarMoved(Qt::Orientation orientation, double minimum, d
         moveTo(QPointF(zoomRect().left(), minimum));
     emit zoomed(zoomRect());
 }
+
+} // namespace PEXARO_VIEWS_NAMESPACE

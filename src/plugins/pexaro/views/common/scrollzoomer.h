@@ -1,9 +1,14 @@
 #pragma once
 
+#include "../viewsnamespace.h"
+
 #include <qwt_plot_zoomer.h>
 
-class ScrollBar;
 class QRect;
+
+namespace PEXARO_VIEWS_NAMESPACE {
+
+class ScrollBar;
 
 // A plot zoomer that shows scroll bars on the canvas while the plot is
 // zoomed in: a horizontal bar when the zoom rectangle is narrower than the
@@ -58,3 +63,5 @@ private:
     bool m_inZoom = false;
     bool m_alignCanvasToScales[4] = { false, false, false, false };
 };
+
+} // namespace PEXARO_VIEWS_NAMESPACE

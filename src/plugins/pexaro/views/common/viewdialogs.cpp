@@ -1,5 +1,9 @@
 #include "viewdialogs.h"
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+#include <pexaro/core/measurementdatafieldswidget.h>
+#endif
+
 #include <utils/filedialoghelpers.h>
 
 #include <QFileDialog>
@@ -30,12 +34,35 @@ void message(QWidget *parent, QMessageBox::Icon icon, QString const &title, QStr
     box.exec();
 }
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+// Nobody initializes the second build's library: its views bring their own
+// "Columns" editor.
+QWidget *libraryFieldsEditor(QWidget *parent,
+                             QList<Application::MeasurementDataFieldPtr> const &fields,
+                             QAbstractItemView *view)
+{
+    auto *editor = new MeasurementDataFieldsWidget(parent);
+    editor->setFields(fields);
+    editor->setView(view);
+    return editor;
+}
+#endif
+
 } // namespace
 
 ViewDialogs defaultViewDialogs()
 {
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    return { &saveFileName,
+             &okCancel,
+             &message,
+             nullptr,
+             &libraryFieldsEditor,
+             &QGuiApplication::queryKeyboardModifiers };
+#else
     return { &saveFileName, &okCancel, &message,
              nullptr,       nullptr,   &QGuiApplication::queryKeyboardModifiers };
+#endif
 }
 
 ViewDialogs &viewDialogs()

@@ -6,7 +6,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 SpectralRangeWidget::SpectralRangeWidget(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::SpectralRangeWidget)
+    , ui(new ::Ui::SpectralRangeWidget)
 {
     ui->setupUi(this);
     ui->comboBoxInterpolate->addItem(QStringLiteral("Linear"), 0);

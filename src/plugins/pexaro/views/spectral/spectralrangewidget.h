@@ -48,7 +48,7 @@ private:
     void updateSpectralRange();
     void updateApply();
 
-    Ui::SpectralRangeWidget *ui;
+    ::Ui::SpectralRangeWidget *ui;
     Spectrane::SpectralRange m_loaded;
     Spectrane::SpectralRange m_edited;
 };

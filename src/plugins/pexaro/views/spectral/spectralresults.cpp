@@ -56,7 +56,7 @@ QVariant peakWavelength(Application::IMeasurementPtr measurement,
 
 SpectralResults::SpectralResults(QWidget *parent)
     : Utils::ToolBarWidget(parent, QStringLiteral("SPECTRAL RESULTS"), 24, false)
-    , ui(new Ui::SpectralResults)
+    , ui(new ::Ui::SpectralResults)
 {
     auto *form = new QWidget(this);
     ui->setupUi(form);

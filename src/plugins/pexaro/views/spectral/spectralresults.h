@@ -64,7 +64,7 @@ public slots:
     void onPeakWavelengthChanged(double wavelength);
 
 private:
-    Ui::SpectralResults *ui;
+    ::Ui::SpectralResults *ui;
     QSharedPointer<Application::Measurement> m_measurement;
     Spectrane::SpectralRange m_range;
 };

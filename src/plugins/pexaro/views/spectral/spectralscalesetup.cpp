@@ -6,7 +6,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 SpectralScaleSetup::SpectralScaleSetup(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::SpectralScaleSetup)
+    , ui(new ::Ui::SpectralScaleSetup)
 {
     ui->setupUi(this);
     connect(ui->checkBoxLogScale, &QCheckBox::clicked, this, &SpectralScaleSetup::logScaleClicked);

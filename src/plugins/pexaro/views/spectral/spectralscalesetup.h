@@ -42,7 +42,7 @@ protected:
 private:
     void updateSpectralScale();
 
-    Ui::SpectralScaleSetup *ui;
+    ::Ui::SpectralScaleSetup *ui;
     SpectralScaleSettings m_loaded;
     SpectralScaleSettings m_edited;
 };

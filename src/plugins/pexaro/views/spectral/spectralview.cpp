@@ -1,7 +1,11 @@
 #include "spectralview.h"
 
+#include "../viewbinding.h"
+
 #include "spectraldataproxymodel.h"
+#ifndef PEXARO_VIEWS_SECOND_BUILD
 #include "spectralmeasurementproxymodel.h"
+#endif
 #include "spectralrangewidget.h"
 #include "spectralresults.h"
 #include "spectralscalesetup.h"
@@ -61,7 +65,8 @@ namespace Internal {
 namespace {
 
 QString const panelButtonStyle = QStringLiteral(
-    "QToolButton { color:white; border-image: url(:/pexaro/images/panel_button_checked.png) 2 2 "
+    "QToolButton { color:white; border-image: url(" PEXARO_VIEWS_RESOURCE_PREFIX
+    "images/panel_button_checked.png) 2 2 "
     "2 19; border-width: 2px 2px 2px 19px; padding-left: -17; padding-right: 4; padding-top:4; "
     "padding-bottom :4 } QToolButton::menu-indicator { width:0; height:0 }");
 
@@ -131,8 +136,15 @@ public:
     MeasurementsListView *listView = nullptr;
     SpectralDataWidget *spectrumPanel = nullptr;
     SpectralResults *results = nullptr;
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The test mode's list is a plain measurement list; its table proxy is
+    // the spectral data proxy under the second build's own name.
+    Application::MeasurementProxyModel *measurementProxy = nullptr;
+    SpectralMeasurementProxyModel *dataProxy = nullptr;
+#else
     SpectralMeasurementProxyModel *measurementProxy = nullptr;
     SpectralDataProxyModel *dataProxy = nullptr;
+#endif
     Spectrane::SpectralRange range;
     SpectralView::SpectralViewMode viewMode = SpectralView::ChartViewMode;
     QStackedWidget *pages = nullptr;
@@ -152,8 +164,13 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     , d(new SpectralViewPrivate)
 {
     Application::MeasurementManager *manager = spectralViewManagerOf(workspace);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    d->measurementProxy = new Application::MeasurementProxyModel(this);
+    d->dataProxy = new SpectralMeasurementProxyModel(this);
+#else
     d->measurementProxy = new SpectralMeasurementProxyModel(this);
     d->dataProxy = new SpectralDataProxyModel(this);
+#endif
     if (manager) {
         d->measurementProxy->setColorMap(manager->colorMap());
         d->dataProxy->setColorMap(manager->colorMap());
@@ -173,8 +190,9 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
 
     QAction *toData = d->chartToolBar->addAction(tr("Switch to data"));
     connect(toData, &QAction::triggered, this, &SpectralView::switchToData);
-    auto *toggleList = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
-                                   tr("Toggle measurement list"), this);
+    auto *toggleList
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+                      tr("Toggle measurement list"), this);
     connect(toggleList, &QAction::triggered, this, &SpectralView::toggleDataView);
     d->chartToolBar->addAction(toggleList);
     d->rangeAction = new QAction(tr("Adjust Spectral Range"), this);
@@ -185,15 +203,17 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->chartToolBar->addAction(d->modeAction);
     d->chartToolBar->addSeparator();
     QAction *grid = d->chartToolBar->addAction(
-        QIcon(QStringLiteral(":/pexaro/images/grid_32x32.png")), tr("Toggle Grid"));
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/grid_32x32.png")),
+        tr("Toggle Grid"));
     connect(grid, &QAction::triggered, d->chart, &SpectralPlot::toggleGrid);
     d->colorSpectrumAction = d->chartToolBar->addAction(
-        QIcon(QStringLiteral(":/pexaro/images/show_colorwheel_48x48.png")),
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/show_colorwheel_48x48.png")),
         tr("Toggle Color Spectrum"));
     connect(d->colorSpectrumAction, &QAction::triggered, this, &SpectralView::toggleColorSpectrum);
     d->chartToolBar->addWidget(new Utils::ToolBarSpacer(d->chartToolBar));
     d->axisButton = new QToolButton(d->chartToolBar);
-    d->axisButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/axis-settings_48x48.png")));
+    d->axisButton->setIcon(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/axis-settings_48x48.png")));
     d->axisButton->setToolTip(tr("Customize the axis properties"));
     connect(d->axisButton, &QToolButton::clicked, this, &SpectralView::showCustomizeAxisDialog);
     d->chartToolBar->addWidget(d->axisButton);
@@ -264,7 +284,9 @@ SpectralView::SpectralView(Application::IWorkspaceWidget *workspace)
     d->chart->setSpectralRange(range);
     d->dataProxy->setSpectralRange(range);
     d->results->setSpectralRange(range);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     d->measurementProxy->setSpectralRange(range);
+#endif
     setSpectralRange(range);
 }
 
@@ -330,6 +352,10 @@ void SpectralView::onResumed()
 
 void SpectralView::selectModelColumns()
 {
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    d->measurementProxy->setFields(Internal::testModeSpectralColumns());
+    spectralViewShowVisibleFields(d->listView, d->measurementProxy);
+#else
     using Application::MeasurementTextDataField;
     using Field = Application::MeasurementDataFieldPtr;
     QString const colorimetry = QStringLiteral("Colorimetry");
@@ -365,6 +391,7 @@ void SpectralView::selectModelColumns()
     };
     d->measurementProxy->setFields(fields);
     spectralViewShowVisibleFields(d->listView, d->measurementProxy);
+#endif
 }
 
 Spectrane::SpectralRange SpectralView::spectralRange() const
@@ -453,9 +480,10 @@ void SpectralView::toggleDataView()
 
 void SpectralView::updateModeIcon()
 {
-    d->modeAction->setIcon(QIcon(d->chart->spectralMode() == MultipleSpectraMode
-                                     ? QStringLiteral(":/pexaro/images/chart-multi_16x16.png")
-                                     : QStringLiteral(":/pexaro/images/chart-single_16x16.png")));
+    d->modeAction->setIcon(
+        QIcon(d->chart->spectralMode() == MultipleSpectraMode
+                  ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/chart-multi_16x16.png")
+                  : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/chart-single_16x16.png")));
 }
 
 void SpectralView::toggleMode()
@@ -484,11 +512,14 @@ void SpectralView::setSpectralRange(Spectrane::SpectralRange const &range)
     d->chart->setSpectralRange(range);
     d->dataProxy->setSpectralRange(range);
     d->results->setSpectralRange(range);
+#ifndef PEXARO_VIEWS_SECOND_BUILD
     d->measurementProxy->setSpectralRange(range);
+#endif
     Spectrane::SpectralRange const shown = d->chart->spectralRange();
-    d->rangeAction->setIcon(
-        QIcon(shown.autoRange() ? QStringLiteral(":/pexaro/images/lambda_16x16.png")
-                                : QStringLiteral(":/pexaro/images/plus_minus_lambda_16x16.png")));
+    d->rangeAction->setIcon(QIcon(
+        shown.autoRange()
+            ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/lambda_16x16.png")
+            : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/plus_minus_lambda_16x16.png")));
     if (range.autoRange()) {
         d->spectrumPanel->setDescription(
             tr("Wavelength range is automatically selected based on the spectra."));
@@ -549,13 +580,14 @@ QMenu *SpectralView::createHeaderMenu(QPoint const &pos)
     QString const label = measurementsLabel(measurements);
     QVariant const data = QVariant::fromValue(measurements);
     auto *menu = new QMenu(this);
-    QAction *edit = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/edit-icon_16x16.png")),
-                                    tr("Edit %1").arg(label));
+    QAction *edit = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_16x16.png")),
+        tr("Edit %1").arg(label));
     edit->setData(data);
     connect(edit, &QAction::triggered, this, &SpectralView::editMeasurements);
-    QAction *remove
-        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete-column-icon_12x12.png")),
-                          tr("Remove %1").arg(label));
+    QAction *remove = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/delete-column-icon_12x12.png")),
+        tr("Remove %1").arg(label));
     remove->setData(data);
     connect(remove, &QAction::triggered, this, &SpectralView::maybeRemoveMeasurements);
     if (measurements.size() == 1) {
@@ -563,9 +595,9 @@ QMenu *SpectralView::createHeaderMenu(QPoint const &pos)
             = qSharedPointerObjectCast<Application::Measurement>(measurements.first());
         if (measurement && exportSpectrum(measurement)) {
             menu->addSeparator();
-            QAction *exportAction
-                = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/export-icon_16x16.png")),
-                                  tr("Export %1").arg(measurement->name()));
+            QAction *exportAction = menu->addAction(
+                QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/export-icon_16x16.png")),
+                tr("Export %1").arg(measurement->name()));
             exportAction->setData(data);
             connect(exportAction, &QAction::triggered, this,
                     &SpectralView::exportSingleSpectralMeasurement);

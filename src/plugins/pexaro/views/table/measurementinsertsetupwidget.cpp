@@ -6,7 +6,7 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 MeasurementInsertSetupWidget::MeasurementInsertSetupWidget(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::MeasurementInsertSetupWidget)
+    , ui(new ::Ui::MeasurementInsertSetupWidget)
 {
     ui->setupUi(this);
     ui->comboBoxInsert->setCurrentIndex(m_insertMode);
@@ -26,8 +26,13 @@ MeasurementInsertSetupWidget::MeasurementInsertSetupWidget(QWidget *parent)
             &MeasurementInsertSetupWidget::overwriteClicked);
     connect(ui->checkBoxMarkForExport, &QCheckBox::clicked, this,
             &MeasurementInsertSetupWidget::markForExportClicked);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    connect(ui->spinBoxMeasurements, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &MeasurementInsertSetupWidget::replaceViewersChanged);
+#else
     connect(ui->spinBoxMeasurements, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &MeasurementInsertSetupWidget::replaceMeasurementsChanged);
+#endif
     connect(ui->lineEditMeasurementPrefix, &QLineEdit::textEdited, this,
             &MeasurementInsertSetupWidget::setMeasurementNamePrefix);
 }
@@ -41,8 +46,7 @@ void MeasurementInsertSetupWidget::setReplaceMeasurementCount(int count)
     m_replaceCount = count;
     ui->spinBoxMeasurements->setValue(count);
     emit replaceMeasurementCountChanged(count);
-    ui->labelMeasurements->setText(count < 2 ? QStringLiteral("measuerment")
-                                             : QStringLiteral("measuerments"));
+    ui->labelMeasurements->setText(count < 2 ? tr("measuerment") : tr("measuerments"));
 }
 
 void MeasurementInsertSetupWidget::setInsertMode(InsertMode mode)
@@ -113,7 +117,11 @@ void MeasurementInsertSetupWidget::insertModeIndexChanged(int index)
         setInsertMode(static_cast<InsertMode>(index));
 }
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+void MeasurementInsertSetupWidget::replaceViewersChanged(int count)
+#else
 void MeasurementInsertSetupWidget::replaceMeasurementsChanged(int count)
+#endif
 {
     setReplaceMeasurementCount(count);
 }

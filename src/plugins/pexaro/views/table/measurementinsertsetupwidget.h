@@ -53,10 +53,14 @@ private slots:
     void overwriteClicked(bool checked);
     void markForExportClicked(bool checked);
     void insertModeIndexChanged(int index);
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    void replaceViewersChanged(int count);
+#else
     void replaceMeasurementsChanged(int count);
+#endif
 
 private:
-    std::unique_ptr<Ui::MeasurementInsertSetupWidget> ui;
+    std::unique_ptr<::Ui::MeasurementInsertSetupWidget> ui;
     InsertMode m_insertMode = InsertAtBeginning;
     bool m_autoScroll = true;
     bool m_overwrite = false;

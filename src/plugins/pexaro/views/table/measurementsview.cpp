@@ -1,5 +1,7 @@
 #include "measurementsview.h"
 
+#include "../viewbinding.h"
+
 #include "measurementinsertsetupwidget.h"
 #include "measurementstable.h"
 
@@ -35,7 +37,8 @@ int const MeasurementsView::ScrollToVisibleEventType = ::Pexaro::ViewEvents::scr
 
 namespace {
 
-QString const columnsIcon = QStringLiteral(":/pexaro/images/view-columns_48x48.png");
+QString const columnsIcon
+    = QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/view-columns_48x48.png");
 
 Application::MeasurementManager *managerOf(Application::IWorkspaceWidget *workspace)
 {
@@ -139,11 +142,12 @@ QString MeasurementsView::insertSettingsIconPath() const
 {
     if (m_overwrite)
         return m_insertMode == InsertAtEnd
-            ? QStringLiteral(":/pexaro/images/overwrite_column_last_56x56.png")
-            : QStringLiteral(":/pexaro/images/overwrite_column_first_56x56.png");
+            ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/overwrite_column_last_56x56.png")
+            : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX
+                             "images/overwrite_column_first_56x56.png");
     return m_insertMode == InsertAtEnd
-        ? QStringLiteral(":/pexaro/images/add_column_last_56x56.png")
-        : QStringLiteral(":/pexaro/images/add_column_first_56x56.png");
+        ? QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/add_column_last_56x56.png")
+        : QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/add_column_first_56x56.png");
 }
 
 void MeasurementsView::updateInsertIcon()
@@ -295,13 +299,14 @@ QMenu *MeasurementsView::createMeasurementMenu(int clickedColumn)
     auto *menu = new QMenu(this);
     QString const label = Internal::measurementsLabel(measurements);
     QVariant const data = QVariant::fromValue(measurements);
-    QAction *edit = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/edit-icon_16x16.png")),
-                                    QStringLiteral("Edit %1").arg(label));
+    QAction *edit = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/edit-icon_16x16.png")),
+        QStringLiteral("Edit %1").arg(label));
     edit->setData(data);
     connect(edit, &QAction::triggered, this, &MeasurementsView::editMeasurements);
-    QAction *remove
-        = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/delete-column-icon_12x12.png")),
-                          QStringLiteral("Remove %1").arg(label));
+    QAction *remove = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/delete-column-icon_12x12.png")),
+        QStringLiteral("Remove %1").arg(label));
     remove->setData(data);
     connect(remove, &QAction::triggered, this, &MeasurementsView::maybeRemoveMeasurements);
     return menu;

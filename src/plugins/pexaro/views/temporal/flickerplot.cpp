@@ -1,5 +1,7 @@
 #include "flickerplot.h"
 
+#include "../viewbinding.h"
+
 #include "columncurve.h"
 #include "plotmarker.h"
 
@@ -98,7 +100,7 @@ QSharedPointer<Application::Measurement> standardMeasurement(QModelIndex const &
     auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
     QSharedPointer<Application::Measurement> measurement
         = node->measurement().dynamicCast<Application::Measurement>();
-    if (!measurement || !measurement->inherits("Pexaro::StandardMeasurement"))
+    if (!measurement || !measurement->inherits(PEXARO_VIEWS_STANDARD_MEASUREMENT))
         return {};
     return measurement;
 }

@@ -1,5 +1,7 @@
 #include "flickersetup.h"
 
+#include "../viewbinding.h"
+
 #include <utils/toolbarspacer.h>
 
 #include <QAction>
@@ -222,7 +224,8 @@ FlickerSetup::FlickerSetup(QWidget *parent)
         widget->hide();
 
     auto *resetAction = new QAction(
-        QIcon(QStringLiteral(":/pexaro/images/resetsettings_dark_12x12.png")), tr("Reset"), this);
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/resetsettings_dark_12x12.png")),
+        tr("Reset"), this);
     resetAction->setObjectName(QStringLiteral("resetAction"));
     resetAction->setEnabled(true);
     connect(resetAction, &QAction::triggered, this, &FlickerSetup::reset);

@@ -10,8 +10,7 @@
 #include "../common/signedexport.h"
 #include "../common/viewstate.h"
 
-#include "../../core/measurementdataformatter.h"
-#include "../../core/temporaldatafield.h"
+#include "../viewbinding.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -34,8 +33,10 @@ namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
-QString const timeDomainIcon = QStringLiteral(":/pexaro/images/time_domain_16x16.png");
-QString const frequencyDomainIcon = QStringLiteral(":/pexaro/images/frequency_domain_16x16.png");
+QString const timeDomainIcon
+    = QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/time_domain_16x16.png");
+QString const frequencyDomainIcon
+    = QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/frequency_domain_16x16.png");
 
 Application::MeasurementManager *flickerViewManagerOf(Application::IWorkspaceWidget *workspace)
 {
@@ -57,21 +58,24 @@ FlickerView::FlickerView(Application::IWorkspaceWidget *workspace)
     m_chart = new FlickerPlot(this);
     Internal::styleToolBar(m_toolBar);
 
-    auto *listAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
-                                   tr("Toggle measurement list"), this);
+    auto *listAction
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+                      tr("Toggle measurement list"), this);
     connect(listAction, &QAction::triggered, this, &FlickerView::toggleDataView);
     m_toolBar->addAction(listAction);
     m_domainAction = new QAction(tr("Toggle Domain"), this);
     connect(m_domainAction, &QAction::triggered, this, &FlickerView::toggleDomain);
     updateDomainIcon();
     m_toolBar->addAction(m_domainAction);
-    auto *gridAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/grid_32x32.png")),
-                                   tr("Toggle Grid"), this);
+    auto *gridAction
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/grid_32x32.png")),
+                      tr("Toggle Grid"), this);
     connect(gridAction, &QAction::triggered, m_chart, &FlickerPlot::toggleGrid);
     m_toolBar->addAction(gridAction);
     m_toolBar->addWidget(new Utils::ToolBarSpacer(m_toolBar));
     m_axisButton = new QToolButton(m_toolBar);
-    m_axisButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/axis-settings_48x48.png")));
+    m_axisButton->setIcon(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/axis-settings_48x48.png")));
     m_axisButton->setToolTip(tr("Customize the axis properties"));
     connect(m_axisButton, &QToolButton::clicked, this, &FlickerView::showCustomizeAxisDialog);
     m_toolBar->addWidget(m_axisButton);
@@ -128,8 +132,8 @@ void FlickerView::onResumed()
 
 void FlickerView::selectModelColumns()
 {
-    using ::Pexaro::TemporalDataField;
-    using ::Pexaro::Internal::MeasurementDataFormatter;
+    using Bound::MeasurementDataFormatter;
+    using Bound::TemporalDataField;
     m_columns.clear();
     QString const general = QStringLiteral("General");
     QString const temporal = QStringLiteral("Temporal");
@@ -166,7 +170,7 @@ void FlickerView::updateFlickerColumns()
 {
     QList<QSharedPointer<Application::MeasurementDataField>> const fields = m_proxy->fields();
     for (QSharedPointer<Application::MeasurementDataField> const &column : qAsConst(m_columns)) {
-        auto *field = qobject_cast<::Pexaro::TemporalDataField *>(column.data());
+        auto *field = qobject_cast<Bound::TemporalDataField *>(column.data());
         if (!field)
             continue;
         field->setFilter(m_settings->filter());

@@ -52,6 +52,10 @@ ResponseTimeEditor::ResponseTimeEditor(QObject *parent)
     : QObject(parent)
     , m_core(new Spectrane::ResponseTimeEditor(this))
 {
+    // The zone travels in signals that may be queued. A library whose entry
+    // nobody initializes (the second build) registers it on first use.
+    if (!QMetaType::type("Pexaro::ResponseTimeZone"))
+        qRegisterMetaType<Pexaro::ResponseTimeZone>("Pexaro::ResponseTimeZone");
     // Direct connections: calculationsChanged() reaches the view's widgets
     // while the core still holds its calculation lock, as documented.
     connect(m_core, &Spectrane::ResponseTimeEditor::temporalChanged, this,

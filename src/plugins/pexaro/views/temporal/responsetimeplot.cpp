@@ -1,5 +1,7 @@
 #include "responsetimeplot.h"
 
+#include "../viewbinding.h"
+
 #include "columncurve.h"
 #include "plotmarker.h"
 #include "responsetimeeditor.h"
@@ -140,6 +142,25 @@ public:
     void select(QModelIndex const &index);
     // The amplitude of an editor fraction for the current series.
     double amplitude(double fraction) const;
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The second build draws a single curve on the percentage scale as a
+    // percentage of its amplitude range: the series' limits, or its
+    // maximum and 0 without limits. False when that does not apply.
+    bool percentageRange(Spectrane::Temporal const *series, double *minimum, double *maximum) const
+    {
+        if (!series || temporalMode != SingleMode || yScale != NormalizedScale)
+            return false;
+        double low = series->minimumAmplitudeLimit();
+        double high = series->maximumAmplitudeLimit();
+        if (low == 0.0 && high == 0.0)
+            high = series->maximumAmplitude();
+        if (!(high > low))
+            return false;
+        *minimum = low;
+        *maximum = high;
+        return true;
+    }
+#endif
 };
 
 } // namespace Internal
@@ -169,7 +190,7 @@ responseTimePlotStandardMeasurement(QModelIndex const &index)
     auto *node = static_cast<Application::MeasurementNode *>(index.internalPointer());
     QSharedPointer<Application::Measurement> measurement
         = node->measurement().dynamicCast<Application::Measurement>();
-    if (!measurement || !measurement->inherits("Pexaro::StandardMeasurement"))
+    if (!measurement || !measurement->inherits(PEXARO_VIEWS_STANDARD_MEASUREMENT))
         return {};
     return measurement;
 }
@@ -260,6 +281,12 @@ double ResponseTimePlotPrivate::amplitude(double fraction) const
     QSharedPointer<Spectrane::Temporal> const series = editor->temporal();
     if (!series)
         return 0.0;
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    double low = 0.0;
+    double high = 0.0;
+    if (percentageRange(series.data(), &low, &high))
+        return fraction * 100.0;
+#endif
     double const minimum = series->minimumAmplitude();
     return fraction * (series->maximumAmplitude() - minimum) + minimum;
 }
@@ -707,7 +734,19 @@ bool ResponseTimePlot::insertCurve(QModelIndex const &index)
         curve = new Internal::ResponseTimeCurve;
     }
     curve->measurement = measurement;
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    {
+        QVector<double> amplitudes = series->timeAmplitudes();
+        double low = 0.0;
+        double high = 0.0;
+        if (d->percentageRange(series.data(), &low, &high))
+            for (double &value : amplitudes)
+                value = (value - low) / (high - low) * 100.0;
+        curve->setSamples(points(series->intervals(), amplitudes));
+    }
+#else
     curve->setSamples(points(series->intervals(), series->timeAmplitudes()));
+#endif
     connect(measurement.data(), &Application::IMeasurement::changed, this,
             &ResponseTimePlot::measurementChanged);
     curve->attach(d->plot);
@@ -962,8 +1001,19 @@ void ResponseTimePlot::updateResponseTimeCalculations()
         }
         if (mode != Disable) {
             count = std::min(count, filtered.size());
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+            double low = 0.0;
+            double high = 0.0;
+            bool const percent = d->percentageRange(series.data(), &low, &high);
+#endif
             for (int i = 0; i < count; ++i) {
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+                QPointF const point(times[i] * 1000.0,
+                                    percent ? (filtered[i] - low) / (high - low) * 100.0
+                                            : filtered[i]);
+#else
                 QPointF const point(times[i] * 1000.0, filtered[i]);
+#endif
                 if (transitions[i] == 1)
                     peaks.append(point);
                 else if (transitions[i] == -1)

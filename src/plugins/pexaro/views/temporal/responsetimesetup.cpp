@@ -1,5 +1,7 @@
 #include "responsetimesetup.h"
 
+#include "../viewbinding.h"
+
 #include "responsetimeeditor.h"
 
 #include <spectrane/movingaveragefilter.h>
@@ -181,7 +183,8 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     m_filters->addItem(tr("Moving Window Average"), MovingWindowAverage);
 
     m_resetAction = new QAction(
-        QIcon(QStringLiteral(":/pexaro/images/resetsettings_dark_12x12.png")), tr("Reset"), this);
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/resetsettings_dark_12x12.png")),
+        tr("Reset"), this);
     m_resetAction->setEnabled(true);
     connect(m_resetAction, &QAction::triggered, this, &ResponseTimeSetup::reset);
     addWidget(new Utils::ToolBarSpacer(this));

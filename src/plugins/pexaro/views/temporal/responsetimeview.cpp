@@ -12,8 +12,7 @@
 #include "../common/signedexport.h"
 #include "../common/viewstate.h"
 
-#include "../../core/measurementdataformatter.h"
-#include "../../core/temporaldatafield.h"
+#include "../viewbinding.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -80,23 +79,26 @@ ResponseTimeView::ResponseTimeView(Application::IWorkspaceWidget *workspace)
     m_chart->setResponseTimeEditor(m_editor);
 
     Internal::styleToolBar(m_toolBar);
-    auto *listAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
-                                   tr("Toggle measurement list"), this);
+    auto *listAction
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+                      tr("Toggle measurement list"), this);
     connect(listAction, &QAction::triggered, this, &ResponseTimeView::toggleDataView);
     m_toolBar->addAction(listAction);
-    m_stepResponseAction
-        = new QAction(QIcon(QStringLiteral(":/pexaro/images/stepresponse_16x16.png")),
-                      tr("Adjust Step Response Range"), this);
+    m_stepResponseAction = new QAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/stepresponse_16x16.png")),
+        tr("Adjust Step Response Range"), this);
     connect(m_stepResponseAction, &QAction::triggered, this,
             &ResponseTimeView::showStepResponseRangeSettings);
     m_toolBar->addAction(m_stepResponseAction);
-    auto *gridAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/grid_32x32.png")),
-                                   tr("Toggle Grid"), this);
+    auto *gridAction
+        = new QAction(QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/grid_32x32.png")),
+                      tr("Toggle Grid"), this);
     connect(gridAction, &QAction::triggered, m_chart, &ResponseTimePlot::toggleGrid);
     m_toolBar->addAction(gridAction);
     m_toolBar->addWidget(new Utils::ToolBarSpacer(m_toolBar));
     m_axisButton = new QToolButton(m_toolBar);
-    m_axisButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/axis-settings_48x48.png")));
+    m_axisButton->setIcon(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/axis-settings_48x48.png")));
     m_axisButton->setToolTip(tr("Customize the axis properties"));
     connect(m_axisButton, &QToolButton::clicked, this, &ResponseTimeView::showCustomizeAxisDialog);
     m_toolBar->addWidget(m_axisButton);
@@ -157,8 +159,8 @@ void ResponseTimeView::onResumed()
 
 void ResponseTimeView::selectModelColumns()
 {
-    using ::Pexaro::TemporalDataField;
-    using ::Pexaro::Internal::MeasurementDataFormatter;
+    using Bound::MeasurementDataFormatter;
+    using Bound::TemporalDataField;
     m_columns.clear();
     QString const temporal = QStringLiteral("Temporal");
     m_columns << QSharedPointer<Application::MeasurementDataField>(

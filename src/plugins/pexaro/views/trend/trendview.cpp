@@ -1,5 +1,7 @@
 #include "trendview.h"
 
+#include "../viewbinding.h"
+
 #include "trendchartfields.h"
 
 #include "../common/measurementslistview.h"
@@ -84,24 +86,29 @@ TrendView::TrendView(Application::IWorkspaceWidget *workspace)
     d->toolBar->setContentsMargins(0, 0, 0, 0);
     d->toolBar->setFixedHeight(24);
 
-    QAction *list = d->toolBar->addAction(QIcon(QStringLiteral(":/pexaro/images/table_16x16.png")),
-                                          tr("Toggle measurement list"));
+    QAction *list = d->toolBar->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/table_16x16.png")),
+        tr("Toggle measurement list"));
     connect(list, &QAction::triggered, this, &TrendView::toggleDataView);
-    QAction *grid = d->toolBar->addAction(QIcon(QStringLiteral(":/pexaro/images/grid_32x32.png")),
-                                          tr("Toggle Grid"));
+    QAction *grid = d->toolBar->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/grid_32x32.png")),
+        tr("Toggle Grid"));
     connect(grid, &QAction::triggered, d->chart, &TrendPlot::toggleGrid);
     QAction *symbols = d->toolBar->addAction(
-        QIcon(QStringLiteral(":/pexaro/images/graph_symbol_20x20.png")), tr("Toggle Symbols"));
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/graph_symbol_20x20.png")),
+        tr("Toggle Symbols"));
     connect(symbols, &QAction::triggered, d->chart, &TrendPlot::toggleSymbols);
 
     d->xAxisButton = new QToolButton(d->toolBar);
     d->xAxisButton->setPopupMode(QToolButton::MenuButtonPopup);
     d->xAxisButton->setIconSize(QSize(16, 16));
     auto *menu = new QMenu(d->xAxisButton);
-    d->sequence = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/sequence_12x12.png")),
-                                  tr("Sequence"));
-    d->dateTime = menu->addAction(QIcon(QStringLiteral(":/pexaro/images/date_and_time_12x12.png")),
-                                  tr("Date/Time"));
+    d->sequence = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/sequence_12x12.png")),
+        tr("Sequence"));
+    d->dateTime = menu->addAction(
+        QIcon(QStringLiteral(PEXARO_VIEWS_RESOURCE_PREFIX "images/date_and_time_12x12.png")),
+        tr("Date/Time"));
     connect(d->sequence, &QAction::triggered, this, [this] { plotSpaceChanged(SequenceSpace); });
     connect(d->dateTime, &QAction::triggered, this, [this] { plotSpaceChanged(DateTimeSpace); });
     d->xAxisButton->setMenu(menu);

@@ -10,6 +10,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using Pexaro::ScrollBar;
+using Pexaro::ScrollZoomer;
+
 // The scroll bar in plot coordinates and the zoomer that shows it while
 // the plot is zoomed in.
 class TestScrollZoomer : public QObject

@@ -1,0 +1,93 @@
+#pragma once
+
+// What the graphyx cases share: a colorimeter reading with raw pixel
+// vectors and tristimulus values of both observers, measurements of the
+// measurement-types plug-in over it, a project with its model, and the
+// library's dialogs answered from a script.
+
+#include <colorimeter/readings.h>
+#include <corvane/hierarchicalmeasurementsmodel.h>
+#include <corvane/measurementproject.h>
+#include <spectrane/tristimulus.h>
+
+#include <QColor>
+#include <QMessageBox>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+namespace GraphyxTesting {
+
+// A colorimeter reading with the given light and dark pixels (the
+// difference is light minus dark where both exist) and the given 2- and
+// 10-degree tristimulus values (empty ones for none).
+class PixelReading : public Colorimeter::ColorimeterReading
+{
+    Q_OBJECT
+
+public:
+    PixelReading(QVector<int> light, QVector<int> dark,
+                 Spectrane::Tristimulus twoDegree = Spectrane::Tristimulus(),
+                 Spectrane::Tristimulus tenDegree = Spectrane::Tristimulus());
+
+    QVector<int> pixels(Colorimeter::PixelDataType type) const override;
+    Spectrane::Tristimulus tristimulus(Spectrane::ColorMatchingFunctionType type) const override;
+    Spectrane::Tristimulus
+    tristimulus(QSharedPointer<Spectrane::ColorMatchingFunction> function) const override;
+    int peakRawPixel(Colorimeter::PixelDataType type, int *index) const override;
+
+private:
+    QVector<int> m_light;
+    QVector<int> m_dark;
+    Spectrane::Tristimulus m_twoDegree;
+    Spectrane::Tristimulus m_tenDegree;
+};
+
+// Light pixels first, first + step, ...; dark pixels all `dark`.
+QSharedPointer<PixelReading> rampReading(int length, int first, int step, int dark);
+
+// The measurement-types plug-in's Standard measurement over a reading.
+Application::IMeasurementPtr standardMeasurement(QString const &name, Meter::IReadingPtr reading,
+                                                 QColor const &color = Qt::red);
+// A plain Application::Measurement over a reading.
+Application::IMeasurementPtr plainMeasurement(QString const &name, Meter::IReadingPtr reading,
+                                              QColor const &color = Qt::blue);
+
+// A project and the workspace's model over it, with one field (the
+// name), as a workspace's model always has columns.
+struct Project
+{
+    QSharedPointer<Application::MeasurementProject> project
+        = QSharedPointer<Application::MeasurementProject>::create();
+    Application::HierarchicalMeasurementsModel model { project };
+
+    Project();
+
+    void add(Application::IMeasurementPtr const &measurement)
+    {
+        project->addMeasurement(measurement);
+    }
+};
+
+// The library's dialogs answered from a script while an instance lives;
+// the previous dialogs come back when it goes.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+
+    // Answers of the next save-file dialogs, in order ("" cancels).
+    QStringList saveAnswers;
+    QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
+    // What was asked and shown.
+    QStringList questions;
+    QStringList messages;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved;
+};
+
+} // namespace GraphyxTesting
