@@ -288,6 +288,8 @@ inline void answerNextMessageBox(QMessageBox::StandardButton button, QString *te
 
 inline QString screenshot(QWidget *widget, QString const &name)
 {
+    // Children added to a shown layout appear once the events are handled.
+    QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
     QString const path = QStringLiteral(TEST_BINARY_DIR "/screenshots/") + name;
     widget->grab().save(path);
