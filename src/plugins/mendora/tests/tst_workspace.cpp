@@ -1,3 +1,4 @@
+#include "calibrationhost.h"
 #include "mendoratesting.h"
 
 #include <mendora/shell/calibratemode.h>
@@ -37,14 +38,6 @@
 
 using namespace MendoraTest;
 
-namespace {
-
-char const *const workspaceModeCommands[]
-    = { "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect", "Calibration.Mode.Test",
-        "Calibration.Mode.Tools" };
-
-} // namespace
-
 // Catches what the desktop services are asked to open.
 class WorkspaceUrlCatcher : public QObject
 {
@@ -57,62 +50,6 @@ public:
 
 public slots:
     void open(QUrl const &url) { opened.append(url); }
-};
-
-// The host's side as the calibration program's window does it: the
-// commands registered before the workspace is built, the capture command
-// going through the workspace manager to the mode in front.
-class Host : public QWidget
-{
-public:
-    explicit Host(Calibrator::CalibrationApplication *application)
-        : m_application(application)
-    {
-        for (char const *id : workspaceModeCommands)
-            add(new QAction(QString::fromLatin1(id), this), id);
-        add(new QAction(QStringLiteral("Meter Setup"), this), "Varnelle.Meter.Setup");
-        add(new QAction(QStringLiteral("Show &Activity"), this), "Varnelle.View.ActivityLog");
-        read = new QAction(QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")),
-                           QStringLiteral("&Capture"), this);
-        read->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-        read->setShortcutContext(Qt::ApplicationShortcut);
-        addAction(read);
-        add(read, "Varnelle.Meter.Read");
-        QObject::connect(read, &QAction::triggered, application->workspaceManager(),
-                         &Application::WorkspaceManager::capture);
-        workspace = new Calibrator::CalibrationWorkspace(application, this);
-        application->workspaceManager()->activateWorkspace(workspace);
-        activity = new Calibrator::ActivityNotifierWidget(application, this);
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(workspace);
-        layout->addWidget(activity);
-        resize(900, 700);
-    }
-    ~Host() override
-    {
-        for (auto const &entry : qAsConst(m_registered))
-            m_application->actionManager()->unregisterAction(entry.first, entry.second);
-    }
-
-    QAction *command(char const *id) const { return m_application->actionManager()->action(id); }
-    Calibrator::CalibrateMode *calibrateMode() const
-    {
-        return dynamic_cast<Calibrator::CalibrateMode *>(workspace->mode(0));
-    }
-
-    Calibrator::CalibrationWorkspace *workspace = nullptr;
-    Calibrator::ActivityNotifierWidget *activity = nullptr;
-    QAction *read = nullptr;
-
-private:
-    void add(QAction *action, char const *id)
-    {
-        m_application->actionManager()->registerAction(action, id);
-        m_registered.append(qMakePair(action, QByteArray(id)));
-    }
-
-    Calibrator::CalibrationApplication *m_application;
-    QList<QPair<QAction *, QByteArray>> m_registered;
 };
 
 class WorkspaceTest : public QObject
@@ -286,7 +223,7 @@ private slots:
 
         host.command("Calibration.Mode.Test")->trigger();
         QCOMPARE(workspace->currentMode(), workspace->mode(2));
-        for (char const *id : workspaceModeCommands)
+        for (char const *id : MendoraTest::workspaceModeCommands)
             QCOMPARE(host.command(id)->isChecked(), QByteArray(id) == "Calibration.Mode.Test");
         QVERIFY(workspace->isModeActive(Calibrator::CalibrationModeType(1)));
         QVERIFY(!workspace->isModeActive(Calibrator::CalibrationModeType(2)));
