@@ -342,7 +342,7 @@ void MeterListWidget::showQuickSetup(Meter::MeterPtr meter)
 }
 
 PopupWidget *MeterListWidget::createQuickSetup(Application::IApplication *application,
-                                              Application::MeterSetupWidget *setupWidget)
+                                               Application::MeterSetupWidget *setupWidget)
 {
     return new MeterSetupPopup(application, setupWidget);
 }
@@ -440,9 +440,10 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
     painter->setFont(bold);
     painter->setPen(option.palette.color(
         option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(
-        option.rect.left() + 43, option.rect.top() + boldMetrics.ascent() + 2,
-        QStringLiteral("%1. %2").arg(index.row() + 1).arg(index.data(MeterListNameRole).toString()));
+    painter->drawText(option.rect.left() + 43, option.rect.top() + boldMetrics.ascent() + 2,
+                      QStringLiteral("%1. %2")
+                          .arg(index.row() + 1)
+                          .arg(index.data(MeterListNameRole).toString()));
     QFont lighter = option.font;
     lighter.setWeight(qMax(0, option.font.weight() - 2));
     QFontMetrics const lighterMetrics(lighter);

@@ -17,8 +17,8 @@ namespace Sondrel {
 namespace {
 
 // Shared by the dialog and the pop-up.
-void meterSetupStartConnection(Application::IApplication *application, MeterConnectWidget *connectWidget,
-                     Meter::MeterPtr const &meter)
+void meterSetupStartConnection(Application::IApplication *application,
+                               MeterConnectWidget *connectWidget, Meter::MeterPtr const &meter)
 {
     if (!meter)
         return;

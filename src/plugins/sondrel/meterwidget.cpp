@@ -25,8 +25,8 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
     m_layout = new QVBoxLayout;
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_timedReadings = parts.timedReadings ? parts.timedReadings(application, this)
-                                          : new QWidget(this);
+    m_timedReadings
+        = parts.timedReadings ? parts.timedReadings(application, this) : new QWidget(this);
     m_timedReadings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_timedReadings->setVisible(m_meterManager && m_meterManager->isTimerEnabled());
     m_meterList = parts.meterList ? parts.meterList(application, this)
@@ -35,8 +35,7 @@ MeterWidget::MeterWidget(Application::IApplication *application, Parts const &pa
     m_layout->addWidget(m_meterList);
     setWidgetLayout(m_layout);
 
-    m_timerAction
-        = new QAction(QIcon(parts.timerIcon), tr("Timer"), this);
+    m_timerAction = new QAction(QIcon(parts.timerIcon), tr("Timer"), this);
     m_timerAction->setCheckable(true);
     m_timerAction->setChecked(m_meterManager && m_meterManager->isTimerEnabled());
     connect(m_timerAction, &QAction::triggered, this, &MeterWidget::toggleTimer);

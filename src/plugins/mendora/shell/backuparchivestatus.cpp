@@ -35,7 +35,8 @@ void Ui_BackupArchiveStatus::setupUi(QWidget *form)
     labelStatus = new QLabel(form);
     labelStatus->setObjectName(QStringLiteral("labelStatus"));
     horizontalLayout->addWidget(labelStatus, 0, Qt::AlignTop);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     toolButton = new QToolButton(form);
     toolButton->setObjectName(QStringLiteral("toolButton"));
     toolButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -121,10 +122,10 @@ void BackupArchiveStatus::backupFiles()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
-    QString const path = QStringLiteral("%1%2%3.%4")
-                             .arg(folder, QDir::separator(),
-                                  ICalibrationEditor::meterFileName(current),
-                                  QStringLiteral("archive"));
+    QString const path
+        = QStringLiteral("%1%2%3.%4")
+              .arg(folder, QDir::separator(), ICalibrationEditor::meterFileName(current),
+                   QStringLiteral("archive"));
     bool const saved = archive->save(path, true);
     QApplication::restoreOverrideCursor();
     if (!saved) {

@@ -160,8 +160,7 @@ void CalibrateMode::onSelectedMeterChanged()
 
 void CalibrateMode::meterChanged(bool valid)
 {
-    QSharedPointer<Meter::IMeter> const current
-        = valid ? meter() : QSharedPointer<Meter::IMeter>();
+    QSharedPointer<Meter::IMeter> const current = valid ? meter() : QSharedPointer<Meter::IMeter>();
     d->statusPanel->setMeter(current);
     if (d->openEditor)
         d->openEditor->ContainsMeter::setMeter(current);
@@ -180,10 +179,8 @@ void CalibrateMode::changeCalibrationFolder(QString const &folder)
 
 void CalibrateMode::onChangeFolderClicked()
 {
-    Internal::openStorageFolderDialog(d->application, this,
-                                      [this](QString const &folder) {
-                                          changeCalibrationFolder(folder);
-                                      });
+    Internal::openStorageFolderDialog(
+        d->application, this, [this](QString const &folder) { changeCalibrationFolder(folder); });
 }
 
 } // namespace Calibrator

@@ -244,8 +244,8 @@ void CalibrationCaptureActivity::onFinished()
 
 void CalibrationCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    Application::ActivityStatus const relayed = Application::Internal::relayedStatus(status,
-                                                                                     sender());
+    Application::ActivityStatus const relayed
+        = Application::Internal::relayedStatus(status, sender());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

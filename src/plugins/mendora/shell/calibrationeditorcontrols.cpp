@@ -34,7 +34,8 @@ void Ui_CalibrationEditorControls::setupUi(QWidget *form)
     pushButtonFinish = button("pushButtonFinish");
     horizontalLayout->addWidget(pushButtonCancel);
     horizontalLayout->addWidget(pushButtonReset);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     horizontalLayout->addWidget(pushButtonPrevious);
     horizontalLayout->addWidget(pushButtonNext);
     horizontalLayout->addWidget(pushButtonSkip);
@@ -75,20 +76,17 @@ void CalibrationEditorControls::setCalibrationEditor(ICalibrationEditor *editor)
     m_editor = editor;
     if (!editor)
         return;
-    m_connections << connect(ui->pushButtonCancel, &QPushButton::clicked, editor,
-                             [editor] { editor->cancel(true); })
-                  << connect(ui->pushButtonReset, &QPushButton::clicked, editor,
-                             &ICalibrationEditor::reset)
-                  << connect(ui->pushButtonPrevious, &QPushButton::clicked, editor,
-                             &ICalibrationEditor::previous)
-                  << connect(ui->pushButtonNext, &QPushButton::clicked, editor,
-                             &ICalibrationEditor::next)
-                  << connect(ui->pushButtonSkip, &QPushButton::clicked, editor,
-                             &ICalibrationEditor::skip)
-                  << connect(ui->pushButtonFinish, &QPushButton::clicked, editor,
-                             &ICalibrationEditor::finish)
-                  << connect(editor, &ICalibrationEditor::statusChanged, this,
-                             &CalibrationEditorControls::updateControls);
+    m_connections
+        << connect(ui->pushButtonCancel, &QPushButton::clicked, editor,
+                   [editor] { editor->cancel(true); })
+        << connect(ui->pushButtonReset, &QPushButton::clicked, editor, &ICalibrationEditor::reset)
+        << connect(ui->pushButtonPrevious, &QPushButton::clicked, editor,
+                   &ICalibrationEditor::previous)
+        << connect(ui->pushButtonNext, &QPushButton::clicked, editor, &ICalibrationEditor::next)
+        << connect(ui->pushButtonSkip, &QPushButton::clicked, editor, &ICalibrationEditor::skip)
+        << connect(ui->pushButtonFinish, &QPushButton::clicked, editor, &ICalibrationEditor::finish)
+        << connect(editor, &ICalibrationEditor::statusChanged, this,
+                   &CalibrationEditorControls::updateControls);
 }
 
 ICalibrationEditor *CalibrationEditorControls::editor() const

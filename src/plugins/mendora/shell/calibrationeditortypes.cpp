@@ -32,8 +32,7 @@ bool hasEditor(int type)
     return editorMakers().contains(type);
 }
 
-ICalibrationEditor *createEditor(int type, Application::IApplication *application,
-                                 QWidget *parent)
+ICalibrationEditor *createEditor(int type, Application::IApplication *application, QWidget *parent)
 {
     Maker const maker = editorMakers().value(type);
     return maker ? maker(application, parent) : nullptr;

@@ -24,8 +24,7 @@ using Maker = std::function<ICalibrationEditor *(Application::IApplication *, QW
 bool registerEditor(int type, Maker maker);
 bool hasEditor(int type);
 // A new editor of the type, or null.
-ICalibrationEditor *createEditor(int type, Application::IApplication *application,
-                                 QWidget *parent);
+ICalibrationEditor *createEditor(int type, Application::IApplication *application, QWidget *parent);
 
 } // namespace CalibrationEditorTypes
 

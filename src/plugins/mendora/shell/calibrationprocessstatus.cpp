@@ -87,9 +87,10 @@ void ICalibrationProcessStatus::onProcessChanged()
 
 DarkCalibrationStatus::DarkCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Dark Calibration"), false)
-{}
+{ }
 
-ResponsivityCalibrationStatus::ResponsivityCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+ResponsivityCalibrationStatus::ResponsivityCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Responsivity Calibration"), true)
 {
     setSupportsCalibration(false);
@@ -101,30 +102,35 @@ OffsetCalibrationStatus::OffsetCalibrationStatus(QSharedPointer<Meter::ICalibrat
     setSupportsCalibration(false);
 }
 
-StraylightCalibrationStatus::StraylightCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+StraylightCalibrationStatus::StraylightCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Stray Light Calibration"), true)
 {
     setSupportsCalibration(false);
 }
 
-WavelengthCalibrationStatus::WavelengthCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+WavelengthCalibrationStatus::WavelengthCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Wavelength Calibration"), true)
-{}
+{ }
 
-RadiometricCalibrationStatus::RadiometricCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+RadiometricCalibrationStatus::RadiometricCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Radiometric Calibration"), false)
-{}
+{ }
 
-ExposureLinearityCalibrationStatus::ExposureLinearityCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+ExposureLinearityCalibrationStatus::ExposureLinearityCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Exposure Linearity Calibration"), false)
-{}
+{ }
 
 RangeCalibrationStatus::RangeCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Range Calibration"), false)
-{}
+{ }
 
-AbsoluteCalibrationStatus::AbsoluteCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+AbsoluteCalibrationStatus::AbsoluteCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
     : ICalibrationProcessStatus(process, tr("Absolute Calibration"), false)
-{}
+{ }
 
 } // namespace Calibrator

@@ -250,9 +250,9 @@ void CalibrationStatus::updateMeter()
 {
     QSharedPointer<Meter::IMeter> const current = meter();
     auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(current.data());
-    QList<QSharedPointer<Meter::ICalibrationProcess>> const processes
-        = bundle ? bundle->calibrationProcessList()
-                 : QList<QSharedPointer<Meter::ICalibrationProcess>>();
+    QList<QSharedPointer<Meter::ICalibrationProcess>> const processes = bundle
+        ? bundle->calibrationProcessList()
+        : QList<QSharedPointer<Meter::ICalibrationProcess>>();
 
     QString title = tr("Calibration Status");
     d->title->action()->hide();

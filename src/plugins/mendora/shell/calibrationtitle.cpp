@@ -22,8 +22,7 @@ public:
 
 } // namespace Internal
 
-CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionText,
-                                   QWidget *parent)
+CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionText, QWidget *parent)
     : QWidget(parent)
     , d(new Internal::CalibrationTitlePrivate)
 {

@@ -59,8 +59,7 @@ WorkspaceModeEntry const workspaceModeTable[] = {
 
 } // namespace Internal
 
-CalibrationWorkspace::CalibrationWorkspace(Application::IApplication *application,
-                                           QWidget *parent)
+CalibrationWorkspace::CalibrationWorkspace(Application::IApplication *application, QWidget *parent)
     : Application::IWorkspaceWidget(application, parent)
     , d(new Internal::CalibrationWorkspacePrivate)
 {
@@ -165,8 +164,7 @@ void CalibrationWorkspace::createModes()
             command->setChecked(entry.on);
             if (position == 1 || position == 3)
                 command->setVisible(true);
-            connect(command, &QAction::triggered, d->modeMapper,
-                    qOverload<>(&QSignalMapper::map));
+            connect(command, &QAction::triggered, d->modeMapper, qOverload<>(&QSignalMapper::map));
             d->modeGroup->addAction(command);
             d->modeMapper->setMapping(command, position);
         }
@@ -319,9 +317,8 @@ void CalibrationWorkspace::changeCalibrationFolder(QString const &folder)
 
 void CalibrationWorkspace::onChangeFolderClicked()
 {
-    Internal::openStorageFolderDialog(application(), this, [this](QString const &folder) {
-        changeCalibrationFolder(folder);
-    });
+    Internal::openStorageFolderDialog(
+        application(), this, [this](QString const &folder) { changeCalibrationFolder(folder); });
 }
 
 void CalibrationWorkspace::onGoToFolderClicked()

@@ -146,11 +146,11 @@ QString ICalibrationEditor::meterFileName(QSharedPointer<Meter::IMeter> const &m
 {
     if (!meter || !meter->isOpen() || !meter->configuration())
         return QString();
-    QString const serial
-        = QString::fromLatin1(editorTextUpToZero(meter->serialNumber()));
+    QString const serial = QString::fromLatin1(editorTextUpToZero(meter->serialNumber()));
     // The serial number comes from the instrument: a separator or ".." in it
     // must not lead the files out of the storage folder.
-    return QStringLiteral("%1%2").arg(meter->configuration()->modelNumber())
+    return QStringLiteral("%1%2")
+        .arg(meter->configuration()->modelNumber())
         .arg(Meter::safeFileNamePart(serial));
 }
 
@@ -227,8 +227,8 @@ bool ICalibrationEditor::saveData(QByteArray const &data, QString const &extensi
         return false;
     if (!QDir().mkpath(folder))
         return false;
-    QString const name = meterFileName(meter()) + QLatin1Char('.')
-        + Meter::safeFileNamePart(extension);
+    QString const name
+        = meterFileName(meter()) + QLatin1Char('.') + Meter::safeFileNamePart(extension);
     QSaveFile file(QDir::cleanPath(folder + QDir::separator() + name));
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -135,8 +135,8 @@ void Ui_AddLightSourceDialog::retranslateUi(QDialog *dialog)
 
 AddLightSourceDialog::FileChooser &AddLightSourceDialog::fileChooser()
 {
-    static FileChooser chooser = [](QWidget *parent, QString const &caption,
-                                    QString const &folder, QString const &filter) {
+    static FileChooser chooser = [](QWidget *parent, QString const &caption, QString const &folder,
+                                    QString const &filter) {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     };
     return chooser;
@@ -254,9 +254,9 @@ void AddLightSourceDialog::radiometricTypeChanged(int index)
 
 void AddLightSourceDialog::selectSpectralFile()
 {
-    QString const fileName = fileChooser()(this, tr("Open Spectral File"),
-                                           lightSourceDefaultFolder(),
-                                           tr("Comma Separated Values (*.csv *.txt)"));
+    QString const fileName
+        = fileChooser()(this, tr("Open Spectral File"), lightSourceDefaultFolder(),
+                        tr("Comma Separated Values (*.csv *.txt)"));
     // A cancelled question keeps the spectrum that was loaded.
     if (fileName.isEmpty())
         return;

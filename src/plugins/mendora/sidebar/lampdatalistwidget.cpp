@@ -45,8 +45,8 @@ void LampDataListDelegate::paint(QPainter *painter, QStyleOptionViewItem const &
     QPalette::ColorGroup const group
         = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     bool const selected = option.state & QStyle::State_Selected;
-    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText
-                                                         : QPalette::Text));
+    painter->setPen(
+        option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(title);
     QFontMetrics const titleMetrics(title);
     painter->drawText(QPoint(6, option.rect.top() + titleMetrics.ascent() + 2),
@@ -160,7 +160,8 @@ void LampDataListWidget::updateLampDataList(QList<Colorimeter::LampDataPtr> cons
                           .arg(spectrum.start())
                           .arg(spectrum.end())
                           .arg(spectrum.delta())
-                          .arg(record->calibrationDue().toString(QStringLiteral("dd-MMM-yyyy"))
+                          .arg(record->calibrationDue()
+                                   .toString(QStringLiteral("dd-MMM-yyyy"))
                                    .toHtmlEscaped()),
                       DescriptionRole);
         item->setData(QVariant::fromValue(record), LampDataRole);

@@ -143,8 +143,8 @@ void SelectedMeterWidget::updateSelectedMeter()
         d->busyRows.append(QPersistentModelIndex(item->index()));
         d->delegate->setBusy(true);
     }
-    d->view->selectionModel()->select(item->index(), QItemSelectionModel::ClearAndSelect
-                                                        | QItemSelectionModel::Rows);
+    d->view->selectionModel()->select(
+        item->index(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void SelectedMeterWidget::onSelectedMeterChanged()
@@ -222,8 +222,8 @@ void SelectedMeterWidget::maybeRemoveMeter()
     QModelIndexList const selected = d->view->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    Meter::MeterPtr const meter = selected.first().data(Internal::SelectedMeterRole)
-                                      .value<Meter::MeterPtr>();
+    Meter::MeterPtr const meter
+        = selected.first().data(Internal::SelectedMeterRole).value<Meter::MeterPtr>();
     if (!meter)
         return;
     QString const modelText = Internal::SelectedMeterWidgetPrivate::textUpToZero(meter->model());

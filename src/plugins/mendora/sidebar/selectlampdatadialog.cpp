@@ -46,7 +46,8 @@ void Ui_SelectLightSourceDialog::setupUi(QDialog *dialog)
     labelRadiometricType->setFont(bold);
     labelRadiometricType->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     horizontalLayout->addWidget(labelTitle);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     horizontalLayout->addWidget(labelFilteredBy);
     horizontalLayout->addWidget(labelRadiometricType);
     mainLayout->addLayout(horizontalLayout);
@@ -69,8 +70,8 @@ void Ui_SelectLightSourceDialog::retranslateUi(QDialog *dialog)
     labelRadiometricType->setText(QCoreApplication::translate(context, "Radiance"));
 }
 
-SelectLampDataDialog::SelectLampDataDialog(Application::IApplication *application,
-                                           QWidget *parent, Qt::WindowFlags flags)
+SelectLampDataDialog::SelectLampDataDialog(Application::IApplication *application, QWidget *parent,
+                                           Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , ui(new Ui_SelectLightSourceDialog)
     , d(new Internal::SelectLampDataDialogPrivate)

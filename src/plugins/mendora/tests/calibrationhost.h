@@ -37,8 +37,9 @@ public:
             add(new QAction(QString::fromLatin1(id), this), id);
         add(new QAction(QStringLiteral("Meter Setup"), this), "Varnelle.Meter.Setup");
         add(new QAction(QStringLiteral("Show &Activity"), this), "Varnelle.View.ActivityLog");
-        addMeterCommand = new QAction(QIcon(QStringLiteral(":/application/images/plus_dark_12x12.png")),
-                                      QStringLiteral("&Add Meter"), this);
+        addMeterCommand
+            = new QAction(QIcon(QStringLiteral(":/application/images/plus_dark_12x12.png")),
+                          QStringLiteral("&Add Meter"), this);
         add(addMeterCommand, "Varnelle.Meter.Add");
         removeMeterCommand
             = new QAction(QIcon(QStringLiteral(":/application/images/minus_dark_12x12.png")),

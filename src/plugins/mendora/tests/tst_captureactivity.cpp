@@ -43,25 +43,26 @@ private:
                    = nullptr)
     {
         CaptureRun result;
-        QMetaObject::Connection const statusLink = connect(
-            activities(), &Application::ActivityManager::status, this,
-            [&result](Application::ActivityStatus status) {
-                // The manager's own line for the started activity is not the
-                // activity's report.
-                if (status.type() != Application::ActivityStatus::Information
-                    || status.description() != QStringLiteral("Capturing..."))
-                    result.statuses.append(status);
-            });
-        QMetaObject::Connection const stateLink = connect(
-            activities(), &Application::ActivityManager::stateChanged, this,
-            [&result](Application::Activity::ActivityState state) {
-                result.states.append(int(state));
-                if (state == Application::Activity::Finished)
-                    result.finished = true;
-            });
+        QMetaObject::Connection const statusLink
+            = connect(activities(), &Application::ActivityManager::status, this,
+                      [&result](Application::ActivityStatus status) {
+                          // The manager's own line for the started activity is not the
+                          // activity's report.
+                          if (status.type() != Application::ActivityStatus::Information
+                              || status.description() != QStringLiteral("Capturing..."))
+                              result.statuses.append(status);
+                      });
+        QMetaObject::Connection const stateLink
+            = connect(activities(), &Application::ActivityManager::stateChanged, this,
+                      [&result](Application::Activity::ActivityState state) {
+                          result.states.append(int(state));
+                          if (state == Application::Activity::Finished)
+                              result.finished = true;
+                      });
         auto *activity = new Calibrator::CalibrationCaptureActivity(meter, editor);
-        connect(activity, &Calibrator::CalibrationCaptureActivity::dataAvailable, this,
-                [&result](Meter::IReadingPtr) { ++result.readings; }, Qt::QueuedConnection);
+        connect(
+            activity, &Calibrator::CalibrationCaptureActivity::dataAvailable, this,
+            [&result](Meter::IReadingPtr) { ++result.readings; }, Qt::QueuedConnection);
         activities()->addActivity(activity);
         if (whileRunning) {
             if (QTest::qWaitFor([&] { return result.states.contains(0); }, 10000))
@@ -242,9 +243,9 @@ private slots:
         CaptureRun const result
             = run(kv.meter, editor, [&](Calibrator::CalibrationCaptureActivity *activity) {
                   watched = activity;
-                  QVERIFY(QTest::qWaitFor([&] { return process->verifies.load() > 0
-                                                     || process->measures.load() > 0; },
-                                          5000));
+                  QVERIFY(QTest::qWaitFor(
+                      [&] { return process->verifies.load() > 0 || process->measures.load() > 0; },
+                      5000));
                   QVERIFY(activities()->canStop());
                   activities()->stop();
                   // stop() waited for the cycle: the measurement is over.

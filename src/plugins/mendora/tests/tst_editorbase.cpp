@@ -4,8 +4,8 @@
 
 #include <testregistry.h>
 
-#include <corvane/actionmanager.h>
 #include <colorimeter/lampdata.h>
+#include <corvane/actionmanager.h>
 #include <corvane/lightsourcemanager.h>
 
 #include <QAction>
@@ -116,14 +116,14 @@ private slots:
         editor.previous();
         editor.skip();
         QVERIFY(editor.actions.isEmpty());
-        editor.setActionState(Calibrator::ICalibrationEditor::Next
-                                  | Calibrator::ICalibrationEditor::Finish,
-                              true);
+        editor.setActionState(
+            Calibrator::ICalibrationEditor::Next | Calibrator::ICalibrationEditor::Finish, true);
         editor.next();
         editor.setActionState(Calibrator::ICalibrationEditor::Next, false);
         editor.next();
-        QCOMPARE(editor.actions, QList<Calibrator::ICalibrationEditor::ActionState>()
-                                     << Calibrator::ICalibrationEditor::Next);
+        QCOMPARE(editor.actions,
+                 QList<Calibrator::ICalibrationEditor::ActionState>()
+                     << Calibrator::ICalibrationEditor::Next);
         QVERIFY(editor.canFinish());
         QVERIFY(!editor.canNext());
         QCOMPARE(status.count(), 0);
@@ -144,16 +144,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("folder");
         QByteArray const zeroSerial("A1234\0zz", 8);
-        QTest::newRow("serial up to its zero byte")
-            << zeroSerial << true << "/some/dir/cal" << "550A1234" << "/some/dir/cal/550A1234";
-        QTest::newRow("base cleaned")
-            << zeroSerial << true << "/some//dir/./cal/" << "550A1234" << "/some/dir/cal/550A1234";
-        QTest::newRow("no way out of the folder")
-            << QByteArray("../x") << true << "/some/dir/cal" << "550___x" << "/some/dir/cal/550___x";
-        QTest::newRow("closed meter") << zeroSerial << false << "/some/dir/cal" << "" << "";
-        QTest::newRow("empty base") << zeroSerial << true << "" << "550A1234" << "";
-        QTest::newRow("root base") << zeroSerial << true << "/" << "550A1234" << "";
-        QTest::newRow("relative base") << zeroSerial << true << "cal" << "550A1234" << "";
+        QTest::newRow("serial up to its zero byte") << zeroSerial << true << "/some/dir/cal"
+                                                    << "550A1234"
+                                                    << "/some/dir/cal/550A1234";
+        QTest::newRow("base cleaned") << zeroSerial << true << "/some//dir/./cal/"
+                                      << "550A1234"
+                                      << "/some/dir/cal/550A1234";
+        QTest::newRow("no way out of the folder") << QByteArray("../x") << true << "/some/dir/cal"
+                                                  << "550___x"
+                                                  << "/some/dir/cal/550___x";
+        QTest::newRow("closed meter") << zeroSerial << false << "/some/dir/cal"
+                                      << ""
+                                      << "";
+        QTest::newRow("empty base") << zeroSerial << true << ""
+                                    << "550A1234"
+                                    << "";
+        QTest::newRow("root base") << zeroSerial << true << "/"
+                                   << "550A1234"
+                                   << "";
+        QTest::newRow("relative base") << zeroSerial << true << "cal"
+                                       << "550A1234"
+                                       << "";
     }
 
     void instrumentNames()
@@ -219,7 +230,8 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<bool>("done");
-        QTest::newRow("confirmation off") << false << true << int(QMessageBox::Yes) << false << true;
+        QTest::newRow("confirmation off")
+            << false << true << int(QMessageBox::Yes) << false << true;
         QTest::newRow("not asked for") << true << false << int(QMessageBox::Yes) << false << true;
         QTest::newRow("answered No") << true << true << int(QMessageBox::No) << true << false;
         QTest::newRow("answered Yes") << true << true << int(QMessageBox::Yes) << true << true;
@@ -244,8 +256,9 @@ private slots:
         QCOMPARE(doneSpy.count(), done ? 1 : 0);
         if (asked) {
             QCOMPARE(title, QStringLiteral("Cancelling Calibration"));
-            QCOMPARE(text, QStringLiteral("You have chosen to cancel the current calibration. "
-                                          "Do you want continue?"));
+            QCOMPARE(text,
+                     QStringLiteral("You have chosen to cancel the current calibration. "
+                                    "Do you want continue?"));
         }
         QCOMPARE(editor.supportsPromptOnCancel(), confirmSetting);
     }
@@ -264,9 +277,8 @@ private slots:
         auto *skip = bar.findChild<QPushButton *>(QStringLiteral("pushButtonSkip"));
         QVERIFY(next && finish && skip);
         QVERIFY(next->isEnabled()); // as the form made it, until the first update
-        editor.setActionState(Calibrator::ICalibrationEditor::Finish
-                                  | Calibrator::ICalibrationEditor::Skip,
-                              true);
+        editor.setActionState(
+            Calibrator::ICalibrationEditor::Finish | Calibrator::ICalibrationEditor::Skip, true);
         editor.updateButtons();
         QVERIFY(!next->isEnabled());
         QVERIFY(finish->isEnabled());

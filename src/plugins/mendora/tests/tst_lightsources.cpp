@@ -23,9 +23,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTextEdit>
 #include <QToolBar>
 
 using namespace MendoraTest;
@@ -106,8 +106,9 @@ private slots:
         QStringList titles;
         for (int row = 0; row < view->model()->rowCount(); ++row)
             titles << view->model()->index(row, 0).data(Qt::UserRole).toString();
-        QCOMPARE(titles, QStringList({ "L0 [Radiance]", "L1 [Irradiance]",
-                                       "L2 [Radiant Intensity]", "L3 [Radiant Flux]" }));
+        QCOMPARE(titles,
+                 QStringList({ "L0 [Radiance]", "L1 [Irradiance]", "L2 [Radiant Intensity]",
+                               "L3 [Radiant Flux]" }));
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 2).toString(),
                  QStringLiteral("Expires on: 05-Mar-2036 (380 to 780 nm. every 5 nm.)"));
         QSignalSpy typeChanges(&list, &Calibrator::LampDataListWidget::radiometricTypeChanged);
@@ -125,10 +126,10 @@ private slots:
     // The expiry flag hides the records whose calibration is over.
     void expiredHidden()
     {
-        library()->addLampData(lightSourceRecord(QStringLiteral("Old"), 1,
-                                                 QDate::currentDate().addDays(-1)));
-        library()->addLampData(lightSourceRecord(QStringLiteral("New"), 1,
-                                                 QDate::currentDate().addDays(30)));
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("Old"), 1, QDate::currentDate().addDays(-1)));
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("New"), 1, QDate::currentDate().addDays(30)));
         Calibrator::LampDataListWidget list(library());
         auto *view = list.findChild<QListView *>(QStringLiteral("LampDataListView"));
         QCOMPARE(view->model()->rowCount(), 2);
@@ -158,8 +159,9 @@ private slots:
         auto *box = list.findChild<QMessageBox *>();
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), QStringLiteral("Remove Lamp Data"));
-        QCOMPARE(box->text(), QStringLiteral("Are you sure you want to remove the lamp data "
-                                             "\"<i>Lab</i> lamp\"?"));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Are you sure you want to remove the lamp data "
+                                "\"<i>Lab</i> lamp\"?"));
         QCOMPARE(box->textFormat(), Qt::PlainText);
         box->button(QMessageBox::Cancel)->click();
         QCOMPARE(library()->lampDataList().size(), 1);
@@ -244,12 +246,17 @@ private slots:
         QTest::addColumn<QString>("name");
         Spectrane::Spectrum const lamp = Spectrane::Spectrum::blackbody(380, 780, 5, 2856);
         QTest::newRow("named") << lightSourceCsv(QStringLiteral("Lamp 2856 K"), lamp).toUtf8()
-                               << false << "380 to 780 every 5 nm." << "Lamp 2856 K";
+                               << false << "380 to 780 every 5 nm."
+                               << "Lamp 2856 K";
         QTest::newRow("unnamed") << lightSourceCsv(QString(), lamp).toUtf8() << false
-                                 << "380 to 780 every 5 nm." << "lamp.csv";
-        QTest::newRow("missing") << QByteArray() << true << "None" << "lamp.csv";
-        QTest::newRow("empty") << QByteArray() << false << "None" << "lamp.csv";
-        QTest::newRow("non-numeric") << QByteArray("a,b,c\nd,e\n") << false << "None" << "a";
+                                 << "380 to 780 every 5 nm."
+                                 << "lamp.csv";
+        QTest::newRow("missing") << QByteArray() << true << "None"
+                                 << "lamp.csv";
+        QTest::newRow("empty") << QByteArray() << false << "None"
+                               << "lamp.csv";
+        QTest::newRow("non-numeric") << QByteArray("a,b,c\nd,e\n") << false << "None"
+                                     << "a";
         QTest::newRow("NaN") << QByteArray("380\n780\n5\nnan\n1\n") << false << "None"
                              << "lamp.csv";
         QTest::newRow("descending") << QByteArray("780\n380\n5\n1\n1\n") << false << "None"
@@ -267,9 +274,9 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, name);
         QTemporaryDir folder;
-        QString const path = missing ? folder.filePath(QStringLiteral("lamp.csv"))
-                                     : writeLightSourceFile(folder, QStringLiteral("lamp.csv"),
-                                                            bytes);
+        QString const path = missing
+            ? folder.filePath(QStringLiteral("lamp.csv"))
+            : writeLightSourceFile(folder, QStringLiteral("lamp.csv"), bytes);
         QSettings().setValue(QStringLiteral("LightSourceDefaultPath"), QStringLiteral("/before"));
         Calibrator::AddLightSourceDialog dialog;
         QString askedFolder;
@@ -331,14 +338,15 @@ private slots:
     void lightSourcesPanel()
     {
         QTemporaryDir folder;
-        QString const file = writeLightSourceFile(
-            folder, QStringLiteral("a.csv"),
-            lightSourceCsv(QStringLiteral("Lamp A"),
-                           Spectrane::Spectrum::blackbody(380, 780, 5, 2856))
-                .toUtf8());
-        library()->addLampData(lightSourceRecord(QStringLiteral("Kept"), 1,
-                                                 QDate::currentDate().addDays(3)));
-        Calibrator::CalibrationApplication *application = Calibrator::CalibrationApplication::instance();
+        QString const file
+            = writeLightSourceFile(folder, QStringLiteral("a.csv"),
+                                   lightSourceCsv(QStringLiteral("Lamp A"),
+                                                  Spectrane::Spectrum::blackbody(380, 780, 5, 2856))
+                                       .toUtf8());
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("Kept"), 1, QDate::currentDate().addDays(3)));
+        Calibrator::CalibrationApplication *application
+            = Calibrator::CalibrationApplication::instance();
         {
             Calibrator::LampDataWidget panel(application);
             panel.resize(280, 240);
@@ -413,7 +421,8 @@ private slots:
     // the tool bar below it; the toggles hide and show.
     void sidebar()
     {
-        Calibrator::CalibrationApplication *application = Calibrator::CalibrationApplication::instance();
+        Calibrator::CalibrationApplication *application
+            = Calibrator::CalibrationApplication::instance();
         auto *log = new QAction(QStringLiteral("Show &Activity"), application);
         application->actionManager()->registerAction(log, "Varnelle.View.ActivityLog");
         {

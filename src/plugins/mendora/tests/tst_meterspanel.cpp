@@ -144,8 +144,9 @@ private slots:
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 1);
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 4).toString(), kv.address());
         QCOMPARE(list.selectedMeter(), meter);
-        screenshot(&list, QStringLiteral("mendora-meterlist-%1.png")
-                              .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+        screenshot(&list,
+                   QStringLiteral("mendora-meterlist-%1.png")
+                       .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
 
         list.maybeRemoveMeter();
         QString text;
@@ -217,9 +218,8 @@ private slots:
         Meter::MeterPtr const meter = addSimulated(kv, "KV-410");
         QVERIFY(meter->open());
         auto *view = list.findChild<QListView *>(QStringLiteral("MeterListView"));
-        auto *delegate
-            = qobject_cast<Calibrator::Internal::MeterSelectorStyledItemDelegate *>(
-                view->itemDelegate());
+        auto *delegate = qobject_cast<Calibrator::Internal::MeterSelectorStyledItemDelegate *>(
+            view->itemDelegate());
         QVERIFY(delegate);
         meter->setBusy(true);
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 2);
@@ -359,7 +359,8 @@ private slots:
         QVERIFY(status->backupStatus()->isVisible());
 
         answerNextMessageBox(QMessageBox::Cancel);
-        auto *backup = status->backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
+        auto *backup
+            = status->backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
         QTest::mouseClick(backup, Qt::LeftButton);
         QString const archive = storage.filePath(QStringLiteral("61012345/61012345.archive"));
         QVERIFY(QFileInfo(archive).isFile());

@@ -50,9 +50,10 @@ private slots:
         QTest::addColumn<QString>("repeatText");
         QTest::addColumn<double>("seconds");
         QTest::addColumn<int>("captures");
-        QTest::newRow("no wait, continuously")
-            << 0.0 << -1 << "do not wait" << "continuously" << 1.0 << 1;
-        QTest::newRow("wait and count") << 2.5 << 10 << "wait for" << "for next" << 2.5 << 10;
+        QTest::newRow("no wait, continuously") << 0.0 << -1 << "do not wait"
+                                               << "continuously" << 1.0 << 1;
+        QTest::newRow("wait and count") << 2.5 << 10 << "wait for"
+                                        << "for next" << 2.5 << 10;
     }
 
     void captureSettingsOpen()
@@ -85,7 +86,11 @@ private slots:
         // Nothing is written while the panel is built.
         QCOMPARE(meters->delay(), delay);
         QCOMPARE(meters->repeat(), repeat);
-        screenshot(&panel, QStringLiteral("mendora-capturesettings-%1.png").arg(QTest::currentDataTag()).replace(' ', '-').replace(',', ""));
+        screenshot(&panel,
+                   QStringLiteral("mendora-capturesettings-%1.png")
+                       .arg(QTest::currentDataTag())
+                       .replace(' ', '-')
+                       .replace(',', ""));
     }
 
     // Choices go to the meter manager at once; the hidden value comes back
@@ -158,11 +163,13 @@ private slots:
         Application::ActivityStatus const status(Application::ActivityStatus::Type(type), 7,
                                                  QStringLiteral("KV-610-12345"),
                                                  QStringLiteral("Light overload"), time);
-        QMetaObject::invokeMethod(&bar, "activityStatus", Q_ARG(Application::ActivityStatus, status));
+        QMetaObject::invokeMethod(&bar, "activityStatus",
+                                  Q_ARG(Application::ActivityStatus, status));
         auto *timeLabel = bar.findChild<QLabel *>(QStringLiteral("activityTime"));
         QVERIFY(timeLabel);
-        QCOMPARE(timeLabel->text(), QStringLiteral("<font color='%1'>%2</font>")
-                                        .arg(timeColour, time.toString(Qt::TextDate)));
+        QCOMPARE(timeLabel->text(),
+                 QStringLiteral("<font color='%1'>%2</font>")
+                     .arg(timeColour, time.toString(Qt::TextDate)));
         QCOMPARE(bar.isFlashing(), flashes);
         QCOMPARE(log->icon().pixmap(14, 14).toImage() == normalIcon, !flashes);
         if (flashes) {
@@ -177,16 +184,17 @@ private slots:
                 QVERIFY2(tint.green() > tint.blue() + 10, qPrintable(tint.name()));
             else
                 QVERIFY2(tint.green() < tint.red() - 20, qPrintable(tint.name()));
-            screenshot(&bar, QStringLiteral("mendora-activity-%1.png").arg(QTest::currentDataTag()));
+            screenshot(&bar,
+                       QStringLiteral("mendora-activity-%1.png").arg(QTest::currentDataTag()));
         }
         // The end of the activity blanks plain reports only.
-        QMetaObject::invokeMethod(&bar, "activityStateChanged",
-                                  Q_ARG(Application::Activity::ActivityState,
-                                        Application::Activity::Finished));
+        QMetaObject::invokeMethod(
+            &bar, "activityStateChanged",
+            Q_ARG(Application::Activity::ActivityState, Application::Activity::Finished));
         QCOMPARE(timeLabel->text().isEmpty(), !flashes);
-        QMetaObject::invokeMethod(&bar, "activityStateChanged",
-                                  Q_ARG(Application::Activity::ActivityState,
-                                        Application::Activity::Started));
+        QMetaObject::invokeMethod(
+            &bar, "activityStateChanged",
+            Q_ARG(Application::Activity::ActivityState, Application::Activity::Started));
         QVERIFY(log->icon().pixmap(14, 14).toImage() == normalIcon);
         application()->actionManager()->unregisterAction(log, "Varnelle.View.ActivityLog");
     }
@@ -200,12 +208,12 @@ private slots:
         Application::ActivityManager *activities = application()->activityManager();
         Calibrator::ActivityNotifierWidget bar(application());
         bar.show();
-        QMetaObject::invokeMethod(activities, "activityStatus", Qt::DirectConnection,
-                                  Q_ARG(Application::ActivityStatus,
-                                        Application::ActivityStatus(
-                                            Application::ActivityStatus::Warning, 1, QString(),
-                                            QStringLiteral("Lamp is warming up"),
-                                            QDateTime::currentDateTime())));
+        QMetaObject::invokeMethod(
+            activities, "activityStatus", Qt::DirectConnection,
+            Q_ARG(Application::ActivityStatus,
+                  Application::ActivityStatus(Application::ActivityStatus::Warning, 1, QString(),
+                                              QStringLiteral("Lamp is warming up"),
+                                              QDateTime::currentDateTime())));
         QVERIFY(QTest::qWaitFor([&] { return bar.isFlashing(); }, 3000));
         QVERIFY(activities->statusModel()->rowCount() > 0);
         log->trigger();

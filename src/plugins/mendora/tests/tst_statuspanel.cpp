@@ -90,7 +90,8 @@ private slots:
         QTest::newRow("stray light") << 4 << "Stray Light Calibration" << false << true;
         QTest::newRow("wavelength") << 5 << "Wavelength Calibration" << true << true;
         QTest::newRow("radiometric") << 6 << "Radiometric Calibration" << true << false;
-        QTest::newRow("exposure linearity") << 7 << "Exposure Linearity Calibration" << true << false;
+        QTest::newRow("exposure linearity")
+            << 7 << "Exposure Linearity Calibration" << true << false;
         QTest::newRow("range") << 8 << "Range Calibration" << true << false;
         QTest::newRow("absolute") << 9 << "Absolute Calibration" << true << false;
     }
@@ -114,7 +115,8 @@ private slots:
         QCOMPARE(verify->isVisible(), verifyShown);
         QCOMPARE(row->supportsVerification(), verifyShown);
         QCOMPARE(calibrate->text(), QStringLiteral("Calibrate"));
-        QCOMPARE(verify->text(), verifyShown ? QStringLiteral("Verify") : QStringLiteral("Calibrate"));
+        QCOMPARE(verify->text(),
+                 verifyShown ? QStringLiteral("Verify") : QStringLiteral("Calibrate"));
         // Not supported: every button off; the process's change turns them on.
         QVERIFY(!calibrate->isEnabled() && !verify->isEnabled());
         process->supported = true;
@@ -150,7 +152,7 @@ private slots:
         Calibrator::CalibrationStatus panel;
         QCOMPARE(panel.processTitle(type), title);
         QVERIFY(!panel.processStatus(QSharedPointer<CountingProcess>::create(type == 1 ? 0 : type))
-                 || (type >= 1 && type <= 9));
+                || (type >= 1 && type <= 9));
     }
 
     // The simulated meters' bundles: the KV-410's three calibrations in
@@ -162,10 +164,10 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<bool>("verifyButton");
         QTest::addColumn<int>("signalled");
-        QTest::newRow("KV-410")
-            << false
-            << QStringList { "Dark Calibration", "Range Calibration", "Absolute Calibration" }
-            << 1 << false << 8;
+        QTest::newRow("KV-410") << false
+                                << QStringList { "Dark Calibration", "Range Calibration",
+                                                 "Absolute Calibration" }
+                                << 1 << false << 8;
         QTest::newRow("KV-610") << true << QStringList() << -1 << true << 3;
     }
 
@@ -207,8 +209,9 @@ private slots:
         QCOMPARE(expected.count(), 1);
         QCOMPARE(expected.at(0).at(0).toInt(), signalled);
         QCOMPARE((verifyButton ? calibrate : verify).count(), 0);
-        screenshot(&panel, spectro ? QStringLiteral("mendora-status-kv610.png")
-                                   : QStringLiteral("mendora-status-kv410.png"));
+        screenshot(&panel,
+                   spectro ? QStringLiteral("mendora-status-kv610.png")
+                           : QStringLiteral("mendora-status-kv410.png"));
 
         // Busy: the whole panel is off until the meter is free again.
         kv.meter->setBusy(true);
@@ -258,7 +261,8 @@ private slots:
         panel.resize(700, 600);
         panel.show();
         panel.setMeter(kv.meter);
-        QSignalSpy completed(panel.backupStatus(), &Calibrator::BackupArchiveStatus::backupCompleted);
+        QSignalSpy completed(panel.backupStatus(),
+                             &Calibrator::BackupArchiveStatus::backupCompleted);
         panel.setStorageLocation(storage.path());
         QVERIFY(panel.backupStatus()->isVisible());
         QVERIFY(!panel.title()->action2()->isVisible());
@@ -271,13 +275,15 @@ private slots:
         auto *button = panel.backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(text, QStringLiteral("The instrument was backed up successfully. Do you want to "
-                                      "open the location?"));
+        QCOMPARE(text,
+                 QStringLiteral("The instrument was backed up successfully. Do you want to "
+                                "open the location?"));
         QCOMPARE(completed.count(), 1);
         QString const archive = storage.filePath(QStringLiteral("61012345/61012345.archive"));
         QVERIFY(QFileInfo(archive).isFile());
-        QCOMPARE(urls.opened, QList<QUrl>() << QUrl::fromLocalFile(storage.filePath(
-                                  QStringLiteral("61012345"))));
+        QCOMPARE(
+            urls.opened,
+            QList<QUrl>() << QUrl::fromLocalFile(storage.filePath(QStringLiteral("61012345"))));
         QVERIFY(!panel.backupStatus()->isVisible());
         QVERIFY(panel.title()->action2()->isVisible());
         QVERIFY(panel.backupStatus()->isEnabled());

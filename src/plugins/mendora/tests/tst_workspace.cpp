@@ -157,8 +157,9 @@ private slots:
         if (expected == QLatin1String("documents"))
             QCOMPARE(path, home.path() + QStringLiteral("/Documents/Brenvale"));
         else if (expected == QLatin1String("data"))
-            QCOMPARE(path, QDir::cleanPath(QStandardPaths::writableLocation(
-                               QStandardPaths::AppDataLocation)));
+            QCOMPARE(
+                path,
+                QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         else
             QCOMPARE(path, expected);
         QVERIFY(path != QStringLiteral("/Brenvale"));
@@ -337,7 +338,8 @@ private slots:
         emit m_editors.value(0)->done();
 
         for (QString const &refused : { QStringLiteral("cal"), QStringLiteral("/") }) {
-            QMetaObject::invokeMethod(workspace, "changeCalibrationFolder", Q_ARG(QString, refused));
+            QMetaObject::invokeMethod(workspace, "changeCalibrationFolder",
+                                      Q_ARG(QString, refused));
             QCOMPARE(application()->namedPath(storageName), chosen);
             auto *box = workspace->findChild<QMessageBox *>(QStringLiteral("storageFolderRefused"));
             QVERIFY(box);
@@ -367,8 +369,8 @@ private slots:
         KVSimulator simulator(KVImages::kv610("12345"));
         KVImages::loadCalibrationImages(simulator, KVImages::kv610("12345"));
         QVERIFY(simulator.listenTcp());
-        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(
-            QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
         Meter::MeterPtr const meter
             = application()->meterManager()->addMeter("KV-610", channel, false, true);
         QVERIFY(meter);
