@@ -19,6 +19,7 @@
 #include <meter/tcpchannelscanner.h>
 #include <utils/elidedtextframe.h>
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -139,6 +140,8 @@ private slots:
                                   Q_ARG(Meter::MeterPtr, meter));
         auto *view = list.findChild<QListView *>(QStringLiteral("MeterListView"));
         QVERIFY(view);
+        QAbstractItemModelTester tester(view->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view->model()->rowCount(), 1);
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 1).toString(), title);
         QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), 1);
@@ -177,6 +180,8 @@ private slots:
         Calibrator::SelectedMeterWidget panel(application());
         panel.show();
         auto *view = panel.findChild<QListView *>(QStringLiteral("MeterListView"));
+        QAbstractItemModelTester tester(view->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(view->model()->rowCount(), 0);
         panel.maybeRemoveMeter();
         QVERIFY(!panel.findChild<QMessageBox *>());
