@@ -1,5 +1,6 @@
 #include "mendoratesting.h"
 
+#include <mendora/shell/readingsignalstrengthwidget.h>
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/timedreadingswidget.h>
 
@@ -10,6 +11,7 @@
 #include <corvane/activitystatusmodel.h>
 #include <corvane/metermanager.h>
 #include <utils/activitylist.h>
+#include <utils/slider.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QWheelEvent>
 
 using namespace MendoraTest;
 
@@ -245,6 +248,54 @@ private slots:
         QVERIFY(timeLabel->text().isEmpty());
         QVERIFY(!clearBar->isVisible());
         application()->actionManager()->unregisterAction(log, "Varnelle.View.ActivityLog");
+    }
+    // The signal gauge: a band on a fixed scale, green while the value lies
+    // on it and red off it; the user cannot move it.
+    void signalGauge()
+    {
+        Calibrator::ReadingSignalStrengthWidget gauge;
+        gauge.resize(400, 51);
+        gauge.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+        QCOMPARE(gauge.currentValue(), 0);
+        QCOMPARE(gauge.minimum(), 0);
+        QCOMPARE(gauge.maximum(), 100);
+        QCOMPARE(gauge.lowValue(), 0);
+        QCOMPARE(gauge.highValue(), 0);
+        gauge.setRange(20, 80);
+        QCOMPARE(gauge.minimum(), 0);
+        QCOMPARE(gauge.maximum(), 100);
+        QCOMPARE(gauge.lowValue(), 20);
+        QCOMPARE(gauge.highValue(), 80);
+        auto bandColours = [&gauge] {
+            QImage const image = gauge.grab().toImage();
+            int green = 0;
+            int red = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    QColor const c = image.pixelColor(x, y);
+                    if (c == QColor(Qt::green))
+                        ++green;
+                    if (c == QColor(Qt::red))
+                        ++red;
+                }
+            }
+            return qMakePair(green, red);
+        };
+        gauge.setCurrentValue(50);
+        QVERIFY(bandColours().first > 0);
+        QCOMPARE(bandColours().second, 0);
+        gauge.setCurrentValue(90);
+        QVERIFY(bandColours().second > 0);
+        QCOMPARE(bandColours().first, 0);
+        screenshot(&gauge, QStringLiteral("mendora-signalgauge-outside.png"));
+        QTest::mouseClick(gauge.slider(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(10, gauge.slider()->height() / 2));
+        QWheelEvent wheel(QPointF(50, 10), QPointF(gauge.slider()->mapToGlobal(QPoint(50, 10))),
+                          QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(gauge.slider(), &wheel);
+        QCOMPARE(gauge.currentValue(), 90);
     }
 };
 
