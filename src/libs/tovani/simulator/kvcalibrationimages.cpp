@@ -1,5 +1,7 @@
 #include "kvcalibrationimages.h"
 
+#include "kvsimulator.h"
+
 #include <cmath>
 
 namespace KVImages {
@@ -104,6 +106,59 @@ qint16 setupExposureModeCode(QByteArray const &setup)
 qint16 setupAverage(QByteArray const &setup)
 {
     return i16(setup, 182);
+}
+
+Meter calibrationMeter(QByteArray const &model, quint16 number, qint16 typeCode,
+                       QByteArray const &serial)
+{
+    Meter meter;
+    meter.model = model;
+    meter.modelNumber = number;
+    meter.meterTypeCode = typeCode;
+    meter.serialNumber = serial;
+    return meter;
+}
+
+Meter kv410(QByteArray const &serial)
+{
+    return calibrationMeter("KV-410", 410, 0, serial);
+}
+
+Meter kv610(QByteArray const &serial)
+{
+    return calibrationMeter("KV-610", 610, 2, serial);
+}
+
+QByteArray calibrationConfiguration(Meter meter, CalibrationElements const &elements)
+{
+    meter.apertures = elements.apertures;
+    meter.accessories = elements.accessories;
+    meter.bandwidths = elements.bandwidths;
+    meter.ranges = elements.ranges;
+    QByteArray image = configuration(meter);
+    setDefaultElements(image, 0, 0);
+    setSensor(image, elements.sensor);
+    return image;
+}
+
+void loadCalibrationImages(KVSimulator &simulator, Meter const &meter,
+                           CalibrationElements const &elements)
+{
+    // The read commands of the image families the calibrations use.
+    constexpr short headRead = 16;
+    constexpr short chromaticityRead = 22;
+    constexpr short wavelengthRead = 55;
+    constexpr short accessoryRead = 45;
+    constexpr short apertureRead = 40;
+    simulator.setConfiguration(calibrationConfiguration(meter, elements));
+    simulator.setImage(headRead, 0, headCorrection());
+    simulator.setImage(chromaticityRead, 0, chromaticityCorrection());
+    for (short i = 0; i < 4; ++i)
+        simulator.setImage(wavelengthRead, i, wavelengthCorrection());
+    for (short i = 0; i < 8; ++i) {
+        simulator.setImage(accessoryRead, i, radiometricCorrection());
+        simulator.setImage(apertureRead, i, radiometricCorrection());
+    }
 }
 
 } // namespace KVImages

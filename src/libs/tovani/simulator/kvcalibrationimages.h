@@ -7,6 +7,8 @@
 
 #include <array>
 
+class KVSimulator;
+
 // What a meter needs to be calibrated, built into its images field by field:
 // the default elements, the sensor's limits and nominal grid, and records with
 // pixel data, spectral lines and filter counts for scripted measurements. The
@@ -72,5 +74,35 @@ qint16 setupRangeId(QByteArray const &setup);
 double setupExposure(QByteArray const &setup); // seconds, filter 0 of the primary sensor
 qint16 setupExposureModeCode(QByteArray const &setup);
 qint16 setupAverage(QByteArray const &setup);
+
+// The meters of the calibration benches, as the simulated meter describes
+// them: a model, its number, its meter-type code and a serial number.
+Meter calibrationMeter(QByteArray const &model, quint16 number, qint16 typeCode,
+                       QByteArray const &serial);
+// A filter colorimeter of type 100 with two ranges.
+Meter kv410(QByteArray const &serial = "12AB");
+// A spectroradiometer of type 102.
+Meter kv610(QByteArray const &serial = "12AB");
+
+// The optical elements and sensor block of a calibration bench.
+struct CalibrationElements
+{
+    QList<Element> apertures { { "1 deg", 0, 0, 0 } };
+    QList<Element> accessories { { "Objective", 0, 0, 0 } };
+    QList<Element> bandwidths;
+    QList<Element> ranges { { "Low", 0 }, { "High", 1 } };
+    Sensor sensor;
+};
+
+// The meter's configuration listing the elements, the first aperture and
+// accessory its defaults, with the sensor's block.
+QByteArray calibrationConfiguration(Meter meter, CalibrationElements const &elements);
+
+// Gives a simulated meter the configuration above and neutral correction
+// images: the head and chromaticity corrections, a wavelength correction per
+// bandwidth slot and a radiometric correction per accessory and aperture
+// slot. The simulator then serves every image a calibration reads.
+void loadCalibrationImages(KVSimulator &simulator, Meter const &meter,
+                           CalibrationElements const &elements = CalibrationElements());
 
 } // namespace KVImages

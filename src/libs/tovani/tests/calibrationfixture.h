@@ -38,51 +38,21 @@ inline QDateTime fixedNow()
     return QDateTime(QDate(2024, 3, 14), QTime(15, 9, 26), Qt::UTC);
 }
 
-// The models of the tests, as the simulated meter describes them.
+// The models of the tests, their elements and images: the simulator side
+// of the bench, shared with the calibration plug-in's tests.
+using KVImages::kv410;
+using KVImages::kv610;
+using Elements = KVImages::CalibrationElements;
+
 inline KVImages::Meter description(QByteArray const &model, quint16 number, qint16 typeCode,
                                    QByteArray const &serial)
 {
-    KVImages::Meter meter;
-    meter.model = model;
-    meter.modelNumber = number;
-    meter.meterTypeCode = typeCode;
-    meter.serialNumber = serial;
-    return meter;
+    return KVImages::calibrationMeter(model, number, typeCode, serial);
 }
 
-// A filter colorimeter of type 100 with two ranges.
-inline KVImages::Meter kv410(QByteArray const &serial = "12AB")
-{
-    return description("KV-410", 410, 0, serial);
-}
-
-// A spectroradiometer of type 102.
-inline KVImages::Meter kv610(QByteArray const &serial = "12AB")
-{
-    return description("KV-610", 610, 2, serial);
-}
-
-struct Elements
-{
-    QList<KVImages::Element> apertures { { "1 deg", 0, 0, 0 } };
-    QList<KVImages::Element> accessories { { "Objective", 0, 0, 0 } };
-    QList<KVImages::Element> bandwidths;
-    QList<KVImages::Element> ranges { { "Low", 0 }, { "High", 1 } };
-    KVImages::Sensor sensor;
-};
-
-// The meter's configuration listing the elements, the first aperture and
-// accessory its defaults, with the sensor's block.
 inline QByteArray configurationImage(KVImages::Meter meter, Elements const &elements)
 {
-    meter.apertures = elements.apertures;
-    meter.accessories = elements.accessories;
-    meter.bandwidths = elements.bandwidths;
-    meter.ranges = elements.ranges;
-    QByteArray image = KVImages::configuration(meter);
-    KVImages::setDefaultElements(image, 0, 0);
-    KVImages::setSensor(image, elements.sensor);
-    return image;
+    return KVImages::calibrationConfiguration(meter, elements);
 }
 
 // Runs `work` on the global thread pool, as the calibration program's
@@ -150,15 +120,7 @@ public:
     {
         images = description;
         simulator.reset(new KVSimulator(description));
-        simulator->setConfiguration(configurationImage(description, elements));
-        simulator->setImage(HeadRead, 0, KVImages::headCorrection());
-        simulator->setImage(ChromaticityRead, 0, KVImages::chromaticityCorrection());
-        for (short i = 0; i < 4; ++i)
-            simulator->setImage(WavelengthRead, i, KVImages::wavelengthCorrection());
-        for (short i = 0; i < 8; ++i) {
-            simulator->setImage(AccessoryRead, i, KVImages::radiometricCorrection());
-            simulator->setImage(ApertureRead, i, KVImages::radiometricCorrection());
-        }
+        KVImages::loadCalibrationImages(*simulator, description, elements);
         if (!simulator->listenTcp())
             return false;
         meter.reset(new Tovani::KVColorimeter(description.model));

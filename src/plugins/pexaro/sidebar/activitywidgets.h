@@ -1,85 +1,36 @@
 #pragma once
 
-#include <corvane/activity.h>
-#include <corvane/activitystatus.h>
-#include <utils/toolbarwidget.h>
-
-#include <QColor>
-#include <QPointer>
-#include <QTreeView>
-
-class QLabel;
-class QTimeLine;
-
-namespace Utils {
-class ElidedTextFrame;
-}
-
-namespace Application {
-class ActivityManager;
-class IApplication;
-} // namespace Application
+#include <sondrel/activitynotifierwidget.h>
 
 namespace Pexaro {
 
-// The full activity log with its "Clear" command.
-class ActivityWidget : public Utils::ToolBarWidget
+// The full activity log of the sidebar, with the workspace's icons.
+class ActivityWidget : public Sondrel::ActivityLogWidget
 {
     Q_OBJECT
 
 public:
-    explicit ActivityWidget(Application::IApplication *application, QWidget *parent = nullptr);
-
-private:
-    Application::IApplication *m_application;
+    explicit ActivityWidget(Application::IApplication *application, QWidget *parent = nullptr)
+        : Sondrel::ActivityLogWidget(application, QStringLiteral(":/pexaro/images/"), parent)
+    { }
 };
 
-// The "ACTIVITY" strip: the latest status of the running activity with its
-// time. A warning or error flashes the strip three times and stays until
-// cleared; anything else clears itself when its activity ends.
-class ActivityNotifierWidget : public Utils::ToolBarWidget
+// The sidebar's "ACTIVITY" strip; its pop-up shows the log above.
+class ActivityNotifierWidget : public Sondrel::ActivityNotifierWidget
 {
     Q_OBJECT
 
 public:
     explicit ActivityNotifierWidget(Application::IApplication *application,
-                                    QWidget *parent = nullptr);
-    ~ActivityNotifierWidget() override;
-
-    static bool IsOutOfDesktop(QWidget &widget);
-
-    // For the look of the strip.
-    QColor flashColor() const;
-    bool isFlashing() const;
-    int flashLoops() const;
-
-public slots:
-    void clearActivity();
-
-private slots:
-    void abortActivity();
-    void showActivityList();
-    void activityStatus(Application::ActivityStatus status);
-    void activityStateChanged(Application::Activity::ActivityState state);
-    void flash(int count);
-    void flash();
-    void updateBackground();
+                                    QWidget *parent = nullptr)
+        : Sondrel::ActivityNotifierWidget(application, QStringLiteral(":/pexaro/images/"), parent)
+    { }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Application::IApplication *m_application;
-    QPointer<Application::ActivityManager> m_activityManager;
-    bool m_warning = false;
-    QIcon m_normalIcon;
-    QIcon m_warningIcon;
-    QColor m_flashColor = Qt::transparent;
-    QAction *m_clearAction;
-    QPointer<QAction> m_logCommand;
-    QLabel *m_time;
-    Utils::ElidedTextFrame *m_message;
-    QTimeLine *m_timeLine;
+    QWidget *createActivityLog(QWidget *parent) override
+    {
+        return new ActivityWidget(application(), parent);
+    }
 };
 
 } // namespace Pexaro

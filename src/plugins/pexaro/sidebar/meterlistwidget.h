@@ -1,95 +1,32 @@
 #pragma once
 
-#include <meter/imeter.h>
+#include "metersetupdialog.h"
 
-#include <QStyledItemDelegate>
-#include <QWidget>
-
-#include <memory>
-
-class QItemSelection;
-class QModelIndex;
-class QTimeLine;
-
-namespace Application {
-class IApplication;
-}
+#include <sondrel/meterlistwidget.h>
 
 namespace Pexaro {
 
 namespace Internal {
-class MeterListWidgetPrivate;
+using Sondrel::Internal::MeterSelectorStyledItemDelegate;
 }
 
-// The meters of the meter manager with their connection state: picking a
-// row selects the meter, a double click opens its quick setup, and a busy
-// meter's icon turns. Mirrors the meter manager through its signals.
-class MeterListWidget : public QWidget
+// The sidebar's meter list; the list is the meter plug-in's, shared with the
+// calibration program. Its quick setup is the workspace's pop-up.
+class MeterListWidget : public Sondrel::MeterListWidget
 {
     Q_OBJECT
 
 public:
-    explicit MeterListWidget(Application::IApplication *application, QWidget *parent = nullptr);
-    ~MeterListWidget() override;
+    explicit MeterListWidget(Application::IApplication *application, QWidget *parent = nullptr)
+        : Sondrel::MeterListWidget(application, parent)
+    { }
 
-    Meter::MeterPtr selectedMeter() const;
-    void setSelectedMeter(Meter::MeterPtr const &meter);
-
-public slots:
-    void maybeRemoveMeter();
-
-private slots:
-    void removeMeter(int result);
-    void onMeterAdded(Meter::MeterPtr meter);
-    void onMeterRemoved(Meter::MeterPtr meter);
-    void onMeterOpened(Meter::MeterPtr meter);
-    void onMeterClosed(Meter::MeterPtr meter);
-    void onMeterBusyChanged(Meter::MeterPtr meter, bool busy);
-    void onLinkMetersChanged();
-    void onSelectedMeterChanged();
-    void metersSelectionChanged(QItemSelection const &selected, QItemSelection const &deselected);
-    void meterItemClicked(QModelIndex const &index);
-    void onMeterFriendlyNameChanged(Meter::MeterPtr meter);
-    void showQuickSetup(Meter::MeterPtr meter);
-    void updateMeters();
-    void updateBusyIcon();
-
-private:
-    std::unique_ptr<Internal::MeterListWidgetPrivate> d;
+protected:
+    PopupWidget *createQuickSetup(Application::IApplication *application,
+                                  Application::MeterSetupWidget *setupWidget) override
+    {
+        return new MeterSetupPopup(application, setupWidget);
+    }
 };
 
-namespace Internal {
-
-// Two lines per meter beside its connection icon; the icon of a busy meter
-// turns while any meter is busy.
-class MeterSelectorStyledItemDelegate : public QStyledItemDelegate
-{
-    Q_OBJECT
-
-public:
-    explicit MeterSelectorStyledItemDelegate(QObject *parent = nullptr);
-
-    void setShowIcon(bool show);
-    // Counts busy meters; the animation runs while the count is positive.
-    void setBusy(bool busy);
-    bool isAnimating() const;
-    int busyCount() const;
-
-    void paint(QPainter *painter, QStyleOptionViewItem const &option,
-               QModelIndex const &index) const override;
-    QSize sizeHint(QStyleOptionViewItem const &option, QModelIndex const &index) const override;
-
-public slots:
-    void update();
-
-signals:
-    void repaintRequest();
-
-private:
-    bool m_showIcon = true;
-    int m_busyCount = 0;
-    QTimeLine *m_timeLine;
-};
-
-} // namespace Internal
 } // namespace Pexaro

@@ -1,83 +1,28 @@
 #pragma once
 
-#include <utils/popupwidget.h>
+#include <sondrel/metersetupdialog.h>
 
-#include <QDialog>
-
-class MeterConnectWidget;
-class QDialogButtonBox;
-class QPushButton;
-class QStackedLayout;
-
-namespace Application {
-class IApplication;
-class MeterSetupWidget;
-} // namespace Application
-
-// A meter's setup page together with the way to connect it: the setup page
-// while the meter is open, the meter plug-in's connect form while it is
-// closed. "Connect"/"Disconnect" runs the connection in the background; the
-// page changes when the meter reports it opened or closed.
-class MeterSetupDialog : public QDialog
+// The main program's meter setup dialog and quick setup pop-up; both are the
+// meter plug-in's, shared with the calibration program.
+class MeterSetupDialog : public Sondrel::MeterSetupDialog
 {
     Q_OBJECT
 
 public:
     MeterSetupDialog(Application::IApplication *application,
                      Application::MeterSetupWidget *setupWidget, QWidget *parent = nullptr,
-                     Qt::WindowFlags flags = Qt::WindowFlags());
-    ~MeterSetupDialog() override;
-
-    // Shows or hides the connect button.
-    void setAllowConnectivity(bool allow);
-
-public slots:
-    void connectMeter();
-    void applySetup();
-    void resetSetup();
-
-private slots:
-    void meterConnectionChanged();
-    void updateSetup();
-
-private:
-    Application::IApplication *m_application;
-    Application::MeterSetupWidget *m_setupWidget;
-    MeterConnectWidget *m_connectWidget;
-    QDialogButtonBox *m_buttons;
-    QStackedLayout *m_pages;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
-    QPushButton *m_connect;
+                     Qt::WindowFlags flags = Qt::WindowFlags())
+        : Sondrel::MeterSetupDialog(application, setupWidget, parent, flags)
+    { }
 };
 
-// The light form of the setup dialog, opened from the meter list: Reset and
-// the connect button, closing when the user clicks elsewhere. It deletes
-// itself when closed.
-class MeterSetupPopup : public PopupWidget
+class MeterSetupPopup : public Sondrel::MeterSetupPopup
 {
     Q_OBJECT
 
 public:
     MeterSetupPopup(Application::IApplication *application,
-                    Application::MeterSetupWidget *setupWidget, QWidget *parent = nullptr);
-    ~MeterSetupPopup() override;
-
-public slots:
-    void connectMeter();
-    void applySetup();
-    void resetSetup();
-
-private slots:
-    void meterConnectionChanged();
-    void updateSetup();
-
-private:
-    Application::IApplication *m_application;
-    Application::MeterSetupWidget *m_setupWidget;
-    MeterConnectWidget *m_connectWidget;
-    QDialogButtonBox *m_buttons;
-    QStackedLayout *m_pages;
-    QPushButton *m_reset;
-    QPushButton *m_connect;
+                    Application::MeterSetupWidget *setupWidget, QWidget *parent = nullptr)
+        : Sondrel::MeterSetupPopup(application, setupWidget, parent)
+    { }
 };

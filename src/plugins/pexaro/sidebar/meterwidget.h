@@ -1,50 +1,42 @@
 #pragma once
 
-#include <utils/toolbarwidget.h>
+#include "meterlistwidget.h"
+#include "timedreadingswidget.h"
 
-#include <QPointer>
-
-class QVBoxLayout;
-
-namespace Application {
-class IApplication;
-class MeterManager;
-} // namespace Application
+#include <sondrel/meterwidget.h>
 
 namespace Pexaro {
 
-class MeterListWidget;
-class TimedReadingsWidget;
-
-// The METERS panel: the meter list with the commands to add, remove and link
-// meters, and the capture timer with its settings shown while it is on.
-class MeterWidget : public Utils::ToolBarWidget
+// The sidebar's METERS panel (the meter plug-in's panel) with the
+// workspace's list, capture settings, timer icon and the Link command.
+class MeterWidget : public Sondrel::MeterWidget
 {
     Q_OBJECT
 
 public:
-    explicit MeterWidget(Application::IApplication *application, QWidget *parent = nullptr);
-    ~MeterWidget() override;
+    explicit MeterWidget(Application::IApplication *application, QWidget *parent = nullptr)
+        : Sondrel::MeterWidget(application, parts(), parent)
+    { }
 
-    MeterListWidget *meterList() const;
-
-private slots:
-    void addMeter();
-    void toggleTimer();
-    void toggleLink();
-    void linkMetersChanged();
-    void meterReadChanged();
+    MeterListWidget *meterList() const
+    {
+        return static_cast<MeterListWidget *>(Sondrel::MeterWidget::meterList());
+    }
 
 private:
-    Application::IApplication *m_application;
-    QPointer<Application::MeterManager> m_meterManager;
-    QAction *m_timerAction;
-    QPointer<QAction> m_linkAction;
-    QPointer<QAction> m_addAction;
-    QPointer<QAction> m_removeAction;
-    TimedReadingsWidget *m_timedReadings;
-    MeterListWidget *m_meterList;
-    QVBoxLayout *m_layout;
+    static Parts parts()
+    {
+        Parts p;
+        p.meterList = [](Application::IApplication *application, QWidget *parent) {
+            return new MeterListWidget(application, parent);
+        };
+        p.timedReadings = [](Application::IApplication *application, QWidget *parent) {
+            return new TimedReadingsWidget(application, parent);
+        };
+        p.timerIcon = QStringLiteral(":/pexaro/images/timer_12x12.png");
+        p.linkCommand = true;
+        return p;
+    }
 };
 
 } // namespace Pexaro

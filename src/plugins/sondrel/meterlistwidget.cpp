@@ -21,14 +21,14 @@
 #include <QTimeLine>
 #include <QVBoxLayout>
 
-namespace Pexaro {
+namespace Sondrel {
 namespace Internal {
 
-enum MeterRole {
-    MeterRole = Qt::UserRole,
-    MeterNameRole = Qt::UserRole + 1,
-    MeterStateRole = Qt::UserRole + 2,
-    MeterConnectionRole = Qt::UserRole + 4
+enum MeterListRoles {
+    MeterListMeterRole = Qt::UserRole,
+    MeterListNameRole = Qt::UserRole + 1,
+    MeterListStateRole = Qt::UserRole + 2,
+    MeterListConnectionRole = Qt::UserRole + 4
 };
 
 class MeterListWidgetPrivate
@@ -49,7 +49,7 @@ public:
         if (!meter)
             return -1;
         for (int row = 0; row < model->rowCount(); ++row)
-            if (model->item(row)->data(MeterRole).value<Meter::MeterPtr>() == meter)
+            if (model->item(row)->data(MeterListMeterRole).value<Meter::MeterPtr>() == meter)
                 return row;
         return -1;
     }
@@ -77,7 +77,7 @@ public:
     }
     void setItem(Meter::MeterPtr const &meter, QStandardItem *item)
     {
-        item->setData(QVariant::fromValue(meter), MeterRole);
+        item->setData(QVariant::fromValue(meter), MeterListMeterRole);
         QString const model = QString::fromLatin1(meter->model());
         QString const serial = QString::fromLatin1(meter->serialNumber());
         QString name;
@@ -87,15 +87,15 @@ public:
                 : QStringLiteral("%1 (%2 - %3)").arg(meter->alias(), model, serial);
         else
             name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
-        item->setData(name, MeterNameRole);
+        item->setData(name, MeterListNameRole);
         QString connection = MeterListWidget::tr("None");
         if (Meter::IChannel::ChannelPtr const channel = meter->channel()) {
             connection = channel->channelName();
             if (connection.isEmpty())
                 connection = MeterListWidget::tr("Unknown");
         }
-        item->setData(connection, MeterConnectionRole);
-        item->setData(meter->isOpen() ? 1 : 0, MeterStateRole);
+        item->setData(connection, MeterListConnectionRole);
+        item->setData(meter->isOpen() ? 1 : 0, MeterListStateRole);
         item->setEditable(false);
     }
 };
@@ -152,7 +152,7 @@ MeterListWidget::~MeterListWidget() = default;
 Meter::MeterPtr MeterListWidget::selectedMeter() const
 {
     for (QModelIndex const &index : d->view->selectionModel()->selectedIndexes())
-        if (Meter::MeterPtr const meter = index.data(MeterRole).value<Meter::MeterPtr>())
+        if (Meter::MeterPtr const meter = index.data(MeterListMeterRole).value<Meter::MeterPtr>())
             return meter;
     return Meter::MeterPtr();
 }
@@ -190,7 +190,7 @@ void MeterListWidget::updateMeters()
         d->setItem(meter, item);
         d->model->appendRow(item);
         if (meter->isBusy() && meter->isOpen()) {
-            item->setData(2, MeterStateRole);
+            item->setData(2, MeterListStateRole);
             d->setBusyRow(item->row(), true);
         }
     }
@@ -205,7 +205,7 @@ void MeterListWidget::onMeterAdded(Meter::MeterPtr meter)
     d->setItem(meter, item);
     d->model->appendRow(item);
     if (meter->isBusy() && meter->isOpen()) {
-        item->setData(2, MeterStateRole);
+        item->setData(2, MeterListStateRole);
         d->setBusyRow(item->row(), true);
     }
 }
@@ -240,10 +240,10 @@ void MeterListWidget::onMeterFriendlyNameChanged(Meter::MeterPtr meter)
 {
     int const row = d->rowOf(meter);
     if (row >= 0) {
-        int const state = d->model->item(row)->data(MeterStateRole).toInt();
+        int const state = d->model->item(row)->data(MeterListStateRole).toInt();
         d->setItem(meter, d->model->item(row));
         if (state == 2)
-            d->model->item(row)->setData(2, MeterStateRole);
+            d->model->item(row)->setData(2, MeterListStateRole);
     }
 }
 
@@ -254,7 +254,7 @@ void MeterListWidget::onMeterBusyChanged(Meter::MeterPtr meter, bool busy)
         return;
     QStandardItem *item = d->model->item(row);
     bool const nowBusy = meter->isOpen() && busy;
-    item->setData(meter->isOpen() ? (busy ? 2 : 1) : 0, MeterStateRole);
+    item->setData(meter->isOpen() ? (busy ? 2 : 1) : 0, MeterListStateRole);
     // Counted per meter: a meter that reports busy twice counts once.
     d->setBusyRow(row, nowBusy);
 }
@@ -290,7 +290,7 @@ void MeterListWidget::metersSelectionChanged(QItemSelection const &selected, QIt
     QModelIndexList candidates = selected.indexes();
     candidates += indexes;
     for (QModelIndex const &index : qAsConst(candidates))
-        if (Meter::MeterPtr const meter = index.data(MeterRole).value<Meter::MeterPtr>()) {
+        if (Meter::MeterPtr const meter = index.data(MeterListMeterRole).value<Meter::MeterPtr>()) {
             d->meterManager->setSelectedMeter(meter);
             return;
         }
@@ -320,7 +320,7 @@ void MeterListWidget::removeMeter(int result)
 
 void MeterListWidget::meterItemClicked(QModelIndex const &index)
 {
-    showQuickSetup(index.data(MeterRole).value<Meter::MeterPtr>());
+    showQuickSetup(index.data(MeterListMeterRole).value<Meter::MeterPtr>());
 }
 
 void MeterListWidget::showQuickSetup(Meter::MeterPtr meter)
@@ -332,13 +332,19 @@ void MeterListWidget::showQuickSetup(Meter::MeterPtr meter)
     if (!setup)
         return;
     setup->setMeter(meter);
-    auto *popup = new MeterSetupPopup(d->application, setup);
+    PopupWidget *popup = createQuickSetup(d->application, setup);
     popup->setObjectName(QStringLiteral("MeterSetupPopup"));
     QPoint const corner(d->view->mapToGlobal(QPoint(d->view->width(), 0)).x(),
                         QCursor::pos().y() - setup->height() / 2);
     popup->move(corner);
     popup->adjustWithinDesktop();
     popup->show();
+}
+
+PopupWidget *MeterListWidget::createQuickSetup(Application::IApplication *application,
+                                               Application::MeterSetupWidget *setupWidget)
+{
+    return new MeterSetupPopup(application, setupWidget);
 }
 
 void MeterListWidget::updateBusyIcon()
@@ -405,7 +411,7 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
                 QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_2_22x22.png")),
                 QIcon(QStringLiteral(":/colorimeter/icons/images/bullet_green_busy_3_22x22.png")) };
         QIcon icon;
-        switch (index.data(MeterStateRole).toInt()) {
+        switch (index.data(MeterListStateRole).toInt()) {
         case 0:
             icon = disconnected;
             break;
@@ -434,9 +440,10 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
     painter->setFont(bold);
     painter->setPen(option.palette.color(
         option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(
-        option.rect.left() + 43, option.rect.top() + boldMetrics.ascent() + 2,
-        QStringLiteral("%1. %2").arg(index.row() + 1).arg(index.data(MeterNameRole).toString()));
+    painter->drawText(option.rect.left() + 43, option.rect.top() + boldMetrics.ascent() + 2,
+                      QStringLiteral("%1. %2")
+                          .arg(index.row() + 1)
+                          .arg(index.data(MeterListNameRole).toString()));
     QFont lighter = option.font;
     lighter.setWeight(qMax(0, option.font.weight() - 2));
     QFontMetrics const lighterMetrics(lighter);
@@ -444,7 +451,7 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
     painter->setPen(QPen(Qt::lightGray, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter->drawText(option.rect.left() + 43,
                       option.rect.top() + lighterMetrics.ascent() + lighterMetrics.height() + 6,
-                      index.data(MeterConnectionRole).toString().trimmed());
+                      index.data(MeterListConnectionRole).toString().trimmed());
     painter->restore();
 
     QStyleOption arrow;
@@ -465,4 +472,4 @@ QSize MeterSelectorStyledItemDelegate::sizeHint(QStyleOptionViewItem const &opti
 }
 
 } // namespace Internal
-} // namespace Pexaro
+} // namespace Sondrel

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 
-namespace Pexaro {
+namespace Sondrel {
 namespace Internal {
 
 QString sidebarListStyleSheet()
@@ -37,8 +37,10 @@ QMessageBox *createQuestion(QWidget *parent, QString const &title, QString const
     box->setEscapeButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Names in the questions come from meters and files: shown as they are.
+    box->setTextFormat(Qt::PlainText);
     return box;
 }
 
 } // namespace Internal
-} // namespace Pexaro
+} // namespace Sondrel

@@ -1,12 +1,11 @@
 #include "meterwidget.h"
 
+#include "meterconnectwidget.h"
 #include "meterlistwidget.h"
-#include "timedreadingswidget.h"
 
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
-#include <sondrel/meterconnectwidget.h>
 #include <utils/toolbarspacer.h>
 
 #include <QAction>
@@ -15,9 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace Pexaro {
+namespace Sondrel {
 
-MeterWidget::MeterWidget(Application::IApplication *application, QWidget *parent)
+MeterWidget::MeterWidget(Application::IApplication *application, Parts const &parts,
+                         QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("METERS"), 24, false)
     , m_application(application)
     , m_meterManager(application ? application->meterManager() : nullptr)
@@ -25,23 +25,25 @@ MeterWidget::MeterWidget(Application::IApplication *application, QWidget *parent
     m_layout = new QVBoxLayout;
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_timedReadings = new TimedReadingsWidget(application, this);
+    m_timedReadings
+        = parts.timedReadings ? parts.timedReadings(application, this) : new QWidget(this);
     m_timedReadings->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_timedReadings->setVisible(m_meterManager && m_meterManager->isTimerEnabled());
-    m_meterList = new MeterListWidget(application, this);
+    m_meterList = parts.meterList ? parts.meterList(application, this)
+                                  : new MeterListWidget(application, this);
     m_layout->addWidget(m_timedReadings);
     m_layout->addWidget(m_meterList);
     setWidgetLayout(m_layout);
 
-    m_timerAction
-        = new QAction(QIcon(QStringLiteral(":/pexaro/images/timer_12x12.png")), tr("Timer"), this);
+    m_timerAction = new QAction(QIcon(parts.timerIcon), tr("Timer"), this);
     m_timerAction->setCheckable(true);
     m_timerAction->setChecked(m_meterManager && m_meterManager->isTimerEnabled());
     connect(m_timerAction, &QAction::triggered, this, &MeterWidget::toggleTimer);
 
     Application::ActionManager *actions = application ? application->actionManager() : nullptr;
     if (actions) {
-        m_linkAction = actions->action("Varnelle.Meter.Link");
+        if (parts.linkCommand)
+            m_linkAction = actions->action("Varnelle.Meter.Link");
         m_addAction = actions->action("Varnelle.Meter.Add");
         m_removeAction = actions->action("Varnelle.Meter.Remove");
     }
@@ -55,9 +57,14 @@ MeterWidget::MeterWidget(Application::IApplication *application, QWidget *parent
     if (m_removeAction)
         connect(m_removeAction, &QAction::triggered, m_meterList,
                 &MeterListWidget::maybeRemoveMeter);
-    if (m_meterManager)
+    if (m_meterManager) {
         connect(m_meterManager.data(), &Application::MeterManager::linkMetersChanged, this,
                 &MeterWidget::linkMetersChanged);
+        // The timer may be switched elsewhere (a restored state, another
+        // panel): the button and the strip follow the registry.
+        connect(m_meterManager.data(), &Application::MeterManager::timerChanged, this,
+                &MeterWidget::timerChanged);
+    }
     if (actions)
         if (QAction *read = actions->action("Varnelle.Meter.Read"))
             connect(read, &QAction::changed, this, &MeterWidget::meterReadChanged);
@@ -76,11 +83,28 @@ MeterListWidget *MeterWidget::meterList() const
     return m_meterList;
 }
 
+QWidget *MeterWidget::timedReadings() const
+{
+    return m_timedReadings;
+}
+
+QAction *MeterWidget::timerAction() const
+{
+    return m_timerAction;
+}
+
 void MeterWidget::toggleTimer()
 {
     if (!m_meterManager)
         return;
     m_meterManager->setTimerEnabled(!m_meterManager->isTimerEnabled());
+    timerChanged();
+}
+
+void MeterWidget::timerChanged()
+{
+    if (!m_meterManager)
+        return;
     m_timerAction->setChecked(m_meterManager->isTimerEnabled());
     m_timedReadings->setVisible(m_meterManager->isTimerEnabled());
 }
@@ -133,4 +157,4 @@ void MeterWidget::addMeter()
     dialog->show();
 }
 
-} // namespace Pexaro
+} // namespace Sondrel

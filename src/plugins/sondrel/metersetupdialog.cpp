@@ -12,11 +12,13 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+namespace Sondrel {
+
 namespace {
 
 // Shared by the dialog and the pop-up.
-void startConnection(Application::IApplication *application, MeterConnectWidget *connectWidget,
-                     Meter::MeterPtr const &meter)
+void meterSetupStartConnection(Application::IApplication *application,
+                               MeterConnectWidget *connectWidget, Meter::MeterPtr const &meter)
 {
     if (!meter)
         return;
@@ -29,7 +31,7 @@ void startConnection(Application::IApplication *application, MeterConnectWidget 
 }
 
 // The window takes the size of the page that shows.
-void showPage(QStackedLayout *pages, int index)
+void meterSetupShowPage(QStackedLayout *pages, int index)
 {
     if (QWidget *current = pages->currentWidget())
         current->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
@@ -95,7 +97,7 @@ void MeterSetupDialog::updateSetup()
     if (!meter)
         return;
     bool const open = meter->isOpen();
-    showPage(m_pages, open ? 0 : 1);
+    meterSetupShowPage(m_pages, open ? 0 : 1);
     m_ok->setVisible(open);
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
 }
@@ -108,7 +110,7 @@ void MeterSetupDialog::meterConnectionChanged()
 
 void MeterSetupDialog::connectMeter()
 {
-    startConnection(m_application, m_connectWidget, m_setupWidget->meter());
+    meterSetupStartConnection(m_application, m_connectWidget, m_setupWidget->meter());
 }
 
 void MeterSetupDialog::applySetup()
@@ -175,7 +177,7 @@ void MeterSetupPopup::updateSetup()
     if (!meter)
         return;
     bool const open = meter->isOpen();
-    showPage(m_pages, open ? 0 : 1);
+    meterSetupShowPage(m_pages, open ? 0 : 1);
     m_reset->setVisible(open);
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
 }
@@ -188,7 +190,7 @@ void MeterSetupPopup::meterConnectionChanged()
 
 void MeterSetupPopup::connectMeter()
 {
-    startConnection(m_application, m_connectWidget, m_setupWidget->meter());
+    meterSetupStartConnection(m_application, m_connectWidget, m_setupWidget->meter());
 }
 
 void MeterSetupPopup::applySetup()
@@ -200,3 +202,5 @@ void MeterSetupPopup::resetSetup()
 {
     m_setupWidget->reset();
 }
+
+} // namespace Sondrel

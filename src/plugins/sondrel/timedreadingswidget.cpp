@@ -12,11 +12,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace Pexaro {
+namespace Sondrel {
 
 namespace {
 
-template<typename T> T *smallFont(T *widget)
+template<typename T> T *timedReadingsSmallFont(T *widget)
 {
     QFont font = widget->font();
     font.setPointSize(10);
@@ -29,10 +29,10 @@ QLabel *timedReadingsWidgetLabel(QString const &name, QString const &text, QWidg
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setFrameShape(QFrame::NoFrame);
-    return smallFont(l);
+    return timedReadingsSmallFont(l);
 }
 
-QFrame *line(QString const &name, QWidget *parent)
+QFrame *timedReadingsLine(QString const &name, QWidget *parent)
 {
     auto *l = new QFrame(parent);
     l->setObjectName(name);
@@ -41,7 +41,7 @@ QFrame *line(QString const &name, QWidget *parent)
     return l;
 }
 
-QHBoxLayout *row(QString const &name, int spacing, int margins)
+QHBoxLayout *timedReadingsRow(QString const &name, int spacing, int margins)
 {
     auto *r = new QHBoxLayout;
     r->setObjectName(name);
@@ -76,8 +76,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     page->setSpacing(0);
     page->setContentsMargins(0, 0, 0, 0);
 
-    QHBoxLayout *timerRow = row(QStringLiteral("horizontalLayoutTimer"), 8, 4);
-    m_timer = smallFont(new QComboBox(settings));
+    QHBoxLayout *timerRow = timedReadingsRow(QStringLiteral("horizontalLayoutTimer"), 8, 4);
+    m_timer = timedReadingsSmallFont(new QComboBox(settings));
     m_timer->setObjectName(QStringLiteral("comboBoxTimer"));
     m_timer->addItems({ tr("do not wait"), tr("wait for") });
     timerRow->addWidget(
@@ -86,8 +86,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     timerRow->addStretch();
     page->addLayout(timerRow);
 
-    m_durationRow = row(QStringLiteral("horizontalLayoutDuration"), 8, 4);
-    m_duration = smallFont(new QDoubleSpinBox(settings));
+    m_durationRow = timedReadingsRow(QStringLiteral("horizontalLayoutDuration"), 8, 4);
+    m_duration = timedReadingsSmallFont(new QDoubleSpinBox(settings));
     m_duration->setObjectName(QStringLiteral("doubleSpinBoxDuration"));
     m_duration->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_duration->setDecimals(1);
@@ -98,10 +98,10 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_durationRow->addWidget(m_duration);
     m_durationRow->addWidget(m_durationLabel);
     page->addLayout(m_durationRow);
-    page->addWidget(line(QStringLiteral("lineRepeat"), settings));
+    page->addWidget(timedReadingsLine(QStringLiteral("lineRepeat"), settings));
 
-    QHBoxLayout *repeatRow = row(QStringLiteral("horizontalLayoutRepeat"), 8, 4);
-    m_repeat = smallFont(new QComboBox(settings));
+    QHBoxLayout *repeatRow = timedReadingsRow(QStringLiteral("horizontalLayoutRepeat"), 8, 4);
+    m_repeat = timedReadingsSmallFont(new QComboBox(settings));
     m_repeat->setObjectName(QStringLiteral("comboBoxRepeat"));
     m_repeat->addItems({ tr("continuously"), tr("for next") });
     repeatRow->addWidget(
@@ -110,8 +110,8 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     repeatRow->addStretch();
     page->addLayout(repeatRow);
 
-    m_capturesRow = row(QStringLiteral("horizontalLayoutCaptures"), 8, 4);
-    m_captures = smallFont(new QSpinBox(settings));
+    m_capturesRow = timedReadingsRow(QStringLiteral("horizontalLayoutCaptures"), 8, 4);
+    m_captures = timedReadingsSmallFont(new QSpinBox(settings));
     m_captures->setObjectName(QStringLiteral("spinBoxCaptures"));
     m_captures->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_captures->setRange(1, 1000);
@@ -120,7 +120,7 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_capturesRow->addWidget(m_captures);
     m_capturesRow->addWidget(m_capturesLabel);
     page->addLayout(m_capturesRow);
-    page->addWidget(line(QStringLiteral("lineDuration"), settings));
+    page->addWidget(timedReadingsLine(QStringLiteral("lineDuration"), settings));
 
     m_meterManager = application ? application->meterManager() : nullptr;
     double const delay = m_meterManager ? m_meterManager->delay() : 0.0;
@@ -196,4 +196,4 @@ void TimedReadingsWidget::capturesChanged(int value)
         m_meterManager->setRepeat(value);
 }
 
-} // namespace Pexaro
+} // namespace Sondrel

@@ -1,4 +1,4 @@
-#include "activitywidgets.h"
+#include "activitynotifierwidget.h"
 
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
@@ -19,9 +19,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace Pexaro {
+namespace Sondrel {
 
-ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *parent)
+ActivityLogWidget::ActivityLogWidget(Application::IApplication *application,
+                                     QString const &iconFolder, QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("ACTIVITY"), 24, false)
     , m_application(application)
 {
@@ -29,7 +30,7 @@ ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *
     Application::ActivityManager *activities
         = application ? application->activityManager() : nullptr;
     auto *clear
-        = new QAction(QIcon(QStringLiteral(":/pexaro/images/clear_48x48.png")), tr("Clear"), this);
+        = new QAction(QIcon(iconFolder + QStringLiteral("clear_48x48.png")), tr("Clear"), this);
     if (activities) {
         list->setModel(activities->statusModel());
         connect(clear, &QAction::triggered, activities->statusModel(),
@@ -46,15 +47,16 @@ ActivityWidget::ActivityWidget(Application::IApplication *application, QWidget *
 }
 
 ActivityNotifierWidget::ActivityNotifierWidget(Application::IApplication *application,
-                                               QWidget *parent)
+                                               QString const &iconFolder, QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("ACTIVITY"), 24, false)
     , m_application(application)
+    , m_iconFolder(iconFolder)
     , m_activityManager(application ? application->activityManager() : nullptr)
-    , m_normalIcon(QStringLiteral(":/pexaro/images/status_14x14.png"))
-    , m_warningIcon(QStringLiteral(":/pexaro/images/warning_14x14.png"))
+    , m_normalIcon(iconFolder + QStringLiteral("status_14x14.png"))
+    , m_warningIcon(iconFolder + QStringLiteral("warning_14x14.png"))
 {
     setFixedHeight(72);
-    m_clearAction = new QAction(QIcon(QStringLiteral(":/pexaro/images/activity_stop_14x14.png")),
+    m_clearAction = new QAction(QIcon(iconFolder + QStringLiteral("activity_stop_14x14.png")),
                                 tr("Clear"), this);
     m_clearAction->setToolTip(tr("Clears the currently displayed activity"));
     m_clearAction->setVisible(m_activityManager && m_activityManager->canStop());
@@ -203,7 +205,7 @@ void ActivityNotifierWidget::showActivityList()
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *log = new ActivityWidget(m_application, popup);
+    QWidget *log = createActivityLog(popup);
     log->setFixedSize(500, 200);
     layout->addWidget(log);
     int const x = isVisible() ? mapToGlobal(QPoint(width(), 0)).x() : mapToGlobal(QPoint(0, 0)).x();
@@ -211,6 +213,11 @@ void ActivityNotifierWidget::showActivityList()
     popup->move(x, bottom - log->height());
     popup->setWindowOpacity(0.9);
     popup->show();
+}
+
+QWidget *ActivityNotifierWidget::createActivityLog(QWidget *parent)
+{
+    return new ActivityLogWidget(m_application, m_iconFolder, parent);
 }
 
 bool ActivityNotifierWidget::IsOutOfDesktop(QWidget &widget)
@@ -224,4 +231,4 @@ bool ActivityNotifierWidget::IsOutOfDesktop(QWidget &widget)
     return !desktop.contains(topLeft) || !desktop.contains(bottomRight);
 }
 
-} // namespace Pexaro
+} // namespace Sondrel

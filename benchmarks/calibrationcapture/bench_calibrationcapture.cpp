@@ -1,0 +1,179 @@
+// Verify captures of a KV-610's offset calibration on the simulated meter at
+// zero delay, the way the operator runs them: the capture command reaches
+// the Calibrate mode, which hands a capture activity to the activity
+// manager; the activity runs the verify() on the global thread pool and the
+// step's reading reaches the editor. Beside the same verify() calls made
+// directly on a pool thread. The figure: captures per second through the
+// mode and activity as a share of the direct calls (at least 0.8 expected).
+#include "../benchsupport.h"
+
+#include <mendora/shell/calibratemode.h>
+#include <mendora/shell/calibrationapplication.h>
+#include <mendora/shell/calibrationeditortypes.h>
+#include <mendora/shell/icalibrationeditor.h>
+#include <sondrel/kvcolorimeterfactory.h>
+
+#include <kvcalibrationimages.h>
+#include <kvsimulator.h>
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+#include <corvane/activitymanager.h>
+#include <corvane/metermanager.h>
+#include <meter/tcpchannel.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// The offset process of the bound meter, its one step current.
+class BenchEditor : public Calibrator::ICalibrationEditor
+{
+public:
+    BenchEditor(Application::IApplication *application, QWidget *parent)
+        : Calibrator::ICalibrationEditor(application, parent, 3)
+    { }
+
+    QSharedPointer<Colorimeter::ICalibrationProcess> process() const override { return m_process; }
+    bool canCapture() const override { return true; }
+
+    void meterChanged(bool valid) override
+    {
+        auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
+        if (!valid || !bundle)
+            return;
+        for (auto const &process : bundle->calibrationProcessList()) {
+            if (process->type() == 3)
+                m_process = process.objectCast<Colorimeter::ICalibrationProcess>();
+        }
+        if (!m_process)
+            return;
+        m_process->initialize();
+        m_steps = m_process->steps();
+        m_selectedSteps = m_steps;
+        setCurrentStepIndex(0);
+    }
+    void lampDataChanged(bool) override { }
+
+private:
+    QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
+};
+
+bool waitFor(std::function<bool()> const &done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+    QCoreApplication::setApplicationName(QStringLiteral("CalibrationCaptureBench"));
+    KVColorimeterFactory::LoadMeterFactory();
+    Calibrator::CalibrationEditorTypes::registerEditor(
+        3, [](Application::IApplication *application, QWidget *parent) {
+            return new BenchEditor(application, parent);
+        });
+
+    KVImages::Meter const description = KVImages::kv610("12345");
+    KVSimulator simulator(description);
+    KVImages::loadCalibrationImages(simulator, description);
+    simulator.setMeasureDelay(0);
+    if (!simulator.listenTcp()) {
+        std::fprintf(stderr, "the simulated meter does not listen\n");
+        return 1;
+    }
+    auto *application = Calibrator::CalibrationApplication::instance();
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+    Meter::MeterPtr const meter
+        = application->meterManager()->addMeter("KV-610", channel, false, true);
+    if (!meter || !meter->open()) {
+        std::fprintf(stderr, "the simulated meter does not open\n");
+        return 1;
+    }
+    Calibrator::CalibrateMode mode(application);
+    mode.launchVerification(3);
+    auto *editor = mode.openEditor();
+    if (!editor || !editor->process() || !editor->currentStep()) {
+        std::fprintf(stderr, "no offset process\n");
+        return 1;
+    }
+    QSharedPointer<Colorimeter::ICalibrationProcess> const process = editor->process();
+    Meter::CalibrationStepPtr const step = editor->currentStep();
+    std::atomic<int> readings { 0 };
+    QObject::connect(step.data(), &Meter::ICalibrationStep::readingChanged, &app,
+                     [&readings](int index) {
+                         if (index >= 0)
+                             ++readings;
+                     });
+
+    int const captures = 200;
+    Application::ActivityManager *activities = application->activityManager();
+
+    // Baseline: the same verify() calls, one after the other on a pool thread.
+    std::atomic<int> directDone { 0 };
+    std::atomic<int> directFailed { 0 };
+    auto const directStart = std::chrono::steady_clock::now();
+    QThreadPool::globalInstance()->start([&] {
+        for (int i = 0; i < captures; ++i) {
+            if (!process->verify(step, 0))
+                ++directFailed;
+            ++directDone;
+        }
+    });
+    if (!waitFor([&] { return directDone.load() == captures; }, 120000)) {
+        std::fprintf(stderr, "the direct verify calls did not end\n");
+        return 1;
+    }
+    double const directNs
+        = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - directStart)
+              .count()
+        / captures;
+
+    // Through the mode and the activity, one capture after the other.
+    readings = 0;
+    int failed = 0;
+    auto const modeStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < captures; ++i) {
+        int const before = readings.load();
+        mode.capture();
+        if (!waitFor([&] { return !activities->runningActivity() && readings.load() > before; },
+                     10000)) {
+            ++failed;
+            waitFor([&] { return !activities->runningActivity(); }, 10000);
+        }
+    }
+    double const modeNs
+        = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - modeStart)
+              .count()
+        / captures;
+
+    Bench::report("verify capture through mode and activity", modeNs, "verify() on a pool thread",
+                  directNs);
+    std::printf("captures per second through the activity as a share of the direct calls: "
+                "%.2f (at least 0.80 expected); failed %d and %d\n",
+                modeNs > 0 ? directNs / modeNs : 0.0, failed, directFailed.load());
+    emit editor->done();
+    meter->close();
+    delete application;
+    return failed == 0 && directFailed.load() == 0 ? 0 : 1;
+}

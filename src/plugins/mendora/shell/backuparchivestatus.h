@@ -1,0 +1,55 @@
+#pragma once
+
+#include <corvane/containsmeter.h>
+
+#include <QWidget>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace Calibrator {
+
+class Ui_BackupArchiveStatus
+{
+public:
+    QVBoxLayout *verticalLayout;
+    QFrame *line;
+    QHBoxLayout *horizontalLayout;
+    QLabel *labelStatus;
+    QToolButton *toolButton;
+
+    void setupUi(QWidget *form);
+    void retranslateUi(QWidget *form);
+};
+
+// The foot of the calibration status list that says the instrument has no
+// backup in the storage folder and makes one: the meter's archive is
+// downloaded and saved as <storage>/<model number><serial>/<same>.archive.
+class BackupArchiveStatus : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    explicit BackupArchiveStatus(QWidget *parent = nullptr);
+    ~BackupArchiveStatus() override;
+
+    virtual QString storageLocation() const;
+    virtual void setStorageLocation(QString const &path);
+
+public slots:
+    void backupFiles();
+
+signals:
+    void backupCompleted();
+
+private:
+    void backupFailed();
+
+    Ui_BackupArchiveStatus *ui;
+    QString m_storageLocation;
+};
+
+} // namespace Calibrator

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QFrame;
+
+namespace Calibrator {
+
+class ICalibrationEditor;
+
+class Ui_CalibrationEditorControls
+{
+public:
+    QVBoxLayout *verticalLayout;
+    QHBoxLayout *horizontalLayout;
+    QPushButton *pushButtonCancel;
+    QPushButton *pushButtonReset;
+    QPushButton *pushButtonPrevious;
+    QPushButton *pushButtonNext;
+    QPushButton *pushButtonSkip;
+    QPushButton *pushButtonFinish;
+
+    void setupUi(QWidget *form);
+    void retranslateUi(QWidget *form);
+};
+
+// The button row at the foot of every calibration editor: clicks go to the
+// editor's slots, and the editor's action flags enable the buttons.
+class CalibrationEditorControls : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CalibrationEditorControls(QWidget *parent = nullptr);
+    ~CalibrationEditorControls() override;
+
+    void setCalibrationEditor(ICalibrationEditor *editor);
+    ICalibrationEditor *editor() const;
+    void setSupportSkip(bool support);
+    bool supportsSkip() const;
+
+private slots:
+    void updateControls();
+
+private:
+    Ui_CalibrationEditorControls *ui;
+    QPointer<ICalibrationEditor> m_editor;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+class Ui_InstructionStepWidget
+{
+public:
+    QVBoxLayout *verticalLayout_2;
+    QLabel *labelTitle;
+    QHBoxLayout *horizontalLayout;
+    QVBoxLayout *verticalLayout;
+    QLabel *labelStep;
+    QLabel *labelStepNumber;
+    QFrame *frame;
+    QLabel *labelInstruction;
+
+    void setupUi(QWidget *form);
+    void retranslateUi(QWidget *form);
+};
+
+// A small instruction card: a title, a large step number and a text.
+class InstructionStepWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit InstructionStepWidget(QWidget *parent = nullptr);
+    ~InstructionStepWidget() override;
+
+    Ui_InstructionStepWidget *form() const { return ui; }
+
+private:
+    Ui_InstructionStepWidget *ui;
+};
+
+} // namespace Calibrator

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <corvane/measurementtypefactory.h>
+
+namespace Calibrator {
+
+// The calibration program's measurement types: the standard type alone.
+class CalibrationMeasurementTypeFactory : public Application::MeasurementTypeFactory
+{
+public:
+    explicit CalibrationMeasurementTypeFactory(QObject *parent = nullptr);
+};
+
+} // namespace Calibrator

@@ -1,0 +1,23 @@
+#include "calibrationmodes.h"
+
+namespace Calibrator {
+
+InspectMode::InspectMode(Application::IApplication *application, QWidget *parent)
+    : Application::IModeWidget(application, parent)
+{
+    setNumber(CalibrationModeInspect);
+}
+
+TestMode::TestMode(Application::IApplication *application, QWidget *parent)
+    : Application::IModeWidget(application, parent)
+{
+    setNumber(CalibrationModeTest);
+}
+
+ToolsMode::ToolsMode(Application::IApplication *application, QWidget *parent)
+    : Application::IModeWidget(application, parent)
+{
+    setNumber(CalibrationModeTools);
+}
+
+} // namespace Calibrator

@@ -1,0 +1,192 @@
+#include "calibrationtitle.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+namespace Internal {
+
+class CalibrationTitlePrivate
+{
+public:
+    QPushButton *action = nullptr;
+    QPushButton *action2 = nullptr;
+    QLabel *title = nullptr;
+    QLabel *subTitle = nullptr;
+};
+
+} // namespace Internal
+
+CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionText, QWidget *parent)
+    : QWidget(parent)
+    , d(new Internal::CalibrationTitlePrivate)
+{
+    auto *background = new QWidget(this);
+    background->setObjectName(QStringLiteral("calibrationTitleBackground"));
+    QPalette palette = background->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::Window, QColor(Qt::darkGray));
+    background->setPalette(palette);
+    background->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(background);
+
+    d->title = new QLabel(title, background);
+    d->title->setObjectName(QStringLiteral("calibrationTitleLabel"));
+    QFont titleFont;
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(75);
+    d->title->setFont(titleFont);
+    d->title->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+
+    d->subTitle = new QLabel(background);
+    d->subTitle->setObjectName(QStringLiteral("calibrationSubTitleLabel"));
+    QFont subFont;
+    subFont.setPixelSize(13);
+    subFont.setWeight(75);
+    d->subTitle->setFont(subFont);
+    d->subTitle->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+
+    d->action2 = new QPushButton(actionText, background);
+    d->action2->setObjectName(QStringLiteral("calibrationTitleAction2"));
+    d->action2->setFlat(false);
+    d->action2->hide();
+    d->action = new QPushButton(actionText, background);
+    d->action->setObjectName(QStringLiteral("calibrationTitleAction"));
+    d->action->setFlat(false);
+
+    row->addWidget(d->title);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->addWidget(d->subTitle);
+    row->addWidget(d->action2);
+    row->addWidget(d->action);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(background);
+}
+
+CalibrationTitle::~CalibrationTitle() = default;
+
+QString CalibrationTitle::title() const
+{
+    return d->title->text();
+}
+
+void CalibrationTitle::setTitle(QString const &title)
+{
+    d->title->setText(title);
+}
+
+void CalibrationTitle::setTitleSize(int pixelSize)
+{
+    QFont font = d->title->font();
+    font.setPixelSize(pixelSize);
+    d->title->setFont(font);
+}
+
+QString CalibrationTitle::subTitle() const
+{
+    return d->subTitle->text();
+}
+
+void CalibrationTitle::setSubTitle(QString const &subTitle)
+{
+    d->subTitle->setText(subTitle);
+}
+
+QString CalibrationTitle::actionText() const
+{
+    return d->action->text();
+}
+
+void CalibrationTitle::setActionText(QString const &text)
+{
+    d->action->setText(text);
+}
+
+QPushButton *CalibrationTitle::action() const
+{
+    return d->action;
+}
+
+QString CalibrationTitle::action2Text() const
+{
+    return d->action2->text();
+}
+
+void CalibrationTitle::setAction2Text(QString const &text)
+{
+    d->action2->setText(text);
+}
+
+QPushButton *CalibrationTitle::action2() const
+{
+    return d->action2;
+}
+
+QLabel *CalibrationTitle::titleLabel() const
+{
+    return d->title;
+}
+
+void Ui_CalibrationStepStatusWidget::setupUi(QWidget *form)
+{
+    if (form->objectName().isEmpty())
+        form->setObjectName(QStringLiteral("Calibrator__CalibrationStepStatusWidget"));
+    form->resize(853, 42);
+    form->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    horizontalLayout = new QHBoxLayout(form);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(24);
+    label = new QLabel(form);
+    label->setObjectName(QStringLiteral("label"));
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    QFont bold = label->font();
+    bold.setWeight(75);
+    label->setFont(bold);
+    label_2 = new QLabel(form);
+    label_2->setObjectName(QStringLiteral("label_2"));
+    label_2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    label_28 = new QLabel(form);
+    label_28->setObjectName(QStringLiteral("label_28"));
+    label_28->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    label_28->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label_28->setOpenExternalLinks(true);
+    horizontalLayout->addWidget(label);
+    horizontalLayout->addWidget(label_2);
+    horizontalLayout->addWidget(label_28);
+    retranslateUi(form);
+}
+
+void Ui_CalibrationStepStatusWidget::retranslateUi(QWidget *form)
+{
+    char const *context = "Calibrator::CalibrationStepStatusWidget";
+    form->setWindowTitle(QCoreApplication::translate(context, "Form"));
+    label->setText(QCoreApplication::translate(context, "Process Name"));
+    label_2->setText(QCoreApplication::translate(context, "Status"));
+    label_28->setText(QCoreApplication::translate(context, "<a href=\\\"\\\">Calibrate</a>"));
+}
+
+CalibrationStepStatusWidget::CalibrationStepStatusWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_CalibrationStepStatusWidget)
+{
+    ui->setupUi(this);
+}
+
+CalibrationStepStatusWidget::~CalibrationStepStatusWidget()
+{
+    delete ui;
+}
+
+} // namespace Calibrator
+
+RawDataTest::RawDataTest(QWidget *parent)
+    : QWidget(parent)
+{ }

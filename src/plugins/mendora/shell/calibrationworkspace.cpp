@@ -1,0 +1,331 @@
+#include "calibrationworkspace.h"
+
+#include "calibratemode.h"
+#include "calibrationapplication.h"
+#include "icalibrationeditor.h"
+#include "storagefolder.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/iapplication.h>
+#include <corvane/iview.h>
+#include <utils/elidedlabel.h>
+#include <utils/skinnysplitter.h>
+#include <utils/toolbarwidget.h>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QSignalMapper>
+#include <QStackedLayout>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+namespace Internal {
+
+class CalibrationWorkspacePrivate
+{
+public:
+    QSignalMapper *modeMapper = nullptr;
+    QActionGroup *modeGroup = nullptr;
+    Utils::SkinnySplitter *splitter = nullptr;
+    QWidget *modeArea = nullptr;
+    QStackedLayout *modeStack = nullptr;
+    QPointer<QAction> setupCommand;
+    Utils::ToolBarWidget *pathBar = nullptr;
+    Utils::ElidedLabel *pathLabel = nullptr;
+    QAction *updateFolder = nullptr;
+    QAction *goToFolder = nullptr;
+};
+
+namespace {
+
+struct WorkspaceModeEntry
+{
+    char const *command;
+    bool on;
+};
+
+WorkspaceModeEntry const workspaceModeTable[] = {
+    { "Calibration.Mode.Calibrate", true },
+    { "Calibration.Mode.Inspect", false },
+    { "Calibration.Mode.Test", false },
+    { "Calibration.Mode.Tools", false },
+};
+
+} // namespace
+
+} // namespace Internal
+
+CalibrationWorkspace::CalibrationWorkspace(Application::IApplication *application, QWidget *parent)
+    : Application::IWorkspaceWidget(application, parent)
+    , d(new Internal::CalibrationWorkspacePrivate)
+{
+    createPathBar();
+    d->modeMapper = new QSignalMapper(this);
+    d->modeStack = new QStackedLayout;
+    d->modeStack->setContentsMargins(0, 0, 0, 0);
+    d->modeStack->setSpacing(0);
+    Application::ActionManager *actions = application ? application->actionManager() : nullptr;
+    if (actions)
+        d->setupCommand = actions->action("Varnelle.Meter.Setup");
+
+    d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    d->modeArea = new QWidget(this);
+    auto *areaLayout = new QVBoxLayout(d->modeArea);
+    areaLayout->setContentsMargins(0, 0, 0, 0);
+    areaLayout->setSpacing(0);
+    areaLayout->addWidget(d->pathBar);
+    areaLayout->addLayout(d->modeStack);
+
+    connect(d->modeStack, &QStackedLayout::currentChanged, this,
+            &CalibrationWorkspace::currentModeChanged);
+    if (application)
+        connect(application, &Application::IApplication::namedPathChanged, this,
+                &CalibrationWorkspace::onNamedPathChanged);
+    createModes();
+
+    d->splitter->addWidget(d->modeArea);
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->splitter);
+    setLayout(layout);
+    currentModeChanged(d->modeStack->currentIndex());
+}
+
+CalibrationWorkspace::~CalibrationWorkspace() = default;
+
+void CalibrationWorkspace::createPathBar()
+{
+    if (d->pathBar)
+        return;
+    Application::IApplication *app = const_cast<CalibrationWorkspace *>(this)->application();
+    d->pathBar = new Utils::ToolBarWidget(this, tr("STORAGE PATH:"), 24, false);
+    d->pathBar->setObjectName(QStringLiteral("storagePathBar"));
+    d->pathBar->setFixedHeight(24);
+    d->pathLabel = new Utils::ElidedLabel(this);
+    d->pathLabel->setObjectName(QStringLiteral("storagePathLabel"));
+    d->pathLabel->setElideMode(Qt::ElideMiddle);
+    d->pathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    d->pathLabel->setText(app ? app->namedPath(CalibrationApplication::storageName()) : QString());
+    QFont font = d->pathLabel->font();
+    font.setPixelSize(10);
+    d->pathLabel->setFont(font);
+    QPalette palette = d->pathLabel->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::WindowText, QColor(QStringLiteral("#797c7c")));
+    d->pathLabel->setPalette(palette);
+
+    d->updateFolder = new QAction(QIcon(QStringLiteral(":/calibrator/images/folder_16x16.png")),
+                                  tr("Update Folder"), this);
+    connect(d->updateFolder, &QAction::triggered, this,
+            &CalibrationWorkspace::onChangeFolderClicked);
+    d->goToFolder = new QAction(QIcon(QStringLiteral(":/calibrator/images/button-arrow-right.png")),
+                                tr("Go to Folder..."), this);
+    connect(d->goToFolder, &QAction::triggered, this, &CalibrationWorkspace::onGoToFolderClicked);
+    d->pathBar->addAction(d->goToFolder);
+    d->pathBar->toolbar()->addWidget(d->pathLabel);
+    d->pathBar->addAction(d->updateFolder);
+}
+
+void CalibrationWorkspace::createModes()
+{
+    if (!d->modeGroup) {
+        d->modeGroup = new QActionGroup(this);
+        d->modeGroup->setExclusive(true);
+        connect(d->modeMapper, &QSignalMapper::mappedInt, this, &CalibrationWorkspace::switchMode);
+    }
+    Application::IApplication *app = application();
+    Application::ActionManager *actions = app ? app->actionManager() : nullptr;
+    for (int position = 0; position < 4; ++position) {
+        QWidget *page = nullptr;
+        switch (position) {
+        case 0:
+            page = new CalibrateMode(app, this);
+            break;
+        case 1:
+            page = new InspectMode(app, this);
+            break;
+        case 2:
+            page = new TestMode(app, this);
+            break;
+        default:
+            page = new ToolsMode(app, this);
+            break;
+        }
+        Internal::WorkspaceModeEntry const &entry = Internal::workspaceModeTable[position];
+        // The host registers the mode commands before it builds the workspace.
+        QAction *command = actions ? actions->action(entry.command) : nullptr;
+        if (command) {
+            command->setCheckable(true);
+            command->setChecked(entry.on);
+            if (position == 1 || position == 3)
+                command->setVisible(true);
+            connect(command, &QAction::triggered, d->modeMapper, qOverload<>(&QSignalMapper::map));
+            d->modeGroup->addAction(command);
+            d->modeMapper->setMapping(command, position);
+        }
+        d->modeStack->addWidget(page);
+    }
+    if (actions) {
+        for (char const *id : { "Varnelle.Lamp.Setup", "Varnelle.Meter.Setup" }) {
+            if (QAction *command = actions->action(id))
+                command->setVisible(false);
+        }
+    }
+}
+
+QByteArray CalibrationWorkspace::identifier() const
+{
+    return QByteArrayLiteral("Calibration.Workspace");
+}
+
+bool CalibrationWorkspace::canCapture() const
+{
+    Application::IMode *front = currentMode();
+    return front && front->canCapture();
+}
+
+void CalibrationWorkspace::capture()
+{
+    if (Application::IMode *front = currentMode())
+        front->capture();
+}
+
+void CalibrationWorkspace::close()
+{
+    if (Application::IMode *front = currentMode())
+        front->close();
+}
+
+bool CalibrationWorkspace::canClose() const
+{
+    for (int position = 0; position < d->modeStack->count(); ++position) {
+        Application::IMode *page = mode(position);
+        if (page && !page->canClose())
+            return false;
+    }
+    return true;
+}
+
+void CalibrationWorkspace::reset()
+{
+    close();
+    for (Application::IView *view : views(0)) {
+        if (view)
+            view->resetView();
+    }
+}
+
+bool CalibrationWorkspace::open(QString const &, QString *, bool)
+{
+    return false;
+}
+
+bool CalibrationWorkspace::save(QString const &, QString *)
+{
+    return false;
+}
+
+void CalibrationWorkspace::addReading(QSharedPointer<Meter::IReading>, QString const &) { }
+
+void CalibrationWorkspace::addReadings(QList<QSharedPointer<Meter::IReading>>) { }
+
+void CalibrationWorkspace::addMeasurement(QSharedPointer<Application::IMeasurement>) { }
+
+void CalibrationWorkspace::addMeasurements(QList<QSharedPointer<Application::IMeasurement>>) { }
+
+void CalibrationWorkspace::serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const
+{ }
+
+void CalibrationWorkspace::deserialize(QMap<QString, QVariant> const &,
+                                       Core::ISerializationContext *)
+{ }
+
+int CalibrationWorkspace::modeCount() const
+{
+    return d->modeStack->count();
+}
+
+Application::IMode *CalibrationWorkspace::mode(int position) const
+{
+    return dynamic_cast<Application::IMode *>(d->modeStack->widget(position));
+}
+
+Application::IMode *CalibrationWorkspace::currentMode() const
+{
+    return dynamic_cast<Application::IMode *>(d->modeStack->currentWidget());
+}
+
+bool CalibrationWorkspace::isModeActive(CalibrationModeType type) const
+{
+    Application::IMode *front = currentMode();
+    return front && front->number() == int(type);
+}
+
+void CalibrationWorkspace::switchMode(int index)
+{
+    if (index < 0 || index >= d->modeStack->count())
+        return;
+    d->modeStack->setCurrentIndex(index);
+    if (QAction *command = qobject_cast<QAction *>(d->modeMapper->mapping(index))) {
+        if (!command->isChecked())
+            command->setChecked(true);
+    }
+}
+
+void CalibrationWorkspace::switchToMode(CalibrationModeType type)
+{
+    if (int(type) >= 0 && int(type) <= 3)
+        switchMode(int(type));
+}
+
+void CalibrationWorkspace::switchToCalibrationMode()
+{
+    switchMode(0);
+}
+
+void CalibrationWorkspace::switchToVerificationMode()
+{
+    switchMode(1);
+}
+
+Utils::ElidedLabel *CalibrationWorkspace::pathLabel() const
+{
+    return d->pathLabel;
+}
+
+void CalibrationWorkspace::currentModeChanged(int position)
+{
+    if (dynamic_cast<Application::IMode *>(d->modeStack->widget(position)) && d->setupCommand)
+        d->setupCommand->setEnabled(true);
+}
+
+void CalibrationWorkspace::onNamedPathChanged(QString const &name)
+{
+    if (name == CalibrationApplication::storageName())
+        d->pathLabel->setText(application()->namedPath(name));
+}
+
+void CalibrationWorkspace::changeCalibrationFolder(QString const &folder)
+{
+    Internal::changeStorageFolder(application(), this, folder);
+}
+
+void CalibrationWorkspace::onChangeFolderClicked()
+{
+    Internal::openStorageFolderDialog(
+        application(), this, [this](QString const &folder) { changeCalibrationFolder(folder); });
+}
+
+void CalibrationWorkspace::onGoToFolderClicked()
+{
+    Application::IApplication *app = application();
+    if (app)
+        ICalibrationEditor::openUrl(app->namedPath(CalibrationApplication::storageName()), true);
+}
+
+} // namespace Calibrator

@@ -1,0 +1,29 @@
+#include "calibrator.h"
+
+#include "calibrationapplication.h"
+#include "calibrationmeasurementtypefactory.h"
+
+#include <corvane/measurementmanager.h>
+#include <meter/icalibrationprocess.h>
+#include <meter/ireading.h>
+
+namespace Calibrator {
+namespace Internal {
+
+Calibrator::Calibrator() = default;
+
+Calibrator::~Calibrator() = default;
+
+bool Calibrator::initialize(QStringList const &, QString *)
+{
+    CalibrationApplication *application = CalibrationApplication::instance();
+    if (Application::MeasurementManager *measurements = application->measurementManager())
+        measurements->registerMeasurementTypeFactory(new CalibrationMeasurementTypeFactory(this));
+    // Registration is idempotent: a second plug-in object registers nothing new.
+    qRegisterMetaType<Meter::CalibrationStepPtr>("Meter::CalibrationStepPtr");
+    qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
+    return true;
+}
+
+} // namespace Internal
+} // namespace Calibrator

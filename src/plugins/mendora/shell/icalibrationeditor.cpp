@@ -1,0 +1,416 @@
+#include "icalibrationeditor.h"
+
+#include "calibrationapplication.h"
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/lampdata.h>
+#include <corvane/actionmanager.h>
+#include <corvane/iapplication.h>
+#include <corvane/lightsourcemanager.h>
+#include <meter/imeter.h>
+#include <meter/imeterconfiguration.h>
+#include <meter/safefilename.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace Calibrator {
+
+namespace {
+
+QByteArray editorTextUpToZero(QByteArray const &bytes)
+{
+    int const zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+} // namespace
+
+ICalibrationEditor::ICalibrationEditor(Application::IApplication *application, QWidget *parent,
+                                       int type)
+    : QWidget(parent)
+    , m_type(type)
+    , m_application(application)
+    , m_lightSourceManager(application ? application->lightSourceManager() : nullptr)
+    , m_captureAction(application && application->actionManager()
+                          ? application->actionManager()->action("Varnelle.Meter.Read")
+                          : nullptr)
+{ }
+
+ICalibrationEditor::~ICalibrationEditor() = default;
+
+int ICalibrationEditor::identifier() const
+{
+    return m_type;
+}
+
+bool ICalibrationEditor::supportsAutoCalibration() const
+{
+    return false;
+}
+
+bool ICalibrationEditor::calibrationSupported()
+{
+    return false;
+}
+
+bool ICalibrationEditor::supportsLightSource()
+{
+    return false;
+}
+
+QSharedPointer<Colorimeter::ICalibrationStep> ICalibrationEditor::currentStep()
+{
+    // Past the last step the index is cleared but the step stays current.
+    return m_currentStep.objectCast<Colorimeter::ICalibrationStep>();
+}
+
+bool ICalibrationEditor::canCapture() const
+{
+    return false;
+}
+
+bool ICalibrationEditor::abort()
+{
+    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
+    QSharedPointer<Colorimeter::ICalibrationStep> const step = currentStep();
+    if (!calibration || !step)
+        return false;
+    return calibration->abort(step);
+}
+
+bool ICalibrationEditor::canAbort() const
+{
+    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
+    if (!calibration || !m_currentStep)
+        return false;
+    return calibration->canAbort(m_currentStep);
+}
+
+int ICalibrationEditor::captureHint() const
+{
+    return 0;
+}
+
+Colorimeter::CalibrationMode ICalibrationEditor::mode() const
+{
+    return m_mode;
+}
+
+void ICalibrationEditor::setMode(Colorimeter::CalibrationMode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    onModeChanged();
+}
+
+int ICalibrationEditor::verbosity() const
+{
+    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
+    return calibration ? int(calibration->verbosity()) : 0;
+}
+
+QString ICalibrationEditor::storageLocation() const
+{
+    return m_storageLocation;
+}
+
+void ICalibrationEditor::setStorageLocation(QString const &location)
+{
+    m_storageLocation = location;
+}
+
+void ICalibrationEditor::setActionState(ActionStates flags, bool on)
+{
+    if (on)
+        m_actionState |= flags;
+    else
+        m_actionState &= ~flags;
+}
+
+ICalibrationEditor::ActionStates ICalibrationEditor::actionState() const
+{
+    return m_actionState;
+}
+
+QString ICalibrationEditor::meterFileName(QSharedPointer<Meter::IMeter> const &meter)
+{
+    if (!meter || !meter->isOpen() || !meter->configuration())
+        return QString();
+    QString const serial = QString::fromLatin1(editorTextUpToZero(meter->serialNumber()));
+    // The serial number comes from the instrument: a separator or ".." in it
+    // must not lead the files out of the storage folder.
+    return QStringLiteral("%1%2")
+        .arg(meter->configuration()->modelNumber())
+        .arg(Meter::safeFileNamePart(serial));
+}
+
+QString ICalibrationEditor::meterStoragePath(QSharedPointer<Meter::IMeter> const &meter,
+                                             QString const &base)
+{
+    QString const name = meterFileName(meter);
+    if (name.isEmpty() || !CalibrationApplication::isUsableStorage(base))
+        return QString();
+    return QDir::cleanPath(base + QDir::separator() + name);
+}
+
+bool ICalibrationEditor::openUrl(QString path, bool folder)
+{
+    if (folder && !QFileInfo(path).isDir())
+        path = QFileInfo(path).absolutePath();
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
+{
+    QString const folder = meterStoragePath(meter(), m_storageLocation);
+    if (folder.isEmpty())
+        return false;
+    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
+    if (!calibration || bytes.isEmpty())
+        return false;
+    QString const name = calibration->logFileName();
+    if (name.isEmpty() || name != Meter::safeFileNamePart(name))
+        return false;
+    if (!QDir().mkpath(folder))
+        return false;
+    QString const path = QDir::cleanPath(folder + QDir::separator() + name);
+    // The log is written whole: the old text and the new bytes go to a new
+    // file that replaces the old one only when everything was written, so
+    // a full disk never leaves a cut report behind.
+    QByteArray previous;
+    if (QFileInfo::exists(path)) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        previous = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray const all = previous + bytes;
+    if (file.write(all) != all.size() || !file.flush())
+        return false;
+    return file.commit();
+}
+
+QSharedPointer<Colorimeter::LampData>
+ICalibrationEditor::selectedLampData(Spectrane::RadiometricType type)
+{
+    if (!m_lightSourceManager)
+        return QSharedPointer<Colorimeter::LampData>();
+    return m_lightSourceManager->selectedLampData(type);
+}
+
+void ICalibrationEditor::setSelectedLampData(Spectrane::RadiometricType type,
+                                             QSharedPointer<Colorimeter::LampData> const &lampData)
+{
+    if (m_lightSourceManager)
+        m_lightSourceManager->setSelectedLampData(type, lampData);
+}
+
+bool ICalibrationEditor::saveData(QByteArray const &data, QString const &extension)
+{
+    QString const folder = meterStoragePath(meter(), m_storageLocation);
+    if (folder.isEmpty() || !process() || data.isEmpty())
+        return false;
+    if (!QDir().mkpath(folder))
+        return false;
+    QString const name
+        = meterFileName(meter()) + QLatin1Char('.') + Meter::safeFileNamePart(extension);
+    QSaveFile file(QDir::cleanPath(folder + QDir::separator() + name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(data) != data.size() || !file.flush())
+        return false;
+    return file.commit();
+}
+
+bool ICalibrationEditor::supportsPromptOnCancel() const
+{
+    auto *calibration = qobject_cast<CalibrationApplication *>(m_application);
+    return calibration && calibration->confirmOnCancel();
+}
+
+void ICalibrationEditor::clearLayout(QLayout *layout)
+{
+    if (!layout)
+        return;
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QLayout *nested = item->layout()) {
+            clearLayout(nested);
+            delete nested;
+        } else if (QWidget *widget = item->widget()) {
+            delete widget;
+            delete item;
+        } else {
+            delete item;
+        }
+    }
+}
+
+void ICalibrationEditor::reset()
+{
+    emit done();
+}
+
+void ICalibrationEditor::finish()
+{
+    emit done();
+}
+
+void ICalibrationEditor::cancel(bool confirm)
+{
+    if (confirm && supportsPromptOnCancel()) {
+        QMessageBox box(QMessageBox::Warning, tr("Cancelling Calibration"),
+                        tr("You have chosen to cancel the current calibration. Do you want "
+                           "continue?"),
+                        QMessageBox::Yes | QMessageBox::No, this, Qt::Sheet);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        box.setWindowModality(Qt::WindowModal);
+        if (box.exec() != QMessageBox::Yes)
+            return;
+    }
+    emit done();
+}
+
+void ICalibrationEditor::autoCalibration() { }
+
+bool ICalibrationEditor::canNext()
+{
+    return m_actionState.testFlag(Next);
+}
+
+bool ICalibrationEditor::canPrevious()
+{
+    return m_actionState.testFlag(Previous);
+}
+
+bool ICalibrationEditor::canCancel()
+{
+    return m_actionState.testFlag(Cancel);
+}
+
+bool ICalibrationEditor::canFinish()
+{
+    return m_actionState.testFlag(Finish);
+}
+
+bool ICalibrationEditor::canReset()
+{
+    return m_actionState.testFlag(Reset);
+}
+
+bool ICalibrationEditor::canSkip()
+{
+    return m_actionState.testFlag(Skip);
+}
+
+void ICalibrationEditor::next()
+{
+    if (canNext())
+        updateState(Next);
+}
+
+void ICalibrationEditor::previous()
+{
+    if (canPrevious())
+        updateState(Previous);
+}
+
+void ICalibrationEditor::skip()
+{
+    if (canSkip())
+        updateState(Skip);
+}
+
+void ICalibrationEditor::updateState(ActionState) { }
+
+void ICalibrationEditor::currentStepChanging() { }
+
+void ICalibrationEditor::currentStepChanged() { }
+
+void ICalibrationEditor::onModeChanged() { }
+
+void ICalibrationEditor::updateButtons()
+{
+    emit statusChanged();
+}
+
+bool ICalibrationEditor::previousStep()
+{
+    int const n = m_selectedSteps.size();
+    int const c = m_currentStepIndex;
+    int target = -1;
+    if (n == 0) {
+        if (c == -1)
+            return false;
+    } else if (c <= 0) {
+        target = n - 1;
+        if (c == target)
+            return false;
+    } else {
+        target = c - 1;
+    }
+    setCurrentStepIndex(target);
+    return true;
+}
+
+bool ICalibrationEditor::nextStep()
+{
+    int const n = m_selectedSteps.size();
+    int const c = m_currentStepIndex;
+    int target = -1;
+    if (n == 0) {
+        if (c == -1)
+            return false;
+    } else if (c >= 0) {
+        target = c < n - 1 ? c + 1 : -1;
+    } else {
+        target = 0;
+    }
+    setCurrentStepIndex(target);
+    return true;
+}
+
+int ICalibrationEditor::currentStepIndex()
+{
+    return m_currentStepIndex;
+}
+
+void ICalibrationEditor::setCurrentStepIndex(int index)
+{
+    if (index == -1) {
+        clearCurrentStepIndex();
+        return;
+    }
+    if (index < 0 || index >= m_selectedSteps.size() || index == m_currentStepIndex)
+        return;
+    currentStepChanging();
+    m_currentStepIndex = index;
+    m_currentStep = m_selectedSteps.at(index);
+    currentStepChanged();
+}
+
+void ICalibrationEditor::clearCurrentStepIndex()
+{
+    if (m_currentStepIndex == -1)
+        return;
+    currentStepChanging();
+    m_currentStepIndex = -1;
+    currentStepChanged();
+}
+
+} // namespace Calibrator

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <corvane/containslampdata.h>
+#include <corvane/containsmeter.h>
+
+#include <colorimeter/colorimeterenums.h>
+#include <colorimeter/spectranetypes.h>
+#include <meter/icalibrationprocess.h>
+
+#include <QFlags>
+#include <QList>
+#include <QSharedPointer>
+#include <QWidget>
+
+class QAction;
+class QLayout;
+
+namespace Application {
+class IApplication;
+class LightSourceManager;
+} // namespace Application
+
+namespace Colorimeter {
+class ICalibrationProcess;
+class ICalibrationStep;
+class LampData;
+} // namespace Colorimeter
+
+namespace Meter {
+class IMeter;
+}
+
+namespace Calibrator {
+
+// Base of every calibration process editor: the process's steps and the
+// operator's selection of them, the current step, the action flags that the
+// button bar shows, the values the capture activity reads, and the
+// instrument folder with its log file. It draws nothing itself.
+class ICalibrationEditor : public QWidget, public ContainsMeter, public ContainsLampData
+{
+    Q_OBJECT
+
+public:
+    enum ActionState {
+        NoAction = 0,
+        Previous = 1,
+        Next = 2,
+        Reset = 4,
+        Cancel = 8,
+        Skip = 16,
+        Finish = 32
+    };
+    Q_DECLARE_FLAGS(ActionStates, ActionState)
+
+    ICalibrationEditor(Application::IApplication *application, QWidget *parent, int type);
+    ~ICalibrationEditor() override;
+
+    int identifier() const;
+
+    virtual bool supportsAutoCalibration() const;
+    virtual bool calibrationSupported();
+    virtual bool supportsLightSource();
+    virtual QSharedPointer<Colorimeter::ICalibrationProcess> process() const = 0;
+    virtual QSharedPointer<Colorimeter::ICalibrationStep> currentStep();
+    virtual bool canCapture() const;
+    virtual bool abort();
+    virtual bool canAbort() const;
+    virtual int captureHint() const;
+    virtual Colorimeter::CalibrationMode mode() const;
+    virtual void setMode(Colorimeter::CalibrationMode mode);
+    virtual int verbosity() const;
+    virtual QString storageLocation() const;
+    virtual void setStorageLocation(QString const &location);
+
+    void setActionState(ActionStates flags, bool on);
+    ActionStates actionState() const;
+
+    // The instrument's file name: the configuration's model number and the
+    // serial number made safe for a file name; empty for a meter that is
+    // null, closed or without configuration.
+    static QString meterFileName(QSharedPointer<Meter::IMeter> const &meter);
+    // The instrument folder under `base`; empty when the meter has no file
+    // name or the base is no usable folder (empty, relative or a root).
+    static QString meterStoragePath(QSharedPointer<Meter::IMeter> const &meter,
+                                    QString const &base);
+    static bool openUrl(QString path, bool folder);
+
+    bool appendLog(QByteArray const &bytes, int limit);
+    QSharedPointer<Colorimeter::LampData> selectedLampData(Spectrane::RadiometricType type);
+    void setSelectedLampData(Spectrane::RadiometricType type,
+                             QSharedPointer<Colorimeter::LampData> const &lampData);
+    bool saveData(QByteArray const &data, QString const &extension);
+    bool supportsPromptOnCancel() const;
+    static void clearLayout(QLayout *layout);
+
+    QList<Meter::CalibrationStepPtr> const &steps() const { return m_steps; }
+    QList<Meter::CalibrationStepPtr> const &selectedSteps() const { return m_selectedSteps; }
+    Application::IApplication *application() const { return m_application; }
+    QAction *captureAction() const { return m_captureAction; }
+
+public slots:
+    virtual void reset();
+    virtual void finish();
+    virtual void cancel(bool confirm);
+    void cancel() { cancel(true); }
+    virtual void autoCalibration();
+    virtual bool canNext();
+    virtual bool canPrevious();
+    virtual bool canCancel();
+    virtual bool canFinish();
+    virtual bool canReset();
+    virtual bool canSkip();
+    virtual void next();
+    virtual void previous();
+    virtual void skip();
+
+signals:
+    void done();
+    void statusChanged();
+    void stepChanged(int step);
+
+protected slots:
+    virtual void updateState(Calibrator::ICalibrationEditor::ActionState action);
+    void updateState() { updateState(NoAction); }
+    virtual void currentStepChanging();
+    virtual void currentStepChanged();
+
+protected:
+    virtual void onModeChanged();
+    virtual void updateButtons();
+    virtual bool previousStep();
+    virtual bool nextStep();
+    virtual int currentStepIndex();
+    virtual void setCurrentStepIndex(int index);
+    virtual void clearCurrentStepIndex();
+
+    int m_type;
+    Application::IApplication *m_application;
+    Application::LightSourceManager *m_lightSourceManager;
+    QAction *m_captureAction;
+    QList<Meter::CalibrationStepPtr> m_steps;
+    QList<Meter::CalibrationStepPtr> m_selectedSteps;
+    ActionStates m_actionState;
+    Meter::CalibrationStepPtr m_currentStep;
+    int m_currentStepIndex = -1;
+    Colorimeter::CalibrationMode m_mode = Colorimeter::CalibrateMode;
+    QString m_storageLocation;
+};
+
+} // namespace Calibrator
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Calibrator::ICalibrationEditor::ActionStates)

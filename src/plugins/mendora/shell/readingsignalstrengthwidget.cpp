@@ -1,0 +1,116 @@
+#include "readingsignalstrengthwidget.h"
+
+#include <utils/slider.h>
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+
+namespace Calibrator {
+
+void Ui_ReadingSignalStrengthWidget::setupUi(QWidget *form)
+{
+    if (form->objectName().isEmpty())
+        form->setObjectName(QStringLiteral("Calibrator__ReadingSignalStrengthWidget"));
+    form->resize(716, 51);
+    horizontalLayout = new QHBoxLayout(form);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalSlider = new Utils::Slider(form);
+    horizontalSlider->setObjectName(QStringLiteral("horizontalSlider"));
+    horizontalSlider->setMaximum(100);
+    horizontalSlider->setSingleStep(10);
+    horizontalSlider->setSliderPosition(50);
+    horizontalSlider->setOrientation(Qt::Horizontal);
+    horizontalSlider->setInvertedControls(false);
+    horizontalSlider->setTickPosition(QSlider::TicksBothSides);
+    horizontalSlider->setTickInterval(10);
+    horizontalLayout->addWidget(horizontalSlider);
+    retranslateUi(form);
+}
+
+void Ui_ReadingSignalStrengthWidget::retranslateUi(QWidget *form)
+{
+    form->setWindowTitle(
+        QCoreApplication::translate("Calibrator::ReadingSignalStrengthWidget", "Form"));
+}
+
+ReadingSignalStrengthWidget::ReadingSignalStrengthWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_ReadingSignalStrengthWidget)
+{
+    ui->setupUi(this);
+    ui->horizontalSlider->setValue(0);
+    ui->horizontalSlider->setMinimum(0);
+    ui->horizontalSlider->setMaximum(100);
+    ui->horizontalSlider->setLowValue(0);
+    ui->horizontalSlider->setHighValue(0);
+    ui->horizontalSlider->setReadOnly(true);
+    ui->horizontalSlider->setFocusPolicy(Qt::NoFocus);
+    ui->horizontalSlider->setDisplayRange(true);
+}
+
+ReadingSignalStrengthWidget::~ReadingSignalStrengthWidget()
+{
+    delete ui;
+}
+
+int ReadingSignalStrengthWidget::minimum() const
+{
+    return ui->horizontalSlider->minimum();
+}
+
+void ReadingSignalStrengthWidget::setMinimum(int value)
+{
+    ui->horizontalSlider->setMinimum(value);
+}
+
+int ReadingSignalStrengthWidget::maximum() const
+{
+    return ui->horizontalSlider->maximum();
+}
+
+void ReadingSignalStrengthWidget::setMaximum(int value)
+{
+    ui->horizontalSlider->setMaximum(value);
+}
+
+int ReadingSignalStrengthWidget::currentValue() const
+{
+    return ui->horizontalSlider->value();
+}
+
+void ReadingSignalStrengthWidget::setCurrentValue(int value)
+{
+    ui->horizontalSlider->setValue(value);
+}
+
+int ReadingSignalStrengthWidget::lowValue() const
+{
+    return ui->horizontalSlider->lowValue();
+}
+
+void ReadingSignalStrengthWidget::setLowValue(int value)
+{
+    ui->horizontalSlider->setLowValue(value);
+}
+
+int ReadingSignalStrengthWidget::highValue() const
+{
+    return ui->horizontalSlider->highValue();
+}
+
+void ReadingSignalStrengthWidget::setHighValue(int value)
+{
+    ui->horizontalSlider->setHighValue(value);
+}
+
+void ReadingSignalStrengthWidget::setRange(int low, int high)
+{
+    ui->horizontalSlider->setRange(low, high);
+}
+
+Utils::Slider *ReadingSignalStrengthWidget::slider() const
+{
+    return ui->horizontalSlider;
+}
+
+} // namespace Calibrator

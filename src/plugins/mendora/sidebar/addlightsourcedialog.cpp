@@ -1,0 +1,285 @@
+#include "addlightsourcedialog.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+namespace {
+
+// Spectral files are a few kilobytes; a larger file is not read at all.
+constexpr qint64 lightSourceFileLimit = 4 * 1024 * 1024;
+
+QLabel *lightSourceErrorMark(QWidget *parent, char const *name)
+{
+    auto *mark = new QLabel(parent);
+    mark->setObjectName(QLatin1String(name));
+    mark->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    mark->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
+    mark->setScaledContents(false);
+    return mark;
+}
+
+QString lightSourceDefaultFolder()
+{
+    QVariant const stored = QSettings().value(QStringLiteral("LightSourceDefaultPath"));
+    // A value of another kind than a text reads as the default.
+    if (stored.type() == QVariant::String && !stored.toString().isEmpty())
+        return stored.toString();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+} // namespace
+
+void Ui_AddLightSourceDialog::setupUi(QDialog *dialog)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QStringLiteral("Calibrator__AddLightSourceDialog"));
+    dialog->resize(400, 300);
+    verticalLayout = new QVBoxLayout(dialog);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    formLayoutLightSource = new QFormLayout();
+    formLayoutLightSource->setObjectName(QStringLiteral("formLayoutLightSource"));
+    formLayoutLightSource->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    labelSource = new QLabel(dialog);
+    labelSource->setObjectName(QStringLiteral("labelSource"));
+    auto *sourceRow = new QHBoxLayout();
+    lineEditSpectrum = new QLineEdit(dialog);
+    lineEditSpectrum->setObjectName(QStringLiteral("lineEditSpectrum"));
+    lineEditSpectrum->setReadOnly(true);
+    lineEditSpectrum->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    labelSourceError = lightSourceErrorMark(dialog, "labelSourceError");
+    pushButtonSelectSource = new QPushButton(dialog);
+    pushButtonSelectSource->setObjectName(QStringLiteral("pushButtonSelectSource"));
+    sourceRow->addWidget(lineEditSpectrum);
+    sourceRow->addWidget(labelSourceError);
+    sourceRow->addWidget(pushButtonSelectSource);
+    formLayoutLightSource->addRow(labelSource, sourceRow);
+
+    labelName = new QLabel(dialog);
+    labelName->setObjectName(QStringLiteral("labelName"));
+    auto *nameRow = new QHBoxLayout();
+    lineEditName = new QLineEdit(dialog);
+    lineEditName->setObjectName(QStringLiteral("lineEditName"));
+    lineEditName->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    labelNameError = lightSourceErrorMark(dialog, "labelNameError");
+    nameRow->addWidget(lineEditName);
+    nameRow->addWidget(labelNameError);
+    formLayoutLightSource->addRow(labelName, nameRow);
+
+    labelType = new QLabel(dialog);
+    labelType->setObjectName(QStringLiteral("labelType"));
+    auto *typeRow = new QHBoxLayout();
+    comboBoxRadiometricType = new QComboBox(dialog);
+    comboBoxRadiometricType->setObjectName(QStringLiteral("comboBoxRadiometricType"));
+    comboBoxRadiometricType->setFrame(true);
+    labelTypeError = lightSourceErrorMark(dialog, "labelTypeError");
+    typeRow->addWidget(comboBoxRadiometricType);
+    typeRow->addWidget(labelTypeError);
+    formLayoutLightSource->addRow(labelType, typeRow);
+
+    labelCalibrationDue = new QLabel(dialog);
+    labelCalibrationDue->setObjectName(QStringLiteral("labelCalibrationDue"));
+    auto *dueRow = new QHBoxLayout();
+    dateEditCalibrationDue = new QDateTimeEdit(dialog);
+    dateEditCalibrationDue->setObjectName(QStringLiteral("dateEditCalibrationDue"));
+    dateEditCalibrationDue->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
+    labelCalibrationDueError = lightSourceErrorMark(dialog, "labelCalibrationDueError");
+    dueRow->addWidget(dateEditCalibrationDue);
+    dueRow->addWidget(labelCalibrationDueError);
+    formLayoutLightSource->addRow(labelCalibrationDue, dueRow);
+
+    labelNotes = new QLabel(dialog);
+    labelNotes->setObjectName(QStringLiteral("labelNotes"));
+    textEditNotes = new QTextEdit(dialog);
+    textEditNotes->setObjectName(QStringLiteral("textEditNotes"));
+    formLayoutLightSource->addRow(labelNotes, textEditNotes);
+    verticalLayout->addLayout(formLayoutLightSource);
+
+    buttonBox = new QDialogButtonBox(dialog);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    buttonBox->setOrientation(Qt::Horizontal);
+    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    verticalLayout->addWidget(buttonBox);
+    QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    retranslateUi(dialog);
+}
+
+void Ui_AddLightSourceDialog::retranslateUi(QDialog *dialog)
+{
+    char const *context = "Calibrator::AddLightSourceDialog";
+    dialog->setWindowTitle(QCoreApplication::translate(context, "Add Light Source"));
+    labelSource->setText(QCoreApplication::translate(context, "Source"));
+    lineEditSpectrum->setText(QCoreApplication::translate(context, "None"));
+    pushButtonSelectSource->setText(QCoreApplication::translate(context, "Select file..."));
+    labelName->setText(QCoreApplication::translate(context, "Name:"));
+    labelType->setText(QCoreApplication::translate(context, "Type:"));
+    labelCalibrationDue->setText(QCoreApplication::translate(context, "Calibration Due:"));
+    labelNotes->setText(QCoreApplication::translate(context, "Notes:"));
+}
+
+AddLightSourceDialog::FileChooser &AddLightSourceDialog::fileChooser()
+{
+    static FileChooser chooser = [](QWidget *parent, QString const &caption, QString const &folder,
+                                    QString const &filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
+    return chooser;
+}
+
+AddLightSourceDialog::AddLightSourceDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , ui(new Ui_AddLightSourceDialog)
+{
+    ui->setupUi(this);
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    ui->comboBoxRadiometricType->addItem(QDialog::tr("None"), -1);
+    ui->comboBoxRadiometricType->addItem(QDialog::tr("Radiance"), 0);
+    ui->comboBoxRadiometricType->addItem(QDialog::tr("Irradiance"), 1);
+    ui->comboBoxRadiometricType->addItem(QDialog::tr("Radiant Intensity"), 2);
+    ui->comboBoxRadiometricType->addItem(QDialog::tr("Radiant Flux"), 3);
+    ui->lineEditName->setPlaceholderText(tr("Enter a name"));
+    ui->dateEditCalibrationDue->setDateTime(QDateTime::currentDateTime());
+    connect(ui->lineEditName, &QLineEdit::textEdited, this, &AddLightSourceDialog::nameChanged);
+    connect(ui->textEditNotes, &QTextEdit::textChanged, this, &AddLightSourceDialog::notesChanged);
+    connect(ui->dateEditCalibrationDue, &QDateTimeEdit::dateTimeChanged, this,
+            &AddLightSourceDialog::dateChanged);
+    connect(ui->comboBoxRadiometricType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &AddLightSourceDialog::radiometricTypeChanged);
+    connect(ui->pushButtonSelectSource, &QPushButton::clicked, this,
+            &AddLightSourceDialog::selectSpectralFile);
+    validate();
+}
+
+AddLightSourceDialog::~AddLightSourceDialog()
+{
+    delete ui;
+}
+
+Colorimeter::LampData AddLightSourceDialog::lightSource() const
+{
+    return m_lightSource;
+}
+
+void AddLightSourceDialog::setLightSource(Colorimeter::LampData const &lampData)
+{
+    if (!(lampData != m_lightSource))
+        return;
+    m_lightSource = lampData;
+    m_spectrum = lampData.spectrum();
+    m_type = lampData.type();
+    displayLightSource();
+}
+
+void AddLightSourceDialog::displayLightSource()
+{
+    Spectrane::Spectrum const spectrum = m_lightSource.spectrum();
+    if (spectrum.isEmpty())
+        ui->lineEditSpectrum->setText(QStringLiteral("None"));
+    else if (spectrum.isValid())
+        ui->lineEditSpectrum->setText(tr("%1 to %2 every %3 nm.")
+                                          .arg(spectrum.start())
+                                          .arg(spectrum.end())
+                                          .arg(spectrum.delta()));
+    else
+        ui->lineEditSpectrum->setText(QStringLiteral("Error"));
+    ui->lineEditName->setText(m_lightSource.name());
+    {
+        QSignalBlocker blocker(ui->textEditNotes);
+        ui->textEditNotes->setPlainText(m_lightSource.notes());
+    }
+    ui->comboBoxRadiometricType->setCurrentIndex(
+        ui->comboBoxRadiometricType->findData(int(m_type)));
+}
+
+void AddLightSourceDialog::validate()
+{
+    bool valid = true;
+    auto check = [&valid](QLabel *mark, bool passes, char const *tip) {
+        mark->setVisible(!passes);
+        mark->setToolTip(passes ? QString() : QString::fromLatin1(tip));
+        valid = valid && passes;
+    };
+    QString const name = ui->lineEditName->text();
+    check(ui->labelNameError, !name.isEmpty() && name != QLatin1String("None"),
+          "A valid name for the lamp data is required");
+    check(ui->labelTypeError, ui->comboBoxRadiometricType->currentIndex() > 0,
+          "A radiometic type selection is required");
+    check(ui->labelSourceError, m_spectrum.isValid(), "A valid spectral source is required");
+    check(ui->labelCalibrationDueError,
+          ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate(),
+          "Please set a future calibration due date");
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+}
+
+void AddLightSourceDialog::nameChanged()
+{
+    m_lightSource.setName(ui->lineEditName->text());
+    validate();
+}
+
+void AddLightSourceDialog::notesChanged()
+{
+    m_lightSource.setNotes(ui->textEditNotes->toPlainText());
+}
+
+void AddLightSourceDialog::dateChanged()
+{
+    m_lightSource.setCalibrationDue(ui->dateEditCalibrationDue->dateTime());
+    validate();
+}
+
+void AddLightSourceDialog::radiometricTypeChanged(int index)
+{
+    QVariant const data = ui->comboBoxRadiometricType->itemData(index);
+    m_type = Spectrane::RadiometricType(data.isValid() ? data.toInt() : -1);
+    m_lightSource.setSpectrum(m_spectrum, m_type);
+    validate();
+}
+
+void AddLightSourceDialog::selectSpectralFile()
+{
+    QString const fileName
+        = fileChooser()(this, tr("Open Spectral File"), lightSourceDefaultFolder(),
+                        tr("Comma Separated Values (*.csv *.txt)"));
+    // A cancelled question keeps the spectrum that was loaded.
+    if (fileName.isEmpty())
+        return;
+    loadSpectrumFromFile(fileName);
+    displayLightSource();
+    validate();
+}
+
+bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName)
+{
+    QString name;
+    QFileInfo const info(fileName);
+    if (info.isFile() && info.size() <= lightSourceFileLimit)
+        m_spectrum = Spectrane::Spectrum::fromFile(fileName, name);
+    else
+        m_spectrum = Spectrane::Spectrum();
+    if (m_lightSource.name().isEmpty())
+        m_lightSource.setName(name.trimmed().isEmpty() ? info.fileName() : name.trimmed());
+    m_lightSource.setSpectrum(m_spectrum, m_type);
+    if (!m_spectrum.isValid())
+        return false;
+    QSettings().setValue(QStringLiteral("LightSourceDefaultPath"), info.absoluteFilePath());
+    return true;
+}
+
+} // namespace Calibrator

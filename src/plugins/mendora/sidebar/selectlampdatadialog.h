@@ -1,0 +1,70 @@
+#pragma once
+
+#include <colorimeter/lampdata.h>
+
+#include <QDialog>
+
+#include <memory>
+
+class QDialogButtonBox;
+class QHBoxLayout;
+class QLabel;
+class QListView;
+class QVBoxLayout;
+
+namespace Application {
+class IApplication;
+}
+
+namespace Calibrator {
+
+class LampDataListWidget;
+
+class Ui_SelectLightSourceDialog
+{
+public:
+    QVBoxLayout *mainLayout;
+    QHBoxLayout *horizontalLayout;
+    QLabel *labelTitle;
+    QLabel *labelFilteredBy;
+    QLabel *labelRadiometricType;
+    QListView *listViewLightSources;
+    QDialogButtonBox *buttonBox;
+
+    void setupUi(QDialog *dialog);
+    void retranslateUi(QDialog *dialog);
+};
+
+namespace Internal {
+class SelectLampDataDialogPrivate;
+}
+
+// "Select Light Source": one record of the light-source library, the list
+// narrowed to the radiometric type the caller asks for.
+class SelectLampDataDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    SelectLampDataDialog(Application::IApplication *application, QWidget *parent = nullptr,
+                         Qt::WindowFlags flags = Qt::Dialog);
+    ~SelectLampDataDialog() override;
+
+    Colorimeter::LampDataPtr selectedLampData() const;
+    void setSelectedLampData(Colorimeter::LampDataPtr const &lampData);
+    void setRadiometricType(Spectrane::RadiometricType type);
+    Spectrane::RadiometricType radiometricType() const;
+    void setFilterExpired(bool filter);
+    bool filterExpired() const;
+    LampDataListWidget *list() const;
+    Ui_SelectLightSourceDialog *form() const { return ui; }
+
+public slots:
+    void updateRadiometricType(Spectrane::RadiometricType type);
+
+private:
+    Ui_SelectLightSourceDialog *ui;
+    std::unique_ptr<Internal::SelectLampDataDialogPrivate> d;
+};
+
+} // namespace Calibrator

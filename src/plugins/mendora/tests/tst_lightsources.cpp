@@ -1,0 +1,450 @@
+#include "mendoratesting.h"
+
+#include <mendora/sidebar/activitynotifierwidget.h>
+#include <mendora/sidebar/addlightsourcedialog.h>
+#include <mendora/sidebar/lampdatalistwidget.h>
+#include <mendora/sidebar/lampdatawidget.h>
+#include <mendora/sidebar/meterwidget.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
+#include <mendora/sidebar/sidebarwidget.h>
+
+#include <testregistry.h>
+
+#include <corvane/actionmanager.h>
+#include <corvane/lightsourcemanager.h>
+#include <utils/skinnysplitter.h>
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QToolBar>
+
+using namespace MendoraTest;
+
+namespace {
+
+QString lightSourceCsv(QString const &name, Spectrane::Spectrum const &spectrum)
+{
+    QStringList lines;
+    if (!name.isEmpty())
+        lines << name;
+    lines << QString::number(spectrum.start()) << QString::number(spectrum.end())
+          << QString::number(spectrum.delta());
+    for (double value : spectrum.data())
+        lines << QString::number(value, 'g', 10);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString writeLightSourceFile(QTemporaryDir const &folder, QString const &name,
+                             QByteArray const &bytes)
+{
+    QString const path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+Colorimeter::LampDataPtr lightSourceRecord(QString const &name, int type, QDate const &due)
+{
+    auto record = Colorimeter::LampDataPtr::create(name, Spectrane::RadiometricType(type),
+                                                   Spectrane::Spectrum(380, 780, 5, 1.0));
+    record->setCalibrationDue(QDateTime(due, QTime(12, 0)));
+    return record;
+}
+
+} // namespace
+
+class LightSourcesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    Calibrator::AddLightSourceDialog::FileChooser m_saved;
+
+    static Application::LightSourceManager *library()
+    {
+        return Calibrator::CalibrationApplication::instance()->lightSourceManager();
+    }
+
+private slots:
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_saved = Calibrator::AddLightSourceDialog::fileChooser();
+    }
+
+    void cleanup()
+    {
+        Calibrator::AddLightSourceDialog::fileChooser() = m_saved;
+        delete Calibrator::CalibrationApplication::instance();
+        m_home.reset();
+    }
+
+    // Rows in the library's order with their type words, narrowed by the
+    // type filter; the description names the due date and the range.
+    void listRows()
+    {
+        QDate const due(2036, 3, 5);
+        for (int type = 0; type <= 3; ++type)
+            library()->addLampData(lightSourceRecord(QStringLiteral("L%1").arg(type), type, due));
+        Calibrator::LampDataListWidget list(library());
+        auto *view = list.findChild<QListView *>(QStringLiteral("LampDataListView"));
+        QVERIFY(view);
+        QAbstractItemModelTester tester(view->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList titles;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            titles << view->model()->index(row, 0).data(Qt::UserRole).toString();
+        QCOMPARE(titles,
+                 QStringList({ "L0 [Radiance]", "L1 [Irradiance]", "L2 [Radiant Intensity]",
+                               "L3 [Radiant Flux]" }));
+        QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole + 2).toString(),
+                 QStringLiteral("Expires on: 05-Mar-2036 (380 to 780 nm. every 5 nm.)"));
+        QSignalSpy typeChanges(&list, &Calibrator::LampDataListWidget::radiometricTypeChanged);
+        list.setRadiometricType(Spectrane::RadiometricType(2));
+        list.setRadiometricType(Spectrane::RadiometricType(2));
+        QCOMPARE(typeChanges.count(), 1);
+        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole).toString(),
+                 QStringLiteral("L2 [Radiant Intensity]"));
+        list.resize(300, 200);
+        list.show();
+        screenshot(&list, QStringLiteral("mendora-lightsources-filtered.png"));
+    }
+
+    // The expiry flag hides the records whose calibration is over.
+    void expiredHidden()
+    {
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("Old"), 1, QDate::currentDate().addDays(-1)));
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("New"), 1, QDate::currentDate().addDays(30)));
+        Calibrator::LampDataListWidget list(library());
+        auto *view = list.findChild<QListView *>(QStringLiteral("LampDataListView"));
+        QCOMPARE(view->model()->rowCount(), 2);
+        list.setFilterExpired(true);
+        QCOMPARE(view->model()->rowCount(), 1);
+        QCOMPARE(view->model()->index(0, 0).data(Qt::UserRole).toString(),
+                 QStringLiteral("New [Irradiance]"));
+        list.setFilterExpired(false);
+        QCOMPARE(view->model()->rowCount(), 2);
+    }
+
+    // Selection by the very record; removal asks by name, shown as plain
+    // text, and Cancel keeps the record.
+    void selectAndRemove()
+    {
+        auto record = lightSourceRecord(QStringLiteral("<i>Lab</i> lamp"), 0,
+                                        QDate::currentDate().addDays(30));
+        library()->addLampData(record);
+        Calibrator::LampDataListWidget list(library());
+        QSignalSpy canDelete(&list, &Calibrator::LampDataListWidget::canDelete);
+        list.setSelectedLampData(Colorimeter::LampDataPtr::create(*record));
+        QVERIFY(list.selectedLampData().isNull());
+        list.setSelectedLampData(record);
+        QCOMPARE(list.selectedLampData(), record);
+        QCOMPARE(canDelete.last().at(0).toBool(), true);
+        list.maybeRemoveLampData();
+        auto *box = list.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Remove Lamp Data"));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Are you sure you want to remove the lamp data "
+                                "\"<i>Lab</i> lamp\"?"));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        box->button(QMessageBox::Cancel)->click();
+        QCOMPARE(library()->lampDataList().size(), 1);
+        list.maybeRemoveLampData();
+        box = nullptr;
+        for (QMessageBox *candidate : list.findChildren<QMessageBox *>()) {
+            if (candidate->isVisible())
+                box = candidate;
+        }
+        QVERIFY(box);
+        box->button(QMessageBox::Ok)->click();
+        QVERIFY(library()->lampDataList().isEmpty());
+        QVERIFY(list.selectedLampData().isNull());
+    }
+
+    // The name must be given and not "None"; the type chosen; the spectrum
+    // valid; the due date after today.
+    void dialogValidation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("typeIndex");
+        QTest::addColumn<int>("dueDays");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("complete") << "Lamp A" << 2 << 1 << true;
+        QTest::newRow("name None") << "None" << 2 << 1 << false;
+        QTest::newRow("name none") << "none" << 2 << 1 << true;
+        QTest::newRow("no name") << "" << 2 << 1 << false;
+        QTest::newRow("no type") << "Lamp A" << 0 << 1 << false;
+        QTest::newRow("due today") << "Lamp A" << 2 << 0 << false;
+    }
+
+    void dialogValidation()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, typeIndex);
+        QFETCH(int, dueDays);
+        QFETCH(bool, ok);
+        QTemporaryDir folder;
+        QString const file = writeLightSourceFile(
+            folder, QStringLiteral("a.csv"),
+            lightSourceCsv(QString(), Spectrane::Spectrum::blackbody(380, 780, 5, 2856)).toUtf8());
+        Calibrator::AddLightSourceDialog dialog;
+        dialog.show();
+        Calibrator::Ui_AddLightSourceDialog *ui = dialog.form();
+        QPushButton *okButton = ui->buttonBox->button(QDialogButtonBox::Ok);
+        // At the start every mark shows and Ok is off.
+        for (QLabel *mark : { ui->labelNameError, ui->labelTypeError, ui->labelSourceError,
+                              ui->labelCalibrationDueError })
+            QVERIFY2(mark->isVisible(), qPrintable(mark->objectName()));
+        QVERIFY(!okButton->isEnabled());
+        Calibrator::AddLightSourceDialog::fileChooser()
+            = [file](QWidget *, QString const &, QString const &, QString const &) { return file; };
+        QTest::mouseClick(ui->pushButtonSelectSource, Qt::LeftButton);
+        ui->lineEditName->selectAll();
+        QTest::keyClick(ui->lineEditName, Qt::Key_Delete);
+        QTest::keyClicks(ui->lineEditName, name);
+        ui->comboBoxRadiometricType->setCurrentIndex(typeIndex);
+        ui->dateEditCalibrationDue->setDate(QDate::currentDate().addDays(dueDays));
+        QCOMPARE(okButton->isEnabled(), ok);
+        QCOMPARE(ui->labelNameError->isVisible(), name.isEmpty() || name == QLatin1String("None"));
+        if (ui->labelNameError->isVisible())
+            QCOMPARE(ui->labelNameError->toolTip(),
+                     QStringLiteral("A valid name for the lamp data is required"));
+        if (ok) {
+            Colorimeter::LampData const source = dialog.lightSource();
+            QCOMPARE(source.name(), name);
+            QCOMPARE(int(source.type()), typeIndex - 1);
+            QVERIFY(source.spectrum().isValid());
+            QCOMPARE(source.calibrationDue().date(), QDate::currentDate().addDays(dueDays));
+            screenshot(&dialog, QStringLiteral("mendora-addlightsource-complete.png"));
+        }
+    }
+
+    // Spectral files from outside: only a valid spectrum is taken; the
+    // others show "None" (nothing read) or "Error" and leave the stored
+    // folder alone.
+    void spectralFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("name");
+        Spectrane::Spectrum const lamp = Spectrane::Spectrum::blackbody(380, 780, 5, 2856);
+        QTest::newRow("named") << lightSourceCsv(QStringLiteral("Lamp 2856 K"), lamp).toUtf8()
+                               << false << "380 to 780 every 5 nm."
+                               << "Lamp 2856 K";
+        QTest::newRow("unnamed") << lightSourceCsv(QString(), lamp).toUtf8() << false
+                                 << "380 to 780 every 5 nm."
+                                 << "lamp.csv";
+        QTest::newRow("missing") << QByteArray() << true << "None"
+                                 << "lamp.csv";
+        QTest::newRow("empty") << QByteArray() << false << "None"
+                               << "lamp.csv";
+        QTest::newRow("non-numeric") << QByteArray("a,b,c\nd,e\n") << false << "None"
+                                     << "a";
+        QTest::newRow("NaN") << QByteArray("380\n780\n5\nnan\n1\n") << false << "None"
+                             << "lamp.csv";
+        QTest::newRow("descending") << QByteArray("780\n380\n5\n1\n1\n") << false << "None"
+                                    << "lamp.csv";
+        QTest::newRow("too few values") << QByteArray("380\n780\n5\n1\n2\n") << false << "Error"
+                                        << "lamp.csv";
+        QTest::newRow("huge") << QByteArray(5 * 1024 * 1024, '1') << false << "None"
+                              << "lamp.csv";
+    }
+
+    void spectralFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, missing);
+        QFETCH(QString, shown);
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        QString const path = missing
+            ? folder.filePath(QStringLiteral("lamp.csv"))
+            : writeLightSourceFile(folder, QStringLiteral("lamp.csv"), bytes);
+        QSettings().setValue(QStringLiteral("LightSourceDefaultPath"), QStringLiteral("/before"));
+        Calibrator::AddLightSourceDialog dialog;
+        QString askedFolder;
+        Calibrator::AddLightSourceDialog::fileChooser()
+            = [path, &askedFolder](QWidget *, QString const &caption, QString const &folderAsked,
+                                   QString const &filter) {
+                  askedFolder = folderAsked;
+                  Q_UNUSED(caption);
+                  Q_UNUSED(filter);
+                  return path;
+              };
+        dialog.form()->comboBoxRadiometricType->setCurrentIndex(1);
+        QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
+        QCOMPARE(askedFolder, QStringLiteral("/before"));
+        QCOMPARE(dialog.form()->lineEditSpectrum->text(), shown);
+        QCOMPARE(dialog.lightSource().name(), name);
+        bool const valid = shown.endsWith(QLatin1String("nm."));
+        QCOMPARE(dialog.form()->labelSourceError->isHidden(), valid);
+        QCOMPARE(QSettings().value(QStringLiteral("LightSourceDefaultPath")).toString(),
+                 valid ? QFileInfo(path).absoluteFilePath() : QStringLiteral("/before"));
+        QCOMPARE(int(dialog.lightSource().type()), 0);
+        QVERIFY(!dialog.form()->buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
+    }
+
+    // A cancelled file question keeps the loaded spectrum; a stored folder
+    // of the wrong kind reads as the documents folder.
+    void cancelledFileQuestion()
+    {
+        QTemporaryDir folder;
+        QString const file = writeLightSourceFile(
+            folder, QStringLiteral("a.csv"),
+            lightSourceCsv(QStringLiteral("A"), Spectrane::Spectrum::blackbody(380, 780, 5, 2856))
+                .toUtf8());
+        QSettings().setValue(QStringLiteral("LightSourceDefaultPath"), 42);
+        QStringList folders;
+        QString answer = file;
+        Calibrator::AddLightSourceDialog::fileChooser()
+            = [&](QWidget *, QString const &, QString const &asked, QString const &) {
+                  folders << asked;
+                  return answer;
+              };
+        Calibrator::AddLightSourceDialog dialog;
+        QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
+        QCOMPARE(folders.value(0),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(dialog.lightSource().spectrum().isValid());
+        answer.clear();
+        QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
+        QVERIFY(dialog.lightSource().spectrum().isValid());
+        QCOMPARE(dialog.form()->lineEditSpectrum->text(), QStringLiteral("380 to 780 every 5 nm."));
+        // Notes do not re-run the checks.
+        dialog.form()->textEditNotes->setPlainText(QStringLiteral("bench 2"));
+        QCOMPARE(dialog.lightSource().notes(), QStringLiteral("bench 2"));
+    }
+
+    // The LIGHT SOURCES panel: Remove off until a row is selected; an
+    // accepted dialog adds the record and selects it; Cancel adds nothing;
+    // no settings key is written.
+    void lightSourcesPanel()
+    {
+        QTemporaryDir folder;
+        QString const file
+            = writeLightSourceFile(folder, QStringLiteral("a.csv"),
+                                   lightSourceCsv(QStringLiteral("Lamp A"),
+                                                  Spectrane::Spectrum::blackbody(380, 780, 5, 2856))
+                                       .toUtf8());
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("Kept"), 1, QDate::currentDate().addDays(3)));
+        Calibrator::CalibrationApplication *application
+            = Calibrator::CalibrationApplication::instance();
+        {
+            Calibrator::LampDataWidget panel(application);
+            panel.resize(280, 240);
+            panel.show();
+            QVERIFY(!panel.removeAction()->isEnabled());
+            Calibrator::AddLightSourceDialog::fileChooser()
+                = [file](QWidget *, QString const &, QString const &, QString const &) {
+                      return file;
+                  };
+            whenModal([](QWidget *modal) {
+                auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
+                if (!dialog)
+                    return;
+                QTest::mouseClick(dialog->form()->pushButtonSelectSource, Qt::LeftButton);
+                dialog->form()->comboBoxRadiometricType->setCurrentIndex(2);
+                dialog->form()->dateEditCalibrationDue->setDate(QDate::currentDate().addDays(60));
+                dialog->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+            });
+            panel.addAction()->trigger();
+            QCOMPARE(library()->lampDataList().size(), 2);
+            Colorimeter::LampDataPtr const added = library()->lampDataList().last();
+            QCOMPARE(added->name(), QStringLiteral("Lamp A"));
+            QCOMPARE(int(added->type()), 1);
+            QCOMPARE(panel.list()->selectedLampData(), added);
+            QVERIFY(panel.removeAction()->isEnabled());
+            screenshot(&panel, QStringLiteral("mendora-lightsources-panel.png"));
+
+            whenModal([](QWidget *modal) {
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            });
+            panel.addAction()->trigger();
+            QCOMPARE(library()->lampDataList().size(), 2);
+        }
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("LightSources"));
+        QVERIFY(settings.allKeys().isEmpty());
+    }
+
+    // The selection dialog shows its filter and hands back the chosen record.
+    void selectionDialog()
+    {
+        auto radiance = lightSourceRecord(QStringLiteral("R"), 0, QDate::currentDate().addDays(9));
+        auto irradiance
+            = lightSourceRecord(QStringLiteral("I"), 1, QDate::currentDate().addDays(9));
+        library()->addLampData(radiance);
+        library()->addLampData(irradiance);
+        Calibrator::SelectLampDataDialog dialog(Calibrator::CalibrationApplication::instance());
+        dialog.show();
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Light Source"));
+        QVERIFY(!dialog.form()->labelFilteredBy->isVisible());
+        QVERIFY(!dialog.form()->labelRadiometricType->isVisible());
+        auto *view = dialog.list()->findChild<QListView *>();
+        QCOMPARE(view->model()->rowCount(), 2);
+        dialog.setRadiometricType(Spectrane::RadiometricType(1));
+        QVERIFY(dialog.form()->labelFilteredBy->isVisible());
+        QCOMPARE(dialog.form()->labelRadiometricType->text(), QStringLiteral("Irradiance"));
+        QCOMPARE(view->model()->rowCount(), 1);
+        dialog.setRadiometricType(Spectrane::RadiometricType(7));
+        QVERIFY(dialog.form()->labelRadiometricType->isVisible());
+        QCOMPARE(dialog.form()->labelRadiometricType->text(), QStringLiteral("Irradiance"));
+        dialog.setRadiometricType(Spectrane::RadiometricType(1));
+        QVERIFY(dialog.selectedLampData().isNull());
+        dialog.setSelectedLampData(irradiance);
+        screenshot(&dialog, QStringLiteral("mendora-selectlightsource.png"));
+        dialog.form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.selectedLampData(), irradiance);
+    }
+
+    // The sidebar: METERS above LIGHT SOURCES in the splitter, ACTIVITY and
+    // the tool bar below it; the toggles hide and show.
+    void sidebar()
+    {
+        Calibrator::CalibrationApplication *application
+            = Calibrator::CalibrationApplication::instance();
+        auto *log = new QAction(QStringLiteral("Show &Activity"), application);
+        application->actionManager()->registerAction(log, "Varnelle.View.ActivityLog");
+        {
+            Calibrator::SidebarWidget sidebar;
+            sidebar.resize(280, 700);
+            sidebar.show();
+            auto *splitter = sidebar.findChild<Utils::SkinnySplitter *>();
+            QVERIFY(splitter);
+            QCOMPARE(splitter->count(), 2);
+            QCOMPARE(splitter->widget(0), static_cast<QWidget *>(sidebar.metersPanel()));
+            QCOMPARE(splitter->widget(1), static_cast<QWidget *>(sidebar.lightSourcesPanel()));
+            QCOMPARE(sidebar.activityPanel()->parentWidget(), &sidebar);
+            sidebar.toggleMeters();
+            QVERIFY(sidebar.metersPanel()->isHidden());
+            sidebar.toggleMeters();
+            QVERIFY(!sidebar.metersPanel()->isHidden());
+            QVERIFY(!sidebar.lightSourcesPanel()->isHidden());
+            screenshot(&sidebar, QStringLiteral("mendora-sidebar.png"));
+        }
+        application->actionManager()->unregisterAction(log, "Varnelle.View.ActivityLog");
+    }
+};
+
+VISTREL_TEST(LightSourcesTest)
+#include "tst_lightsources.moc"
