@@ -61,23 +61,56 @@ void RawPixelCurve::fillCurve(QPainter *painter, QwtScaleMap const &xMap, QwtSca
     QwtPlotCurve::fillCurve(painter, xMap, yMap, canvasRect, polygon);
 }
 
+void RawPixelCurve::drawSeries(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
+                               QRectF const &canvasRect, int from, int to) const
+{
+    auto const *series = dynamic_cast<RawPixelChartData const *>(data());
+    if (series)
+        series->holdPixels();
+    QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, from, to);
+    if (series)
+        series->releasePixels();
+}
+
 RawPixelChartData::RawPixelChartData(RawPixelsPlotPrivate const *plot,
                                      QSharedPointer<Application::Measurement> measurement)
     : m_plot(plot)
     , m_measurement(std::move(measurement))
 { }
 
+QVector<int> RawPixelChartData::pixels() const
+{
+    return m_holding ? m_heldPixels : m_plot->pixelsOf(m_measurement);
+}
+
+void RawPixelChartData::holdPixels() const
+{
+    m_heldPixels = m_plot->pixelsOf(m_measurement);
+    m_holding = true;
+}
+
+void RawPixelChartData::releasePixels() const
+{
+    m_holding = false;
+    m_heldPixels.clear();
+}
+
 size_t RawPixelChartData::size() const
 {
-    return size_t(m_plot->pixelsOf(m_measurement).size());
+    return size_t(pixels().size());
 }
 
 QPointF RawPixelChartData::sample(size_t i) const
 {
-    QVector<int> const pixels = m_plot->pixelsOf(m_measurement);
-    if (i >= size_t(pixels.size()))
+    if (m_holding) {
+        if (i >= size_t(m_heldPixels.size()))
+            return QPointF(0, 0);
+        return QPointF(double(i), double(m_heldPixels.at(int(i))));
+    }
+    QVector<int> const all = pixels();
+    if (i >= size_t(all.size()))
         return QPointF(0, 0);
-    return QPointF(double(i), double(pixels.at(int(i))));
+    return QPointF(double(i), double(all.at(int(i))));
 }
 
 QRectF RawPixelChartData::boundingRect() const

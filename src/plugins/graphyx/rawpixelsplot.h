@@ -42,6 +42,8 @@ public:
 protected:
     void fillCurve(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
                    QRectF const &canvasRect, QPolygonF &polygon) const override;
+    void drawSeries(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
+                    QRectF const &canvasRect, int from, int to) const override;
 };
 
 // The counts of one measurement over the pixel index (x from 0), asked of
@@ -56,9 +58,19 @@ public:
     QPointF sample(size_t i) const override;
     QRectF boundingRect() const override;
 
+    // While one curve is drawn every point comes from one answer of the
+    // reading, taken when the drawing starts: asking it again for each of
+    // thousands of points would cost more than the drawing itself.
+    void holdPixels() const;
+    void releasePixels() const;
+
 private:
+    QVector<int> pixels() const;
+
     RawPixelsPlotPrivate const *m_plot;
     QSharedPointer<Application::Measurement> m_measurement;
+    mutable QVector<int> m_heldPixels;
+    mutable bool m_holding = false;
 };
 
 } // namespace Internal
