@@ -217,9 +217,11 @@ private slots:
     void scanFindsEachListeningAddressOnce()
     {
         QFETCH(QString, group);
-        startPeers({ "127.0.0.3", "127.0.0.5", "127.0.0.8" });
-        // 127.0.0.10/28: hosts 127.0.0.0 to 127.0.0.14 without .10.
-        auto scanner = scannerFor({ addressEntry("127.0.0.10", "255.255.255.240") });
+        // Away from 127.0.0.1, where other tests' servers may hold the same
+        // port number at the same time.
+        startPeers({ "127.0.0.19", "127.0.0.21", "127.0.0.24" });
+        // 127.0.0.26/28: hosts 127.0.0.16 to 127.0.0.30 without .26.
+        auto scanner = scannerFor({ addressEntry("127.0.0.26", "255.255.255.240") });
         ScanRecorder recorder(scanner.get());
         scanner->start(group);
         QVERIFY(scanner->isRunning() || recorder.states == 0);
@@ -228,7 +230,7 @@ private slots:
         // The probed port is not the meters' own, so the names carry it.
         QString const port = QStringLiteral(":%1").arg(m_port);
         QCOMPARE(recorder.names(),
-                 QStringList({ "127.0.0.3" + port, "127.0.0.5" + port, "127.0.0.8" + port }));
+                 QStringList({ "127.0.0.19" + port, "127.0.0.21" + port, "127.0.0.24" + port }));
         QCOMPARE(scanner->availableChannels().size(), 3);
         for (const auto &peer : m_peers)
             QTRY_COMPARE(peer->connections(), 1); // the peer takes connections in its own time
@@ -253,10 +255,10 @@ private slots:
 
     void stopEndsAScanEarly()
     {
-        startPeers({ "127.0.0.2" });
+        startPeers({ "127.0.0.18" });
         // A small block with the meter first, then two 4096-address blocks:
-        // far more probes than the pool runs at once.
-        auto scanner = scannerFor({ addressEntry("127.0.0.9", "255.255.255.240"),
+        // far more probes than the pool runs at once; none holds 127.0.0.1.
+        auto scanner = scannerFor({ addressEntry("127.0.0.25", "255.255.255.240"),
                                     addressEntry("127.0.16.10", "255.255.0.0"),
                                     addressEntry("127.0.32.10", "255.255.0.0") });
         ScanRecorder recorder(scanner.get());
@@ -292,14 +294,14 @@ private slots:
         scanner->setAddressSource([] {
             return QList<NetworkInterfaceEntry> { testInterface(
                 QStringLiteral("test0"),
-                { addressEntry("127.0.0.1", "255.255.255.255"),
-                  addressEntry("127.0.0.3", "255.255.255.252") }) };
+                { addressEntry("127.0.0.17", "255.255.255.255"),
+                  addressEntry("127.0.0.19", "255.255.255.252") }) };
         });
         scanner->start(QString());
         QTRY_COMPARE(recorder.states, 4);
         QCOMPARE(scanner->availableChannels().size(), 1);
         QCOMPARE(scanner->availableChannels().first()->channelName(),
-                 QStringLiteral("127.0.0.2:%1").arg(m_port));
+                 QStringLiteral("127.0.0.18:%1").arg(m_port));
     }
 
     void scanWithNothingToProbeEndsAtOnce()
