@@ -134,16 +134,24 @@ void TessviewMainWindow::startFullScreen()
     // Position of the frame (what move() takes) and size of the window.
     m_savedGeometry = QRect(pos(), size());
     // The window's platform window follows to the chosen screen, so that
-    // full screen covers that screen and not the one the window was on.
+    // full screen covers that screen and not the one the window was on;
+    // only within one desktop, where the window need not be made anew.
     if (QWindow *handle = windowHandle()) {
+        QScreen *const current = handle->screen();
         for (QScreen *screen : QGuiApplication::screens())
-            if (screen->geometry() == target)
+            if (current && screen != current && screen->geometry() == target
+                && current->virtualSiblings().contains(screen))
                 handle->setScreen(screen);
     }
     move(target.topLeft());
     resize(target.size());
     showFullScreen();
     m_form->toolBar->hide();
+    // A menu bar inside the window (not the desktop's own, as on macOS)
+    // would lie over the pattern: hidden too, so that the whole screen
+    // shows the pattern and nothing else.
+    if (!menuBar()->isNativeMenuBar())
+        menuBar()->hide();
     m_workspace->setFullScreen(true);
 }
 
@@ -155,6 +163,7 @@ void TessviewMainWindow::exitFullScreen()
         move(m_savedGeometry.topLeft());
         resize(m_savedGeometry.size());
         m_form->toolBar->show();
+        menuBar()->show();
         m_workspace->setFullScreen(false);
     }
     m_fullScreen = false;

@@ -68,7 +68,9 @@ journey_keys() {
     xdotool key --clearmodifiers --delay 150 "$@"
 }
 
-# journey_wait_exit <pid> <seconds>: the exit status of the program.
+# journey_wait_exit <pid> <seconds>: sets JOURNEY_STATUS to the exit status
+# of the program (called directly, not in $(...): only this shell can wait
+# for its child).
 journey_wait_exit() {
     local pid=$1 limit=$2 waited=0
     while kill -0 "$pid" 2>/dev/null; do
@@ -76,7 +78,7 @@ journey_wait_exit() {
         waited=$((waited + 1))
         [ $waited -lt $((limit * 2)) ] || journey_fail "the program did not end within ${limit}s"
     done
-    local status=0
-    wait "$pid" || status=$?
-    echo "$status"
+    JOURNEY_STATUS=0
+    wait "$pid" || JOURNEY_STATUS=$?
+    JOURNEY_PIDS=()
 }

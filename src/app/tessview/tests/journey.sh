@@ -22,7 +22,7 @@ journey_shot "$shots/tessview-window.png" "$window"
 # Run, from the File menu.
 journey_keys "$window" alt+f Return
 sleep 2
-screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2; exit }')
+screen=$(xdpyinfo | awk '/dimensions:/ && !seen { print $2; seen = 1 }')
 geometry=$(journey_geometry "$window")
 echo "full screen at: $geometry (screen $screen)"
 [ "$geometry" = "0 0 ${screen/x/ }" ] || journey_fail "full screen covers $geometry, not $screen"
@@ -59,7 +59,6 @@ journey_shot "$shots/tessview-restored.png" "$window"
 
 # Exit, from the File menu (Run, separator, Exit).
 journey_keys "$window" alt+f Up Return
-status=$(journey_wait_exit "$pid" 60)
-JOURNEY_PIDS=()
-[ "$status" = "0" ] || journey_fail "Tessview ended with status $status"
+journey_wait_exit "$pid" 60
+[ "$JOURNEY_STATUS" = "0" ] || journey_fail "Tessview ended with status $JOURNEY_STATUS"
 echo "Tessview journey passed"

@@ -96,12 +96,14 @@ class TestTessview : public QObject
         bool fullScreen;
         bool toolBar;
         bool sidebar;
+        bool menuBar;
     };
     static Look lookOf(TessviewMainWindow &window)
     {
         auto *sidebar = window.workspace()->findChild<Tessellon::SidebarWidget *>();
         return { QRect(window.pos(), window.size()), window.isFullScreen(),
-                 window.toolBar()->isVisible(), sidebar && sidebar->isVisible() };
+                 window.toolBar()->isVisible(), sidebar && sidebar->isVisible(),
+                 window.menuBar()->isVisible() };
     }
 
 private slots:
@@ -146,9 +148,11 @@ private slots:
 
         tessviewShownTitles.clear();
         tessviewShownTexts.clear();
+        QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
         about->trigger();
         QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("About") });
-        QVERIFY2(tessviewShownTexts.first().contains(QLatin1String("Tessview (64-bit) - Version")),
+        QVERIFY2(tessviewShownTexts.first().contains(QLatin1String("Tessview (64-bit) - Version 1.5.13")),
                  qPrintable(tessviewShownTexts.first()));
     }
 
@@ -193,6 +197,7 @@ private slots:
             QVERIFY(window.isFullScreen());
             QVERIFY(!window.toolBar()->isVisible());
             QVERIFY(!lookOf(window).sidebar);
+            QVERIFY(!lookOf(window).menuBar);
             QVERIFY(!status->isVisible());
             QVERIFY(window.workspace()->displayWidget()->isVisible());
             if (chosen == 1)
@@ -206,6 +211,7 @@ private slots:
             QVERIFY(!window.isFullScreen());
             QVERIFY(window.toolBar()->isVisible());
             QVERIFY(lookOf(window).sidebar);
+            QVERIFY(lookOf(window).menuBar);
             QVERIFY(status->isVisible());
         }
         QWindowSystemInterface::handleScreenRemoved(second);
@@ -247,6 +253,7 @@ private slots:
         QVERIFY(!after.fullScreen);
         QVERIFY(after.toolBar);
         QVERIFY(after.sidebar);
+        QVERIFY(after.menuBar);
         patternManager()->setAllowFullScreen(true);
     }
 

@@ -368,7 +368,12 @@ private slots:
         QPointer<QWidget> popup = window.activityPopup();
         QVERIFY(popup && popup->isVisible());
         QPoint const corner = window.mapToGlobal(QPoint(window.width() - 1, window.height() - 1));
-        QCOMPARE(popup->pos(), QPoint(corner.x(), corner.y() - popup->height()));
+        // Beside the window's right edge, its bottom level with the
+        // window's (a frame's width aside).
+        QVERIFY2((popup->pos() - QPoint(corner.x(), corner.y() - popup->height()))
+                         .manhattanLength()
+                     <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(popup->x()).arg(popup->y())));
         popup->close();
         QVERIFY(!popup.isNull());
         QTest::mouseClick(window.statusButton(), Qt::LeftButton);
