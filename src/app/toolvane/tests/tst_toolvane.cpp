@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -253,16 +254,24 @@ private slots:
     // the selected one changes nothing; the panes taken away are freed.
     void panesFollowTheSelectedMeter()
     {
-        SondrelTesting::SimulatedKV spectro(toolvaneKV610(), "KV-610");
+        // The KV-610 as a person trying the program meets it: the serving
+        // program in a process of its own.
+        QProcess served;
+        served.start(QStringLiteral(KVSIMULATOR_SERVE), { QStringLiteral("--model"),
+                                                          QStringLiteral("KV-610") });
+        QVERIFY(served.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(served.canReadLine(), 20000);
+        QString const line = QString::fromLatin1(served.readLine()).trimmed();
+        QVERIFY2(line.startsWith(QLatin1String("KV meter on 127.0.0.1:")), qPrintable(line));
+        QString const address = line.section(QLatin1Char(' '), -1);
         SondrelTesting::SimulatedKV colorimeter(toolvaneKV410(), "KV-410");
-        QVERIFY(spectro.isListening());
         QVERIFY(colorimeter.simulator->openPty());
         ToolvaneMainWindow window;
         window.show();
         QCOMPARE(paneTitles(window), QStringList({ "Connection", "Maintenance" }));
 
-        Meter::MeterPtr const tcp = meters()->addMeter(
-            "KV-610", Meter::TcpChannel::create(spectro.address()), true, true);
+        Meter::MeterPtr const tcp
+            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QVERIFY(tcp);
         QTRY_VERIFY_WITH_TIMEOUT(tcp->isOpen(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(paneTitles(window),
@@ -294,11 +303,11 @@ private slots:
         auto *selector = dynamic_cast<ContainsMeter *>(window.paneWidget()->widget(0));
         QCOMPARE(selector->meter(), serial);
 
-        // Closing the selected meter rebuilds its panes for the closed
-        // meter: its type is still known.
         serial->close();
         tcp->close();
         QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        served.kill();
+        served.waitForFinished(5000);
     }
 
     // No meter: only the two fixed panes.
