@@ -82,3 +82,48 @@ journey_wait_exit() {
     wait "$pid" || JOURNEY_STATUS=$?
     JOURNEY_PIDS=()
 }
+
+# journey_windows: the ids of the visible windows, one a line.
+journey_windows() {
+    xdotool search --onlyvisible --name '.' 2>/dev/null | sort || true
+}
+
+# journey_new_window <ids before> [seconds]: waits for a visible window that
+# was not there before (a dialog or a message box) and prints its id.
+journey_new_window() {
+    local before=$1 limit=${2:-60} id
+    for _ in $(seq 1 $((limit * 4))); do
+        id=$(comm -13 <(echo "$before") <(journey_windows) | tail -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.25
+    done
+    journey_fail "no new window appeared within ${limit}s"
+}
+
+# journey_answer <title> <keys...>: waits for the window of that exact title,
+# gives it the keys and waits until it has gone.
+journey_answer() {
+    local title=$1 id
+    shift
+    for _ in $(seq 1 240); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.25
+    done
+    [ -n "$id" ] || journey_fail "no window '$title' appeared"
+    journey_keys "$id" "$@"
+    for _ in $(seq 1 120); do
+        xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | grep -qx "$id" || return 0
+        sleep 0.25
+    done
+    journey_fail "the window '$title' stayed"
+}
+
+# journey_click <x> <y>: a left click at the screen position.
+journey_click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    sleep 0.5
+}

@@ -91,14 +91,16 @@ int main(int argc, char *argv[])
     simulator.setImage(22, 0, KVImages::chromaticityCorrection());
     simulator.setImage(49, 0, KVImages::referenceData());
     if (description.meterTypeCode == 2) {
-        // The wavelength correction and the seven blocks of colour-matching
-        // functions (the observer's and the user slots) a type-102 meter
-        // holds.
+        // The wavelength correction, the seven blocks of the built-in
+        // colour-matching functions and the nine empty blocks of the three
+        // user slots a type-102 meter holds.
         simulator.setImage(55, 0, KVImages::wavelengthCorrection());
-        for (short id = 0; id < 7; ++id) {
+        for (short id = 0; id < 16; ++id) {
             Tovani::KVCIEData block { QByteArray() };
-            block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
-            block.setSpectrumName("block");
+            if (id < 7) {
+                block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
+                block.setSpectrumName("block");
+            }
             simulator.setImage(short(0x2540), short(id + 1), block.data());
         }
     }
@@ -120,7 +122,7 @@ int main(int argc, char *argv[])
         if (directive.isEmpty() || directive == announced)
             return;
         announced = directive;
-        out << "KV meter received a boot directive: " << directive.toHex() << "\n";
+        out << "KV meter received a boot directive (" << directive.size() << " bytes)\n";
         out.flush();
     });
     bootWatch.start(200);
