@@ -30,8 +30,8 @@ QString StateFiles::keepDamaged(QString const &path, QString const &reason)
                                            "place.")
             .arg(shown, reason, error);
     }
-    qCWarning(stateFilesLog) << "State file" << path << "is damaged (" << reason
-                             << "); kept as" << kept;
+    qCWarning(stateFilesLog) << "State file" << path << "is damaged (" << reason << "); kept as"
+                             << kept;
     return QCoreApplication::translate("Startup",
                                        "%1 could not be used: %2 It was kept as %3; this "
                                        "session starts with the defaults in its place.")

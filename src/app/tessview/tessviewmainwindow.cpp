@@ -69,8 +69,8 @@ void TessviewMainWindow::createActions()
     m_actionManager->registerAction(exit, QByteArrayLiteral("Varnelle.Exit"));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    auto *run = new QAction(QIcon(QStringLiteral(":/tessellon/images/play.png")), tr("&Run..."),
-                            this);
+    auto *run
+        = new QAction(QIcon(QStringLiteral(":/tessellon/images/play.png")), tr("&Run..."), this);
     m_actionManager->registerAction(run, QByteArrayLiteral("Varnelle.File.Run"));
     connect(run, &QAction::triggered, this, &TessviewMainWindow::fileRun);
 }

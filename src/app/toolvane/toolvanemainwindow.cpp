@@ -152,8 +152,8 @@ void ToolvaneMainWindow::selectedMeterChanged()
 
 void ToolvaneMainWindow::removeMeterPanes()
 {
-    for (QWidget **pane : { &m_calibrationPane, &m_setupPane, &m_networkPane,
-                            &m_colorMatchingFunctionPane }) {
+    for (QWidget **pane :
+         { &m_calibrationPane, &m_setupPane, &m_networkPane, &m_colorMatchingFunctionPane }) {
         if (!*pane)
             continue;
         m_paneWidget->removePane(*pane);
@@ -193,8 +193,7 @@ void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
         }
         if (QWidget *setup = m_meterManager->createSetupWidget(meter->model(), this)) {
             m_setupPane = setup;
-            m_paneWidget->addPane(m_setupPane,
-                                  QIcon(toolvaneIcon("camera settings_256x256.png")),
+            m_paneWidget->addPane(m_setupPane, QIcon(toolvaneIcon("camera settings_256x256.png")),
                                   tr("Setup"));
         }
     }
@@ -210,8 +209,8 @@ void ToolvaneMainWindow::onPaneCurrentChanged(int)
 
 void ToolvaneMainWindow::activityStatus(Application::ActivityStatus const &status)
 {
-    QString const text = QStringLiteral("%1 - %2").arg(
-        status.description(), status.timeStamp().toString(Qt::TextDate));
+    QString const text = QStringLiteral("%1 - %2").arg(status.description(),
+                                                       status.timeStamp().toString(Qt::TextDate));
     m_form->statusBar->showMessage(text, 0);
     m_form->statusBar->setToolTip(text);
     if (status) {
@@ -286,11 +285,10 @@ bool ToolvaneMainWindow::saveState()
     if (m_stateFiles.writeStateBytes(stateFilePath(), toolvaneMeterStateMagic,
                                      m_meterManager->saveState(), &error))
         return true;
-    mainWindowDialogs().message(
-        this, QMessageBox::Warning, tr("Saved State"),
-        tr("The list of recent meters could not be saved to %1: %2")
-            .arg(QDir::toNativeSeparators(stateFilePath()), error),
-        QMessageBox::Ok, QMessageBox::Ok);
+    mainWindowDialogs().message(this, QMessageBox::Warning, tr("Saved State"),
+                                tr("The list of recent meters could not be saved to %1: %2")
+                                    .arg(QDir::toNativeSeparators(stateFilePath()), error),
+                                QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }
 

@@ -37,7 +37,6 @@ namespace Utils {
 class SkinnySplitter;
 }
 
-
 // The one main window of the measuring program: its commands, menus and
 // tool bar, the sidebar and the measurement workspace side by side, the
 // window settings and the state files, the workspace files, the recovery

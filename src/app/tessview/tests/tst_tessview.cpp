@@ -133,8 +133,8 @@ private slots:
         QCOMPARE(exit->shortcut(), QKeySequence::keyBindings(QKeySequence::Quit).first());
         QVERIFY(!run->icon().isNull());
         QCOMPARE(menuTexts(menuNamed(window, QStringLiteral("&File"))),
-                 QStringList({ QStringLiteral("&Run..."), QStringLiteral("-"),
-                               QStringLiteral("E&xit") }));
+                 QStringList(
+                     { QStringLiteral("&Run..."), QStringLiteral("-"), QStringLiteral("E&xit") }));
         QVERIFY(menuNamed(window, QStringLiteral("&View"))->actions().isEmpty());
         QCOMPARE(menuTexts(menuNamed(window, QStringLiteral("&Help"))),
                  QStringList { QStringLiteral("About Tessview") });
@@ -152,7 +152,8 @@ private slots:
         QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
         about->trigger();
         QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("About") });
-        QVERIFY2(tessviewShownTexts.first().contains(QLatin1String("Tessview (64-bit) - Version 1.5.13")),
+        QVERIFY2(tessviewShownTexts.first().contains(
+                     QLatin1String("Tessview (64-bit) - Version 1.5.13")),
                  qPrintable(tessviewShownTexts.first()));
     }
 
@@ -277,8 +278,9 @@ private slots:
             QCoreApplication::exit(code);
         });
         QCOMPARE(TessviewProgram::run(*qApp), code);
-        QCOMPARE(title, QStringLiteral("Tessview | Copyright %1 2020 Brenvale Instruments")
-                            .arg(QChar(0xA9)));
+        QCOMPARE(
+            title,
+            QStringLiteral("Tessview | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessview"));
     }
 

@@ -67,9 +67,8 @@ struct ToolvaneShown
 QList<ToolvaneShown> toolvaneShown;
 QList<QPointer<QDialog>> toolvaneDialogs;
 
-QMessageBox::StandardButton toolvaneAnswer(QWidget *, QMessageBox::Icon icon,
-                                           QString const &title, QString const &text,
-                                           QMessageBox::StandardButtons,
+QMessageBox::StandardButton toolvaneAnswer(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                           QString const &text, QMessageBox::StandardButtons,
                                            QMessageBox::StandardButton defaultButton)
 {
     toolvaneShown << ToolvaneShown { icon, title, text };
@@ -206,10 +205,10 @@ private slots:
         if (plugin) {
             QString const path = programFolder.filePath(QStringLiteral("libVelmora.so"));
             QVERIFY(QFile::copy(QStringLiteral(FAKE_VELMORA_PATH), path));
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner
-                                                    | QFile::ExeOwner | QFile::ReadGroup
-                                                    | QFile::ExeGroup | QFile::ReadOther
-                                                    | QFile::ExeOther));
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther));
         }
         ToolvaneProgram::Surroundings surroundings;
         surroundings.pluginFolder = programFolder.path();
@@ -240,8 +239,9 @@ private slots:
         QCOMPARE(offered, models);
         QCOMPARE(selected, models.value(0));
         QVERIFY(shown);
-        QCOMPARE(title, QStringLiteral("Toolvane | Copyright %1 2020 Brenvale Instruments")
-                            .arg(QChar(0xA9)));
+        QCOMPARE(
+            title,
+            QStringLiteral("Toolvane | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
         if (plugin) {
             Application::MeterManager::unregisterFactory(
                 "PR-670", Application::MeterManager::factory("PR-670"));
@@ -257,8 +257,8 @@ private slots:
         // The KV-610 as a person trying the program meets it: the serving
         // program in a process of its own.
         QProcess served;
-        served.start(QStringLiteral(KVSIMULATOR_SERVE), { QStringLiteral("--model"),
-                                                          QStringLiteral("KV-610") });
+        served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                     { QStringLiteral("--model"), QStringLiteral("KV-610") });
         QVERIFY(served.waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(served.canReadLine(), 20000);
         QString const line = QString::fromLatin1(served.readLine()).trimmed();
@@ -274,10 +274,10 @@ private slots:
             = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QVERIFY(tcp);
         QTRY_VERIFY_WITH_TIMEOUT(tcp->isOpen(), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(paneTitles(window),
-                                  QStringList({ "Connection", "Maintenance", "Calibration",
-                                                "CMF", "Network", "Setup" }),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            paneTitles(window),
+            QStringList({ "Connection", "Maintenance", "Calibration", "CMF", "Network", "Setup" }),
+            10000);
         // Every pane follows the meter.
         for (int index = 0; index < window.paneWidget()->count(); ++index) {
             auto *pane = dynamic_cast<ContainsMeter *>(window.paneWidget()->widget(index));
@@ -287,8 +287,8 @@ private slots:
         QPointer<QWidget> cmf = window.paneWidget()->widget(3);
 
         Meter::MeterPtr const serial = meters()->addMeter(
-            "KV-410",
-            Meter::SerialChannel::create(colorimeter.simulator->ptyPath(), true), false, false);
+            "KV-410", Meter::SerialChannel::create(colorimeter.simulator->ptyPath(), true), false,
+            false);
         QVERIFY(serial);
         QVERIFY(serial->open());
         QTRY_VERIFY(meters()->openMeters().contains(serial));
@@ -353,7 +353,8 @@ private slots:
         emit activities->status(Application::ActivityStatus(
             Application::ActivityStatus::Type(type), 1, QStringLiteral("Backup"),
             QStringLiteral("Reading the flash"), when));
-        QString const message = QStringLiteral("Reading the flash - ") + when.toString(Qt::TextDate);
+        QString const message
+            = QStringLiteral("Reading the flash - ") + when.toString(Qt::TextDate);
         QCOMPARE(window.statusBar()->currentMessage(), message);
         QCOMPARE(window.statusBar()->toolTip(), message);
         QCOMPARE(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon, !kept);
@@ -379,8 +380,7 @@ private slots:
         QPoint const corner = window.mapToGlobal(QPoint(window.width() - 1, window.height() - 1));
         // Beside the window's right edge, its bottom level with the
         // window's (a frame's width aside).
-        QVERIFY2((popup->pos() - QPoint(corner.x(), corner.y() - popup->height()))
-                         .manhattanLength()
+        QVERIFY2((popup->pos() - QPoint(corner.x(), corner.y() - popup->height())).manhattanLength()
                      <= 4,
                  qPrintable(QStringLiteral("%1,%2").arg(popup->x()).arg(popup->y())));
         popup->close();
@@ -405,8 +405,9 @@ private slots:
         auto *box = qobject_cast<QMessageBox *>(toolvaneDialogs.first().data());
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
-        QCOMPARE(box->text(), QStringLiteral("Toolvane is busy! Please let the application "
-                                             "finish pending tasks before closing."));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Toolvane is busy! Please let the application "
+                                "finish pending tasks before closing."));
         QCOMPARE(box->icon(), QMessageBox::Critical);
         QVERIFY(!QFileInfo::exists(toolvaneStateFile()));
         // Answered, the box is freed.
@@ -462,8 +463,7 @@ private slots:
         QTest::newRow("truncated") << good.left(good.size() / 2);
         QTest::newRow("wrong magic") << Core::StateFile::compose(0x12345678, QByteArray("x"));
         QTest::newRow("garbage") << QByteArray("\x01\x02not a state file at all", 25);
-        QTest::newRow("oversized")
-            << QByteArray(int(Core::StateFile::maximumSize()) + 1, 'a');
+        QTest::newRow("oversized") << QByteArray(int(Core::StateFile::maximumSize()) + 1, 'a');
     }
 
     void damagedStateFile()

@@ -3,9 +3,9 @@
 // gamma series and an L*a*b* pair), every view is shown in turn and saved as
 // a picture, and the workspace goes through a .pexa file into a fresh window
 // that shows the same measurements and draws every view again.
-#include <startup/startup.h>
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 

@@ -2,9 +2,9 @@
 // archive it cannot use, a save that cannot be completed, a session that
 // ends without a quit. The measurements on screen are never dropped
 // silently.
-#include <startup/startup.h>
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 
