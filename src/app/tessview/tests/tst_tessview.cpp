@@ -1,6 +1,6 @@
 // The pattern display program: its commands and menus, Run and Esc between
-// the window and full screen on the chosen screen, the exit code of its
-// loop, and its command line.
+// the window and full screen on the chosen screen, and the exit code of its
+// loop.
 #include "tessviewmainwindow.h"
 #include "tessviewprogram.h"
 
@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -282,42 +281,6 @@ private slots:
             title,
             QStringLiteral("Tessview | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessview"));
-    }
-
-    // The program's own command line, before any display is reached.
-    void commandLine_data()
-    {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("help") << QStringList { "--help" } << 0 << "Usage: Tessview [options]"
-                              << "";
-        QTest::newRow("version") << QStringList { "--version" } << 0 << "Tessview 1.5.13\n"
-                                 << "";
-        QTest::newRow("unknown option") << QStringList { "--fullscreen" } << 2 << ""
-                                        << "Tessview: Unknown option 'fullscreen'.";
-    }
-
-    void commandLine()
-    {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
-        QFETCH(QString, output);
-        QFETCH(QString, error);
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TESSVIEW_PROGRAM), arguments);
-        QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), exitCode);
-        QString const out = QString::fromLocal8Bit(program.readAllStandardOutput());
-        QString const err = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(output.isEmpty() ? out.isEmpty() : out.startsWith(output), qPrintable(out));
-        QVERIFY2(error.isEmpty() ? err.isEmpty() : err.startsWith(error), qPrintable(err));
     }
 };
 

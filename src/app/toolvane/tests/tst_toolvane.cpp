@@ -419,6 +419,27 @@ private slots:
         QVERIFY(QFileInfo::exists(toolvaneStateFile()));
     }
 
+    // A state file that cannot be written: the window still closes, and the
+    // user is told what was not kept instead of losing it silently.
+    void unwritableStateFile()
+    {
+        QString const folder = QFileInfo(toolvaneStateFile()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        {
+            // A file where the data folder belongs.
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ToolvaneMainWindow window;
+        window.show();
+        QVERIFY(toolvaneShown.isEmpty());
+        QVERIFY(window.close());
+        QCOMPARE(toolvaneShown.size(), 1);
+        QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
+        QVERIFY2(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")),
+                 qPrintable(toolvaneShown.first().text));
+    }
+
     // The meter that opened is remembered across runs in metermanager.data
     // (magic 0xf9388a7e), under "RecentMeters" with its address.
     void recentMetersAcrossRuns()
