@@ -50,7 +50,7 @@ QMessageBox::StandardButton tessviewAnswer(QWidget *, QMessageBox::Icon, QString
     return defaultButton;
 }
 
-QStringList menuTexts(QMenu *menu)
+QStringList tessviewMenuTexts(QMenu *menu)
 {
     QStringList texts;
     for (QAction *action : menu->actions())
@@ -58,7 +58,7 @@ QStringList menuTexts(QMenu *menu)
     return texts;
 }
 
-QMenu *menuNamed(QMainWindow &window, QString const &title)
+QMenu *tessviewMenu(QMainWindow &window, QString const &title)
 {
     for (QAction *action : window.menuBar()->actions())
         if (action->text() == title)
@@ -131,11 +131,11 @@ private slots:
         QCOMPARE(about->text(), QStringLiteral("About Tessview"));
         QCOMPARE(exit->shortcut(), QKeySequence::keyBindings(QKeySequence::Quit).first());
         QVERIFY(!run->icon().isNull());
-        QCOMPARE(menuTexts(menuNamed(window, QStringLiteral("&File"))),
+        QCOMPARE(tessviewMenuTexts(tessviewMenu(window, QStringLiteral("&File"))),
                  QStringList(
                      { QStringLiteral("&Run..."), QStringLiteral("-"), QStringLiteral("E&xit") }));
-        QVERIFY(menuNamed(window, QStringLiteral("&View"))->actions().isEmpty());
-        QCOMPARE(menuTexts(menuNamed(window, QStringLiteral("&Help"))),
+        QVERIFY(tessviewMenu(window, QStringLiteral("&View"))->actions().isEmpty());
+        QCOMPARE(tessviewMenuTexts(tessviewMenu(window, QStringLiteral("&Help"))),
                  QStringList { QStringLiteral("About Tessview") });
         QCOMPARE(window.toolBar()->actions(), QList<QAction *> { run });
         QCOMPARE(window.size(), QSize(800, 600));

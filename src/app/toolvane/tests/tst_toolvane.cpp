@@ -81,14 +81,14 @@ void toolvaneShowDialog(QDialog *dialog)
     dialog->show();
 }
 
-QStringList warnings;
+QStringList toolvaneWarnings;
 void recordToolvaneWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
 {
     if (type == QtWarningMsg)
-        warnings << text;
+        toolvaneWarnings << text;
 }
 
-QStringList paneTitles(ToolvaneMainWindow &window)
+QStringList toolvanePaneTitles(ToolvaneMainWindow &window)
 {
     QStringList titles;
     for (int index = 0; index < window.paneWidget()->count(); ++index)
@@ -124,7 +124,7 @@ QString toolvaneStateFile()
     return ToolvaneMainWindow::stateFilePath();
 }
 
-QStringList recentConnections(Application::MeterManager *meters)
+QStringList toolvaneRecentConnections(Application::MeterManager *meters)
 {
     QStringList connections;
     for (Application::MeterInfo const &info : meters->recentMeters())
@@ -268,14 +268,14 @@ private slots:
         QVERIFY(colorimeter.simulator->openPty());
         ToolvaneMainWindow window;
         window.show();
-        QCOMPARE(paneTitles(window), QStringList({ "Connection", "Maintenance" }));
+        QCOMPARE(toolvanePaneTitles(window), QStringList({ "Connection", "Maintenance" }));
 
         Meter::MeterPtr const tcp
             = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
         QVERIFY(tcp);
         QTRY_VERIFY_WITH_TIMEOUT(tcp->isOpen(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(
-            paneTitles(window),
+            toolvanePaneTitles(window),
             QStringList({ "Connection", "Maintenance", "Calibration", "CMF", "Network", "Setup" }),
             10000);
         // Every pane follows the meter.
@@ -293,11 +293,11 @@ private slots:
         QVERIFY(serial->open());
         QTRY_VERIFY(meters()->openMeters().contains(serial));
         QTest::qWait(100);
-        QCOMPARE(paneTitles(window).size(), 6);
+        QCOMPARE(toolvanePaneTitles(window).size(), 6);
         QCOMPARE(window.paneWidget()->widget(3), cmf.data());
 
         meters()->setSelectedMeter(serial);
-        QCOMPARE(paneTitles(window),
+        QCOMPARE(toolvanePaneTitles(window),
                  QStringList({ "Connection", "Maintenance", "Calibration", "Setup" }));
         QTRY_VERIFY(cmf.isNull());
         auto *selector = dynamic_cast<ContainsMeter *>(window.paneWidget()->widget(0));
@@ -314,7 +314,7 @@ private slots:
     void noMeterTwoPanes()
     {
         ToolvaneMainWindow window;
-        QCOMPARE(paneTitles(window), QStringList({ "Connection", "Maintenance" }));
+        QCOMPARE(toolvanePaneTitles(window), QStringList({ "Connection", "Maintenance" }));
         QVERIFY(!meters()->selectedMeter());
         QVERIFY(meters()->meters().isEmpty());
         QCOMPARE(window.size(), window.size().boundedTo(QSize(4000, 4000)));
@@ -467,7 +467,7 @@ private slots:
         QVERIFY(record.toMap().contains(QStringLiteral("AllowVirtualMeter")));
 
         ToolvaneMainWindow next;
-        QCOMPARE(recentConnections(meters()), QStringList { spectro.address() });
+        QCOMPARE(toolvaneRecentConnections(meters()), QStringList { spectro.address() });
         QVERIFY(toolvaneShown.isEmpty());
     }
 
@@ -497,17 +497,18 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(contents), qint64(contents.size()));
         }
-        warnings.clear();
+        toolvaneWarnings.clear();
         QtMessageHandler const previous = qInstallMessageHandler(&recordToolvaneWarning);
         {
             ToolvaneMainWindow window;
             window.show();
             QVERIFY(window.isVisible());
-            QVERIFY(recentConnections(meters()).isEmpty());
+            QVERIFY(toolvaneRecentConnections(meters()).isEmpty());
         }
         qInstallMessageHandler(previous);
-        QVERIFY2(warnings.join(QLatin1Char('\n')).contains(QLatin1String("metermanager.data")),
-                 qPrintable(warnings.join(QLatin1Char('\n'))));
+        QVERIFY2(
+            toolvaneWarnings.join(QLatin1Char('\n')).contains(QLatin1String("metermanager.data")),
+            qPrintable(toolvaneWarnings.join(QLatin1Char('\n'))));
         QCOMPARE(toolvaneShown.size(), 1);
         QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
         QVERIFY(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")));
