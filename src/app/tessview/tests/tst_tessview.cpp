@@ -199,7 +199,11 @@ private slots:
             QVERIFY(!lookOf(window).sidebar);
             QVERIFY(!lookOf(window).menuBar);
             QVERIFY(!status->isVisible());
-            QVERIFY(window.workspace()->displayWidget()->isVisible());
+            // The pattern covers the whole window, so the whole screen.
+            QWidget *display = window.workspace()->displayWidget();
+            QVERIFY(display->isVisible());
+            QTRY_COMPARE(QRect(display->mapTo(&window, QPoint(0, 0)), display->size()),
+                         QRect(QPoint(0, 0), expected.size()));
             if (chosen == 1)
                 saveTessviewShot(window, QStringLiteral("tessview-fullscreen-test.png"));
 
