@@ -401,16 +401,18 @@ find_file(VISTREL_MESA_SOFTWARE_DRIVER swrast_dri.so
           PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/dri /usr/lib/dri /usr/lib64/dri
           NO_DEFAULT_PATH)
 
-# vistrel_add_test(<suite> [XVFB] SOURCES tst_a.cpp tst_b.cpp helper.cpp ... LINKS ...)
+# vistrel_add_test(<suite> [XVFB] [XVFB_CASES case ...] SOURCES tst_a.cpp tst_b.cpp helper.cpp
+#                  ... LINKS ...)
 # One executable per suite; every tst_<case>.cpp registers its test class with
 # VISTREL_TEST() and becomes the CTest test <suite>.<case>. With XVFB the tests
 # need a real display server (OpenGL through Mesa): they run on the xcb
 # platform inside `xvfb-run -a` when it is installed, else offscreen.
+# XVFB_CASES names the only cases of the suite that need it.
 function(vistrel_add_test suite)
     if(NOT VISTREL_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(A "XVFB" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(A "XVFB" "TIMEOUT" "SOURCES;LINKS;XVFB_CASES" ${ARGN})
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
@@ -426,7 +428,7 @@ function(vistrel_add_test suite)
         if(stem MATCHES "^tst_(.+)$")
             set(case ${CMAKE_MATCH_1})
             set(environment ${VISTREL_TEST_ENVIRONMENT})
-            if(A_XVFB)
+            if(A_XVFB OR case IN_LIST A_XVFB_CASES)
                 # xvfb-run is looked for when the test runs: a machine without
                 # it (or one that lost it since the configure step) runs the
                 # test offscreen instead of failing to start it.

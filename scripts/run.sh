@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# Command 1: install what is missing, build the release programs and start the
-# main program.
+# Command 1: install what is missing, build the release programs and start
+# one: the main program vistrel, or the one named by --program <name> (a
+# companion program, or the simulated meter kvsimulator-serve and its
+# maintenance tool kvmaintain). The remaining arguments go to the program.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+program=vistrel
+case "${1:-}" in
+    --program)
+        [ $# -ge 2 ] || { echo "run.sh: --program needs a program name" >&2; exit 2; }
+        program=$2
+        shift 2 ;;
+    --program=*)
+        program=${1#--program=}
+        shift ;;
+esac
+
 "$ROOT/scripts/install-deps.sh"
-
 dir=$(configure release)
-cmake --build "$dir" --parallel "$JOBS"
 
-if [ -x "$dir/bin/vistrel" ]; then
-    exec "$dir/bin/vistrel" "$@"
+# The names the build knows; anything else is refused before building.
+known=$(cat "$dir/programs.txt")
+if ! grep -qxF -- "$program" <<<"$known"; then
+    echo "run.sh: unknown program '$program'. Programs:" >&2
+    sed 's/^/  /' <<<"$known" >&2
+    exit 2
 fi
-echo "The main program vistrel is not built yet. Programs in $dir/bin:"
-found=0
-for program in vistrel Verilab Toolvane Tessview; do
-    if [ -x "$dir/bin/$program" ]; then
-        echo "  $program"
-        found=1
-    fi
-done
-[ $found -eq 1 ] || echo "  (none yet)"
-echo "Libraries in $dir/lib:"
-ls "$dir/lib" | sed -n 's/^lib\(.*\)\.so$/  \1/p'
+
+cmake --build "$dir" --parallel "$JOBS" --target "$program"
+exec "$dir/bin/$program" "$@"

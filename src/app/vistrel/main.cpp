@@ -1,6 +1,7 @@
 // The measuring program "Vistrel App".
-#include "startup.h"
 #include "vistrelappmainwindow.h"
+
+#include <startup/startup.h>
 
 #include <corvane/corvane.h>
 #include <corvane/metermanager.h>
@@ -19,11 +20,12 @@ int main(int argc, char *argv[])
     // The command line is read before the window system is reached: help,
     // version and a wrong option need no display, and a missing display is
     // said plainly instead of ending the program in Qt's abort.
-    Startup::setApplicationIdentity();
+    Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    Startup::CommandLine const command = Startup::readCommandLine(arguments);
+    Startup::CommandLine const command = Startup::readCommandLine(
+        arguments, QStringLiteral("measuring light and colour with the maker's meters."));
     if (!command.start) {
         QTextStream(stdout) << command.output;
         QTextStream(stderr) << command.error;
@@ -40,8 +42,8 @@ int main(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
-    Startup::setApplicationIdentity();
-    Startup::applyStyleSheet(application);
+    Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+    Startup::applyStyleSheet(application, QStringLiteral(":/vistrel.css"));
 
     QStringList const pluginArguments;
     Application::Internal::Corvane framework;
@@ -57,7 +59,7 @@ int main(int argc, char *argv[])
     VistrelAppMainWindow window;
     Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),
                          Meter::SerialChannel::availableChannels(true, true));
-    window.setWindowTitle(Startup::windowTitle());
+    window.setWindowTitle(Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
     window.show();
     Pexaro::PexaroApplication::instance()->launch();
 

@@ -47,40 +47,6 @@
 
 namespace {
 
-QString platformOpenFileName(QWidget *parent, QString const &caption, QString const &dir,
-                             QString const &filter)
-{
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
-}
-
-QString platformSaveFileName(QWidget *parent, QString const &caption, QString const &dir,
-                             QString const &filter)
-{
-    return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
-}
-
-QMessageBox::StandardButton platformMessage(QWidget *parent, QMessageBox::Icon icon,
-                                            QString const &title, QString const &text,
-                                            QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton)
-{
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    if (buttons & QMessageBox::No)
-        box.setEscapeButton(QMessageBox::No);
-    return QMessageBox::StandardButton(box.exec());
-}
-
-bool platformOpenUrl(QUrl const &url)
-{
-    return QDesktopServices::openUrl(url);
-}
-
-void platformShowDialog(QDialog *dialog)
-{
-    dialog->show();
-}
-
 // The state file of each manager, in the order they are read and written.
 struct ManagerStateFile
 {
@@ -131,18 +97,6 @@ QString defaultPath()
 }
 
 } // namespace
-
-MainWindowDialogs defaultMainWindowDialogs()
-{
-    return { &platformOpenFileName, &platformSaveFileName, &platformMessage, &platformOpenUrl,
-             &platformShowDialog };
-}
-
-MainWindowDialogs &mainWindowDialogs()
-{
-    static MainWindowDialogs dialogs = defaultMainWindowDialogs();
-    return dialogs;
-}
 
 VistrelAppMainWindow::VistrelAppMainWindow()
     : QMainWindow(nullptr)
@@ -519,42 +473,12 @@ void VistrelAppMainWindow::checkWritableLocations()
                                  .arg(QDir::toNativeSeparators(settings.fileName()));
 }
 
-void VistrelAppMainWindow::keepDamagedStateFile(QString const &path, QString const &reason)
-{
-    QString error;
-    QString const kept = Core::StateFile::keepAside(path, &error);
-    QString const shown = QDir::toNativeSeparators(path);
-    if (kept.isEmpty()) {
-        // Never replaced by the defaults it now runs with.
-        m_untouchableStateFiles.insert(path);
-        m_startupProblems << tr("%1 could not be used (%2) and could not be set aside (%3). It "
-                                "stays as it is and is not saved over; this session starts "
-                                "with the defaults in its place.")
-                                 .arg(shown, reason, error);
-    } else {
-        m_startupProblems << tr("%1 could not be used: %2 It was kept as %3; this session "
-                                "starts with the defaults in its place.")
-                                 .arg(shown, reason, QDir::toNativeSeparators(kept));
-    }
-}
-
 void VistrelAppMainWindow::restoreStateFile(QString const &path, unsigned int magic,
                                             std::function<bool(QByteArray const &)> const &restore)
 {
-    QByteArray bytes;
-    QString reason;
-    switch (Core::StateFile::read(path, magic, &bytes, &reason)) {
-    case Core::StateFile::Missing:
-        return;
-    case Core::StateFile::Read:
-        if (restore(bytes))
-            return;
-        reason = tr("Its contents are damaged.");
-        break;
-    case Core::StateFile::Damaged:
-        break;
-    }
-    keepDamagedStateFile(path, reason);
+    QString const problem = m_stateFiles.readStateBytes(path, magic, restore);
+    if (!problem.isEmpty())
+        m_startupProblems << problem;
 }
 
 void VistrelAppMainWindow::restoreState()
@@ -579,10 +503,10 @@ bool VistrelAppMainWindow::saveState(QStringList *problems)
     bool saved = true;
     for (ManagerStateFile const &file : managerStateFiles()) {
         QString const path = QStringLiteral("%1/%2").arg(folder, QLatin1String(file.fileName));
-        if (!file.save || m_untouchableStateFiles.contains(path))
+        if (!file.save || m_stateFiles.isUntouchable(path))
             continue;
         QString error;
-        if (!Core::StateFile::write(path, file.magic, file.save(), &error)) {
+        if (!m_stateFiles.writeStateBytes(path, file.magic, file.save(), &error)) {
             saved = false;
             if (problems)
                 *problems << tr("%1: %2").arg(QDir::toNativeSeparators(path), error);
@@ -606,12 +530,10 @@ bool VistrelAppMainWindow::saveWorkspaceState(Application::IWorkspace *const &wo
     if (!workspace)
         return true;
     QString const path = workspaceStatePath(workspace);
-    if (m_untouchableStateFiles.contains(path))
+    if (m_stateFiles.isUntouchable(path))
         return true;
-    QDir const folder(workspaceStateFolder());
     QString error;
-    if ((folder.exists() || folder.mkpath(QStringLiteral(".")))
-        && Core::StateFile::write(path, workspaceStateMagic, workspace->saveState(), &error))
+    if (m_stateFiles.writeStateBytes(path, workspaceStateMagic, workspace->saveState(), &error))
         return true;
     if (problems)
         *problems << tr("%1: %2").arg(QDir::toNativeSeparators(path),

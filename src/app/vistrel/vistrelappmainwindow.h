@@ -2,6 +2,8 @@
 
 #include <corvane/activity.h>
 #include <meter/imeter.h>
+#include <startup/mainwindowdialogs.h>
+#include <startup/statefiles.h>
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -34,30 +36,6 @@ class WorkspaceManager;
 namespace Utils {
 class SkinnySplitter;
 }
-
-// The standard dialogs the main window shows, replaceable by tests. Each
-// entry starts as the platform dialog.
-struct MainWindowDialogs
-{
-    QString (*getOpenFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter);
-    QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &dir,
-                               QString const &filter);
-    // A modal box; answers the button pressed.
-    QMessageBox::StandardButton (*message)(QWidget *parent, QMessageBox::Icon icon,
-                                           QString const &title, QString const &text,
-                                           QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton);
-    // Hands a file to the desktop; false when it could not be opened.
-    bool (*openUrl)(QUrl const &url);
-    // Shows a window-modal dialog without waiting for it; the dialog
-    // deletes itself when it closes.
-    void (*showDialog)(QDialog *dialog);
-};
-
-// The dialogs in use. Tests may replace entries for a while.
-MainWindowDialogs &mainWindowDialogs();
-MainWindowDialogs defaultMainWindowDialogs();
 
 // The one main window of the measuring program: its commands, menus and
 // tool bar, the sidebar and the measurement workspace side by side, the
@@ -151,7 +129,6 @@ private:
     // Reads one state file into `restore`; a damaged file is kept aside.
     void restoreStateFile(QString const &path, unsigned int magic,
                           std::function<bool(QByteArray const &)> const &restore);
-    void keepDamagedStateFile(QString const &path, QString const &reason);
     // Notes folders and the settings store the program cannot write.
     void checkWritableLocations();
     void showStartupProblems();
@@ -184,8 +161,8 @@ private:
     Utils::SkinnySplitter *m_splitter = nullptr;
     QSignalMapper *m_measurementTypeMapper = nullptr;
     QStringList m_startupProblems;
-    // State files that could not be read nor kept aside: never written.
-    QSet<QString> m_untouchableStateFiles;
+    // State files that could not be read nor kept aside are never written.
+    Startup::StateFiles m_stateFiles;
     QTimer *m_recoveryTimer = nullptr;
     QFutureWatcher<QString> m_recoveryCopy;
     bool m_recoveryCopyPending = false;

@@ -1,9 +1,9 @@
 // The real main window, offscreen: its commands, menus and tool bar, the
 // window settings and state files, workspace files, recovery and closing,
 // command states, the sidebar toggle and the manual.
-#include "startup.h"
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 
@@ -91,7 +91,7 @@ private slots:
     void initTestCase()
     {
         PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }

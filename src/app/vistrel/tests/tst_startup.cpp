@@ -1,6 +1,6 @@
 // Start-up steps of the measuring program: which meters the listed ports
 // become, and the optional plug-in's guarded loading.
-#include "startup.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 
@@ -135,8 +135,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, output);
         QFETCH(QString, error);
-        Startup::setApplicationIdentity();
-        Startup::CommandLine const command = Startup::readCommandLine(arguments);
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+        Startup::CommandLine const command = Startup::readCommandLine(
+            arguments, QStringLiteral("measuring light and colour with the maker's meters."));
         QCOMPARE(command.start, start);
         QCOMPARE(command.exitCode, exitCode);
         if (output.isEmpty())

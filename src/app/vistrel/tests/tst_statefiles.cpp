@@ -1,9 +1,9 @@
 // The state files the main window keeps between runs, as a user with a
 // damaged, foreign or unwritable file meets them: nothing crashes, nothing
 // damaged is written over, and the user is told once.
-#include "startup.h"
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 
@@ -36,7 +36,7 @@ private slots:
     void initTestCase()
     {
         PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }

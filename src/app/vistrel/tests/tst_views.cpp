@@ -3,9 +3,9 @@
 // gamma series and an L*a*b* pair), every view is shown in turn and saved as
 // a picture, and the workspace goes through a .pexa file into a fresh window
 // that shows the same measurements and draws every view again.
-#include "startup.h"
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 
@@ -239,7 +239,7 @@ private slots:
     void initTestCase()
     {
         PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
         m_home.reset(new Home(Home::WindowRegistersTypes));
     }

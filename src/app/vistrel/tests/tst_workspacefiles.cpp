@@ -2,9 +2,9 @@
 // archive it cannot use, a save that cannot be completed, a session that
 // ends without a quit. The measurements on screen are never dropped
 // silently.
-#include "startup.h"
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/startup.h>
 
 #include <pexarotesting.h>
 
@@ -33,7 +33,7 @@ private slots:
     void initTestCase()
     {
         PexaroTesting::initializePlugin();
-        Startup::setApplicationIdentity();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
         m_answering.reset(new Answering);
     }
     void cleanupTestCase() { m_answering.reset(); }

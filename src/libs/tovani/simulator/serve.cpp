@@ -1,10 +1,17 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:
 //   kvsimulator-serve [port] [--pty] [--model KV-420]
+// "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
+// with the blocks of user colour-matching functions. A boot directive (the
+// end of a firmware upgrade) is announced on a line of its own.
 #include "kvsimulator.h"
+
+#include <spectrane/spectrum.h>
+#include <tovani/kvciedata.h>
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -69,9 +76,12 @@ int main(int argc, char *argv[])
         }
         description.model = model;
         description.modelNumber = number;
-        // The spectral models of the family measure as meter type 101.
-        if (number == 550 || number == 650)
+        // The spectral models of the family: the KV-550 measures as meter
+        // type 101, the KV-610 and KV-650 as type 102.
+        if (number == 550)
             description.meterTypeCode = 1;
+        if (number == 610 || number == 650)
+            description.meterTypeCode = 2;
     }
     description.accessories = { { "Lens", 1, 0 }, { "Diffuser", 2, 1 } };
     description.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
@@ -80,6 +90,20 @@ int main(int argc, char *argv[])
     simulator.setImage(16, 0, KVImages::headCorrection());
     simulator.setImage(22, 0, KVImages::chromaticityCorrection());
     simulator.setImage(49, 0, KVImages::referenceData());
+    if (description.meterTypeCode == 2) {
+        // The wavelength correction, the seven blocks of the built-in
+        // colour-matching functions and the nine empty blocks of the three
+        // user slots a type-102 meter holds.
+        simulator.setImage(55, 0, KVImages::wavelengthCorrection());
+        for (short id = 0; id < 16; ++id) {
+            Tovani::KVCIEData block { QByteArray() };
+            if (id < 7) {
+                block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
+                block.setSpectrumName("block");
+            }
+            simulator.setImage(short(0x2540), short(id + 1), block.data());
+        }
+    }
     simulator.setMeasureDelay(200);
     QTextStream out(stdout);
     if (!simulator.listenTcp(port)) {
@@ -90,5 +114,17 @@ int main(int argc, char *argv[])
     if (pty && simulator.openPty())
         out << "KV meter on " << simulator.ptyPath() << "\n";
     out.flush();
+    // The directive arrives on the simulator's own thread: looked for here.
+    QByteArray announced;
+    QTimer bootWatch;
+    QObject::connect(&bootWatch, &QTimer::timeout, [&simulator, &announced, &out] {
+        QByteArray const directive = simulator.bootDirective();
+        if (directive.isEmpty() || directive == announced)
+            return;
+        announced = directive;
+        out << "KV meter received a boot directive (" << directive.size() << " bytes)\n";
+        out.flush();
+    });
+    bootWatch.start(200);
     return app.exec();
 }

@@ -14,23 +14,23 @@
 #include <QSettings>
 
 namespace {
-Q_LOGGING_CATEGORY(startupLog, "vistrel.startup")
+Q_LOGGING_CATEGORY(startupLog, "programs.startup")
 }
 
 namespace Startup {
 
-void setApplicationIdentity()
+void setApplicationIdentity(QString const &applicationName)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
-    QCoreApplication::setApplicationName(QStringLiteral("Vistrel App"));
+    QCoreApplication::setApplicationName(applicationName);
     QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 
-void applyStyleSheet(QApplication &application)
+void applyStyleSheet(QApplication &application, QString const &resource)
 {
-    QFile file(QStringLiteral(":/vistrel.css"));
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return;
     QByteArray bytes = file.readAll();
@@ -63,24 +63,24 @@ QList<QCommandLineOption> qtOptions()
     return options;
 }
 
-QString usageText(QString const &program)
+QString usageText(QString const &program, QString const &purpose)
 {
     return QStringLiteral("Usage: %1 [options]\n"
-                          "%2: measuring light and colour with the maker's meters.\n\n"
+                          "%2: %3\n\n"
                           "Options:\n"
                           "  -h, --help     Displays help on commandline options.\n"
                           "  -v, --version  Displays version information.\n\n"
                           "Qt's own options (-platform, -style, ...) are accepted too.\n")
-        .arg(program, QCoreApplication::applicationName());
+        .arg(program, QCoreApplication::applicationName(), purpose);
 }
 
 } // namespace
 
-CommandLine readCommandLine(QStringList const &arguments)
+CommandLine readCommandLine(QStringList const &arguments, QString const &purpose)
 {
     CommandLine result;
-    QString const program
-        = arguments.isEmpty() ? QStringLiteral("vistrel") : QFileInfo(arguments.first()).fileName();
+    QString const program = arguments.isEmpty() ? QCoreApplication::applicationName()
+                                                : QFileInfo(arguments.first()).fileName();
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     QCommandLineOption const help({ QStringLiteral("h"), QStringLiteral("help") },
@@ -94,7 +94,7 @@ CommandLine readCommandLine(QStringList const &arguments)
         result.start = false;
         result.exitCode = 2;
         result.error = program + QStringLiteral(": ") + parser.errorText() + QLatin1Char('\n')
-            + usageText(program);
+            + usageText(program, purpose);
         return result;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -103,12 +103,12 @@ CommandLine readCommandLine(QStringList const &arguments)
         result.error = program
             + QStringLiteral(": unexpected argument '%1'\n")
                   .arg(parser.positionalArguments().first())
-            + usageText(program);
+            + usageText(program, purpose);
         return result;
     }
     if (parser.isSet(help)) {
         result.start = false;
-        result.output = usageText(program);
+        result.output = usageText(program, purpose);
         return result;
     }
     if (parser.isSet(version)) {
@@ -143,11 +143,10 @@ QString displayProblem(QStringList const &arguments, QString const &platformVari
     return QString();
 }
 
-QString windowTitle()
+QString windowTitle(QString const &programName)
 {
-    return QStringLiteral("Vistrel App") + QChar(0x2122) + QStringLiteral(" | ")
-        + QCoreApplication::translate("VistrelAppMainWindow",
-                                      "Copyright %1 %2 Brenvale Instruments")
+    return programName + QStringLiteral(" | ")
+        + QCoreApplication::translate("Startup", "Copyright %1 %2 Brenvale Instruments")
               .arg(QChar(0xA9))
               .arg(QStringLiteral("2020"));
 }
@@ -159,12 +158,12 @@ QByteArray modelForPort(QString const &vendorIdentifier)
 }
 
 void offerMeters(Application::MeterManager *meters,
-                 QList<Meter::IChannel::ChannelPtr> const &channels)
+                 QList<Meter::IChannel::ChannelPtr> const &channels, VirtualMeterOffer virtualMeter)
 {
     if (!meters)
         return;
     if (channels.isEmpty()) {
-        if (meters->allowVirtualMeter())
+        if (virtualMeter == OfferVirtualMeter && meters->allowVirtualMeter())
             meters->addMeter(QByteArrayLiteral("KV-900"), Meter::IChannel::ChannelPtr(), false,
                              false);
         return;

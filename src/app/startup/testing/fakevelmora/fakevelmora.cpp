@@ -1,5 +1,5 @@
 // A test-only optional plug-in: registers a meter factory for "PR-670" that
-// makes virtual colorimeters under that model name.
+// makes virtual colorimeters answering that model name.
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/imeterfactory.h>
 #include <corvane/metermanager.h>
@@ -8,6 +8,15 @@
 #include <QtPlugin>
 
 namespace {
+
+// The virtual colorimeter under the outside maker's model name, so that a
+// test sees which factory made a meter.
+class PR670StandIn : public Colorimeter::VirtualColorimeter
+{
+public:
+    using VirtualColorimeter::VirtualColorimeter;
+    QByteArray model() const override { return QByteArrayLiteral("PR-670"); }
+};
 
 class PR670Factory : public Application::IMeterFactory
 {
@@ -20,7 +29,7 @@ public:
     {
         if (model != "PR-670")
             return {};
-        return QSharedPointer<Colorimeter::VirtualColorimeter>::create(model);
+        return QSharedPointer<PR670StandIn>::create(model);
     }
 };
 

@@ -13,16 +13,18 @@ namespace Application {
 class MeterManager;
 }
 
-// The steps of the measuring program's start-up that do not need the main
-// window, kept apart from main() so that tests run them.
+// The steps of the programs' start-up that do not need a main window, shared
+// by the measuring program and the companion programs and kept apart from
+// their main() so that tests run them.
 namespace Startup {
 
-// The name, version and settings format the program runs under.
-void setApplicationIdentity();
+// The organisation, the program's name, the version and the settings format
+// (INI) the program runs under.
+void setApplicationIdentity(QString const &applicationName);
 
-// Applies the style sheet resource ":/vistrel.css" (text up to the first
-// NUL byte); nothing when it cannot be opened.
-void applyStyleSheet(QApplication &application);
+// Applies the style sheet resource (text up to the first NUL byte), such as
+// ":/vistrel.css"; nothing when it cannot be opened.
+void applyStyleSheet(QApplication &application, QString const &resource);
 
 // What the command line asks for, read before the window system is reached
 // (so that --help works without a display): go on and start, or end at once
@@ -36,7 +38,8 @@ struct CommandLine
     QString output;
     QString error;
 };
-CommandLine readCommandLine(QStringList const &arguments);
+// `purpose` is the usage text's line on what the program is for.
+CommandLine readCommandLine(QStringList const &arguments, QString const &purpose);
 
 // Why the program cannot open its window here, or empty when it can: the
 // platform the window system would be reached through (Qt's -platform
@@ -45,17 +48,24 @@ CommandLine readCommandLine(QStringList const &arguments);
 QString displayProblem(QStringList const &arguments, QString const &platformVariable,
                        QString const &display, QString const &waylandDisplay);
 
-// The window title: name, trade mark sign and the maker's notice.
-QString windowTitle();
+// The window title: the program's name, a vertical bar and the maker's
+// notice for 2020.
+QString windowTitle(QString const &programName);
 
 // The model offered for a listed serial port, from its USB vendor
 // identifier as decimal text.
 QByteArray modelForPort(QString const &vendorIdentifier);
 
-// Offers the listed channels as meters (closed, not selected): with none,
-// the virtual meter when the registry allows it.
+// Whether a program offers the virtual meter when no port is listed.
+enum VirtualMeterOffer { OfferVirtualMeter, NoVirtualMeter };
+
+// Offers the listed channels as meters (closed, not selected), each of the
+// model modelForPort() names; a model without a registered factory adds
+// nothing. With no channel and OfferVirtualMeter, the virtual meter when the
+// registry allows it.
 void offerMeters(Application::MeterManager *meters,
-                 QList<Meter::IChannel::ChannelPtr> const &channels);
+                 QList<Meter::IChannel::ChannelPtr> const &channels,
+                 VirtualMeterOffer virtualMeter = OfferVirtualMeter);
 
 // The file name of the optional plug-in in the program's folder.
 QString optionalPluginFileName();

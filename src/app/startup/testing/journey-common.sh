@@ -1,0 +1,129 @@
+# Shared by the programs' journeys, sourced by each: a fresh home, the
+# program's window found and driven with xdotool, screenshots taken with
+# ImageMagick's import into <build>/screenshots/<program>-<step>.png.
+# Each journey runs inside xvfb-run (the test command starts it there).
+set -euo pipefail
+
+journey_fail() {
+    echo "JOURNEY FAILED: $*" >&2
+    exit 1
+}
+
+# journey_home <name>: a fresh HOME and XDG folders, removed at exit.
+journey_home() {
+    JOURNEY_HOME=$(mktemp -d "${TMPDIR:-/tmp}/journey-$1.XXXXXX")
+    export HOME="$JOURNEY_HOME/home"
+    export XDG_CONFIG_HOME="$JOURNEY_HOME/config"
+    export XDG_DATA_HOME="$JOURNEY_HOME/data"
+    export XDG_CACHE_HOME="$JOURNEY_HOME/cache"
+    export XDG_RUNTIME_DIR="$JOURNEY_HOME/runtime"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb
+    trap 'journey_cleanup' EXIT
+}
+
+JOURNEY_PIDS=()
+journey_cleanup() {
+    local pid
+    for pid in "${JOURNEY_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    [ -n "${JOURNEY_KEEP:-}" ] || rm -rf "$JOURNEY_HOME"
+}
+
+# journey_window <title pattern>: the X window id of the program's window.
+journey_window() {
+    local id
+    for _ in $(seq 1 240); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.5
+    done
+    journey_fail "no window named '$1' appeared"
+}
+
+# journey_shot <file> [window]: the window (default: the whole screen).
+journey_shot() {
+    mkdir -p "$(dirname "$1")"
+    import -window "${2:-root}" "$1"
+}
+
+# journey_geometry <window>: "x y width height" of the window.
+journey_geometry() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '
+        $1 == "X" { x = $2 } $1 == "Y" { y = $2 }
+        $1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 }
+        END { print x, y, w, h }'
+}
+
+# journey_keys <window> <keys...>: key presses to the focused window.
+journey_keys() {
+    local window=$1
+    shift
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    xdotool key --clearmodifiers --delay 150 "$@"
+}
+
+# journey_wait_exit <pid> <seconds>: sets JOURNEY_STATUS to the exit status
+# of the program (called directly, not in $(...): only this shell can wait
+# for its child).
+journey_wait_exit() {
+    local pid=$1 limit=$2 waited=0
+    while kill -0 "$pid" 2>/dev/null; do
+        sleep 0.5
+        waited=$((waited + 1))
+        [ $waited -lt $((limit * 2)) ] || journey_fail "the program did not end within ${limit}s"
+    done
+    JOURNEY_STATUS=0
+    wait "$pid" || JOURNEY_STATUS=$?
+    JOURNEY_PIDS=()
+}
+
+# journey_windows: the ids of the visible windows, one a line.
+journey_windows() {
+    xdotool search --onlyvisible --name '.' 2>/dev/null | sort || true
+}
+
+# journey_new_window <ids before> [seconds]: waits for a visible window that
+# was not there before (a dialog or a message box) and prints its id.
+journey_new_window() {
+    local before=$1 limit=${2:-60} id
+    for _ in $(seq 1 $((limit * 4))); do
+        id=$(comm -13 <(echo "$before") <(journey_windows) | tail -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.25
+    done
+    journey_fail "no new window appeared within ${limit}s"
+}
+
+# journey_answer <title> <keys...>: waits for the window of that exact title,
+# gives it the keys and waits until it has gone.
+journey_answer() {
+    local title=$1 id
+    shift
+    for _ in $(seq 1 240); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.25
+    done
+    [ -n "$id" ] || journey_fail "no window '$title' appeared"
+    journey_keys "$id" "$@"
+    for _ in $(seq 1 120); do
+        xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | grep -qx "$id" || return 0
+        sleep 0.25
+    done
+    journey_fail "the window '$title' stayed"
+}
+
+# journey_click <x> <y>: a left click at the screen position.
+journey_click() {
+    xdotool mousemove --sync "$1" "$2" click 1
+    sleep 0.5
+}

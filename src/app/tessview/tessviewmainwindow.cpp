@@ -1,0 +1,179 @@
+#include "tessviewmainwindow.h"
+
+#include "ui_tessviewmainwindow.h"
+
+#include <corvane/actionmanager.h>
+#include <startup/mainwindowdialogs.h>
+#include <tessellon/patternmanager.h>
+#include <tessellon/patternsapplication.h>
+#include <tessellon/patternworkspace.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QToolBar>
+#include <QWindow>
+
+TessviewMainWindow::TessviewMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_form(new Ui_TessviewMainWindow)
+{
+    // The resources live in this static library: named here, so that the
+    // linker keeps them in every program and test that builds the window.
+    Q_INIT_RESOURCE(tessviewapp);
+    m_form->setupUi(this);
+    Tessellon::PatternsApplication *application = Tessellon::PatternsApplication::instance();
+    application->setParent(this);
+    m_actionManager = application->actionManager();
+    m_patternManager = application->patternManager();
+
+    createActions();
+    createMenus();
+
+    auto *container = new QWidget(this);
+    container->setObjectName(QStringLiteral("PatternContainer"));
+    auto *stack = new QStackedLayout;
+    stack->setStackingMode(QStackedLayout::StackAll);
+    m_workspace = new Tessellon::PatternWorkspace(application, container);
+    m_workspace->addPattern(QByteArrayLiteral("Brenvale.Patterns.OnOff"));
+    container->setLayout(stack);
+    stack->addWidget(m_workspace);
+    setCentralWidget(container);
+}
+
+TessviewMainWindow::~TessviewMainWindow()
+{
+    delete m_form;
+}
+
+QToolBar *TessviewMainWindow::toolBar() const
+{
+    return m_form->toolBar;
+}
+
+void TessviewMainWindow::createActions()
+{
+    auto *about = new QAction(tr("About %1").arg(QStringLiteral("Tessview")), this);
+    m_actionManager->registerAction(about, QByteArrayLiteral("Varnelle.Help.About"));
+    connect(about, &QAction::triggered, this, &TessviewMainWindow::showApplicationAbout);
+
+    auto *exit = new QAction(tr("E&xit"), this);
+    QList<QKeySequence> const quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quit.isEmpty())
+        exit->setShortcut(quit.first());
+    m_actionManager->registerAction(exit, QByteArrayLiteral("Varnelle.Exit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    auto *run
+        = new QAction(QIcon(QStringLiteral(":/tessellon/images/play.png")), tr("&Run..."), this);
+    m_actionManager->registerAction(run, QByteArrayLiteral("Varnelle.File.Run"));
+    connect(run, &QAction::triggered, this, &TessviewMainWindow::fileRun);
+}
+
+void TessviewMainWindow::createMenus()
+{
+    QMenuBar *bar = m_form->menubar;
+    m_fileMenu = bar->addMenu(tr("&File"));
+    m_viewMenu = bar->addMenu(tr("&View"));
+    m_helpMenu = bar->addMenu(tr("&Help"));
+    auto const add = [this](QWidget *target, char const *id) {
+        if (QAction *action = m_actionManager->action(QByteArray(id)))
+            target->addAction(action);
+    };
+    add(m_fileMenu, "Varnelle.File.Run");
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "Varnelle.Exit");
+    add(m_viewMenu, "Varnelle.Window.SideBar");
+    add(m_helpMenu, "Varnelle.Help.About");
+    add(m_form->toolBar, "Varnelle.File.Run");
+}
+
+void TessviewMainWindow::showApplicationAbout()
+{
+    QString const text
+        = tr("<p><b>%1 (%4-bit) - Version %2</b></p>"
+             "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
+             "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>"
+             "<p><small>This program is protected by copyright law and international "
+             "treaties. Unauthorized reproduction or distribution of this program, or any "
+             "portion of it, may result in severe civil and criminal penalties.</small></p>")
+              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                   QStringLiteral("2020"))
+              .arg(64);
+    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
+                                QMessageBox::Ok);
+}
+
+void TessviewMainWindow::fileRun()
+{
+    if (!isFullScreen() && m_patternManager->allowFullScreen())
+        startFullScreen();
+    else
+        exitFullScreen();
+}
+
+QRect TessviewMainWindow::fullScreenGeometry() const
+{
+    QList<QScreen *> const screens = QGuiApplication::screens();
+    int const index = m_patternManager->currentScreen();
+    QScreen *screen = index >= 0 && index < screens.size() ? screens.at(index)
+                                                           : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+void TessviewMainWindow::startFullScreen()
+{
+    m_fullScreen = true;
+    QRect const target = fullScreenGeometry();
+    m_savedState = windowState();
+    // Position of the frame (what move() takes) and size of the window.
+    m_savedGeometry = QRect(pos(), size());
+    // The window's platform window follows to the chosen screen, so that
+    // full screen covers that screen and not the one the window was on;
+    // only within one desktop, where the window need not be made anew.
+    if (QWindow *handle = windowHandle()) {
+        QScreen *const current = handle->screen();
+        for (QScreen *screen : QGuiApplication::screens())
+            if (current && screen != current && screen->geometry() == target
+                && current->virtualSiblings().contains(screen))
+                handle->setScreen(screen);
+    }
+    move(target.topLeft());
+    resize(target.size());
+    showFullScreen();
+    m_form->toolBar->hide();
+    // A menu bar inside the window (not the desktop's own, as on macOS)
+    // would lie over the pattern: hidden too, so that the whole screen
+    // shows the pattern and nothing else.
+    if (!menuBar()->isNativeMenuBar())
+        menuBar()->hide();
+    m_workspace->setFullScreen(true);
+}
+
+void TessviewMainWindow::exitFullScreen()
+{
+    if (m_fullScreen) {
+        setWindowState(m_savedState);
+        show();
+        move(m_savedGeometry.topLeft());
+        resize(m_savedGeometry.size());
+        m_form->toolBar->show();
+        menuBar()->show();
+        m_workspace->setFullScreen(false);
+    }
+    m_fullScreen = false;
+}
+
+void TessviewMainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        exitFullScreen();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}

@@ -1,0 +1,37 @@
+#include "tessviewprogram.h"
+
+#include "tessviewmainwindow.h"
+
+#include <corvane/corvane.h>
+#include <startup/startup.h>
+#include <tessellon/responsetimepatternfactory.h>
+#include <tessellon/tessellon.h>
+
+#include <QApplication>
+
+namespace TessviewProgram {
+
+char const *purpose()
+{
+    return "the timed on/off test pattern, in a window or full screen.";
+}
+
+int run(QApplication &application)
+{
+    Startup::setApplicationIdentity(QStringLiteral("Tessview"));
+    Startup::applyStyleSheet(application, QStringLiteral(":/tessview.css"));
+
+    QStringList const pluginArguments;
+    Application::Internal::Corvane framework;
+    framework.initialize(pluginArguments, nullptr);
+    Tessellon::Internal::Tessellon patterns;
+    patterns.initialize(pluginArguments, nullptr);
+    Tessellon::ResponseTimePatternFactory::LoadPatternFactory();
+
+    TessviewMainWindow window;
+    window.setWindowTitle(Startup::windowTitle(QStringLiteral("Tessview")));
+    window.show();
+    return application.exec();
+}
+
+} // namespace TessviewProgram

@@ -1,0 +1,292 @@
+// The pattern display program: its commands and menus, Run and Esc between
+// the window and full screen on the chosen screen, and the exit code of its
+// loop.
+#include "tessviewmainwindow.h"
+#include "tessviewprogram.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/corvane.h>
+#include <startup/mainwindowdialogs.h>
+#include <tessellon/patternmanager.h>
+#include <tessellon/patternsapplication.h>
+#include <tessellon/patternworkspace.h>
+#include <tessellon/responsetimepatternfactory.h>
+#include <tessellon/sidebarwidget.h>
+#include <tessellon/tessellon.h>
+#include <testregistry.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+// A second screen right of the platform's own.
+class TessviewSecondScreen : public QPlatformScreen
+{
+public:
+    QRect geometry() const override { return QRect(3000, 100, 1024, 768); }
+    int depth() const override { return 32; }
+    QImage::Format format() const override { return QImage::Format_RGB32; }
+};
+
+QStringList tessviewShownTitles;
+QStringList tessviewShownTexts;
+QMessageBox::StandardButton tessviewAnswer(QWidget *, QMessageBox::Icon, QString const &title,
+                                           QString const &text, QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton defaultButton)
+{
+    tessviewShownTitles << title;
+    tessviewShownTexts << text;
+    return defaultButton;
+}
+
+QStringList tessviewMenuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+QMenu *tessviewMenu(QMainWindow &window, QString const &title)
+{
+    for (QAction *action : window.menuBar()->actions())
+        if (action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+void saveTessviewShot(QWidget &widget, QString const &name)
+{
+    QDir().mkpath(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"));
+    widget.grab().save(QStringLiteral(VISTREL_BUILD_DIR "/screenshots/") + name);
+}
+
+} // namespace
+
+class TestTessview : public QObject
+{
+    Q_OBJECT
+
+    QStringList const m_arguments;
+    Application::Internal::Corvane m_framework;
+    Tessellon::Internal::Tessellon m_patterns;
+    MainWindowDialogs m_dialogs;
+
+    Tessellon::PatternManager *patternManager()
+    {
+        return Tessellon::PatternsApplication::instance()->patternManager();
+    }
+
+    // What the user sees change when the display switches.
+    struct Look
+    {
+        QRect frame;
+        bool fullScreen;
+        bool toolBar;
+        bool sidebar;
+        bool menuBar;
+    };
+    static Look lookOf(TessviewMainWindow &window)
+    {
+        auto *sidebar = window.workspace()->findChild<Tessellon::SidebarWidget *>();
+        return { QRect(window.pos(), window.size()), window.isFullScreen(),
+                 window.toolBar()->isVisible(), sidebar && sidebar->isVisible(),
+                 window.menuBar()->isVisible() };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_framework.initialize(m_arguments, nullptr);
+        m_patterns.initialize(m_arguments, nullptr);
+        Tessellon::ResponseTimePatternFactory::LoadPatternFactory();
+        m_dialogs = mainWindowDialogs();
+        mainWindowDialogs().message = &tessviewAnswer;
+    }
+
+    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+
+    // The commands reach the user through the menus and the tool bar; the
+    // View menu stays empty (no sidebar command in this program).
+    void commandsAndMenus()
+    {
+        TessviewMainWindow window;
+        Application::ActionManager *actions
+            = Tessellon::PatternsApplication::instance()->actionManager();
+        QAction *run = actions->action("Varnelle.File.Run");
+        QAction *exit = actions->action("Varnelle.Exit");
+        QAction *about = actions->action("Varnelle.Help.About");
+        QVERIFY(run && exit && about);
+        QCOMPARE(about->text(), QStringLiteral("About Tessview"));
+        QCOMPARE(exit->shortcut(), QKeySequence::keyBindings(QKeySequence::Quit).first());
+        QVERIFY(!run->icon().isNull());
+        QCOMPARE(tessviewMenuTexts(tessviewMenu(window, QStringLiteral("&File"))),
+                 QStringList(
+                     { QStringLiteral("&Run..."), QStringLiteral("-"), QStringLiteral("E&xit") }));
+        QVERIFY(tessviewMenu(window, QStringLiteral("&View"))->actions().isEmpty());
+        QCOMPARE(tessviewMenuTexts(tessviewMenu(window, QStringLiteral("&Help"))),
+                 QStringList { QStringLiteral("About Tessview") });
+        QCOMPARE(window.toolBar()->actions(), QList<QAction *> { run });
+        QCOMPARE(window.size(), QSize(800, 600));
+        QVERIFY(!window.windowIcon().isNull());
+        // The workspace runs the on/off pattern from the start.
+        QCOMPARE(window.workspace()->patterns().size(), 1);
+        QVERIFY(window.workspace()->selectedPattern());
+        QVERIFY(window.workspace()->displayWidget());
+
+        tessviewShownTitles.clear();
+        tessviewShownTexts.clear();
+        QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
+        about->trigger();
+        QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("About") });
+        QVERIFY2(tessviewShownTexts.first().contains(
+                     QLatin1String("Tessview (64-bit) - Version 1.5.13")),
+                 qPrintable(tessviewShownTexts.first()));
+    }
+
+    // Run puts the pattern on the chosen screen, hiding the tool bar, the
+    // sidebar and the status bar; the second Run or Esc brings the window
+    // back where it was, as it was.
+    void runCoversTheChosenScreen_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("screen 1, back by Run") << 1 << false;
+        QTest::newRow("screen 1, back by Esc") << 1 << true;
+        QTest::newRow("screen 0, back by Esc") << 0 << true;
+        // An index of no connected screen falls back to the primary screen.
+        QTest::newRow("screen 5 (none), back by Run") << 5 << false;
+    }
+
+    void runCoversTheChosenScreen()
+    {
+        QFETCH(int, chosen);
+        QFETCH(bool, byEscape);
+        auto *second = new TessviewSecondScreen;
+        QWindowSystemInterface::handleScreenAdded(second);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QRect const expected = chosen == 1 ? QRect(3000, 100, 1024, 768)
+                                           : QGuiApplication::primaryScreen()->geometry();
+        {
+            TessviewMainWindow window;
+            patternManager()->setCurrentScreen(chosen);
+            patternManager()->setAllowFullScreen(true);
+            window.show();
+            window.move(60, 50);
+            window.resize(700, 500);
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            Look const before = lookOf(window);
+            QVERIFY(before.toolBar && before.sidebar && !before.fullScreen);
+            auto *status = window.workspace()->findChild<QToolBar *>(QStringLiteral("ViewStatus"));
+            QVERIFY(status && status->isVisible());
+
+            window.fileRun();
+            QTRY_COMPARE(window.geometry(), expected);
+            QVERIFY(window.isFullScreen());
+            QVERIFY(!window.toolBar()->isVisible());
+            QVERIFY(!lookOf(window).sidebar);
+            QVERIFY(!lookOf(window).menuBar);
+            QVERIFY(!status->isVisible());
+            // The pattern covers the whole window, so the whole screen.
+            QWidget *display = window.workspace()->displayWidget();
+            QVERIFY(display->isVisible());
+            QTRY_COMPARE(QRect(display->mapTo(&window, QPoint(0, 0)), display->size()),
+                         QRect(QPoint(0, 0), expected.size()));
+            if (chosen == 1)
+                saveTessviewShot(window, QStringLiteral("tessview-fullscreen-test.png"));
+
+            if (byEscape)
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                window.fileRun();
+            QTRY_COMPARE(lookOf(window).frame, before.frame);
+            QVERIFY(!window.isFullScreen());
+            QVERIFY(window.toolBar()->isVisible());
+            QVERIFY(lookOf(window).sidebar);
+            QVERIFY(lookOf(window).menuBar);
+            QVERIFY(status->isVisible());
+        }
+        QWindowSystemInterface::handleScreenRemoved(second);
+    }
+
+    // Esc in the window, or Run while full screen is not allowed, leaves
+    // the window as it is.
+    void nothingToLeave_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Esc while windowed") << true << true;
+        QTest::newRow("Run, full screen not allowed") << false << false;
+        QTest::newRow("Esc, full screen not allowed") << false << true;
+    }
+
+    void nothingToLeave()
+    {
+        QFETCH(bool, allowed);
+        QFETCH(bool, byEscape);
+        TessviewMainWindow window;
+        patternManager()->setCurrentScreen(0);
+        patternManager()->setAllowFullScreen(allowed);
+        window.show();
+        window.move(80, 70);
+        window.resize(640, 480);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Look const before = lookOf(window);
+        if (byEscape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            Tessellon::PatternsApplication::instance()
+                ->actionManager()
+                ->action("Varnelle.File.Run")
+                ->trigger();
+        QTest::qWait(50);
+        Look const after = lookOf(window);
+        QCOMPARE(after.frame, before.frame);
+        QVERIFY(!after.fullScreen);
+        QVERIFY(after.toolBar);
+        QVERIFY(after.sidebar);
+        QVERIFY(after.menuBar);
+        patternManager()->setAllowFullScreen(true);
+    }
+
+    // The program ends with the code its loop ended with, not 0 whatever
+    // happened.
+    void exitCodeOfTheLoop_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("3") << 3;
+        QTest::newRow("0") << 0;
+    }
+
+    void exitCodeOfTheLoop()
+    {
+        QFETCH(int, code);
+        QString title;
+        QTimer::singleShot(200, [code, &title] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (qobject_cast<TessviewMainWindow *>(widget))
+                    title = widget->windowTitle();
+            QCoreApplication::exit(code);
+        });
+        QCOMPARE(TessviewProgram::run(*qApp), code);
+        QCOMPARE(
+            title,
+            QStringLiteral("Tessview | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessview"));
+    }
+};
+
+VISTREL_TEST(TestTessview)
+#include "tst_tessview.moc"

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Journey of the meter utility against the simulated KV-610 in its own
+# process: add "127.0.0.1:<port>" as a network meter, see the six panes that
+# suit it, back it up (the archive listed by zipinfo), restore it, upgrade it
+# with a raw image (confirmed in the pane's warning; the simulated meter
+# prints the boot directive), exit with status 0; the next start finds the
+# meter among the recent meters in metermanager.data.
+# Arguments: Toolvane, kvsimulator-serve, the screenshot folder.
+# Positions are those of the window at the top-left corner of a 1280x1024
+# screen without a window manager, as xvfb-run gives it.
+program=$1
+serve=$2
+shots=$3
+source "$(dirname "$0")/../../startup/testing/journey-common.sh"
+journey_home toolvane
+work="$JOURNEY_HOME/work"
+mkdir -p "$work/backup"
+
+"$serve" --model KV-610 >"$work/serve.log" 2>&1 &
+JOURNEY_PIDS+=("$!")
+for _ in $(seq 1 120); do
+    grep -q "KV meter on 127.0.0.1:" "$work/serve.log" && break
+    sleep 0.25
+done
+address=$(sed -n 's/^KV meter on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$work/serve.log")
+[ -n "$address" ] || journey_fail "the simulated meter did not start: $(cat "$work/serve.log")"
+echo "simulated KV-610 on $address"
+
+"$program" >"$work/toolvane.log" 2>&1 &
+pid=$!
+JOURNEY_PIDS+=("$pid")
+window=$(journey_window '^Toolvane')
+sleep 2
+[ "$(xdotool getwindowname "$window")" = "Toolvane | Copyright © 2020 Brenvale Instruments" ] \
+    || journey_fail "title: $(xdotool getwindowname "$window")"
+journey_shot "$shots/toolvane-start.png" "$window"
+
+# Connection: + opens the form; Network, the address, model KV-610, OK.
+journey_click 18 463
+journey_click 390 155
+journey_click 380 181
+xdotool mousemove --sync 410 186 click --repeat 3 1
+xdotool type --delay 40 "$address"
+journey_click 383 238
+xdotool type --delay 60 "KV-61"
+xdotool key Return
+sleep 0.5
+journey_shot "$shots/toolvane-add.png" "$window"
+journey_click 478 307
+sleep 8
+journey_shot "$shots/toolvane-connected.png" "$window"
+
+# Maintenance, Backup: the folder typed into the folder dialog.
+journey_click 145 50
+journey_shot "$shots/toolvane-maintenance.png" "$window"
+before=$(journey_windows)
+journey_click 419 450
+dialog=$(journey_new_window "$before")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 30 "$work/backup"
+xdotool key Return
+journey_answer Backup Return
+archive=$(ls "$work"/backup/*.archive 2>/dev/null | head -n 1)
+[ -n "$archive" ] || journey_fail "no backup archive in $work/backup"
+zipinfo "$archive" | tee "$work/zipinfo.txt"
+grep -q '\.kvconfig$' "$work/zipinfo.txt" || journey_fail "the archive holds no configuration"
+
+# Recover from that archive.
+journey_click 121 153
+before=$(journey_windows)
+journey_click 239 450
+dialog=$(journey_new_window "$before")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 30 "$archive"
+xdotool key Return
+sleep 1
+journey_shot "$shots/toolvane-recover.png" "$window"
+journey_click 419 450
+journey_answer "Recover instrument" Return
+journey_answer Recover Return
+journey_answer Recover Return
+sleep 5
+
+# Upgrade with a raw image: the warning is answered Yes.
+head -c 4096 /dev/urandom >"$work/firmware.bin"
+journey_click 201 153
+before=$(journey_windows)
+journey_click 239 450
+dialog=$(journey_new_window "$before")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 30 "$work/firmware.bin"
+xdotool key Return
+sleep 1
+journey_click 419 450
+journey_answer "Upgrade instrument" Return
+for _ in $(seq 1 40); do
+    xdotool search --onlyvisible --name '^Upgrade$' >/dev/null 2>&1 && break
+    sleep 0.25
+done
+journey_shot "$shots/toolvane-raw-warning.png"
+journey_answer Upgrade alt+y
+journey_answer Upgrade Return
+journey_answer Upgrade Return
+grep -q "boot directive" "$work/serve.log" || journey_fail "the meter received no boot directive"
+grep "boot directive" "$work/serve.log"
+sleep 3
+journey_shot "$shots/toolvane-upgraded.png" "$window"
+
+# Exit through the File menu (a separator, then Exit).
+journey_keys "$window" alt+f Return
+journey_wait_exit "$pid" 60
+[ "$JOURNEY_STATUS" = "0" ] || journey_fail "Toolvane ended with status $JOURNEY_STATUS"
+state="$XDG_DATA_HOME/Brenvale/Toolvane/metermanager.data"
+[ -f "$state" ] || journey_fail "no $state"
+# The state holds its texts as UTF-16.
+texts=$(strings -e b "$state"; strings -e l "$state")
+grep -qF "$address" <<<"$texts" || journey_fail "the meter is not among the recent meters"
+
+# The next start reads the state file and ends cleanly again.
+"$program" >"$work/toolvane2.log" 2>&1 &
+pid=$!
+JOURNEY_PIDS+=("$pid")
+window=$(journey_window '^Toolvane')
+sleep 2
+journey_shot "$shots/toolvane-restart.png" "$window"
+journey_keys "$window" alt+f Return
+journey_wait_exit "$pid" 60
+[ "$JOURNEY_STATUS" = "0" ] || journey_fail "Toolvane ended with status $JOURNEY_STATUS the second time"
+echo "Toolvane journey passed"

@@ -1,0 +1,525 @@
+// The meter utility: which meters its start-up offers on the listed ports,
+// with and without the optional plug-in; the panes that follow the
+// selected meter; the activity in the status bar; closing, busy or not; and
+// the meter registry's state file across runs, good or damaged.
+#include "toolvanemainwindow.h"
+#include "toolvaneprogram.h"
+
+#include <sondreltesting.h>
+
+#include <core/statefile.h>
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatus.h>
+#include <corvane/meterinfo.h>
+#include <corvane/metermanager.h>
+#include <kvsimulator.h>
+#include <meter/serialchannel.h>
+#include <meter/tcpchannel.h>
+#include <sondrel/toolvaneapplication.h>
+#include <startup/mainwindowdialogs.h>
+#include <testregistry.h>
+#include <utils/panewidget.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// A listed serial port, by its USB vendor identifier; it answers nothing.
+class ToolvanePortChannel : public Meter::IChannel
+{
+public:
+    explicit ToolvanePortChannel(QString vendor)
+        : m_vendor(std::move(vendor))
+    { }
+    QString identifier() const override { return m_vendor; }
+    Meter::ChannelCommunicationType type() const override { return Meter::SerialFast; }
+    bool supportsAutoConnect() const override { return false; }
+    bool executeMessage(Meter::IMessage *, short) override { return false; }
+    bool requiresInitialization() override { return false; }
+
+private:
+    QString m_vendor;
+};
+
+struct ToolvaneShown
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+QList<ToolvaneShown> toolvaneShown;
+QList<QPointer<QDialog>> toolvaneDialogs;
+
+QMessageBox::StandardButton toolvaneAnswer(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                           QString const &text, QMessageBox::StandardButtons,
+                                           QMessageBox::StandardButton defaultButton)
+{
+    toolvaneShown << ToolvaneShown { icon, title, text };
+    return defaultButton;
+}
+
+void toolvaneShowDialog(QDialog *dialog)
+{
+    toolvaneDialogs << dialog;
+    dialog->show();
+}
+
+QStringList toolvaneWarnings;
+void recordToolvaneWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
+{
+    if (type == QtWarningMsg)
+        toolvaneWarnings << text;
+}
+
+QStringList toolvanePaneTitles(ToolvaneMainWindow &window)
+{
+    QStringList titles;
+    for (int index = 0; index < window.paneWidget()->count(); ++index)
+        titles << window.paneWidget()->paneText(index);
+    return titles;
+}
+
+KVImages::Meter toolvaneKV610()
+{
+    KVImages::Meter meter;
+    meter.model = "KV-610";
+    meter.modelNumber = 610;
+    meter.serialNumber = "SIM00610";
+    meter.meterTypeCode = 2;
+    meter.accessories = { { "Lens", 1, 0 } };
+    meter.ranges = { { "Normal", 10 } };
+    return meter;
+}
+
+KVImages::Meter toolvaneKV410()
+{
+    KVImages::Meter meter = SondrelTesting::kv510();
+    meter.model = "KV-410";
+    meter.modelNumber = 410;
+    meter.serialNumber = "SIM00410";
+    meter.meterTypeCode = 0;
+    return meter;
+}
+
+// What the program left in the data location.
+QString toolvaneStateFile()
+{
+    return ToolvaneMainWindow::stateFilePath();
+}
+
+QStringList toolvaneRecentConnections(Application::MeterManager *meters)
+{
+    QStringList connections;
+    for (Application::MeterInfo const &info : meters->recentMeters())
+        connections << info.connection();
+    return connections;
+}
+
+} // namespace
+
+class TestToolvane : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    MainWindowDialogs m_dialogs;
+
+    Application::MeterManager *meters()
+    {
+        return Sondrel::ToolvaneApplication::instance()->meterManager();
+    }
+
+    // Waits until no activity runs, so that a window goes with nothing
+    // half done on its threads.
+    static bool settle(Application::ActivityManager *activities)
+    {
+        for (int i = 0; i < 600 && activities->runningActivity(); ++i)
+            QTest::qWait(50);
+        return !activities->runningActivity();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_dialogs = mainWindowDialogs();
+        mainWindowDialogs().message = &toolvaneAnswer;
+        mainWindowDialogs().showDialog = &toolvaneShowDialog;
+    }
+
+    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+
+    // A home of its own for every case: settings and state files.
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+        QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
+        toolvaneShown.clear();
+        toolvaneDialogs.clear();
+    }
+
+    // The ports become meters of the model their vendor names: 6155 the
+    // outside maker's "PR-670" only when its plug-in serves that model.
+    // No virtual meter in any case.
+    void startupMeters_data()
+    {
+        QTest::addColumn<QStringList>("vendors");
+        QTest::addColumn<bool>("plugin");
+        QTest::addColumn<QStringList>("models");
+        // Without the plug-in first: once loaded, its factory stays.
+        QTest::newRow("no port") << QStringList() << false << QStringList();
+        QTest::newRow("6155 and 1027, no plug-in")
+            << QStringList { "6155", "1027" } << false << QStringList { "KV-410" };
+        QTest::newRow("6155 and 1027 with the plug-in")
+            << QStringList { "6155", "1027" } << true << QStringList { "PR-670", "KV-410" };
+    }
+
+    void startupMeters()
+    {
+        QFETCH(QStringList, vendors);
+        QFETCH(bool, plugin);
+        QFETCH(QStringList, models);
+        QTemporaryDir programFolder;
+        if (plugin) {
+            QString const path = programFolder.filePath(QStringLiteral("libVelmora.so"));
+            QVERIFY(QFile::copy(QStringLiteral(FAKE_VELMORA_PATH), path));
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther));
+        }
+        ToolvaneProgram::Surroundings surroundings;
+        surroundings.pluginFolder = programFolder.path();
+        surroundings.ports = [vendors] {
+            QList<Meter::IChannel::ChannelPtr> list;
+            for (QString const &vendor : vendors)
+                list << Meter::IChannel::ChannelPtr(new ToolvanePortChannel(vendor));
+            return list;
+        };
+        QStringList offered;
+        QString selected;
+        QString title;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            for (Meter::MeterPtr const &meter : meters()->meters())
+                offered << QString::fromLatin1(meter->model());
+            if (Meter::MeterPtr const meter = meters()->selectedMeter())
+                selected = QString::fromLatin1(meter->model());
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<ToolvaneMainWindow *>(widget)) {
+                    title = window->windowTitle();
+                    shown = window->isVisible();
+                }
+            settle(Sondrel::ToolvaneApplication::instance()->activityManager());
+            QCoreApplication::exit(7);
+        });
+        QCOMPARE(ToolvaneProgram::run(*qApp, surroundings), 7);
+        QCOMPARE(offered, models);
+        QCOMPARE(selected, models.value(0));
+        QVERIFY(shown);
+        QCOMPARE(
+            title,
+            QStringLiteral("Toolvane | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
+        if (plugin) {
+            Application::MeterManager::unregisterFactory(
+                "PR-670", Application::MeterManager::factory("PR-670"));
+        }
+    }
+
+    // The panes suit the selected meter: a spectroradiometer on TCP with
+    // user colour-matching functions gets all six, a type-100 colorimeter
+    // on a serial port no CMF and no Network. Opening a meter other than
+    // the selected one changes nothing; the panes taken away are freed.
+    void panesFollowTheSelectedMeter()
+    {
+        // The KV-610 as a person trying the program meets it: the serving
+        // program in a process of its own.
+        QProcess served;
+        served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                     { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY(served.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(served.canReadLine(), 20000);
+        QString const line = QString::fromLatin1(served.readLine()).trimmed();
+        QVERIFY2(line.startsWith(QLatin1String("KV meter on 127.0.0.1:")), qPrintable(line));
+        QString const address = line.section(QLatin1Char(' '), -1);
+        SondrelTesting::SimulatedKV colorimeter(toolvaneKV410(), "KV-410");
+        QVERIFY(colorimeter.simulator->openPty());
+        ToolvaneMainWindow window;
+        window.show();
+        QCOMPARE(toolvanePaneTitles(window), QStringList({ "Connection", "Maintenance" }));
+
+        Meter::MeterPtr const tcp
+            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QVERIFY(tcp);
+        QTRY_VERIFY_WITH_TIMEOUT(tcp->isOpen(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            toolvanePaneTitles(window),
+            QStringList({ "Connection", "Maintenance", "Calibration", "CMF", "Network", "Setup" }),
+            10000);
+        // Every pane follows the meter.
+        for (int index = 0; index < window.paneWidget()->count(); ++index) {
+            auto *pane = dynamic_cast<ContainsMeter *>(window.paneWidget()->widget(index));
+            QVERIFY(pane);
+            QCOMPARE(pane->meter(), tcp);
+        }
+        QPointer<QWidget> cmf = window.paneWidget()->widget(3);
+
+        Meter::MeterPtr const serial = meters()->addMeter(
+            "KV-410", Meter::SerialChannel::create(colorimeter.simulator->ptyPath(), true), false,
+            false);
+        QVERIFY(serial);
+        QVERIFY(serial->open());
+        QTRY_VERIFY(meters()->openMeters().contains(serial));
+        QTest::qWait(100);
+        QCOMPARE(toolvanePaneTitles(window).size(), 6);
+        QCOMPARE(window.paneWidget()->widget(3), cmf.data());
+
+        meters()->setSelectedMeter(serial);
+        QCOMPARE(toolvanePaneTitles(window),
+                 QStringList({ "Connection", "Maintenance", "Calibration", "Setup" }));
+        QTRY_VERIFY(cmf.isNull());
+        auto *selector = dynamic_cast<ContainsMeter *>(window.paneWidget()->widget(0));
+        QCOMPARE(selector->meter(), serial);
+
+        serial->close();
+        tcp->close();
+        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        served.kill();
+        served.waitForFinished(5000);
+    }
+
+    // No meter: only the two fixed panes.
+    void noMeterTwoPanes()
+    {
+        ToolvaneMainWindow window;
+        QCOMPARE(toolvanePaneTitles(window), QStringList({ "Connection", "Maintenance" }));
+        QVERIFY(!meters()->selectedMeter());
+        QVERIFY(meters()->meters().isEmpty());
+        QCOMPARE(window.size(), window.size().boundedTo(QSize(4000, 4000)));
+        auto *file = window.menuBar()->actions().value(0);
+        auto *help = window.menuBar()->actions().value(1);
+        QVERIFY(file && help);
+        QCOMPARE(file->text(), QStringLiteral("&File"));
+        QCOMPARE(help->menu()->actions().value(0)->text(), QStringLiteral("About Toolvane"));
+        QVERIFY(window.windowFlags() & Qt::Dialog);
+        QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // A warning or an error keeps the warning icon after its activity
+    // finished, until the next activity starts; a plain status goes when
+    // its activity finishes.
+    void statusBar_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("information") << int(Application::ActivityStatus::Information) << false;
+        QTest::newRow("warning") << int(Application::ActivityStatus::Warning) << true;
+        QTest::newRow("error") << int(Application::ActivityStatus::Error) << true;
+    }
+
+    void statusBar()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, kept);
+        ToolvaneMainWindow window;
+        window.show();
+        Application::ActivityManager *activities
+            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        QImage const statusIcon = window.statusButton()->icon().pixmap(14, 14).toImage();
+        QDateTime const when(QDate(2026, 3, 4), QTime(5, 6, 7));
+        emit activities->stateChanged(Application::Activity::Started);
+        emit activities->status(Application::ActivityStatus(
+            Application::ActivityStatus::Type(type), 1, QStringLiteral("Backup"),
+            QStringLiteral("Reading the flash"), when));
+        QString const message
+            = QStringLiteral("Reading the flash - ") + when.toString(Qt::TextDate);
+        QCOMPARE(window.statusBar()->currentMessage(), message);
+        QCOMPARE(window.statusBar()->toolTip(), message);
+        QCOMPARE(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon, !kept);
+
+        emit activities->stateChanged(Application::Activity::Finished);
+        QCOMPARE(window.statusBar()->currentMessage(), kept ? message : QString());
+        QCOMPARE(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon, !kept);
+
+        emit activities->stateChanged(Application::Activity::Started);
+        QVERIFY(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon);
+    }
+
+    // The status button shows the activity log beside the window, the same
+    // pop-up each time.
+    void activityPopup()
+    {
+        ToolvaneMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.statusButton(), Qt::LeftButton);
+        QPointer<QWidget> popup = window.activityPopup();
+        QVERIFY(popup && popup->isVisible());
+        QPoint const corner = window.mapToGlobal(QPoint(window.width() - 1, window.height() - 1));
+        // Beside the window's right edge, its bottom level with the
+        // window's (a frame's width aside).
+        QVERIFY2((popup->pos() - QPoint(corner.x(), corner.y() - popup->height())).manhattanLength()
+                     <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(popup->x()).arg(popup->y())));
+        popup->close();
+        QVERIFY(!popup.isNull());
+        QTest::mouseClick(window.statusButton(), Qt::LeftButton);
+        QCOMPARE(window.activityPopup(), popup.data());
+        QVERIFY(popup->isVisible());
+    }
+
+    // With a stoppable activity a close is refused with the message box;
+    // nothing is written. Once idle, closing writes the state file.
+    void closingWhileBusy()
+    {
+        ToolvaneMainWindow window;
+        window.show();
+        Application::ActivityManager *activities
+            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        activities->setCanStop(true);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(toolvaneDialogs.size(), 1);
+        auto *box = qobject_cast<QMessageBox *>(toolvaneDialogs.first().data());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Toolvane is busy! Please let the application "
+                                "finish pending tasks before closing."));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY(!QFileInfo::exists(toolvaneStateFile()));
+        // Answered, the box is freed.
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(toolvaneDialogs.first().isNull());
+
+        activities->setCanStop(false);
+        QVERIFY(window.close());
+        QVERIFY(QFileInfo::exists(toolvaneStateFile()));
+    }
+
+    // A state file that cannot be written: the window still closes, and the
+    // user is told what was not kept instead of losing it silently.
+    void unwritableStateFile()
+    {
+        QString const folder = QFileInfo(toolvaneStateFile()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        {
+            // A file where the data folder belongs.
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        ToolvaneMainWindow window;
+        window.show();
+        QVERIFY(toolvaneShown.isEmpty());
+        QVERIFY(window.close());
+        QCOMPARE(toolvaneShown.size(), 1);
+        QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
+        QVERIFY2(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")),
+                 qPrintable(toolvaneShown.first().text));
+    }
+
+    // The meter that opened is remembered across runs in metermanager.data
+    // (magic 0xf9388a7e), under "RecentMeters" with its address.
+    void recentMetersAcrossRuns()
+    {
+        SondrelTesting::SimulatedKV spectro(toolvaneKV610(), "KV-610");
+        QVERIFY(spectro.isListening());
+        {
+            ToolvaneMainWindow window;
+            window.show();
+            Meter::MeterPtr const tcp = meters()->addMeter(
+                "KV-610", Meter::TcpChannel::create(spectro.address()), true, true);
+            QTRY_VERIFY_WITH_TIMEOUT(tcp && tcp->isOpen(), 30000);
+            QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+            tcp->close();
+            QVERIFY(window.close());
+        }
+        QByteArray state;
+        QCOMPARE(Core::StateFile::read(toolvaneStateFile(), 0xf9388a7e, &state),
+                 Core::StateFile::Read);
+        QVariant record;
+        QDataStream stream(state);
+        stream.setVersion(12);
+        stream >> record;
+        QVERIFY(record.toMap().contains(QStringLiteral("RecentMeters")));
+        QVERIFY(record.toMap().contains(QStringLiteral("AllowVirtualMeter")));
+
+        ToolvaneMainWindow next;
+        QCOMPARE(toolvaneRecentConnections(meters()), QStringList { spectro.address() });
+        QVERIFY(toolvaneShown.isEmpty());
+    }
+
+    // A damaged state file: the defaults, a warning in the log, the user
+    // told, the file kept aside; the program starts.
+    void damagedStateFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QByteArray good;
+        {
+            Application::MeterManager manager(nullptr);
+            good = Core::StateFile::compose(0xf9388a7e, manager.saveState());
+        }
+        QTest::newRow("truncated") << good.left(good.size() / 2);
+        QTest::newRow("wrong magic") << Core::StateFile::compose(0x12345678, QByteArray("x"));
+        QTest::newRow("garbage") << QByteArray("\x01\x02not a state file at all", 25);
+        QTest::newRow("oversized") << QByteArray(int(Core::StateFile::maximumSize()) + 1, 'a');
+    }
+
+    void damagedStateFile()
+    {
+        QFETCH(QByteArray, contents);
+        QString const path = toolvaneStateFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(contents), qint64(contents.size()));
+        }
+        toolvaneWarnings.clear();
+        QtMessageHandler const previous = qInstallMessageHandler(&recordToolvaneWarning);
+        {
+            ToolvaneMainWindow window;
+            window.show();
+            QVERIFY(window.isVisible());
+            QVERIFY(toolvaneRecentConnections(meters()).isEmpty());
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(
+            toolvaneWarnings.join(QLatin1Char('\n')).contains(QLatin1String("metermanager.data")),
+            qPrintable(toolvaneWarnings.join(QLatin1Char('\n'))));
+        QCOMPARE(toolvaneShown.size(), 1);
+        QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
+        QVERIFY(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")));
+        QStringList const kept = QDir(QFileInfo(path).absolutePath())
+                                     .entryList({ QStringLiteral("metermanager.data.damaged*") });
+        QCOMPARE(kept.size(), 1);
+        QFile keptFile(QFileInfo(path).absolutePath() + QLatin1Char('/') + kept.first());
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), contents);
+    }
+};
+
+VISTREL_TEST(TestToolvane)
+#include "tst_toolvane.moc"

@@ -1,0 +1,314 @@
+#include "toolvanemainwindow.h"
+
+#include "ui_toolvanemainwindow.h"
+
+#include <colorimeter/icolorimeter.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/containsmeter.h>
+#include <corvane/metermanager.h>
+#include <corvane/metersetupwidget.h>
+#include <meter/ichannel.h>
+#include <sondrel/activitywidget.h>
+#include <sondrel/colormatchingfunctionpane.h>
+#include <sondrel/correction/calibrationpane.h>
+#include <sondrel/maintenancepane.h>
+#include <sondrel/meterselector.h>
+#include <sondrel/networksettings.h>
+#include <sondrel/toolvaneapplication.h>
+#include <startup/mainwindowdialogs.h>
+#include <utils/panewidget.h>
+#include <utils/popupwidget.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned int toolvaneMeterStateMagic = 0xf9388a7e;
+
+QString toolvaneIcon(char const *name)
+{
+    return QStringLiteral(":/colorimeter/icons/images/") + QLatin1String(name);
+}
+
+} // namespace
+
+ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_form(new Ui_ToolvaneMainWindow)
+{
+    // The resources live in this static library: named here, so that the
+    // linker keeps them in every program and test that builds the window.
+    Q_INIT_RESOURCE(toolvaneapp);
+    m_statusIcon = QIcon(toolvaneIcon("status_14x14.png"));
+    m_warningIcon = QIcon(toolvaneIcon("warning_14x14.png"));
+    m_form->setupUi(this);
+
+    m_statusButton = new QToolButton(this);
+    m_statusButton->setObjectName(QStringLiteral("StatusButton"));
+    m_statusButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_statusButton->setAutoRaise(false);
+    m_statusButton->setIcon(m_statusIcon);
+    m_form->statusBar->insertPermanentWidget(0, m_statusButton, 0);
+
+    Sondrel::ToolvaneApplication *application = Sondrel::ToolvaneApplication::instance();
+    application->setParent(this);
+    m_application = application;
+    m_meterManager = application->meterManager();
+    m_actionManager = application->actionManager();
+    m_activityManager = application->activityManager();
+
+    createActions();
+    createMenus();
+
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                   | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+
+    m_paneWidget = new Utils::PaneWidget(this);
+    m_paneWidget->setObjectName(QStringLiteral("PaneWidget"));
+    m_paneWidget->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_meterSelector = new Sondrel::MeterSelector(m_application, this);
+    m_paneWidget->addPane(m_meterSelector, QIcon(toolvaneIcon("connect_256x256.png")),
+                          tr("Connection"));
+    m_paneWidget->addPane(new Sondrel::MaintenancePane(m_application, this),
+                          QIcon(toolvaneIcon("up-and-down-arrow_256x256.png")), tr("Maintenance"));
+
+    connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
+            &ToolvaneMainWindow::selectedMeterChanged);
+    connect(m_paneWidget, &Utils::PaneWidget::currentChanged, this,
+            &ToolvaneMainWindow::onPaneCurrentChanged);
+    connect(m_activityManager, &Application::ActivityManager::status, this,
+            &ToolvaneMainWindow::activityStatus);
+    connect(m_activityManager, &Application::ActivityManager::stateChanged, this,
+            &ToolvaneMainWindow::activityStateChanged);
+    connect(m_statusButton, &QToolButton::clicked, this, &ToolvaneMainWindow::showActivityList);
+    connect(m_meterManager, &Application::MeterManager::meterOpened, this,
+            &ToolvaneMainWindow::setMeter);
+    connect(m_meterManager, &Application::MeterManager::meterClosed, this,
+            &ToolvaneMainWindow::setMeter);
+
+    setCentralWidget(m_paneWidget);
+    selectedMeterChanged();
+    restoreState();
+}
+
+ToolvaneMainWindow::~ToolvaneMainWindow()
+{
+    delete m_activityPopup;
+    delete m_form;
+}
+
+void ToolvaneMainWindow::createActions()
+{
+    auto *exit = new QAction(tr("E&xit"), this);
+    exit->setShortcuts(QKeySequence::Quit);
+    m_actionManager->registerAction(exit, QByteArrayLiteral("Varnelle.Exit"));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    auto *about = new QAction(tr("About %1").arg(QStringLiteral("Toolvane")), this);
+    m_actionManager->registerAction(about, QByteArrayLiteral("Varnelle.Help.About"));
+    connect(about, &QAction::triggered, this, &ToolvaneMainWindow::showApplicationAbout);
+}
+
+void ToolvaneMainWindow::createMenus()
+{
+    m_fileMenu = m_form->menuBar->addMenu(tr("&File"));
+    m_helpMenu = m_form->menuBar->addMenu(tr("&Help"));
+    m_fileMenu->addSeparator();
+    if (QAction *exit = m_actionManager->action(QByteArrayLiteral("Varnelle.Exit")))
+        m_fileMenu->addAction(exit);
+    if (QAction *about = m_actionManager->action(QByteArrayLiteral("Varnelle.Help.About")))
+        m_helpMenu->addAction(about);
+}
+
+void ToolvaneMainWindow::showApplicationAbout()
+{
+    QString const text
+        = tr("<p><b>%1 - Version %2</b></p>"
+             "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
+             "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>"
+             "<p><small>This program is protected by copyright law and international "
+             "treaties. Unauthorized reproduction or distribution of this program, or any "
+             "portion of it, may result in severe civil and criminal penalties.</small></p>")
+              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                   QStringLiteral("2020"));
+    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
+                                QMessageBox::Ok);
+}
+
+void ToolvaneMainWindow::selectedMeterChanged()
+{
+    setMeter(m_meterManager->selectedMeter());
+}
+
+void ToolvaneMainWindow::removeMeterPanes()
+{
+    for (QWidget **pane :
+         { &m_calibrationPane, &m_setupPane, &m_networkPane, &m_colorMatchingFunctionPane }) {
+        if (!*pane)
+            continue;
+        m_paneWidget->removePane(*pane);
+        // The pane may be the sender of what brought us here.
+        (*pane)->hide();
+        (*pane)->deleteLater();
+        *pane = nullptr;
+    }
+}
+
+void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
+{
+    if (meter != m_meterManager->selectedMeter())
+        return;
+    removeMeterPanes();
+    if (meter) {
+        auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(meter.data());
+        short const type = colorimeter ? colorimeter->meterType() : short(-1);
+        if (type == Colorimeter::Colorimeter100 || type == Colorimeter::Colorimeter101
+            || type == Colorimeter::Spectroradiometer102) {
+            m_calibrationPane = new Sondrel::CalibrationPane(m_application, this);
+            m_paneWidget->addPane(m_calibrationPane, QIcon(toolvaneIcon("correction_512x512.png")),
+                                  tr("Calibration"));
+        }
+        if (type == Colorimeter::Spectroradiometer102
+            && colorimeter->supportsUserColorMatchingFunctions()) {
+            m_colorMatchingFunctionPane
+                = new Sondrel::ColorMatchingFunctionPane(m_application, this);
+            m_paneWidget->addPane(m_colorMatchingFunctionPane,
+                                  QIcon(toolvaneIcon("cmf_512x512.png")), tr("CMF"));
+        }
+        Meter::IChannel::ChannelPtr const channel = meter->channel();
+        if (channel && channel->type() == Meter::Network) {
+            m_networkPane = new Sondrel::NetworkSettings(this);
+            m_paneWidget->addPane(m_networkPane, QIcon(toolvaneIcon("network_512x512.png")),
+                                  tr("Network"));
+        }
+        if (QWidget *setup = m_meterManager->createSetupWidget(meter->model(), this)) {
+            m_setupPane = setup;
+            m_paneWidget->addPane(m_setupPane, QIcon(toolvaneIcon("camera settings_256x256.png")),
+                                  tr("Setup"));
+        }
+    }
+    for (int index = 0; index < m_paneWidget->count(); ++index)
+        if (auto *pane = dynamic_cast<ContainsMeter *>(m_paneWidget->widget(index)))
+            pane->setMeter(meter);
+}
+
+void ToolvaneMainWindow::onPaneCurrentChanged(int)
+{
+    resize(minimumSizeHint());
+}
+
+void ToolvaneMainWindow::activityStatus(Application::ActivityStatus const &status)
+{
+    QString const text = QStringLiteral("%1 - %2").arg(status.description(),
+                                                       status.timeStamp().toString(Qt::TextDate));
+    m_form->statusBar->showMessage(text, 0);
+    m_form->statusBar->setToolTip(text);
+    if (status) {
+        m_statusButton->setIcon(m_statusIcon);
+    } else {
+        m_statusButton->setIcon(m_warningIcon);
+        m_warningLatch = true;
+    }
+}
+
+void ToolvaneMainWindow::activityStateChanged(Application::Activity::ActivityState state)
+{
+    if (state == Application::Activity::Finished) {
+        if (!m_warningLatch)
+            clearActivity();
+    } else if (state == Application::Activity::Started) {
+        m_warningLatch = false;
+        m_statusButton->setIcon(m_statusIcon);
+    }
+}
+
+void ToolvaneMainWindow::clearActivity()
+{
+    m_form->statusBar->showMessage(QString(), 0);
+    m_form->statusBar->setToolTip(QString());
+    m_statusButton->setIcon(m_statusIcon);
+}
+
+void ToolvaneMainWindow::showActivityList()
+{
+    if (!m_activityPopup) {
+        auto *popup = new PopupWidget(this);
+        popup->setObjectName(QStringLiteral("ActivityPopup"));
+        popup->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *log = new Sondrel::ActivityWidget(m_application, popup);
+        log->setFixedSize(500, 200);
+        auto *layout = new QVBoxLayout(popup);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(log);
+        popup->setWindowOpacity(0.9);
+        m_activityPopup = popup;
+    }
+    m_activityPopup->adjustSize();
+    QPoint const corner = mapToGlobal(QPoint(width() - 1, height() - 1));
+    m_activityPopup->move(corner.x(), corner.y() - m_activityPopup->height());
+    m_activityPopup->show();
+}
+
+QString ToolvaneMainWindow::stateFilePath()
+{
+    return QStringLiteral("%1/%2").arg(
+        QStandardPaths::writableLocation(QStandardPaths::DataLocation),
+        QStringLiteral("metermanager.data"));
+}
+
+void ToolvaneMainWindow::restoreState()
+{
+    Application::MeterManager *meters = m_meterManager;
+    QString const problem = m_stateFiles.readStateBytes(
+        stateFilePath(), toolvaneMeterStateMagic,
+        [meters](QByteArray const &bytes) { return meters->restoreState(bytes); });
+    if (!problem.isEmpty())
+        mainWindowDialogs().message(this, QMessageBox::Warning, tr("Saved State"), problem,
+                                    QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool ToolvaneMainWindow::saveState()
+{
+    QString error;
+    if (m_stateFiles.writeStateBytes(stateFilePath(), toolvaneMeterStateMagic,
+                                     m_meterManager->saveState(), &error))
+        return true;
+    mainWindowDialogs().message(this, QMessageBox::Warning, tr("Saved State"),
+                                tr("The list of recent meters could not be saved to %1: %2")
+                                    .arg(QDir::toNativeSeparators(stateFilePath()), error),
+                                QMessageBox::Ok, QMessageBox::Ok);
+    return false;
+}
+
+void ToolvaneMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_activityManager->canStop() && m_application->canClose()) {
+        event->accept();
+        saveState();
+        return;
+    }
+    auto *box = new QMessageBox(
+        QMessageBox::Critical, tr("Closing Workspace"),
+        tr("%1 is busy! Please let the application finish pending tasks before closing.")
+            .arg(QCoreApplication::applicationName()),
+        QMessageBox::Ok, this, Qt::Sheet);
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setEscapeButton(QMessageBox::Ok);
+    box->setWindowModality(Qt::WindowModal);
+    // Freed once answered, not kept for the life of the window.
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindowDialogs().showDialog(box);
+    event->ignore();
+}

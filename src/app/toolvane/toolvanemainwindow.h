@@ -1,0 +1,92 @@
+#pragma once
+
+#include <corvane/activity.h>
+#include <corvane/activitystatus.h>
+#include <meter/imeter.h>
+#include <startup/statefiles.h>
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QStringList>
+
+class QMenu;
+class QToolButton;
+class Ui_ToolvaneMainWindow;
+
+namespace Application {
+class ActionManager;
+class ActivityManager;
+class IApplication;
+class MeterManager;
+} // namespace Application
+namespace Sondrel {
+class MeterSelector;
+}
+namespace Utils {
+class PaneWidget;
+}
+
+// The one window of the meter utility: the panes of the selected meter
+// (connection and maintenance always; calibration, colour-matching
+// functions, network and setup when they suit it), the activity in the
+// status bar, and the meter registry's state kept between runs. It adopts
+// the utility's application object, so it and its managers die with it.
+class ToolvaneMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ToolvaneMainWindow(QWidget *parent = nullptr);
+    ~ToolvaneMainWindow() override;
+
+    Utils::PaneWidget *paneWidget() const { return m_paneWidget; }
+    QToolButton *statusButton() const { return m_statusButton; }
+    QWidget *activityPopup() const { return m_activityPopup; }
+
+    // The state file of the meter registry.
+    static QString stateFilePath();
+
+    // Reads the state file into the meter registry: a damaged one is
+    // logged and kept aside, the defaults stay, the user is told.
+    void restoreState();
+    // False, after telling the user, when the file could not be written.
+    bool saveState();
+
+public slots:
+    void showApplicationAbout();
+    void setMeter(Meter::MeterPtr const &meter);
+    void onPaneCurrentChanged(int index);
+    void selectedMeterChanged();
+    void showActivityList();
+    void activityStatus(Application::ActivityStatus const &status);
+    void activityStateChanged(Application::Activity::ActivityState state);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void clearActivity();
+    void createActions();
+    void createMenus();
+    void removeMeterPanes();
+
+    Ui_ToolvaneMainWindow *m_form;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    Application::IApplication *m_application = nullptr;
+    Application::MeterManager *m_meterManager = nullptr;
+    Application::ActivityManager *m_activityManager = nullptr;
+    Application::ActionManager *m_actionManager = nullptr;
+    Utils::PaneWidget *m_paneWidget = nullptr;
+    Sondrel::MeterSelector *m_meterSelector = nullptr;
+    QWidget *m_setupPane = nullptr;
+    QWidget *m_networkPane = nullptr;
+    QWidget *m_calibrationPane = nullptr;
+    QWidget *m_colorMatchingFunctionPane = nullptr;
+    QToolButton *m_statusButton = nullptr;
+    QWidget *m_activityPopup = nullptr;
+    bool m_warningLatch = false;
+    QIcon m_statusIcon;
+    QIcon m_warningIcon;
+    Startup::StateFiles m_stateFiles;
+};

@@ -1,0 +1,56 @@
+#include "toolvaneprogram.h"
+
+#include "toolvanemainwindow.h"
+
+#include <corvane/corvane.h>
+#include <corvane/metermanager.h>
+#include <meter/serialchannel.h>
+#include <sondrel/sondrel.h>
+#include <sondrel/toolvaneapplication.h>
+#include <startup/startup.h>
+
+#include <QApplication>
+#include <QPluginLoader>
+
+namespace ToolvaneProgram {
+
+Surroundings realSurroundings()
+{
+    return { QCoreApplication::applicationDirPath(),
+             [] { return Meter::SerialChannel::availableChannels(true, true); } };
+}
+
+char const *purpose()
+{
+    return "looking after the maker's meters: backup, restore, upgrade and setup.";
+}
+
+int run(QApplication &application, Surroundings const &surroundings)
+{
+    Startup::setApplicationIdentity(QStringLiteral("Toolvane"));
+
+    QStringList const pluginArguments;
+    Application::Internal::Corvane framework;
+    framework.initialize(pluginArguments, nullptr);
+    Sondrel::Internal::Sondrel meters;
+    meters.initialize(pluginArguments, nullptr);
+    meters.launch();
+
+    // The outside maker's plug-in only through the checked loader: the
+    // platform's file name, the program's folder, no link out of it, not
+    // writable by others.
+    QPluginLoader loader;
+    Startup::startOptionalPlugin(surroundings.pluginFolder, pluginArguments, loader);
+
+    ToolvaneMainWindow window;
+    Startup::offerMeters(Sondrel::ToolvaneApplication::instance()->meterManager(),
+                         surroundings.ports ? surroundings.ports()
+                                            : QList<Meter::IChannel::ChannelPtr>(),
+                         Startup::NoVirtualMeter);
+    window.setWindowTitle(Startup::windowTitle(QStringLiteral("Toolvane")));
+    window.show();
+    Sondrel::ToolvaneApplication::instance()->launch();
+    return application.exec();
+}
+
+} // namespace ToolvaneProgram
