@@ -1,5 +1,6 @@
 #include "shelltesting.h"
 
+#include <core/statefile.h>
 #include <corvane/lampmanager.h>
 #include <corvane/meterinfo.h>
 #include <corvane/metermanager.h>
@@ -257,6 +258,16 @@ private slots:
                 continue;
             }
             MeterManager manager;
+            if (seed.endsWith(QLatin1String(".data"))) {
+                // A whole state file as a program writes it: its header,
+                // then the manager's state.
+                QByteArray state;
+                QCOMPARE(Core::StateFile::parse(bytes, 0xF9388A7E, &state), Core::StateFile::Read);
+                QVERIFY2(manager.restoreState(state), qPrintable(seed));
+                QCOMPARE(manager.saveState(), state);
+                QVERIFY(!manager.recentMeters().isEmpty());
+                continue;
+            }
             QVERIFY2(manager.restoreState(bytes), qPrintable(seed));
             if (!seed.contains("missing"))
                 QCOMPARE(manager.saveState(), bytes);
