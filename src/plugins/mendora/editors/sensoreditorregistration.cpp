@@ -1,0 +1,22 @@
+#include "sensoreditorregistration.h"
+#include "darkcalibrationeditor.h"
+#include "offsetcalibrationeditor.h"
+
+#include <mendora/shell/calibrationeditortypes.h>
+
+namespace Calibrator {
+
+void registerSensorCalibrationEditors()
+{
+    CalibrationEditorTypes::registerEditor(
+        1, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+            return new DarkCalibrationEditor(application, parent);
+        });
+    CalibrationEditorTypes::registerEditor(
+        3, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+            return new OffsetCalibrationEditor(application, parent);
+        });
+}
+
+} // namespace Calibrator
+
