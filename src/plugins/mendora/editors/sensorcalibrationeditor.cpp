@@ -566,11 +566,15 @@ bool SensorCalibrationEditor::calibrateSelected(QString const &folder)
 {
     // An empty instrument folder (no configuration, unusable storage) is
     // refused before anything reaches the instrument.
+    m_calibratedSteps.clear();
     if (folder.isEmpty() || m_selectedSteps.isEmpty())
         return false;
-    for (auto const &step : qAsConst(m_selectedSteps)) {
+    for (int i = 0; i < m_selectedSteps.size(); ++i) {
+        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
         if (!m_process->calibrate(step, folder))
             return false;
+        QString const title = step ? step->title(0) : QString();
+        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
     }
     return true;
 }
@@ -603,6 +607,11 @@ void SensorCalibrationEditor::showFinishError()
                     QStringLiteral("An error occurred while updating calibration"),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    // Steps written before the failure stay written: the operator is told
+    // which ones.
+    if (!m_calibratedSteps.isEmpty())
+        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
+                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
     box.exec();
 }
 
@@ -610,6 +619,7 @@ void SensorCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
+    m_calibratedSteps.clear();
     if (calibrateAndLog())
         ICalibrationEditor::finish();
     else

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 class QFormLayout;
 class QGroupBox;
@@ -153,6 +154,8 @@ private:
     CalibrationEditorControls *m_controls;
     CalibrationState m_state = NoState;
     QMap<int, QString> m_readingRows;
+    // Titles of the steps the last finish calibrated before it failed.
+    QStringList m_calibratedSteps;
 };
 
 } // namespace Calibrator

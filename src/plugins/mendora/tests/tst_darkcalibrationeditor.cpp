@@ -377,6 +377,42 @@ private slots:
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageCapture);
         QVERIFY(QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
+
+    // The offsets reach the instrument but the report cannot be appended
+    // (a folder stands where the log file goes): the error box says so and
+    // names the step that stays calibrated; the editor stays open.
+    void logFailureAfterCalibrating()
+    {
+        openKV410();
+        if (QTest::currentTestFailed())
+            return;
+        auto editor = boundEditor();
+        QString const folder = m_storage->path() + QStringLiteral("/41012345");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/DarkCal41012345.txt")));
+        QByteArray const before = m_kv->simulator->flashImage(darkEditorHeadRead, 0);
+        QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
+        QVERIFY(capture(*editor));
+        QString const stepTitle = editor->currentStep()->title(0);
+        QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
+        QString text;
+        QString informative;
+        whenModal([&text, &informative](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                text = box->text();
+                informative = box->informativeText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+        QVERIFY(informative.startsWith(QStringLiteral("These steps were calibrated: ")));
+        QVERIFY2(stepTitle.isEmpty() ? informative.contains(QStringLiteral("Step 1"))
+                                     : informative.contains(stepTitle),
+                 qPrintable(informative));
+        QVERIFY(m_kv->simulator->flashImage(darkEditorHeadRead, 0) != before);
+        QCOMPARE(done.count(), 0);
+        QVERIFY(editorButton(editor.get(), "pushButtonFinish")->isEnabled());
+    }
 };
 
 VISTREL_TEST(DarkCalibrationEditorTest)
