@@ -1,6 +1,8 @@
 #include "sensoreditorregistration.h"
 #include "darkcalibrationeditor.h"
 #include "offsetcalibrationeditor.h"
+#include "responsivitycalibrationeditor.h"
+#include "straylightcalibrationeditor.h"
 
 #include <mendora/shell/calibrationeditortypes.h>
 
@@ -15,6 +17,14 @@ void registerSensorCalibrationEditors()
     CalibrationEditorTypes::registerEditor(
         3, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new OffsetCalibrationEditor(application, parent);
+        });
+    CalibrationEditorTypes::registerEditor(
+        2, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+            return new ResponsivityCalibrationEditor(application, parent);
+        });
+    CalibrationEditorTypes::registerEditor(
+        4, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+            return new StraylightCalibrationEditor(application, parent);
         });
 }
 

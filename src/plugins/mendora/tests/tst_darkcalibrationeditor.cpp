@@ -2,6 +2,8 @@
 
 #include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
+#include <mendora/editors/responsivitycalibrationeditor.h>
+#include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/sensoreditorregistration.h>
 #include <mendora/shell/calibrationcaptureactivity.h>
 #include <mendora/shell/calibrationeditortypes.h>
@@ -190,10 +192,20 @@ private slots:
             Calibrator::CalibrationEditorTypes::createEditor(1, application(), nullptr));
         std::unique_ptr<Calibrator::ICalibrationEditor> offset(
             Calibrator::CalibrationEditorTypes::createEditor(3, application(), nullptr));
+        std::unique_ptr<Calibrator::ICalibrationEditor> responsivity(
+            Calibrator::CalibrationEditorTypes::createEditor(2, application(), nullptr));
+        std::unique_ptr<Calibrator::ICalibrationEditor> straylight(
+            Calibrator::CalibrationEditorTypes::createEditor(4, application(), nullptr));
         QVERIFY(dynamic_cast<Calibrator::DarkCalibrationEditor *>(dark.get()));
         QVERIFY(dynamic_cast<Calibrator::OffsetCalibrationEditor *>(offset.get()));
+        QVERIFY(dynamic_cast<Calibrator::ResponsivityCalibrationEditor *>(responsivity.get()));
+        QVERIFY(dynamic_cast<Calibrator::StraylightCalibrationEditor *>(straylight.get()));
         QCOMPARE(dark->identifier(), 1);
+        QCOMPARE(responsivity->identifier(), 2);
         QCOMPARE(offset->identifier(), 3);
+        QCOMPARE(straylight->identifier(), 4);
+        // The wavelength editor is not part of this set yet.
+        QVERIFY(!Calibrator::CalibrationEditorTypes::hasEditor(5));
         for (int type = 1; type <= 9; ++type)
             Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
     }
