@@ -341,6 +341,13 @@ private slots:
         QCOMPARE(cell(*editor, 2, 0), QString::number(DarkEditorCounts().count(2, 0, 0)));
         QCOMPARE(editor->form()->spinBoxReading->maximum(), 7);
         editor->darkOffsetTable()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("kept")));
+        editor->darkOffsetTable()->setItem(3, 1, new QTableWidgetItem(QStringLiteral("kept")));
+        // A reading index past the step's count: the reading table empties
+        // and asks for a capture, no offset cell changes.
+        emit step->readingChanged(99);
+        QTRY_VERIFY(editor->form()->labelMeasurementMessage->isVisible());
+        QVERIFY(!editor->form()->tableWidgetReading->item(1, 0));
+        QCOMPARE(cell(*editor, 3, 1), QStringLiteral("kept"));
         step->clearReadings();
         QTest::qWait(50);
         QCOMPARE(cell(*editor, 0, 0), QStringLiteral("kept"));
