@@ -183,6 +183,21 @@ private slots:
         QCOMPARE(text, expected);
     }
 
+    // In a German locale the texts keep the point as the decimal mark, as
+    // the maker's reports do.
+    void readingTextsInGermanLocale()
+    {
+        QLocale const previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QString const exposure = Calibrator::SensorCalibrationEditor::exposureText(0.0125, 4, 0);
+        QString const sync = Calibrator::SensorCalibrationEditor::syncText(59.94, 2);
+        QString const celsius = Calibrator::OffsetCalibrationEditor::celsiusText(31.5);
+        QLocale::setDefault(previous);
+        QCOMPARE(exposure, QStringLiteral("12.5 x 4 [Auto]"));
+        QCOMPARE(sync, QStringLiteral("59.94 [NTSC]"));
+        QCOMPARE(celsius, QString::fromUtf8("31.5 °C"));
+    }
+
     // The plug-in's start fills the Calibrate mode's table for the dark and
     // offset processes.
     void registeredForTheirProcessTypes()
