@@ -13,6 +13,8 @@
 
 #include <QIODevice>
 #include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPointer>
 #include <QTextStream>
 
@@ -53,6 +55,9 @@ public:
     DarkMap savedMinimumOffsets;
     DarkMap savedMaximumOffsets;
     QDateTime timeStamp;
+    // The capture task writes the measured offsets while the editor reads
+    // them on the main thread: every access to the two measured maps holds it.
+    mutable QMutex offsetsLock;
 
     DarkMap *slot(short offset)
     {
@@ -367,7 +372,8 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
                 result = reportError(d->meter, -300, tr("Invalid reading"));
                 break;
             }
-            dark->setReading(index, reading);
+            // The offsets go in before the reading: whoever handles the
+            // reading's signal then finds its offsets already stored.
             bool valid = true;
             for (Colorimeter::FilterType filter : DarkFilters) {
                 dark->setDarkOffsetValue(
@@ -375,6 +381,7 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
                     counts->tristimulusPixels(filter, 0, Colorimeter::RawPixelData));
                 valid = dark->isDarkOffsetValueValid(range, filter, slot) && valid;
             }
+            dark->setReading(index, reading);
             if (!valid)
                 result
                     = reportError(d->meter, -307, tr("Dark offset is not within expected range."));
@@ -503,6 +510,7 @@ bool KVDarkCalibrationStep::initialize()
 {
     if (!isMeterOpen(d->meter))
         return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     d->minimumOffsets.clear();
     d->maximumOffsets.clear();
     if (!usable(d->correction))
@@ -519,6 +527,7 @@ bool KVDarkCalibrationStep::initialize()
     }
     d->savedMinimumOffsets = d->minimumOffsets;
     d->savedMaximumOffsets = d->maximumOffsets;
+    offsetsGuard.unlock();
 
     KVSetup *setup = d->meter->setup();
     KVConfiguration *configuration = d->meter->config();
@@ -558,13 +567,17 @@ bool KVDarkCalibrationStep::isReadingValid() const
 
 bool KVDarkCalibrationStep::isDarkOffsetValuesValid() const
 {
-    if (d->minimumOffsets.isEmpty())
+    QMutexLocker offsetsGuard(&d->offsetsLock);
+    DarkMap const minimumOffsets = d->minimumOffsets;
+    DarkMap const maximumOffsets = d->maximumOffsets;
+    offsetsGuard.unlock();
+    if (minimumOffsets.isEmpty())
         return false;
-    for (auto it = d->minimumOffsets.constBegin(); it != d->minimumOffsets.constEnd(); ++it) {
+    for (auto it = minimumOffsets.constBegin(); it != minimumOffsets.constEnd(); ++it) {
         if (!isDarkOffsetValueValid(it.key().first, Colorimeter::FilterType(it.key().second), 0))
             return false;
     }
-    for (auto it = d->maximumOffsets.constBegin(); it != d->maximumOffsets.constEnd(); ++it) {
+    for (auto it = maximumOffsets.constBegin(); it != maximumOffsets.constEnd(); ++it) {
         if (!isDarkOffsetValueValid(it.key().first, Colorimeter::FilterType(it.key().second), 1))
             return false;
     }
@@ -581,6 +594,7 @@ bool KVDarkCalibrationStep::isDarkOffsetValueValid(short range, Colorimeter::Fil
 int KVDarkCalibrationStep::darkOffsetValue(short range, Colorimeter::FilterType filter,
                                            short offset) const
 {
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     DarkMap const *map = offset == 0 ? &d->minimumOffsets
         : offset == 1                ? &d->maximumOffsets
                                      : nullptr;
@@ -590,6 +604,7 @@ int KVDarkCalibrationStep::darkOffsetValue(short range, Colorimeter::FilterType 
 void KVDarkCalibrationStep::setDarkOffsetValue(short range, Colorimeter::FilterType filter,
                                                short offset, int value)
 {
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     if (DarkMap *map = d->slot(offset))
         map->insert(DarkKey(range, short(filter)), value);
 }
@@ -635,21 +650,25 @@ short KVDarkCalibrationStep::rangeCount() const
 
 int KVDarkCalibrationStep::minimumOffset(short range, Colorimeter::FilterType filter) const
 {
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     return d->minimumOffsets.value(DarkKey(range, short(filter)), 0);
 }
 
 void KVDarkCalibrationStep::setMinimumOffset(short range, Colorimeter::FilterType filter, int value)
 {
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     d->minimumOffsets.insert(DarkKey(range, short(filter)), value);
 }
 
 int KVDarkCalibrationStep::maximumOffset(short range, Colorimeter::FilterType filter) const
 {
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     return d->maximumOffsets.value(DarkKey(range, short(filter)), 0);
 }
 
 void KVDarkCalibrationStep::setMaximumOffset(short range, Colorimeter::FilterType filter, int value)
 {
+    QMutexLocker offsetsGuard(&d->offsetsLock);
     d->maximumOffsets.insert(DarkKey(range, short(filter)), value);
 }
 

@@ -3,6 +3,8 @@
 #include "calibrationapplication.h"
 #include "calibrationmeasurementtypefactory.h"
 
+#include <mendora/editors/sensoreditorregistration.h>
+
 #include <corvane/measurementmanager.h>
 #include <meter/icalibrationprocess.h>
 #include <meter/ireading.h>
@@ -22,6 +24,7 @@ bool Calibrator::initialize(QStringList const &, QString *)
     // Registration is idempotent: a second plug-in object registers nothing new.
     qRegisterMetaType<Meter::CalibrationStepPtr>("Meter::CalibrationStepPtr");
     qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
+    registerSensorCalibrationEditors();
     return true;
 }
 

@@ -1,0 +1,94 @@
+#include "offsetcalibrationeditor.h"
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+OffsetCalibrationEditor::OffsetCalibrationEditor(Application::IApplication *application,
+                                                 QWidget *parent)
+    : SensorCalibrationEditor(application, parent, 3, QStringLiteral("Offset Calibration"))
+{
+    SensorCalibrationForm *ui = form();
+    QWidget *page = ui->pageCapture;
+    auto *heading = new QLabel(QStringLiteral("Dark offsets:"), page);
+    QFont bold = heading->font();
+    bold.setWeight(75);
+    heading->setFont(bold);
+    ui->resultColumn->addWidget(heading);
+    QFont big = bold;
+    big.setPixelSize(16);
+    auto *rows = new QFormLayout;
+    auto *labelOffset = new QLabel(QStringLiteral("Offset:"), page);
+    m_labelOffsetValue = new QLabel(QStringLiteral("0"), page);
+    m_labelOffsetValue->setObjectName(QStringLiteral("labelOffsetValue"));
+    auto *labelTemperature = new QLabel(QStringLiteral("@"), page);
+    m_labelTemperatureValue = new QLabel(QStringLiteral("0 %1C").arg(QChar(0x00B0)), page);
+    m_labelTemperatureValue->setObjectName(QStringLiteral("labelTemperatureValue"));
+    for (QLabel *label : { labelOffset, m_labelOffsetValue, labelTemperature,
+                           m_labelTemperatureValue })
+        label->setFont(big);
+    rows->addRow(labelOffset, m_labelOffsetValue);
+    rows->addRow(labelTemperature, m_labelTemperatureValue);
+    ui->resultColumn->addLayout(rows);
+    ui->resultColumn->addStretch();
+}
+
+OffsetCalibrationEditor::~OffsetCalibrationEditor() = default;
+
+QString OffsetCalibrationEditor::offsetText(int counts)
+{
+    return QStringLiteral("%1 counts").arg(counts);
+}
+
+QString OffsetCalibrationEditor::celsiusText(double degrees)
+{
+    return QStringLiteral("%1 %2C").arg(QString::number(degrees, 'g', 6)).arg(QChar(0x00B0));
+}
+
+QSharedPointer<Colorimeter::ICalibrationProcess>
+OffsetCalibrationEditor::processOf(Colorimeter::IColorimeterCalibrationBundle *bundle) const
+{
+    return bundle->offsetCalibration();
+}
+
+bool OffsetCalibrationEditor::isMemberStep(Meter::ICalibrationStep *step) const
+{
+    return dynamic_cast<Colorimeter::OffsetCalibrationStep *>(step) != nullptr;
+}
+
+QString OffsetCalibrationEditor::instructionBody() const
+{
+    return QStringLiteral("<p>Please setup the light source according to the light source User "
+                          "Manual.</p>\n<ul><li>Align and position the meter with the light "
+                          "source exit port.\n</ul>\n");
+}
+
+void OffsetCalibrationEditor::initializeResult()
+{
+    m_labelOffsetValue->setText(QString());
+    m_labelTemperatureValue->setText(QString());
+}
+
+void OffsetCalibrationEditor::updateResult(int index)
+{
+    if (index == 0)
+        updateOffset();
+}
+
+void OffsetCalibrationEditor::updateOffset()
+{
+    auto *step = dynamic_cast<Colorimeter::OffsetCalibrationStep *>(currentStep().data());
+    if (!step) {
+        initializeResult();
+        return;
+    }
+    m_labelOffsetValue->setText(offsetText(step->darkOffset()));
+    m_labelTemperatureValue->setText(celsiusText(step->temperature()));
+}
+
+} // namespace Calibrator

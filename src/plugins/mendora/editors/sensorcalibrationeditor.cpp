@@ -1,0 +1,629 @@
+#include "sensorcalibrationeditor.h"
+
+#include <mendora/shell/calibrationeditorcontrols.h>
+
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/ireadings.h>
+#include <meter/imeter.h>
+#include <spectrane/tristimulus.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Calibrator {
+
+namespace {
+
+// Model and serial number as ASCII up to the first zero byte.
+QString sensorEditorAsciiField(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+QLabel *sensorEditorBoldLabel(QString const &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setWeight(75);
+    label->setFont(font);
+    return label;
+}
+
+// A picture scaled into at most `side` by `side` pixels; none when the
+// resource is missing.
+QPixmap sensorEditorIcon(QString const &path, int side)
+{
+    QPixmap const pixmap(path);
+    return pixmap.isNull()
+        ? pixmap
+        : pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
+{
+    mainLayout = new QVBoxLayout(form);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    widgetTitle = new QWidget(form);
+    auto *titleLayout = new QHBoxLayout(widgetTitle);
+    labelTitle = new QLabel(title, widgetTitle);
+    labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    labelTitle->setStyleSheet(QStringLiteral("color:white"));
+    // Model and serial number come from the instrument: never markup.
+    labelTitle->setTextFormat(Qt::PlainText);
+    titleLayout->addWidget(labelTitle);
+    mainLayout->addWidget(widgetTitle);
+
+    stackedWidget = new QStackedWidget(form);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    mainLayout->addWidget(stackedWidget);
+
+    pageSelectSteps = new QWidget;
+    pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
+    auto *selectLayout = new QVBoxLayout(pageSelectSteps);
+    auto *selectRow = new QHBoxLayout;
+    label = new QLabel(
+        QStringLiteral("Select only the optical accessories that require calibration"),
+        pageSelectSteps);
+    selectRow->addWidget(label);
+    selectRow->addStretch();
+    checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
+    selectRow->addWidget(checkBoxSelectAll);
+    selectLayout->addLayout(selectRow);
+    stepsSelectionLayout = new QVBoxLayout;
+    selectLayout->addLayout(stepsSelectionLayout);
+    selectLayout->addStretch();
+    stackedWidget->addWidget(pageSelectSteps);
+
+    pageInformation = new QWidget;
+    pageInformation->setObjectName(QStringLiteral("pageInformation"));
+    auto *informationLayout = new QVBoxLayout(pageInformation);
+    widgetWarning = new QWidget(pageInformation);
+    auto *warningLayout = new QHBoxLayout(widgetWarning);
+    labelWarningIcon = new QLabel(widgetWarning);
+    labelWarningIcon->setPixmap(sensorEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
+    labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warningLayout->addWidget(labelWarningIcon);
+    labelLightSourceMessage = new QLabel(
+        QStringLiteral("The dark calibration of this instrument is very stable and normally "
+                       "recalibration is not necessary.  \nRefer to the User Manual if you are "
+                       "not sure about this step."),
+        widgetWarning);
+    labelLightSourceMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    warningLayout->addWidget(labelLightSourceMessage, 1);
+    informationLayout->addWidget(widgetWarning);
+    groupBoxInformation = new QGroupBox(QStringLiteral("Instructions"), pageInformation);
+    auto *instructionsLayout = new QHBoxLayout(groupBoxInformation);
+    labelIcon = new QLabel(groupBoxInformation);
+    labelIcon->setPixmap(sensorEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
+    labelIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    instructionsLayout->addWidget(labelIcon);
+    textEditInstructions = new QTextEdit(groupBoxInformation);
+    textEditInstructions->setReadOnly(true);
+    textEditInstructions->setFrameShape(QFrame::NoFrame);
+    textEditInstructions->setAutoFillBackground(false);
+    textEditInstructions->setStyleSheet(QStringLiteral("background:transparent"));
+    instructionsLayout->addWidget(textEditInstructions, 1);
+    informationLayout->addWidget(groupBoxInformation, 1);
+    stackedWidget->addWidget(pageInformation);
+
+    pageCapture = new QWidget;
+    pageCapture->setObjectName(QStringLiteral("pageCapture"));
+    auto *captureLayout = new QHBoxLayout(pageCapture);
+    resultColumn = new QVBoxLayout;
+    measurementRow = new QHBoxLayout;
+    labelMeasurementIcon = new QLabel(pageCapture);
+    labelMeasurementIcon->setPixmap(
+        QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
+    measurementRow->addWidget(labelMeasurementIcon);
+    labelMeasurementMessage
+        = new QLabel(QStringLiteral("Click on capture to make a measurement.\nA valid "
+                                    "measurement is required to proceed."),
+                     pageCapture);
+    measurementRow->addWidget(labelMeasurementMessage);
+    measurementRow->addStretch();
+    resultColumn->addLayout(measurementRow);
+    captureLayout->addLayout(resultColumn, 1);
+    auto *rightColumn = new QVBoxLayout;
+    groupBoxSetup = new QGroupBox(pageCapture);
+    auto *setupLayout = new QVBoxLayout(groupBoxSetup);
+    labelSetup = sensorEditorBoldLabel(QStringLiteral("Setup:"), groupBoxSetup);
+    setupLayout->addWidget(labelSetup);
+    formLayoutSetup = new QFormLayout;
+    setupLayout->addLayout(formLayoutSetup);
+    rightColumn->addWidget(groupBoxSetup);
+    widgetReading = new QWidget(pageCapture);
+    auto *readingLayout = new QVBoxLayout(widgetReading);
+    auto *readingRow = new QHBoxLayout;
+    labelReading = sensorEditorBoldLabel(QStringLiteral("Reading:"), widgetReading);
+    readingRow->addWidget(labelReading);
+    readingRow->addStretch();
+    spinBoxReading = new QSpinBox(widgetReading);
+    spinBoxReading->setObjectName(QStringLiteral("spinBoxReading"));
+    readingRow->addWidget(spinBoxReading);
+    readingLayout->addLayout(readingRow);
+    tableWidgetReading = new QTableWidget(widgetReading);
+    tableWidgetReading->setObjectName(QStringLiteral("tableWidgetReading"));
+    tableWidgetReading->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableWidgetReading->setSelectionBehavior(QAbstractItemView::SelectRows);
+    readingLayout->addWidget(tableWidgetReading, 1);
+    rightColumn->addWidget(widgetReading, 1);
+    captureLayout->addLayout(rightColumn, 1);
+    toolButtonCapture = new QToolButton(pageCapture);
+    toolButtonCapture->setText(QStringLiteral("Measure"));
+    toolButtonCapture->setIcon(QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
+    toolButtonCapture->setIconSize(QSize(64, 64));
+    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    captureLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
+    stackedWidget->addWidget(pageCapture);
+
+    pageCorrect = new QWidget;
+    stackedWidget->addWidget(pageCorrect);
+    stackedWidget->setCurrentIndex(2);
+}
+
+SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *application,
+                                                 QWidget *parent, int type, QString const &title)
+    : ICalibrationEditor(application, parent, type)
+    , m_title(title)
+    , m_ui(new SensorCalibrationForm)
+{
+    m_ui->setupUi(this, title);
+    m_ui->widgetWarning->hide();
+    m_ui->toolButtonCapture->hide();
+    m_ui->spinBoxReading->setRange(0, 0);
+    m_ui->stackedWidget->setCurrentIndex(0);
+    m_controls = new CalibrationEditorControls(this);
+    m_controls->setCalibrationEditor(this);
+    m_controls->setSupportSkip(false);
+    if (captureAction())
+        m_ui->toolButtonCapture->setDefaultAction(captureAction());
+    QFont warningFont = m_ui->widgetWarning->font();
+    warningFont.setPixelSize(22);
+    warningFont.setWeight(75);
+    m_ui->widgetWarning->setFont(warningFont);
+    QPalette warningPalette = m_ui->widgetWarning->palette();
+    warningPalette.setColor(QPalette::WindowText, QColor(QStringLiteral("#797c7c")));
+    m_ui->widgetWarning->setPalette(warningPalette);
+    QFont titleFont = m_ui->labelTitle->font();
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(75);
+    m_ui->labelTitle->setFont(titleFont);
+    m_ui->mainLayout->addWidget(m_controls);
+    connect(m_ui->spinBoxReading, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            QOverload<int>::of(&SensorCalibrationEditor::updateReading));
+    updateTitle();
+}
+
+SensorCalibrationEditor::~SensorCalibrationEditor()
+{
+    delete m_ui;
+    m_process.clear();
+}
+
+QSharedPointer<Colorimeter::ICalibrationProcess> SensorCalibrationEditor::process() const
+{
+    return m_process;
+}
+
+bool SensorCalibrationEditor::calibrationSupported()
+{
+    return m_process && meter() && meter()->isOpen();
+}
+
+bool SensorCalibrationEditor::canCapture() const
+{
+    return const_cast<SensorCalibrationEditor *>(this)->calibrationSupported()
+        && m_state == Capture;
+}
+
+int SensorCalibrationEditor::captureHint() const
+{
+    return 0;
+}
+
+bool SensorCalibrationEditor::supportsLightSource()
+{
+    return true;
+}
+
+void SensorCalibrationEditor::lampDataChanged(bool) { }
+
+void SensorCalibrationEditor::meterChanged(bool attached)
+{
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (!attached) {
+        if (dropsProcessOnDetach())
+            setProcess(nullptr);
+        if (bound) {
+            disconnect(bound.data(), nullptr, this, nullptr);
+            disconnect(bound.data(), nullptr, m_controls, nullptr);
+        }
+    } else if (bound) {
+        connect(bound.data(), &Meter::IMeter::opened, this, &SensorCalibrationEditor::updateMeter,
+                Qt::QueuedConnection);
+        connect(bound.data(), &Meter::IMeter::closed, this, &SensorCalibrationEditor::updateMeter,
+                Qt::QueuedConnection);
+        connect(bound.data(), &Meter::IMeter::busyChanged, m_controls, &QWidget::setDisabled,
+                Qt::QueuedConnection);
+        connect(
+            bound.data(), &Meter::IMeter::measureCompleted, this,
+            [this] { updateState(NoAction); }, Qt::QueuedConnection);
+    }
+    updateMeter();
+}
+
+void SensorCalibrationEditor::setProcess(Colorimeter::IColorimeterCalibrationBundle *bundle)
+{
+    m_process = bundle ? processOf(bundle) : QSharedPointer<Colorimeter::ICalibrationProcess>();
+}
+
+void SensorCalibrationEditor::updateMeter()
+{
+    initializeReadingTable();
+    clearLayout(m_ui->formLayoutSetup);
+    m_steps.clear();
+    m_state = NoState;
+    auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
+    setProcess(bundle);
+    if (m_process) {
+        m_process->initialize();
+        m_steps = m_process->steps();
+    }
+    clearCurrentStepIndex();
+    m_ui->stackedWidget->setEnabled(calibrationSupported());
+    if (m_steps.size() == 1)
+        m_selectedSteps = m_steps;
+    else
+        m_selectedSteps.clear();
+    for (auto const &step : qAsConst(m_steps)) {
+        if (step && step->supportsReadings())
+            step->clearReadings();
+    }
+    updateState(NoAction);
+    updateTitle();
+}
+
+void SensorCalibrationEditor::updateTitle()
+{
+    QString text = m_title;
+    QPalette palette = m_ui->widgetTitle->palette();
+    palette.setBrush(QPalette::Window, QBrush(QColor(QStringLiteral("#808080"))));
+    m_ui->widgetTitle->setPalette(palette);
+    m_ui->widgetTitle->setAutoFillBackground(true);
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (bound && bound->isOpen())
+        text += QStringLiteral(" : %1 - %2")
+                    .arg(sensorEditorAsciiField(bound->model()),
+                         sensorEditorAsciiField(bound->serialNumber()));
+    m_ui->labelTitle->setText(text);
+}
+
+void SensorCalibrationEditor::initializeReadingTable()
+{
+    QTableWidget *table = m_ui->tableWidgetReading;
+    table->clear();
+    m_readingRows.clear();
+    QStringList titles;
+    titles << QStringLiteral("Date/Time") << QStringLiteral("X") << QStringLiteral("Y")
+           << QStringLiteral("Z") << QStringLiteral("x") << QStringLiteral("y")
+           << QStringLiteral("CCT (%1K)").arg(QChar(0x00B0))
+           << QStringLiteral("Exposure (msecs.)");
+    if (showsRangeRow())
+        titles << QStringLiteral("Range");
+    titles << QStringLiteral("Sync (Hz.)");
+    for (int row = 0; row < titles.size(); ++row)
+        m_readingRows.insert(row, titles.at(row));
+    table->setColumnCount(1);
+    table->setHorizontalHeaderLabels(QStringList() << QStringLiteral("M1"));
+    table->horizontalHeader()->hide();
+    table->setRowCount(titles.size());
+    table->setVerticalHeaderLabels(titles);
+    table->resizeColumnToContents(0);
+}
+
+void SensorCalibrationEditor::reset()
+{
+    if (m_process)
+        m_process->resetData();
+    ICalibrationEditor::reset();
+}
+
+void SensorCalibrationEditor::gotoState(CalibrationState state)
+{
+    m_state = state;
+    if (state != NoState)
+        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+}
+
+void SensorCalibrationEditor::updateState(ActionState action)
+{
+    CalibrationState const s = m_state;
+    int const i = currentStepIndex();
+    int const n = m_steps.size();
+    int const m = m_selectedSteps.size();
+    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
+    setActionState(Cancel, true);
+    if (!(action == NoAction && s != NoState)) {
+        CalibrationState next = s;
+        int index = i;
+        switch (s) {
+        case NoState:
+            next = n == 1 ? Information : n > 1 ? SelectSteps : NoState;
+            index = n == 1 ? 0 : -1;
+            break;
+        case SelectSteps:
+            if (action == Next && m > 0) {
+                next = Information;
+                index = 0;
+            }
+            break;
+        case Information:
+            if (action == Previous) {
+                next = i > 0 ? Capture : SelectSteps;
+                index = i > 0 ? i - 1 : -1;
+            } else if (action == Next) {
+                next = Capture;
+                index = 0;
+            }
+            break;
+        case Capture:
+            if (action == Previous && isMemberStep(currentStep().data()))
+                next = Information;
+            break;
+        }
+        if (next != s)
+            gotoState(next);
+        if (index != i) {
+            setCurrentStepIndex(index);
+            updateTitle();
+        }
+    }
+    switch (m_state) {
+    case NoState:
+        break;
+    case SelectSteps:
+        if (m > 0)
+            setActionState(Next, true);
+        break;
+    case Information:
+        if (n >= 2)
+            setActionState(Previous, true);
+        setActionState(Next, true);
+        break;
+    case Capture: {
+        setActionState(Previous, true);
+        auto const step = currentStep();
+        bool const valid = step && step->supportsReadings() && step->isReadingValid();
+        if (valid && isMemberStep(step.data())) {
+            if (currentStepIndex() < m - 1)
+                setActionState(Next, true);
+            else if (currentStepIndex() == m - 1)
+                setActionState(Finish, canFinishStep());
+        }
+        break;
+    }
+    }
+    updateButtons();
+}
+
+void SensorCalibrationEditor::currentStepChanging()
+{
+    if (auto const step = currentStep())
+        disconnect(step.data(), nullptr, this, nullptr);
+}
+
+void SensorCalibrationEditor::currentStepChanged()
+{
+    auto const step = currentStep();
+    if (step) {
+        connect(step.data(), &Meter::ICalibrationStep::readingChanged, this,
+                QOverload<int>::of(&SensorCalibrationEditor::updateReading),
+                Qt::QueuedConnection);
+        if (m_process)
+            m_process->initialize(step);
+    }
+    if (isMemberStep(step.data())) {
+        if (auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(meter().data()))
+            setInstructions(Colorimeter::ColorimeterType(colorimeter->meterType()));
+        else
+            m_ui->textEditInstructions->clear();
+        updateSetup();
+        initializeResult();
+    }
+}
+
+void SensorCalibrationEditor::updateSetup()
+{
+    clearLayout(m_ui->formLayoutSetup);
+    if (!m_process)
+        return;
+    for (auto const &pair : m_process->setupParameters()) {
+        auto *field = new QLabel(pair.second, m_ui->groupBoxSetup);
+        field->setTextFormat(Qt::PlainText);
+        m_ui->formLayoutSetup->addRow(pair.first + QLatin1Char(':'), field);
+    }
+}
+
+QString SensorCalibrationEditor::exposureText(double seconds, int averageCount, int exposureMode)
+{
+    QString text = QString::number(seconds * 1000.0, 'g', 6);
+    if (averageCount >= 2)
+        text += QStringLiteral(" x %2").arg(averageCount);
+    if (exposureMode == 0)
+        text += QStringLiteral(" [Auto]");
+    return text;
+}
+
+QString SensorCalibrationEditor::syncText(double frequency, int syncMode)
+{
+    QString const number = QString::number(frequency, 'f', 2);
+    switch (syncMode) {
+    case 0:
+        return QStringLiteral("%1 [Auto]").arg(number);
+    case 2:
+        return QStringLiteral("%1 [NTSC]").arg(number);
+    case 3:
+        return QStringLiteral("%1 [PAL]").arg(number);
+    case 4:
+        return QStringLiteral("%1 [CINEMA]").arg(number);
+    default:
+        return number;
+    }
+}
+
+QString SensorCalibrationEditor::tristimulusText(double value)
+{
+    return QString::number(value, 'e', 3);
+}
+
+QString SensorCalibrationEditor::chromaticityText(double value)
+{
+    return QString::number(value, 'f', 4);
+}
+
+QString SensorCalibrationEditor::temperatureText(double cct)
+{
+    return QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0));
+}
+
+QString SensorCalibrationEditor::instructionsPage(QString const &body)
+{
+    QString const head = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
+        "\"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+        "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
+        "p, li { white-space: pre-wrap; }\n"
+        "</style></head><body style=\" font-size:16px; font-weight:400; font-style:normal; "
+        "color:#404040;\">\n");
+    return head + body + QStringLiteral("</body></html>");
+}
+
+void SensorCalibrationEditor::setInstructions(Colorimeter::ColorimeterType)
+{
+    m_ui->textEditInstructions->setHtml(instructionsPage(instructionBody()));
+}
+
+void SensorCalibrationEditor::updateReading(int index)
+{
+    auto const step = currentStep();
+    if (!isMemberStep(step.data()))
+        return;
+    {
+        QSignalBlocker blocker(m_ui->spinBoxReading);
+        m_ui->spinBoxReading->setMaximum(qMax(0, step->readingCount() - 1));
+        m_ui->spinBoxReading->setValue(index);
+    }
+    QTableWidget *table = m_ui->tableWidgetReading;
+    table->clearContents();
+    auto const reading = index >= 0 && index < step->readingCount()
+        ? step->reading(index).dynamicCast<Colorimeter::IColorimeterReading>()
+        : QSharedPointer<Colorimeter::IColorimeterReading>();
+    if (!reading) {
+        m_ui->labelMeasurementIcon->show();
+        m_ui->labelMeasurementMessage->show();
+    } else {
+        Spectrane::Tristimulus const t = reading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
+        QPointF const xy = t.CIExy();
+        QStringList cells;
+        cells << reading->timeStamp().toString(Qt::TextDate) << tristimulusText(t.X())
+              << tristimulusText(t.Y()) << tristimulusText(t.Z()) << chromaticityText(xy.x())
+              << chromaticityText(xy.y()) << temperatureText(t.CCT())
+              << exposureText(reading->exposureTime(0), reading->averageCount(),
+                              int(reading->exposureMode()));
+        if (showsRangeRow())
+            cells << reading->range();
+        cells << syncText(reading->syncFrequency(), int(reading->syncMode()));
+        for (int row = 0; row < cells.size() && row < table->rowCount(); ++row)
+            table->setItem(row, 0, new QTableWidgetItem(cells.at(row)));
+        m_ui->labelMeasurementIcon->hide();
+        m_ui->labelMeasurementMessage->hide();
+    }
+    table->resizeColumnToContents(0);
+    updateResult(index);
+    updateState(NoAction);
+}
+
+bool SensorCalibrationEditor::calibrateSelected(QString const &folder)
+{
+    // An empty instrument folder (no configuration, unusable storage) is
+    // refused before anything reaches the instrument.
+    m_calibratedSteps.clear();
+    if (folder.isEmpty() || m_selectedSteps.isEmpty())
+        return false;
+    for (int i = 0; i < m_selectedSteps.size(); ++i) {
+        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
+        if (!m_process->calibrate(step, folder))
+            return false;
+        QString const title = step ? step->title(0) : QString();
+        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
+    }
+    return true;
+}
+
+bool SensorCalibrationEditor::logAndAppend(Colorimeter::CalibrationMode logMode)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return false;
+    if (!m_process->log(buffer, m_selectedSteps, logMode))
+        return false;
+    buffer.close();
+    return appendLog(bytes, 1048576);
+}
+
+bool SensorCalibrationEditor::calibrateAndLog()
+{
+    bool result = false;
+    if (mode() == Colorimeter::CalibrateMode)
+        result = calibrateSelected(meterStoragePath(meter(), storageLocation()));
+    else if (mode() == Colorimeter::VerifyMode)
+        result = true;
+    return result && logAndAppend(Colorimeter::VerifyMode);
+}
+
+void SensorCalibrationEditor::showFinishError()
+{
+    QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
+                    QStringLiteral("An error occurred while updating calibration"),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    // Steps written before the failure stay written: the operator is told
+    // which ones.
+    if (!m_calibratedSteps.isEmpty())
+        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
+                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
+    box.exec();
+}
+
+void SensorCalibrationEditor::finish()
+{
+    if (!canFinish() || !m_process)
+        return;
+    m_calibratedSteps.clear();
+    if (calibrateAndLog())
+        ICalibrationEditor::finish();
+    else
+        showFinishError();
+}
+
+} // namespace Calibrator

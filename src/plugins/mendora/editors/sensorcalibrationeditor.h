@@ -1,0 +1,161 @@
+#pragma once
+
+#include <mendora/shell/icalibrationeditor.h>
+
+#include <colorimeter/colorimeterenums.h>
+
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QSpinBox;
+class QStackedWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace Colorimeter {
+class IColorimeterCalibrationBundle;
+}
+
+namespace Calibrator {
+
+class CalibrationEditorControls;
+
+// The page skeleton shared by the sensor calibration editors: the title
+// strip, the step selection, instructions and capture pages in one stack.
+// The capture page's left column (`resultColumn`) is left to each editor.
+class SensorCalibrationForm
+{
+public:
+    QVBoxLayout *mainLayout = nullptr;
+    QWidget *widgetTitle = nullptr;
+    QLabel *labelTitle = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageSelectSteps = nullptr;
+    QLabel *label = nullptr;
+    QWidget *checkBoxSelectAll = nullptr;
+    QVBoxLayout *stepsSelectionLayout = nullptr;
+    QWidget *pageInformation = nullptr;
+    QWidget *widgetWarning = nullptr;
+    QLabel *labelWarningIcon = nullptr;
+    QLabel *labelLightSourceMessage = nullptr;
+    QGroupBox *groupBoxInformation = nullptr;
+    QLabel *labelIcon = nullptr;
+    QTextEdit *textEditInstructions = nullptr;
+    QWidget *pageCapture = nullptr;
+    QVBoxLayout *resultColumn = nullptr;
+    QHBoxLayout *measurementRow = nullptr;
+    QLabel *labelMeasurementIcon = nullptr;
+    QLabel *labelMeasurementMessage = nullptr;
+    QGroupBox *groupBoxSetup = nullptr;
+    QLabel *labelSetup = nullptr;
+    QFormLayout *formLayoutSetup = nullptr;
+    QWidget *widgetReading = nullptr;
+    QLabel *labelReading = nullptr;
+    QSpinBox *spinBoxReading = nullptr;
+    QTableWidget *tableWidgetReading = nullptr;
+    QToolButton *toolButtonCapture = nullptr;
+    QWidget *pageCorrect = nullptr;
+
+    void setupUi(QWidget *form, QString const &title);
+};
+
+// What the sensor calibration editors share: the state machine over the
+// pages, the step handling, the live reading table, the setup description,
+// the meter binding and the finish path. Each editor fills in its process,
+// step type, title, instructions and result widgets.
+class SensorCalibrationEditor : public ICalibrationEditor
+{
+    Q_OBJECT
+
+public:
+    enum CalibrationState { NoState = 0, SelectSteps = 1, Information = 2, Capture = 3 };
+
+    SensorCalibrationEditor(Application::IApplication *application, QWidget *parent, int type,
+                            QString const &title);
+    ~SensorCalibrationEditor() override;
+
+    QSharedPointer<Colorimeter::ICalibrationProcess> process() const override;
+    bool calibrationSupported() override;
+    bool canCapture() const override;
+    int captureHint() const override;
+    bool supportsLightSource() override;
+    void lampDataChanged(bool) override;
+    void meterChanged(bool attached) override;
+
+    CalibrationState state() const { return m_state; }
+    SensorCalibrationForm *form() const { return m_ui; }
+    CalibrationEditorControls *controls() const { return m_controls; }
+
+    // The texts of the reading table.
+    static QString exposureText(double seconds, int averageCount, int exposureMode);
+    static QString syncText(double frequency, int syncMode);
+    static QString tristimulusText(double value);
+    static QString chromaticityText(double value);
+    static QString temperatureText(double cct);
+    // The rich-text page of the instructions around an editor's body.
+    static QString instructionsPage(QString const &body);
+
+protected slots:
+    virtual void updateMeter();
+    void reset() override;
+    void updateState(Calibrator::ICalibrationEditor::ActionState action) override;
+    void currentStepChanging() override;
+    void currentStepChanged() override;
+    virtual void setInstructions(Colorimeter::ColorimeterType type);
+
+private slots:
+    void updateReading(int index);
+    void updateReading() { updateReading(0); }
+
+protected:
+    // The editor's hooks.
+    virtual QSharedPointer<Colorimeter::ICalibrationProcess>
+    processOf(Colorimeter::IColorimeterCalibrationBundle *bundle) const = 0;
+    // Takes the bundle's process (null bundle: none).
+    virtual void setProcess(Colorimeter::IColorimeterCalibrationBundle *bundle);
+    virtual bool isMemberStep(Meter::ICalibrationStep *step) const = 0;
+    virtual QString instructionBody() const = 0;
+    virtual void initializeResult() = 0;
+    virtual void updateResult(int index) = 0;
+    // The finish flag with a valid reading on the last selected step.
+    virtual bool canFinishStep() { return true; }
+    // Calibrates (as the mode asks) and logs; false on any failure.
+    virtual bool calibrateAndLog();
+    // The reading table's rows; the dark editor adds its "Range" row.
+    virtual bool showsRangeRow() const { return false; }
+    // Unbinding drops the process (all but the dark editor).
+    virtual bool dropsProcessOnDetach() const { return true; }
+
+    void updateTitle();
+    void initializeReadingTable();
+    void updateSetup();
+    void gotoState(CalibrationState state);
+    bool calibrateSelected(QString const &folder);
+    bool logAndAppend(Colorimeter::CalibrationMode logMode);
+    void showFinishError();
+
+    QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
+    QString m_title;
+
+public slots:
+    void finish() override;
+
+private:
+    SensorCalibrationForm *m_ui;
+    CalibrationEditorControls *m_controls;
+    CalibrationState m_state = NoState;
+    QMap<int, QString> m_readingRows;
+    // Titles of the steps the last finish calibrated before it failed.
+    QStringList m_calibratedSteps;
+};
+
+} // namespace Calibrator
