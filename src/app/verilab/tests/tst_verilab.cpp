@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
 
@@ -215,6 +217,18 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QVERIFY(verilabShown.isEmpty());
+            // The tool bar offers Capture and the four modes.
+            auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+            QVERIFY(toolBar);
+            for (char const *identifier :
+                 { "Varnelle.Meter.Read", "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
+                   "Calibration.Mode.Test", "Calibration.Mode.Tools" }) {
+                QWidget *button = toolBar->widgetForAction(command(identifier));
+                QVERIFY2(button && button->isVisible(), identifier);
+            }
+            QDir().mkpath(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"));
+            QVERIFY(window.grab().save(
+                QStringLiteral(VISTREL_BUILD_DIR "/screenshots/verilab-window.png")));
             window.resize(640, 480);
             window.move(150, 120);
             QVERIFY(window.close());
@@ -357,6 +371,38 @@ private slots:
         QVERIFY(dialog->findChild<Lumentor::LampConnectWidget *>());
         dialog->reject();
         QTRY_VERIFY(verilabDialogs.first().isNull());
+    }
+
+    // With two or more meters the meter-setup command carries a menu of
+    // them; an entry makes its meter the selected one and opens its setup.
+    // With one meter left the menu goes.
+    void perMeterSetupMenu()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        Application::MeterManager *meters = application()->meterManager();
+        Meter::MeterPtr const first = meters->addMeter(
+            "KV-410", Meter::IChannel::ChannelPtr(new VerilabPortChannel("1027")), false, false);
+        QVERIFY(first);
+        QVERIFY(!window.setupMenu());
+        Meter::MeterPtr const second = meters->addMeter(
+            "KV-410", Meter::IChannel::ChannelPtr(new VerilabPortChannel("1027")), false, false);
+        QVERIFY(second);
+        QVERIFY(window.setupMenu());
+        QCOMPARE(command("Varnelle.Meter.Setup")->menu(), window.setupMenu());
+        QList<QAction *> const entries = window.setupMenu()->actions();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(entries.at(1)->text().startsWith(QLatin1String("KV-410 - ")));
+        entries.at(1)->trigger();
+        QCOMPARE(meters->selectedMeter(), second);
+        QCOMPARE(verilabDialogs.size(), 1);
+        QCOMPARE(verilabDialogs.first()->windowTitle(), QStringLiteral("KV-410 Setup"));
+        verilabDialogs.first()->close();
+        QTRY_VERIFY(verilabDialogs.first().isNull());
+
+        QVERIFY(meters->removeMeter(second));
+        QVERIFY(!window.setupMenu());
+        QVERIFY(!command("Varnelle.Meter.Setup")->menu());
     }
 
     // A damaged light-source file: the defaults, a warning in the log, the
