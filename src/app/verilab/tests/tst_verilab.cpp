@@ -10,7 +10,10 @@
 #include <corvane/activitymanager.h>
 #include <corvane/lightsourcemanager.h>
 #include <corvane/metermanager.h>
+#include <corvane/lampmanager.h>
+#include <lamp/ilamp.h>
 #include <lumentor/lampconnectwidget.h>
+#include <lumentor/lampsetupdialog.h>
 #include <mendora/shell/calibrationapplication.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/sidebarwidget.h>
@@ -356,18 +359,40 @@ private slots:
         QVERIFY(window.close());
     }
 
-    // Meter Setup with no selected meter shows nothing; Lamp Setup with no
-    // lamp shows the form that adds one.
-    void setupCommandsWithoutDevices()
+    // Meter Setup with no selected meter shows nothing. Lamp Setup opens
+    // the selected lamp's setup dialog (its connect page while the lamp is
+    // closed) and, with no lamp, the form that adds one.
+    void setupCommands_data()
     {
+        QTest::addColumn<QByteArray>("lampModel");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("lampDialog");
+        QTest::newRow("no lamp") << QByteArray() << QStringLiteral("Lamp Setup") << false;
+        QTest::newRow("closed OL-400CS")
+            << QByteArray("OL-400CS") << QStringLiteral("OL-400CS Setup") << true;
+    }
+
+    void setupCommands()
+    {
+        QFETCH(QByteArray, lampModel);
+        QFETCH(QString, title);
+        QFETCH(bool, lampDialog);
         CalibrationMainWindow window;
         window.show();
         command("Varnelle.Meter.Setup")->trigger();
         QVERIFY(verilabDialogs.isEmpty());
+        Application::LampManager *lamps = application()->lampManager();
+        if (!lampModel.isEmpty()) {
+            Lamp::LampPtr const lamp = lamps->addLamp(lampModel);
+            QVERIFY(lamp);
+            lamps->setSelectedLamp(lamp);
+        }
         command("Varnelle.Lamp.Setup")->trigger();
         QCOMPARE(verilabDialogs.size(), 1);
         QDialog *dialog = verilabDialogs.first();
         QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), title);
+        QCOMPARE(bool(qobject_cast<Lumentor::LampSetupDialog *>(dialog)), lampDialog);
         QVERIFY(dialog->findChild<Lumentor::LampConnectWidget *>());
         dialog->reject();
         QTRY_VERIFY(verilabDialogs.first().isNull());
