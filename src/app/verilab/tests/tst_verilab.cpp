@@ -8,7 +8,9 @@
 #include <core/statefile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
+#include <corvane/iworkspace.h>
 #include <corvane/lightsourcemanager.h>
+#include <corvane/workspacemanager.h>
 #include <corvane/metermanager.h>
 #include <corvane/lampmanager.h>
 #include <lamp/ilamp.h>
@@ -63,13 +65,15 @@ struct VerilabShown
 };
 QList<VerilabShown> verilabShown;
 QList<QPointer<QDialog>> verilabDialogs;
+// The button the user presses in a modal box; NoButton takes the default.
+QMessageBox::StandardButton verilabReply = QMessageBox::NoButton;
 
 QMessageBox::StandardButton verilabAnswer(QWidget *, QMessageBox::Icon icon, QString const &title,
                                           QString const &text, QMessageBox::StandardButtons,
                                           QMessageBox::StandardButton defaultButton)
 {
     verilabShown << VerilabShown { icon, title, text };
-    return defaultButton;
+    return verilabReply == QMessageBox::NoButton ? defaultButton : verilabReply;
 }
 
 void verilabShowDialog(QDialog *dialog)
@@ -96,6 +100,20 @@ char const *const verilabCommandIds[] = {
     "Varnelle.File.Open", "Varnelle.File.Save", "Varnelle.File.Close", "Varnelle.File.Export",
     "Varnelle.File.Import", "Varnelle.Help.About", "Varnelle.Exit", "Varnelle.Tools.Options",
     "Varnelle.Tools.Illuminants",
+};
+
+// A workspace that counts the captures handed to it and can hold unsaved
+// measurements.
+class VerilabCountingWorkspace : public Application::IWorkspace
+{
+public:
+    explicit VerilabCountingWorkspace(Application::IApplication *application)
+        : Application::IWorkspace(application)
+    { }
+    void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override { }
+    void deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) override { }
+    void capture() override { ++captures; }
+    int captures = 0;
 };
 
 QString verilabDataFolder()
@@ -155,6 +173,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
         verilabShown.clear();
         verilabDialogs.clear();
+        verilabReply = QMessageBox::NoButton;
         m_plugins.reset(new VerilabProgram::Plugins);
     }
 
@@ -396,6 +415,50 @@ private slots:
         QVERIFY(dialog->findChild<Lumentor::LampConnectWidget *>());
         dialog->reject();
         QTRY_VERIFY(verilabDialogs.first().isNull());
+    }
+
+    // Ctrl+R hands a capture to the active workspace.
+    void captureKeyReachesTheWorkspace()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        VerilabCountingWorkspace workspace(application());
+        application()->workspaceManager()->activateWorkspace(&workspace);
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(workspace.captures, 1);
+        application()->workspaceManager()->activateWorkspace(window.workspace());
+    }
+
+    // Unsaved measurements: No closes and writes the state, Cancel keeps
+    // the window open and writes nothing.
+    void closingWithUnsavedMeasurements_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No") << int(QMessageBox::No) << true;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+    }
+
+    void closingWithUnsavedMeasurements()
+    {
+        QFETCH(int, reply);
+        QFETCH(bool, closes);
+        CalibrationMainWindow window;
+        window.show();
+        VerilabCountingWorkspace workspace(application());
+        workspace.setModified(true);
+        application()->workspaceManager()->activateWorkspace(&workspace);
+        verilabReply = QMessageBox::StandardButton(reply);
+        QCOMPARE(window.close(), closes);
+        QCOMPARE(verilabShown.size(), 1);
+        QCOMPARE(verilabShown.first().title, QStringLiteral("Save Changes"));
+        QCOMPARE(verilabShown.first().text,
+                 QStringLiteral("There are new measurements in the workspace, do you want to "
+                                "save them?"));
+        QCOMPARE(QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")),
+                 closes);
+        application()->workspaceManager()->activateWorkspace(window.workspace());
     }
 
     // With two or more meters the meter-setup command carries a menu of
