@@ -1,0 +1,639 @@
+#include "calibrationmainwindow.h"
+
+#include "ui_calibrationmainwindow.h"
+
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/iworkspace.h>
+#include <corvane/lampmanager.h>
+#include <corvane/lampsetupwidget.h>
+#include <corvane/lightsourcemanager.h>
+#include <corvane/measurementmanager.h>
+#include <corvane/measurementtype.h>
+#include <corvane/metermanager.h>
+#include <corvane/metersetupwidget.h>
+#include <corvane/optionsdialog.h>
+#include <corvane/workspacemanager.h>
+#include <lamp/ilamp.h>
+#include <lumentor/lampconnectwidget.h>
+#include <lumentor/lampsetupdialog.h>
+#include <mendora/shell/calibrationapplication.h>
+#include <mendora/shell/calibrationworkspace.h>
+#include <mendora/sidebar/metersetupdialog.h>
+#include <mendora/sidebar/sidebarwidget.h>
+#include <startup/mainwindowdialogs.h>
+#include <utils/skinnysplitter.h>
+#include <utils/toolbarspacer.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QStandardPaths>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr unsigned int verilabLightSourceStateMagic = 0xa5536ca0;
+
+// One row of the command table: what the user sees and the key that runs
+// it. A null shortcut text with a standard key of UnknownKey means none.
+struct VerilabCommand
+{
+    char const *identifier;
+    char const *text;
+    char const *shortcut;
+    QKeySequence::StandardKey standardKey;
+    char const *toolTip;
+    char const *icon;
+};
+
+// The four mode commands keep Ctrl+0 to Ctrl+3; the window's own toggles
+// take Ctrl+Alt+0 to Ctrl+Alt+3, so that no key sits on two commands (a key
+// on two commands fires neither).
+VerilabCommand const verilabCommands[] = {
+    { "Calibration.Mode.Calibrate", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Calibrate"),
+      "Ctrl+0", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Calibrate an instrument"),
+      ":/calibrator/images/calibrate_64x64.png" },
+    { "Calibration.Mode.Inspect", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Inspect"), "Ctrl+1",
+      QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Inspect an incoming instrument calibration"),
+      ":/calibrator/images/binoculars_128x128.png" },
+    { "Calibration.Mode.Test", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Test"), "Ctrl+2",
+      QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Test an instrument calibration"),
+      ":/calibrator/images/compass_128x128.png" },
+    { "Calibration.Mode.Tools", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Tools"), "Ctrl+3",
+      QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Additional tools for instrument calibration"),
+      ":/calibrator/images/tools_128x128.png" },
+    { "Varnelle.Meter.Read", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Capture"), "Ctrl+R",
+      QKeySequence::UnknownKey, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Capture readings"),
+      ":/calibrator/images/capture_light_64x64.png" },
+    { "Varnelle.Meter.Add", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Add Meter"),
+      "CTRL+M, CTRL++", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Add a meter"),
+      ":/application/images/plus_dark_12x12.png" },
+    { "Varnelle.Meter.Remove", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Remove Meter"),
+      "CTRL+M, CTRL+-", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Remove selected meter"),
+      ":/application/images/minus_dark_12x12.png" },
+    { "Varnelle.Meter.Abort", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Stop"), "CTRL+Esc",
+      QKeySequence::UnknownKey, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Stop"),
+      ":/calibrator/images/delete_128x128.png" },
+    { "Varnelle.Meter.Link", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Link Meters"),
+      "Ctrl+M, CTRL+L", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Link open meters"),
+      ":/pexaro/images/link_dark_12x12" },
+    { "Varnelle.Meter.Setup", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Meter Setup"),
+      "Ctrl+Shift+R", QKeySequence::UnknownKey, nullptr,
+      ":/calibrator/images/camera-settings_gray_256x256.png" },
+    { "Varnelle.Lamp.Setup", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Lamp Setup"),
+      "Ctrl+Shift+L", QKeySequence::UnknownKey, nullptr,
+      ":/calibrator/images/camera-settings_gray_256x256.png" },
+    { "Varnelle.Window.SideBar", nullptr, "Ctrl+Alt+0", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Toggle sidebar"),
+      ":/application/images/split_left_dark_12x12.png" },
+    { "Varnelle.Window.Inspector", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Inspector"),
+      "Ctrl+Alt+1", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Toggle inspector"),
+      ":/calibrator/images/information_256x256.png" },
+    { "Varnelle.View.ActivityLog", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Show &Activity"),
+      "Ctrl+Alt+2", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Show activity"),
+      ":/calibrator/images/status_14x14.png" },
+    { "Varnelle.View.MetersSelector", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select &Meters"),
+      "Ctrl+Alt+3", QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select meters"),
+      ":/calibrator/images/meter_selector_15x15.png" },
+    { "Varnelle.View.ReferenceSelector",
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select &References"), "Ctrl+4",
+      QKeySequence::UnknownKey, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select references"),
+      ":/calibrator/images/light_bulb_15x15.png" },
+    { "Varnelle.View.ColorProfileSelector",
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select Color &Profiles"), "Ctrl+5",
+      QKeySequence::UnknownKey,
+      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select color profiles"),
+      ":/calibrator/images/icc_15x15.png" },
+    { "Varnelle.File.Open", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Open..."), nullptr,
+      QKeySequence::Open, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Open..."), nullptr },
+    { "Varnelle.File.Save", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Save..."), nullptr,
+      QKeySequence::Save, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Save..."), nullptr },
+    { "Varnelle.File.Close", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Close..."), nullptr,
+      QKeySequence::Close, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Close"), nullptr },
+    { "Varnelle.File.Export", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Export..."), nullptr,
+      QKeySequence::UnknownKey, nullptr, ":/calibrator/images/file_export_32x32.png" },
+    { "Varnelle.File.Import", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Import..."), nullptr,
+      QKeySequence::UnknownKey, nullptr, ":/application/images/file_import_32x32.png" },
+    { "Varnelle.Help.About", nullptr, nullptr, QKeySequence::UnknownKey, nullptr, nullptr },
+    { "Varnelle.Exit", QT_TRANSLATE_NOOP("CalibrationMainWindow", "E&xit"), nullptr,
+      QKeySequence::Quit, nullptr, nullptr },
+    { "Varnelle.Tools.Options", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Preferences..."),
+      nullptr, QKeySequence::Preferences, nullptr, nullptr },
+    { "Varnelle.Tools.Illuminants", QT_TRANSLATE_NOOP("CalibrationMainWindow", "Illuminants"),
+      nullptr, QKeySequence::UnknownKey, nullptr, nullptr },
+};
+
+} // namespace
+
+CalibrationMainWindow::CalibrationMainWindow()
+    : QMainWindow(nullptr)
+    , m_form(new Ui_CalibrationMainWindow)
+{
+    // The resources live in this static library: named here, so that the
+    // linker keeps them in every program and test that builds the window.
+    Q_INIT_RESOURCE(verilab);
+    m_form->setupUi(this);
+    m_setupMapper = new QSignalMapper(this);
+    m_measurementTypeMapper = new QSignalMapper(this);
+    setObjectName(QStringLiteral("Verilab"));
+    setDocumentMode(true);
+    setTabPosition(Qt::AllDockWidgetAreas, QTabWidget::South);
+    setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::TopRightCorner, Qt::RightDockWidgetArea);
+
+    m_application = Calibrator::CalibrationApplication::instance();
+    m_application->setParent(this);
+    m_actionManager = m_application->actionManager();
+    m_meterManager = m_application->meterManager();
+    m_activityManager = m_application->activityManager();
+    m_measurementManager = m_application->measurementManager();
+    m_workspaceManager = m_application->workspaceManager();
+    m_lampManager = m_application->lampManager();
+
+    connect(m_meterManager, &Application::MeterManager::meterOpened, this,
+            &CalibrationMainWindow::meterOpened);
+    connect(m_meterManager, &Application::MeterManager::meterClosed, this,
+            &CalibrationMainWindow::meterClosed);
+    connect(m_meterManager, &Application::MeterManager::meterAdded, this,
+            &CalibrationMainWindow::updateSetupMenu);
+    connect(m_meterManager, &Application::MeterManager::meterRemoved, this,
+            &CalibrationMainWindow::updateSetupMenu);
+    connect(m_activityManager, &Application::ActivityManager::stateChanged, this,
+            &CalibrationMainWindow::activityStateChanged);
+    connect(m_measurementManager, &Application::MeasurementManager::measurementTypeChanged, this,
+            &CalibrationMainWindow::measurementTypeChanged);
+
+    // Registered before the workspace and the sidebar, which fetch them.
+    createActions();
+    createMenus();
+
+    m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
+    m_workspace = new Calibrator::CalibrationWorkspace(m_application, this);
+    m_workspaceManager->activateWorkspace(m_workspace);
+    QSizePolicy workspacePolicy = m_workspace->sizePolicy();
+    workspacePolicy.setHorizontalStretch(1);
+    workspacePolicy.setVerticalStretch(1);
+    m_workspace->setSizePolicy(workspacePolicy);
+    m_sidebar = new Calibrator::SidebarWidget(m_splitter);
+    QSizePolicy sidebarPolicy = m_sidebar->sizePolicy();
+    sidebarPolicy.setHorizontalStretch(0);
+    sidebarPolicy.setVerticalStretch(1);
+    m_sidebar->setSizePolicy(sidebarPolicy);
+    m_splitter->insertWidget(0, m_sidebar);
+    m_splitter->insertWidget(1, m_workspace);
+    setCentralWidget(m_splitter);
+
+    connect(m_setupMapper, &QSignalMapper::mappedObject, this,
+            QOverload<QObject *>::of(&CalibrationMainWindow::showSetup));
+    connect(m_measurementTypeMapper, &QSignalMapper::mappedInt,
+            m_measurementManager,
+            QOverload<int>::of(&Application::MeasurementManager::setMeasurementType));
+
+    restoreSettings();
+    restoreState();
+    for (Application::IWorkspace *workspace : m_workspaceManager->workspaces())
+        restoreWorkspaceState(workspace);
+}
+
+CalibrationMainWindow::~CalibrationMainWindow()
+{
+    delete m_form;
+}
+
+void CalibrationMainWindow::createActions()
+{
+    for (VerilabCommand const &row : verilabCommands) {
+        QString text;
+        if (qstrcmp(row.identifier, "Varnelle.Help.About") == 0)
+            text = tr("About %1").arg(QStringLiteral("Verilab"));
+        else if (qstrcmp(row.identifier, "Varnelle.Window.SideBar") == 0)
+            text = QStringLiteral("Toggle Sidebar");
+        else
+            text = tr(row.text);
+        auto *action = row.icon ? new QAction(QIcon(QString::fromLatin1(row.icon)), text, this)
+                                : new QAction(text, this);
+        if (row.shortcut)
+            action->setShortcut(
+                QKeySequence::fromString(QString::fromLatin1(row.shortcut), QKeySequence::NativeText));
+        else if (row.standardKey != QKeySequence::UnknownKey)
+            action->setShortcuts(row.standardKey);
+        if (row.toolTip)
+            action->setToolTip(Application::ActionManager::stringWithAppendedShortcut(
+                tr(row.toolTip), action->shortcut()));
+        QByteArray const identifier(row.identifier);
+        if (identifier == "Varnelle.Meter.Read") {
+            m_captureAction = action;
+            connect(action, &QAction::triggered, m_workspaceManager,
+                    &Application::WorkspaceManager::capture);
+        } else if (identifier == "Varnelle.Meter.Abort") {
+            m_stopAction = action;
+            action->setEnabled(false);
+            connect(action, &QAction::triggered, this, &CalibrationMainWindow::stopActivity);
+        } else if (identifier == "Varnelle.Meter.Setup") {
+            m_meterSetupAction = action;
+            connect(action, &QAction::triggered, this, &CalibrationMainWindow::meterSetup);
+        } else if (identifier == "Varnelle.Lamp.Setup") {
+            m_lampSetupAction = action;
+            connect(action, &QAction::triggered, this, &CalibrationMainWindow::lampSetup);
+        } else if (identifier == "Varnelle.Window.SideBar") {
+            connect(action, &QAction::triggered, this, &CalibrationMainWindow::toggleSidebar);
+        } else if (identifier == "Varnelle.File.Open") {
+            connect(action, &QAction::triggered, this, &CalibrationMainWindow::openWorkspace);
+        } else if (identifier == "Varnelle.File.Save") {
+            connect(action, &QAction::triggered, this, [this] { saveWorkspace(); });
+        } else if (identifier == "Varnelle.File.Close") {
+            connect(action, &QAction::triggered, this, &CalibrationMainWindow::closeWorkspace);
+        } else if (identifier == "Varnelle.Help.About") {
+            connect(action, &QAction::triggered, this,
+                    &CalibrationMainWindow::showApplicationAbout);
+        } else if (identifier == "Varnelle.Exit") {
+            connect(action, &QAction::triggered, this, &QWidget::close);
+        } else if (identifier == "Varnelle.Tools.Options") {
+            action->setMenuRole(QAction::PreferencesRole);
+            connect(action, &QAction::triggered, this, [this] { showOptionsDialog(); });
+        }
+        m_actionManager->registerAction(action, identifier);
+        if (identifier == "Varnelle.View.ColorProfileSelector")
+            action->setVisible(false);
+    }
+}
+
+void CalibrationMainWindow::createMenus()
+{
+    auto command = [this](char const *identifier) {
+        return m_actionManager->action(QByteArray(identifier));
+    };
+    m_fileMenu = m_form->menubar->addMenu(tr("&File"));
+    m_fileMenu->addAction(command("Varnelle.File.Open"));
+    m_fileMenu->addAction(command("Varnelle.File.Save"));
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(command("Varnelle.File.Close"));
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(command("Varnelle.Exit"));
+
+    m_viewMenu = m_form->menubar->addMenu(tr("&View"));
+    for (char const *mode : { "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
+                              "Calibration.Mode.Test", "Calibration.Mode.Tools" })
+        m_viewMenu->addAction(command(mode));
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(command("Varnelle.Window.SideBar"));
+    m_viewMenu->addAction(command("Varnelle.Window.Inspector"));
+
+    m_helpMenu = m_form->menubar->addMenu(tr("&Help"));
+    m_helpMenu->addAction(command("Varnelle.Help.About"));
+
+    QToolBar *toolBar = m_form->toolBar;
+    toolBar->addAction(command("Varnelle.Meter.Read"));
+    toolBar->addAction(command("Varnelle.Meter.Setup"));
+    toolBar->addAction(command("Varnelle.Lamp.Setup"));
+    toolBar->addSeparator();
+    toolBar->addAction(command("Varnelle.Meter.Abort"));
+    toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
+    toolBar->addWidget(new Utils::ToolBarSpacer(toolBar));
+    for (char const *mode : { "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
+                              "Calibration.Mode.Test", "Calibration.Mode.Tools" })
+        toolBar->addAction(command(mode));
+    toolBar->addSeparator();
+    toolBar->addAction(command("Varnelle.Window.Inspector"));
+}
+
+bool CalibrationMainWindow::showOptionsDialog(QString const &category, QString const &page,
+                                              QWidget *parent)
+{
+    return Application::OptionsDialog::getOptionsDialog(parent ? parent : this, category, page)
+        ->execDialog();
+}
+
+void CalibrationMainWindow::showApplicationAbout()
+{
+    QString const text
+        = tr("<p><b>%1 - Version %2</b></p>"
+             "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
+             "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>")
+              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                   QStringLiteral("2020"));
+    mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
+                                QMessageBox::Ok);
+}
+
+void CalibrationMainWindow::toggleMeterLink()
+{
+    m_meterManager->setLinkMeters(!m_meterManager->linkMeters());
+}
+
+void CalibrationMainWindow::saveOnClose()
+{
+    saveSettings();
+    saveState();
+    for (Application::IWorkspace *workspace : m_workspaceManager->workspaces())
+        saveWorkspaceState(workspace);
+}
+
+void CalibrationMainWindow::openWorkspace()
+{
+    QSettings settings;
+    QString const start
+        = settings
+              .value(QStringLiteral("WorkspaceDefaultPath"),
+                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+              .toString();
+    QString const path = mainWindowDialogs().getOpenFileName(this, tr("Open File"), start,
+                                                             tr("Readings (*.pexa)"));
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || path.isEmpty())
+        return;
+    settings.setValue(QStringLiteral("WorkspaceDefaultPath"), path);
+    QString error;
+    // A file that cannot be opened says why, in the window.
+    if (!workspace->open(path, &error, false))
+        tellUser(tr("Open File"), tr("%1 could not be opened: %2")
+                                      .arg(QDir::toNativeSeparators(path), error));
+}
+
+bool CalibrationMainWindow::saveWorkspace()
+{
+    QSettings settings;
+    QString const start
+        = settings
+              .value(QStringLiteral("WorkspaceDefaultPath"),
+                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+              .toString();
+    QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), start,
+                                                             tr("Readings (*.pexa)"));
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (!workspace || path.isEmpty())
+        return false;
+    settings.setValue(QStringLiteral("WorkspaceDefaultPath"), path);
+    QString error;
+    if (workspace->save(path, &error))
+        return true;
+    tellUser(tr("Save File"),
+             tr("%1 could not be saved: %2").arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void CalibrationMainWindow::closeWorkspace()
+{
+    if (Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace())
+        workspace->close();
+}
+
+void CalibrationMainWindow::toggleSidebar()
+{
+    bool const visible = m_sidebar->isHidden();
+    m_sidebar->setVisible(visible);
+    updateSidebarAction(visible);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("Sidebar"));
+    settings.setValue(QStringLiteral("IsVisible"), visible);
+}
+
+void CalibrationMainWindow::updateSidebarAction(bool visible)
+{
+    QAction *action = m_actionManager->action(QByteArrayLiteral("Varnelle.Window.SideBar"));
+    if (!action)
+        return;
+    action->setIcon(QIcon(visible ? QStringLiteral(":/application/images/split_left_dark_12x12.png")
+                                  : QStringLiteral(":/application/images/split_right_dark_12x12.png")));
+    action->setData(visible);
+}
+
+void CalibrationMainWindow::meterSetup()
+{
+    if (Meter::MeterPtr const meter = m_meterManager->selectedMeter())
+        showSetup(meter);
+}
+
+void CalibrationMainWindow::showSetup(QObject *object)
+{
+    if (object)
+        showSetup(object->property("Colorimeter").value<Meter::MeterPtr>());
+}
+
+void CalibrationMainWindow::showSetup(Meter::MeterPtr const &meter)
+{
+    if (!meter)
+        return;
+    m_meterManager->setSelectedMeter(meter);
+    Application::MeterSetupWidget *widget = m_meterManager->createSetupWidget(meter->model(), nullptr);
+    if (!widget)
+        return;
+    widget->setMeter(meter);
+    auto *dialog = new Calibrator::MeterSetupDialog(m_application, widget, this, Qt::WindowTitleHint);
+    dialog->setObjectName(QStringLiteral("MeterSetupDialog"));
+    dialog->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(meter->model())));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setModal(true);
+    // Freed once closed, not kept for the life of the window.
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindowDialogs().showDialog(dialog);
+}
+
+void CalibrationMainWindow::meterOpened(Meter::MeterPtr const &) { }
+void CalibrationMainWindow::meterClosed(Meter::MeterPtr const &) { }
+void CalibrationMainWindow::meterAdded(Meter::MeterPtr const &) { }
+void CalibrationMainWindow::meterRemoved(Meter::MeterPtr const &) { }
+void CalibrationMainWindow::selectedMeterChanged() { }
+void CalibrationMainWindow::measurementTypeChanged(Application::MeasurementType *) { }
+
+void CalibrationMainWindow::updateSetupMenu()
+{
+    QList<Meter::MeterPtr> const meters = m_meterManager->meters();
+    if (m_setupMenu) {
+        m_meterSetupAction->setMenu(nullptr);
+        delete m_setupMenu;
+        m_setupMenu = nullptr;
+    }
+    if (meters.size() < 2)
+        return;
+    m_setupMenu = new QMenu(this);
+    m_setupMenu->setObjectName(QStringLiteral("MeterSetupMenu"));
+    for (Meter::MeterPtr const &meter : meters) {
+        QAction *entry = m_setupMenu->addAction(
+            QStringLiteral("%1 - %2").arg(QString::fromLatin1(meter->model()),
+                                          QString::fromLatin1(meter->serialNumber())));
+        entry->setProperty("Colorimeter", QVariant::fromValue(meter));
+        connect(entry, &QAction::triggered, m_setupMapper,
+                QOverload<>::of(&QSignalMapper::map));
+        m_setupMapper->setMapping(entry, entry);
+    }
+    m_meterSetupAction->setMenu(m_setupMenu);
+}
+
+void CalibrationMainWindow::activityStateChanged(Application::Activity::ActivityState state)
+{
+    bool const finished = state == Application::Activity::Finished;
+    if (m_stopAction)
+        m_stopAction->setEnabled(m_activityManager->canStop());
+    if (m_meterSetupAction)
+        m_meterSetupAction->setEnabled(finished);
+    if (m_captureAction)
+        m_captureAction->setEnabled(finished);
+}
+
+void CalibrationMainWindow::stopActivity()
+{
+    if (m_activityManager->canStop())
+        m_activityManager->stop();
+}
+
+void CalibrationMainWindow::lampSetup()
+{
+    Lamp::LampPtr const lamp = m_lampManager->selectedLamp();
+    QDialog *page = nullptr;
+    if (lamp) {
+        if (Application::LampSetupWidget *setup
+            = m_lampManager->createSetupWidget(lamp->model(), nullptr)) {
+            setup->setLamp(lamp);
+            page = new Lumentor::LampSetupDialog(m_application, setup, this, Qt::WindowTitleHint);
+            page->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(lamp->model())));
+        }
+    }
+    if (!page) {
+        // No lamp yet, or none with a setup page: the form that adds one.
+        auto *dialog = new QDialog(this, Qt::WindowTitleHint);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->addWidget(new Lumentor::LampConnectWidget(m_application, dialog));
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        layout->addWidget(buttons);
+        dialog->setWindowTitle(tr("Lamp Setup"));
+        page = dialog;
+    }
+    QDialog *dialog = page;
+    dialog->setObjectName(QStringLiteral("LampSetupDialog"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    mainWindowDialogs().showDialog(dialog);
+}
+
+void CalibrationMainWindow::restoreSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("MainWindow"));
+    resize(settings.value(QStringLiteral("size"), QSize(800, 600)).toSize());
+    move(settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint());
+}
+
+void CalibrationMainWindow::saveSettings()
+{
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("MainWindow"));
+    settings.setValue(QStringLiteral("size"), size());
+    settings.setValue(QStringLiteral("pos"), pos());
+}
+
+QString CalibrationMainWindow::lightSourceStateFilePath()
+{
+    return QStringLiteral("%1/%2").arg(QStandardPaths::writableLocation(QStandardPaths::DataLocation),
+                                       QStringLiteral("lightsourcemanager.data"));
+}
+
+QString CalibrationMainWindow::workspaceStateFolder()
+{
+    return QStringLiteral("%1/workspaces")
+        .arg(QStandardPaths::writableLocation(QStandardPaths::DataLocation));
+}
+
+void CalibrationMainWindow::restoreState()
+{
+    Application::LightSourceManager *lightSources = m_application->lightSourceManager();
+    QString const problem = m_stateFiles.readStateBytes(
+        lightSourceStateFilePath(), verilabLightSourceStateMagic,
+        [lightSources](QByteArray const &bytes) { return lightSources->restoreState(bytes); });
+    if (!problem.isEmpty())
+        tellUser(tr("Saved State"), problem);
+}
+
+bool CalibrationMainWindow::saveState()
+{
+    QString error;
+    if (m_stateFiles.writeStateBytes(lightSourceStateFilePath(), verilabLightSourceStateMagic,
+                                     m_application->lightSourceManager()->saveState(), &error))
+        return true;
+    tellUser(tr("Saved State"), tr("The light-source library could not be saved to %1: %2")
+                                    .arg(QDir::toNativeSeparators(lightSourceStateFilePath()), error));
+    return false;
+}
+
+void CalibrationMainWindow::restoreWorkspaceState(Application::IWorkspace *const &) { }
+
+void CalibrationMainWindow::saveWorkspaceState(Application::IWorkspace *const &)
+{
+    QString const folder = workspaceStateFolder();
+    if (!QDir().exists(folder) && !QDir().mkpath(folder))
+        tellUser(tr("Saved State"), tr("The folder %1 could not be made.")
+                                        .arg(QDir::toNativeSeparators(folder)));
+}
+
+void CalibrationMainWindow::tellUser(QString const &title, QString const &text)
+{
+    mainWindowDialogs().message(this, QMessageBox::Warning, title, text, QMessageBox::Ok,
+                                QMessageBox::Ok);
+}
+
+void CalibrationMainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_activityManager->canStop()) {
+        auto *box = new QMessageBox(
+            QMessageBox::Critical, tr("Closing Workspace"),
+            tr("%1 is busy! Please let the application finish pending tasks before closing.")
+                .arg(QCoreApplication::applicationName()),
+            QMessageBox::Ok, this, Qt::Sheet);
+        box->setObjectName(QStringLiteral("BusyMessage"));
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+        box->setWindowModality(Qt::WindowModal);
+        // Freed once answered, not kept for the life of the window.
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        mainWindowDialogs().showDialog(box);
+        event->ignore();
+        return;
+    }
+    Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
+    if (workspace && workspace->isModified()) {
+        QMessageBox::StandardButton const answer = mainWindowDialogs().message(
+            this, QMessageBox::Warning, tr("Save Changes"),
+            tr("There are new measurements in the workspace, do you want to save them?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !saveWorkspace())) {
+            event->ignore();
+            return;
+        }
+    }
+    if (workspace && !workspace->canClose()) {
+        auto *box = new QMessageBox(
+            QMessageBox::Warning, tr("Closing Workspace"),
+            tr("The workspace cannot be closed at this time! Please complete pending tasks "
+               "before closing."),
+            QMessageBox::Ok, this);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Ok);
+        box->setWindowModality(Qt::WindowModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        mainWindowDialogs().showDialog(box);
+        event->ignore();
+        return;
+    }
+    event->accept();
+    saveOnClose();
+}

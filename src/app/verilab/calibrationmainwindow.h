@@ -1,0 +1,120 @@
+#pragma once
+
+#include <corvane/activity.h>
+#include <corvane/measurementtype.h>
+#include <meter/imeter.h>
+#include <startup/statefiles.h>
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class QSignalMapper;
+class Ui_CalibrationMainWindow;
+
+namespace Application {
+class ActionManager;
+class ActivityManager;
+class IWorkspace;
+class LampManager;
+class MeasurementManager;
+class MeasurementType;
+class MeterManager;
+class WorkspaceManager;
+} // namespace Application
+namespace Calibrator {
+class CalibrationApplication;
+class CalibrationWorkspace;
+class SidebarWidget;
+} // namespace Calibrator
+namespace Utils {
+class SkinnySplitter;
+}
+
+// The one window of the calibration program: the calibration sidebar beside
+// the calibration workspace (Calibrate, Inspect, Test, Tools), the program's
+// commands, the window's size and place in the settings and the
+// light-source library in a state file. It adopts the calibration
+// application object, so it and its managers die with it.
+class CalibrationMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CalibrationMainWindow();
+    ~CalibrationMainWindow() override;
+
+    Calibrator::SidebarWidget *sidebar() const { return m_sidebar; }
+    Calibrator::CalibrationWorkspace *workspace() const { return m_workspace; }
+    // The setup menu under the meter-setup command while two or more
+    // meters are listed, else null.
+    QMenu *setupMenu() const { return m_setupMenu; }
+
+    // The state file of the light-source library.
+    static QString lightSourceStateFilePath();
+    static QString workspaceStateFolder();
+
+public slots:
+    bool showOptionsDialog(QString const &category = QString(), QString const &page = QString(),
+                           QWidget *parent = nullptr);
+    void showApplicationAbout();
+    void toggleMeterLink();
+    void saveOnClose();
+    void openWorkspace();
+    void closeWorkspace();
+    bool saveWorkspace();
+    void toggleSidebar();
+    void meterSetup();
+    void showSetup(QObject *object);
+    void showSetup(Meter::MeterPtr const &meter);
+    void meterOpened(Meter::MeterPtr const &meter);
+    void meterClosed(Meter::MeterPtr const &meter);
+    void meterAdded(Meter::MeterPtr const &meter);
+    void meterRemoved(Meter::MeterPtr const &meter);
+    void selectedMeterChanged();
+    void updateSetupMenu();
+    void activityStateChanged(Application::Activity::ActivityState state);
+    void stopActivity();
+    void measurementTypeChanged(Application::MeasurementType *type);
+    void lampSetup();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void restoreSettings();
+    void saveSettings();
+    void restoreState();
+    // False, after telling the user, when the file could not be written.
+    bool saveState();
+    void restoreWorkspaceState(Application::IWorkspace *const &workspace);
+    void saveWorkspaceState(Application::IWorkspace *const &workspace);
+    void updateSidebarAction(bool visible);
+    void tellUser(QString const &title, QString const &text);
+
+    Ui_CalibrationMainWindow *m_form;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_setupMenu = nullptr;
+    QAction *m_captureAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    QAction *m_meterSetupAction = nullptr;
+    QAction *m_lampSetupAction = nullptr;
+    Calibrator::CalibrationApplication *m_application = nullptr;
+    Application::MeasurementManager *m_measurementManager = nullptr;
+    Application::MeterManager *m_meterManager = nullptr;
+    Application::ActivityManager *m_activityManager = nullptr;
+    Application::WorkspaceManager *m_workspaceManager = nullptr;
+    Application::ActionManager *m_actionManager = nullptr;
+    Application::LampManager *m_lampManager = nullptr;
+    Calibrator::SidebarWidget *m_sidebar = nullptr;
+    Calibrator::CalibrationWorkspace *m_workspace = nullptr;
+    Utils::SkinnySplitter *m_splitter = nullptr;
+    QSignalMapper *m_setupMapper = nullptr;
+    QSignalMapper *m_measurementTypeMapper = nullptr;
+    Startup::StateFiles m_stateFiles;
+};

@@ -1,0 +1,545 @@
+// The calibration program: which meter its start-up offers on the listed
+// ports, the window's first geometry, closing (accepted or refused while
+// busy) and what it leaves behind, the command set and its keys, following
+// activities, and the light-source library's state file, good or damaged.
+#include "calibrationmainwindow.h"
+#include "verilabprogram.h"
+
+#include <core/statefile.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/iworkspace.h>
+#include <corvane/lightsourcemanager.h>
+#include <corvane/workspacemanager.h>
+#include <corvane/metermanager.h>
+#include <corvane/lampmanager.h>
+#include <lamp/ilamp.h>
+#include <lumentor/lampconnectwidget.h>
+#include <lumentor/lampsetupdialog.h>
+#include <mendora/shell/calibrationapplication.h>
+#include <mendora/shell/calibrationworkspace.h>
+#include <mendora/sidebar/sidebarwidget.h>
+#include <startup/mainwindowdialogs.h>
+#include <testregistry.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// A listed serial port, by its USB vendor identifier; it answers nothing.
+class VerilabPortChannel : public Meter::IChannel
+{
+public:
+    explicit VerilabPortChannel(QString vendor)
+        : m_vendor(std::move(vendor))
+    { }
+    QString identifier() const override { return m_vendor; }
+    Meter::ChannelCommunicationType type() const override { return Meter::SerialFast; }
+    bool supportsAutoConnect() const override { return false; }
+    bool executeMessage(Meter::IMessage *, short) override { return false; }
+    bool requiresInitialization() override { return false; }
+
+private:
+    QString m_vendor;
+};
+
+struct VerilabShown
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+QList<VerilabShown> verilabShown;
+QList<QPointer<QDialog>> verilabDialogs;
+// The button the user presses in a modal box; NoButton takes the default.
+QMessageBox::StandardButton verilabReply = QMessageBox::NoButton;
+
+QMessageBox::StandardButton verilabAnswer(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                          QString const &text, QMessageBox::StandardButtons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    verilabShown << VerilabShown { icon, title, text };
+    return verilabReply == QMessageBox::NoButton ? defaultButton : verilabReply;
+}
+
+void verilabShowDialog(QDialog *dialog)
+{
+    verilabDialogs << dialog;
+    dialog->show();
+}
+
+QStringList verilabWarnings;
+void recordVerilabWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
+{
+    if (type == QtWarningMsg)
+        verilabWarnings << text;
+}
+
+// The 26 commands, as the user finds them by identifier.
+char const *const verilabCommandIds[] = {
+    "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect", "Calibration.Mode.Test",
+    "Calibration.Mode.Tools", "Varnelle.Meter.Read", "Varnelle.Meter.Add",
+    "Varnelle.Meter.Remove", "Varnelle.Meter.Abort", "Varnelle.Meter.Link",
+    "Varnelle.Meter.Setup", "Varnelle.Lamp.Setup", "Varnelle.Window.SideBar",
+    "Varnelle.Window.Inspector", "Varnelle.View.ActivityLog", "Varnelle.View.MetersSelector",
+    "Varnelle.View.ReferenceSelector", "Varnelle.View.ColorProfileSelector",
+    "Varnelle.File.Open", "Varnelle.File.Save", "Varnelle.File.Close", "Varnelle.File.Export",
+    "Varnelle.File.Import", "Varnelle.Help.About", "Varnelle.Exit", "Varnelle.Tools.Options",
+    "Varnelle.Tools.Illuminants",
+};
+
+// A workspace that counts the captures handed to it and can hold unsaved
+// measurements.
+class VerilabCountingWorkspace : public Application::IWorkspace
+{
+public:
+    explicit VerilabCountingWorkspace(Application::IApplication *application)
+        : Application::IWorkspace(application)
+    { }
+    void serialize(QMap<QString, QVariant> &, Core::ISerializationContext *) const override { }
+    void deserialize(QMap<QString, QVariant> const &, Core::ISerializationContext *) override { }
+    void capture() override { ++captures; }
+    int captures = 0;
+};
+
+QString verilabDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation);
+}
+
+} // namespace
+
+class TestVerilab : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    MainWindowDialogs m_dialogs;
+    std::unique_ptr<VerilabProgram::Plugins> m_plugins;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+    static QAction *command(char const *identifier)
+    {
+        return application()->actionManager()->action(QByteArray(identifier));
+    }
+    static bool settle(Application::ActivityManager *activities)
+    {
+        for (int i = 0; i < 600 && activities->runningActivity(); ++i)
+            QTest::qWait(50);
+        return !activities->runningActivity();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_dialogs = mainWindowDialogs();
+        mainWindowDialogs().message = &verilabAnswer;
+        mainWindowDialogs().showDialog = &verilabShowDialog;
+    }
+
+    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+
+    // The calibration application object goes with each window: the
+    // plug-ins bring a fresh one to life, as at start-up.
+    void cleanup() { m_plugins.reset(); }
+
+    // A home of its own for every case: settings and state files.
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        verilabShown.clear();
+        verilabDialogs.clear();
+        verilabReply = QMessageBox::NoButton;
+        m_plugins.reset(new VerilabProgram::Plugins);
+    }
+
+    // Only the first listed port becomes a meter, of the model its vendor
+    // names: the outside maker's 6155 first adds nothing (this program loads
+    // no plug-in serving "PR-670"); no virtual meter in any case. The title
+    // replaces the form's, the window shows and the loop's code comes back.
+    void startupMeters_data()
+    {
+        QTest::addColumn<QStringList>("vendors");
+        QTest::addColumn<QStringList>("models");
+        QTest::newRow("no port") << QStringList() << QStringList();
+        QTest::newRow("6155 first") << QStringList { "6155", "1027" } << QStringList();
+        QTest::newRow("1027 first") << QStringList { "1027", "6155" }
+                                    << QStringList { "KV-410" };
+    }
+
+    void startupMeters()
+    {
+        QFETCH(QStringList, vendors);
+        QFETCH(QStringList, models);
+        VerilabProgram::Surroundings surroundings;
+        surroundings.ports = [vendors] {
+            QList<Meter::IChannel::ChannelPtr> list;
+            for (QString const &vendor : vendors)
+                list << Meter::IChannel::ChannelPtr(new VerilabPortChannel(vendor));
+            return list;
+        };
+        QStringList offered;
+        QString title;
+        bool shown = false;
+        bool sidebarShown = false;
+        QTimer::singleShot(0, [&] {
+            for (Meter::MeterPtr const &meter : application()->meterManager()->meters())
+                offered << QString::fromLatin1(meter->model());
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *window = qobject_cast<CalibrationMainWindow *>(widget)) {
+                    title = window->windowTitle();
+                    shown = window->isVisible();
+                    sidebarShown = window->sidebar()->isVisible() && window->workspace()->isVisible();
+                }
+            settle(application()->activityManager());
+            QCoreApplication::exit(7);
+        });
+        QCOMPARE(VerilabProgram::run(*qApp, surroundings), 7);
+        QCOMPARE(offered, models);
+        QVERIFY(shown);
+        QVERIFY(sidebarShown);
+        QCOMPARE(title,
+                 QStringLiteral("Verilab | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
+    }
+
+    // Fresh settings: 800 x 600 at (200, 200). An accepted close writes the
+    // size and place, the light-source library (magic 0xa5536ca0) and makes
+    // the workspaces folder; the next window comes back where it was left.
+    void firstStartAndAcceptedClose()
+    {
+        QString const stateFile = verilabDataFolder() + QStringLiteral("/lightsourcemanager.data");
+        {
+            CalibrationMainWindow window;
+            QCOMPARE(window.size(), QSize(800, 600));
+            QCOMPARE(window.pos(), QPoint(200, 200));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(verilabShown.isEmpty());
+            // The tool bar offers Capture and the four modes.
+            auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+            QVERIFY(toolBar);
+            for (char const *identifier :
+                 { "Varnelle.Meter.Read", "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect",
+                   "Calibration.Mode.Test", "Calibration.Mode.Tools" }) {
+                QWidget *button = toolBar->widgetForAction(command(identifier));
+                QVERIFY2(button && button->isVisible(), identifier);
+            }
+            QDir().mkpath(QStringLiteral(VISTREL_BUILD_DIR "/screenshots"));
+            QVERIFY(window.grab().save(
+                QStringLiteral(VISTREL_BUILD_DIR "/screenshots/verilab-window.png")));
+            window.resize(640, 480);
+            window.move(150, 120);
+            QVERIFY(window.close());
+        }
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("MainWindow/size")).toSize(), QSize(640, 480));
+        QVERIFY(settings.contains(QStringLiteral("MainWindow/pos")));
+        QByteArray state;
+        QCOMPARE(Core::StateFile::read(stateFile, 0xa5536ca0, &state), Core::StateFile::Read);
+        Application::LightSourceManager fresh;
+        QVERIFY(fresh.restoreState(state));
+        QVERIFY(QFileInfo(verilabDataFolder() + QStringLiteral("/workspaces")).isDir());
+
+        CalibrationMainWindow next;
+        QCOMPARE(next.size(), QSize(640, 480));
+        QVERIFY(verilabShown.isEmpty());
+    }
+
+    // With a stoppable activity the close is refused, the busy message is
+    // shown (and freed once answered) and nothing is written.
+    void closingWhileBusy()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        Application::ActivityManager *activities = application()->activityManager();
+        activities->setCanStop(true);
+        QVERIFY(!window.close());
+        QVERIFY(window.isVisible());
+        QCOMPARE(verilabDialogs.size(), 1);
+        auto *box = qobject_cast<QMessageBox *>(verilabDialogs.first().data());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
+        QCOMPARE(box->text(), QStringLiteral("Verilab is busy! Please let the application finish "
+                                             "pending tasks before closing."));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QVERIFY(!QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")));
+        QVERIFY(!QFileInfo::exists(verilabDataFolder() + QStringLiteral("/workspaces")));
+        QVERIFY(!QSettings().contains(QStringLiteral("MainWindow/size")));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(verilabDialogs.first().isNull());
+
+        activities->setCanStop(false);
+        QVERIFY(window.close());
+        QVERIFY(QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")));
+    }
+
+    // The 26 commands are registered, no key sits on two of them, the
+    // About command names the program, and the enabled states follow the
+    // activities: before any, Capture on and Stop off; Started turns
+    // Capture off, Finished on again; Stop follows whether it can stop.
+    void commandSet()
+    {
+        CalibrationMainWindow window;
+        QSet<QAction *> actions;
+        QHash<QString, QByteArray> owners;
+        for (char const *identifier : verilabCommandIds) {
+            QAction *action = command(identifier);
+            QVERIFY2(action, identifier);
+            actions.insert(action);
+            for (QKeySequence const &key : action->shortcuts()) {
+                QString const text = key.toString(QKeySequence::PortableText);
+                QVERIFY2(!owners.contains(text),
+                         qPrintable(QStringLiteral("%1 on %2 and %3")
+                                        .arg(text, QString::fromLatin1(owners.value(text)),
+                                             QString::fromLatin1(identifier))));
+                owners.insert(text, identifier);
+            }
+        }
+        QCOMPARE(actions.size(), 26);
+        QCOMPARE(command("Varnelle.Help.About")->text(), QStringLiteral("About Verilab"));
+        QVERIFY(!command("Varnelle.View.ColorProfileSelector")->isVisible());
+        QCOMPARE(command("Calibration.Mode.Calibrate")->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+        QCOMPARE(command("Varnelle.Window.SideBar")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Alt+0")));
+
+        // The calibration workspace hides Meter Setup and Lamp Setup (a
+        // hidden command is never enabled), so Capture and Stop show the
+        // activity states.
+        QAction *capture = command("Varnelle.Meter.Read");
+        QAction *stop = command("Varnelle.Meter.Abort");
+        QVERIFY(capture->isEnabled());
+        QVERIFY(!stop->isEnabled());
+        Application::ActivityManager *activities = application()->activityManager();
+        emit activities->stateChanged(Application::Activity::Started);
+        QVERIFY(!capture->isEnabled());
+        activities->setCanStop(true);
+        emit activities->stateChanged(Application::Activity::Started);
+        QVERIFY(stop->isEnabled());
+        activities->setCanStop(false);
+        emit activities->stateChanged(Application::Activity::Finished);
+        QVERIFY(capture->isEnabled());
+        QVERIFY(!stop->isEnabled());
+    }
+
+    // The keys a user presses: Ctrl+0..3 switch the workspace's mode, and
+    // Ctrl+Alt+0 hides and shows the sidebar.
+    void modeKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Ctrl+1 Inspect") << int(Qt::Key_1) << int(Calibrator::CalibrationModeInspect);
+        QTest::newRow("Ctrl+2 Test") << int(Qt::Key_2) << int(Calibrator::CalibrationModeTest);
+        QTest::newRow("Ctrl+3 Tools") << int(Qt::Key_3) << int(Calibrator::CalibrationModeTools);
+    }
+
+    void modeKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, mode);
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(window.workspace()->isModeActive(Calibrator::CalibrationModeCalibrate));
+        QTest::keyClick(&window, Qt::Key(key), Qt::ControlModifier);
+        QTRY_VERIFY(window.workspace()->isModeActive(Calibrator::CalibrationModeType(mode)));
+        QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+        QTRY_VERIFY(window.workspace()->isModeActive(Calibrator::CalibrationModeCalibrate));
+
+        QVERIFY(window.sidebar()->isVisible());
+        QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!window.sidebar()->isVisible());
+        QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(window.sidebar()->isVisible());
+        QCOMPARE(QSettings().value(QStringLiteral("Sidebar/IsVisible")).toBool(), true);
+        QVERIFY(window.close());
+    }
+
+    // Meter Setup with no selected meter shows nothing. Lamp Setup opens
+    // the selected lamp's setup dialog (its connect page while the lamp is
+    // closed) and, with no lamp, the form that adds one.
+    void setupCommands_data()
+    {
+        QTest::addColumn<QByteArray>("lampModel");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("lampDialog");
+        QTest::newRow("no lamp") << QByteArray() << QStringLiteral("Lamp Setup") << false;
+        QTest::newRow("closed OL-400CS")
+            << QByteArray("OL-400CS") << QStringLiteral("OL-400CS Setup") << true;
+    }
+
+    void setupCommands()
+    {
+        QFETCH(QByteArray, lampModel);
+        QFETCH(QString, title);
+        QFETCH(bool, lampDialog);
+        CalibrationMainWindow window;
+        window.show();
+        command("Varnelle.Meter.Setup")->trigger();
+        QVERIFY(verilabDialogs.isEmpty());
+        Application::LampManager *lamps = application()->lampManager();
+        if (!lampModel.isEmpty()) {
+            Lamp::LampPtr const lamp = lamps->addLamp(lampModel);
+            QVERIFY(lamp);
+            lamps->setSelectedLamp(lamp);
+        }
+        command("Varnelle.Lamp.Setup")->trigger();
+        QCOMPARE(verilabDialogs.size(), 1);
+        QDialog *dialog = verilabDialogs.first();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), title);
+        QCOMPARE(bool(qobject_cast<Lumentor::LampSetupDialog *>(dialog)), lampDialog);
+        QVERIFY(dialog->findChild<Lumentor::LampConnectWidget *>());
+        dialog->reject();
+        QTRY_VERIFY(verilabDialogs.first().isNull());
+    }
+
+    // Ctrl+R hands a capture to the active workspace.
+    void captureKeyReachesTheWorkspace()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        VerilabCountingWorkspace workspace(application());
+        application()->workspaceManager()->activateWorkspace(&workspace);
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(workspace.captures, 1);
+        application()->workspaceManager()->activateWorkspace(window.workspace());
+    }
+
+    // Unsaved measurements: No closes and writes the state, Cancel keeps
+    // the window open and writes nothing.
+    void closingWithUnsavedMeasurements_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("No") << int(QMessageBox::No) << true;
+        QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+    }
+
+    void closingWithUnsavedMeasurements()
+    {
+        QFETCH(int, reply);
+        QFETCH(bool, closes);
+        CalibrationMainWindow window;
+        window.show();
+        VerilabCountingWorkspace workspace(application());
+        workspace.setModified(true);
+        application()->workspaceManager()->activateWorkspace(&workspace);
+        verilabReply = QMessageBox::StandardButton(reply);
+        QCOMPARE(window.close(), closes);
+        QCOMPARE(verilabShown.size(), 1);
+        QCOMPARE(verilabShown.first().title, QStringLiteral("Save Changes"));
+        QCOMPARE(verilabShown.first().text,
+                 QStringLiteral("There are new measurements in the workspace, do you want to "
+                                "save them?"));
+        QCOMPARE(QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")),
+                 closes);
+        application()->workspaceManager()->activateWorkspace(window.workspace());
+    }
+
+    // With two or more meters the meter-setup command carries a menu of
+    // them; an entry makes its meter the selected one and opens its setup.
+    // With one meter left the menu goes.
+    void perMeterSetupMenu()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        Application::MeterManager *meters = application()->meterManager();
+        Meter::MeterPtr const first = meters->addMeter(
+            "KV-410", Meter::IChannel::ChannelPtr(new VerilabPortChannel("1027")), false, false);
+        QVERIFY(first);
+        QVERIFY(!window.setupMenu());
+        Meter::MeterPtr const second = meters->addMeter(
+            "KV-410", Meter::IChannel::ChannelPtr(new VerilabPortChannel("1027")), false, false);
+        QVERIFY(second);
+        QVERIFY(window.setupMenu());
+        QCOMPARE(command("Varnelle.Meter.Setup")->menu(), window.setupMenu());
+        QList<QAction *> const entries = window.setupMenu()->actions();
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(entries.at(1)->text().startsWith(QLatin1String("KV-410 - ")));
+        entries.at(1)->trigger();
+        QCOMPARE(meters->selectedMeter(), second);
+        QCOMPARE(verilabDialogs.size(), 1);
+        QCOMPARE(verilabDialogs.first()->windowTitle(), QStringLiteral("KV-410 Setup"));
+        verilabDialogs.first()->close();
+        QTRY_VERIFY(verilabDialogs.first().isNull());
+
+        QVERIFY(meters->removeMeter(second));
+        QVERIFY(!window.setupMenu());
+        QVERIFY(!command("Varnelle.Meter.Setup")->menu());
+    }
+
+    // A damaged light-source file: the defaults, a warning in the log, the
+    // user told, the file kept aside as it was; the window starts.
+    void damagedLightSourceFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QByteArray good;
+        {
+            Application::LightSourceManager manager;
+            good = Core::StateFile::compose(0xa5536ca0, manager.saveState());
+        }
+        QTest::newRow("truncated") << good.left(good.size() / 2);
+        QTest::newRow("wrong magic") << Core::StateFile::compose(0x12345678, QByteArray("x"));
+        QTest::newRow("garbage") << QByteArray("\x01\x02not a state file at all", 25);
+        QTest::newRow("oversized") << QByteArray(int(Core::StateFile::maximumSize()) + 1, 'a');
+    }
+
+    void damagedLightSourceFile()
+    {
+        QFETCH(QByteArray, contents);
+        QString const path = verilabDataFolder() + QStringLiteral("/lightsourcemanager.data");
+        QVERIFY(QDir().mkpath(verilabDataFolder()));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(contents), qint64(contents.size()));
+        }
+        verilabWarnings.clear();
+        QtMessageHandler const previous = qInstallMessageHandler(&recordVerilabWarning);
+        {
+            CalibrationMainWindow window;
+            window.show();
+            QVERIFY(window.isVisible());
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(verilabWarnings.join(QLatin1Char('\n')).contains(QLatin1String("lightsourcemanager.data")),
+                 qPrintable(verilabWarnings.join(QLatin1Char('\n'))));
+        QCOMPARE(verilabShown.size(), 1);
+        QCOMPARE(verilabShown.first().icon, QMessageBox::Warning);
+        QVERIFY(verilabShown.first().text.contains(QLatin1String("lightsourcemanager.data")));
+        QStringList const kept
+            = QDir(verilabDataFolder()).entryList({ QStringLiteral("lightsourcemanager.data.damaged*") });
+        QCOMPARE(kept.size(), 1);
+        QFile keptFile(verilabDataFolder() + QLatin1Char('/') + kept.first());
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), contents);
+    }
+};
+
+VISTREL_TEST(TestVerilab)
+#include "tst_verilab.moc"

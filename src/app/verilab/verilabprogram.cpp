@@ -1,0 +1,82 @@
+#include "verilabprogram.h"
+
+#include "calibrationmainwindow.h"
+
+#include <corvane/corvane.h>
+#include <corvane/metermanager.h>
+#include <lumentor/lumentor.h>
+#include <mendora/shell/calibrationapplication.h>
+#include <mendora/shell/calibrator.h>
+#include <mensurix/registerclasses.h>
+#include <meter/serialchannel.h>
+#include <sondrel/sondrel.h>
+#include <startup/startup.h>
+
+#include <QApplication>
+
+namespace VerilabProgram {
+
+Surroundings realSurroundings()
+{
+    return { [] { return Meter::SerialChannel::availableChannels(true, true); } };
+}
+
+char const *purpose()
+{
+    return "calibrating, inspecting and testing the maker's meters on the factory bench.";
+}
+
+struct Plugins::Entries
+{
+    QStringList const arguments;
+    Application::Internal::Corvane framework;
+    Calibrator::Internal::Calibrator calibration;
+    Lumentor::Internal::Lumentor lamps;
+    Sondrel::Internal::Sondrel meters;
+};
+
+Plugins::Plugins()
+    : m_entries(new Entries)
+{
+    m_entries->framework.initialize(m_entries->arguments, nullptr);
+    m_entries->calibration.initialize(m_entries->arguments, nullptr);
+    m_entries->lamps.initialize(m_entries->arguments, nullptr);
+    m_entries->lamps.launch();
+    m_entries->meters.initialize(m_entries->arguments, nullptr);
+    m_entries->meters.launch();
+    // Saved measurements of every kind reopen in the Test and Inspect modes.
+    Measurements::registerClasses();
+}
+
+Plugins::~Plugins()
+{
+    delete m_entries;
+}
+
+void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports)
+{
+    QList<Meter::IChannel::ChannelPtr> first;
+    if (!ports.isEmpty())
+        first << ports.first();
+    Startup::offerMeters(Calibrator::CalibrationApplication::instance()->meterManager(), first,
+                         Startup::NoVirtualMeter);
+}
+
+int run(QApplication &application, Surroundings const &surroundings)
+{
+    Startup::setApplicationIdentity(QStringLiteral("Verilab"));
+    Startup::applyStyleSheet(application, QStringLiteral(":/verilab.css"));
+
+    Plugins plugins;
+    QList<Meter::IChannel::ChannelPtr> const ports
+        = surroundings.ports ? surroundings.ports() : QList<Meter::IChannel::ChannelPtr>();
+
+    CalibrationMainWindow window;
+    offerFirstPort(ports);
+    window.setWindowTitle(Startup::windowTitle(QStringLiteral("Verilab")));
+    window.show();
+    Calibrator::CalibrationApplication::instance()->launch();
+    return application.exec();
+}
+
+} // namespace VerilabProgram

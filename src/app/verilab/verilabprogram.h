@@ -1,0 +1,51 @@
+#pragma once
+
+#include <meter/ichannel.h>
+
+#include <QList>
+
+#include <functional>
+
+class QApplication;
+
+namespace VerilabProgram {
+
+// What the start-up reaches outside the process, replaceable by tests: the
+// listed serial ports.
+struct Surroundings
+{
+    std::function<QList<Meter::IChannel::ChannelPtr>()> ports;
+};
+
+// The maker's serial ports at 115200 baud.
+Surroundings realSurroundings();
+
+// The purpose line of the program's usage text.
+char const *purpose();
+
+// The plug-ins' entry objects, alive from start-up until the window is
+// gone. Building it runs them in the fixed order (framework, calibration,
+// lamps, meters) and registers the saved measurements' classes.
+class Plugins
+{
+public:
+    Plugins();
+    ~Plugins();
+
+private:
+    struct Entries;
+    Entries *m_entries;
+};
+
+// Offers the first listed port (only the first) as a meter of the model its
+// maker's identifier names; nothing when no factory serves that model, and
+// never the virtual meter.
+void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports);
+
+// Everything after the application object exists: identity, style sheet,
+// plug-ins, the window, the first port's meter, the title, the window
+// shown, the calibration application launched and the event loop. Answers
+// the loop's exit code.
+int run(QApplication &application, Surroundings const &surroundings);
+
+} // namespace VerilabProgram
