@@ -21,7 +21,8 @@ private slots:
         {
             char const *name;
             char const *path;
-        } const programs[] = { { "Tessview", TESSVIEW_PROGRAM }, { "Toolvane", TOOLVANE_PROGRAM },
+        } const programs[] = { { "Tessview", TESSVIEW_PROGRAM },
+                               { "Toolvane", TOOLVANE_PROGRAM },
                                { "Verilab", VERILAB_PROGRAM } };
         for (auto const &program : programs) {
             QString const name = QString::fromLatin1(program.name);

@@ -120,8 +120,7 @@ VerilabCommand const verilabCommands[] = {
       ":/calibrator/images/light_bulb_15x15.png" },
     { "Varnelle.View.ColorProfileSelector",
       QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select Color &Profiles"), "Ctrl+5",
-      QKeySequence::UnknownKey,
-      QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select color profiles"),
+      QKeySequence::UnknownKey, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Select color profiles"),
       ":/calibrator/images/icc_15x15.png" },
     { "Varnelle.File.Open", QT_TRANSLATE_NOOP("CalibrationMainWindow", "&Open..."), nullptr,
       QKeySequence::Open, QT_TRANSLATE_NOOP("CalibrationMainWindow", "Open..."), nullptr },
@@ -204,8 +203,7 @@ CalibrationMainWindow::CalibrationMainWindow()
 
     connect(m_setupMapper, &QSignalMapper::mappedObject, this,
             QOverload<QObject *>::of(&CalibrationMainWindow::showSetup));
-    connect(m_measurementTypeMapper, &QSignalMapper::mappedInt,
-            m_measurementManager,
+    connect(m_measurementTypeMapper, &QSignalMapper::mappedInt, m_measurementManager,
             QOverload<int>::of(&Application::MeasurementManager::setMeasurementType));
 
     restoreSettings();
@@ -232,8 +230,8 @@ void CalibrationMainWindow::createActions()
         auto *action = row.icon ? new QAction(QIcon(QString::fromLatin1(row.icon)), text, this)
                                 : new QAction(text, this);
         if (row.shortcut)
-            action->setShortcut(
-                QKeySequence::fromString(QString::fromLatin1(row.shortcut), QKeySequence::NativeText));
+            action->setShortcut(QKeySequence::fromString(QString::fromLatin1(row.shortcut),
+                                                         QKeySequence::NativeText));
         else if (row.standardKey != QKeySequence::UnknownKey)
             action->setShortcuts(row.standardKey);
         if (row.toolTip)
@@ -325,12 +323,11 @@ bool CalibrationMainWindow::showOptionsDialog(QString const &category, QString c
 
 void CalibrationMainWindow::showApplicationAbout()
 {
-    QString const text
-        = tr("<p><b>%1 - Version %2</b></p>"
-             "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
-             "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>")
-              .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                   QStringLiteral("2020"));
+    QString const text = tr("<p><b>%1 - Version %2</b></p>"
+                            "<p>Copyright &copy; %3 Brenvale Instruments. All rights reserved.</p>"
+                            "<p><a href=\"https://www.brenvale.com\">www.brenvale.com</a></p>")
+                             .arg(QCoreApplication::applicationName(),
+                                  QCoreApplication::applicationVersion(), QStringLiteral("2020"));
     mainWindowDialogs().message(this, QMessageBox::NoIcon, tr("About"), text, QMessageBox::Ok,
                                 QMessageBox::Ok);
 }
@@ -365,8 +362,8 @@ void CalibrationMainWindow::openWorkspace()
     QString error;
     // A file that cannot be opened says why, in the window.
     if (!workspace->open(path, &error, false))
-        tellUser(tr("Open File"), tr("%1 could not be opened: %2")
-                                      .arg(QDir::toNativeSeparators(path), error));
+        tellUser(tr("Open File"),
+                 tr("%1 could not be opened: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
 bool CalibrationMainWindow::saveWorkspace()
@@ -412,8 +409,9 @@ void CalibrationMainWindow::updateSidebarAction(bool visible)
     QAction *action = m_actionManager->action(QByteArrayLiteral("Varnelle.Window.SideBar"));
     if (!action)
         return;
-    action->setIcon(QIcon(visible ? QStringLiteral(":/application/images/split_left_dark_12x12.png")
-                                  : QStringLiteral(":/application/images/split_right_dark_12x12.png")));
+    action->setIcon(QIcon(visible
+                              ? QStringLiteral(":/application/images/split_left_dark_12x12.png")
+                              : QStringLiteral(":/application/images/split_right_dark_12x12.png")));
     action->setData(visible);
 }
 
@@ -434,11 +432,13 @@ void CalibrationMainWindow::showSetup(Meter::MeterPtr const &meter)
     if (!meter)
         return;
     m_meterManager->setSelectedMeter(meter);
-    Application::MeterSetupWidget *widget = m_meterManager->createSetupWidget(meter->model(), nullptr);
+    Application::MeterSetupWidget *widget
+        = m_meterManager->createSetupWidget(meter->model(), nullptr);
     if (!widget)
         return;
     widget->setMeter(meter);
-    auto *dialog = new Calibrator::MeterSetupDialog(m_application, widget, this, Qt::WindowTitleHint);
+    auto *dialog
+        = new Calibrator::MeterSetupDialog(m_application, widget, this, Qt::WindowTitleHint);
     dialog->setObjectName(QStringLiteral("MeterSetupDialog"));
     dialog->setWindowTitle(tr("%1 Setup").arg(QString::fromLatin1(meter->model())));
     dialog->setWindowModality(Qt::WindowModal);
@@ -468,12 +468,10 @@ void CalibrationMainWindow::updateSetupMenu()
     m_setupMenu = new QMenu(this);
     m_setupMenu->setObjectName(QStringLiteral("MeterSetupMenu"));
     for (Meter::MeterPtr const &meter : meters) {
-        QAction *entry = m_setupMenu->addAction(
-            QStringLiteral("%1 - %2").arg(QString::fromLatin1(meter->model()),
-                                          QString::fromLatin1(meter->serialNumber())));
+        QAction *entry = m_setupMenu->addAction(QStringLiteral("%1 - %2").arg(
+            QString::fromLatin1(meter->model()), QString::fromLatin1(meter->serialNumber())));
         entry->setProperty("Colorimeter", QVariant::fromValue(meter));
-        connect(entry, &QAction::triggered, m_setupMapper,
-                QOverload<>::of(&QSignalMapper::map));
+        connect(entry, &QAction::triggered, m_setupMapper, QOverload<>::of(&QSignalMapper::map));
         m_setupMapper->setMapping(entry, entry);
     }
     m_meterSetupAction->setMenu(m_setupMenu);
@@ -544,8 +542,9 @@ void CalibrationMainWindow::saveSettings()
 
 QString CalibrationMainWindow::lightSourceStateFilePath()
 {
-    return QStringLiteral("%1/%2").arg(QStandardPaths::writableLocation(QStandardPaths::DataLocation),
-                                       QStringLiteral("lightsourcemanager.data"));
+    return QStringLiteral("%1/%2").arg(
+        QStandardPaths::writableLocation(QStandardPaths::DataLocation),
+        QStringLiteral("lightsourcemanager.data"));
 }
 
 QString CalibrationMainWindow::workspaceStateFolder()
@@ -570,8 +569,9 @@ bool CalibrationMainWindow::saveState()
     if (m_stateFiles.writeStateBytes(lightSourceStateFilePath(), verilabLightSourceStateMagic,
                                      m_application->lightSourceManager()->saveState(), &error))
         return true;
-    tellUser(tr("Saved State"), tr("The light-source library could not be saved to %1: %2")
-                                    .arg(QDir::toNativeSeparators(lightSourceStateFilePath()), error));
+    tellUser(tr("Saved State"),
+             tr("The light-source library could not be saved to %1: %2")
+                 .arg(QDir::toNativeSeparators(lightSourceStateFilePath()), error));
     return false;
 }
 
@@ -581,8 +581,8 @@ void CalibrationMainWindow::saveWorkspaceState(Application::IWorkspace *const &)
 {
     QString const folder = workspaceStateFolder();
     if (!QDir().exists(folder) && !QDir().mkpath(folder))
-        tellUser(tr("Saved State"), tr("The folder %1 could not be made.")
-                                        .arg(QDir::toNativeSeparators(folder)));
+        tellUser(tr("Saved State"),
+                 tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
 }
 
 void CalibrationMainWindow::tellUser(QString const &title, QString const &text)

@@ -9,10 +9,10 @@
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
 #include <corvane/iworkspace.h>
-#include <corvane/lightsourcemanager.h>
-#include <corvane/workspacemanager.h>
-#include <corvane/metermanager.h>
 #include <corvane/lampmanager.h>
+#include <corvane/lightsourcemanager.h>
+#include <corvane/metermanager.h>
+#include <corvane/workspacemanager.h>
 #include <lamp/ilamp.h>
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
@@ -91,14 +91,31 @@ void recordVerilabWarning(QtMsgType type, QMessageLogContext const &, QString co
 
 // The 26 commands, as the user finds them by identifier.
 char const *const verilabCommandIds[] = {
-    "Calibration.Mode.Calibrate", "Calibration.Mode.Inspect", "Calibration.Mode.Test",
-    "Calibration.Mode.Tools", "Varnelle.Meter.Read", "Varnelle.Meter.Add",
-    "Varnelle.Meter.Remove", "Varnelle.Meter.Abort", "Varnelle.Meter.Link",
-    "Varnelle.Meter.Setup", "Varnelle.Lamp.Setup", "Varnelle.Window.SideBar",
-    "Varnelle.Window.Inspector", "Varnelle.View.ActivityLog", "Varnelle.View.MetersSelector",
-    "Varnelle.View.ReferenceSelector", "Varnelle.View.ColorProfileSelector",
-    "Varnelle.File.Open", "Varnelle.File.Save", "Varnelle.File.Close", "Varnelle.File.Export",
-    "Varnelle.File.Import", "Varnelle.Help.About", "Varnelle.Exit", "Varnelle.Tools.Options",
+    "Calibration.Mode.Calibrate",
+    "Calibration.Mode.Inspect",
+    "Calibration.Mode.Test",
+    "Calibration.Mode.Tools",
+    "Varnelle.Meter.Read",
+    "Varnelle.Meter.Add",
+    "Varnelle.Meter.Remove",
+    "Varnelle.Meter.Abort",
+    "Varnelle.Meter.Link",
+    "Varnelle.Meter.Setup",
+    "Varnelle.Lamp.Setup",
+    "Varnelle.Window.SideBar",
+    "Varnelle.Window.Inspector",
+    "Varnelle.View.ActivityLog",
+    "Varnelle.View.MetersSelector",
+    "Varnelle.View.ReferenceSelector",
+    "Varnelle.View.ColorProfileSelector",
+    "Varnelle.File.Open",
+    "Varnelle.File.Save",
+    "Varnelle.File.Close",
+    "Varnelle.File.Export",
+    "Varnelle.File.Import",
+    "Varnelle.Help.About",
+    "Varnelle.Exit",
+    "Varnelle.Tools.Options",
     "Varnelle.Tools.Illuminants",
 };
 
@@ -187,8 +204,7 @@ private slots:
         QTest::addColumn<QStringList>("models");
         QTest::newRow("no port") << QStringList() << QStringList();
         QTest::newRow("6155 first") << QStringList { "6155", "1027" } << QStringList();
-        QTest::newRow("1027 first") << QStringList { "1027", "6155" }
-                                    << QStringList { "KV-410" };
+        QTest::newRow("1027 first") << QStringList { "1027", "6155" } << QStringList { "KV-410" };
     }
 
     void startupMeters()
@@ -213,7 +229,8 @@ private slots:
                 if (auto *window = qobject_cast<CalibrationMainWindow *>(widget)) {
                     title = window->windowTitle();
                     shown = window->isVisible();
-                    sidebarShown = window->sidebar()->isVisible() && window->workspace()->isVisible();
+                    sidebarShown
+                        = window->sidebar()->isVisible() && window->workspace()->isVisible();
                 }
             settle(application()->activityManager());
             QCoreApplication::exit(7);
@@ -222,8 +239,9 @@ private slots:
         QCOMPARE(offered, models);
         QVERIFY(shown);
         QVERIFY(sidebarShown);
-        QCOMPARE(title,
-                 QStringLiteral("Verilab | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
+        QCOMPARE(
+            title,
+            QStringLiteral("Verilab | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
     }
 
     // Fresh settings: 800 x 600 at (200, 200). An accepted close writes the
@@ -283,10 +301,12 @@ private slots:
         auto *box = qobject_cast<QMessageBox *>(verilabDialogs.first().data());
         QVERIFY(box);
         QCOMPARE(box->windowTitle(), QStringLiteral("Closing Workspace"));
-        QCOMPARE(box->text(), QStringLiteral("Verilab is busy! Please let the application finish "
-                                             "pending tasks before closing."));
+        QCOMPARE(box->text(),
+                 QStringLiteral("Verilab is busy! Please let the application finish "
+                                "pending tasks before closing."));
         QCOMPARE(box->icon(), QMessageBox::Critical);
-        QVERIFY(!QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")));
+        QVERIFY(
+            !QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")));
         QVERIFY(!QFileInfo::exists(verilabDataFolder() + QStringLiteral("/workspaces")));
         QVERIFY(!QSettings().contains(QStringLiteral("MainWindow/size")));
         QTest::keyClick(box, Qt::Key_Escape);
@@ -294,7 +314,8 @@ private slots:
 
         activities->setCanStop(false);
         QVERIFY(window.close());
-        QVERIFY(QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")));
+        QVERIFY(
+            QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")));
     }
 
     // The 26 commands are registered, no key sits on two of them, the
@@ -322,7 +343,8 @@ private slots:
         QCOMPARE(actions.size(), 26);
         QCOMPARE(command("Varnelle.Help.About")->text(), QStringLiteral("About Verilab"));
         QVERIFY(!command("Varnelle.View.ColorProfileSelector")->isVisible());
-        QCOMPARE(command("Calibration.Mode.Calibrate")->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+        QCOMPARE(command("Calibration.Mode.Calibrate")->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+0")));
         QCOMPARE(command("Varnelle.Window.SideBar")->shortcut(),
                  QKeySequence(QStringLiteral("Ctrl+Alt+0")));
 
@@ -351,7 +373,8 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("mode");
-        QTest::newRow("Ctrl+1 Inspect") << int(Qt::Key_1) << int(Calibrator::CalibrationModeInspect);
+        QTest::newRow("Ctrl+1 Inspect")
+            << int(Qt::Key_1) << int(Calibrator::CalibrationModeInspect);
         QTest::newRow("Ctrl+2 Test") << int(Qt::Key_2) << int(Calibrator::CalibrationModeTest);
         QTest::newRow("Ctrl+3 Tools") << int(Qt::Key_3) << int(Calibrator::CalibrationModeTools);
     }
@@ -456,8 +479,9 @@ private slots:
         QCOMPARE(verilabShown.first().text,
                  QStringLiteral("There are new measurements in the workspace, do you want to "
                                 "save them?"));
-        QCOMPARE(QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")),
-                 closes);
+        QCOMPARE(
+            QFileInfo::exists(verilabDataFolder() + QStringLiteral("/lightsourcemanager.data")),
+            closes);
         application()->workspaceManager()->activateWorkspace(window.workspace());
     }
 
@@ -527,13 +551,15 @@ private slots:
             QVERIFY(window.isVisible());
         }
         qInstallMessageHandler(previous);
-        QVERIFY2(verilabWarnings.join(QLatin1Char('\n')).contains(QLatin1String("lightsourcemanager.data")),
+        QVERIFY2(verilabWarnings.join(QLatin1Char('\n'))
+                     .contains(QLatin1String("lightsourcemanager.data")),
                  qPrintable(verilabWarnings.join(QLatin1Char('\n'))));
         QCOMPARE(verilabShown.size(), 1);
         QCOMPARE(verilabShown.first().icon, QMessageBox::Warning);
         QVERIFY(verilabShown.first().text.contains(QLatin1String("lightsourcemanager.data")));
         QStringList const kept
-            = QDir(verilabDataFolder()).entryList({ QStringLiteral("lightsourcemanager.data.damaged*") });
+            = QDir(verilabDataFolder())
+                  .entryList({ QStringLiteral("lightsourcemanager.data.damaged*") });
         QCOMPARE(kept.size(), 1);
         QFile keptFile(verilabDataFolder() + QLatin1Char('/') + kept.first());
         QVERIFY(keptFile.open(QIODevice::ReadOnly));

@@ -133,9 +133,9 @@ void DarkCalibrationEditor::updateCorrectionFactor(int index)
         int const column = f * offsets + o;
         if (column >= m_tableWidgetStatus->columnCount())
             continue;
-        m_tableWidgetStatus->setItem(
-            r, column,
-            new QTableWidgetItem(QString::number(step->darkOffsetValue(r, dark->filterType(f), o))));
+        m_tableWidgetStatus->setItem(r, column,
+                                     new QTableWidgetItem(QString::number(
+                                         step->darkOffsetValue(r, dark->filterType(f), o))));
     }
     m_tableWidgetStatus->viewport()->update();
     m_tableWidgetStatus->resizeColumnsToContents();

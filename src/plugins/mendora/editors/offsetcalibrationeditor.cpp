@@ -29,8 +29,8 @@ OffsetCalibrationEditor::OffsetCalibrationEditor(Application::IApplication *appl
     auto *labelTemperature = new QLabel(QStringLiteral("@"), page);
     m_labelTemperatureValue = new QLabel(QStringLiteral("0 %1C").arg(QChar(0x00B0)), page);
     m_labelTemperatureValue->setObjectName(QStringLiteral("labelTemperatureValue"));
-    for (QLabel *label : { labelOffset, m_labelOffsetValue, labelTemperature,
-                           m_labelTemperatureValue })
+    for (QLabel *label :
+         { labelOffset, m_labelOffsetValue, labelTemperature, m_labelTemperatureValue })
         label->setFont(big);
     rows->addRow(labelOffset, m_labelOffsetValue);
     rows->addRow(labelTemperature, m_labelTemperatureValue);

@@ -9,8 +9,8 @@
 
 namespace Calibrator {
 
-ResponsivityCalibrationEditor::ResponsivityCalibrationEditor(
-    Application::IApplication *application, QWidget *parent)
+ResponsivityCalibrationEditor::ResponsivityCalibrationEditor(Application::IApplication *application,
+                                                             QWidget *parent)
     : SensorCalibrationEditor(application, parent, 2, QStringLiteral("Responsivity Calibration"))
 {
     SensorCalibrationForm *ui = form();

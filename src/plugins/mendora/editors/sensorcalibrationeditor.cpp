@@ -80,9 +80,9 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
     auto *selectLayout = new QVBoxLayout(pageSelectSteps);
     auto *selectRow = new QHBoxLayout;
-    label = new QLabel(
-        QStringLiteral("Select only the optical accessories that require calibration"),
-        pageSelectSteps);
+    label
+        = new QLabel(QStringLiteral("Select only the optical accessories that require calibration"),
+                     pageSelectSteps);
     selectRow->addWidget(label);
     selectRow->addStretch();
     checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
@@ -99,7 +99,8 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     widgetWarning = new QWidget(pageInformation);
     auto *warningLayout = new QHBoxLayout(widgetWarning);
     labelWarningIcon = new QLabel(widgetWarning);
-    labelWarningIcon->setPixmap(sensorEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
+    labelWarningIcon->setPixmap(
+        sensorEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
     labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     warningLayout->addWidget(labelWarningIcon);
     labelLightSourceMessage = new QLabel(
@@ -113,7 +114,8 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     groupBoxInformation = new QGroupBox(QStringLiteral("Instructions"), pageInformation);
     auto *instructionsLayout = new QHBoxLayout(groupBoxInformation);
     labelIcon = new QLabel(groupBoxInformation);
-    labelIcon->setPixmap(sensorEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
+    labelIcon->setPixmap(
+        sensorEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
     labelIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     instructionsLayout->addWidget(labelIcon);
     textEditInstructions = new QTextEdit(groupBoxInformation);
@@ -169,7 +171,8 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     captureLayout->addLayout(rightColumn, 1);
     toolButtonCapture = new QToolButton(pageCapture);
     toolButtonCapture->setText(QStringLiteral("Measure"));
-    toolButtonCapture->setIcon(QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
+    toolButtonCapture->setIcon(
+        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
     toolButtonCapture->setIconSize(QSize(64, 64));
     toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     captureLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
@@ -265,8 +268,8 @@ void SensorCalibrationEditor::meterChanged(bool attached)
         connect(bound.data(), &Meter::IMeter::busyChanged, m_controls, &QWidget::setDisabled,
                 Qt::QueuedConnection);
         connect(
-            bound.data(), &Meter::IMeter::measureCompleted, this,
-            [this] { updateState(NoAction); }, Qt::QueuedConnection);
+            bound.data(), &Meter::IMeter::measureCompleted, this, [this] { updateState(NoAction); },
+            Qt::QueuedConnection);
     }
     updateMeter();
 }
@@ -325,8 +328,7 @@ void SensorCalibrationEditor::initializeReadingTable()
     QStringList titles;
     titles << QStringLiteral("Date/Time") << QStringLiteral("X") << QStringLiteral("Y")
            << QStringLiteral("Z") << QStringLiteral("x") << QStringLiteral("y")
-           << QStringLiteral("CCT (%1K)").arg(QChar(0x00B0))
-           << QStringLiteral("Exposure (msecs.)");
+           << QStringLiteral("CCT (%1K)").arg(QChar(0x00B0)) << QStringLiteral("Exposure (msecs.)");
     if (showsRangeRow())
         titles << QStringLiteral("Range");
     titles << QStringLiteral("Sync (Hz.)");
@@ -436,8 +438,7 @@ void SensorCalibrationEditor::currentStepChanged()
     auto const step = currentStep();
     if (step) {
         connect(step.data(), &Meter::ICalibrationStep::readingChanged, this,
-                QOverload<int>::of(&SensorCalibrationEditor::updateReading),
-                Qt::QueuedConnection);
+                QOverload<int>::of(&SensorCalibrationEditor::updateReading), Qt::QueuedConnection);
         if (m_process)
             m_process->initialize(step);
     }
@@ -541,7 +542,8 @@ void SensorCalibrationEditor::updateReading(int index)
         m_ui->labelMeasurementIcon->show();
         m_ui->labelMeasurementMessage->show();
     } else {
-        Spectrane::Tristimulus const t = reading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
+        Spectrane::Tristimulus const t
+            = reading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
         QPointF const xy = t.CIExy();
         QStringList cells;
         cells << reading->timeStamp().toString(Qt::TextDate) << tristimulusText(t.X())
@@ -604,8 +606,8 @@ bool SensorCalibrationEditor::calibrateAndLog()
 void SensorCalibrationEditor::showFinishError()
 {
     QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
-                    QStringLiteral("An error occurred while updating calibration"),
-                    QMessageBox::Ok, this);
+                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
+                    this);
     box.setTextFormat(Qt::PlainText);
     // Steps written before the failure stay written: the operator is told
     // which ones.

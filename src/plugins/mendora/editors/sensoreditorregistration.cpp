@@ -29,4 +29,3 @@ void registerSensorCalibrationEditors()
 }
 
 } // namespace Calibrator
-

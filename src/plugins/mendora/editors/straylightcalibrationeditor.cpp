@@ -76,7 +76,8 @@ void StraylightCalibrationEditor::initializeFactorTable()
     m_tableWidgetStatus->setRowCount(qMax(count, 3));
     for (int i = 0; i < count; ++i) {
         m_tableWidgetStatus->setItem(
-            i, 0, new QTableWidgetItem(QString::number(straylight->straylightPixelIndex(short(i)))));
+            i, 0,
+            new QTableWidgetItem(QString::number(straylight->straylightPixelIndex(short(i)))));
         for (int column = 1; column < 4; ++column)
             m_tableWidgetStatus->setItem(i, column, new QTableWidgetItem);
     }

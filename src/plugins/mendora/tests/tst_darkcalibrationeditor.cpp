@@ -3,8 +3,8 @@
 #include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
 #include <mendora/editors/responsivitycalibrationeditor.h>
-#include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/sensoreditorregistration.h>
+#include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/shell/calibrationcaptureactivity.h>
 #include <mendora/shell/calibrationeditortypes.h>
 
@@ -15,7 +15,6 @@
 #include <tovani/kvdarkcalibration.h>
 
 #include <QFile>
-#include <QtEndian>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QtEndian>
 
 using namespace MendoraTest;
 
@@ -90,8 +90,8 @@ private:
                 std::array<quint32, 3> light {};
                 for (int f = 0; f < 3; ++f)
                     light[size_t(f)] = counts.count(range, f, slot);
-                return KVImages::filterRecord(description, light, { 1, 1, 1 },
-                                              { 1.f, 1.f, 1.f }, { 1.f, 1.f, 1.f });
+                return KVImages::filterRecord(description, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f },
+                                              { 1.f, 1.f, 1.f });
             });
         QVERIFY(m_kv->meter->open());
     }
@@ -154,7 +154,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         using E = Calibrator::SensorCalibrationEditor;
-        QTest::newRow("exposure, averaged, auto") << E::exposureText(0.0125, 4, 0) << "12.5 x 4 [Auto]";
+        QTest::newRow("exposure, averaged, auto")
+            << E::exposureText(0.0125, 4, 0) << "12.5 x 4 [Auto]";
         QTest::newRow("exposure, single, fixed") << E::exposureText(0.0125, 1, 1) << "12.5";
         QTest::newRow("exposure, two averages, fixed") << E::exposureText(0.5, 2, 1) << "500 x 2";
         QTest::newRow("sync NTSC") << E::syncText(60, 2) << "60.00 [NTSC]";
@@ -166,9 +167,10 @@ private slots:
         QTest::newRow("X") << E::tristimulusText(100) << "1.000e+02";
         QTest::newRow("x") << E::chromaticityText(0.5) << "0.5000";
         QTest::newRow("CCT rounds") << E::temperatureText(99.6) << "100 K.";
-        QTest::newRow("offset") << Calibrator::OffsetCalibrationEditor::offsetText(120) << "120 counts";
-        QTest::newRow("negative offset") << Calibrator::OffsetCalibrationEditor::offsetText(-5)
-                                         << "-5 counts";
+        QTest::newRow("offset") << Calibrator::OffsetCalibrationEditor::offsetText(120)
+                                << "120 counts";
+        QTest::newRow("negative offset")
+            << Calibrator::OffsetCalibrationEditor::offsetText(-5) << "-5 counts";
         QTest::newRow("whole temperature")
             << Calibrator::OffsetCalibrationEditor::celsiusText(25.0) << QString::fromUtf8("25 °C");
         QTest::newRow("temperature six digits")
@@ -234,8 +236,9 @@ private slots:
         auto editor = boundEditor();
         QCOMPARE(editor->state(), Calibrator::SensorCalibrationEditor::NoState);
         QVERIFY(!editor->process());
-        QCOMPARE(editor->actionState(),
-                 Calibrator::ICalibrationEditor::ActionStates(Calibrator::ICalibrationEditor::Cancel));
+        QCOMPARE(
+            editor->actionState(),
+            Calibrator::ICalibrationEditor::ActionStates(Calibrator::ICalibrationEditor::Cancel));
         QVERIFY(!editor->form()->stackedWidget->isEnabled());
         QVERIFY(!editor->canCapture());
         QVERIFY(editorButton(editor.get(), "pushButtonCancel")->isEnabled());
@@ -267,7 +270,8 @@ private slots:
         editor->show();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
 
-        QCOMPARE(editor->form()->labelTitle->text(), QStringLiteral("Dark Calibration : KV-410 - 12345"));
+        QCOMPARE(editor->form()->labelTitle->text(),
+                 QStringLiteral("Dark Calibration : KV-410 - 12345"));
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageInformation);
         QVERIFY(editorButton(editor.get(), "pushButtonNext")->isEnabled());
         QVERIFY(!editorButton(editor.get(), "pushButtonPrevious")->isEnabled());
@@ -306,8 +310,7 @@ private slots:
         for (int r = 0; r < 4; ++r) {
             for (int f = 0; f < 3; ++f) {
                 for (int o = 0; o < 2; ++o)
-                    QCOMPARE(cell(*editor, r, 2 * f + o),
-                             QString::number(counts.count(r, f, o)));
+                    QCOMPARE(cell(*editor, r, 2 * f + o), QString::number(counts.count(r, f, o)));
             }
         }
         QVERIFY(!editor->form()->labelMeasurementMessage->isVisible());
@@ -409,7 +412,8 @@ private slots:
         QCOMPARE(done.count(), 0);
         QCOMPARE(m_kv->simulator->flashImage(darkEditorHeadRead, 0), before);
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageCapture);
-        QVERIFY(QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        QVERIFY(
+            QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
     // The offsets reach the instrument but the report cannot be appended

@@ -49,13 +49,12 @@ private:
             dark[i] = quint16(i < 5 || i > 34 ? 9000 : offset);
         KVImages::Conditions conditions;
         conditions.temperature = temperature;
-        m_kv->simulator->setRecordScript(
-            [description, dark, conditions](int, short command, QByteArray const &) {
-                return command == 12 ? KVImages::pixelRecord(description,
-                                                             QVector<quint16>(40, 5000), dark,
-                                                             conditions)
-                                     : QByteArray();
-            });
+        m_kv->simulator->setRecordScript([description, dark, conditions](int, short command,
+                                                                         QByteArray const &) {
+            return command == 12
+                ? KVImages::pixelRecord(description, QVector<quint16>(40, 5000), dark, conditions)
+                : QByteArray();
+        });
         QVERIFY(m_kv->meter->open());
     }
 
