@@ -1,4 +1,4 @@
-#include "mendoratesting.h"
+#include "editortesting.h"
 
 #include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
@@ -94,26 +94,6 @@ private:
                                               { 1.f, 1.f, 1.f });
             });
         QVERIFY(m_kv->meter->open());
-    }
-
-    // Ctrl+R as the host does it: a capture of the meter for the editor,
-    // through the shell's activity, waited for to its end.
-    bool capture(Calibrator::ICalibrationEditor &editor)
-    {
-        bool finished = false;
-        QMetaObject::Connection const link
-            = connect(application()->activityManager(), &Application::ActivityManager::stateChanged,
-                      this, [&finished](Application::Activity::ActivityState state) {
-                          if (state == Application::Activity::Finished)
-                              finished = true;
-                      });
-        auto *activity = new Calibrator::CalibrationCaptureActivity(m_kv->meter, editor);
-        application()->activityManager()->addActivity(activity);
-        bool const ended = QTest::qWaitFor([&finished] { return finished; }, 60000);
-        disconnect(link);
-        // Readings and busy reports queued from the capture thread.
-        QTest::qWait(200);
-        return ended;
     }
 
     std::unique_ptr<Calibrator::DarkCalibrationEditor> boundEditor()
@@ -303,7 +283,7 @@ private slots:
         QVERIFY(editor->form()->labelMeasurementMessage->isVisible());
         QVERIFY(editor->canCapture());
 
-        QVERIFY(capture(*editor));
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
         // Eight readings: the four ranges at Min. (0-3), then at Max. (4-7).
         QCOMPARE(step->readingCount(), short(8));
         DarkEditorCounts const counts;
@@ -347,7 +327,7 @@ private slots:
             return;
         auto editor = boundEditor();
         QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
-        QVERIFY(capture(*editor));
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
         auto *step = editor->currentStep().data();
         editor->darkOffsetTable()->setItem(1, 1, new QTableWidgetItem(QStringLiteral("stale")));
         editor->darkOffsetTable()->setItem(2, 0, new QTableWidgetItem(QStringLiteral("stale")));
@@ -383,7 +363,7 @@ private slots:
             return;
         auto editor = boundEditor();
         QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
-        QVERIFY(capture(*editor));
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
         QCOMPARE(cell(*editor, 3, 5), QStringLiteral("16001"));
         QVERIFY(editor->currentStep()->isReadingValid());
         QVERIFY(!editorButton(editor.get(), "pushButtonFinish")->isEnabled());
@@ -401,7 +381,7 @@ private slots:
         editor->setStorageLocation(QString());
         QByteArray const before = m_kv->simulator->flashImage(darkEditorHeadRead, 0);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
-        QVERIFY(capture(*editor));
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QString text;
         QString title;
@@ -429,7 +409,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/DarkCal41012345.txt")));
         QByteArray const before = m_kv->simulator->flashImage(darkEditorHeadRead, 0);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
-        QVERIFY(capture(*editor));
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
         QString const stepTitle = editor->currentStep()->title(0);
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QString text;

@@ -1,4 +1,4 @@
-#include "mendoratesting.h"
+#include "editortesting.h"
 
 #include <mendora/editors/offsetcalibrationeditor.h>
 #include <mendora/shell/calibrationcaptureactivity.h>
@@ -56,23 +56,6 @@ private:
                 : QByteArray();
         });
         QVERIFY(m_kv->meter->open());
-    }
-
-    bool capture(Calibrator::ICalibrationEditor &editor)
-    {
-        bool finished = false;
-        QMetaObject::Connection const link
-            = connect(application()->activityManager(), &Application::ActivityManager::stateChanged,
-                      this, [&finished](Application::Activity::ActivityState state) {
-                          if (state == Application::Activity::Finished)
-                              finished = true;
-                      });
-        application()->activityManager()->addActivity(
-            new Calibrator::CalibrationCaptureActivity(m_kv->meter, editor));
-        bool const ended = QTest::qWaitFor([&finished] { return finished; }, 60000);
-        disconnect(link);
-        QTest::qWait(200);
-        return ended;
     }
 
 private slots:
@@ -134,7 +117,7 @@ private slots:
         QTest::mouseClick(button(&editor, "pushButtonNext"), Qt::LeftButton);
         QCOMPARE(editor.form()->stackedWidget->currentWidget(), editor.form()->pageCapture);
         QVERIFY(!button(&editor, "pushButtonFinish")->isEnabled());
-        QVERIFY(capture(editor));
+        QVERIFY(captureForEditor(m_kv->meter, editor));
         QCOMPARE(editor.offsetValueLabel()->text(), offsetShown);
         QCOMPARE(editor.temperatureValueLabel()->text(), temperatureShown);
         QVERIFY(button(&editor, "pushButtonFinish")->isEnabled());

@@ -1,4 +1,4 @@
-#include "mendoratesting.h"
+#include "editortesting.h"
 
 #include <mendora/editors/responsivitycalibrationeditor.h>
 #include <mendora/shell/calibrationcaptureactivity.h>
@@ -41,35 +41,9 @@ private:
     // counts over a dark level of 1000.
     void openKV610(QVector<int> const &difference)
     {
-        KVImages::Meter const description = KVImages::kv610("12345");
-        m_kv.reset(new SimulatedMeter(description));
+        m_kv = kv610WithPixelDifference(difference);
         QVERIFY(m_kv->listening);
-        QVector<quint16> light(difference.size()), dark(difference.size(), 1000);
-        for (int i = 0; i < difference.size(); ++i)
-            light[i] = quint16(1000 + difference.at(i));
-        QByteArray const record
-            = KVImages::pixelRecord(description, light, dark, KVImages::Conditions());
-        m_kv->simulator->setRecordScript([record](int, short command, QByteArray const &) {
-            return command == 12 ? record : QByteArray();
-        });
         QVERIFY(m_kv->meter->open());
-    }
-
-    bool capture(Calibrator::ICalibrationEditor &editor)
-    {
-        bool finished = false;
-        QMetaObject::Connection const link
-            = connect(application()->activityManager(), &Application::ActivityManager::stateChanged,
-                      this, [&finished](Application::Activity::ActivityState state) {
-                          if (state == Application::Activity::Finished)
-                              finished = true;
-                      });
-        application()->activityManager()->addActivity(
-            new Calibrator::CalibrationCaptureActivity(m_kv->meter, editor));
-        bool const ended = QTest::qWaitFor([&finished] { return finished; }, 60000);
-        disconnect(link);
-        QTest::qWait(200);
-        return ended;
     }
 
 private slots:
@@ -110,7 +84,7 @@ private slots:
             QStringLiteral("Set the luminance to 100 fL")));
         QCOMPARE(editor.responsivityLabel()->text(), QString());
         QTest::mouseClick(button(&editor, "pushButtonNext"), Qt::LeftButton);
-        QVERIFY(capture(editor));
+        QVERIFY(captureForEditor(m_kv->meter, editor));
         QCOMPARE(editor.responsivityLabel()->text(), QStringLiteral("2999 counts/fL*sec"));
         QCOMPARE(editor.responsivityPixelLabel()->text(), QStringLiteral("50 pixel"));
         screenshot(&editor, QStringLiteral("responsivity-editor-capture.png"));

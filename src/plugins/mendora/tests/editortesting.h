@@ -1,0 +1,57 @@
+#pragma once
+
+// What the calibration editor tests share: a capture run as Ctrl+R runs it,
+// and the simulated meter's pixel records.
+
+#include "mendoratesting.h"
+
+#include <mendora/shell/calibrationapplication.h>
+#include <mendora/shell/calibrationcaptureactivity.h>
+
+#include <corvane/activitymanager.h>
+
+#include <QTest>
+#include <QVector>
+
+#include <memory>
+
+namespace MendoraTest {
+
+// Ctrl+R as the host does it: a capture of the meter for the editor,
+// through the shell's activity, waited for to its end.
+inline bool captureForEditor(Meter::MeterPtr const &meter, Calibrator::ICalibrationEditor &editor)
+{
+    Application::ActivityManager *activities
+        = Calibrator::CalibrationApplication::instance()->activityManager();
+    bool finished = false;
+    QObject context;
+    QObject::connect(activities, &Application::ActivityManager::stateChanged, &context,
+                     [&finished](Application::Activity::ActivityState state) {
+                         if (state == Application::Activity::Finished)
+                             finished = true;
+                     });
+    activities->addActivity(new Calibrator::CalibrationCaptureActivity(meter, editor));
+    bool const ended = QTest::qWaitFor([&finished] { return finished; }, 60000);
+    // Readings and busy reports queued from the capture thread.
+    QTest::qWait(200);
+    return ended;
+}
+
+// A simulated KV-610 ("12345") whose pixel records (command 12) have these
+// light-minus-dark counts over a dark level of 1000; not yet opened.
+inline std::unique_ptr<SimulatedMeter> kv610WithPixelDifference(QVector<int> const &difference)
+{
+    KVImages::Meter const description = KVImages::kv610("12345");
+    std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(description));
+    QVector<quint16> light(difference.size()), dark(difference.size(), 1000);
+    for (int i = 0; i < difference.size(); ++i)
+        light[i] = quint16(1000 + difference.at(i));
+    QByteArray const record
+        = KVImages::pixelRecord(description, light, dark, KVImages::Conditions());
+    kv->simulator->setRecordScript([record](int, short command, QByteArray const &) {
+        return command == 12 ? record : QByteArray();
+    });
+    return kv;
+}
+
+} // namespace MendoraTest
