@@ -11,6 +11,7 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 
 namespace Application {
 class HierarchicalMeasurementsModel;
