@@ -4,6 +4,7 @@
 // removal, what the wizard computes, and what the page says when the meter
 // refuses.
 
+#include "correctiontesting.h"
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
@@ -138,23 +139,6 @@ void matchTestEdit(QString const &name, QStringList const &values, bool ok = tru
         auto *box = child<QDialogButtonBox>(editor, "buttonBox");
         box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
-}
-
-// Clicks OK on the next message box once it is the active modal widget,
-// whatever modal widgets stand before it; records its text.
-void matchTestAnswerBox(QString *text)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, text]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer->start(10);
 }
 
 // The wizard run by the page: named, a capture, the reference typed in
@@ -487,7 +471,7 @@ private slots:
         });
         QString text;
         matchTestEdit(QStringLiteral("New"), { "1", "1", "1" });
-        matchTestAnswerBox(&text);
+        CorrectionTesting::answerBox(&text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatch"), Qt::LeftButton);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Flash <full>")), qPrintable(text));
@@ -736,7 +720,7 @@ private slots:
         kv.simulator->setCommandStatus(51, 0);
         QString text;
         matchTestEdit(QStringLiteral("Refused"), typed);
-        matchTestAnswerBox(&text);
+        CorrectionTesting::answerBox(&text);
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonMatch"), Qt::LeftButton);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Error writing reference data.")), qPrintable(text));

@@ -111,23 +111,6 @@ void rejectNextModal(QString *title = nullptr)
     });
 }
 
-// Clicks OK on the next message box once it is the active modal widget,
-// whatever modal widgets stand before it; records its text.
-void answerPageBoxWhenShown(QString *text)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, text]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        *text = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer->start(10);
-}
-
 } // namespace
 
 class TestCorrectionPage : public QObject
@@ -460,7 +443,7 @@ private slots:
                 return;
             QTimer::singleShot(50, [page, fake, capture, &error]() {
                 QTest::mouseClick(capture, Qt::LeftButton);
-                answerPageBoxWhenShown(&error);
+                CorrectionTesting::answerBox(&error);
                 fake->close();
                 page->setMeter(Meter::MeterPtr());
             });

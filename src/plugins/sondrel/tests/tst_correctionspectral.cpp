@@ -82,23 +82,6 @@ QByteArray spectralTestReferenceText(QByteArray const &title = "Lamp A")
     return text;
 }
 
-// Clicks OK on the next message box, whatever modal widgets stand before
-// it; records its text.
-void spectralAnswerBox(QString *text, QMessageBox::StandardButton button = QMessageBox::Ok)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, text, button]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        *text = box->text();
-        box->button(button)->click();
-    });
-    timer->start(10);
-}
-
 QPushButton *spectralOk(QWidget *editor)
 {
     return child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok);
@@ -286,7 +269,7 @@ private slots:
 
         QString told;
         if (!usable && range == QStringLiteral("None"))
-            spectralAnswerBox(&told);
+            CorrectionTesting::answerBox(&told);
         CorrectionTesting::chooseFile(path);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
         // The remembered folder is gone: the dialog opens on the documents.
@@ -423,7 +406,7 @@ private slots:
         for (QString const &expected :
              { QStringLiteral("Meter is busy"), QStringLiteral("Low light") }) {
             QString told;
-            spectralAnswerBox(&told);
+            CorrectionTesting::answerBox(&told);
             QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
             QCOMPARE(told, expected);
             QCOMPARE(child<QLabel>(&editor, "labelMeasurementSpectrum")->text(),
@@ -685,7 +668,7 @@ private slots:
         rig.fake->scriptSpectrum(spectralTestMeasurement());
         QString told;
         spectralFillNextEditor(rig.reference(), QStringLiteral("New"));
-        spectralAnswerBox(&told);
+        CorrectionTesting::answerBox(&told);
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
         QTRY_VERIFY(!told.isEmpty());
         QVERIFY2(told.contains(status), qPrintable(told));
@@ -731,7 +714,7 @@ private slots:
                 rig.fake->close();
                 rig.page->setMeter(Meter::MeterPtr());
                 rig.fake.reset();
-                spectralAnswerBox(&told);
+                CorrectionTesting::answerBox(&told);
             });
             QTest::mouseClick(capture, Qt::LeftButton);
             QTest::mouseClick(
@@ -813,7 +796,7 @@ private slots:
                           list->visualRect(list->model()->index(0, 0)).center());
         QString told;
         spectralFillNextEditor(QString(), QStringLiteral("Renamed"));
-        spectralAnswerBox(&told);
+        CorrectionTesting::answerBox(&told);
         QTest::mouseClick(
             child<QDialogButtonBox>(&page, "buttonBox")->findChildren<QPushButton *>().last(),
             Qt::LeftButton);
