@@ -6,6 +6,14 @@ set -euo pipefail
 
 journey_fail() {
     echo "JOURNEY FAILED: $*" >&2
+    # What the programs printed tells why a window never came or a step
+    # went wrong; the home is removed at exit, so it is shown here.
+    local log
+    for log in "${JOURNEY_HOME:-/nonexistent}"/work/*.log; do
+        [ -f "$log" ] || continue
+        echo "--- $(basename "$log") (last 60 lines)" >&2
+        tail -n 60 "$log" >&2
+    done
     exit 1
 }
 
