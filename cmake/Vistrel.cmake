@@ -406,8 +406,11 @@ find_file(VISTREL_MESA_SOFTWARE_DRIVER swrast_dri.so
 # One executable per suite; every tst_<case>.cpp registers its test class with
 # VISTREL_TEST() and becomes the CTest test <suite>.<case>. With XVFB the tests
 # need a real display server (OpenGL through Mesa): they run on the xcb
-# platform inside `xvfb-run -a` when it is installed, else offscreen.
+# platform inside an Xvfb server of their own (cmake/xvfb-exec.sh) when Xvfb
+# is installed, else offscreen.
 # XVFB_CASES names the only cases of the suite that need it.
+set(VISTREL_XVFB_EXEC ${CMAKE_CURRENT_LIST_DIR}/xvfb-exec.sh)
+
 function(vistrel_add_test suite)
     if(NOT VISTREL_BUILD_TESTS)
         return()
@@ -429,17 +432,16 @@ function(vistrel_add_test suite)
             set(case ${CMAKE_MATCH_1})
             set(environment ${VISTREL_TEST_ENVIRONMENT})
             if(A_XVFB OR case IN_LIST A_XVFB_CASES)
-                # xvfb-run is looked for when the test runs: a machine without
-                # it (or one that lost it since the configure step) runs the
-                # test offscreen instead of failing to start it.
+                # Xvfb is looked for when the test runs: a machine without it
+                # (or one that lost it since the configure step) runs the test
+                # offscreen instead of failing to start it.
                 add_test(NAME ${suite}.${case}
-                         COMMAND sh -c "if command -v xvfb-run >/dev/null 2>&1; then exec xvfb-run -a -s '-screen 0 1280x1024x24' \"$@\"; else QT_QPA_PLATFORM=offscreen exec \"$@\"; fi"
-                                 xvfb $<TARGET_FILE:${exe}> ${case})
+                         COMMAND sh ${VISTREL_XVFB_EXEC} $<TARGET_FILE:${exe}> ${case})
                 list(TRANSFORM environment REPLACE "^QT_QPA_PLATFORM=.*" "QT_QPA_PLATFORM=xcb")
                 if(VISTREL_MESA_SOFTWARE_DRIVER)
                     list(APPEND environment "LD_PRELOAD=${VISTREL_MESA_SOFTWARE_DRIVER}")
                 endif()
-                # Parallel xvfb-run calls may pick the same display.
+                # One display test at a time keeps the machine's load down.
                 set_property(TEST ${suite}.${case} PROPERTY RESOURCE_LOCK xvfb)
             else()
                 add_test(NAME ${suite}.${case} COMMAND ${exe} ${case})

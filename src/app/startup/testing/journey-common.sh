@@ -1,7 +1,8 @@
 # Shared by the programs' journeys, sourced by each: a fresh home, the
 # program's window found and driven with xdotool, screenshots taken with
 # ImageMagick's import into <build>/screenshots/<program>-<step>.png.
-# Each journey runs inside xvfb-run (the test command starts it there).
+# Each journey runs inside an Xvfb server of its own (the test command starts
+# it there through cmake/xvfb-exec.sh).
 set -euo pipefail
 
 journey_fail() {

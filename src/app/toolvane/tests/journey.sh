@@ -7,7 +7,7 @@
 # meter among the recent meters in metermanager.data.
 # Arguments: Toolvane, kvsimulator-serve, the screenshot folder.
 # Positions are those of the window at the top-left corner of a 1280x1024
-# screen without a window manager, as xvfb-run gives it.
+# screen without a window manager, as cmake/xvfb-exec.sh gives it.
 program=$1
 serve=$2
 shots=$3
