@@ -10,6 +10,7 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
+#include <modalanswers.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
@@ -251,40 +252,8 @@ private:
     QByteArray m_oldHome;
 };
 
-// Runs `answer` on the next modal widget shown within `ms`.
-inline void whenModal(std::function<void(QWidget *)> answer, int ms = 10000)
-{
-    auto *timer = new QTimer;
-    auto elapsed = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, answer, ms]() {
-        *elapsed += 10;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal || *elapsed > ms) {
-            timer->stop();
-            timer->deleteLater();
-            if (modal)
-                answer(modal);
-        }
-    });
-    timer->start(10);
-}
-
-// Clicks a standard button of the next message box and keeps its text and title.
-inline void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr,
-                                 QString *title = nullptr)
-{
-    whenModal([button, text, title](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (!box)
-            return;
-        if (text)
-            *text = box->text();
-        if (title)
-            *title = box->windowTitle();
-        if (QAbstractButton *b = box->button(button))
-            b->click();
-    });
-}
+using TestSupport::answerNextMessageBox;
+using TestSupport::whenModal;
 
 inline QString screenshot(QWidget *widget, QString const &name)
 {

@@ -19,37 +19,6 @@
 
 namespace CorrectionTesting {
 
-// Runs `answer` on the first active modal widget of type T, polled every
-// 10 ms for up to `ms`.
-template<typename T> void whenModalOf(std::function<void(T *)> answer, int ms = 20000)
-{
-    auto *timer = new QTimer;
-    auto *elapsed = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, answer, ms]() {
-        *elapsed += 10;
-        T *modal = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (modal || *elapsed > ms) {
-            timer->stop();
-            timer->deleteLater();
-            delete elapsed;
-            if (modal)
-                answer(modal);
-        }
-    });
-    timer->start(10);
-}
-
-// Clicks `button` of the next message box and records its text.
-inline void answerBox(QString *text, QMessageBox::StandardButton button = QMessageBox::Ok)
-{
-    whenModalOf<QMessageBox>([text, button](QMessageBox *box) {
-        if (text)
-            *text = box->text();
-        if (QAbstractButton *b = box->button(button))
-            b->click();
-    });
-}
-
 // The correction screens' file dialogs answered from a queue, in order: no
 // real dialog is shown, so no answer can reach a dialog before it is ready.
 // An empty name, or none queued, is a cancelled dialog. Each dialog asked

@@ -74,39 +74,6 @@ QString screenshot(QWidget *widget, QString const &name)
     return path;
 }
 
-void whenModal(std::function<void(QWidget *)> answer, int ms)
-{
-    auto *timer = new QTimer;
-    auto *elapsed = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, elapsed, answer, ms]() {
-        *elapsed += 10;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal || *elapsed > ms) {
-            timer->stop();
-            timer->deleteLater();
-            delete elapsed;
-            if (modal)
-                answer(modal);
-        }
-    });
-    timer->start(10);
-}
-
-void answerNextMessageBox(int standardButton, QString *text, int ms)
-{
-    whenModal(
-        [standardButton, text](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            if (text)
-                *text = box->text();
-            if (QAbstractButton *button = box->button(QMessageBox::StandardButton(standardButton)))
-                button->click();
-        },
-        ms);
-}
-
 SimulatedKV::SimulatedKV(KVImages::Meter const &description, QByteArray const &model,
                          Configure configure)
     : simulator(new KVSimulator(description))

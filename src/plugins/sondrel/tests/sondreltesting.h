@@ -6,6 +6,7 @@
 // maker's meter object on a channel to it.
 
 #include <kvimages.h>
+#include <modalanswers.h>
 
 #include <meter/imeter.h>
 
@@ -53,12 +54,8 @@ void typeInto(QLineEdit *edit, QString const &text, bool finish = true);
 // returns the path.
 QString screenshot(QWidget *widget, QString const &name);
 
-// Runs `answer` on the modal widget that is active next, from a timer, so
-// that a dialog run with exec() can be answered; gives up after `ms`.
-void whenModal(std::function<void(QWidget *)> answer, int ms = 5000);
-// Clicks the button with `role`-like standard button of the next modal
-// message box and records its text.
-void answerNextMessageBox(int standardButton, QString *text = nullptr, int ms = 5000);
+using TestSupport::answerNextMessageBox;
+using TestSupport::whenModal;
 
 // A simulated KV meter of the given kind on 127.0.0.1 and a closed meter
 // object of the maker's meter on a TCP channel to it.

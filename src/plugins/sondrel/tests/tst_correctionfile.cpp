@@ -254,7 +254,7 @@ private slots:
 
         QString failure;
         CorrectionTesting::chooseFile(folder.filePath(QStringLiteral("missing/out.csv")));
-        CorrectionTesting::answerBox(&failure);
+        TestSupport::answerNextMessageBox(QMessageBox::Ok, &failure);
         triggerOption(&page, 1);
         QTRY_VERIFY(failure.contains(QStringLiteral("could not be written")));
 
@@ -267,16 +267,15 @@ private slots:
         QString told;
         QStringList offered;
         CorrectionTesting::chooseFile(in);
-        CorrectionTesting::whenModalOf<QMessageBox>([&told, &offered](QMessageBox *box) {
+        TestSupport::whenModal<QMessageBox>([&told, &offered](QMessageBox *box) {
             told = box->text();
-            CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
-                [&offered](Sondrel::MatrixSelector *selector) {
-                    for (auto const &m : selector->matrices())
-                        offered << m->name();
-                    SondrelTesting::screenshot(selector,
-                                               QStringLiteral("correction-import-selector"));
-                    selector->accept();
-                });
+            TestSupport::whenModal<Sondrel::MatrixSelector>([&offered](
+                                                                Sondrel::MatrixSelector *selector) {
+                for (auto const &m : selector->matrices())
+                    offered << m->name();
+                SondrelTesting::screenshot(selector, QStringLiteral("correction-import-selector"));
+                selector->accept();
+            });
             box->button(QMessageBox::Ok)->click();
         });
         triggerOption(&page, 0);
@@ -306,11 +305,10 @@ private slots:
         source.close();
         QString text;
         CorrectionTesting::chooseFile(in);
-        CorrectionTesting::whenModalOf<Sondrel::MatrixSelector>(
-            [&text](Sondrel::MatrixSelector *selector) {
-                CorrectionTesting::answerBox(&text);
-                selector->accept();
-            });
+        TestSupport::whenModal<Sondrel::MatrixSelector>([&text](Sondrel::MatrixSelector *selector) {
+            TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
+            selector->accept();
+        });
         triggerOption(&page, 0);
         QCOMPARE(text, QStringLiteral("You have exceeded the number of matrices supported (2)!"));
         QCOMPARE(fake->matrices.size(), 1);

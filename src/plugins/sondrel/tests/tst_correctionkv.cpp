@@ -117,7 +117,8 @@ private slots:
         // and list, meter object and flash agree on what was kept.
         kv.simulator->setCommandStatus(47, 0);
         QString text;
-        kvTypeMatrix(QStringLiteral("Refused"), [&text]() { CorrectionTesting::answerBox(&text); });
+        kvTypeMatrix(QStringLiteral("Refused"),
+                     [&text]() { TestSupport::answerNextMessageBox(QMessageBox::Ok, &text); });
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
         QVERIFY2(text.contains(QStringLiteral("Error writing accessory correction.")),
                  qPrintable(text));

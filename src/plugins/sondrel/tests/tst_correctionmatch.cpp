@@ -471,7 +471,7 @@ private slots:
         });
         QString text;
         matchTestEdit(QStringLiteral("New"), { "1", "1", "1" });
-        CorrectionTesting::answerBox(&text);
+        TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatch"), Qt::LeftButton);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Flash <full>")), qPrintable(text));
@@ -720,7 +720,7 @@ private slots:
         kv.simulator->setCommandStatus(51, 0);
         QString text;
         matchTestEdit(QStringLiteral("Refused"), typed);
-        CorrectionTesting::answerBox(&text);
+        TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonMatch"), Qt::LeftButton);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Error writing reference data.")), qPrintable(text));

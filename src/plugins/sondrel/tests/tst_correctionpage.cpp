@@ -312,7 +312,7 @@ private slots:
                 return;
             SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditName"),
                                      QStringLiteral("New"));
-            CorrectionTesting::answerBox(&text);
+            TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
             child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonRMatrix"), Qt::LeftButton);
@@ -443,7 +443,7 @@ private slots:
                 return;
             QTimer::singleShot(50, [page, fake, capture, &error]() {
                 QTest::mouseClick(capture, Qt::LeftButton);
-                CorrectionTesting::answerBox(&error);
+                TestSupport::answerNextMessageBox(QMessageBox::Ok, &error);
                 fake->close();
                 page->setMeter(Meter::MeterPtr());
             });

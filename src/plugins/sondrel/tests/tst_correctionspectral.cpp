@@ -269,7 +269,7 @@ private slots:
 
         QString told;
         if (!usable && range == QStringLiteral("None"))
-            CorrectionTesting::answerBox(&told);
+            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
         CorrectionTesting::chooseFile(path);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
         // The remembered folder is gone: the dialog opens on the documents.
@@ -406,7 +406,7 @@ private slots:
         for (QString const &expected :
              { QStringLiteral("Meter is busy"), QStringLiteral("Low light") }) {
             QString told;
-            CorrectionTesting::answerBox(&told);
+            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
             QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
             QCOMPARE(told, expected);
             QCOMPARE(child<QLabel>(&editor, "labelMeasurementSpectrum")->text(),
@@ -668,7 +668,7 @@ private slots:
         rig.fake->scriptSpectrum(spectralTestMeasurement());
         QString told;
         spectralFillNextEditor(rig.reference(), QStringLiteral("New"));
-        CorrectionTesting::answerBox(&told);
+        TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
         QTRY_VERIFY(!told.isEmpty());
         QVERIFY2(told.contains(status), qPrintable(told));
@@ -714,7 +714,7 @@ private slots:
                 rig.fake->close();
                 rig.page->setMeter(Meter::MeterPtr());
                 rig.fake.reset();
-                CorrectionTesting::answerBox(&told);
+                TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
             });
             QTest::mouseClick(capture, Qt::LeftButton);
             QTest::mouseClick(
@@ -796,7 +796,7 @@ private slots:
                           list->visualRect(list->model()->index(0, 0)).center());
         QString told;
         spectralFillNextEditor(QString(), QStringLiteral("Renamed"));
-        CorrectionTesting::answerBox(&told);
+        TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
         QTest::mouseClick(
             child<QDialogButtonBox>(&page, "buttonBox")->findChildren<QPushButton *>().last(),
             Qt::LeftButton);

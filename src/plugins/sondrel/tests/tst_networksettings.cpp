@@ -164,7 +164,7 @@ private slots:
         type(pane, "lineEditIPv4AddressUser", QStringLiteral("192.168.1.21"));
         kv.simulator->misbehave(SystemConfigurationWrite,
                                 MeterTest::PeerAction::wrongHandshake(QByteArray()), 3);
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text, 30000);
+        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text, nullptr, 30000);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("There was an error updating network settings!"));
         kv.meter->close();
