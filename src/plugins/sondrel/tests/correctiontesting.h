@@ -59,7 +59,7 @@ inline void answerFileDialogsFromQueue()
 // Chooses `path` in the next file dialog; an empty path cancels it.
 inline void chooseFile(QString const &path)
 {
-    queuedFileAnswers().append(path.isEmpty() ? QString() : path);
+    queuedFileAnswers().append(path);
 }
 
 } // namespace CorrectionTesting
