@@ -31,11 +31,13 @@ private:
         return Calibrator::CalibrationApplication::instance();
     }
 
-    // A KV-610 ("12345") with one aperture and one accessory.
-    void openKV610()
+    // A KV-610 ("12345") with one aperture and one accessory of the given
+    // radiometric type.
+    void openKV610(qint16 accessoryType = 0)
     {
-        m_bench.reset(
-            new ReferenceBench(KVImages::kv610("12345"), KVImages::CalibrationElements()));
+        KVImages::CalibrationElements elements;
+        elements.accessories = { { "Objective", 0, 0, accessoryType } };
+        m_bench.reset(new ReferenceBench(KVImages::kv610("12345"), elements));
         QVERIFY(m_bench->listening);
         QVector<quint16> const light = KVImages::linePixels(401, { { 200.0, 2000.0, 40.0 } }, 1000);
         QByteArray const record = KVImages::pixelRecord(
@@ -111,6 +113,34 @@ private slots:
         QFile log(m_storage->path() + QStringLiteral("/61012345/AbsCal61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.size() > 0);
+    }
+
+    // An accessory for luminous intensity: millicandelas show the measured
+    // candelas times 1000, and the choice stores the factor 1000.
+    void millicandelas()
+    {
+        openKV610(2);
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Intensity lamp"), 2);
+        Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.show();
+        Calibrator::ReferenceCalibrationForm *ui = editor.form();
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Intensity lamp"));
+        QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+        QCOMPARE(ui->labelPhotometricType->text(), QStringLiteral("Luminous Intensity"));
+        QCOMPARE(ui->radioButtonUnits1->text(), QStringLiteral("candelas"));
+        QCOMPARE(ui->radioButtonUnits2->text(), QStringLiteral("millicandelas"));
+        QVERIFY(captureForEditor(m_bench->meter, editor));
+        auto *step
+            = qobject_cast<Colorimeter::AbsoluteCalibrationStep *>(editor.steps().at(0).data());
+        double const candelas = step->measuredValue();
+        QVERIFY(candelas > 0);
+        QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
+        QCOMPARE(step->referenceValueFactor(), 1000.0);
+        QCOMPARE(ui->labelMeasuredValue->text(), QString::number(candelas * 1000, 'g', 6));
     }
 
     // A unit remembered in another language matches neither choice: the

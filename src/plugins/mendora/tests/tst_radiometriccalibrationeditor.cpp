@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -136,6 +137,28 @@ private slots:
                 QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
             }
         }
+        // The second element loses its source: the first is calibrated, the
+        // box names it, nothing is appended and the editor stays.
+        auto *last
+            = qobject_cast<Colorimeter::ICalibrationStep *>(editor.selectedSteps().at(1).data());
+        Colorimeter::LampDataPtr const lamp = last->lampData();
+        last->setLampData(Colorimeter::LampDataPtr());
+        QString text, informative;
+        whenModal([&text, &informative](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                text = box->text();
+                informative = box->informativeText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+        QCOMPARE(informative,
+                 QStringLiteral("These steps were calibrated: %1")
+                     .arg(editor.selectedSteps().at(0)->title(0)));
+        QCOMPARE(done.count(), 0);
+        QVERIFY(!QFile::exists(m_storage->path() + QStringLiteral("/61012345/RelCal61012345.txt")));
+        last->setLampData(lamp);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
         QCOMPARE(done.count(), 1);
         QFile log(m_storage->path() + QStringLiteral("/61012345/RelCal61012345.txt"));
