@@ -6,6 +6,7 @@
 #include <testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icolorimeter.h>
 
 #include <QFile>
 #include <QLabel>
@@ -60,6 +61,11 @@ private:
     {
         return qobject_cast<Colorimeter::ExposureLinearityCalibrationStep *>(
             editor.selectedSteps().value(0).data());
+    }
+
+    Colorimeter::IColorimeter *colorimeter() const
+    {
+        return dynamic_cast<Colorimeter::IColorimeter *>(m_bench->meter.data());
     }
 
 private slots:
@@ -133,6 +139,9 @@ private slots:
             QCOMPARE(ui->labelExposure->text(),
                      QStringLiteral("Exposure: %1 msecs.").arg(zoneExposures.at(position)));
             QCOMPARE(ui->labelLuminance->isVisible(), position > 0);
+            // The meter measures this zone at its exposure time.
+            QCOMPARE(colorimeter()->exposure(Colorimeter::SensorId(0)),
+                     zoneExposures.at(position).toDouble() / 1000.0);
             QVERIFY(ui->radioButtonUnits1->isChecked());
             QVERIFY(captureForEditor(m_bench->meter, editor));
             QVERIFY(!ui->labelMeasurementMessage->isVisible());
@@ -183,6 +192,8 @@ private slots:
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonPrevious"));
         QCOMPARE(editor.captureHint(), -1);
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
+        // Leaving the zones sets no exposure of 0 s: the first zone's stays.
+        QCOMPARE(colorimeter()->exposure(Colorimeter::SensorId(0)), 0.1);
         QVERIFY(!ui->labelTitle->text().contains(QLatin1Char('[')));
         // No zone: a typed value or a unit reaches no zone -1 of the step.
         QCOMPARE(linearityStep(editor)->referenceValueFactor(-1), 0.0);
