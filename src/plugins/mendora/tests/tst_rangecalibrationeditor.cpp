@@ -381,6 +381,35 @@ private slots:
         screenshot(editor.get(), QStringLiteral("range-editor-german.png"));
     }
 
+    // A closed meter lists no ranges: pages disabled, nothing to capture,
+    // Cancel alone; opening it brings the first range up.
+    void followsTheMeterOpening()
+    {
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        m_bench->meter->close();
+        auto editor = openEditor();
+        Calibrator::ReferenceCalibrationForm *ui = editor->form();
+        QCOMPARE(editor->steps().size(), 0);
+        QVERIFY(!ui->stackedWidget->isEnabled());
+        QVERIFY(!editor->canCapture());
+        QCOMPARE(editor->state(), Calibrator::ReferenceCalibrationEditor::StateNone);
+        QCOMPARE(enabledReferenceEditorButtons(editor.get()), QStringList { "Cancel" });
+        QCOMPARE(ui->labelTitle->text(), QStringLiteral("Range Calibration"));
+        QVERIFY(m_bench->meter->open());
+        QTRY_COMPARE(editor->steps().size(), 4);
+        QVERIFY(ui->stackedWidget->isEnabled());
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
+        QCOMPARE(ui->labelTitle->text(),
+                 QStringLiteral("Range Calibration : KV-410 - 12345 (Range A)"));
+        // Taken away while open: the ranges stay, capturing is over.
+        editor->ContainsMeter::setMeter(Meter::MeterPtr());
+        QCOMPARE(editor->steps().size(), 4);
+        QVERIFY(!editor->canCapture());
+        QVERIFY(!editor->calibrationSupported());
+    }
+
     // A meter of one range is calibrated like one of several.
     void singleRangeStartsOnInformation()
     {
