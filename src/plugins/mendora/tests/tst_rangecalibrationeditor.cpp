@@ -410,6 +410,27 @@ private slots:
         QVERIFY(!editor->calibrationSupported());
     }
 
+    // A reading of Y 0 opens Next with a reference, but Next stays on the
+    // range, and Finish never opens on such a reading.
+    void darkReadingDoesNotAdvance()
+    {
+        m_script->luminance = 0;
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        auto editor = openEditor();
+        Calibrator::ReferenceCalibrationForm *ui = editor->form();
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
+        QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
+        QVERIFY(captureForEditor(m_bench->meter, *editor));
+        typeInto(ui->lineEditCorrection, QStringLiteral("100"));
+        QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
+        QCOMPARE(ui->labelRange->text(), QStringLiteral("Range: A"));
+        QCOMPARE(editor->currentStep(),
+                 editor->selectedSteps().at(0).objectCast<Colorimeter::ICalibrationStep>());
+    }
+
     // A meter of one range is calibrated like one of several.
     void singleRangeStartsOnInformation()
     {
