@@ -120,8 +120,9 @@ bool benchLinearityKeystroke(Application::IApplication *application)
     if (!simulator.listenTcp())
         return false;
     Meter::MeterPtr const meter(new Tovani::KVColorimeter(description.model));
-    meter->setChannel(
-        Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port())));
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+    meter->setChannel(channel);
     if (!meter->open())
         return false;
     bool ok = false;

@@ -570,7 +570,9 @@ void ReferenceCalibrationEditor::updateMeter()
     bool const range = m_ui->kind == ReferenceCalibrationForm::Range;
     if (!range)
         initializeReadingRows(m_ui->kind == ReferenceCalibrationForm::ExposureLinearity);
-    clearLayout(m_ui->formLayoutSetup);
+    // An empty form layout warns when asked for its first item.
+    if (m_ui->formLayoutSetup->count() > 0)
+        clearLayout(m_ui->formLayoutSetup);
     m_steps.clear();
     m_state = StateNone;
     auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
@@ -735,7 +737,9 @@ void ReferenceCalibrationEditor::setInstructions(Colorimeter::ColorimeterType)
 
 void ReferenceCalibrationEditor::updateSetup()
 {
-    clearLayout(m_ui->formLayoutSetup);
+    // An empty form layout warns when asked for its first item.
+    if (m_ui->formLayoutSetup->count() > 0)
+        clearLayout(m_ui->formLayoutSetup);
     if (!m_process)
         return;
     for (auto const &pair : m_process->setupParameters()) {

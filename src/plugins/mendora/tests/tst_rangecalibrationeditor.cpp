@@ -24,17 +24,13 @@
 
 using namespace MendoraTest;
 
-namespace {
-
 // What the scripted KV-410 answers to a measurement: the photopic light
 // count of channel 0 and the tristimulus values.
-struct RangeScript
+struct RangeEditorFilterScript
 {
     std::atomic<quint32> photopic { 464000 };
     std::atomic<int> luminance { 80 };
 };
-
-} // namespace
 
 class RangeCalibrationEditorTest : public QObject
 {
@@ -44,7 +40,7 @@ private:
     std::unique_ptr<IsolatedHome> m_home;
     std::unique_ptr<ReferenceBench> m_bench;
     std::unique_ptr<QTemporaryDir> m_storage;
-    std::shared_ptr<RangeScript> m_script;
+    std::shared_ptr<RangeEditorFilterScript> m_script;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -61,7 +57,7 @@ private:
         m_bench.reset(new ReferenceBench(KVImages::kv410("12345"), elements));
         QVERIFY(m_bench->listening);
         KVImages::Meter const description = m_bench->description;
-        std::shared_ptr<RangeScript> script = m_script;
+        std::shared_ptr<RangeEditorFilterScript> script = m_script;
         m_bench->simulator->setRecordScript(
             [description, script](int, short command, QByteArray const &) {
                 if (command != 20)
@@ -102,7 +98,7 @@ private slots:
     {
         m_home.reset(new IsolatedHome);
         m_storage.reset(new QTemporaryDir);
-        m_script = std::make_shared<RangeScript>();
+        m_script = std::make_shared<RangeEditorFilterScript>();
     }
 
     void cleanup()
