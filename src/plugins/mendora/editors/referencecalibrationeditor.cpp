@@ -10,6 +10,8 @@
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <colorimeter/lampdata.h>
+#include <corvane/activitymanager.h>
+#include <corvane/iapplication.h>
 #include <meter/imeter.h>
 #include <spectrane/tristimulus.h>
 
@@ -483,6 +485,13 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(Application::IApplication
         m_ui->lineEditCorrection->setValidator(validator);
     }
     m_ui->mainLayout->addWidget(m_controls);
+    if (Application::ActivityManager *activities
+        = application ? application->activityManager() : nullptr)
+        connect(activities, &Application::ActivityManager::stateChanged, this,
+                [this](Application::Activity::ActivityState state) {
+                    if (state == Application::Activity::Finished)
+                        updateState(NoAction);
+                });
     connect(m_ui->checkBoxSelectAll, &QCheckBox::toggled, this,
             &ReferenceCalibrationEditor::setSelectAll);
     connect(m_signalMapper, &QSignalMapper::mappedInt, this,
@@ -528,6 +537,13 @@ bool ReferenceCalibrationEditor::canCapture() const
         && m_state == StateCapture;
 }
 
+bool ReferenceCalibrationEditor::captureRunning() const
+{
+    Application::ActivityManager *activities
+        = application() ? application()->activityManager() : nullptr;
+    return activities && activities->runningActivity();
+}
+
 bool ReferenceCalibrationEditor::supportsLightSource()
 {
     return true;
@@ -551,8 +567,13 @@ void ReferenceCalibrationEditor::meterChanged(bool attached)
             connect(bound.data(), &Meter::IMeter::closed, this,
                     &ReferenceCalibrationEditor::updateMeter);
             connect(bound.data(), &Meter::IMeter::busyChanged, m_controls, &QWidget::setDisabled);
-            connect(bound.data(), &Meter::IMeter::measureCompleted, this,
-                    [this] { updateState(NoAction); });
+            // The driver stores the reading in the step after the meter
+            // reports the measurement complete, on the capture thread: while
+            // a capture runs, the refresh waits for its end.
+            connect(bound.data(), &Meter::IMeter::measureCompleted, this, [this] {
+                if (!captureRunning())
+                    updateState(NoAction);
+            });
         }
     } else {
         if (m_ui->kind != ReferenceCalibrationForm::Range)

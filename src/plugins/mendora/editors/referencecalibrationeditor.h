@@ -248,7 +248,8 @@ protected:
 
 private:
     void runLampDialog(bool all);
-    void showLightSourceWarning();
+    // Whether a capture activity runs (its end refreshes the state).
+    bool captureRunning() const;
     bool calibrateSelected(QString const &folder);
 
     ReferenceCalibrationForm *m_ui;
