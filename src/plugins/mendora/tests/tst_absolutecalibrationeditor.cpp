@@ -143,6 +143,34 @@ private slots:
         QCOMPARE(ui->labelMeasuredValue->text(), QString::number(candelas * 1000, 'g', 6));
     }
 
+    // Clear takes the source off the step only: the warning shows, Next
+    // closes, the remembered source stays for the radiometric type.
+    void clearLightSource()
+    {
+        openKV610();
+        if (QTest::currentTestFailed())
+            return;
+        Colorimeter::LampDataPtr const lamp = addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.show();
+        Calibrator::ReferenceCalibrationForm *ui = editor.form();
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
+        QVERIFY(ui->pushButtonClearLightSource->isEnabled());
+        QTest::mouseClick(ui->pushButtonClearLightSource, Qt::LeftButton);
+        QVERIFY(ui->widgetWarning->isVisible());
+        QVERIFY(!ui->groupBoxInformation->isVisible());
+        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+        QCOMPARE(enabledReferenceEditorButtons(&editor), QStringList { "Cancel" });
+        QCOMPARE(
+            application()->lightSourceManager()->selectedLampData(Spectrane::RadiometricType(0)),
+            lamp);
+        // A cancelled dialog changes nothing.
+        chooseLightSource(ui->pushButtonSelectLightSource, QString());
+        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+    }
+
     // A unit remembered in another language matches neither choice: the
     // first is checked and the step keeps no unit of its own.
     void foreignRememberedUnit()

@@ -135,6 +135,13 @@ private slots:
                 screenshot(&editor, QStringLiteral("radiometric-editor-capture.png"));
                 QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
                 QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
+                // Back to the first element's capture: its reading is still
+                // there and the way on is open at once.
+                QVERIFY(clickReferenceEditorButton(&editor, "pushButtonPrevious"));
+                QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageCapture);
+                QVERIFY(ui->tableWidgetStatus->item(0, 0));
+                QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+                QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
             }
         }
         // The second element loses its source: the first is calibrated, the
