@@ -374,6 +374,11 @@ private slots:
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonPrevious"));
         QCOMPARE(ui->lineEditCorrection->text(), QStringLiteral("12,5"));
+        // The suggestion reads in the same locale, without grouping.
+        QCOMPARE(Calibrator::ReferenceCalibrationEditor::formatReference(12.5),
+                 QStringLiteral("12,5"));
+        QCOMPARE(Calibrator::ReferenceCalibrationEditor::formatReference(1234.4),
+                 QStringLiteral("1234"));
         screenshot(editor.get(), QStringLiteral("range-editor-german.png"));
     }
 
