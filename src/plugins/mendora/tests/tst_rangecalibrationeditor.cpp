@@ -2,6 +2,8 @@
 
 #include <mendora/editors/calibrationreadingtext.h>
 #include <mendora/editors/rangecalibrationeditor.h>
+#include <mendora/editors/referenceeditorregistration.h>
+#include <mendora/shell/calibrationeditortypes.h>
 #include <mendora/shell/readingsignalstrengthwidget.h>
 
 #include <testregistry.h>
@@ -430,6 +432,30 @@ private slots:
         QCOMPARE(ui->labelRange->text(), QStringLiteral("Range: A"));
         QCOMPARE(editor->currentStep(),
                  editor->selectedSteps().at(0).objectCast<Colorimeter::ICalibrationStep>());
+    }
+
+    // The plug-in's start fills the Calibrate mode's table for the four
+    // reference processes.
+    void registeredForTheirProcessTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("radiometric") << 6 << "Calibrator::RadiometricCalibrationEditor";
+        QTest::newRow("exposure linearity")
+            << 7 << "Calibrator::ExposureLinearityCalibrationEditor";
+        QTest::newRow("range") << 8 << "Calibrator::RangeCalibrationEditor";
+        QTest::newRow("absolute") << 9 << "Calibrator::AbsoluteCalibrationEditor";
+    }
+
+    void registeredForTheirProcessTypes()
+    {
+        QFETCH(int, type);
+        Calibrator::registerReferenceCalibrationEditors();
+        std::unique_ptr<Calibrator::ICalibrationEditor> editor(
+            Calibrator::CalibrationEditorTypes::createEditor(type, application(), nullptr));
+        QVERIFY(editor);
+        QTEST(QString::fromLatin1(editor->metaObject()->className()), "className");
+        QCOMPARE(editor->identifier(), type);
     }
 
     // A meter of one range is calibrated like one of several.
