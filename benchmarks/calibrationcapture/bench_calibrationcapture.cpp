@@ -5,8 +5,13 @@
 // step's reading reaches the editor. Beside the same verify() calls made
 // directly on a pool thread. The figure: captures per second through the
 // mode and activity as a share of the direct calls (at least 0.8 expected).
+// Then one reference keystroke in the exposure linearity editor of a KV-610
+// with ten zones (the driver's recomputation, the factor rows, the state
+// refresh) beside the bare step's setReferenceValue(): the 99th percentile
+// of the keystroke is to stay under 16 ms.
 #include "../benchsupport.h"
 
+#include <mendora/editors/exposurelinearitycalibrationeditor.h>
 #include <mendora/shell/calibratemode.h>
 #include <mendora/shell/calibrationapplication.h>
 #include <mendora/shell/calibrationeditortypes.h>
@@ -21,16 +26,21 @@
 #include <corvane/activitymanager.h>
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
+#include <tovani/kvcolorimeter.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -77,6 +87,96 @@ bool waitFor(std::function<bool()> const &done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// The 99th percentile of the samples, in nanoseconds.
+double percentile99(std::vector<double> samples)
+{
+    if (samples.empty())
+        return 0.0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+void pressKey(QWidget *widget, int key, QString const &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Keystrokes in the ten-zone editor, on the first measured zone after one
+// capture; false when the editor cannot be brought there.
+bool benchLinearityKeystroke(Application::IApplication *application)
+{
+    KVImages::Meter description = KVImages::kv610("12345");
+    description.maximumExposureMicroseconds = 12500000;
+    KVImages::CalibrationElements elements;
+    elements.sensor.maximumExposureMicroseconds = 12500000;
+    KVSimulator simulator(description);
+    KVImages::loadCalibrationImages(simulator, description, elements);
+    simulator.setMeasureDelay(0);
+    if (!simulator.listenTcp())
+        return false;
+    Meter::MeterPtr const meter(new Tovani::KVColorimeter(description.model));
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+    meter->setChannel(channel);
+    if (!meter->open())
+        return false;
+    bool ok = false;
+    {
+        Calibrator::ExposureLinearityCalibrationEditor editor(application, nullptr);
+        editor.ContainsMeter::setMeter(meter);
+        editor.next();
+        auto const step
+            = editor.currentStep().dynamicCast<Colorimeter::ExposureLinearityCalibrationStep>();
+        QSharedPointer<Colorimeter::ICalibrationProcess> const process = editor.process();
+        if (step && process && editor.captureHint() == 0 && editor.currentZoneCount() > 0) {
+            std::atomic<bool> measured { false };
+            QThreadPool::globalInstance()->start([&] {
+                process->measure(step, 0);
+                measured = true;
+            });
+            waitFor([&] { return measured.load(); }, 30000);
+            QCoreApplication::processEvents();
+            QLineEdit *entry = editor.form()->lineEditCorrection;
+            int const zone = editor.actualZoneIndex();
+            int const strokes = 400;
+            std::vector<double> keystrokes;
+            std::vector<double> bare;
+            pressKey(entry, Qt::Key_1, QStringLiteral("1"));
+            for (int i = 0; i < strokes; ++i) {
+                bool const add = i % 2 == 0;
+                auto const start = std::chrono::steady_clock::now();
+                if (add)
+                    pressKey(entry, Qt::Key_5, QStringLiteral("5"));
+                else
+                    pressKey(entry, Qt::Key_Backspace, QString());
+                keystrokes.push_back(std::chrono::duration<double, std::nano>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
+            }
+            for (int i = 0; i < strokes; ++i) {
+                auto const start = std::chrono::steady_clock::now();
+                step->setReferenceValue(zone, i % 2 == 0 ? 15.0 : 1.0);
+                bare.push_back(std::chrono::duration<double, std::nano>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+            }
+            double const key99 = percentile99(keystrokes);
+            double const bare99 = percentile99(bare);
+            Bench::report("reference keystroke, ten zones (p99)", key99,
+                          "setReferenceValue() (p99)", bare99);
+            std::printf("keystroke 99th percentile %.3f ms (under 16 ms expected), bare step "
+                        "%.3f ms\n",
+                        key99 / 1e6, bare99 / 1e6);
+            ok = key99 < 16e6 && entry->text() == QStringLiteral("1");
+        }
+    }
+    meter->close();
+    return ok;
 }
 
 } // namespace
@@ -174,6 +274,9 @@ int main(int argc, char **argv)
                 modeNs > 0 ? directNs / modeNs : 0.0, failed, directFailed.load());
     emit editor->done();
     meter->close();
+    bool const keystroke = benchLinearityKeystroke(application);
+    if (!keystroke)
+        std::printf("the keystroke in the exposure linearity editor failed or took too long\n");
     delete application;
-    return failed == 0 && directFailed.load() == 0 ? 0 : 1;
+    return failed == 0 && directFailed.load() == 0 && keystroke ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "sensorcalibrationeditor.h"
+#include "calibrationreadingtext.h"
 
 #include <mendora/shell/calibrationeditorcontrols.h>
 
@@ -464,48 +465,6 @@ void SensorCalibrationEditor::updateSetup()
     }
 }
 
-QString SensorCalibrationEditor::exposureText(double seconds, int averageCount, int exposureMode)
-{
-    QString text = QString::number(seconds * 1000.0, 'g', 6);
-    if (averageCount >= 2)
-        text += QStringLiteral(" x %2").arg(averageCount);
-    if (exposureMode == 0)
-        text += QStringLiteral(" [Auto]");
-    return text;
-}
-
-QString SensorCalibrationEditor::syncText(double frequency, int syncMode)
-{
-    QString const number = QString::number(frequency, 'f', 2);
-    switch (syncMode) {
-    case 0:
-        return QStringLiteral("%1 [Auto]").arg(number);
-    case 2:
-        return QStringLiteral("%1 [NTSC]").arg(number);
-    case 3:
-        return QStringLiteral("%1 [PAL]").arg(number);
-    case 4:
-        return QStringLiteral("%1 [CINEMA]").arg(number);
-    default:
-        return number;
-    }
-}
-
-QString SensorCalibrationEditor::tristimulusText(double value)
-{
-    return QString::number(value, 'e', 3);
-}
-
-QString SensorCalibrationEditor::chromaticityText(double value)
-{
-    return QString::number(value, 'f', 4);
-}
-
-QString SensorCalibrationEditor::temperatureText(double cct)
-{
-    return QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0));
-}
-
 QString SensorCalibrationEditor::instructionsPage(QString const &body)
 {
     QString const head = QStringLiteral(
@@ -546,14 +505,15 @@ void SensorCalibrationEditor::updateReading(int index)
             = reading->tristimulus(Spectrane::ColorMatchingFunctionType(0));
         QPointF const xy = t.CIExy();
         QStringList cells;
-        cells << reading->timeStamp().toString(Qt::TextDate) << tristimulusText(t.X())
-              << tristimulusText(t.Y()) << tristimulusText(t.Z()) << chromaticityText(xy.x())
-              << chromaticityText(xy.y()) << temperatureText(t.CCT())
-              << exposureText(reading->exposureTime(0), reading->averageCount(),
-                              int(reading->exposureMode()));
+        cells << reading->timeStamp().toString(Qt::TextDate) << Internal::tristimulusText(t.X())
+              << Internal::tristimulusText(t.Y()) << Internal::tristimulusText(t.Z())
+              << Internal::chromaticityText(xy.x()) << Internal::chromaticityText(xy.y())
+              << Internal::temperatureText(t.CCT())
+              << Internal::exposureText(reading->exposureTime(0), reading->averageCount(),
+                                        int(reading->exposureMode()));
         if (showsRangeRow())
             cells << reading->range();
-        cells << syncText(reading->syncFrequency(), int(reading->syncMode()));
+        cells << Internal::syncText(reading->syncFrequency(), int(reading->syncMode()));
         for (int row = 0; row < cells.size() && row < table->rowCount(); ++row)
             table->setItem(row, 0, new QTableWidgetItem(cells.at(row)));
         m_ui->labelMeasurementIcon->hide();

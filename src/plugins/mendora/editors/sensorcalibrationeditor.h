@@ -95,12 +95,6 @@ public:
     SensorCalibrationForm *form() const { return m_ui; }
     CalibrationEditorControls *controls() const { return m_controls; }
 
-    // The texts of the reading table.
-    static QString exposureText(double seconds, int averageCount, int exposureMode);
-    static QString syncText(double frequency, int syncMode);
-    static QString tristimulusText(double value);
-    static QString chromaticityText(double value);
-    static QString temperatureText(double cct);
     // The rich-text page of the instructions around an editor's body.
     static QString instructionsPage(QString const &body);
 

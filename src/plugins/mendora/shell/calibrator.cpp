@@ -3,6 +3,7 @@
 #include "calibrationapplication.h"
 #include "calibrationmeasurementtypefactory.h"
 
+#include <mendora/editors/referenceeditorregistration.h>
 #include <mendora/editors/sensoreditorregistration.h>
 
 #include <corvane/measurementmanager.h>
@@ -25,6 +26,7 @@ bool Calibrator::initialize(QStringList const &, QString *)
     qRegisterMetaType<Meter::CalibrationStepPtr>("Meter::CalibrationStepPtr");
     qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
     registerSensorCalibrationEditors();
+    registerReferenceCalibrationEditors();
     return true;
 }
 

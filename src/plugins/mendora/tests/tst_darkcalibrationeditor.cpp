@@ -1,5 +1,6 @@
 #include "editortesting.h"
 
+#include <mendora/editors/calibrationreadingtext.h>
 #include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
 #include <mendora/editors/responsivitycalibrationeditor.h>
@@ -133,7 +134,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        using E = Calibrator::SensorCalibrationEditor;
+        namespace E = Calibrator::Internal;
         QTest::newRow("exposure, averaged, auto")
             << E::exposureText(0.0125, 4, 0) << "12.5 x 4 [Auto]";
         QTest::newRow("exposure, single, fixed") << E::exposureText(0.0125, 1, 1) << "12.5";
@@ -171,8 +172,8 @@ private slots:
     {
         QLocale const previous;
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QString const exposure = Calibrator::SensorCalibrationEditor::exposureText(0.0125, 4, 0);
-        QString const sync = Calibrator::SensorCalibrationEditor::syncText(59.94, 2);
+        QString const exposure = Calibrator::Internal::exposureText(0.0125, 4, 0);
+        QString const sync = Calibrator::Internal::syncText(59.94, 2);
         QString const celsius = Calibrator::OffsetCalibrationEditor::celsiusText(31.5);
         QLocale::setDefault(previous);
         QCOMPARE(exposure, QStringLiteral("12.5 x 4 [Auto]"));

@@ -1,0 +1,49 @@
+#include "calibrationreadingtext.h"
+
+namespace Calibrator {
+namespace Internal {
+
+QString exposureText(double seconds, int averageCount, int exposureMode)
+{
+    QString text = QString::number(seconds * 1000.0, 'g', 6);
+    if (averageCount >= 2)
+        text += QStringLiteral(" x %2").arg(averageCount);
+    if (exposureMode == 0)
+        text += QStringLiteral(" [Auto]");
+    return text;
+}
+
+QString syncText(double frequency, int syncMode)
+{
+    QString const number = QString::number(frequency, 'f', 2);
+    switch (syncMode) {
+    case 0:
+        return QStringLiteral("%1 [Auto]").arg(number);
+    case 2:
+        return QStringLiteral("%1 [NTSC]").arg(number);
+    case 3:
+        return QStringLiteral("%1 [PAL]").arg(number);
+    case 4:
+        return QStringLiteral("%1 [CINEMA]").arg(number);
+    default:
+        return number;
+    }
+}
+
+QString tristimulusText(double value)
+{
+    return QString::number(value, 'e', 3);
+}
+
+QString chromaticityText(double value)
+{
+    return QString::number(value, 'f', 4);
+}
+
+QString temperatureText(double cct)
+{
+    return QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0));
+}
+
+} // namespace Internal
+} // namespace Calibrator

@@ -1,0 +1,1119 @@
+#include "referencecalibrationeditor.h"
+#include "calibrationreadingtext.h"
+
+#include <mendora/shell/calibrationeditorcontrols.h>
+#include <mendora/shell/readingsignalstrengthwidget.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/ireadings.h>
+#include <colorimeter/lampdata.h>
+#include <corvane/activitymanager.h>
+#include <corvane/iapplication.h>
+#include <meter/imeter.h>
+#include <spectrane/tristimulus.h>
+
+#include <QAction>
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace Calibrator {
+
+namespace {
+
+QString referenceEditorAsciiField(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+QLabel *referenceEditorBoldLabel(QString const &text, QWidget *parent, int pointSize = 0)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setWeight(75);
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    label->setFont(font);
+    return label;
+}
+
+QPixmap referenceEditorIcon(QString const &path, int side)
+{
+    QPixmap const pixmap(path);
+    return pixmap.isNull() || side <= 0
+        ? pixmap
+        : pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QLabel *referenceEditorPlainLabel(QString const &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    // Names of meters, ranges, elements and light sources come from outside.
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLineEdit *referenceEditorReadOnlyField(QWidget *parent, char const *name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setReadOnly(true);
+    return edit;
+}
+
+} // namespace
+
+void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
+{
+    kind = formKind;
+    bool const range = kind == Range;
+    bool const linearity = kind == ExposureLinearity;
+    bool const corrected = kind != Radiometric;
+    static char const *const objectNames[]
+        = { "Calibrator__RangeCalibrationEditor", "Calibrator__RadiometricCalibrationEditor",
+            "Calibrator__AbsoluteCalibrationEditor",
+            "Calibrator__ExposureLinearityCalibrationEditor" };
+    static char const *const titles[]
+        = { "Range Calibration", "Radiometric Calibration", "Absolute Calibration",
+            "Exposure Linearity Calibration" };
+    if (form->objectName().isEmpty())
+        form->setObjectName(QLatin1String(objectNames[kind]));
+    form->setWindowTitle(QStringLiteral("Form"));
+
+    mainLayout = new QVBoxLayout(form);
+    mainLayout->setObjectName(QStringLiteral("mainLayout"));
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    widgetTitle = new QWidget(form);
+    widgetTitle->setObjectName(QStringLiteral("widgetTitle"));
+    auto *titleLayout = new QHBoxLayout(widgetTitle);
+    labelTitle = referenceEditorPlainLabel(QLatin1String(titles[kind]), widgetTitle);
+    labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    labelTitle->setStyleSheet(QStringLiteral("color:white"));
+    titleLayout->addWidget(labelTitle);
+    mainLayout->addWidget(widgetTitle);
+
+    stackedWidget = new QStackedWidget(form);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    mainLayout->addWidget(stackedWidget);
+
+    pageSelectSteps = new QWidget;
+    pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
+    auto *selectLayout = new QVBoxLayout(pageSelectSteps);
+    auto *selectRow = new QHBoxLayout;
+    label = new QLabel(
+        range ? QStringLiteral("Select only the ranges that require calibration")
+              : QStringLiteral("Select only the optical accessories that require calibration"),
+        pageSelectSteps);
+    label->setObjectName(QStringLiteral("label"));
+    selectRow->addWidget(label);
+    selectRow->addStretch();
+    checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
+    checkBoxSelectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
+    selectRow->addWidget(checkBoxSelectAll);
+    selectLayout->addLayout(selectRow);
+    stepsSelectionLayout = new QVBoxLayout;
+    stepsSelectionLayout->setObjectName(QStringLiteral("stepsSelectionLayout"));
+    selectLayout->addLayout(stepsSelectionLayout);
+    selectLayout->addStretch();
+    stackedWidget->addWidget(pageSelectSteps);
+
+    pageInformation = new QWidget;
+    pageInformation->setObjectName(QStringLiteral("pageInformation"));
+    auto *informationLayout = new QVBoxLayout(pageInformation);
+    widgetWarning = new QWidget(pageInformation);
+    widgetWarning->setObjectName(QStringLiteral("widgetWarning"));
+    auto *warningLayout = new QHBoxLayout(widgetWarning);
+    warningLayout->setContentsMargins(0, 0, -1, -1);
+    labelWarningIcon = new QLabel(widgetWarning);
+    labelWarningIcon->setObjectName(QStringLiteral("labelWarningIcon"));
+    labelWarningIcon->setMaximumSize(32, 32);
+    labelWarningIcon->setPixmap(
+        referenceEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
+    labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warningLayout->addWidget(labelWarningIcon);
+    labelLightSourceMessage = new QLabel(
+        linearity ? QStringLiteral(
+            "The linearity of this instrument is very stable and normally recalibration is not "
+            "necessary.  \nRefer to the User Manual if you are not sure about this step.")
+                  : QStringLiteral("A reference light source is required to proceed."),
+        widgetWarning);
+    labelLightSourceMessage->setObjectName(QStringLiteral("labelLightSourceMessage"));
+    labelLightSourceMessage->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    warningLayout->addWidget(labelLightSourceMessage, 1);
+    informationLayout->addWidget(widgetWarning);
+
+    groupBoxLightSource = new QGroupBox(QStringLiteral("Light Source"), pageInformation);
+    groupBoxLightSource->setObjectName(QStringLiteral("groupBoxLightSource"));
+    groupBoxLightSource->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto *lightLayout = new QVBoxLayout(groupBoxLightSource);
+    auto *lightForm = new QFormLayout;
+    labelLightSource = new QLabel(QStringLiteral("Current light source:"), groupBoxLightSource);
+    labelLightSource->setObjectName(QStringLiteral("labelLightSource"));
+    labelLightSourceName
+        = referenceEditorPlainLabel(QStringLiteral("None selected"), groupBoxLightSource);
+    labelLightSourceName->setObjectName(QStringLiteral("labelLightSourceName"));
+    lightForm->addRow(labelLightSource, labelLightSourceName);
+    lightLayout->addLayout(lightForm);
+    auto *lightButtons = new QHBoxLayout;
+    lightButtons->addStretch();
+    pushButtonSelectLightSource = new QPushButton(QStringLiteral("Select"), groupBoxLightSource);
+    pushButtonSelectLightSource->setObjectName(QStringLiteral("pushButtonSelectLightSource"));
+    lightButtons->addWidget(pushButtonSelectLightSource);
+    pushButtonClearLightSource = new QPushButton(QStringLiteral("Clear"), groupBoxLightSource);
+    pushButtonClearLightSource->setObjectName(QStringLiteral("pushButtonClearLightSource"));
+    lightButtons->addWidget(pushButtonClearLightSource);
+    lightLayout->addLayout(lightButtons);
+    informationLayout->addWidget(groupBoxLightSource);
+
+    groupBoxInformation = new QGroupBox(QStringLiteral("Instructions"), pageInformation);
+    groupBoxInformation->setObjectName(QStringLiteral("groupBoxInformation"));
+    groupBoxInformation->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    auto *instructionsLayout = new QHBoxLayout(groupBoxInformation);
+    labelIcon = new QLabel(groupBoxInformation);
+    labelIcon->setObjectName(QStringLiteral("labelIcon"));
+    labelIcon->setMaximumSize(96, 96);
+    labelIcon->setPixmap(
+        referenceEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
+    labelIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    instructionsLayout->addWidget(labelIcon, 0, Qt::AlignTop);
+    textEditInstructions = new QTextEdit(groupBoxInformation);
+    textEditInstructions->setObjectName(QStringLiteral("textEditInstructions"));
+    textEditInstructions->setReadOnly(true);
+    textEditInstructions->setFrameShape(QFrame::NoFrame);
+    textEditInstructions->setFrameShadow(QFrame::Plain);
+    textEditInstructions->setAutoFillBackground(false);
+    textEditInstructions->setStyleSheet(QStringLiteral("background:transparent"));
+    instructionsLayout->addWidget(textEditInstructions, 1);
+    informationLayout->addWidget(groupBoxInformation, 1);
+    informationLayout->addStretch();
+    stackedWidget->addWidget(pageInformation);
+
+    pageCapture = new QWidget;
+    pageCapture->setObjectName(QStringLiteral("pageCapture"));
+    auto *captureLayout = new QVBoxLayout(pageCapture);
+    auto *captureRow = new QHBoxLayout;
+    auto *measurementColumn = new QVBoxLayout;
+    auto *measurementRow = new QHBoxLayout;
+    labelMeasurement = referenceEditorBoldLabel(
+        range ? QStringLiteral("Information:") : QStringLiteral("Measurement:"), pageCapture);
+    labelMeasurement->setObjectName(QStringLiteral("labelMeasurement"));
+    measurementRow->addWidget(labelMeasurement);
+    labelMeasurementIcon = new QLabel(pageCapture);
+    labelMeasurementIcon->setObjectName(QStringLiteral("labelMeasurementIcon"));
+    labelMeasurementIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    labelMeasurementIcon->setPixmap(
+        QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
+    measurementRow->addWidget(labelMeasurementIcon);
+    labelMeasurementMessage = new QLabel(
+        range || linearity
+            ? QStringLiteral("Adjust the calibration standard then measure until the indicator is "
+                             "in the ideal range.\nA valid measurement is required to proceed.")
+            : QStringLiteral(
+                "Click on capture to make a measurement.\nA valid measurement is required to "
+                "proceed."),
+        pageCapture);
+    labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
+    measurementRow->addWidget(labelMeasurementMessage);
+    measurementRow->addStretch();
+    measurementColumn->addLayout(measurementRow);
+    if (range) {
+        labelRange = referenceEditorBoldLabel(QStringLiteral("Range: A"), pageCapture, 16);
+        labelRange->setTextFormat(Qt::PlainText);
+        labelRange->setObjectName(QStringLiteral("labelRange"));
+        measurementColumn->addWidget(labelRange);
+    }
+    if (linearity) {
+        labelExposure
+            = referenceEditorBoldLabel(QStringLiteral("Exposure: 100ms"), pageCapture, 16);
+        labelExposure->setObjectName(QStringLiteral("labelExposure"));
+        measurementColumn->addWidget(labelExposure);
+    }
+    if (range || linearity) {
+        labelLuminance = referenceEditorBoldLabel(QStringLiteral("Aprroximate Luminance: 100fL"),
+                                                  pageCapture, 16);
+        labelLuminance->setObjectName(QStringLiteral("labelLuminance"));
+        measurementColumn->addWidget(labelLuminance);
+        auto *line = new QFrame(pageCapture);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        measurementColumn->addWidget(line);
+        labelSignalStrength
+            = referenceEditorBoldLabel(QStringLiteral("Signal strength:"), pageCapture);
+        measurementColumn->addWidget(labelSignalStrength);
+        widgetSignalStrength = new ReadingSignalStrengthWidget(pageCapture);
+        widgetSignalStrength->setObjectName(QStringLiteral("widgetSignalStrength"));
+        measurementColumn->addWidget(widgetSignalStrength);
+        labelCorrectionFactors
+            = referenceEditorBoldLabel(QStringLiteral("Correction factors:"), pageCapture);
+        measurementColumn->addWidget(labelCorrectionFactors);
+    }
+    if (range) {
+        tableWidgetFactors = new QTableWidget(4, 6, pageCapture);
+        tableWidgetFactors->setObjectName(QStringLiteral("tableWidgetFactors"));
+        tableWidgetFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tableWidgetFactors->setSelectionBehavior(QAbstractItemView::SelectRows);
+        tableWidgetFactors->setHorizontalHeaderLabels(
+            { QStringLiteral("Photopic (A)"), QStringLiteral("Photopic (B)"),
+              QStringLiteral("Red (A)"), QStringLiteral("Red (B)"), QStringLiteral("Blue (A)"),
+              QStringLiteral("Blue (B)") });
+        tableWidgetFactors->setVerticalHeaderLabels(
+            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
+        measurementColumn->addWidget(tableWidgetFactors, 1);
+        widgetChromaticityFactors = new QWidget(pageCapture);
+        widgetChromaticityFactors->setObjectName(QStringLiteral("widgetChromaticityFactors"));
+        auto *factorsForm = new QFormLayout(widgetChromaticityFactors);
+        lineEditOverall
+            = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditOverall");
+        factorsForm->addRow(QStringLiteral("Overall:"), lineEditOverall);
+        auto *grid = new QGridLayout;
+        grid->addWidget(new QLabel(QStringLiteral("Photopic"), widgetChromaticityFactors), 0, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Red"), widgetChromaticityFactors), 0, 1);
+        grid->addWidget(new QLabel(QStringLiteral("Blue"), widgetChromaticityFactors), 0, 2);
+        lineEditPhotopic
+            = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditPhotopic");
+        lineEditRed = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditRed");
+        lineEditBlue = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditBlue");
+        grid->addWidget(lineEditPhotopic, 1, 0);
+        grid->addWidget(lineEditRed, 1, 1);
+        grid->addWidget(lineEditBlue, 1, 2);
+        factorsForm->addRow(QStringLiteral("Chromaticity:"), grid);
+        measurementColumn->addWidget(widgetChromaticityFactors);
+    }
+    if (linearity) {
+        tableWidgetStatus = new QTableWidget(10, 3, pageCapture);
+        tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
+        tableWidgetStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tableWidgetStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+        tableWidgetStatus->setHorizontalHeaderLabels(
+            { QStringLiteral("Exposure"), QStringLiteral("Virtual"), QStringLiteral("Factor") });
+        measurementColumn->addWidget(tableWidgetStatus, 1);
+    }
+    QTableWidget *reading = new QTableWidget(8, 1, pageCapture);
+    reading->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    reading->setSelectionBehavior(QAbstractItemView::SelectRows);
+    reading->setHorizontalHeaderLabels({ QStringLiteral("Reading") });
+    if (range || linearity) {
+        reading->setObjectName(QStringLiteral("tableWidgetReading"));
+        tableWidgetReading = reading;
+    } else {
+        reading->setObjectName(QStringLiteral("tableWidgetStatus"));
+        tableWidgetStatus = reading;
+        measurementColumn->addWidget(reading, 1);
+    }
+    captureRow->addLayout(measurementColumn, 1);
+
+    auto *meterColumn = new QVBoxLayout;
+    groupBoxSetup = new QGroupBox(pageCapture);
+    groupBoxSetup->setObjectName(QStringLiteral("groupBoxSetup"));
+    groupBoxSetup->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    auto *setupLayout = new QVBoxLayout(groupBoxSetup);
+    labelSetup = referenceEditorBoldLabel(QStringLiteral("Setup:"), groupBoxSetup);
+    labelSetup->setObjectName(QStringLiteral("labelSetup"));
+    setupLayout->addWidget(labelSetup);
+    formLayoutSetup = new QFormLayout;
+    formLayoutSetup->setObjectName(QStringLiteral("formLayoutSetup"));
+    setupLayout->addLayout(formLayoutSetup);
+    setupLayout->addStretch();
+    meterColumn->addWidget(groupBoxSetup);
+    if (range || linearity) {
+        widgetReading = new QWidget(pageCapture);
+        widgetReading->setObjectName(QStringLiteral("widgetReading"));
+        auto *readingLayout = new QVBoxLayout(widgetReading);
+        readingLayout->setContentsMargins(0, 0, 0, 0);
+        auto *readingRow = new QHBoxLayout;
+        readingRow->addWidget(referenceEditorBoldLabel(QStringLiteral("Reading:"), widgetReading));
+        readingRow->addStretch();
+        if (range) {
+            spinBoxReading = new QSpinBox(widgetReading);
+            spinBoxReading->setObjectName(QStringLiteral("spinBoxReading"));
+            readingRow->addWidget(spinBoxReading);
+        }
+        readingLayout->addLayout(readingRow);
+        reading->setParent(widgetReading);
+        readingLayout->addWidget(reading, 1);
+        meterColumn->addWidget(widgetReading, 1);
+    }
+    captureRow->addLayout(meterColumn, 1);
+    toolButtonCapture = new QToolButton(pageCapture);
+    toolButtonCapture->setObjectName(QStringLiteral("toolButtonCapture"));
+    toolButtonCapture->setText(QStringLiteral("Measure"));
+    toolButtonCapture->setIcon(
+        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
+    toolButtonCapture->setIconSize(QSize(64, 64));
+    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    captureRow->addWidget(toolButtonCapture, 0, Qt::AlignTop);
+    captureLayout->addLayout(captureRow, 1);
+
+    if (corrected) {
+        widgetCorrected = new QWidget(pageCapture);
+        widgetCorrected->setObjectName(QStringLiteral("widgetCorrected"));
+        widgetCorrected->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        auto *correctedLayout = new QVBoxLayout(widgetCorrected);
+        auto *line = new QFrame(widgetCorrected);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        correctedLayout->addWidget(line);
+        auto *typeRow = new QHBoxLayout;
+        labelPhotometricType
+            = referenceEditorBoldLabel(QStringLiteral("Luminance"), widgetCorrected);
+        labelPhotometricType->setObjectName(QStringLiteral("labelPhotometricType"));
+        typeRow->addWidget(labelPhotometricType);
+        labelFactorIcon = new QLabel(widgetCorrected);
+        labelFactorIcon->setObjectName(QStringLiteral("labelFactorIcon"));
+        labelFactorIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        labelFactorIcon->setPixmap(
+            QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
+        typeRow->addWidget(labelFactorIcon);
+        labelFactorMessage
+            = new QLabel(QStringLiteral("Enter a reference value to proceed"), widgetCorrected);
+        labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
+        typeRow->addWidget(labelFactorMessage);
+        typeRow->addStretch();
+        correctedLayout->addLayout(typeRow);
+        auto *valueForm = new QFormLayout;
+        labelMeasured = new QLabel(QStringLiteral("Measured:"), widgetCorrected);
+        labelMeasured->setObjectName(QStringLiteral("labelMeasured"));
+        labelMeasuredValue = new QLabel(QStringLiteral("0.00"), widgetCorrected);
+        labelMeasuredValue->setObjectName(QStringLiteral("labelMeasuredValue"));
+        valueForm->addRow(labelMeasured, labelMeasuredValue);
+        labelReference = new QLabel(QStringLiteral("Reference:"), widgetCorrected);
+        labelReference->setObjectName(linearity ? QStringLiteral("labelCorrected")
+                                                : QStringLiteral("labelReference"));
+        auto *entryRow = new QHBoxLayout;
+        lineEditCorrection = new QLineEdit(widgetCorrected);
+        lineEditCorrection->setObjectName(QStringLiteral("lineEditCorrection"));
+        entryRow->addWidget(lineEditCorrection);
+        radioButtonUnits1 = new QRadioButton(QStringLiteral("cd/m2(nits)"), widgetCorrected);
+        radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
+        entryRow->addWidget(radioButtonUnits1);
+        auto *separator = new QFrame(widgetCorrected);
+        separator->setFrameShape(QFrame::VLine);
+        separator->setFrameShadow(QFrame::Sunken);
+        entryRow->addWidget(separator);
+        radioButtonUnits2 = new QRadioButton(QStringLiteral("fL"), widgetCorrected);
+        radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
+        entryRow->addWidget(radioButtonUnits2);
+        entryRow->addStretch();
+        valueForm->addRow(labelReference, entryRow);
+        correctedLayout->addLayout(valueForm);
+        buttonGroupUnits = new QButtonGroup(form);
+        buttonGroupUnits->setObjectName(QStringLiteral("buttonGroupUnits"));
+        buttonGroupUnits->addButton(radioButtonUnits1);
+        buttonGroupUnits->addButton(radioButtonUnits2);
+        captureLayout->addWidget(widgetCorrected);
+    }
+    stackedWidget->addWidget(pageCapture);
+
+    pageCorrect = new QWidget;
+    pageCorrect->setObjectName(QStringLiteral("pageCorrect"));
+    new QVBoxLayout(pageCorrect);
+    stackedWidget->addWidget(pageCorrect);
+    stackedWidget->setCurrentIndex(2);
+}
+
+QTableWidget *ReferenceCalibrationForm::readingTable() const
+{
+    return tableWidgetReading ? tableWidgetReading : tableWidgetStatus;
+}
+
+ReferenceCalibrationEditor::ReferenceCalibrationEditor(Application::IApplication *application,
+                                                       QWidget *parent, int type,
+                                                       ReferenceCalibrationForm::Kind kind,
+                                                       QString const &title)
+    : ICalibrationEditor(application, parent, type)
+    , m_title(title)
+    , m_ui(new ReferenceCalibrationForm)
+{
+    m_ui->setupUi(this, kind);
+    m_ui->toolButtonCapture->hide();
+    if (m_ui->spinBoxReading)
+        m_ui->spinBoxReading->setRange(0, 0);
+    m_signalMapper = new QSignalMapper(this);
+    m_ui->stackedWidget->setCurrentIndex(0);
+    m_controls = new CalibrationEditorControls(this);
+    m_controls->setCalibrationEditor(this);
+    m_controls->setSupportSkip(false);
+    m_ui->stackedWidget->setCurrentIndex(0);
+    if (captureAction())
+        m_ui->toolButtonCapture->setDefaultAction(captureAction());
+    QFont warningFont = m_ui->widgetWarning->font();
+    warningFont.setPixelSize(22);
+    warningFont.setWeight(75);
+    m_ui->widgetWarning->setFont(warningFont);
+    QPalette warningPalette = m_ui->widgetWarning->palette();
+    warningPalette.setBrush(QPalette::WindowText, QBrush(QColor(QStringLiteral("#797c7c"))));
+    m_ui->widgetWarning->setPalette(warningPalette);
+    QFont titleFont;
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(75);
+    m_ui->labelTitle->setFont(titleFont);
+    if (m_ui->buttonGroupUnits) {
+        m_ui->buttonGroupUnits->setExclusive(true);
+        m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits1, 0);
+        m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits2, 1);
+        auto *validator
+            = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        validator->setLocale(referenceLocale());
+        m_ui->lineEditCorrection->setValidator(validator);
+    }
+    m_ui->mainLayout->addWidget(m_controls);
+    if (Application::ActivityManager *activities
+        = application ? application->activityManager() : nullptr)
+        connect(activities, &Application::ActivityManager::stateChanged, this,
+                [this](Application::Activity::ActivityState state) {
+                    if (state == Application::Activity::Finished)
+                        updateState(NoAction);
+                });
+    connect(m_ui->checkBoxSelectAll, &QCheckBox::toggled, this,
+            &ReferenceCalibrationEditor::setSelectAll);
+    connect(m_signalMapper, &QSignalMapper::mappedInt, this,
+            &ReferenceCalibrationEditor::stepCheckboxToggled);
+    if (kind == ReferenceCalibrationForm::Range) {
+        connect(m_ui->pushButtonSelectLightSource, &QPushButton::clicked, this,
+                &ReferenceCalibrationEditor::selectAllLightSources);
+        connect(m_ui->pushButtonClearLightSource, &QPushButton::clicked, this,
+                &ReferenceCalibrationEditor::clearAllLightSources);
+    } else {
+        connect(m_ui->pushButtonSelectLightSource, &QPushButton::clicked, this,
+                &ReferenceCalibrationEditor::selectLightSource);
+        connect(m_ui->pushButtonClearLightSource, &QPushButton::clicked, this,
+                &ReferenceCalibrationEditor::clearLightSource);
+    }
+    if (m_ui->lineEditCorrection) {
+        connect(m_ui->lineEditCorrection, &QLineEdit::textEdited, this,
+                &ReferenceCalibrationEditor::correctedValueChanged);
+        connect(m_ui->buttonGroupUnits, &QButtonGroup::idClicked, this,
+                &ReferenceCalibrationEditor::unitsChanged);
+    }
+}
+
+ReferenceCalibrationEditor::~ReferenceCalibrationEditor()
+{
+    delete m_ui;
+    m_process.clear();
+}
+
+QSharedPointer<Colorimeter::ICalibrationProcess> ReferenceCalibrationEditor::process() const
+{
+    return m_process;
+}
+
+bool ReferenceCalibrationEditor::calibrationSupported()
+{
+    return m_process && meter() && meter()->isOpen();
+}
+
+bool ReferenceCalibrationEditor::canCapture() const
+{
+    return const_cast<ReferenceCalibrationEditor *>(this)->calibrationSupported()
+        && m_state == StateCapture;
+}
+
+bool ReferenceCalibrationEditor::captureRunning() const
+{
+    Application::ActivityManager *activities
+        = application() ? application()->activityManager() : nullptr;
+    return activities && activities->runningActivity();
+}
+
+bool ReferenceCalibrationEditor::supportsLightSource()
+{
+    return true;
+}
+
+void ReferenceCalibrationEditor::lampDataChanged(bool) { }
+
+void ReferenceCalibrationEditor::setHeldProcess(
+    QSharedPointer<Colorimeter::ICalibrationProcess> const &process)
+{
+    m_process = process;
+}
+
+void ReferenceCalibrationEditor::meterChanged(bool attached)
+{
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (attached) {
+        if (bound) {
+            connect(bound.data(), &Meter::IMeter::opened, this,
+                    &ReferenceCalibrationEditor::updateMeter);
+            connect(bound.data(), &Meter::IMeter::closed, this,
+                    &ReferenceCalibrationEditor::updateMeter);
+            connect(bound.data(), &Meter::IMeter::busyChanged, m_controls, &QWidget::setDisabled);
+            // The driver stores the reading in the step after the meter
+            // reports the measurement complete, on the capture thread: while
+            // a capture runs, the refresh waits for its end.
+            connect(bound.data(), &Meter::IMeter::measureCompleted, this, [this] {
+                if (!captureRunning())
+                    updateState(NoAction);
+            });
+        }
+    } else {
+        if (m_ui->kind != ReferenceCalibrationForm::Range)
+            setHeldProcess(QSharedPointer<Colorimeter::ICalibrationProcess>());
+        if (bound) {
+            disconnect(bound.data(), nullptr, this, nullptr);
+            disconnect(bound.data(), nullptr, m_controls, nullptr);
+        }
+    }
+    updateMeter();
+}
+
+void ReferenceCalibrationEditor::updateMeter()
+{
+    bool const range = m_ui->kind == ReferenceCalibrationForm::Range;
+    if (!range)
+        initializeReadingRows(m_ui->kind == ReferenceCalibrationForm::ExposureLinearity);
+    // An empty form layout warns when asked for its first item.
+    if (m_ui->formLayoutSetup->count() > 0)
+        clearLayout(m_ui->formLayoutSetup);
+    m_steps.clear();
+    m_state = StateNone;
+    auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
+    if (range)
+        setHeldProcess(bundle ? processOf(bundle)
+                              : QSharedPointer<Colorimeter::ICalibrationProcess>());
+    else if (bundle)
+        setHeldProcess(processOf(bundle));
+    if (m_process) {
+        m_process->initialize();
+        m_steps = m_process->steps();
+    }
+    processTaken();
+    clearCurrentStepIndex();
+    m_ui->stackedWidget->setEnabled(calibrationSupported());
+    if (range || m_steps.size() == 1)
+        m_selectedSteps = m_steps;
+    else
+        m_selectedSteps.clear();
+
+    // Old boxes leave the mapper and the layout before new ones come.
+    while (QLayoutItem *item = m_ui->stepsSelectionLayout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            m_signalMapper->removeMappings(widget);
+            widget->disconnect(m_signalMapper);
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    for (int i = 0; i < m_steps.size(); ++i) {
+        Meter::CalibrationStepPtr const &step = m_steps.at(i);
+        if (!range) {
+            auto *box = new QCheckBox(step ? step->title(0) : QString(), m_ui->pageSelectSteps);
+            box->setProperty("STEP", QVariant::fromValue(step));
+            m_signalMapper->setMapping(box, m_steps.indexOf(step));
+            connect(box, &QCheckBox::toggled, m_signalMapper, QOverload<>::of(&QSignalMapper::map));
+            m_ui->stepsSelectionLayout->addWidget(box);
+        } else if (m_process && initializesEveryStep()) {
+            m_process->initialize(step);
+        }
+        if (step && step->supportsReadings())
+            step->clearReadings();
+    }
+    finishUpdate();
+}
+
+void ReferenceCalibrationEditor::setSelectAll(bool toggle)
+{
+    for (int i = 0; i < m_ui->stepsSelectionLayout->count(); ++i) {
+        if (auto *box = qobject_cast<QCheckBox *>(m_ui->stepsSelectionLayout->itemAt(i)->widget()))
+            box->setChecked(toggle);
+    }
+}
+
+void ReferenceCalibrationEditor::stepCheckboxToggled(int)
+{
+    m_selectedSteps.clear();
+    for (int i = 0; i < m_ui->stepsSelectionLayout->count(); ++i) {
+        auto *box = qobject_cast<QCheckBox *>(m_ui->stepsSelectionLayout->itemAt(i)->widget());
+        if (!box || !box->isChecked())
+            continue;
+        auto const step = box->property("STEP").value<Meter::CalibrationStepPtr>();
+        if (step)
+            m_selectedSteps.append(step);
+    }
+    {
+        QSignalBlocker blocker(m_ui->checkBoxSelectAll);
+        m_ui->checkBoxSelectAll->setCheckState(m_selectedSteps.isEmpty() ? Qt::Unchecked
+                                                   : m_selectedSteps.size() == m_steps.size()
+                                                   ? Qt::Checked
+                                                   : Qt::PartiallyChecked);
+    }
+    updateState(NoAction);
+}
+
+void ReferenceCalibrationEditor::runLampDialog(bool all)
+{
+    auto const step = currentStep();
+    if (!step || !step->supportsReference())
+        return;
+    Colorimeter::LampDataPtr chosen;
+    {
+        SelectLampDataDialog dialog(application(), this, Qt::Dialog);
+        dialog.setRadiometricType(step->radiometricType());
+        // An expired standard is no reference.
+        dialog.setFilterExpired(true);
+        if (dialog.layout())
+            dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.selectedLampData();
+    }
+    if (chosen) {
+        if (all) {
+            for (auto const &selected : qAsConst(m_selectedSteps)) {
+                auto *colorimeterStep
+                    = qobject_cast<Colorimeter::ICalibrationStep *>(selected.data());
+                if (colorimeterStep && colorimeterStep->supportsReference())
+                    colorimeterStep->setLampData(chosen);
+            }
+        } else {
+            step->setLampData(chosen);
+        }
+        if (remembersLampData())
+            setSelectedLampData(step->radiometricType(), chosen);
+        updateState(NoAction);
+    }
+    m_ui->widgetWarning->setVisible(!step->lampData());
+}
+
+void ReferenceCalibrationEditor::selectLightSource()
+{
+    runLampDialog(false);
+}
+
+void ReferenceCalibrationEditor::selectAllLightSources()
+{
+    runLampDialog(true);
+}
+
+void ReferenceCalibrationEditor::clearLightSource()
+{
+    auto const step = currentStep();
+    if (!step || !step->supportsReference())
+        return;
+    step->setLampData(Colorimeter::LampDataPtr());
+    updateState(NoAction);
+    m_ui->widgetWarning->setVisible(!step->lampData());
+}
+
+void ReferenceCalibrationEditor::clearAllLightSources()
+{
+    for (auto const &selected : qAsConst(m_selectedSteps)) {
+        auto *colorimeterStep = qobject_cast<Colorimeter::ICalibrationStep *>(selected.data());
+        if (colorimeterStep && colorimeterStep->supportsReference())
+            colorimeterStep->setLampData(Colorimeter::LampDataPtr());
+    }
+    updateState(NoAction);
+    m_ui->widgetWarning->show();
+}
+
+QString ReferenceCalibrationEditor::instructionsText()
+{
+    return QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" "
+        "\"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+        "<html><head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
+        "p, li { white-space: pre-wrap; }\n"
+        "</style></head><body style=\" font-size:16px; font-weight:400; font-style:normal; "
+        "color:#404040;\">\n"
+        "<p>Please setup the light source according to the light source User Manual.</p>\n"
+        "<ul><li>Align and position the meter with its rubber hood covering and against the "
+        "light source exit port.</li>\n"
+        "<li>Allow light source warm up time before making a measurement.</li></ul>"
+        "</body></html>");
+}
+
+void ReferenceCalibrationEditor::setInstructions(Colorimeter::ColorimeterType)
+{
+    m_ui->textEditInstructions->setHtml(instructionsText());
+}
+
+void ReferenceCalibrationEditor::updateSetup()
+{
+    // An empty form layout warns when asked for its first item.
+    if (m_ui->formLayoutSetup->count() > 0)
+        clearLayout(m_ui->formLayoutSetup);
+    if (!m_process)
+        return;
+    for (auto const &pair : m_process->setupParameters()) {
+        auto *field = referenceEditorPlainLabel(pair.second, m_ui->groupBoxSetup);
+        m_ui->formLayoutSetup->addRow(pair.first + QLatin1Char(':'), field);
+    }
+}
+
+void ReferenceCalibrationEditor::gotoState(CalibrationState state)
+{
+    m_state = state;
+    if (int(state) >= 1 && int(state) <= 3)
+        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+}
+
+QString ReferenceCalibrationEditor::baseTitle() const
+{
+    QString text = m_title;
+    QPalette palette = m_ui->widgetTitle->palette();
+    palette.setBrush(QPalette::Window, QBrush(QColor(QStringLiteral("#808080"))));
+    m_ui->widgetTitle->setPalette(palette);
+    m_ui->widgetTitle->setAutoFillBackground(true);
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (bound && bound->isOpen())
+        text += QStringLiteral(" : %1 - %2")
+                    .arg(referenceEditorAsciiField(bound->model()),
+                         referenceEditorAsciiField(bound->serialNumber()));
+    return text;
+}
+
+void ReferenceCalibrationEditor::prepareStep(
+    QSharedPointer<Colorimeter::ICalibrationStep> const &step, bool remember)
+{
+    if (auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(meter().data()))
+        setInstructions(Colorimeter::ColorimeterType(colorimeter->meterType()));
+    else
+        m_ui->textEditInstructions->clear();
+    if (remember && step && !step->lampData())
+        step->setLampData(selectedLampData(step->radiometricType()));
+}
+
+bool ReferenceCalibrationEditor::refreshInformation(bool previous)
+{
+    auto const step = currentStep();
+    Colorimeter::LampDataPtr lamp;
+    if (step && step->supportsReference()) {
+        lamp = step->lampData();
+        m_ui->groupBoxLightSource->show();
+        m_ui->groupBoxInformation->setVisible(bool(lamp));
+    } else {
+        m_ui->groupBoxLightSource->hide();
+        m_ui->groupBoxInformation->hide();
+    }
+    m_ui->pushButtonClearLightSource->setEnabled(bool(lamp));
+    if (previous)
+        setActionState(Previous, true);
+    if (lamp) {
+        m_ui->labelLightSourceName->setText(lamp->name());
+        setActionState(Next, true);
+    } else {
+        m_ui->labelLightSourceName->setText(QStringLiteral("No light source selected"));
+    }
+    m_ui->widgetWarning->setVisible(!lamp);
+    return bool(lamp);
+}
+
+// Units and reference values.
+
+QLocale ReferenceCalibrationEditor::referenceLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+QString ReferenceCalibrationEditor::formatReference(double value)
+{
+    if (std::isnan(value))
+        return QString();
+    int decimals = 0;
+    if (value < 1.0)
+        decimals = 3;
+    else if (value < 10.0)
+        decimals = 2;
+    else if (value < 100.0)
+        decimals = 1;
+    if (std::isinf(value))
+        return referenceLocale().toString(value);
+    return referenceLocale().toString(value, 'f', decimals);
+}
+
+int ReferenceCalibrationEditor::signalPercent(double counts, double fullScale)
+{
+    if (!(fullScale > 0.0))
+        return 0;
+    double const percent = std::ceil(100.0 * counts / fullScale);
+    if (std::isnan(percent))
+        return 0;
+    return int(qBound(0.0, percent, 100.0));
+}
+
+int ReferenceCalibrationEditor::bandLow(double low, double fullScale, double scale)
+{
+    double const value = std::floor(low / fullScale * scale);
+    return std::isnan(value) ? 0 : int(qBound(0.0, value, 100.0));
+}
+
+int ReferenceCalibrationEditor::bandHigh(double high, double fullScale, double scale)
+{
+    double const value = std::ceil(high / fullScale * scale);
+    return std::isnan(value) ? 0 : int(qBound(0.0, value, 100.0));
+}
+
+ReferenceCalibrationEditor::UnitChoice ReferenceCalibrationEditor::unitChoice(int radiometricType)
+{
+    UnitChoice choice;
+    switch (radiometricType) {
+    case 0:
+        choice.quantity = tr("Luminance");
+        choice.first = tr("cd/m%1 = nits").arg(QChar(0x00B2));
+        choice.second = tr("fL");
+        choice.secondFactor = 0.291864;
+        break;
+    case 1:
+        choice.quantity = tr("Illuminance");
+        choice.first = tr("lux");
+        choice.second = tr("fc");
+        choice.secondFactor = 0.092903;
+        break;
+    case 2:
+        choice.quantity = tr("Luminous Intensity");
+        choice.first = tr("candelas");
+        choice.second = tr("millicandelas");
+        choice.secondFactor = 1000.0;
+        break;
+    case 3:
+        // A candela is no unit of luminous flux: lumens alone.
+        choice.quantity = tr("Luminous Flux");
+        choice.first = tr("lumens");
+        break;
+    default:
+        break;
+    }
+    return choice;
+}
+
+double ReferenceCalibrationEditor::conversionFactor() const
+{
+    if (!m_ui->buttonGroupUnits)
+        return 1.0;
+    QAbstractButton *checked = m_ui->buttonGroupUnits->checkedButton();
+    if (!checked)
+        return 1.0;
+    bool ok = false;
+    double const factor = checked->property("Factor").toDouble(&ok);
+    return ok && std::isfinite(factor) && factor > 0.0 ? factor : 1.0;
+}
+
+QString ReferenceCalibrationEditor::conversionUnits() const
+{
+    if (!m_ui->buttonGroupUnits)
+        return QString();
+    QAbstractButton *checked = m_ui->buttonGroupUnits->checkedButton();
+    return checked ? checked->text() : QString();
+}
+
+void ReferenceCalibrationEditor::setupUnits(int radiometricType)
+{
+    UnitChoice const choice = unitChoice(radiometricType);
+    m_ui->labelPhotometricType->setText(choice.quantity);
+    m_ui->radioButtonUnits1->setText(choice.first);
+    m_ui->radioButtonUnits1->setProperty("Factor", 1.0);
+    m_ui->radioButtonUnits1->setVisible(!choice.first.isEmpty());
+    m_ui->radioButtonUnits2->setText(choice.second);
+    m_ui->radioButtonUnits2->setProperty("Factor", choice.secondFactor);
+    m_ui->radioButtonUnits2->setVisible(!choice.second.isEmpty());
+
+    QSettings settings;
+    settings.beginGroup(unitsGroup());
+    QString remembered = settings.value(choice.quantity, choice.first).toString();
+    settings.endGroup();
+
+    double const stored = storedUnitFactor();
+    if (stored > 0.0) {
+        bool const second
+            = !choice.second.isEmpty() && qFuzzyCompare(1.0 + choice.secondFactor, 1.0 + stored);
+        remembered = second ? choice.second : choice.first;
+    }
+    if (remembered == choice.first) {
+        m_ui->radioButtonUnits1->setChecked(true);
+        storeUnit(1.0, choice.first);
+    }
+    if (remembered == choice.second && (!choice.second.isEmpty() || choice.first.isEmpty())) {
+        m_ui->radioButtonUnits2->setChecked(true);
+        storeUnit(choice.secondFactor, choice.second);
+    }
+    if (!m_ui->buttonGroupUnits->checkedButton())
+        m_ui->radioButtonUnits1->setChecked(true);
+}
+
+void ReferenceCalibrationEditor::unitsChanged(int)
+{
+    if (!hasReferenceTarget())
+        return;
+    if (QAbstractButton *checked = m_ui->buttonGroupUnits->checkedButton()) {
+        storeUnit(conversionFactor(), conversionUnits());
+        QSettings settings;
+        settings.beginGroup(unitsGroup());
+        settings.setValue(m_ui->labelPhotometricType->text(), checked->text());
+        settings.endGroup();
+    }
+    updateState(NoAction);
+    unitsApplied();
+}
+
+void ReferenceCalibrationEditor::correctedValueChanged()
+{
+    bool ok = false;
+    double value = referenceLocale().toDouble(m_ui->lineEditCorrection->text(), &ok);
+    if (!ok || !std::isfinite(value))
+        value = 0.0;
+    setCorrectedValue(value);
+}
+
+void ReferenceCalibrationEditor::setCorrectedValue(double value)
+{
+    if (!hasReferenceTarget())
+        return;
+    if (!std::isfinite(value))
+        value = 0.0;
+    storeReferenceValue(value);
+    updateState(NoAction);
+}
+
+void ReferenceCalibrationEditor::refillReference()
+{
+    if (!m_ui->lineEditCorrection->text().isEmpty())
+        return;
+    double const stored = storedReferenceValue();
+    m_ui->lineEditCorrection->setText(stored > 0.0 ? referenceLocale().toString(stored, 'g', 6)
+                                                   : QString());
+}
+
+void ReferenceCalibrationEditor::clearReferenceEntry()
+{
+    QSignalBlocker blocker(m_ui->lineEditCorrection);
+    m_ui->lineEditCorrection->clear();
+}
+
+// The reading table.
+
+void ReferenceCalibrationEditor::initializeReadingRows(bool hideHeader)
+{
+    QTableWidget *table = m_ui->readingTable();
+    table->clear();
+    m_readingRows.clear();
+    QStringList const titles = { QStringLiteral("Date/Time"),
+                                 QStringLiteral("X"),
+                                 QStringLiteral("Y"),
+                                 QStringLiteral("Z"),
+                                 QStringLiteral("x"),
+                                 QStringLiteral("y"),
+                                 QStringLiteral("CCT (%1K)").arg(QChar(0x00B0)),
+                                 QStringLiteral("Exposure (msecs.)"),
+                                 QStringLiteral("Sync (Hz.)") };
+    for (int row = 0; row < titles.size(); ++row)
+        m_readingRows.insert(row, titles.at(row));
+    table->setColumnCount(1);
+    table->setHorizontalHeaderLabels({ QStringLiteral("M1") });
+    if (hideHeader)
+        table->horizontalHeader()->hide();
+    table->setRowCount(m_readingRows.size());
+    table->setVerticalHeaderLabels(m_readingRows.values());
+    table->resizeColumnsToContents();
+}
+
+void ReferenceCalibrationEditor::fillReadingRows(Colorimeter::IColorimeterReading const &reading)
+{
+    Spectrane::Tristimulus const t = reading.tristimulus(Spectrane::ColorMatchingFunctionType(0));
+    QPointF const xy = t.CIExy();
+    QStringList const cells
+        = { reading.timeStamp().toString(Qt::TextDate),
+            Internal::tristimulusText(t.X()),
+            Internal::tristimulusText(t.Y()),
+            Internal::tristimulusText(t.Z()),
+            Internal::chromaticityText(xy.x()),
+            Internal::chromaticityText(xy.y()),
+            Internal::temperatureText(t.CCT()),
+            Internal::exposureText(reading.exposureTime(0), reading.averageCount(),
+                                   int(reading.exposureMode())),
+            Internal::syncText(reading.syncFrequency(), int(reading.syncMode())) };
+    QTableWidget *table = m_ui->readingTable();
+    for (int row = 0; row < cells.size() && row < table->rowCount(); ++row)
+        table->setItem(row, 0, new QTableWidgetItem(cells.at(row)));
+}
+
+void ReferenceCalibrationEditor::showReadingWarning(bool show)
+{
+    m_ui->labelMeasurementIcon->setVisible(show);
+    m_ui->labelMeasurementMessage->setVisible(show);
+}
+
+// Ending.
+
+bool ReferenceCalibrationEditor::calibrateSelected(QString const &folder)
+{
+    m_calibratedSteps.clear();
+    // Without an instrument folder nothing reaches the instrument.
+    if (folder.isEmpty() || m_selectedSteps.isEmpty())
+        return false;
+    for (int i = 0; i < m_selectedSteps.size(); ++i) {
+        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
+        if (!m_process->calibrate(step, folder))
+            return false;
+        QString const title = step ? step->title(0) : QString();
+        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
+    }
+    return true;
+}
+
+void ReferenceCalibrationEditor::finish()
+{
+    if (!canFinish() || !m_process)
+        return;
+    bool result = calibrateSelected(meterStoragePath(meter(), storageLocation()));
+    if (result) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        result = buffer.open(QIODevice::WriteOnly)
+            && m_process->log(buffer, m_selectedSteps, Colorimeter::CalibrateMode);
+        buffer.close();
+        result = result && appendLog(bytes, 1048576);
+    }
+    if (result) {
+        ICalibrationEditor::finish();
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
+                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    // What was written stays written: the operator is told which steps.
+    if (!m_calibratedSteps.isEmpty())
+        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
+                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
+    box.exec();
+}
+
+void ReferenceCalibrationEditor::reset()
+{
+    if (m_process)
+        m_process->resetData();
+    ICalibrationEditor::reset();
+}
+
+} // namespace Calibrator

@@ -1,0 +1,261 @@
+#pragma once
+
+#include <mendora/shell/icalibrationeditor.h>
+
+#include <colorimeter/colorimeterenums.h>
+#include <colorimeter/spectranetypes.h>
+
+#include <QLocale>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSignalMapper;
+class QSpinBox;
+class QStackedWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace Colorimeter {
+class IColorimeterCalibrationBundle;
+class IColorimeterReading;
+} // namespace Colorimeter
+
+namespace Calibrator {
+
+class CalibrationEditorControls;
+class ReadingSignalStrengthWidget;
+
+// The pages of the four reference calibration editors. Each editor's form
+// carries the widgets of its kind; the others stay null.
+class ReferenceCalibrationForm
+{
+public:
+    enum Kind { Range, Radiometric, Absolute, ExposureLinearity };
+
+    Kind kind = Range;
+    QVBoxLayout *mainLayout = nullptr;
+    QWidget *widgetTitle = nullptr;
+    QLabel *labelTitle = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageSelectSteps = nullptr;
+    QLabel *label = nullptr;
+    QCheckBox *checkBoxSelectAll = nullptr;
+    QVBoxLayout *stepsSelectionLayout = nullptr;
+    QWidget *pageInformation = nullptr;
+    QWidget *widgetWarning = nullptr;
+    QLabel *labelWarningIcon = nullptr;
+    QLabel *labelLightSourceMessage = nullptr;
+    QGroupBox *groupBoxLightSource = nullptr;
+    QLabel *labelLightSource = nullptr;
+    QLabel *labelLightSourceName = nullptr;
+    QPushButton *pushButtonSelectLightSource = nullptr;
+    QPushButton *pushButtonClearLightSource = nullptr;
+    QGroupBox *groupBoxInformation = nullptr;
+    QLabel *labelIcon = nullptr;
+    QTextEdit *textEditInstructions = nullptr;
+    QWidget *pageCapture = nullptr;
+    QLabel *labelMeasurement = nullptr;
+    QLabel *labelMeasurementIcon = nullptr;
+    QLabel *labelMeasurementMessage = nullptr;
+    QLabel *labelRange = nullptr;
+    QLabel *labelExposure = nullptr;
+    QLabel *labelLuminance = nullptr;
+    QLabel *labelSignalStrength = nullptr;
+    ReadingSignalStrengthWidget *widgetSignalStrength = nullptr;
+    QLabel *labelCorrectionFactors = nullptr;
+    QTableWidget *tableWidgetFactors = nullptr;
+    QWidget *widgetChromaticityFactors = nullptr;
+    QLineEdit *lineEditOverall = nullptr;
+    QLineEdit *lineEditPhotopic = nullptr;
+    QLineEdit *lineEditRed = nullptr;
+    QLineEdit *lineEditBlue = nullptr;
+    QGroupBox *groupBoxSetup = nullptr;
+    QLabel *labelSetup = nullptr;
+    QFormLayout *formLayoutSetup = nullptr;
+    QWidget *widgetReading = nullptr;
+    QSpinBox *spinBoxReading = nullptr;
+    // The reading table: `tableWidgetReading` in the range and exposure
+    // linearity forms, `tableWidgetStatus` in the other two.
+    QTableWidget *tableWidgetReading = nullptr;
+    // The exposure linearity form's zone factor table, or the reading
+    // table of the radiometric and absolute forms.
+    QTableWidget *tableWidgetStatus = nullptr;
+    QToolButton *toolButtonCapture = nullptr;
+    QWidget *widgetCorrected = nullptr;
+    QLabel *labelPhotometricType = nullptr;
+    QLabel *labelFactorIcon = nullptr;
+    QLabel *labelFactorMessage = nullptr;
+    QLabel *labelMeasured = nullptr;
+    QLabel *labelMeasuredValue = nullptr;
+    QLabel *labelReference = nullptr;
+    QLineEdit *lineEditCorrection = nullptr;
+    QRadioButton *radioButtonUnits1 = nullptr;
+    QRadioButton *radioButtonUnits2 = nullptr;
+    QButtonGroup *buttonGroupUnits = nullptr;
+    QWidget *pageCorrect = nullptr;
+
+    void setupUi(QWidget *form, Kind formKind);
+    QTableWidget *readingTable() const;
+};
+
+// What the range, radiometric, absolute and exposure linearity editors
+// share: following the meter and its process, the step selection, the
+// reference light source per step, the instructions and set-up, the
+// reading table, the reference value with its units, and finishing.
+class ReferenceCalibrationEditor : public ICalibrationEditor
+{
+    Q_OBJECT
+
+public:
+    enum CalibrationState {
+        StateNone = 0,
+        StateSelectSteps = 1,
+        StateInformation = 2,
+        StateCapture = 3
+    };
+
+    ReferenceCalibrationEditor(Application::IApplication *application, QWidget *parent, int type,
+                               ReferenceCalibrationForm::Kind kind, QString const &title);
+    ~ReferenceCalibrationEditor() override;
+
+    QSharedPointer<Colorimeter::ICalibrationProcess> process() const override;
+    bool calibrationSupported() override;
+    bool canCapture() const override;
+    bool supportsLightSource() override;
+    void lampDataChanged(bool) override;
+    void meterChanged(bool attached) override;
+
+    CalibrationState state() const { return m_state; }
+    ReferenceCalibrationForm *form() const { return m_ui; }
+    CalibrationEditorControls *controls() const { return m_controls; }
+
+    // The factor of the checked unit (1 when none or no number), and its text.
+    double conversionFactor() const;
+    QString conversionUnits() const;
+
+    // The locale in which reference values are typed, read and shown: the
+    // program's, without digit grouping.
+    static QLocale referenceLocale();
+    // A suggested reference: 3 decimals below 1, 2 below 10, 1 below 100,
+    // none from 100 on; empty for not-a-number.
+    static QString formatReference(double value);
+    // ceil(100 × counts / fullScale) kept within 0..100 (0 when the full
+    // scale is not positive or the quotient is no number).
+    static int signalPercent(double counts, double fullScale);
+    // floor(scale × low / M) and ceil(scale × high / M), each within 0..100.
+    static int bandLow(double low, double fullScale, double scale);
+    static int bandHigh(double high, double fullScale, double scale);
+    // The rich-text instructions that every reference editor shows.
+    static QString instructionsText();
+    // Unit table of a radiometric type: quantity, first and second unit
+    // texts, second factor.
+    struct UnitChoice
+    {
+        QString quantity;
+        QString first;
+        QString second;
+        double secondFactor = 1.0;
+    };
+    static UnitChoice unitChoice(int radiometricType);
+
+public slots:
+    void finish() override;
+
+protected slots:
+    virtual void updateMeter();
+    void reset() override;
+    void setSelectAll(bool toggle);
+    void stepCheckboxToggled(int);
+    void selectLightSource();
+    void clearLightSource();
+    void selectAllLightSources();
+    void clearAllLightSources();
+    void setCorrectedValue(double value);
+    void correctedValueChanged();
+    virtual void setInstructions(Colorimeter::ColorimeterType type);
+
+private slots:
+    void unitsChanged(int);
+
+protected:
+    // The process of the editor's type in the bundle (may be null).
+    virtual QSharedPointer<Colorimeter::ICalibrationProcess>
+    processOf(Colorimeter::IColorimeterCalibrationBundle *bundle) const = 0;
+    // Replaces the held process; the range editor also follows its set-up.
+    virtual void setHeldProcess(QSharedPointer<Colorimeter::ICalibrationProcess> const &process);
+    // What the editor rebuilds from a new process (zones, band).
+    virtual void processTaken() { }
+    // The refresh that closes updateMeter().
+    virtual void finishUpdate() = 0;
+    // Whether each step's process initialisation runs in updateMeter().
+    virtual bool initializesEveryStep() const { return false; }
+    // Whether a chosen light source is remembered for its radiometric type.
+    virtual bool remembersLampData() const { return true; }
+
+    // The reference value of the current step (or zone): whether there is
+    // one to set, and its accessors.
+    virtual bool hasReferenceTarget() const { return false; }
+    virtual double storedUnitFactor() const { return 0.0; }
+    virtual void storeUnit(double factor, QString const &units)
+    {
+        Q_UNUSED(factor)
+        Q_UNUSED(units)
+    }
+    virtual void storeReferenceValue(double value) { Q_UNUSED(value) }
+    virtual double storedReferenceValue() const { return 0.0; }
+    virtual QString unitsGroup() const { return QString(); }
+    virtual void unitsApplied() { }
+
+    void gotoState(CalibrationState state);
+    void updateSetup();
+    // Step group A of the units for a radiometric type.
+    void setupUnits(int radiometricType);
+    // Fills the empty reference entry from the stored value; whether the
+    // stored value is positive.
+    void refillReference();
+    void clearReferenceEntry();
+    // The reading table's nine rows; the header hidden on request.
+    void initializeReadingRows(bool hideHeader);
+    // Rows 0..8 from a reading.
+    void fillReadingRows(Colorimeter::IColorimeterReading const &reading);
+    void showReadingWarning(bool show);
+    // The information page for a step; whether Next may open.
+    bool refreshInformation(bool previous);
+    // Title: text, meter part; the background painted.
+    QString baseTitle() const;
+    // Fills the first setup of a step that became current: instructions,
+    // the remembered light source.
+    void prepareStep(QSharedPointer<Colorimeter::ICalibrationStep> const &step, bool remember);
+
+    QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
+    CalibrationState m_state = StateNone;
+    QString m_title;
+    QSignalMapper *m_signalMapper = nullptr;
+
+private:
+    void runLampDialog(bool all);
+    // Whether a capture activity runs (its end refreshes the state).
+    bool captureRunning() const;
+    bool calibrateSelected(QString const &folder);
+
+    ReferenceCalibrationForm *m_ui;
+    CalibrationEditorControls *m_controls = nullptr;
+    QMap<int, QString> m_readingRows;
+    QStringList m_calibratedSteps;
+};
+
+} // namespace Calibrator

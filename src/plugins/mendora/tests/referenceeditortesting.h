@@ -1,0 +1,134 @@
+#pragma once
+
+// What the reference calibration editor tests share: a simulated KV meter
+// with the elements and sensor block a test asks for, reference light
+// sources in the library, the "Select Light Source" dialog answered as a
+// user does, and the editor's buttons.
+
+#include "editortesting.h"
+
+#include <mendora/editors/referencecalibrationeditor.h>
+#include <mendora/sidebar/lampdatalistwidget.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
+
+#include <colorimeter/lampdata.h>
+#include <corvane/lightsourcemanager.h>
+#include <spectrane/spectrum.h>
+
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QListView>
+#include <QPushButton>
+
+namespace MendoraTest {
+
+// A simulated KV meter ("12345") over TCP on 127.0.0.1 with these elements;
+// not yet opened.
+struct ReferenceBench
+{
+    ReferenceBench(KVImages::Meter const &meter, KVImages::CalibrationElements const &elements)
+        : description(meter)
+        , simulator(new KVSimulator(meter))
+    {
+        KVImages::loadCalibrationImages(*simulator, description, elements);
+        listening = simulator->listenTcp();
+        this->meter = Meter::MeterPtr(new Tovani::KVColorimeter(description.model));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator->port()));
+        this->meter->setChannel(channel);
+    }
+    ~ReferenceBench()
+    {
+        if (meter && meter->isOpen())
+            meter->close();
+        meter.clear();
+        simulator.reset();
+    }
+
+    KVImages::Meter description;
+    std::unique_ptr<KVSimulator> simulator;
+    Meter::MeterPtr meter;
+    bool listening = false;
+};
+
+// A 2856 K source of the given radiometric type in the program's library.
+inline Colorimeter::LampDataPtr addReferenceLamp(QString const &name, int type,
+                                                 QDate const &due = QDate(2099, 1, 1))
+{
+    auto lamp = Colorimeter::LampDataPtr::create(name, Spectrane::RadiometricType(type),
+                                                 Spectrane::Spectrum::blackbody(380, 780, 5, 2856));
+    lamp->setCalibrationDue(QDateTime(due, QTime(12, 0)));
+    Calibrator::CalibrationApplication::instance()->lightSourceManager()->addLampData(lamp);
+    return lamp;
+}
+
+// Clicks `button` and answers the "Select Light Source" dialog by clicking
+// the row whose text starts with `name` and then Ok (Cancel when `name` is
+// empty or not listed). `rows` receives the texts the dialog listed.
+inline void chooseLightSource(QAbstractButton *button, QString const &name,
+                              QStringList *rows = nullptr)
+{
+    whenModal([name, rows](QWidget *modal) {
+        auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
+        if (!dialog)
+            return;
+        // The dialog's list of records is the library list's view.
+        QListView *view = dialog->findChild<QListView *>();
+        if (!view)
+            return;
+        QModelIndex found;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            QModelIndex const index = view->model()->index(row, 0);
+            QString const text = index.data(Calibrator::LampDataListWidget::TitleRole).toString();
+            if (rows)
+                rows->append(text);
+            if (!name.isEmpty() && text.startsWith(name) && !found.isValid())
+                found = index;
+        }
+        if (found.isValid()) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              view->visualRect(found).center());
+            dialog->form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+        } else {
+            dialog->form()->buttonBox->button(QDialogButtonBox::Cancel)->click();
+        }
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+inline QPushButton *referenceEditorButton(QWidget *editor, char const *name)
+{
+    return editor->findChild<QPushButton *>(QLatin1String(name));
+}
+
+inline bool clickReferenceEditorButton(QWidget *editor, char const *name)
+{
+    QPushButton *button = referenceEditorButton(editor, name);
+    if (!button || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// The enabled buttons of the bar, as a user sees them.
+inline QStringList enabledReferenceEditorButtons(QWidget *editor)
+{
+    QStringList enabled;
+    for (char const *name : { "pushButtonCancel", "pushButtonReset", "pushButtonPrevious",
+                              "pushButtonNext", "pushButtonSkip", "pushButtonFinish" }) {
+        QPushButton *button = referenceEditorButton(editor, name);
+        if (button && button->isEnabled() && button->isVisibleTo(editor))
+            enabled << QString::fromLatin1(name).mid(10);
+    }
+    return enabled;
+}
+
+// Types a text into a line edit key by key, as the operator does.
+inline void typeInto(QWidget *edit, QString const &text)
+{
+    for (QChar const c : text)
+        QTest::keyClicks(edit, QString(c));
+}
+
+} // namespace MendoraTest
