@@ -18,7 +18,7 @@ QVector<double> widenedSamples(QVector<int> const &samples)
 } // namespace
 
 double halfAreaCentroid(QVector<double> const &amplitudes, int from, int to, int halfWidth,
-                     bool *found)
+                        bool *found)
 {
     if (found)
         *found = false;
@@ -75,7 +75,8 @@ double halfAreaCentroid(QVector<double> const &amplitudes, int from, int to, int
     return ((coarse - 2) * 10.0 + (fine - 2)) / 1000.0 + sample + (-0.5);
 }
 
-double halfAreaCentroid(QVector<int> const &amplitudes, int from, int to, int halfWidth, bool *found)
+double halfAreaCentroid(QVector<int> const &amplitudes, int from, int to, int halfWidth,
+                        bool *found)
 {
     return halfAreaCentroid(widenedSamples(amplitudes), from, to, halfWidth, found);
 }

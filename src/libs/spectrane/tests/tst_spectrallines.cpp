@@ -59,8 +59,9 @@ private slots:
         QVector<double> amplitudes;
         for (int value : pixels)
             amplitudes.append(value);
-        QCOMPARE(QString::number(Spectrane::halfAreaCentroid(amplitudes, lower, upper, range), 'f', 3),
-                 QString::number(centroid, 'f', 3));
+        QCOMPARE(
+            QString::number(Spectrane::halfAreaCentroid(amplitudes, lower, upper, range), 'f', 3),
+            QString::number(centroid, 'f', 3));
         QCOMPARE(Spectrane::fullWidthHalfMaximum(amplitudes, lower, upper, range), width);
     }
 

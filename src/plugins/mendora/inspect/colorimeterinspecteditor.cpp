@@ -47,15 +47,15 @@ namespace Calibrator {
 
 namespace {
 
-char const *const InspectContext = "Calibrator::ColorimeterInspectEditor";
-QString const InspectChecked = QStringLiteral(":/calibrator/InspectChecked");
-QString const InspectUnchecked = QStringLiteral(":/calibrator/InspectUnchecked");
-QString const UnitsGroup = QStringLiteral("Inspect Photometric Units");
-QString const ReportBoxTitle = QStringLiteral("Calibration Inspection");
+char const *const inspectEditorContext = "Calibrator::ColorimeterInspectEditor";
+QString const inspectEditorChecked = QStringLiteral(":/calibrator/InspectChecked");
+QString const inspectEditorUnchecked = QStringLiteral(":/calibrator/InspectUnchecked");
+QString const inspectEditorUnitsGroup = QStringLiteral("Inspect Photometric Units");
+QString const inspectEditorBoxTitle = QStringLiteral("Calibration Inspection");
 
 QString editorText(char const *text)
 {
-    return QCoreApplication::translate(InspectContext, text);
+    return QCoreApplication::translate(inspectEditorContext, text);
 }
 
 // Model and serial number are bytes read as text up to the first zero.
@@ -72,8 +72,8 @@ QLabel *editorLabel(QWidget *parent, char const *name, QString const &text)
     return label;
 }
 
-QWidget *editorTitleBar(QWidget *parent, char const *name, char const *layoutName,
-                        QLabel *&title, char const *titleName, QString const &text)
+QWidget *editorTitleBar(QWidget *parent, char const *name, char const *layoutName, QLabel *&title,
+                        char const *titleName, QString const &text)
 {
     auto *bar = new QWidget(parent);
     bar->setObjectName(QLatin1String(name));
@@ -131,10 +131,9 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     wavelengthLayout->setObjectName(QStringLiteral("verticalLayout_5"));
     wavelengthLayout->setSpacing(0);
     wavelengthLayout->setContentsMargins(0, 0, 0, 0);
-    widgetTitleWavelength
-        = editorTitleBar(frameWavelength, "widgetTitleWavelength", "horizontalLayout_2",
-                         labelTitleWavelength, "labelTitleWavelength",
-                         editorText("Inspect Wavelength"));
+    widgetTitleWavelength = editorTitleBar(
+        frameWavelength, "widgetTitleWavelength", "horizontalLayout_2", labelTitleWavelength,
+        "labelTitleWavelength", editorText("Inspect Wavelength"));
     wavelengthLayout->addWidget(widgetTitleWavelength);
     auto *wavelengthRow = new QHBoxLayout();
     wavelengthRow->setObjectName(QStringLiteral("horizontalLayoutTitle"));
@@ -180,7 +179,7 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     wavelengthColumn->addWidget(labelWavelengthResult);
     wavelengthRow->addLayout(wavelengthColumn);
     toolButtonSelectWavelength = editorSelectButton(frameWavelength, "toolButtonSelectWavelength",
-                                                    editorText("Select"), InspectChecked);
+                                                    editorText("Select"), inspectEditorChecked);
     wavelengthRow->addWidget(toolButtonSelectWavelength, 0, Qt::AlignTop);
     wavelengthLayout->addLayout(wavelengthRow);
     contents->addWidget(frameWavelength);
@@ -195,10 +194,9 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     chromaticityLayout->setObjectName(QStringLiteral("verticalLayout_4"));
     chromaticityLayout->setSpacing(0);
     chromaticityLayout->setContentsMargins(0, 0, 0, 0);
-    widgetTitleChromaticity
-        = editorTitleBar(frameChromaticity, "widgetTitleChromaticity", "horizontalLayout_3",
-                         labelTitleChromaticity, "labelTitleChromaticity",
-                         editorText("Inspect Chromaticity"));
+    widgetTitleChromaticity = editorTitleBar(
+        frameChromaticity, "widgetTitleChromaticity", "horizontalLayout_3", labelTitleChromaticity,
+        "labelTitleChromaticity", editorText("Inspect Chromaticity"));
     auto *unitsRow = new QHBoxLayout();
     unitsRow->setObjectName(QStringLiteral("horizontalLayout_7"));
     unitsRow->addStretch();
@@ -234,8 +232,8 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     lightSourceBox->setFrameShape(QFrame::StyledPanel);
     auto *lightSourceLayout = new QVBoxLayout(lightSourceBox);
     auto *nameRow = new QHBoxLayout();
-    nameRow->addWidget(editorLabel(lightSourceBox, "labelLightSource",
-                                   editorText("Current light source:")));
+    nameRow->addWidget(
+        editorLabel(lightSourceBox, "labelLightSource", editorText("Current light source:")));
     labelLightSourceName
         = editorLabel(lightSourceBox, "labelLightSourceName", editorText("None selected"));
     // A light source's name is the user's text, never markup.
@@ -290,8 +288,8 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
         { "labelCCT", "CCT:", "labelMeasuredCCT", "lineEditReferenceCCT", "labelDeltaCCT", "0.0",
           &ignoredName, &labelMeasuredCCT, &labelDeltaCCT, &lineEditReferenceCCT },
         { "labelCCTuvDev", "uv Deviation:", "labelMeasuredCCTuvDev", "lineEditReferenceCCTuvDev",
-          "labelDeltaCCTuvDev", "0.0000", &ignoredName, &labelMeasuredCCTuvDev,
-          &labelDeltaCCTuvDev, &lineEditReferenceCCTuvDev },
+          "labelDeltaCCTuvDev", "0.0000", &ignoredName, &labelMeasuredCCTuvDev, &labelDeltaCCTuvDev,
+          &lineEditReferenceCCTuvDev },
     };
     int gridRow = 2;
     for (Row const &row : rows) {
@@ -299,15 +297,13 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
         name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         *row.nameLabel = name;
         grid->addWidget(name, gridRow, 2);
-        *row.measuredLabel
-            = editorLabel(frameChromaticity, row.measured, QStringLiteral("0.00"));
+        *row.measuredLabel = editorLabel(frameChromaticity, row.measured, QStringLiteral("0.00"));
         (*row.measuredLabel)->setAlignment(Qt::AlignCenter);
         grid->addWidget(*row.measuredLabel, gridRow, 4);
         *row.edit = new QLineEdit(frameChromaticity);
         (*row.edit)->setObjectName(QLatin1String(row.reference));
         grid->addWidget(*row.edit, gridRow, 5);
-        *row.deltaLabel
-            = editorLabel(frameChromaticity, row.delta, QLatin1String(row.deltaText));
+        *row.deltaLabel = editorLabel(frameChromaticity, row.delta, QLatin1String(row.deltaText));
         QFont font = (*row.deltaLabel)->font();
         font.setBold(true);
         (*row.deltaLabel)->setFont(font);
@@ -325,7 +321,7 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     chromaticityRow->addLayout(chromaticityColumn);
     toolButtonSelectChromaticity
         = editorSelectButton(frameChromaticity, "toolButtonSelectChromaticity",
-                             editorText("Select"), InspectUnchecked);
+                             editorText("Select"), inspectEditorUnchecked);
     chromaticityRow->addWidget(toolButtonSelectChromaticity, 0, Qt::AlignTop);
     chromaticityLayout->addLayout(chromaticityRow);
     contents->addWidget(frameChromaticity);
@@ -346,9 +342,9 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     auto *reportRow = new QHBoxLayout();
     reportRow->setObjectName(QStringLiteral("horizontalLayoutTitle_3"));
     reportRow->setContentsMargins(0, 12, 0, 12);
-    toolButtonPrintReport
-        = editorSelectButton(scrollAreaWidgetContents, "toolButtonPrintReport",
-                             editorText("Report"), QStringLiteral(":/calibrator/images/print_report.png"));
+    toolButtonPrintReport = editorSelectButton(
+        scrollAreaWidgetContents, "toolButtonPrintReport", editorText("Report"),
+        QStringLiteral(":/calibrator/images/print_report.png"));
     reportRow->addWidget(toolButtonPrintReport);
     reportRow->addStretch();
     contents->addLayout(reportRow);
@@ -390,8 +386,8 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     ui->lineEditReferenceCIEy->setValidator(validator(0.9999, 4));
     ui->lineEditReferenceCCTuvDev->setValidator(validator(0.9999, 4));
 
-    for (QWidget *bar : { ui->widgetTitleWavelength, ui->widgetTitleChromaticity,
-                          ui->widgetTitleReport }) {
+    for (QWidget *bar :
+         { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport }) {
         setColor(bar, QColor(QStringLiteral("#404142")));
         QFont font = bar->font();
         font.setPixelSize(13);
@@ -462,9 +458,9 @@ void ColorimeterInspectEditor::onInspectType()
     else if (m_inspectType == Chromaticity)
         ui->toolButtonSelectChromaticity->setChecked(true);
     ui->toolButtonSelectWavelength->setIcon(
-        QIcon(m_inspectType == Wavelength ? InspectChecked : InspectUnchecked));
+        QIcon(m_inspectType == Wavelength ? inspectEditorChecked : inspectEditorUnchecked));
     ui->toolButtonSelectChromaticity->setIcon(
-        QIcon(m_inspectType == Chromaticity ? InspectChecked : InspectUnchecked));
+        QIcon(m_inspectType == Chromaticity ? inspectEditorChecked : inspectEditorUnchecked));
     QColor const window = QPalette().brush(QPalette::Window).color();
     QColor const dark = window.darker(150);
     setColor(ui->frameWavelength, m_inspectType == Wavelength ? window : dark);
@@ -590,8 +586,8 @@ QSharedPointer<Colorimeter::IWavelengthCorrection> ColorimeterInspectEditor::cor
     return colorimeter->wavelengthCorrection(0);
 }
 
-QVector<int> ColorimeterInspectEditor::rawPixels(
-    QSharedPointer<Colorimeter::IColorimeterReading> reading) const
+QVector<int>
+ColorimeterInspectEditor::rawPixels(QSharedPointer<Colorimeter::IColorimeterReading> reading) const
 {
     if (!reading)
         return {};
@@ -669,8 +665,8 @@ void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &resu
     bool const verdict = result.outcome != WavelengthOutcome::WeakPeak
         && result.outcome != WavelengthOutcome::InvalidConfiguration;
     if (verdict) {
-        ui->labelWavelengthDetails->setText(editorText("Wavelength deviation is %1 nm.")
-                                                .arg(QString::number(m_deviation, 'f', 2)));
+        ui->labelWavelengthDetails->setText(
+            editorText("Wavelength deviation is %1 nm.").arg(QString::number(m_deviation, 'f', 2)));
     }
 }
 
@@ -700,13 +696,12 @@ void ColorimeterInspectEditor::initialize()
     ui->radioButtonUnits2->setVisible(!units.secondUnit.isEmpty());
 
     QSettings settings;
-    settings.beginGroup(UnitsGroup);
+    settings.beginGroup(inspectEditorUnitsGroup);
     QString unit = settings.value(units.quantity, units.firstUnit).toString();
     settings.endGroup();
     if (wasSelected) {
-        unit = qFuzzyCompare(1.0 + units.secondFactor, 1.0 + conversionFactor())
-            ? units.secondUnit
-            : units.firstUnit;
+        unit = qFuzzyCompare(1.0 + units.secondFactor, 1.0 + conversionFactor()) ? units.secondUnit
+                                                                                 : units.firstUnit;
     }
     if (unit == units.firstUnit)
         ui->radioButtonUnits1->setChecked(true);
@@ -762,8 +757,8 @@ void ColorimeterInspectEditor::lampDataChanged(bool present)
         m_referenceCIEx = m_referenceCIEy = m_referenceCCT = m_referenceCCTuvDev = 0.0;
     } else {
         ui->labelLightSourceName->setText(source->name());
-        ChromaticityValues const values = chromaticityOf(source->spectrum().tristimulus(
-            Spectrane::ColorMatchingFunctionType(0)));
+        ChromaticityValues const values = chromaticityOf(
+            source->spectrum().tristimulus(Spectrane::ColorMatchingFunctionType(0)));
         m_referenceCIEx = values.x;
         m_referenceCIEy = values.y;
         m_referenceCCT = values.cct;
@@ -816,7 +811,7 @@ void ColorimeterInspectEditor::unitsChanged(int)
 {
     if (QAbstractButton *selected = ui->buttonGroupUnits->checkedButton()) {
         QSettings settings;
-        settings.beginGroup(UnitsGroup);
+        settings.beginGroup(inspectEditorUnitsGroup);
         settings.setValue(ui->labelY->text(), selected->text());
         settings.endGroup();
     }
@@ -966,10 +961,10 @@ QString ColorimeterInspectEditor::reportText() const
     body.rows = {
         { yRowName(), ui->labelMeasuredY->text(), ui->lineEditReferenceY->text(),
           ui->labelDeltaY->text() },
-        { QStringLiteral("CIE x"), ui->labelMeasuredCIEx->text(),
-          ui->lineEditReferenceCIEx->text(), ui->labelDeltaCIEx->text() },
-        { QStringLiteral("CIE y"), ui->labelMeasuredCIEy->text(),
-          ui->lineEditReferenceCIEy->text(), ui->labelDeltaCIEy->text() },
+        { QStringLiteral("CIE x"), ui->labelMeasuredCIEx->text(), ui->lineEditReferenceCIEx->text(),
+          ui->labelDeltaCIEx->text() },
+        { QStringLiteral("CIE y"), ui->labelMeasuredCIEy->text(), ui->lineEditReferenceCIEy->text(),
+          ui->labelDeltaCIEy->text() },
         { QStringLiteral("CCT (%1)").arg(QStringLiteral("%1K").arg(QChar(0x00B0))),
           ui->labelMeasuredCCT->text(), ui->lineEditReferenceCCT->text(),
           ui->labelDeltaCCT->text() },
@@ -977,8 +972,8 @@ QString ColorimeterInspectEditor::reportText() const
           ui->lineEditReferenceCCTuvDev->text(), ui->labelDeltaCCTuvDev->text() },
     };
     QDateTime const now = m_clock();
-    return formatHeader(QStringLiteral("Calibration inspection report for %1 S/N %2")
-                            .arg(model, serial))
+    return formatHeader(
+               QStringLiteral("Calibration inspection report for %1 S/N %2").arg(model, serial))
         + reportBody(body)
         + formatFooter(QStringLiteral("Calibration inspection completed on %1")
                            .arg(now.toString(Qt::TextDate)));
@@ -988,7 +983,7 @@ void ColorimeterInspectEditor::generateReport()
 {
     QString const text = reportText();
     if (text.isEmpty()) {
-        QMessageBox::information(this, ReportBoxTitle,
+        QMessageBox::information(this, inspectEditorBoxTitle,
                                  QStringLiteral("There is no valid report to generate"),
                                  QMessageBox::Ok);
         return;
@@ -1012,10 +1007,10 @@ void ColorimeterInspectEditor::generateReport()
             : editorText("The inspection report could not be written to %1.")
                   .arg(QDir::toNativeSeparators(target));
         ui->labelReportResult->setText(message);
-        QMessageBox::warning(this, ReportBoxTitle, message, QMessageBox::Ok);
+        QMessageBox::warning(this, inspectEditorBoxTitle, message, QMessageBox::Ok);
         return;
     }
-    QMessageBox box(QMessageBox::Information, ReportBoxTitle,
+    QMessageBox box(QMessageBox::Information, inspectEditorBoxTitle,
                     QStringLiteral("An inspection report has been generated. Do you want to "
                                    "open the location?"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -1034,7 +1029,8 @@ bool ColorimeterInspectEditor::generatePdf(QString *errorString)
     }
     QDateTime const now = m_clock();
     QTextDocument document;
-    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("calibrator://logo.png")),
+    document.addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("calibrator://logo.png")),
                          QImage(QStringLiteral(":/calibrator/images/BrenvaleLogo_211x64.png")));
     QFile css(QStringLiteral(":/calibrator/templates/colorimeter_report.css"));
     if (css.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -1086,8 +1082,7 @@ bool ColorimeterInspectEditor::generatePdf(QString *errorString)
           text(hasChromaticity, ui->lineEditReferenceCCTuvDev->text()) },
         { QStringLiteral("[uvDev_Measurement]"),
           text(hasChromaticity, ui->labelMeasuredCCTuvDev->text()) },
-        { QStringLiteral("[uvDev_Delta]"),
-          text(hasChromaticity, ui->labelDeltaCCTuvDev->text()) },
+        { QStringLiteral("[uvDev_Delta]"), text(hasChromaticity, ui->labelDeltaCCTuvDev->text()) },
     };
     // Every value is text, never markup: a model or serial number such as
     // "<b>K</b>" shows as written.

@@ -202,7 +202,8 @@ QString reportBody(ReportBody const &body)
     }
     if (body.chromaticity) {
         out += QStringLiteral("Chromaticity Inspection:\n");
-        out += QString(27, QLatin1Char(' ')) + QStringLiteral("Measured     Reference     Deviation   \n");
+        out += QString(27, QLatin1Char(' '))
+            + QStringLiteral("Measured     Reference     Deviation   \n");
         out += inspectRule(69);
         for (ReportRow const &row : body.rows) {
             out += leftAligned(row.name, 30) + leftAligned(row.measured, 14)

@@ -143,8 +143,8 @@ void InspectMode::capture()
         return;
     QList<QSharedPointer<Meter::IMeter>> meters { held };
     // A refused activity is deleted by the manager; nothing more to do.
-    d->activityManager->addActivity(new Application::CaptureActivity(
-        meters, *this, short(d->editor->inspectType()), 0.0, 1));
+    d->activityManager->addActivity(
+        new Application::CaptureActivity(meters, *this, short(d->editor->inspectType()), 0.0, 1));
 }
 
 void InspectMode::meterSetup() { }

@@ -85,9 +85,8 @@ inline bool showsIcon(QLabel const *label, QString const &name)
 {
     // Compared premultiplied, as a pixmap keeps the icon's soft edges.
     QPixmap const shown = label->pixmap(Qt::ReturnByValue);
-    QImage const expected
-        = QImage(QStringLiteral(":/colorimeter/icons/images/") + name).convertToFormat(
-            QImage::Format_ARGB32_Premultiplied);
+    QImage const expected = QImage(QStringLiteral(":/colorimeter/icons/images/") + name)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return !shown.isNull() && !expected.isNull()
         && shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
 }
@@ -119,8 +118,8 @@ inline Colorimeter::LampDataPtr flatLightSource(QString const &name)
 // The simulated KV-610 of the inspection: type 102, a rising centre map,
 // every measurement a helium record with the line at `linePixel`.
 inline std::unique_ptr<SimulatedMeter> heliumKV610(double linePixel,
-                                                  QByteArray const &serial = "12345",
-                                                  QByteArray const &model = "KV-610")
+                                                   QByteArray const &serial = "12345",
+                                                   QByteArray const &model = "KV-610")
 {
     KVImages::Meter description = KVImages::kv610(serial);
     description.model = model;

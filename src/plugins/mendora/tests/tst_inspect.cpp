@@ -111,8 +111,7 @@ private slots:
         QTest::newRow("zero step") << QSharedPointer<Spectrane::Spectrum>::create(
             380.0, 780.0, 0.0, QVector<double>(401, 1.0))
                                    << 587.562 << false;
-        QTest::newRow("empty") << QSharedPointer<Spectrane::Spectrum>::create() << 587.562
-                               << false;
+        QTest::newRow("empty") << QSharedPointer<Spectrane::Spectrum>::create() << 587.562 << false;
     }
 
     void peakToValleyRatio()
@@ -137,26 +136,26 @@ private slots:
         QTest::addColumn<WavelengthOutcome>("outcome");
         QTest::addColumn<double>("deviation");
         auto const line = heliumSpectrum(10, 1000);
-        QTest::newRow("spike at 259") << line << spikeAt(259) << 0
-                                      << WavelengthOutcome::WithinSpecification << -0.3718;
+        QTest::newRow("spike at 259")
+            << line << spikeAt(259) << 0 << WavelengthOutcome::WithinSpecification << -0.3718;
         QTest::newRow("spike at 262")
             << line << spikeAt(262) << 0 << WavelengthOutcome::Recalibrate << 2.0283;
-        QTest::newRow("no spectrum") << QSharedPointer<Spectrane::Spectrum>() << spikeAt(259)
-                                     << 0 << WavelengthOutcome::Blank << 0.0;
-        QTest::newRow("weak peak first") << heliumSpectrum(10, 50) << spikeAt(259) << 1
-                                         << WavelengthOutcome::WeakPeak << 0.0;
-        QTest::newRow("no pixels") << line << QVector<int>() << 0
-                                   << WavelengthOutcome::InvalidConfiguration << 0.0;
-        QTest::newRow("no correction") << line << spikeAt(259) << 1
-                                       << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("no spectrum") << QSharedPointer<Spectrane::Spectrum>() << spikeAt(259) << 0
+                                     << WavelengthOutcome::Blank << 0.0;
+        QTest::newRow("weak peak first")
+            << heliumSpectrum(10, 50) << spikeAt(259) << 1 << WavelengthOutcome::WeakPeak << 0.0;
+        QTest::newRow("no pixels")
+            << line << QVector<int>() << 0 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("no correction")
+            << line << spikeAt(259) << 1 << WavelengthOutcome::InvalidConfiguration << 0.0;
         QTest::newRow("no band") << line << spikeAt(259) << 2
                                  << WavelengthOutcome::InvalidConfiguration << 0.0;
         QTest::newRow("flat map") << line << spikeAt(259) << 3
                                   << WavelengthOutcome::InvalidConfiguration << 0.0;
-        QTest::newRow("one-entry map") << line << spikeAt(259) << 4
-                                       << WavelengthOutcome::InvalidConfiguration << 0.0;
-        QTest::newRow("band past the sensor") << line << spikeAt(259) << 5
-                                              << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("one-entry map")
+            << line << spikeAt(259) << 4 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("band past the sensor")
+            << line << spikeAt(259) << 5 << WavelengthOutcome::InvalidConfiguration << 0.0;
     }
 
     void wavelengthCheck()
@@ -198,10 +197,15 @@ private slots:
                               << 0.291864;
         QTest::newRow("radiance") << 0 << "Luminance" << QString::fromUtf8("cd/m\u00b2 = nits")
                                   << "fL" << 0.291864;
-        QTest::newRow("irradiance") << 1 << "Illuminance" << "lux" << "fc" << 0.092903;
-        QTest::newRow("intensity") << 2 << "Luminous Intensity" << "candelas" << "millicandelas"
-                                   << 1000.0;
-        QTest::newRow("flux") << 3 << "Luminous Flux" << "lumens" << "candelas" << 1.0;
+        QTest::newRow("irradiance") << 1 << "Illuminance"
+                                    << "lux"
+                                    << "fc" << 0.092903;
+        QTest::newRow("intensity") << 2 << "Luminous Intensity"
+                                   << "candelas"
+                                   << "millicandelas" << 1000.0;
+        QTest::newRow("flux") << 3 << "Luminous Flux"
+                              << "lumens"
+                              << "candelas" << 1.0;
         QTest::newRow("other") << 7 << QString() << QString() << QString() << 1.0;
     }
 
@@ -243,29 +247,27 @@ private slots:
         body.reference = Calibrator::referenceWavelength(Calibrator::Helium);
         body.deviation = 0.0123;
         body.chromaticity = true;
-        body.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"),
-                        QStringLiteral("0.3333"), QStringLiteral("-0.0206") },
+        body.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"), QStringLiteral("0.3333"),
+                        QStringLiteral("-0.0206") },
                       { QStringLiteral("Luminous Intensity (millicandelas)"),
                         QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") } };
         QString const rule79 = QString(79, '-') + '\n';
         QString const expected = rule79 + "| Calibration inspection report for KV-610 S/N 12345\n"
-            + rule79 + "Wavelength Inspection:\n"
-            + "Checking wavelength using Helium (He) source\n" + "\n"
-            + "Measured     Reference     Deviation   \n"
+            + rule79 + "Wavelength Inspection:\n" + "Checking wavelength using Helium (He) source\n"
+            + "\n" + "Measured     Reference     Deviation   \n"
             + "  (nm.)        (nm.)        (nm.) \n" + QString(34, '-') + '\n'
-            + "587.57        587.56        0.012         \n" + "\n"
-            + "Chromaticity Inspection:\n" + QString(27, ' ')
-            + "Measured     Reference     Deviation   \n" + QString(69, '-') + '\n'
-            + "CIE x                         0.3127        0.3333        -0.0206        \n"
+            + "587.57        587.56        0.012         \n" + "\n" + "Chromaticity Inspection:\n"
+            + QString(27, ' ') + "Measured     Reference     Deviation   \n" + QString(69, '-')
+            + '\n' + "CIE x                         0.3127        0.3333        -0.0206        \n"
             + "Luminous Intensity (millicandelas)2500          1             2499           \n"
-            + "\n" + "\n" + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n"
-            + "\n" + "****\n" + "\n";
+            + "\n" + "\n" + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n" + "\n"
+            + "****\n" + "\n";
         QString const text
             = Calibrator::reportHeader(QStringLiteral("Calibration inspection report for KV-610 "
                                                       "S/N 12345"))
             + Calibrator::reportBody(body)
             + Calibrator::reportFooter(
-                QStringLiteral("Calibration inspection completed on Mon Dec 14 10:20:30 2026"));
+                  QStringLiteral("Calibration inspection completed on Mon Dec 14 10:20:30 2026"));
         QCOMPARE(text, expected);
         // A title of two lines keeps the frame on each.
         QCOMPARE(Calibrator::reportHeader(QStringLiteral("a\nb")),
@@ -289,7 +291,8 @@ private slots:
                  QStringLiteral("Calculating the centroid at reference value 587.56 nm"));
         QVERIFY(ui->labelWavelengthLamp->isHidden());
         QVERIFY(ui->comboBoxWavelengthLamp->isHidden());
-        auto brightness = [](QWidget *w) { return w->palette().color(w->backgroundRole()).value(); };
+        auto brightness
+            = [](QWidget *w) { return w->palette().color(w->backgroundRole()).value(); };
         QVERIFY(brightness(ui->frameChromaticity) < brightness(ui->frameWavelength));
 
         QTest::mouseClick(ui->toolButtonSelectChromaticity, Qt::LeftButton);
@@ -342,8 +345,9 @@ private slots:
         QVERIFY(ui->frameWavelength->isVisible());
         QVERIFY(editor.correction());
 
-        editor.setReading(Calibrator::Wavelength,
-                          Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
         QVERIFY(showsIcon(ui->labelIcon, "thumbs_up.png"));
         QCOMPARE(ui->labelWavelengthDetails->text(),
                  QStringLiteral("Wavelength deviation is -0.37 nm."));
@@ -351,16 +355,18 @@ private slots:
                  QStringLiteral("Wavelength accuracy is within factory specifications."));
         screenshot(&editor, QStringLiteral("mendora-inspect-wavelength.png"));
 
-        editor.setReading(Calibrator::Wavelength,
-                          Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(262))));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(262))));
         QVERIFY(showsIcon(ui->labelIcon, "thumbs_down.png"));
         QCOMPARE(ui->labelWavelengthDetails->text(),
                  QStringLiteral("Wavelength deviation is 2.03 nm."));
         QCOMPARE(ui->labelWavelengthResult->text(),
                  QStringLiteral("Reduced wavelength accuracy, unit should be recalibrated."));
 
-        editor.setReading(Calibrator::Wavelength,
-                          Meter::IReadingPtr(new InspectReading(heliumSpectrum(100, 999), spikeAt(259))));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(100, 999), spikeAt(259))));
         QVERIFY(showsIcon(ui->labelIcon, "error.png"));
         QCOMPARE(ui->labelWavelengthResult->text(),
                  QStringLiteral("Peak does not meet peak/valley ratio requirements."));
@@ -423,8 +429,9 @@ private slots:
         // 137.05 cd/m² is 40 fL; the choice is kept per quantity.
         QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
         QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("40"));
-        QCOMPARE(QSettings().value(QStringLiteral("Inspect Photometric Units/Luminance")).toString(),
-                 QStringLiteral("fL"));
+        QCOMPARE(
+            QSettings().value(QStringLiteral("Inspect Photometric Units/Luminance")).toString(),
+            QStringLiteral("fL"));
         // A typed reference stays as typed when the unit changes.
         ui->lineEditReferenceY->setText(QStringLiteral("150"));
         QTest::mouseClick(ui->radioButtonUnits1, Qt::LeftButton);

@@ -20,6 +20,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
@@ -54,7 +55,8 @@ QByteArray inspectFileBytes(QString const &path)
 QString inspectPdfText(QString const &path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    process.start(QStringLiteral("pdftotext"),
+                  { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -143,7 +145,8 @@ private slots:
         QVERIFY(meter);
         QCOMPARE(mode->meter(), meter);
         QCOMPARE(mode->currentPage(), 1);
-        QVERIFY(mode->title()->title().startsWith(QStringLiteral("Inspect Calibration : KV-410 - ")));
+        QVERIFY(
+            mode->title()->title().startsWith(QStringLiteral("Inspect Calibration : KV-410 - ")));
         QVERIFY(!mode->canCapture());
         QVERIFY(!mode->editor()->isEnabled());
 
@@ -203,8 +206,9 @@ private slots:
         QString question;
         answerNextMessageBox(QMessageBox::Ok, &question);
         QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
-        QCOMPARE(question, QStringLiteral("An inspection report has been generated. Do you want "
-                                          "to open the location?"));
+        QCOMPARE(question,
+                 QStringLiteral("An inspection report has been generated. Do you want "
+                                "to open the location?"));
         QString const folder = m_storage->path() + QStringLiteral("/61012345");
         QCOMPARE(urls.opened.size(), 1);
         QCOMPARE(QDir::cleanPath(urls.opened.at(0).toLocalFile()), QDir::cleanPath(folder));
@@ -219,6 +223,49 @@ private slots:
         QCOMPARE(inspectFileBytes(log), golden + golden);
         QCOMPARE(urls.opened.size(), 1);
     }
+
+#ifdef KVSIMULATOR_SERVE
+    // The simulated KV-610 as its own process with the helium line at pixel
+    // 262: a spectral meter of type 102, serial "12345", whose line lies
+    // (261.988 - 259.4527) x 0.8 = 2.03 nm too high: thumbs down.
+    void servedKV610WithALine()
+    {
+        QProcess serve;
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                    { QStringLiteral("--model"), QStringLiteral("KV-610"), QStringLiteral("--line"),
+                      QStringLiteral("262") });
+        QVERIFY(serve.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
+        QString const line = QString::fromLatin1(serve.readLine()).trimmed();
+        QRegularExpressionMatch const match
+            = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        Host host(application());
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:") + match.captured(1));
+        Meter::MeterPtr const meter
+            = application()->meterManager()->addMeter("KV-610", channel, false, true);
+        QVERIFY(meter);
+        application()->meterManager()->setSelectedMeter(meter);
+        QVERIFY(meter->open());
+        QCOMPARE(int(meter->meterType()), 102);
+        Calibrator::InspectMode *mode = inspectMode(host);
+        QTRY_COMPARE(mode->title()->title(),
+                     QStringLiteral("Inspect Calibration : KV-610 - 12345"));
+        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        QCOMPARE(editor->inspectType(), Calibrator::Wavelength);
+        mode->capture();
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Wavelength).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        QVERIFY(showsIcon(editor->form()->labelIcon, "thumbs_down.png"));
+        QCOMPARE(editor->form()->labelWavelengthDetails->text(),
+                 QStringLiteral("Wavelength deviation is 2.03 nm."));
+        meter->close();
+        serve.kill();
+        serve.waitForFinished(5000);
+    }
+#endif
 
     // A reading lands on the page that was current when the capture began;
     // a second capture while one runs is refused.
@@ -266,8 +313,9 @@ private slots:
         QVERIFY(text.count(QStringLiteral("text")) >= 18);
         QVERIFY(!text.contains(QStringLiteral("[WL_Reference]")));
 
-        editor.setReading(Calibrator::Wavelength,
-                          Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
         QVERIFY(editor.generatePdf(&error));
         text = inspectPdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("587.19")), qPrintable(text));
@@ -280,7 +328,8 @@ private slots:
                        QStringLiteral(TEST_BINARY_DIR "/screenshots/mendora-inspect-report") });
         QVERIFY(render.waitForFinished(30000));
         QCOMPARE(render.exitCode(), 0);
-        QImage const page(QStringLiteral(TEST_BINARY_DIR "/screenshots/mendora-inspect-report.png"));
+        QImage const page(
+            QStringLiteral(TEST_BINARY_DIR "/screenshots/mendora-inspect-report.png"));
         QVERIFY(!page.isNull());
         QVERIFY(page.height() > page.width()); // portrait A4
     }
@@ -297,8 +346,9 @@ private slots:
         Calibrator::ColorimeterInspectEditor editor(application());
         editor.setClock([] { return inspectReportTime; });
         editor.setMeter(kv410->meter);
-        editor.setReading(Calibrator::Wavelength,
-                          Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
         QString text;
         answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
@@ -328,7 +378,8 @@ private slots:
         QCOMPARE(icon, QMessageBox::Warning);
         QVERIFY2(text.contains(QStringLiteral("Inspect41012AB.txt")), qPrintable(text));
         QVERIFY(urls.opened.isEmpty());
-        QVERIFY(editor.form()->labelReportResult->text().contains(QStringLiteral("Inspect41012AB.txt")));
+        QVERIFY(editor.form()->labelReportResult->text().contains(
+            QStringLiteral("Inspect41012AB.txt")));
 
         // A serial number with a path in it stays inside the storage folder.
         auto unsafe = heliumKV610(259.0, "../x");

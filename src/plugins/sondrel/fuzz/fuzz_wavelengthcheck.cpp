@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     bool found = false;
     int const from = int((bits >> 12) % 90u) - 10;
     double const at = Spectrane::halfAreaCentroid(amplitudes, from, from + int((bits >> 20) % 30u),
-                                               int((bits >> 26) % 8u) - 1, &found);
+                                                  int((bits >> 26) % 8u) - 1, &found);
     if (found && (at < -1.0 || at > amplitudes.size()))
         std::abort();
     return 0;

@@ -79,7 +79,7 @@ WavelengthLine checkWavelengthLine(double start, double delta, int count,
     QVector<double> const samples = amplitudes.mid(0, count);
     line.centroidIndex
         = Spectrane::halfAreaCentroid(samples, centre - line.halfWindow, centre + line.halfWindow,
-                                   lineAreaHalfWidth, &line.centroidFound);
+                                      lineAreaHalfWidth, &line.centroidFound);
     line.centroid = line.centroidIndex * delta + start;
     line.deviation = known - line.centroid;
 
