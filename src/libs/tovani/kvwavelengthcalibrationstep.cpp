@@ -339,7 +339,7 @@ bool KVWavelengthCalibrationStep::measure()
         QVector<int> const pixels
             = differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(stored.data()));
         centroids.append(Spectrane::halfAreaCentroid(pixels, bands.at(j)->lowerPixel(),
-                                                  bands.at(j)->upperPixel(), pixelRange()));
+                                                     bands.at(j)->upperPixel(), pixelRange()));
         wavelengths.append(bands.at(j)->peakWavelength());
     }
     d->gratingError = model->updateCenterWavelengths(centroids, wavelengths);
