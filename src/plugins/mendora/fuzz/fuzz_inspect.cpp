@@ -8,7 +8,7 @@
 // outside the data, and a verdict must agree with its deviation and only
 // come from a placed line.
 
-#include <mendora/inspect/inspectchecks.h>
+#include "../inspect/inspectchecks.h"
 
 #include <spectrane/spectrallines.h>
 #include <spectrane/spectrum.h>

@@ -202,13 +202,20 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     unitsRow->addStretch();
     radioButtonUnits1 = new QRadioButton(editorText("cd/m2(nits)"), widgetTitleChromaticity);
     radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
-    radioButtonUnits1->setStyleSheet(QStringLiteral("color:white"));
+
     auto *unitsLine = new QFrame(widgetTitleChromaticity);
     unitsLine->setObjectName(QStringLiteral("line"));
     unitsLine->setFrameShape(QFrame::VLine);
     radioButtonUnits2 = new QRadioButton(editorText("fL"), widgetTitleChromaticity);
     radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
-    radioButtonUnits2->setStyleSheet(QStringLiteral("color:white"));
+    // White unit texts on the dark bar through the palette: a style sheet
+    // colour would also whiten the check mark on its white circle, and the
+    // chosen unit could not be told apart.
+    for (QRadioButton *unit : { radioButtonUnits1, radioButtonUnits2 }) {
+        QPalette palette = unit->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        unit->setPalette(palette);
+    }
     unitsRow->addWidget(radioButtonUnits1);
     unitsRow->addWidget(unitsLine);
     unitsRow->addWidget(radioButtonUnits2);

@@ -353,6 +353,7 @@ private slots:
                  QStringLiteral("Wavelength deviation is -0.37 nm."));
         QCOMPARE(ui->labelWavelengthResult->text(),
                  QStringLiteral("Wavelength accuracy is within factory specifications."));
+        QTest::qWait(100); // the scroll area lays out the new icon
         screenshot(&editor, QStringLiteral("mendora-inspect-wavelength.png"));
 
         editor.setReading(
