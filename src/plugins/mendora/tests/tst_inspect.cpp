@@ -6,13 +6,16 @@
 
 #include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/inspect/inspectchecks.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <testregistry.h>
 
 #include <colorimeter/iwavelengthcorrection.h>
+#include <corvane/lightsourcemanager.h>
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -437,6 +440,49 @@ private slots:
         ui->lineEditReferenceY->setText(QStringLiteral("150"));
         QTest::mouseClick(ui->radioButtonUnits1, Qt::LeftButton);
         QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("150"));
+    }
+
+    // "Select" picks a light source from the library in the dialog; choosing
+    // the same one again recomputes every reference and drops a typed Y;
+    // Cancel changes nothing.
+    void selectLightSourceThroughTheDialog()
+    {
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->meter->open());
+        Colorimeter::LampDataPtr const record = flatLightSource(QStringLiteral("Lamp E"));
+        record->setCalibrationDue(QDateTime(QDate::currentDate().addDays(9), QTime(12, 0)));
+        application()->lightSourceManager()->addLampData(record);
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        auto choose = [&record](bool accept) {
+            whenModal([&record, accept](QWidget *modal) {
+                auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
+                if (!dialog)
+                    return;
+                dialog->setSelectedLampData(record);
+                dialog->form()
+                    ->buttonBox->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                    ->click();
+            });
+        };
+        choose(true);
+        QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
+        QCOMPARE(editor.lampData(), record);
+        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp E"));
+        QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("137.05"));
+
+        ui->lineEditReferenceY->setText(QStringLiteral("150"));
+        ui->lineEditReferenceCIEx->setText(QStringLiteral("0.1"));
+        choose(false);
+        QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("150"));
+        choose(true);
+        QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("137.05"));
+        QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
     }
 
     // An open KV-610 with a light source: 100 fL, 342.625 cd/m².
