@@ -12,7 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth libgl1-mesa-dri libgl1-mesa-dev libglu1-mesa-dev
     fonts-dejavu-core socat clang-format
-    zip unzip zlib1g-dev sox xdotool imagemagick locales
+    zip unzip zlib1g-dev sox xdotool imagemagick locales poppler-utils
 )
 
 # The locale under which the tests check that field texts ignore the

@@ -9,6 +9,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <spectrane/grating.h>
+#include <spectrane/spectrallines.h>
 
 #include <QtEndian>
 
@@ -68,7 +69,7 @@ QSharedPointer<Tovani::KVReading> lineReading()
     for (int i = 0; i < 512; ++i) {
         double value = 1000.0;
         for (Band const &band : Bands) {
-            double const centre = Tovani::Internal::positionOnMap(map, band.wavelength).centroid;
+            double const centre = Spectrane::positionOnMap(map, band.wavelength).centroid;
             value += 20000.0 * std::exp(-0.5 * std::pow((i - centre) / 1.2, 2.0));
         }
         setU16(record, 3056 + 2 * i, quint16(value));

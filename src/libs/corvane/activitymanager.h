@@ -36,7 +36,9 @@ public:
     explicit ActivityManager(bool allowQueueing = false, QObject *parent = nullptr);
     ~ActivityManager() override;
 
-    void addActivity(Application::Activity *activity);
+    // True when the manager took the activity; false when it refused it
+    // (none given, already queued, or another one running without queueing).
+    bool addActivity(Application::Activity *activity);
     void removeActivity(Application::Activity *activity);
     Q_INVOKABLE void stop();
     bool canStop() const;

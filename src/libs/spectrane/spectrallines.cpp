@@ -1,5 +1,7 @@
 #include "spectrallines.h"
 
+#include <cmath>
+
 namespace Spectrane {
 
 namespace {
@@ -15,8 +17,8 @@ QVector<double> widenedSamples(QVector<int> const &samples)
 
 } // namespace
 
-double halfAreaIndex(QVector<double> const &amplitudes, int from, int to, int halfWidth,
-                     bool *found)
+double halfAreaCentroid(QVector<double> const &amplitudes, int from, int to, int halfWidth,
+                        bool *found)
 {
     if (found)
         *found = false;
@@ -73,9 +75,10 @@ double halfAreaIndex(QVector<double> const &amplitudes, int from, int to, int ha
     return ((coarse - 2) * 10.0 + (fine - 2)) / 1000.0 + sample + (-0.5);
 }
 
-double halfAreaIndex(QVector<int> const &amplitudes, int from, int to, int halfWidth, bool *found)
+double halfAreaCentroid(QVector<int> const &amplitudes, int from, int to, int halfWidth,
+                        bool *found)
 {
-    return halfAreaIndex(widenedSamples(amplitudes), from, to, halfWidth, found);
+    return halfAreaCentroid(widenedSamples(amplitudes), from, to, halfWidth, found);
 }
 
 double fullWidthHalfMaximum(QVector<double> const &amplitudes, int lower, int upper, int range)
@@ -129,6 +132,31 @@ double fullWidthHalfMaximum(QVector<double> const &amplitudes, int lower, int up
 double fullWidthHalfMaximum(QVector<int> const &amplitudes, int lower, int upper, int range)
 {
     return fullWidthHalfMaximum(widenedSamples(amplitudes), lower, upper, range);
+}
+
+MapPosition positionOnMap(QVector<float> const &map, double wavelength)
+{
+    MapPosition position;
+    int const n = map.size();
+    if (n < 2)
+        return position;
+    float const lambda = float(wavelength);
+    for (int i = 0; i <= n - 2; ++i) {
+        if (!(map.at(i + 1) >= lambda))
+            continue;
+        float const dispersion = map.at(i + 1) - map.at(i);
+        float const centroid = float(i) + (lambda - map.at(i)) / dispersion;
+        float const y = centroid + 1.0f;
+        bool const zero = std::fabs(y - 1.0f) * 100000.0f <= qMin(std::fabs(y), 1.0f);
+        // A flat stretch of the map places the wavelength nowhere.
+        if (!std::isfinite(centroid) || !std::isfinite(dispersion) || zero)
+            return position;
+        position.centroid = centroid;
+        position.dispersion = dispersion;
+        position.missing = false;
+        return position;
+    }
+    return position;
 }
 
 } // namespace Spectrane

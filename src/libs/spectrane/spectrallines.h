@@ -16,10 +16,10 @@ namespace Spectrane {
 // the same order so that the rounding is always the same. 0.0 when there is
 // nothing to search or the walk never reaches half the area (amplitudes
 // that are no numbers); `found`, when given, tells the two apart.
-double halfAreaIndex(QVector<double> const &amplitudes, int from, int to, int halfWidth,
-                     bool *found = nullptr);
-double halfAreaIndex(QVector<int> const &amplitudes, int from, int to, int halfWidth,
-                     bool *found = nullptr);
+double halfAreaCentroid(QVector<double> const &amplitudes, int from, int to, int halfWidth,
+                        bool *found = nullptr);
+double halfAreaCentroid(QVector<int> const &amplitudes, int from, int to, int halfWidth,
+                        bool *found = nullptr);
 
 // The full width at half maximum of the line around the peak of
 // lower..upper, in samples, with the edges interpolated; 0.0 for negative
@@ -27,5 +27,20 @@ double halfAreaIndex(QVector<int> const &amplitudes, int from, int to, int halfW
 // peak.
 double fullWidthHalfMaximum(QVector<double> const &amplitudes, int lower, int upper, int range);
 double fullWidthHalfMaximum(QVector<int> const &amplitudes, int lower, int upper, int range);
+
+// Where a wavelength falls on a rising map of centre wavelengths, one per
+// sample: the first k from 1 with map[k] >= wavelength places it at
+// (k - 1) + (wavelength - map[k - 1]) / (map[k] - map[k - 1]), in single
+// precision, with the dispersion map[k] - map[k - 1] there. A map of fewer
+// than two entries, a wavelength beyond the map, a flat stretch (no finite
+// position) or a position that counts as zero (within about 0.00001 sample
+// of index 0) places it nowhere: `missing`.
+struct MapPosition
+{
+    float centroid = 0.0f; // fractional sample
+    float dispersion = 0.0f; // nm per sample there
+    bool missing = true;
+};
+MapPosition positionOnMap(QVector<float> const &map, double wavelength);
 
 } // namespace Spectrane

@@ -5,6 +5,7 @@
 #include "colormatchingfunction.h"
 #include "internal/ciedata.h"
 #include "internal/spectrumprivate.h"
+#include "spectrallines.h"
 #include "tristimulus.h"
 
 #include <cfloat>
@@ -361,42 +362,7 @@ double Spectrum::peak(int &index) const
 
 double Spectrum::centroid(QVector<double> const &values, int from, int to, int halfWidth)
 {
-    if (to < from || halfWidth < 0 || values.isEmpty())
-        return 0.0;
-    int const lo = qMax(from, 0);
-    int const hi = qMin(to, values.size() - 1);
-    if (lo > hi)
-        return 0.0;
-    int p = lo;
-    for (int i = lo + 1; i <= hi; ++i) {
-        if (values.at(i) > values.at(p))
-            p = i;
-    }
-    int const first = int(qMax(qint64(p) - halfWidth, qint64(lo)));
-    int const last = int(qMin(qint64(p) + halfWidth, qint64(hi)));
-    double total = 0.0;
-    for (int i = first; i <= last; ++i)
-        total += values.at(i);
-    double const half = 0.5 * total;
-    double accumulated = 0.0;
-    for (int i = first; i <= last; ++i) {
-        double const step = values.at(i) / 100.0;
-        for (int k = 0; k < 100; ++k) {
-            if (accumulated + step >= half) {
-                // Back one step, then advance in tenths of a step.
-                int f = 9;
-                for (int t = 1; t <= 10; ++t) {
-                    if (accumulated + t * step / 10.0 >= half) {
-                        f = t - 2;
-                        break;
-                    }
-                }
-                return i - 0.5 + ((k - 1) * 10 + f) / 1000.0;
-            }
-            accumulated += step;
-        }
-    }
-    return 0.0;
+    return halfAreaCentroid(values, from, to, halfWidth);
 }
 
 double Spectrum::bandwidth(QVector<double> const &values, int from, int to, int halfWidth)

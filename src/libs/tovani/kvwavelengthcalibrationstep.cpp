@@ -296,7 +296,7 @@ bool KVWavelengthCalibrationStep::measure()
     double const centre = model->alignmentWavelengthCenterPixelIndex();
     QVector<int> const alignmentPixels
         = differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(alignment.data()));
-    model->setAlignmentWavelengthCenterPixelIndex(Spectrane::halfAreaIndex(
+    model->setAlignmentWavelengthCenterPixelIndex(Spectrane::halfAreaCentroid(
         alignmentPixels, int(centre - 8.0), int(centre + 8.0), pixelRange()));
     setReading(0, alignment);
 
@@ -338,8 +338,8 @@ bool KVWavelengthCalibrationStep::measure()
         Meter::IReadingPtr const stored = bandReading(j);
         QVector<int> const pixels
             = differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(stored.data()));
-        centroids.append(Spectrane::halfAreaIndex(pixels, bands.at(j)->lowerPixel(),
-                                                  bands.at(j)->upperPixel(), pixelRange()));
+        centroids.append(Spectrane::halfAreaCentroid(pixels, bands.at(j)->lowerPixel(),
+                                                     bands.at(j)->upperPixel(), pixelRange()));
         wavelengths.append(bands.at(j)->peakWavelength());
     }
     d->gratingError = model->updateCenterWavelengths(centroids, wavelengths);

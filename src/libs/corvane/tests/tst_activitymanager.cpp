@@ -162,7 +162,7 @@ private slots:
     {
         ActivityManager manager(false);
         auto *first = new ManualActivity("first", true);
-        manager.addActivity(first);
+        QVERIFY(manager.addActivity(first));
         QTRY_VERIFY(first->canStop());
         QCOMPARE(manager.runningActivity(), first);
         QTRY_VERIFY(manager.canStop());
@@ -170,7 +170,7 @@ private slots:
         std::atomic<bool> refusedGone { false };
         auto *second = new ManualActivity("second", true);
         connect(second, &QObject::destroyed, [&refusedGone] { refusedGone = true; });
-        manager.addActivity(second);
+        QVERIFY(!manager.addActivity(second));
         QTRY_VERIFY(refusedGone.load());
         QCOMPARE(manager.activities(), QList<Activity *>() << first);
         QList<LogRow> rows;
@@ -216,7 +216,7 @@ private slots:
     void nullsAndRepeatedEndsChangeNothing()
     {
         ActivityManager manager(false);
-        manager.addActivity(nullptr);
+        QVERIFY(!manager.addActivity(nullptr));
         manager.removeActivity(nullptr);
         QVERIFY(manager.activities().isEmpty());
 

@@ -1,4 +1,5 @@
 #include <spectrane/spectrallines.h>
+#include <spectrane/spectrum.h>
 #include <testregistry.h>
 
 #include <QTest>
@@ -52,14 +53,15 @@ private slots:
         QFETCH(int, range);
         QFETCH(double, centroid);
         QFETCH(double, width);
-        QCOMPARE(QString::number(Spectrane::halfAreaIndex(pixels, lower, upper, range), 'f', 3),
+        QCOMPARE(QString::number(Spectrane::halfAreaCentroid(pixels, lower, upper, range), 'f', 3),
                  QString::number(centroid, 'f', 3));
         QCOMPARE(Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range), width);
         QVector<double> amplitudes;
         for (int value : pixels)
             amplitudes.append(value);
-        QCOMPARE(QString::number(Spectrane::halfAreaIndex(amplitudes, lower, upper, range), 'f', 3),
-                 QString::number(centroid, 'f', 3));
+        QCOMPARE(
+            QString::number(Spectrane::halfAreaCentroid(amplitudes, lower, upper, range), 'f', 3),
+            QString::number(centroid, 'f', 3));
         QCOMPARE(Spectrane::fullWidthHalfMaximum(amplitudes, lower, upper, range), width);
     }
 
@@ -108,9 +110,26 @@ private slots:
         QFETCH(bool, found);
         QFETCH(double, position);
         bool reached = !found;
-        double const at = Spectrane::halfAreaIndex(amplitudes, from, to, halfWidth, &reached);
+        double const at = Spectrane::halfAreaCentroid(amplitudes, from, to, halfWidth, &reached);
         QCOMPARE(reached, found);
         QCOMPARE(QString::number(at, 'f', 3), QString::number(position, 'f', 3));
+    }
+
+    // The inspection's figures to 1e-9: one count of 100 at index 2 in a
+    // window of half width 3 lies at 1.988 (the walk ends 0.012 below the
+    // half-area point); all zeros reach half (0) with the first hundredth of
+    // the window's first sample a: m = 1, k = 1, a - 0.5 + (-10 - 1) / 1000.
+    // The spectrum's own centroid walks the same code.
+    void centroidToTheThousandth()
+    {
+        QVERIFY(qAbs(Spectrane::halfAreaCentroid(QVector<int> { 0, 0, 100, 0, 0 }, 0, 4, 3) - 1.988)
+                < 1e-9);
+        QVERIFY(qAbs(Spectrane::halfAreaCentroid(QVector<int> { 0, 0, 0, 0, 0, 0, 0, 0 }, 2, 7, 1)
+                     - (2 - 0.511))
+                < 1e-9);
+        QVector<double> const line { 3, 17, 40, 90, 41, 16, 2 };
+        QCOMPARE(Spectrane::Spectrum::centroid(line, 0, 6, 2),
+                 Spectrane::halfAreaCentroid(line, 0, 6, 2));
     }
 };
 

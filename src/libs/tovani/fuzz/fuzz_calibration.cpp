@@ -73,7 +73,7 @@ QVector<float> floatsOf(QByteArray const &bytes)
 void lines(QVector<int> const &pixels, int lower, int upper, int range)
 {
     volatile double sink = 0;
-    sink = sink + Spectrane::halfAreaIndex(pixels, lower, upper, range);
+    sink = sink + Spectrane::halfAreaCentroid(pixels, lower, upper, range);
     sink = sink + Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range);
     sink = sink + darkOffsetOf(pixels) + responsivityOf(pixels).first + maximumPixelOf(pixels);
     QVector<int> const data
@@ -124,7 +124,7 @@ void reading(Input &input)
     QMap<int, QVariant> const values
         = evaluateBand(map, lower, upper, wavelength, range, shared.data());
     sink = sink + values.size() + exposureOfDescription(values.value(9).toString());
-    MapPosition const at = positionOnMap(map, wavelength);
+    Spectrane::MapPosition const at = Spectrane::positionOnMap(map, wavelength);
     sink = sink + at.centroid + at.dispersion
         + bandWavelengthError(map, pixels, lower, upper, wavelength, range);
 }

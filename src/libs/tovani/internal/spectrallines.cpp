@@ -48,31 +48,6 @@ QVector<int> differencePixels(Colorimeter::IColorimeterReading const *reading)
     return pixels;
 }
 
-MapPosition positionOnMap(QVector<float> const &map, double wavelength)
-{
-    MapPosition position;
-    int const n = map.size();
-    if (n < 2)
-        return position;
-    float const lambda = float(wavelength);
-    for (int i = 0; i <= n - 2; ++i) {
-        if (!(map.at(i + 1) >= lambda))
-            continue;
-        float const dispersion = map.at(i + 1) - map.at(i);
-        float const centroid = float(i) + (lambda - map.at(i)) / dispersion;
-        float const y = centroid + 1.0f;
-        bool const zero = std::fabs(y - 1.0f) * 100000.0f <= qMin(std::fabs(y), 1.0f);
-        // A flat stretch of the map places the wavelength nowhere.
-        if (!std::isfinite(centroid) || !std::isfinite(dispersion) || zero)
-            return position;
-        position.centroid = centroid;
-        position.dispersion = dispersion;
-        position.missing = false;
-        return position;
-    }
-    return position;
-}
-
 QString exposureDescription(double exposureSeconds, int averageCount, int exposureMode)
 {
     QString text = QString::number(exposureSeconds * 1000.0, 'f', 0);
@@ -108,9 +83,9 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
         lower = short(n - 1);
     if (n <= upper)
         upper = short(n - 1);
-    double const measured = Spectrane::halfAreaIndex(pixels, lower, upper, range);
+    double const measured = Spectrane::halfAreaCentroid(pixels, lower, upper, range);
     double const width = Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range);
-    MapPosition const position = positionOnMap(map, peakWavelength);
+    Spectrane::MapPosition const position = Spectrane::positionOnMap(map, peakWavelength);
     float difference = 0.0f, wavelengthDifference = 0.0f, bandwidth = 0.0f;
     if (!position.missing) {
         difference = float(measured) - position.centroid;
@@ -134,8 +109,8 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
 float bandWavelengthError(QVector<float> const &map, QVector<int> const &pixels, int lowerPixel,
                           int upperPixel, double peakWavelength, int range)
 {
-    double const measured = Spectrane::halfAreaIndex(pixels, lowerPixel, upperPixel, range);
-    MapPosition const position = positionOnMap(map, peakWavelength);
+    double const measured = Spectrane::halfAreaCentroid(pixels, lowerPixel, upperPixel, range);
+    Spectrane::MapPosition const position = Spectrane::positionOnMap(map, peakWavelength);
     if (position.missing)
         return 0.0f;
     return position.dispersion * (float(measured) - position.centroid);

@@ -21,22 +21,13 @@ namespace Internal {
 
 // The numeric core of the wavelength calibration: the pixels of a reading
 // and where a line's known wavelength falls on a map of pixel centre
-// wavelengths (where the line lies and how wide it is:
-// spectrane/spectrallines.h). None of these fail;
+// wavelengths (where the line lies, how wide it is and where a wavelength
+// falls on a map: spectrane/spectrallines.h). None of these fail;
 // degenerate input gives fixed values and nothing is read outside the data.
 
 // Light minus dark counts of a reading with the negative ones made 0; empty
 // without a reading.
 QVector<int> differencePixels(Colorimeter::IColorimeterReading const *reading);
-
-// Where a wavelength falls on a rising map of centre wavelengths.
-struct MapPosition
-{
-    float centroid = 0.0f; // fractional pixel
-    float dispersion = 0.0f; // nm per pixel there
-    bool missing = true; // beyond the map or on a flat stretch of it
-};
-MapPosition positionOnMap(QVector<float> const &map, double wavelength);
 
 // "250", "250 x 3", "250 [Auto]": the exposure in milliseconds, the average
 // count when above 1, and the automatic mark.

@@ -161,4 +161,24 @@ void loadCalibrationImages(KVSimulator &simulator, Meter const &meter,
     }
 }
 
+QByteArray risingWavelengthCorrection(QByteArray const &model)
+{
+    QByteArray image = wavelengthCorrection();
+    setText(image, 17, model, 9);
+    for (int i = 0; i < 512; ++i)
+        setF32(image, 104 + 4 * i, 380.f + 0.8f * float(i));
+    return image;
+}
+
+QByteArray heliumRecord(Meter const &meter, double linePixel)
+{
+    QVector<quint16> const light = linePixels(512, { { linePixel, 20000.0, 0.2 } }, 1000);
+    QByteArray record = pixelRecord(meter, light, QVector<quint16>(512, 1000), Conditions());
+    for (int i = 0; i < 401; ++i) {
+        double const x = (380.0 + i - 587.562) / 2.0;
+        setF32(record, 1452 + 4 * i, float(10.0 + 1000.0 * std::exp(-0.5 * x * x)));
+    }
+    return record;
+}
+
 } // namespace KVImages

@@ -105,4 +105,15 @@ QByteArray calibrationConfiguration(Meter meter, CalibrationElements const &elem
 void loadCalibrationImages(KVSimulator &simulator, Meter const &meter,
                            CalibrationElements const &elements = CalibrationElements());
 
+// A wavelength correction of `model` whose centre wavelengths rise from
+// 380 nm by 0.8 nm per pixel over 512 pixels (the helium line's 587.5622 nm
+// then lies at pixel 259.45).
+QByteArray risingWavelengthCorrection(QByteArray const &model);
+
+// A spectral record of a helium lamp: the 587.562 nm line in the spectrum
+// (a base of 10 and a peak of 1000, 2 nm wide) and in the light pixels at
+// `linePixel` (20000 counts over a dark level of 1000, 0.2 pixel wide: at a
+// whole pixel, one pixel alone).
+QByteArray heliumRecord(Meter const &meter, double linePixel);
+
 } // namespace KVImages

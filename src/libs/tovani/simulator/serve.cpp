@@ -1,9 +1,13 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:
-//   kvsimulator-serve [port] [--pty] [--model KV-420]
+//   kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]
 // "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
-// with the blocks of user colour-matching functions. A boot directive (the
+// with the blocks of user colour-matching functions. The KV-610 is the one
+// of the inspection: serial number "12345", a hardware serial number, a
+// centre-wavelength map rising 0.8 nm per pixel from 380 nm, and (with
+// --line) every measurement a helium record with the line at that pixel. A boot directive (the
 // end of a firmware upgrade) is announced on a line of its own.
+#include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
 #include <spectrane/spectrum.h>
@@ -21,8 +25,9 @@ int usage(QString const &problem)
 {
     QTextStream err(stderr);
     err << "kvsimulator-serve: " << problem << "\n"
-        << "usage: kvsimulator-serve [port] [--pty] [--model KV-420]\n"
-        << "  port: 0 (a free port, the default) to 65535\n";
+        << "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n"
+        << "  port: 0 (a free port, the default) to 65535\n"
+        << "  pixel: where the KV-610's helium line lies, 0 to 511\n";
     return 2;
 }
 
@@ -36,6 +41,7 @@ int main(int argc, char *argv[])
     bool pty = false;
     bool portGiven = false;
     QByteArray model;
+    double linePixel = -1.0;
     for (int i = 0; i < arguments.size(); ++i) {
         QString const &argument = arguments.at(i);
         if (argument == QLatin1String("--pty")) {
@@ -44,6 +50,13 @@ int main(int argc, char *argv[])
             if (i + 1 >= arguments.size())
                 return usage(QStringLiteral("--model needs a model name"));
             model = arguments.at(++i).toLatin1();
+        } else if (argument == QLatin1String("--line")) {
+            bool ok = false;
+            double const pixel = i + 1 < arguments.size() ? arguments.at(i + 1).toDouble(&ok) : 0.0;
+            if (!ok || !(pixel >= 0.0 && pixel <= 511.0))
+                return usage(QStringLiteral("--line needs a pixel from 0 to 511"));
+            linePixel = pixel;
+            ++i;
         } else {
             // Digits only, within the port range: a larger number would wrap
             // around to another port and a word would become port 0.
@@ -82,6 +95,12 @@ int main(int argc, char *argv[])
             description.meterTypeCode = 1;
         if (number == 610 || number == 650)
             description.meterTypeCode = 2;
+        if (number == 610)
+            description.serialNumber = "12345";
+    }
+    if (linePixel >= 0.0 && description.modelNumber != 610) {
+        QTextStream(stderr) << "--line needs --model KV-610\n";
+        return 1;
     }
     description.accessories = { { "Lens", 1, 0 }, { "Diffuser", 2, 1 } };
     description.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
@@ -94,7 +113,10 @@ int main(int argc, char *argv[])
         // The wavelength correction, the seven blocks of the built-in
         // colour-matching functions and the nine empty blocks of the three
         // user slots a type-102 meter holds.
-        simulator.setImage(55, 0, KVImages::wavelengthCorrection());
+        simulator.setImage(55, 0,
+                           description.modelNumber == 610
+                               ? KVImages::risingWavelengthCorrection(description.model)
+                               : KVImages::wavelengthCorrection());
         for (short id = 0; id < 16; ++id) {
             Tovani::KVCIEData block { QByteArray() };
             if (id < 7) {
@@ -102,6 +124,15 @@ int main(int argc, char *argv[])
                 block.setSpectrumName("block");
             }
             simulator.setImage(short(0x2540), short(id + 1), block.data());
+        }
+    }
+    if (description.modelNumber == 610) {
+        simulator.setHardwareSerialNumber(QByteArray::fromHex("0a0b0c0d0e0f"));
+        if (linePixel >= 0.0) {
+            QByteArray const record = KVImages::heliumRecord(description, linePixel);
+            simulator.setRecordScript([record](int, short command, QByteArray const &) {
+                return command == 12 ? record : QByteArray();
+            });
         }
     }
     simulator.setMeasureDelay(200);

@@ -8,6 +8,7 @@
 
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <spectrane/grating.h>
+#include <spectrane/spectrallines.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -43,7 +44,7 @@ QList<KVImages::Line> linesOfAKV610(double distance)
     QVector<float> const map = grating.centerWavelengths();
     QList<KVImages::Line> lines;
     for (double wavelength : LineWavelengths) {
-        Tovani::Internal::MapPosition const at = Tovani::Internal::positionOnMap(map, wavelength);
+        Spectrane::MapPosition const at = Spectrane::positionOnMap(map, wavelength);
         lines.append({ double(at.centroid), 20000.0, 1.2 });
     }
     return lines;
@@ -206,16 +207,16 @@ private slots:
     void placesOnAMap()
     {
         QVector<float> const map { 400.f, 402.f, 404.f, 404.f, 410.f };
-        Tovani::Internal::MapPosition at = Tovani::Internal::positionOnMap(map, 403.0);
+        Spectrane::MapPosition at = Spectrane::positionOnMap(map, 403.0);
         QVERIFY(!at.missing);
         QCOMPARE(at.centroid, 1.5f);
         QCOMPARE(at.dispersion, 2.0f);
         // Below the map: extrapolated from the first two entries.
-        QCOMPARE(Tovani::Internal::positionOnMap(map, 399.0).centroid, -0.5f);
-        QVERIFY(Tovani::Internal::positionOnMap(map, 420.0).missing);
-        QVERIFY(Tovani::Internal::positionOnMap(map, 400.0).missing); // at pixel 0: zero
-        QVERIFY(Tovani::Internal::positionOnMap({ 400.f }, 400.0).missing);
-        QVERIFY(Tovani::Internal::positionOnMap({ 400.f, 400.f }, 400.0).missing);
+        QCOMPARE(Spectrane::positionOnMap(map, 399.0).centroid, -0.5f);
+        QVERIFY(Spectrane::positionOnMap(map, 420.0).missing);
+        QVERIFY(Spectrane::positionOnMap(map, 400.0).missing); // at pixel 0: zero
+        QVERIFY(Spectrane::positionOnMap({ 400.f }, 400.0).missing);
+        QVERIFY(Spectrane::positionOnMap({ 400.f, 400.f }, 400.0).missing);
 
         using Tovani::Internal::exposureDescription;
         using Tovani::Internal::exposureOfDescription;

@@ -2,12 +2,6 @@
 
 namespace Calibrator {
 
-InspectMode::InspectMode(Application::IApplication *application, QWidget *parent)
-    : Application::IModeWidget(application, parent)
-{
-    setNumber(CalibrationModeInspect);
-}
-
 TestMode::TestMode(Application::IApplication *application, QWidget *parent)
     : Application::IModeWidget(application, parent)
 {

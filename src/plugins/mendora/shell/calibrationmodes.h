@@ -12,16 +12,8 @@ enum CalibrationModeType : int {
     CalibrationModeInspect = 3
 };
 
-// The inspection, test and tools modes; their pages come with the modes'
-// own work, until then they are empty.
-class InspectMode : public Application::IModeWidget
-{
-    Q_OBJECT
-
-public:
-    InspectMode(Application::IApplication *application, QWidget *parent = nullptr);
-};
-
+// The test and tools modes; their pages come with the modes' own work,
+// until then they are empty. The Inspect mode is in inspect/.
 class TestMode : public Application::IModeWidget
 {
     Q_OBJECT

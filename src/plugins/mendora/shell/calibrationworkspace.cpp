@@ -5,6 +5,8 @@
 #include "icalibrationeditor.h"
 #include "storagefolder.h"
 
+#include <mendora/inspect/inspectmode.h>
+
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/iview.h>

@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         std::abort();
     bool found = false;
     int const from = int((bits >> 12) % 90u) - 10;
-    double const at = Spectrane::halfAreaIndex(amplitudes, from, from + int((bits >> 20) % 30u),
-                                               int((bits >> 26) % 8u) - 1, &found);
+    double const at = Spectrane::halfAreaCentroid(amplitudes, from, from + int((bits >> 20) % 30u),
+                                                  int((bits >> 26) % 8u) - 1, &found);
     if (found && (at < -1.0 || at > amplitudes.size()))
         std::abort();
     return 0;

@@ -78,8 +78,8 @@ WavelengthLine checkWavelengthLine(double start, double delta, int count,
     int const centre = line.windowStart + 1 < line.windowEnd ? line.peakIndex : line.referenceIndex;
     QVector<double> const samples = amplitudes.mid(0, count);
     line.centroidIndex
-        = Spectrane::halfAreaIndex(samples, centre - line.halfWindow, centre + line.halfWindow,
-                                   lineAreaHalfWidth, &line.centroidFound);
+        = Spectrane::halfAreaCentroid(samples, centre - line.halfWindow, centre + line.halfWindow,
+                                      lineAreaHalfWidth, &line.centroidFound);
     line.centroid = line.centroidIndex * delta + start;
     line.deviation = known - line.centroid;
 

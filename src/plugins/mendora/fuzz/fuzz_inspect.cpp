@@ -1,0 +1,97 @@
+// The inspect editor's wavelength check over arbitrary readings and
+// corrections. The input holds, in this order: the spectrum's start and
+// step and the reference wavelength (three doubles), the band's lower and
+// upper pixel and half width and the counts of amplitudes, pixels and map
+// entries (six 16-bit values), the band's peak wavelength (a double), then
+// the amplitudes (doubles), the pixels (32-bit counts) and the centre map
+// (floats), each as far as the bytes reach. Nothing may crash or read
+// outside the data, and a verdict must agree with its deviation and only
+// come from a placed line.
+
+#include "../inspect/inspectchecks.h"
+
+#include <spectrane/spectrallines.h>
+#include <spectrane/spectrum.h>
+
+#include <QVector>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+template<typename T> T takeInspectValue(uint8_t const *&data, size_t &size)
+{
+    T value {};
+    if (size >= sizeof(T)) {
+        std::memcpy(&value, data, sizeof(T));
+        data += sizeof(T);
+        size -= sizeof(T);
+    }
+    return value;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    double const start = takeInspectValue<double>(data, size);
+    double const delta = takeInspectValue<double>(data, size);
+    double const reference = takeInspectValue<double>(data, size);
+    int16_t const lower = takeInspectValue<int16_t>(data, size);
+    int16_t const upper = takeInspectValue<int16_t>(data, size);
+    int16_t const halfWidth = takeInspectValue<int16_t>(data, size);
+    uint16_t const amplitudeCount = takeInspectValue<uint16_t>(data, size);
+    uint16_t const pixelCount = takeInspectValue<uint16_t>(data, size);
+    uint16_t const mapCount = takeInspectValue<uint16_t>(data, size);
+    double const peakWavelength = takeInspectValue<double>(data, size);
+    QVector<double> amplitudes;
+    while (size >= sizeof(double) && amplitudes.size() < qMin<int>(amplitudeCount, 2048))
+        amplitudes.append(takeInspectValue<double>(data, size));
+    QVector<int> pixels;
+    while (size >= sizeof(int32_t) && pixels.size() < qMin<int>(pixelCount, 2048))
+        pixels.append(takeInspectValue<int32_t>(data, size));
+    QVector<float> map;
+    while (size >= sizeof(float) && map.size() < qMin<int>(mapCount, 2048))
+        map.append(takeInspectValue<float>(data, size));
+
+    // The grid may claim more points than there are amplitudes.
+    double const end = start + delta * double(amplitudeCount);
+    Spectrane::Spectrum const spectrum(start, end, delta, amplitudes);
+    Calibrator::WavelengthCorrectionData correction;
+    correction.present = (lower & 1) == 0;
+    correction.hasBand = (upper & 1) == 0;
+    correction.lowerPixel = lower;
+    correction.upperPixel = upper;
+    correction.halfWidth = halfWidth;
+    correction.centreWavelengths = map;
+    correction.peakWavelength = peakWavelength;
+
+    (void)Calibrator::peakMeetsRatio(spectrum, reference);
+    Calibrator::WavelengthResult const result
+        = Calibrator::checkWavelength(&spectrum, pixels, correction, reference);
+    using Outcome = Calibrator::WavelengthOutcome;
+    switch (result.outcome) {
+    case Outcome::Blank:
+        std::abort(); // a spectrum was given
+    case Outcome::WeakPeak:
+    case Outcome::InvalidConfiguration:
+        if (result.deviation != 0.0)
+            std::abort();
+        break;
+    case Outcome::WithinSpecification:
+    case Outcome::OutsideSpecification:
+    case Outcome::Recalibrate:
+        if (pixels.isEmpty() || !correction.present || !correction.hasBand
+            || Spectrane::positionOnMap(map, peakWavelength).missing)
+            std::abort();
+        if (Calibrator::wavelengthVerdict(result.deviation) != result.outcome)
+            std::abort();
+        break;
+    }
+    if (result.outcome == Outcome::WithinSpecification && !(std::fabs(result.deviation) < 0.6))
+        std::abort();
+    return 0;
+}

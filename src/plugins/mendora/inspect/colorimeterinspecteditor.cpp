@@ -1,0 +1,1126 @@
+#include "colorimeterinspecteditor.h"
+
+#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
+
+#include <corvane/iapplication.h>
+
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/ireadings.h>
+#include <colorimeter/iwavelengthcorrection.h>
+#include <colorimeter/lampdata.h>
+#include <colorimeter/wavelengthcorrectionband.h>
+#include <core/atomicfile.h>
+#include <meter/imeter.h>
+
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleValidator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalMapper>
+#include <QTextCodec>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace Calibrator {
+
+namespace {
+
+char const *const inspectEditorContext = "Calibrator::ColorimeterInspectEditor";
+QString const inspectEditorChecked = QStringLiteral(":/calibrator/InspectChecked");
+QString const inspectEditorUnchecked = QStringLiteral(":/calibrator/InspectUnchecked");
+QString const inspectEditorUnitsGroup = QStringLiteral("Inspect Photometric Units");
+QString const inspectEditorBoxTitle = QStringLiteral("Calibration Inspection");
+
+QString editorText(char const *text)
+{
+    return QCoreApplication::translate(inspectEditorContext, text);
+}
+
+// Model and serial number are bytes read as text up to the first zero.
+QString editorMeterText(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+QLabel *editorLabel(QWidget *parent, char const *name, QString const &text)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QWidget *editorTitleBar(QWidget *parent, char const *name, char const *layoutName, QLabel *&title,
+                        char const *titleName, QString const &text)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QLatin1String(name));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setObjectName(QLatin1String(layoutName));
+    layout->setContentsMargins(8, 8, 8, 8);
+    title = editorLabel(bar, titleName, text);
+    QFont font = title->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    title->setFont(font);
+    title->setStyleSheet(QStringLiteral("color:white"));
+    layout->addWidget(title);
+    return bar;
+}
+
+QToolButton *editorSelectButton(QWidget *parent, char const *name, QString const &text,
+                                QString const &icon)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(text);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(64, 64));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    return button;
+}
+
+} // namespace
+
+void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
+{
+    editor->setObjectName(QStringLiteral("Calibrator__ColorimeterInspectEditor"));
+    editor->resize(708, 881);
+    editor->setWindowTitle(editorText("Form"));
+    verticalLayout = new QVBoxLayout(editor);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    scrollArea = new QScrollArea(editor);
+    scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    scrollAreaWidgetContents = new QWidget();
+    scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto *contents = new QVBoxLayout(scrollAreaWidgetContents);
+    contents->setObjectName(QStringLiteral("verticalLayout_8"));
+    contents->setSpacing(0);
+    contents->setContentsMargins(0, 0, 0, 0);
+
+    // The wavelength page.
+    frameWavelength = new QFrame(scrollAreaWidgetContents);
+    frameWavelength->setObjectName(QStringLiteral("frameWavelength"));
+    auto *wavelengthLayout = new QVBoxLayout(frameWavelength);
+    wavelengthLayout->setObjectName(QStringLiteral("verticalLayout_5"));
+    wavelengthLayout->setSpacing(0);
+    wavelengthLayout->setContentsMargins(0, 0, 0, 0);
+    widgetTitleWavelength = editorTitleBar(
+        frameWavelength, "widgetTitleWavelength", "horizontalLayout_2", labelTitleWavelength,
+        "labelTitleWavelength", editorText("Inspect Wavelength"));
+    wavelengthLayout->addWidget(widgetTitleWavelength);
+    auto *wavelengthRow = new QHBoxLayout();
+    wavelengthRow->setObjectName(QStringLiteral("horizontalLayoutTitle"));
+    wavelengthRow->setSpacing(12);
+    wavelengthRow->setContentsMargins(12, 12, 12, 12);
+    auto *wavelengthColumn = new QVBoxLayout();
+    wavelengthColumn->setObjectName(QStringLiteral("verticalLayout_7"));
+    auto *lampRow = new QHBoxLayout();
+    lampRow->setObjectName(QStringLiteral("horizontalLayout_8"));
+    labelWavelengthLamp = editorLabel(frameWavelength, "labelWavelengthLamp",
+                                      editorText("Checking wavelength using"));
+    comboBoxWavelengthLamp = new QComboBox(frameWavelength);
+    comboBoxWavelengthLamp->setObjectName(QStringLiteral("comboBoxWavelengthLamp"));
+    labelCentroidDescription = editorLabel(frameWavelength, "labelCentroidDescription", QString());
+    lampRow->addWidget(labelWavelengthLamp);
+    lampRow->addWidget(comboBoxWavelengthLamp);
+    lampRow->addWidget(labelCentroidDescription);
+    lampRow->addStretch();
+    wavelengthColumn->addLayout(lampRow);
+    auto *separator = new QFrame(frameWavelength);
+    separator->setObjectName(QStringLiteral("lineSeparator"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    wavelengthColumn->addWidget(separator);
+    auto *iconRow = new QHBoxLayout();
+    iconRow->setObjectName(QStringLiteral("horizontalLayout"));
+    labelIcon = editorLabel(frameWavelength, "labelIcon", QString());
+    labelIcon->setPixmap(QPixmap(QStringLiteral(":/colorimeter/icons/images/thumbs_up.png")));
+    iconRow->addStretch();
+    iconRow->addWidget(labelIcon);
+    iconRow->addStretch();
+    wavelengthColumn->addLayout(iconRow);
+    labelWavelengthDetails = editorLabel(frameWavelength, "labelWavelengthDetails", QString());
+    QFont bold = labelWavelengthDetails->font();
+    bold.setBold(true);
+    labelWavelengthDetails->setFont(bold);
+    labelWavelengthDetails->setAlignment(Qt::AlignCenter);
+    labelWavelengthDetails->setWordWrap(true);
+    wavelengthColumn->addWidget(labelWavelengthDetails);
+    labelWavelengthResult
+        = editorLabel(frameWavelength, "labelWavelengthResult", editorText("Result:"));
+    labelWavelengthResult->setWordWrap(true);
+    wavelengthColumn->addWidget(labelWavelengthResult);
+    wavelengthRow->addLayout(wavelengthColumn);
+    toolButtonSelectWavelength = editorSelectButton(frameWavelength, "toolButtonSelectWavelength",
+                                                    editorText("Select"), inspectEditorChecked);
+    wavelengthRow->addWidget(toolButtonSelectWavelength, 0, Qt::AlignTop);
+    wavelengthLayout->addLayout(wavelengthRow);
+    contents->addWidget(frameWavelength);
+    auto *between = new QVBoxLayout();
+    between->setObjectName(QStringLiteral("verticalLayout_3"));
+    contents->addLayout(between);
+
+    // The chromaticity page.
+    frameChromaticity = new QFrame(scrollAreaWidgetContents);
+    frameChromaticity->setObjectName(QStringLiteral("frameChromaticity"));
+    auto *chromaticityLayout = new QVBoxLayout(frameChromaticity);
+    chromaticityLayout->setObjectName(QStringLiteral("verticalLayout_4"));
+    chromaticityLayout->setSpacing(0);
+    chromaticityLayout->setContentsMargins(0, 0, 0, 0);
+    widgetTitleChromaticity = editorTitleBar(
+        frameChromaticity, "widgetTitleChromaticity", "horizontalLayout_3", labelTitleChromaticity,
+        "labelTitleChromaticity", editorText("Inspect Chromaticity"));
+    auto *unitsRow = new QHBoxLayout();
+    unitsRow->setObjectName(QStringLiteral("horizontalLayout_7"));
+    unitsRow->addStretch();
+    radioButtonUnits1 = new QRadioButton(editorText("cd/m2(nits)"), widgetTitleChromaticity);
+    radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
+
+    auto *unitsLine = new QFrame(widgetTitleChromaticity);
+    unitsLine->setObjectName(QStringLiteral("line"));
+    unitsLine->setFrameShape(QFrame::VLine);
+    radioButtonUnits2 = new QRadioButton(editorText("fL"), widgetTitleChromaticity);
+    radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
+    // White unit texts on the dark bar through the palette: a style sheet
+    // colour would also whiten the check mark on its white circle, and the
+    // chosen unit could not be told apart.
+    for (QRadioButton *unit : { radioButtonUnits1, radioButtonUnits2 }) {
+        QPalette palette = unit->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        unit->setPalette(palette);
+    }
+    unitsRow->addWidget(radioButtonUnits1);
+    unitsRow->addWidget(unitsLine);
+    unitsRow->addWidget(radioButtonUnits2);
+    static_cast<QHBoxLayout *>(widgetTitleChromaticity->layout())->addLayout(unitsRow);
+    buttonGroupUnits = new QButtonGroup(editor);
+    buttonGroupUnits->setObjectName(QStringLiteral("buttonGroupUnits"));
+    buttonGroupUnits->setExclusive(true);
+    buttonGroupUnits->addButton(radioButtonUnits1);
+    buttonGroupUnits->addButton(radioButtonUnits2);
+    chromaticityLayout->addWidget(widgetTitleChromaticity);
+
+    auto *chromaticityRow = new QHBoxLayout();
+    chromaticityRow->setObjectName(QStringLiteral("horizontalLayoutTitle_2"));
+    chromaticityRow->setSpacing(12);
+    chromaticityRow->setContentsMargins(12, 12, 12, 12);
+    auto *chromaticityColumn = new QVBoxLayout();
+    chromaticityColumn->setObjectName(QStringLiteral("verticalLayout_2"));
+    chromaticityColumn->setSpacing(12);
+    auto *lightSourceBox = new QFrame(frameChromaticity);
+    lightSourceBox->setObjectName(QStringLiteral("groupBoxLightSource"));
+    lightSourceBox->setFrameShape(QFrame::StyledPanel);
+    auto *lightSourceLayout = new QVBoxLayout(lightSourceBox);
+    auto *nameRow = new QHBoxLayout();
+    nameRow->addWidget(
+        editorLabel(lightSourceBox, "labelLightSource", editorText("Current light source:")));
+    labelLightSourceName
+        = editorLabel(lightSourceBox, "labelLightSourceName", editorText("None selected"));
+    // A light source's name is the user's text, never markup.
+    labelLightSourceName->setTextFormat(Qt::PlainText);
+    nameRow->addWidget(labelLightSourceName, 1);
+    lightSourceLayout->addLayout(nameRow);
+    auto *lightButtons = new QHBoxLayout();
+    lightButtons->setObjectName(QStringLiteral("horizontalLayout_5"));
+    lightButtons->addStretch();
+    pushButtonSelectLightSource = new QPushButton(editorText("Select"), lightSourceBox);
+    pushButtonSelectLightSource->setObjectName(QStringLiteral("pushButtonSelectLightSource"));
+    pushButtonClearLightSource = new QPushButton(editorText("Clear"), lightSourceBox);
+    pushButtonClearLightSource->setObjectName(QStringLiteral("pushButtonClearLightSource"));
+    lightButtons->addWidget(pushButtonSelectLightSource);
+    lightButtons->addWidget(pushButtonClearLightSource);
+    lightSourceLayout->addLayout(lightButtons);
+    chromaticityColumn->addWidget(lightSourceBox);
+
+    auto *grid = new QGridLayout();
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    auto heading = [&](char const *name, char const *text, int column, bool strong) {
+        QLabel *label = editorLabel(frameChromaticity, name, editorText(text));
+        label->setAlignment(Qt::AlignCenter);
+        if (strong) {
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+        }
+        grid->addWidget(label, 0, column);
+    };
+    heading("labelMeasured", "Measured", 4, false);
+    heading("labelReference", "Reference", 5, false);
+    heading("labelDeviation", "Deviation", 6, true);
+    auto *rule = new QFrame(frameChromaticity);
+    rule->setObjectName(QStringLiteral("line_2"));
+    rule->setFrameShape(QFrame::HLine);
+    grid->addWidget(rule, 1, 2, 1, 5);
+    struct Row
+    {
+        char const *name, *nameText, *measured, *reference, *delta, *deltaText;
+        QLabel **nameLabel, **measuredLabel, **deltaLabel;
+        QLineEdit **edit;
+    };
+    QLabel *ignoredName = nullptr;
+    Row const rows[] = {
+        { "labelY", "Luminance:", "labelMeasuredY", "lineEditReferenceY", "labelDeltaY", "0.00",
+          &labelY, &labelMeasuredY, &labelDeltaY, &lineEditReferenceY },
+        { "labelCIEx", "CIE x:", "labelMeasuredCIEx", "lineEditReferenceCIEx", "labelDeltaCIEx",
+          "0.0000", &ignoredName, &labelMeasuredCIEx, &labelDeltaCIEx, &lineEditReferenceCIEx },
+        { "labelCIEy", "CIE y:", "labelMeasuredCIEy", "lineEditReferenceCIEy", "labelDeltaCIEy",
+          "0.0000", &ignoredName, &labelMeasuredCIEy, &labelDeltaCIEy, &lineEditReferenceCIEy },
+        { "labelCCT", "CCT:", "labelMeasuredCCT", "lineEditReferenceCCT", "labelDeltaCCT", "0.0",
+          &ignoredName, &labelMeasuredCCT, &labelDeltaCCT, &lineEditReferenceCCT },
+        { "labelCCTuvDev", "uv Deviation:", "labelMeasuredCCTuvDev", "lineEditReferenceCCTuvDev",
+          "labelDeltaCCTuvDev", "0.0000", &ignoredName, &labelMeasuredCCTuvDev, &labelDeltaCCTuvDev,
+          &lineEditReferenceCCTuvDev },
+    };
+    int gridRow = 2;
+    for (Row const &row : rows) {
+        QLabel *name = editorLabel(frameChromaticity, row.name, editorText(row.nameText));
+        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        *row.nameLabel = name;
+        grid->addWidget(name, gridRow, 2);
+        *row.measuredLabel = editorLabel(frameChromaticity, row.measured, QStringLiteral("0.00"));
+        (*row.measuredLabel)->setAlignment(Qt::AlignCenter);
+        grid->addWidget(*row.measuredLabel, gridRow, 4);
+        *row.edit = new QLineEdit(frameChromaticity);
+        (*row.edit)->setObjectName(QLatin1String(row.reference));
+        grid->addWidget(*row.edit, gridRow, 5);
+        *row.deltaLabel = editorLabel(frameChromaticity, row.delta, QLatin1String(row.deltaText));
+        QFont font = (*row.deltaLabel)->font();
+        font.setBold(true);
+        (*row.deltaLabel)->setFont(font);
+        (*row.deltaLabel)->setAlignment(Qt::AlignCenter);
+        grid->addWidget(*row.deltaLabel, gridRow, 6);
+        ++gridRow;
+    }
+    auto *column = new QFrame(frameChromaticity);
+    column->setObjectName(QStringLiteral("line_3"));
+    column->setFrameShape(QFrame::VLine);
+    grid->addWidget(column, 2, 3, 5, 1);
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0);
+    grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 7);
+    chromaticityColumn->addLayout(grid);
+    chromaticityRow->addLayout(chromaticityColumn);
+    toolButtonSelectChromaticity
+        = editorSelectButton(frameChromaticity, "toolButtonSelectChromaticity",
+                             editorText("Select"), inspectEditorUnchecked);
+    chromaticityRow->addWidget(toolButtonSelectChromaticity, 0, Qt::AlignTop);
+    chromaticityLayout->addLayout(chromaticityRow);
+    contents->addWidget(frameChromaticity);
+
+    toolButtonSelectWavelength->setCheckable(true);
+    toolButtonSelectChromaticity->setCheckable(true);
+    buttonGroupMode = new QButtonGroup(editor);
+    buttonGroupMode->setObjectName(QStringLiteral("buttonGroupMode"));
+    buttonGroupMode->setExclusive(true);
+    buttonGroupMode->addButton(toolButtonSelectWavelength);
+    buttonGroupMode->addButton(toolButtonSelectChromaticity);
+
+    // The report section.
+    widgetTitleReport
+        = editorTitleBar(scrollAreaWidgetContents, "widgetTitleReport", "horizontalLayout_6",
+                         labelTitleReport, "labelTitleReport", editorText("Generate Report"));
+    contents->addWidget(widgetTitleReport);
+    auto *reportRow = new QHBoxLayout();
+    reportRow->setObjectName(QStringLiteral("horizontalLayoutTitle_3"));
+    reportRow->setContentsMargins(0, 12, 0, 12);
+    toolButtonPrintReport = editorSelectButton(
+        scrollAreaWidgetContents, "toolButtonPrintReport", editorText("Report"),
+        QStringLiteral(":/calibrator/images/print_report.png"));
+    reportRow->addWidget(toolButtonPrintReport);
+    reportRow->addStretch();
+    contents->addLayout(reportRow);
+    labelReportResult
+        = editorLabel(scrollAreaWidgetContents, "labelReportResult", editorText("Result:"));
+    labelReportResult->setWordWrap(true);
+    contents->addWidget(labelReportResult);
+    contents->addStretch();
+    scrollArea->setWidget(scrollAreaWidgetContents);
+    verticalLayout->addWidget(scrollArea);
+}
+
+ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *application,
+                                                   QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_ColorimeterInspectEditor)
+    , m_application(application)
+    , m_clock([] { return QDateTime::currentDateTime(); })
+{
+    qRegisterMetaType<Calibrator::InspectType>("Calibrator::InspectType");
+    ui->setupUi(this);
+    ui->labelWavelengthLamp->hide();
+    ui->comboBoxWavelengthLamp->hide();
+    ui->comboBoxWavelengthLamp->addItem(editorText("Helium (He)"));
+    m_lampType = Helium;
+    setReferenceWavelength(Helium);
+    connect(ui->comboBoxWavelengthLamp, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ColorimeterInspectEditor::wavelengthLampIndexChanged);
+
+    auto validator = [this](double top, int decimals) {
+        auto *v = new QDoubleValidator(0.0, top, decimals, this);
+        v->setNotation(QDoubleValidator::StandardNotation);
+        return v;
+    };
+    double const unlimited = std::numeric_limits<double>::infinity();
+    ui->lineEditReferenceY->setValidator(validator(unlimited, 10));
+    ui->lineEditReferenceCCT->setValidator(validator(unlimited, 10));
+    ui->lineEditReferenceCIEx->setValidator(validator(0.9999, 4));
+    ui->lineEditReferenceCIEy->setValidator(validator(0.9999, 4));
+    ui->lineEditReferenceCCTuvDev->setValidator(validator(0.9999, 4));
+
+    for (QWidget *bar :
+         { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport }) {
+        setColor(bar, QColor(QStringLiteral("#404142")));
+        QFont font = bar->font();
+        font.setPixelSize(13);
+        font.setWeight(75);
+        bar->setFont(font);
+    }
+
+    auto *mapper = new QSignalMapper(this);
+    connect(ui->toolButtonSelectWavelength, &QToolButton::clicked, mapper,
+            qOverload<>(&QSignalMapper::map));
+    connect(ui->toolButtonSelectChromaticity, &QToolButton::clicked, mapper,
+            qOverload<>(&QSignalMapper::map));
+    mapper->setMapping(ui->toolButtonSelectWavelength, 0);
+    mapper->setMapping(ui->toolButtonSelectChromaticity, 1);
+    connect(mapper, &QSignalMapper::mappedInt, this,
+            qOverload<int>(&ColorimeterInspectEditor::setInspectType));
+
+    connect(this, &ColorimeterInspectEditor::readingChanged, this,
+            &ColorimeterInspectEditor::onReadingChanged);
+    connect(ui->buttonGroupUnits, &QButtonGroup::idClicked, this,
+            &ColorimeterInspectEditor::unitsChanged);
+    connect(ui->pushButtonSelectLightSource, &QPushButton::clicked, this,
+            &ColorimeterInspectEditor::selectLightSource);
+    connect(ui->pushButtonClearLightSource, &QPushButton::clicked, this,
+            &ColorimeterInspectEditor::clearLightSource);
+    connect(ui->toolButtonPrintReport, &QToolButton::clicked, this,
+            &ColorimeterInspectEditor::generateReport);
+    connect(ui->lineEditReferenceY, &QLineEdit::textChanged, this,
+            &ColorimeterInspectEditor::setReferenceY);
+    connect(ui->lineEditReferenceCIEx, &QLineEdit::textChanged, this,
+            &ColorimeterInspectEditor::setReferenceCIEx);
+    connect(ui->lineEditReferenceCIEy, &QLineEdit::textChanged, this,
+            &ColorimeterInspectEditor::setReferenceCIEy);
+    connect(ui->lineEditReferenceCCT, &QLineEdit::textChanged, this,
+            &ColorimeterInspectEditor::setReferenceCCT);
+    connect(ui->lineEditReferenceCCTuvDev, &QLineEdit::textChanged, this,
+            &ColorimeterInspectEditor::setReferenceCCTuvDev);
+    onInspectType();
+}
+
+ColorimeterInspectEditor::~ColorimeterInspectEditor()
+{
+    delete ui;
+}
+
+InspectType ColorimeterInspectEditor::inspectType() const
+{
+    return m_inspectType;
+}
+
+void ColorimeterInspectEditor::setInspectType(Calibrator::InspectType inspectType)
+{
+    if (inspectType == m_inspectType)
+        return;
+    m_inspectType = inspectType;
+    onInspectType();
+}
+
+void ColorimeterInspectEditor::setInspectType(int inspectType)
+{
+    setInspectType(InspectType(inspectType));
+}
+
+void ColorimeterInspectEditor::onInspectType()
+{
+    if (m_inspectType == Wavelength)
+        ui->toolButtonSelectWavelength->setChecked(true);
+    else if (m_inspectType == Chromaticity)
+        ui->toolButtonSelectChromaticity->setChecked(true);
+    ui->toolButtonSelectWavelength->setIcon(
+        QIcon(m_inspectType == Wavelength ? inspectEditorChecked : inspectEditorUnchecked));
+    ui->toolButtonSelectChromaticity->setIcon(
+        QIcon(m_inspectType == Chromaticity ? inspectEditorChecked : inspectEditorUnchecked));
+    QColor const window = QPalette().brush(QPalette::Window).color();
+    QColor const dark = window.darker(150);
+    setColor(ui->frameWavelength, m_inspectType == Wavelength ? window : dark);
+    setColor(ui->frameChromaticity, m_inspectType == Chromaticity ? window : dark);
+}
+
+void ColorimeterInspectEditor::setReading(InspectType type, Meter::IReadingPtr reading)
+{
+    // The same object (a null one when nothing is stored) changes nothing.
+    if (m_readings.value(type).data() == reading.data())
+        return;
+    m_readings.insert(type, reading);
+    onReadingChanged(type);
+}
+
+Meter::IReadingPtr ColorimeterInspectEditor::reading(InspectType type) const
+{
+    return m_readings.value(type);
+}
+
+int ColorimeterInspectEditor::meterType() const
+{
+    Meter::MeterPtr const held = meter();
+    return held && held->isOpen() ? held->meterType() : -1;
+}
+
+void ColorimeterInspectEditor::setColor(QWidget *widget, QColor color)
+{
+    if (!widget)
+        return;
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::All, widget->backgroundRole(), QBrush(color));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void ColorimeterInspectEditor::onReadingChanged(Calibrator::InspectType type)
+{
+    if (type == Chromaticity)
+        updateChromaticityResult();
+    else if (type == Wavelength)
+        updateWavelengthResult();
+}
+
+void ColorimeterInspectEditor::meterChanged(bool valid)
+{
+    Meter::MeterPtr const held = meter();
+    if (held) {
+        if (valid) {
+            connect(held.data(), &Meter::IMeter::opened, this,
+                    &ColorimeterInspectEditor::updateMeter);
+            connect(held.data(), &Meter::IMeter::closed, this,
+                    &ColorimeterInspectEditor::updateMeter);
+            connect(held.data(), &Meter::IMeter::busyChanged, this, &QWidget::setDisabled);
+        } else {
+            disconnect(held.data(), nullptr, this, nullptr);
+        }
+    }
+    updateMeter();
+}
+
+void ColorimeterInspectEditor::updateMeter()
+{
+    Meter::MeterPtr const held = meter();
+    bool const open = held && held->isOpen();
+    setEnabled(open);
+    initialize();
+    ui->frameWavelength->setVisible(held && held->meterType() == 102);
+    if (!open)
+        return;
+    if (held->meterType() == 102) {
+        m_correction = correction();
+        return;
+    }
+    if (m_inspectType == Wavelength) {
+        m_inspectType = Chromaticity;
+        onInspectType();
+    }
+}
+
+// The wavelength page.
+
+double ColorimeterInspectEditor::referenceWavelength(WavelengthLampType type) const
+{
+    return Calibrator::referenceWavelength(type);
+}
+
+void ColorimeterInspectEditor::setReferenceWavelength(WavelengthLampType type)
+{
+    m_lampType = type;
+    ui->labelCentroidDescription->setText(
+        editorText("Calculating the centroid at reference value %1 nm")
+            .arg(QString::number(referenceWavelength(type), 'f', 2)));
+    updateWavelengthResult();
+}
+
+void ColorimeterInspectEditor::wavelengthLampIndexChanged(int index)
+{
+    setReferenceWavelength(index == 1 ? Helium : Mercury);
+}
+
+void ColorimeterInspectEditor::updateWavelengthResult()
+{
+    calculateWavelengthDelta(reading(Wavelength));
+    ui->labelReportResult->clear();
+}
+
+void ColorimeterInspectEditor::resetWavelengthResult()
+{
+    m_deviation = 0.0;
+    ui->labelWavelengthResult->clear();
+    ui->labelWavelengthDetails->clear();
+    ui->labelIcon->clear();
+    ui->labelReportResult->clear();
+}
+
+QSharedPointer<Colorimeter::IWavelengthCorrection> ColorimeterInspectEditor::correction() const
+{
+    Meter::MeterPtr const held = meter();
+    auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(held.data());
+    if (!colorimeter || !held->isOpen())
+        return {};
+    return colorimeter->wavelengthCorrection(0);
+}
+
+QVector<int>
+ColorimeterInspectEditor::rawPixels(QSharedPointer<Colorimeter::IColorimeterReading> reading) const
+{
+    if (!reading)
+        return {};
+    QVector<int> pixels = reading->pixels(Colorimeter::PixelDataType(2));
+    for (int &value : pixels)
+        value = qMax(value, 0);
+    return pixels;
+}
+
+void ColorimeterInspectEditor::calculateWavelengthDelta(QSharedPointer<Meter::IReading> reading)
+{
+    resetWavelengthResult();
+    auto const spectral = reading.dynamicCast<Colorimeter::ISpectralReading>();
+    if (!spectral)
+        return;
+    QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum();
+    if (!spectrum)
+        return;
+    QVector<int> const pixels = rawPixels(reading.dynamicCast<Colorimeter::IColorimeterReading>());
+    WavelengthCorrectionData data;
+    data.present = !m_correction.isNull();
+    Meter::MeterPtr const held = meter();
+    // The band depends on the held meter's model: without a meter there is
+    // none to ask for.
+    if (m_correction && held) {
+        data.centreWavelengths = m_correction->centerWavelengthMap();
+        short halfWidth = 3;
+        QSharedPointer<Colorimeter::WavelengthCorrectionBand> const band
+            = m_correction->primaryWavelengthBand(held->modelNumber(), halfWidth);
+        data.halfWidth = halfWidth;
+        if (band) {
+            data.hasBand = true;
+            data.lowerPixel = band->lowerPixel();
+            data.upperPixel = band->upperPixel();
+            data.peakWavelength = band->peakWavelength();
+        }
+    }
+    WavelengthResult const result
+        = checkWavelength(spectrum.data(), pixels, data, referenceWavelength(m_lampType));
+    showWavelengthResult(result);
+}
+
+void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &result)
+{
+    QString icon;
+    QString text;
+    switch (result.outcome) {
+    case WavelengthOutcome::Blank:
+        return;
+    case WavelengthOutcome::WeakPeak:
+        icon = QStringLiteral("error.png");
+        text = editorText("Peak does not meet peak/valley ratio requirements.");
+        break;
+    case WavelengthOutcome::InvalidConfiguration:
+        icon = QStringLiteral("error.png");
+        text = editorText("Invalid configuration is encountered.");
+        break;
+    case WavelengthOutcome::WithinSpecification:
+        icon = QStringLiteral("thumbs_up.png");
+        text = editorText("Wavelength accuracy is within factory specifications.");
+        break;
+    case WavelengthOutcome::OutsideSpecification:
+        icon = QStringLiteral("warning.png");
+        text = editorText("Wavelength accuracy does not meet factory specifications.");
+        break;
+    case WavelengthOutcome::Recalibrate:
+        icon = QStringLiteral("thumbs_down.png");
+        text = editorText("Reduced wavelength accuracy, unit should be recalibrated.");
+        break;
+    }
+    m_deviation = result.deviation;
+    ui->labelIcon->setPixmap(QPixmap(QStringLiteral(":/colorimeter/icons/images/") + icon));
+    ui->labelIcon->setProperty("iconName", icon);
+    ui->labelWavelengthResult->setText(text);
+    bool const verdict = result.outcome != WavelengthOutcome::WeakPeak
+        && result.outcome != WavelengthOutcome::InvalidConfiguration;
+    if (verdict) {
+        ui->labelWavelengthDetails->setText(
+            editorText("Wavelength deviation is %1 nm.").arg(QString::number(m_deviation, 'f', 2)));
+    }
+}
+
+// The chromaticity page.
+
+Spectrane::RadiometricType ColorimeterInspectEditor::radiometricType() const
+{
+    Meter::MeterPtr const held = meter();
+    auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(held.data());
+    if (!colorimeter || !held->isOpen())
+        return Spectrane::RadiometricType(-1);
+    return colorimeter->primaryAccessoryRadiometricType(colorimeter->currentPrimaryAccessory());
+}
+
+void ColorimeterInspectEditor::initialize()
+{
+    PhotometricUnits const units = photometricUnits(int(radiometricType()));
+    ui->labelY->setText(units.quantity);
+    bool const wasSelected = ui->buttonGroupUnits->checkedButton() != nullptr;
+    ui->buttonGroupUnits->setId(ui->radioButtonUnits1, 0);
+    ui->radioButtonUnits1->setText(units.firstUnit);
+    ui->radioButtonUnits1->setProperty("Factor", 1.0);
+    ui->radioButtonUnits1->setVisible(!units.firstUnit.isEmpty());
+    ui->buttonGroupUnits->setId(ui->radioButtonUnits2, 1);
+    ui->radioButtonUnits2->setText(units.secondUnit);
+    ui->radioButtonUnits2->setProperty("Factor", units.secondFactor);
+    ui->radioButtonUnits2->setVisible(!units.secondUnit.isEmpty());
+
+    QSettings settings;
+    settings.beginGroup(inspectEditorUnitsGroup);
+    QString unit = settings.value(units.quantity, units.firstUnit).toString();
+    settings.endGroup();
+    if (wasSelected) {
+        unit = qFuzzyCompare(1.0 + units.secondFactor, 1.0 + conversionFactor()) ? units.secondUnit
+                                                                                 : units.firstUnit;
+    }
+    if (unit == units.firstUnit)
+        ui->radioButtonUnits1->setChecked(true);
+    else if (unit == units.secondUnit)
+        ui->radioButtonUnits2->setChecked(true);
+    if (!ui->buttonGroupUnits->checkedButton())
+        ui->radioButtonUnits1->setChecked(true);
+}
+
+double ColorimeterInspectEditor::conversionFactor() const
+{
+    QAbstractButton *selected = ui->buttonGroupUnits->checkedButton();
+    if (!selected)
+        return 1.0;
+    QVariant const factor = selected->property("Factor");
+    return factor.isValid() ? factor.toDouble() : 1.0;
+}
+
+double ColorimeterInspectEditor::conversionFactor(int id) const
+{
+    QAbstractButton *button = ui->buttonGroupUnits->button(id);
+    if (!button)
+        return 1.0;
+    QVariant const factor = button->property("Factor");
+    return factor.isValid() ? factor.toDouble() : 1.0;
+}
+
+QString ColorimeterInspectEditor::conversionUnits() const
+{
+    QAbstractButton *selected = ui->buttonGroupUnits->checkedButton();
+    return selected ? selected->text() : QString();
+}
+
+double ColorimeterInspectEditor::defaultReferenceY() const
+{
+    return defaultReferenceLuminance(meterType() == 102);
+}
+
+bool ColorimeterInspectEditor::hasReferenceYChanged() const
+{
+    QString const text = ui->lineEditReferenceY->text();
+    return text != QString::number(conversionFactor(0) * defaultReferenceY(), 'g', 6)
+        && text != QString::number(defaultReferenceY() * conversionFactor(1), 'g', 6);
+}
+
+void ColorimeterInspectEditor::lampDataChanged(bool present)
+{
+    Colorimeter::LampDataPtr const source = present ? lampData() : Colorimeter::LampDataPtr();
+    ui->pushButtonClearLightSource->setEnabled(!source.isNull());
+    m_referenceY = conversionFactor() * defaultReferenceY();
+    if (!source) {
+        ui->labelLightSourceName->setText(editorText("No light source selected"));
+        m_referenceCIEx = m_referenceCIEy = m_referenceCCT = m_referenceCCTuvDev = 0.0;
+    } else {
+        ui->labelLightSourceName->setText(source->name());
+        ChromaticityValues const values = chromaticityOf(
+            source->spectrum().tristimulus(Spectrane::ColorMatchingFunctionType(0)));
+        m_referenceCIEx = values.x;
+        m_referenceCIEy = values.y;
+        m_referenceCCT = values.cct;
+        m_referenceCCTuvDev = values.uvDeviation;
+    }
+    updateReference();
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::updateReference()
+{
+    ui->lineEditReferenceCIEx->setText(QString::number(m_referenceCIEx, 'f', 4));
+    ui->lineEditReferenceCIEy->setText(QString::number(m_referenceCIEy, 'f', 4));
+    ui->lineEditReferenceY->setText(QString::number(m_referenceY, 'g', 6));
+    ui->lineEditReferenceCCT->setText(QString::number(m_referenceCCT, 'f', 0));
+    ui->lineEditReferenceCCTuvDev->setText(QString::number(m_referenceCCTuvDev, 'f', 4));
+}
+
+void ColorimeterInspectEditor::updateChromaticityResult()
+{
+    double const factor = conversionFactor();
+    ChromaticityValues measured;
+    auto const tristimulusReading
+        = reading(Chromaticity).dynamicCast<Colorimeter::ITristimulusReading>();
+    if (tristimulusReading) {
+        measured = chromaticityOf(
+            tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)));
+        measured.Y *= factor;
+    }
+    ui->labelMeasuredY->setText(QString::number(measured.Y, 'g', 6));
+    ui->labelMeasuredCIEx->setText(QString::number(measured.x, 'f', 4));
+    ui->labelMeasuredCIEy->setText(QString::number(measured.y, 'f', 4));
+    ui->labelMeasuredCCT->setText(QString::number(measured.cct, 'f', 0));
+    ui->labelMeasuredCCTuvDev->setText(QString::number(measured.uvDeviation, 'f', 4));
+    ui->labelDeltaY->setText(QString::number(measured.Y - m_referenceY, 'g', 6));
+    ui->labelDeltaCIEx->setText(QString::number(measured.x - m_referenceCIEx, 'f', 4));
+    ui->labelDeltaCIEy->setText(QString::number(measured.y - m_referenceCIEy, 'f', 4));
+    ui->labelDeltaCCT->setText(QString::number(measured.cct - m_referenceCCT, 'f', 0));
+    ui->labelDeltaCCTuvDev->setText(
+        QString::number(measured.uvDeviation - m_referenceCCTuvDev, 'f', 4));
+    ui->labelReportResult->clear();
+}
+
+void ColorimeterInspectEditor::resetChromaticityResult()
+{
+    ui->labelReportResult->clear();
+}
+
+void ColorimeterInspectEditor::unitsChanged(int)
+{
+    if (QAbstractButton *selected = ui->buttonGroupUnits->checkedButton()) {
+        QSettings settings;
+        settings.beginGroup(inspectEditorUnitsGroup);
+        settings.setValue(ui->labelY->text(), selected->text());
+        settings.endGroup();
+    }
+    if (!hasReferenceYChanged()) {
+        m_referenceY = conversionFactor() * defaultReferenceY();
+        updateReference();
+    }
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::setReferenceY(QString text)
+{
+    m_referenceY = text.toDouble();
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::setReferenceCIEx(QString text)
+{
+    m_referenceCIEx = text.toDouble();
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::setReferenceCIEy(QString text)
+{
+    m_referenceCIEy = text.toDouble();
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::setReferenceCCT(QString text)
+{
+    m_referenceCCT = text.toDouble();
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::setReferenceCCTuvDev(QString text)
+{
+    m_referenceCCTuvDev = text.toDouble();
+    updateChromaticityResult();
+}
+
+void ColorimeterInspectEditor::selectLightSource()
+{
+    SelectLampDataDialog dialog(m_application, this, Qt::Dialog);
+    dialog.setRadiometricType(radiometricType());
+    if (dialog.layout())
+        dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Colorimeter::LampDataPtr const selected = dialog.selectedLampData();
+    if (!selected)
+        return;
+    clearLightSource();
+    setLampData(selected);
+}
+
+void ColorimeterInspectEditor::clearLightSource()
+{
+    setLampData(Colorimeter::LampDataPtr());
+}
+
+// Reports.
+
+QString ColorimeterInspectEditor::formatHeader(QString const &text) const
+{
+    return reportHeader(text);
+}
+
+QString ColorimeterInspectEditor::formatFooter(QString const &text) const
+{
+    return reportFooter(text);
+}
+
+QString ColorimeterInspectEditor::logFileName() const
+{
+    QString const name = ICalibrationEditor::meterFileName(meter());
+    return name.isEmpty() ? QString() : QStringLiteral("Inspect%1.txt").arg(name);
+}
+
+QString ColorimeterInspectEditor::pdfFileName() const
+{
+    QString const name = ICalibrationEditor::meterFileName(meter());
+    return name.isEmpty() ? QString() : QStringLiteral("Inspect%1.pdf").arg(name);
+}
+
+QString ColorimeterInspectEditor::storageFolder() const
+{
+    QString const base = m_application
+        ? m_application->namedPath(QStringLiteral("CalibrationStorage"))
+        : QString();
+    return ICalibrationEditor::meterStoragePath(meter(), base);
+}
+
+QString ColorimeterInspectEditor::logFilePath(QString const &fileName) const
+{
+    QString const folder = storageFolder();
+    if (folder.isEmpty() || fileName.isEmpty())
+        return QString();
+    if (!QDir().mkpath(folder))
+        return QString();
+    return QDir::cleanPath(folder + QDir::separator() + fileName);
+}
+
+bool ColorimeterInspectEditor::appendLog(QByteArray const &data, QString &path, int)
+{
+    QString const folder = storageFolder();
+    if (folder.isEmpty() || data.isEmpty() || logFileName().isEmpty())
+        return false;
+    if (!QDir().mkpath(folder))
+        return false;
+    path = QDir::cleanPath(folder + QDir::separator() + logFileName());
+    // The old reports and the new one are written whole to a new file that
+    // replaces the old only when all of it was written.
+    QByteArray previous;
+    if (QFileInfo::exists(path)) {
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        previous = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return false;
+    }
+    Core::AtomicFile file(path);
+    return file.open() && file.write(previous + data) && file.commit();
+}
+
+QString ColorimeterInspectEditor::yRowName() const
+{
+    return QStringLiteral("%1 (%2)").arg(ui->labelY->text(), conversionUnits());
+}
+
+QString ColorimeterInspectEditor::reportText() const
+{
+    bool const spectral = meterType() == 102;
+    bool const hasWavelength = !reading(Wavelength).isNull();
+    bool const hasChromaticity = !reading(Chromaticity).isNull();
+    if (!(hasChromaticity || (spectral && hasWavelength)))
+        return QString();
+    Meter::MeterPtr const held = meter();
+    QString const model = held ? editorMeterText(held->model()) : QString();
+    QString const serial = held ? editorMeterText(held->serialNumber()) : QString();
+    ReportBody body;
+    body.wavelength = spectral && hasWavelength;
+    body.lampName = ui->comboBoxWavelengthLamp->currentText();
+    body.reference = referenceWavelength(m_lampType);
+    body.deviation = m_deviation;
+    body.chromaticity = hasChromaticity;
+    body.rows = {
+        { yRowName(), ui->labelMeasuredY->text(), ui->lineEditReferenceY->text(),
+          ui->labelDeltaY->text() },
+        { QStringLiteral("CIE x"), ui->labelMeasuredCIEx->text(), ui->lineEditReferenceCIEx->text(),
+          ui->labelDeltaCIEx->text() },
+        { QStringLiteral("CIE y"), ui->labelMeasuredCIEy->text(), ui->lineEditReferenceCIEy->text(),
+          ui->labelDeltaCIEy->text() },
+        { QStringLiteral("CCT (%1)").arg(QStringLiteral("%1K").arg(QChar(0x00B0))),
+          ui->labelMeasuredCCT->text(), ui->lineEditReferenceCCT->text(),
+          ui->labelDeltaCCT->text() },
+        { QStringLiteral("uv Deviation"), ui->labelMeasuredCCTuvDev->text(),
+          ui->lineEditReferenceCCTuvDev->text(), ui->labelDeltaCCTuvDev->text() },
+    };
+    QDateTime const now = m_clock();
+    return formatHeader(
+               QStringLiteral("Calibration inspection report for %1 S/N %2").arg(model, serial))
+        + reportBody(body)
+        + formatFooter(QStringLiteral("Calibration inspection completed on %1")
+                           .arg(now.toString(Qt::TextDate)));
+}
+
+void ColorimeterInspectEditor::generateReport()
+{
+    QString const text = reportText();
+    if (text.isEmpty()) {
+        QMessageBox::information(this, inspectEditorBoxTitle,
+                                 QStringLiteral("There is no valid report to generate"),
+                                 QMessageBox::Ok);
+        return;
+    }
+    QByteArray buffer;
+    {
+        QTextStream stream(&buffer, QIODevice::WriteOnly);
+        stream.setCodec("UTF-8");
+        stream << text;
+        stream.flush();
+    }
+    QString path;
+    bool const written = appendLog(buffer, path);
+    ui->labelReportResult->clear();
+    if (!written) {
+        // Nothing was written: say so, and name the file it was meant for.
+        QString const target = path.isEmpty() ? logFileName() : path;
+        QString const message = target.isEmpty()
+            ? editorText("The inspection report could not be written: the meter has no "
+                         "instrument folder.")
+            : editorText("The inspection report could not be written to %1.")
+                  .arg(QDir::toNativeSeparators(target));
+        ui->labelReportResult->setText(message);
+        QMessageBox::warning(this, inspectEditorBoxTitle, message, QMessageBox::Ok);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, inspectEditorBoxTitle,
+                    QStringLiteral("An inspection report has been generated. Do you want to "
+                                   "open the location?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    if (box.exec() == QMessageBox::Ok)
+        ICalibrationEditor::openUrl(path, true);
+}
+
+bool ColorimeterInspectEditor::generatePdf(QString *errorString)
+{
+    QString const path = logFilePath(pdfFileName());
+    if (path.isEmpty()) {
+        if (errorString)
+            *errorString = editorText("The meter has no instrument folder.");
+        return false;
+    }
+    QDateTime const now = m_clock();
+    QTextDocument document;
+    document.addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("calibrator://logo.png")),
+                         QImage(QStringLiteral(":/calibrator/images/BrenvaleLogo_211x64.png")));
+    QFile css(QStringLiteral(":/calibrator/templates/colorimeter_report.css"));
+    if (css.open(QIODevice::ReadOnly | QIODevice::Text))
+        document.setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+    QString page;
+    QFile html(QStringLiteral(":/calibrator/templates/colorimeter_report.html"));
+    if (html.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream stream(&html);
+        stream.setCodec("UTF-8");
+        page = stream.readAll();
+    }
+    bool const hasWavelength = !reading(Wavelength).isNull();
+    bool const hasChromaticity = !reading(Chromaticity).isNull();
+    Meter::MeterPtr const held = meter();
+    double const reference = referenceWavelength(m_lampType);
+    QString const none = QStringLiteral("text");
+    auto text = [&](bool present, QString const &value) { return present ? value : none; };
+    QList<QPair<QString, QString>> const values = {
+        { QStringLiteral("[Model]"), editorMeterText(held->model()) },
+        { QStringLiteral("[SerialNumber]"), editorMeterText(held->serialNumber()) },
+        { QStringLiteral("[Date]"), QLocale::system().toString(now.date(), QLocale::ShortFormat) },
+        { QStringLiteral("[TimeStamp]"), now.toString(Qt::TextDate) },
+        { QStringLiteral("[Comments]"), QStringLiteral("None.") },
+        { QStringLiteral("[WL_Reference]"),
+          text(hasWavelength, QString::number(reference, 'f', 2)) },
+        { QStringLiteral("[WL_Measurement]"),
+          text(hasWavelength, QString::number(reference + m_deviation, 'f', 2)) },
+        { QStringLiteral("[WL_Delta]"), text(hasWavelength, QString::number(m_deviation, 'f', 3)) },
+        { QStringLiteral("[Y_Label]"), hasChromaticity ? yRowName() : QStringLiteral("Y") },
+        { QStringLiteral("[Y_Reference]"), text(hasChromaticity, ui->lineEditReferenceY->text()) },
+        { QStringLiteral("[Y_Measurement]"), text(hasChromaticity, ui->labelMeasuredY->text()) },
+        { QStringLiteral("[Y_Delta]"), text(hasChromaticity, ui->labelDeltaY->text()) },
+        { QStringLiteral("[CIEx_Reference]"),
+          text(hasChromaticity, ui->lineEditReferenceCIEx->text()) },
+        { QStringLiteral("[CIEx_Measurement]"),
+          text(hasChromaticity, ui->labelMeasuredCIEx->text()) },
+        { QStringLiteral("[CIEx_Delta]"), text(hasChromaticity, ui->labelDeltaCIEx->text()) },
+        { QStringLiteral("[CIEy_Reference]"),
+          text(hasChromaticity, ui->lineEditReferenceCIEy->text()) },
+        { QStringLiteral("[CIEy_Measurement]"),
+          text(hasChromaticity, ui->labelMeasuredCIEy->text()) },
+        { QStringLiteral("[CIEy_Delta]"), text(hasChromaticity, ui->labelDeltaCIEy->text()) },
+        { QStringLiteral("[CCT_Reference]"),
+          text(hasChromaticity, ui->lineEditReferenceCCT->text()) },
+        { QStringLiteral("[CCT_Measurement]"),
+          text(hasChromaticity, ui->labelMeasuredCCT->text()) },
+        { QStringLiteral("[CCT_Delta]"), text(hasChromaticity, ui->labelDeltaCCT->text()) },
+        { QStringLiteral("[uvDev_Reference]"),
+          text(hasChromaticity, ui->lineEditReferenceCCTuvDev->text()) },
+        { QStringLiteral("[uvDev_Measurement]"),
+          text(hasChromaticity, ui->labelMeasuredCCTuvDev->text()) },
+        { QStringLiteral("[uvDev_Delta]"), text(hasChromaticity, ui->labelDeltaCCTuvDev->text()) },
+    };
+    // Every value is text, never markup: a model or serial number such as
+    // "<b>K</b>" shows as written.
+    for (auto const &value : values)
+        page.replace(value.first, value.second.toHtmlEscaped());
+    document.setHtml(page);
+
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setTitle(QStringLiteral("Calibration Inspection Report"));
+        document.print(&writer);
+    }
+    bytes.close();
+    QString reason;
+    if (!Core::writeFileAtomically(path, bytes.data(), &reason)) {
+        if (errorString)
+            *errorString = reason;
+        return false;
+    }
+    return true;
+}
+
+void ColorimeterInspectEditor::setClock(std::function<QDateTime()> clock)
+{
+    if (clock)
+        m_clock = std::move(clock);
+}
+
+} // namespace Calibrator

@@ -1,0 +1,202 @@
+#pragma once
+
+#include "inspectchecks.h"
+
+#include <corvane/containslampdata.h>
+#include <corvane/containsmeter.h>
+
+#include <colorimeter/spectranetypes.h>
+#include <meter/ireading.h>
+
+#include <QDateTime>
+#include <QMap>
+#include <QSharedPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace Application {
+class IApplication;
+}
+
+namespace Colorimeter {
+class IColorimeterReading;
+class IWavelengthCorrection;
+} // namespace Colorimeter
+
+namespace Calibrator {
+
+// The editor's form, built in code: the wavelength page, the chromaticity
+// page and the report section in a scroll area.
+class Ui_ColorimeterInspectEditor
+{
+public:
+    QVBoxLayout *verticalLayout;
+    QScrollArea *scrollArea;
+    QWidget *scrollAreaWidgetContents;
+    QFrame *frameWavelength;
+    QWidget *widgetTitleWavelength;
+    QLabel *labelTitleWavelength;
+    QToolButton *toolButtonSelectWavelength;
+    QLabel *labelWavelengthLamp;
+    QComboBox *comboBoxWavelengthLamp;
+    QLabel *labelCentroidDescription;
+    QLabel *labelIcon;
+    QLabel *labelWavelengthDetails;
+    QLabel *labelWavelengthResult;
+    QFrame *frameChromaticity;
+    QWidget *widgetTitleChromaticity;
+    QLabel *labelTitleChromaticity;
+    QRadioButton *radioButtonUnits1;
+    QRadioButton *radioButtonUnits2;
+    QButtonGroup *buttonGroupUnits;
+    QToolButton *toolButtonSelectChromaticity;
+    QButtonGroup *buttonGroupMode;
+    QLabel *labelLightSourceName;
+    QPushButton *pushButtonSelectLightSource;
+    QPushButton *pushButtonClearLightSource;
+    QLabel *labelY;
+    QLabel *labelMeasuredY;
+    QLabel *labelMeasuredCIEx;
+    QLabel *labelMeasuredCIEy;
+    QLabel *labelMeasuredCCT;
+    QLabel *labelMeasuredCCTuvDev;
+    QLineEdit *lineEditReferenceY;
+    QLineEdit *lineEditReferenceCIEx;
+    QLineEdit *lineEditReferenceCIEy;
+    QLineEdit *lineEditReferenceCCT;
+    QLineEdit *lineEditReferenceCCTuvDev;
+    QLabel *labelDeltaY;
+    QLabel *labelDeltaCIEx;
+    QLabel *labelDeltaCIEy;
+    QLabel *labelDeltaCCT;
+    QLabel *labelDeltaCCTuvDev;
+    QWidget *widgetTitleReport;
+    QLabel *labelTitleReport;
+    QToolButton *toolButtonPrintReport;
+    QLabel *labelReportResult;
+
+    void setupUi(QWidget *editor);
+};
+
+// The inspect editor of a colorimeter: the wavelength check of a helium
+// line (spectral meters of type 102 only), the chromaticity comparison with
+// a reference light source, and the text and PDF reports. It keeps the last
+// reading of each inspection and recomputes that page when it changes.
+// Everything runs in the main thread.
+class ColorimeterInspectEditor : public QWidget, public ContainsMeter, public ContainsLampData
+{
+    Q_OBJECT
+
+public:
+    explicit ColorimeterInspectEditor(Application::IApplication *application,
+                                      QWidget *parent = nullptr);
+    ~ColorimeterInspectEditor() override;
+
+    void meterChanged(bool valid) override;
+    void lampDataChanged(bool present) override;
+    virtual QString formatHeader(QString const &text) const;
+    virtual QString formatFooter(QString const &text) const;
+    virtual QString logFileName() const;
+    virtual QString pdfFileName() const;
+
+    InspectType inspectType() const;
+    void setReading(InspectType type, Meter::IReadingPtr reading);
+    Meter::IReadingPtr reading(InspectType type) const;
+    int meterType() const;
+    static void setColor(QWidget *widget, QColor color);
+    Ui_ColorimeterInspectEditor *form() const { return ui; }
+
+    // Wavelength page.
+    double referenceWavelength(WavelengthLampType type) const;
+    void setReferenceWavelength(WavelengthLampType type);
+    QSharedPointer<Colorimeter::IWavelengthCorrection> correction() const;
+    QVector<int> rawPixels(QSharedPointer<Colorimeter::IColorimeterReading> reading) const;
+    void calculateWavelengthDelta(QSharedPointer<Meter::IReading> reading);
+    double wavelengthDeviation() const { return m_deviation; }
+    WavelengthLampType lampType() const { return m_lampType; }
+
+    // Chromaticity page.
+    Spectrane::RadiometricType radiometricType() const;
+    void initialize();
+    double conversionFactor() const;
+    double conversionFactor(int id) const;
+    QString conversionUnits() const;
+    double defaultReferenceY() const;
+    bool hasReferenceYChanged() const;
+
+    // Reports.
+    QString logFilePath(QString const &fileName) const;
+    bool appendLog(QByteArray const &data, QString &path, int flags = 0);
+    // The text of the report as the report button writes it; empty when
+    // there is nothing valid to report.
+    QString reportText() const;
+    // Renders the PDF report; false (with the reason in *errorString) when
+    // there is no instrument folder or the file could not be written.
+    bool generatePdf(QString *errorString = nullptr);
+    // The clock of the reports (a seam for tests).
+    void setClock(std::function<QDateTime()> clock);
+
+signals:
+    void readingChanged(Calibrator::InspectType type);
+
+public slots:
+    void setInspectType(Calibrator::InspectType inspectType);
+
+protected slots:
+    void onReadingChanged(Calibrator::InspectType type);
+
+private slots:
+    void updateMeter();
+    void updateWavelengthResult();
+    void resetWavelengthResult();
+    void updateReference();
+    void updateChromaticityResult();
+    void resetChromaticityResult();
+    void setInspectType(int inspectType);
+    void unitsChanged(int type);
+    void selectLightSource();
+    void clearLightSource();
+    void wavelengthLampIndexChanged(int index);
+    void generateReport();
+    void setReferenceY(QString text);
+    void setReferenceCIEx(QString text);
+    void setReferenceCIEy(QString text);
+    void setReferenceCCT(QString text);
+    void setReferenceCCTuvDev(QString text);
+
+private:
+    void onInspectType();
+    void showWavelengthResult(WavelengthResult const &result);
+    QString yRowName() const;
+    QString storageFolder() const;
+
+    QMap<InspectType, Meter::IReadingPtr> m_readings;
+    InspectType m_inspectType = Wavelength;
+    Ui_ColorimeterInspectEditor *ui = nullptr;
+    Application::IApplication *m_application = nullptr;
+    WavelengthLampType m_lampType = Helium;
+    double m_referenceCIEx = 0.0;
+    double m_referenceCIEy = 0.0;
+    double m_referenceY = 0.0;
+    double m_referenceCCT = 0.0;
+    double m_referenceCCTuvDev = 0.0;
+    double m_deviation = 0.0;
+    QSharedPointer<Colorimeter::IWavelengthCorrection> m_correction;
+    std::function<QDateTime()> m_clock;
+};
+
+} // namespace Calibrator

@@ -1,0 +1,218 @@
+#include "inspectchecks.h"
+
+#include <spectrane/cct.h>
+#include <spectrane/spectrallines.h>
+
+#include <QCoreApplication>
+#include <QPointF>
+
+#include <cmath>
+
+namespace Calibrator {
+
+namespace {
+
+QString inspectText(char const *text)
+{
+    return QCoreApplication::translate("Calibrator::ColorimeterInspectEditor", text);
+}
+
+QString inspectRule(int width)
+{
+    return QString(width, QLatin1Char('-')) + QLatin1Char('\n');
+}
+
+// A sample count from a double, or false when it is none an int can hold.
+bool inspectSampleCount(double value, int &count)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 1.0e9)
+        return false;
+    count = int(value); // truncated toward zero
+    return true;
+}
+
+} // namespace
+
+double referenceWavelength(int lampType)
+{
+    switch (lampType) {
+    case Mercury:
+        return 546.07;
+    case Helium:
+        return 587.562;
+    default:
+        return 0.0;
+    }
+}
+
+WavelengthOutcome wavelengthVerdict(double deviation)
+{
+    double const size = std::fabs(deviation);
+    if (size < 0.6)
+        return WavelengthOutcome::WithinSpecification;
+    if (size < 1.0)
+        return WavelengthOutcome::OutsideSpecification;
+    return WavelengthOutcome::Recalibrate;
+}
+
+bool peakMeetsRatio(Spectrane::Spectrum const &spectrum, double reference)
+{
+    double const delta = spectrum.delta();
+    if (!(delta > 0.0))
+        return false;
+    int w = 0, c = 0;
+    if (!inspectSampleCount(10.0 / delta, w)
+        || !inspectSampleCount((reference - spectrum.start()) / delta, c))
+        return false;
+    QVector<double> const amplitudes = spectrum.data();
+    int const available = qMin(qMax(spectrum.length(), 0), amplitudes.size());
+    int const lo = qMax(c - w, 0);
+    int const hi = qMin(c + w, available);
+    // A window past the end of the spectrum holds no line to judge.
+    if (lo >= available)
+        return false;
+    double maximum = amplitudes.at(lo);
+    double minimum = maximum;
+    for (int i = lo + 1; i < hi; ++i) {
+        double const value = amplitudes.at(i);
+        if (value >= maximum)
+            maximum = value;
+        minimum = qMin(minimum, value);
+    }
+    double const ratio = maximum / minimum;
+    return ratio >= 10.0; // a ratio that is no number fails
+}
+
+WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<int> const &pixels,
+                                 WavelengthCorrectionData const &correction, double reference)
+{
+    WavelengthResult result;
+    if (!spectrum)
+        return result;
+    if (!peakMeetsRatio(*spectrum, reference)) {
+        result.outcome = WavelengthOutcome::WeakPeak;
+        return result;
+    }
+    result.outcome = WavelengthOutcome::InvalidConfiguration;
+    if (!correction.present || !correction.hasBand || pixels.isEmpty())
+        return result;
+    bool found = false;
+    double const centroid = Spectrane::halfAreaCentroid(
+        pixels, correction.lowerPixel, correction.upperPixel, correction.halfWidth, &found);
+    if (!found)
+        return result;
+    Spectrane::MapPosition const place
+        = Spectrane::positionOnMap(correction.centreWavelengths, correction.peakWavelength);
+    if (place.missing)
+        return result;
+    float const deviation = (float(centroid) - place.centroid) * place.dispersion;
+    result.deviation = double(deviation);
+    result.outcome = wavelengthVerdict(result.deviation);
+    return result;
+}
+
+ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus)
+{
+    ChromaticityValues values;
+    values.Y = tristimulus.Y();
+    QPointF const xy = tristimulus.CIExy();
+    values.x = xy.x();
+    values.y = xy.y();
+    values.cct = tristimulus.CCT();
+    QPointF const uv = tristimulus.CIEuv();
+    double cct = 0.0, mired = 0.0, duv = 0.0;
+    if (Spectrane::CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv) >= 0)
+        values.uvDeviation = duv;
+    return values;
+}
+
+PhotometricUnits photometricUnits(int radiometricType)
+{
+    PhotometricUnits units;
+    switch (radiometricType) {
+    case -1:
+    case 0:
+        units.quantity = inspectText("Luminance");
+        units.firstUnit = inspectText("cd/m%1 = nits").arg(QChar(0x00B2));
+        units.secondUnit = inspectText("fL");
+        units.secondFactor = 0.291864;
+        break;
+    case 1:
+        units.quantity = inspectText("Illuminance");
+        units.firstUnit = inspectText("lux");
+        units.secondUnit = inspectText("fc");
+        units.secondFactor = 0.092903;
+        break;
+    case 2:
+        units.quantity = inspectText("Luminous Intensity");
+        units.firstUnit = inspectText("candelas");
+        units.secondUnit = inspectText("millicandelas");
+        // One candela is a thousand millicandelas.
+        units.secondFactor = 1000.0;
+        break;
+    case 3:
+        units.quantity = inspectText("Luminous Flux");
+        units.firstUnit = inspectText("lumens");
+        units.secondUnit = inspectText("candelas");
+        units.secondFactor = 1.0;
+        break;
+    default:
+        break;
+    }
+    return units;
+}
+
+double defaultReferenceLuminance(bool spectralMeter)
+{
+    return spectralMeter ? 342.62533234657235 : 137.05013293862893;
+}
+
+QString leftAligned(QString const &text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), false);
+}
+
+QString reportHeader(QString const &title)
+{
+    QString const prefix = QStringLiteral("| ");
+    QString body = title;
+    body.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+    return inspectRule(79) + prefix + body + QLatin1Char('\n') + inspectRule(79);
+}
+
+QString reportFooter(QString const &text)
+{
+    return QLatin1Char('\n') + text + QStringLiteral("\n\n****\n\n");
+}
+
+QString reportBody(ReportBody const &body)
+{
+    QString out;
+    if (body.wavelength) {
+        out += QStringLiteral("Wavelength Inspection:\n");
+        out += QStringLiteral("Checking wavelength using %1 source\n").arg(body.lampName);
+        out += QLatin1Char('\n');
+        out += QStringLiteral("Measured     Reference     Deviation   \n");
+        out += QStringLiteral("  (nm.)        (nm.)        (nm.) \n");
+        out += inspectRule(34);
+        out += leftAligned(QString::number(body.reference + body.deviation, 'f', 2), 14)
+            + leftAligned(QString::number(body.reference, 'f', 2), 14)
+            + leftAligned(QString::number(body.deviation, 'f', 3), 14) + QLatin1Char('\n');
+        out += QLatin1Char('\n');
+    }
+    if (body.chromaticity) {
+        out += QStringLiteral("Chromaticity Inspection:\n");
+        out += QString(27, QLatin1Char(' '))
+            + QStringLiteral("Measured     Reference     Deviation   \n");
+        out += inspectRule(69);
+        for (ReportRow const &row : body.rows) {
+            out += leftAligned(row.name, 30) + leftAligned(row.measured, 14)
+                + leftAligned(row.reference, 14) + leftAligned(row.deviation, 14)
+                + QStringLiteral(" \n");
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+} // namespace Calibrator

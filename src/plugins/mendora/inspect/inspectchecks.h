@@ -1,0 +1,134 @@
+#pragma once
+
+// The numbers behind the inspect editor's pages, apart from any widget: the
+// wavelength check of a helium line on a spectrum and a raw pixel image,
+// the values the chromaticity page derives from a tristimulus, its
+// photometric units, and the text report's lines. None of these fail:
+// damaged or missing input gives a defined outcome and nothing is read
+// outside the data.
+
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace Colorimeter {
+class WavelengthCorrectionBand;
+}
+
+namespace Calibrator {
+
+// The inspection a reading belongs to; carried through a capture as its hint.
+enum InspectType { Wavelength = 0, Chromaticity = 1 };
+
+// The emission line the wavelength page checks.
+enum WavelengthLampType { Mercury = 0, Helium = 1 };
+
+// 546.07 nm for mercury, 587.562 nm for helium, 0 for anything else.
+double referenceWavelength(int lampType);
+
+enum class WavelengthOutcome {
+    Blank, // no spectral reading: nothing to show
+    WeakPeak, // the line does not stand out of its surroundings
+    InvalidConfiguration, // no correction, band, pixels or place for the line
+    WithinSpecification, // |deviation| < 0.6 nm
+    OutsideSpecification, // 0.6 nm <= |deviation| < 1.0 nm
+    Recalibrate // |deviation| >= 1.0 nm
+};
+
+struct WavelengthResult
+{
+    WavelengthOutcome outcome = WavelengthOutcome::Blank;
+    double deviation = 0.0; // nm, positive when the line lies above its place
+};
+
+// The verdict of a deviation (the last three outcomes).
+WavelengthOutcome wavelengthVerdict(double deviation);
+
+// True when, within 10 nm of `reference`, the largest amplitude is at least
+// ten times the smallest. A window that lies outside the spectrum, a grid
+// without a positive finite step or too few amplitudes is a weak peak.
+bool peakMeetsRatio(Spectrane::Spectrum const &spectrum, double reference);
+
+// What the meter's wavelength correction offers the check.
+struct WavelengthCorrectionData
+{
+    bool present = false; // the meter gave a correction at all
+    QVector<float> centreWavelengths; // one per pixel
+    int lowerPixel = 0;
+    int upperPixel = -1;
+    double peakWavelength = 0.0;
+    int halfWidth = 3;
+    bool hasBand = false;
+};
+
+// The whole check: the peak test on the spectrum (null: blank), then the
+// line's half-area centroid on the light-minus-dark pixels inside the band
+// against the place of the band's wavelength on the centre map. No pixels,
+// a band outside them or a wavelength the map cannot place give
+// InvalidConfiguration, never a verdict.
+WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<int> const &pixels,
+                                 WavelengthCorrectionData const &correction, double reference);
+
+// The five quantities of the chromaticity page.
+struct ChromaticityValues
+{
+    double Y = 0.0;
+    double x = 0.0;
+    double y = 0.0;
+    double cct = 0.0;
+    double uvDeviation = 0.0;
+};
+// From a tristimulus: its Y, CIE 1931 x, y, CCT and the Duv of its CIE 1960
+// u, v (0 when no isotemperature line brackets the point).
+ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus);
+
+// The quantity and the two units of a radiometric type. A value in the
+// meter's unit times a factor gives it in that unit.
+struct PhotometricUnits
+{
+    QString quantity;
+    QString firstUnit;
+    QString secondUnit;
+    double secondFactor = 1.0;
+};
+PhotometricUnits photometricUnits(int radiometricType);
+
+// The two default reference luminances, 40 fL and 100 fL in cd/m².
+double defaultReferenceLuminance(bool spectralMeter);
+
+// `text` filled with spaces on the right to `width`, never cut.
+QString leftAligned(QString const &text, int width);
+
+// The framed report's pieces: a 79-hyphen rule, "| " before every line of
+// the title, the rule again; and the completion block.
+QString reportHeader(QString const &title);
+QString reportFooter(QString const &text);
+
+// One row of the chromaticity table: name, measured, reference, deviation.
+struct ReportRow
+{
+    QString name;
+    QString measured;
+    QString reference;
+    QString deviation;
+};
+
+// The body of a text report between its header and footer.
+struct ReportBody
+{
+    bool wavelength = false;
+    QString lampName;
+    double reference = 0.0;
+    double deviation = 0.0;
+    bool chromaticity = false;
+    QList<ReportRow> rows;
+};
+QString reportBody(ReportBody const &body);
+
+} // namespace Calibrator
+
+Q_DECLARE_METATYPE(Calibrator::InspectType)

@@ -1,0 +1,221 @@
+#include "inspectmode.h"
+
+#include "colorimeterinspecteditor.h"
+
+#include <mendora/shell/calibrationmodes.h>
+#include <mendora/shell/calibrationtitle.h>
+
+#include <corvane/activitymanager.h>
+#include <corvane/captureactivity.h>
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+
+#include <meter/imeter.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+namespace Internal {
+
+class InspectModePrivate
+{
+public:
+    Application::IApplication *application = nullptr;
+    Application::MeterManager *meterManager = nullptr;
+    Application::ActivityManager *activityManager = nullptr;
+    QVBoxLayout *mainLayout = nullptr;
+    CalibrationTitle *title = nullptr;
+    QLabel *emptyLabel = nullptr;
+    QStackedLayout *pages = nullptr;
+    ColorimeterInspectEditor *editor = nullptr;
+};
+
+} // namespace Internal
+
+namespace {
+
+QString inspectModeMeterText(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+} // namespace
+
+InspectMode::InspectMode(Application::IApplication *application, QWidget *parent)
+    : Application::IModeWidget(application, parent)
+    , d(new Internal::InspectModePrivate)
+{
+    setNumber(CalibrationModeInspect);
+    qRegisterMetaType<QSharedPointer<Meter::IReading>>("QSharedPointer<Meter::IReading>");
+    d->application = application;
+    if (application) {
+        d->meterManager = application->meterManager();
+        d->activityManager = application->activityManager();
+    }
+
+    d->title = new CalibrationTitle(tr("Inspect Calibration"), QString(), this);
+    d->title->setTitleSize(16);
+    d->title->action()->hide();
+    // Model and serial number come from the instrument: shown as text.
+    d->title->titleLabel()->setTextFormat(Qt::PlainText);
+
+    d->emptyLabel = new QLabel(tr("No inspectors available."), this);
+    d->emptyLabel->setAlignment(Qt::AlignCenter);
+    d->emptyLabel->setMargin(20);
+    QFont font = d->emptyLabel->font();
+    font.setPixelSize(22);
+    font.setWeight(75);
+    d->emptyLabel->setFont(font);
+    QPalette palette = d->emptyLabel->palette();
+    palette.setColor(QPalette::All, QPalette::WindowText, QColor(QStringLiteral("#797c7c")));
+    d->emptyLabel->setPalette(palette);
+
+    auto *emptyPage = new QWidget(this);
+    auto *emptyLayout = new QVBoxLayout(emptyPage);
+    emptyLayout->setSpacing(0);
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    emptyLayout->addWidget(d->emptyLabel);
+    emptyLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    d->pages = new QStackedLayout();
+    d->pages->setSpacing(0);
+    d->pages->setContentsMargins(0, 0, 0, 0);
+    d->mainLayout = new QVBoxLayout(this);
+    d->mainLayout->setObjectName(QStringLiteral("Calibration Tools Main Layout"));
+    d->mainLayout->setSpacing(0);
+    d->mainLayout->setContentsMargins(0, 0, 0, 0);
+    d->mainLayout->addWidget(d->title);
+    d->mainLayout->addLayout(d->pages);
+    d->pages->addWidget(emptyPage);
+    d->editor = new ColorimeterInspectEditor(application, this);
+    d->pages->addWidget(d->editor);
+
+    if (d->meterManager)
+        connect(d->meterManager, &Application::MeterManager::selectedMeterChanged, this,
+                &InspectMode::onSelectedMeterChanged);
+    onSelectedMeterChanged();
+    updateMeter();
+}
+
+InspectMode::~InspectMode()
+{
+    // The editor goes first, while the mode's meter is still held.
+    delete d->editor;
+    d->editor = nullptr;
+}
+
+bool InspectMode::canCapture() const
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    return held && held->isOpen();
+}
+
+QSharedPointer<Meter::IMeter> InspectMode::meter() const
+{
+    return ContainsMeter::meter();
+}
+
+ColorimeterInspectEditor *InspectMode::editor() const
+{
+    return d->editor;
+}
+
+CalibrationTitle *InspectMode::title() const
+{
+    return d->title;
+}
+
+int InspectMode::currentPage() const
+{
+    return d->pages->currentIndex();
+}
+
+void InspectMode::capture()
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (!held || !d->activityManager || !d->editor)
+        return;
+    QList<QSharedPointer<Meter::IMeter>> meters { held };
+    // A refused activity is deleted by the manager; nothing more to do.
+    d->activityManager->addActivity(
+        new Application::CaptureActivity(meters, *this, short(d->editor->inspectType()), 0.0, 1));
+}
+
+void InspectMode::meterSetup() { }
+
+void InspectMode::addReading(QSharedPointer<Meter::IReading> reading, short captureHint)
+{
+    // Called on the activity's thread: the editor is reached in the main
+    // thread, readings in the order they came.
+    QMetaObject::invokeMethod(this, "deliverReading", Qt::QueuedConnection,
+                              Q_ARG(QSharedPointer<Meter::IReading>, reading),
+                              Q_ARG(short, captureHint));
+}
+
+void InspectMode::deliverReading(QSharedPointer<Meter::IReading> reading, short captureHint)
+{
+    if (d->editor && reading)
+        d->editor->setReading(InspectType(captureHint), reading);
+}
+
+void InspectMode::onSelectedMeterChanged()
+{
+    ContainsMeter::setMeter(d->meterManager ? d->meterManager->selectedMeter()
+                                            : QSharedPointer<Meter::IMeter>());
+}
+
+void InspectMode::meterChanged(bool valid)
+{
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (valid && held) {
+        connect(held.data(), &Meter::IMeter::opened, this, &InspectMode::updateMeter);
+        connect(held.data(), &Meter::IMeter::closed, this, &InspectMode::updateMeter);
+        d->editor->setMeter(held);
+        d->pages->setCurrentIndex(1);
+    } else {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        d->editor->setMeter(QSharedPointer<Meter::IMeter>());
+        d->pages->setCurrentIndex(0);
+    }
+    updateMeter();
+}
+
+void InspectMode::updateMeter()
+{
+    QString text = tr("Inspect Calibration");
+    QPalette palette = d->title->palette();
+    palette.setBrush(QPalette::All, d->title->backgroundRole(),
+                     QBrush(QColor(QStringLiteral("#808080"))));
+    d->title->setPalette(palette);
+    d->title->setAutoFillBackground(true);
+    // While the outgoing meter is released it is still held: the title
+    // names a meter only while the editor page shows it.
+    QSharedPointer<Meter::IMeter> const held = meter();
+    if (held && d->pages->currentIndex() == 1) {
+        text += QStringLiteral(" : %1 - %2")
+                    .arg(inspectModeMeterText(held->model()),
+                         inspectModeMeterText(held->serialNumber()));
+    }
+    d->title->setTitle(text);
+}
+
+} // namespace Calibrator
+
+namespace Mendora {
+
+SpectroradiometerInspectEditor::SpectroradiometerInspectEditor(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Mendora__SpectroradiometerInspectEditor"));
+    resize(400, 300);
+    setWindowTitle(QCoreApplication::translate("Mendora::SpectroradiometerInspectEditor", "Form"));
+}
+
+} // namespace Mendora

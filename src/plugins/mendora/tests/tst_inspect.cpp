@@ -1,0 +1,527 @@
+// The inspect editor's checks and pages: the wavelength check of a helium
+// line, the chromaticity page's units and references, and the text report,
+// first as numbers, then as the user sees them in the editor.
+
+#include "inspecttesting.h"
+
+#include <mendora/inspect/colorimeterinspecteditor.h>
+#include <mendora/inspect/inspectchecks.h>
+#include <mendora/sidebar/selectlampdatadialog.h>
+
+#include <testregistry.h>
+
+#include <colorimeter/iwavelengthcorrection.h>
+#include <corvane/lightsourcemanager.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace MendoraTest;
+using Calibrator::WavelengthOutcome;
+
+Q_DECLARE_METATYPE(Calibrator::WavelengthOutcome)
+
+class InspectTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    QTemporaryDir m_storage;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    // The correction of the rising map (380 nm + 0.8 nm per pixel) with the
+    // KV-610 band 250..280 at 587.5622 nm.
+    static Calibrator::WavelengthCorrectionData risingCorrection()
+    {
+        Calibrator::WavelengthCorrectionData data;
+        data.present = true;
+        data.hasBand = true;
+        for (int i = 0; i < 512; ++i)
+            data.centreWavelengths.append(380.f + 0.8f * float(i));
+        data.lowerPixel = 250;
+        data.upperPixel = 280;
+        data.peakWavelength = 587.5622;
+        data.halfWidth = 3;
+        return data;
+    }
+
+private slots:
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage.path());
+    }
+
+    void cleanup()
+    {
+        delete Calibrator::CalibrationApplication::instance();
+        m_home.reset();
+    }
+
+    // The verdict thresholds: below 0.6 nm, 0.6 up to below 1.0, from 1.0.
+    void verdictOfADeviation_data()
+    {
+        QTest::addColumn<double>("deviation");
+        QTest::addColumn<WavelengthOutcome>("outcome");
+        QTest::newRow("none") << 0.0 << WavelengthOutcome::WithinSpecification;
+        QTest::newRow("-0.354") << -0.354 << WavelengthOutcome::WithinSpecification;
+        QTest::newRow("just below 0.6") << 0.5999 << WavelengthOutcome::WithinSpecification;
+        QTest::newRow("0.6") << 0.6 << WavelengthOutcome::OutsideSpecification;
+        QTest::newRow("-0.6") << -0.6 << WavelengthOutcome::OutsideSpecification;
+        QTest::newRow("just below 1.0") << 0.9999 << WavelengthOutcome::OutsideSpecification;
+        QTest::newRow("1.0") << 1.0 << WavelengthOutcome::Recalibrate;
+        QTest::newRow("-1.5") << -1.5 << WavelengthOutcome::Recalibrate;
+    }
+
+    void verdictOfADeviation()
+    {
+        QFETCH(double, deviation);
+        QFETCH(WavelengthOutcome, outcome);
+        QCOMPARE(Calibrator::wavelengthVerdict(deviation), outcome);
+    }
+
+    // The line must stand ten times above its surroundings within 10 nm of
+    // 587.562 nm (samples 197..216 of a 380 nm + 1 nm grid).
+    void peakToValleyRatio_data()
+    {
+        QTest::addColumn<QSharedPointer<Spectrane::Spectrum>>("spectrum");
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("9.99") << heliumSpectrum(100, 999) << 587.562 << false;
+        QTest::newRow("10.0") << heliumSpectrum(100, 1000) << 587.562 << true;
+        QTest::newRow("valley 0") << heliumSpectrum(0, 5) << 587.562 << true;
+        QTest::newRow("all zero") << heliumSpectrum(0, 0) << 587.562 << false;
+        QTest::newRow("negative valley") << heliumSpectrum(-1, 100) << 587.562 << false;
+        // The window starts past the last sample: nothing to judge.
+        QTest::newRow("reference past the end") << heliumSpectrum(1, 1000) << 900.0 << false;
+        QTest::newRow("reference below the start") << heliumSpectrum(1, 1000) << 100.0 << false;
+        // The grid claims 401 points, the data holds 100.
+        QTest::newRow("short data") << QSharedPointer<Spectrane::Spectrum>::create(
+            380.0, 780.0, 1.0, QVector<double>(100, 1.0))
+                                    << 587.562 << false;
+        QTest::newRow("zero step") << QSharedPointer<Spectrane::Spectrum>::create(
+            380.0, 780.0, 0.0, QVector<double>(401, 1.0))
+                                   << 587.562 << false;
+        QTest::newRow("empty") << QSharedPointer<Spectrane::Spectrum>::create() << 587.562 << false;
+    }
+
+    void peakToValleyRatio()
+    {
+        QFETCH(QSharedPointer<Spectrane::Spectrum>, spectrum);
+        QFETCH(double, reference);
+        QFETCH(bool, passes);
+        QCOMPARE(Calibrator::peakMeetsRatio(*spectrum, reference), passes);
+    }
+
+    // Hand computations on the rising map: 587.5622 nm lies between pixel
+    // 259 (587.2 nm) and 260 (588.0 nm), at 259 + 0.3622 / 0.8 = 259.45275,
+    // dispersion 0.8. A spike of 100 at pixel n has its half-area centroid
+    // at n - 0.012, so a spike at 259 deviates (258.988 - 259.45275) x 0.8 =
+    // -0.3718 nm and one at 262 (261.988 - 259.45275) x 0.8 = 2.0283 nm.
+    void wavelengthCheck_data()
+    {
+        QTest::addColumn<QSharedPointer<Spectrane::Spectrum>>("spectrum");
+        QTest::addColumn<QVector<int>>("pixels");
+        QTest::addColumn<int>("change"); // 0 none, 1 no correction, 2 no band, 3 flat map,
+                                         // 4 one-entry map, 5 band past the sensor
+        QTest::addColumn<WavelengthOutcome>("outcome");
+        QTest::addColumn<double>("deviation");
+        auto const line = heliumSpectrum(10, 1000);
+        QTest::newRow("spike at 259")
+            << line << spikeAt(259) << 0 << WavelengthOutcome::WithinSpecification << -0.3718;
+        QTest::newRow("spike at 262")
+            << line << spikeAt(262) << 0 << WavelengthOutcome::Recalibrate << 2.0283;
+        QTest::newRow("no spectrum") << QSharedPointer<Spectrane::Spectrum>() << spikeAt(259) << 0
+                                     << WavelengthOutcome::Blank << 0.0;
+        QTest::newRow("weak peak first")
+            << heliumSpectrum(10, 50) << spikeAt(259) << 1 << WavelengthOutcome::WeakPeak << 0.0;
+        QTest::newRow("no pixels")
+            << line << QVector<int>() << 0 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("no correction")
+            << line << spikeAt(259) << 1 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("no band") << line << spikeAt(259) << 2
+                                 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("flat map") << line << spikeAt(259) << 3
+                                  << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("one-entry map")
+            << line << spikeAt(259) << 4 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        QTest::newRow("band past the sensor")
+            << line << spikeAt(259) << 5 << WavelengthOutcome::InvalidConfiguration << 0.0;
+    }
+
+    void wavelengthCheck()
+    {
+        QFETCH(QSharedPointer<Spectrane::Spectrum>, spectrum);
+        QFETCH(QVector<int>, pixels);
+        QFETCH(int, change);
+        QFETCH(WavelengthOutcome, outcome);
+        QFETCH(double, deviation);
+        Calibrator::WavelengthCorrectionData correction = risingCorrection();
+        if (change == 1)
+            correction.present = false;
+        if (change == 2)
+            correction.hasBand = false;
+        if (change == 3)
+            correction.centreWavelengths = QVector<float>(512, 500.f);
+        if (change == 4)
+            correction.centreWavelengths = { 587.5622f };
+        if (change == 5) {
+            correction.lowerPixel = 600;
+            correction.upperPixel = 700;
+        }
+        Calibrator::WavelengthResult const result
+            = Calibrator::checkWavelength(spectrum.data(), pixels, correction, 587.562);
+        QCOMPARE(result.outcome, outcome);
+        QVERIFY2(qAbs(result.deviation - deviation) < 1e-3,
+                 qPrintable(QString::number(result.deviation, 'f', 6)));
+    }
+
+    // The units of each radiometric type; one candela is 1000 millicandelas.
+    void photometricUnits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("none") << -1 << "Luminance" << QString::fromUtf8("cd/m\u00b2 = nits") << "fL"
+                              << 0.291864;
+        QTest::newRow("radiance") << 0 << "Luminance" << QString::fromUtf8("cd/m\u00b2 = nits")
+                                  << "fL" << 0.291864;
+        QTest::newRow("irradiance") << 1 << "Illuminance"
+                                    << "lux"
+                                    << "fc" << 0.092903;
+        QTest::newRow("intensity") << 2 << "Luminous Intensity"
+                                   << "candelas"
+                                   << "millicandelas" << 1000.0;
+        QTest::newRow("flux") << 3 << "Luminous Flux"
+                              << "lumens"
+                              << "candelas" << 1.0;
+        QTest::newRow("other") << 7 << QString() << QString() << QString() << 1.0;
+    }
+
+    void photometricUnits()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, quantity);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(double, factor);
+        Calibrator::PhotometricUnits const units = Calibrator::photometricUnits(type);
+        QCOMPARE(units.quantity, quantity);
+        QCOMPARE(units.firstUnit, first);
+        QCOMPARE(units.secondUnit, second);
+        QCOMPARE(units.secondFactor, factor);
+    }
+
+    // D65 (x 0.3127, y 0.3290): about 6504 K, 0.0032 above the locus.
+    void chromaticityOfD65()
+    {
+        Calibrator::ChromaticityValues const values
+            = Calibrator::chromaticityOf(Spectrane::Tristimulus::fromYxy(100.0, 0.3127, 0.3290));
+        QVERIFY(qAbs(values.Y - 100.0) < 1e-9);
+        QVERIFY(qAbs(values.x - 0.3127) < 1e-9);
+        QVERIFY(qAbs(values.y - 0.3290) < 1e-9);
+        QVERIFY2(qAbs(values.cct - 6504.0) < 10.0, qPrintable(QString::number(values.cct)));
+        QVERIFY2(qAbs(values.uvDeviation - 0.0032) < 0.0005,
+                 qPrintable(QString::number(values.uvDeviation)));
+    }
+
+    // The framed report, line by line, from the layout's own widths: lamp
+    // type 1 (587.562 nm) and a deviation of 0.0123 nm give 587.57, 587.56
+    // and 0.012, each filled to 14; a long row name pushes, never cuts.
+    void reportLines()
+    {
+        Calibrator::ReportBody body;
+        body.wavelength = true;
+        body.lampName = QStringLiteral("Helium (He)");
+        body.reference = Calibrator::referenceWavelength(Calibrator::Helium);
+        body.deviation = 0.0123;
+        body.chromaticity = true;
+        body.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"), QStringLiteral("0.3333"),
+                        QStringLiteral("-0.0206") },
+                      { QStringLiteral("Luminous Intensity (millicandelas)"),
+                        QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") } };
+        QString const rule79 = QString(79, '-') + '\n';
+        QString const expected = rule79 + "| Calibration inspection report for KV-610 S/N 12345\n"
+            + rule79 + "Wavelength Inspection:\n" + "Checking wavelength using Helium (He) source\n"
+            + "\n" + "Measured     Reference     Deviation   \n"
+            + "  (nm.)        (nm.)        (nm.) \n" + QString(34, '-') + '\n'
+            + "587.57        587.56        0.012         \n" + "\n" + "Chromaticity Inspection:\n"
+            + QString(27, ' ') + "Measured     Reference     Deviation   \n" + QString(69, '-')
+            + '\n' + "CIE x                         0.3127        0.3333        -0.0206        \n"
+            + "Luminous Intensity (millicandelas)2500          1             2499           \n"
+            + "\n" + "\n" + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n" + "\n"
+            + "****\n" + "\n";
+        QString const text
+            = Calibrator::reportHeader(QStringLiteral("Calibration inspection report for KV-610 "
+                                                      "S/N 12345"))
+            + Calibrator::reportBody(body)
+            + Calibrator::reportFooter(
+                  QStringLiteral("Calibration inspection completed on Mon Dec 14 10:20:30 2026"));
+        QCOMPARE(text, expected);
+        // A title of two lines keeps the frame on each.
+        QCOMPARE(Calibrator::reportHeader(QStringLiteral("a\nb")),
+                 rule79 + QStringLiteral("| a\n| b\n") + rule79);
+    }
+
+    // A new editor: enabled, the wavelength page current and blank, its
+    // description naming 587.56 nm; the two "Select" buttons swap the page.
+    void newEditorAndPageChoice()
+    {
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.resize(700, 900);
+        editor.show();
+        QVERIFY(editor.isEnabled());
+        QCOMPARE(editor.inspectType(), Calibrator::Wavelength);
+        QVERIFY(ui->toolButtonSelectWavelength->isChecked());
+        QVERIFY(ui->labelIcon->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+        QCOMPARE(ui->labelCentroidDescription->text(),
+                 QStringLiteral("Calculating the centroid at reference value 587.56 nm"));
+        QVERIFY(ui->labelWavelengthLamp->isHidden());
+        QVERIFY(ui->comboBoxWavelengthLamp->isHidden());
+        auto brightness
+            = [](QWidget *w) { return w->palette().color(w->backgroundRole()).value(); };
+        QVERIFY(brightness(ui->frameChromaticity) < brightness(ui->frameWavelength));
+
+        QTest::mouseClick(ui->toolButtonSelectChromaticity, Qt::LeftButton);
+        QCOMPARE(editor.inspectType(), Calibrator::Chromaticity);
+        QVERIFY(ui->toolButtonSelectChromaticity->isChecked());
+        QVERIFY(!ui->toolButtonSelectWavelength->isChecked());
+        QVERIFY(brightness(ui->frameWavelength) < brightness(ui->frameChromaticity));
+        QTest::mouseClick(ui->toolButtonSelectChromaticity, Qt::LeftButton);
+        QCOMPARE(editor.inspectType(), Calibrator::Chromaticity);
+        QTest::mouseClick(ui->toolButtonSelectWavelength, Qt::LeftButton);
+        QCOMPARE(editor.inspectType(), Calibrator::Wavelength);
+    }
+
+    // A reading is recomputed once, however often it is set; a reading of
+    // each inspection stays when the page changes.
+    void readingsAreKeptPerInspection()
+    {
+        Calibrator::ColorimeterInspectEditor editor(application());
+        auto *wavelength = new InspectReading(heliumSpectrum(10, 1000), spikeAt(259));
+        Meter::IReadingPtr const shared(wavelength);
+        editor.setReading(Calibrator::Wavelength, shared);
+        editor.setReading(Calibrator::Wavelength, shared);
+        QCOMPARE(wavelength->spectrumCalls.load(), 1);
+        editor.setReading(Calibrator::Chromaticity, Meter::IReadingPtr());
+        QVERIFY(!editor.reading(Calibrator::Chromaticity));
+        Meter::IReadingPtr const colour(new Colorimeter::TristimulusReading(
+            Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
+            Spectrane::ColorMatchingFunctionType(0), QDateTime()));
+        editor.setReading(Calibrator::Chromaticity, colour);
+        editor.setInspectType(Calibrator::Chromaticity);
+        editor.setInspectType(Calibrator::Wavelength);
+        QCOMPARE(editor.reading(Calibrator::Chromaticity), colour);
+        QCOMPARE(editor.reading(Calibrator::Wavelength), shared);
+        QCOMPARE(editor.form()->labelMeasuredCIEx->text(), QStringLiteral("0.3127"));
+    }
+
+    // The wavelength page on an open KV-610 with the rising map: the verdict
+    // icon and texts the user sees for each kind of reading.
+    void wavelengthPageOnAKV610()
+    {
+        auto kv = heliumKV610(259.0);
+        QVERIFY(kv->listening);
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.resize(700, 900);
+        editor.show();
+        QVERIFY(editor.isEnabled());
+        QVERIFY(ui->frameWavelength->isVisible());
+        QVERIFY(editor.correction());
+
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        QVERIFY(showsIcon(ui->labelIcon, "thumbs_up.png"));
+        QCOMPARE(ui->labelWavelengthDetails->text(),
+                 QStringLiteral("Wavelength deviation is -0.37 nm."));
+        QCOMPARE(ui->labelWavelengthResult->text(),
+                 QStringLiteral("Wavelength accuracy is within factory specifications."));
+        QTest::qWait(100); // the scroll area lays out the new icon
+        screenshot(&editor, QStringLiteral("mendora-inspect-wavelength.png"));
+
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(262))));
+        QVERIFY(showsIcon(ui->labelIcon, "thumbs_down.png"));
+        QCOMPARE(ui->labelWavelengthDetails->text(),
+                 QStringLiteral("Wavelength deviation is 2.03 nm."));
+        QCOMPARE(ui->labelWavelengthResult->text(),
+                 QStringLiteral("Reduced wavelength accuracy, unit should be recalibrated."));
+
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(100, 999), spikeAt(259))));
+        QVERIFY(showsIcon(ui->labelIcon, "error.png"));
+        QCOMPARE(ui->labelWavelengthResult->text(),
+                 QStringLiteral("Peak does not meet peak/valley ratio requirements."));
+        QVERIFY(ui->labelWavelengthDetails->text().isEmpty());
+        QCOMPARE(editor.wavelengthDeviation(), 0.0);
+
+        // A reading without raw pixels is never judged.
+        editor.setReading(Calibrator::Wavelength,
+                          Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), {})));
+        QVERIFY(showsIcon(ui->labelIcon, "error.png"));
+        QCOMPARE(ui->labelWavelengthResult->text(),
+                 QStringLiteral("Invalid configuration is encountered."));
+
+        // A reading that is no spectral reading leaves the page blank.
+        editor.setReading(Calibrator::Wavelength,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              50.0, Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QVERIFY(ui->labelIcon->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+
+        // Busy greys the editor out.
+        emit kv->meter->busyChanged(true);
+        QVERIFY(!editor.isEnabled());
+        emit kv->meter->busyChanged(false);
+        QVERIFY(editor.isEnabled());
+    }
+
+    // A KV-410 (type 100): no wavelength page, the chromaticity page current;
+    // after Clear the references are those of 40 fL and no light source.
+    void chromaticityReferencesAfterClear()
+    {
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->listening);
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        QVERIFY(!ui->frameWavelength->isVisible());
+        QCOMPARE(editor.inspectType(), Calibrator::Chromaticity);
+        QCOMPARE(ui->labelY->text(), QStringLiteral("Luminance"));
+        QVERIFY(ui->radioButtonUnits1->isChecked());
+
+        editor.setLampData(flatLightSource(QStringLiteral("<i>Lamp</i> E")));
+        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("<i>Lamp</i> E"));
+        QCOMPARE(ui->labelLightSourceName->textFormat(), Qt::PlainText);
+        QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
+        QCOMPARE(ui->lineEditReferenceCIEy->text(), QStringLiteral("0.3333"));
+        QVERIFY(ui->pushButtonClearLightSource->isEnabled());
+
+        QTest::mouseClick(ui->pushButtonClearLightSource, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("137.05"));
+        QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.0000"));
+        QCOMPARE(ui->lineEditReferenceCIEy->text(), QStringLiteral("0.0000"));
+        QCOMPARE(ui->lineEditReferenceCCT->text(), QStringLiteral("0"));
+        QCOMPARE(ui->lineEditReferenceCCTuvDev->text(), QStringLiteral("0.0000"));
+        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
+        QVERIFY(!ui->pushButtonClearLightSource->isEnabled());
+
+        // 137.05 cd/m² is 40 fL; the choice is kept per quantity.
+        QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("40"));
+        QCOMPARE(
+            QSettings().value(QStringLiteral("Inspect Photometric Units/Luminance")).toString(),
+            QStringLiteral("fL"));
+        // A typed reference stays as typed when the unit changes.
+        ui->lineEditReferenceY->setText(QStringLiteral("150"));
+        QTest::mouseClick(ui->radioButtonUnits1, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("150"));
+    }
+
+    // "Select" picks a light source from the library in the dialog; choosing
+    // the same one again recomputes every reference and drops a typed Y;
+    // Cancel changes nothing.
+    void selectLightSourceThroughTheDialog()
+    {
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->meter->open());
+        Colorimeter::LampDataPtr const record = flatLightSource(QStringLiteral("Lamp E"));
+        record->setCalibrationDue(QDateTime(QDate::currentDate().addDays(9), QTime(12, 0)));
+        application()->lightSourceManager()->addLampData(record);
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        auto choose = [&record](bool accept) {
+            whenModal([&record, accept](QWidget *modal) {
+                auto *dialog = qobject_cast<Calibrator::SelectLampDataDialog *>(modal);
+                if (!dialog)
+                    return;
+                dialog->setSelectedLampData(record);
+                dialog->form()
+                    ->buttonBox->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                    ->click();
+            });
+        };
+        choose(true);
+        QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
+        QCOMPARE(editor.lampData(), record);
+        QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp E"));
+        QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("137.05"));
+
+        ui->lineEditReferenceY->setText(QStringLiteral("150"));
+        ui->lineEditReferenceCIEx->setText(QStringLiteral("0.1"));
+        choose(false);
+        QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("150"));
+        choose(true);
+        QTest::mouseClick(ui->pushButtonSelectLightSource, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("137.05"));
+        QCOMPARE(ui->lineEditReferenceCIEx->text(), QStringLiteral("0.3333"));
+    }
+
+    // An open KV-610 with a light source: 100 fL, 342.625 cd/m².
+    void spectralMeterReferenceLuminance()
+    {
+        auto kv = heliumKV610(259.0);
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        editor.setLampData(flatLightSource(QStringLiteral("E")));
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("342.625"));
+        QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
+        QCOMPARE(ui->lineEditReferenceY->text(), QStringLiteral("100"));
+    }
+
+    // Luminous intensity: 2.5 cd read in millicandelas is 2500.
+    void millicandelas()
+    {
+        auto *virtualMeter = new RadiometricMeter(2);
+        Meter::MeterPtr const held(virtualMeter);
+        QVERIFY(virtualMeter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(held);
+        editor.show();
+        QCOMPARE(ui->labelY->text(), QStringLiteral("Luminous Intensity"));
+        QCOMPARE(ui->radioButtonUnits2->text(), QStringLiteral("millicandelas"));
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              Spectrane::Tristimulus::fromYxy(2.5, 0.3127, 0.3290),
+                              Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QCOMPARE(ui->labelMeasuredY->text(), QStringLiteral("2.5"));
+        QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
+        QCOMPARE(ui->labelMeasuredY->text(), QStringLiteral("2500"));
+        virtualMeter->close();
+    }
+};
+
+VISTREL_TEST(InspectTest)
+#include "tst_inspect.moc"
