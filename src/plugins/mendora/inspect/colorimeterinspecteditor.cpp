@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleValidator>
 #include <QFile>
