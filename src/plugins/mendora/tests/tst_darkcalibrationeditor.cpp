@@ -5,6 +5,7 @@
 #include <mendora/editors/responsivitycalibrationeditor.h>
 #include <mendora/editors/sensoreditorregistration.h>
 #include <mendora/editors/straylightcalibrationeditor.h>
+#include <mendora/editors/wavelengthcalibrationeditor.h>
 #include <mendora/shell/calibrationcaptureactivity.h>
 #include <mendora/shell/calibrationeditortypes.h>
 
@@ -180,8 +181,8 @@ private slots:
         QCOMPARE(celsius, QString::fromUtf8("31.5 °C"));
     }
 
-    // The plug-in's start fills the Calibrate mode's table for the dark and
-    // offset processes.
+    // The plug-in's start fills the Calibrate mode's table for the five
+    // sensor processes.
     void registeredForTheirProcessTypes()
     {
         Calibrator::registerSensorCalibrationEditors();
@@ -201,8 +202,10 @@ private slots:
         QCOMPARE(responsivity->identifier(), 2);
         QCOMPARE(offset->identifier(), 3);
         QCOMPARE(straylight->identifier(), 4);
-        // The wavelength editor is not part of this set yet.
-        QVERIFY(!Calibrator::CalibrationEditorTypes::hasEditor(5));
+        std::unique_ptr<Calibrator::ICalibrationEditor> wavelength(
+            Calibrator::CalibrationEditorTypes::createEditor(5, application(), nullptr));
+        QVERIFY(dynamic_cast<Calibrator::WavelengthCalibrationEditor *>(wavelength.get()));
+        QCOMPARE(wavelength->identifier(), 5);
         for (int type = 1; type <= 9; ++type)
             Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
     }
