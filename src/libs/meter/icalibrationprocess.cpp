@@ -5,8 +5,7 @@
 #include "internal/meterfiles.h"
 #include "safefilename.h"
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 
 namespace Meter {
 
@@ -17,7 +16,7 @@ class ICalibrationStepPrivate
 public:
     // A capture stores readings on its pool thread while the editors read
     // them on the main thread.
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     QMap<int, QSharedPointer<IReading>> readings;
     ICalibrationProcess *process = nullptr;
 };
@@ -121,14 +120,14 @@ ICalibrationProcess *ICalibrationStep::calibration()
 
 short ICalibrationStep::readingCount() const
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     return static_cast<short>(d->readings.size());
 }
 
 QSharedPointer<IReading> ICalibrationStep::reading() const
 {
     {
-        QMutexLocker locker(&d->mutex);
+        std::lock_guard<std::mutex> locker(d->mutex);
         if (d->readings.isEmpty())
             return QSharedPointer<IReading>();
     }
@@ -137,14 +136,14 @@ QSharedPointer<IReading> ICalibrationStep::reading() const
 
 QSharedPointer<IReading> ICalibrationStep::reading(int index) const
 {
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     return d->readings.value(index);
 }
 
 void ICalibrationStep::clearReadings()
 {
     {
-        QMutexLocker locker(&d->mutex);
+        std::lock_guard<std::mutex> locker(d->mutex);
         if (d->readings.isEmpty())
             return;
         d->readings.clear();
@@ -162,7 +161,7 @@ void ICalibrationStep::setReading(int index, QSharedPointer<IReading> const &rea
     if (!supportsReadings())
         return;
     {
-        QMutexLocker locker(&d->mutex);
+        std::lock_guard<std::mutex> locker(d->mutex);
         QSharedPointer<IReading> &entry = d->readings[index];
         if (entry.data() == reading.data())
             return;
@@ -170,7 +169,7 @@ void ICalibrationStep::setReading(int index, QSharedPointer<IReading> const &rea
     // The step's own hooks run unlocked: they read the readings themselves.
     onReadingChanging(index);
     {
-        QMutexLocker locker(&d->mutex);
+        std::lock_guard<std::mutex> locker(d->mutex);
         d->readings[index] = reading;
     }
     onReadingChanged(index);
@@ -186,7 +185,7 @@ bool ICalibrationStep::isReadingValid(int index) const
 {
     if (!supportsReadings())
         return false;
-    QMutexLocker locker(&d->mutex);
+    std::lock_guard<std::mutex> locker(d->mutex);
     auto const found = d->readings.constFind(index);
     return found != d->readings.constEnd() && !found.value().isNull();
 }

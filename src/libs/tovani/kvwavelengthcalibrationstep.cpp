@@ -14,12 +14,11 @@
 #include <spectrane/spectrallines.h>
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QVariant>
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Tovani {
 namespace Internal {
@@ -40,7 +39,7 @@ public:
     KVColorimeterPrivate *meter = nullptr;
     // A measurement evaluates the bands on its pool thread while the
     // editor shows them on the main thread.
-    mutable QMutex resultsMutex;
+    mutable std::mutex resultsMutex;
     QHash<Colorimeter::WavelengthCorrectionBand const *, BandResult> results;
     double maximumWavelengthDifference = 100.0;
     std::atomic<int> gratingError { 0 };
@@ -149,7 +148,7 @@ QVariant KVWavelengthCalibrationStep::calculatedData(
 {
     if (!d->process || d->process->indexOfBand(band) < 0)
         return QVariant(int(0));
-    QMutexLocker locker(&d->resultsMutex);
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     auto const found = d->results.constFind(band.data());
     if (found == d->results.constEnd())
         return QVariant(int(0));
@@ -158,7 +157,7 @@ QVariant KVWavelengthCalibrationStep::calculatedData(
 
 int KVWavelengthCalibrationStep::lowerPixel(BandPtr const &band) const
 {
-    QMutexLocker locker(&d->resultsMutex);
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     bool const known
         = d->process && d->process->indexOfBand(band) >= 0 && d->results.contains(band.data());
     return known ? short(band->lowerPixel()) : 0;
@@ -166,7 +165,7 @@ int KVWavelengthCalibrationStep::lowerPixel(BandPtr const &band) const
 
 int KVWavelengthCalibrationStep::upperPixel(BandPtr const &band) const
 {
-    QMutexLocker locker(&d->resultsMutex);
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     bool const known
         = d->process && d->process->indexOfBand(band) >= 0 && d->results.contains(band.data());
     return known ? short(band->upperPixel()) : 0;
@@ -243,7 +242,7 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
     QMap<int, QVariant> values
         = Internal::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
                                  band->peakWavelength(), pixelRange(), reading.data());
-    QMutexLocker locker(&d->resultsMutex);
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     if (values.isEmpty()) {
         d->results.remove(band.data());
         return;
@@ -255,7 +254,7 @@ QVector<int> KVWavelengthCalibrationStep::bandPixels(BandPtr const &band) const
 {
     int const index = d->process ? d->process->indexOfBand(band) : -1;
     {
-        QMutexLocker locker(&d->resultsMutex);
+        std::lock_guard<std::mutex> locker(d->resultsMutex);
         if (index < 0 || !d->results.contains(band.data()))
             return QVector<int>();
     }

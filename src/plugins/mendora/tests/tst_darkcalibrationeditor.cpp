@@ -25,6 +25,8 @@
 #include <QTextEdit>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace MendoraTest;
 
 namespace {
@@ -148,6 +150,19 @@ private slots:
         QTest::newRow("X") << E::tristimulusText(100) << "1.000e+02";
         QTest::newRow("x") << E::chromaticityText(0.5) << "0.5000";
         QTest::newRow("CCT rounds") << E::temperatureText(99.6) << "100 K.";
+        // Values no meter should send still read as what they are.
+        double const nan = std::numeric_limits<double>::quiet_NaN();
+        double const inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("exposure not a number") << E::exposureText(nan, 1, 1) << "nan";
+        QTest::newRow("exposure infinite, averaged, auto")
+            << E::exposureText(inf, 4, 0) << "inf x 4 [Auto]";
+        QTest::newRow("exposure, negative average count")
+            << E::exposureText(0.0125, -3, 5) << "12.5";
+        QTest::newRow("sync not a number, PAL") << E::syncText(nan, 3) << "nan [PAL]";
+        QTest::newRow("sync minus infinity") << E::syncText(-inf, 1) << "-inf";
+        QTest::newRow("X infinite") << E::tristimulusText(inf) << "inf";
+        QTest::newRow("x not a number") << E::chromaticityText(nan) << "nan";
+        QTest::newRow("CCT minus infinity") << E::temperatureText(-inf) << "-inf K.";
         QTest::newRow("offset") << Calibrator::OffsetCalibrationEditor::offsetText(120)
                                 << "120 counts";
         QTest::newRow("negative offset")

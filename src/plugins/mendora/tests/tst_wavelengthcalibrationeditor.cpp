@@ -95,8 +95,10 @@ private:
     }
 
     // A meter of type 102 ("12345") with one bandwidth per aperture whose
-    // pixel records show the helium lines; opened.
-    void openSpectroradiometer(KVImages::Meter const &description, int apertures = 1)
+    // pixel records show the helium lines (or a dark sensor without them);
+    // opened.
+    void openSpectroradiometer(KVImages::Meter const &description, int apertures = 1,
+                               bool withLines = true)
     {
         m_kv.reset(new SimulatedMeter(description));
         QVERIFY(m_kv->listening);
@@ -107,7 +109,7 @@ private:
                 { QByteArray("Aperture ") + QByteArray::number(i + 1), qint16(i), 0, 0 });
         elements.bandwidths = { { "5 nm", 0 } };
         KVImages::loadCalibrationImages(*m_kv->simulator, description, elements);
-        m_lines = heliumLinesOfAKV610();
+        m_lines = withLines ? heliumLinesOfAKV610() : QList<KVImages::Line>();
         QList<KVImages::Line> const lines = m_lines;
         m_kv->simulator->setRecordScript(
             [description, lines](int, short command, QByteArray const &) {
@@ -568,6 +570,29 @@ private slots:
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageCalibrate);
         QVERIFY(
             QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    }
+
+    // A record without lines: every band is measured but the grating model
+    // cannot be fitted; the warning stays up with the reason and neither
+    // Next nor Finish comes on.
+    void failedFitKeepsFinishOff()
+    {
+        openSpectroradiometer(KVImages::kv610("12345"), 1, false);
+        if (QTest::currentTestFailed())
+            return;
+        auto editor = boundEditor();
+        QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
+        auto *step
+            = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(editor->currentStep().data());
+        QVERIFY(step);
+        QVERIFY(step->isReadingValid());
+        QVERIFY(step->gratingError() != 0);
+        QVERIFY(editor->form()->widgetMeasurementWarning->isVisible());
+        QVERIFY(!editor->form()->labelMeasurementMessage->text().isEmpty());
+        QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
+        QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonNext")->isEnabled());
+        screenshot(editor.get(), QStringLiteral("wavelength-editor-failed-fit.png"));
     }
 
     // Closing the meter: the title loses the meter, the pages are disabled
