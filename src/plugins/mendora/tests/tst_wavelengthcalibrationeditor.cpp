@@ -589,7 +589,14 @@ private slots:
         QVERIFY(step->isReadingValid());
         QVERIFY(step->gratingError() != 0);
         QVERIFY(editor->form()->widgetMeasurementWarning->isVisible());
-        QVERIFY(!editor->form()->labelMeasurementMessage->text().isEmpty());
+        // A flat record leaves no usable first pixel: the warning names the
+        // configuration's nominal start, 380 nm.
+        QCOMPARE(step->gratingError(), -2);
+        QString const warning = editor->form()->labelMeasurementMessage->text();
+        QVERIFY2(warning.startsWith(QStringLiteral("First usable pixel (at "))
+                     && warning.endsWith(QStringLiteral(" nm) is above the low end of the "
+                                                        "range(380 nm.)")),
+                 qPrintable(warning));
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         screenshot(editor.get(), QStringLiteral("wavelength-editor-failed-fit.png"));
