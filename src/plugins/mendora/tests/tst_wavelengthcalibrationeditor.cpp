@@ -13,14 +13,17 @@
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace MendoraTest;
 
@@ -88,6 +91,8 @@ private:
     std::unique_ptr<SimulatedMeter> m_kv;
     std::unique_ptr<QTemporaryDir> m_storage;
     QList<KVImages::Line> m_lines;
+    // Whether the records show the lines; changed between captures.
+    std::shared_ptr<std::atomic<bool>> m_linesShown;
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -111,14 +116,17 @@ private:
         KVImages::loadCalibrationImages(*m_kv->simulator, description, elements);
         m_lines = withLines ? heliumLinesOfAKV610() : QList<KVImages::Line>();
         QList<KVImages::Line> const lines = m_lines;
+        m_linesShown = std::make_shared<std::atomic<bool>>(true);
+        std::shared_ptr<std::atomic<bool>> const shown = m_linesShown;
         m_kv->simulator->setRecordScript(
-            [description, lines](int, short command, QByteArray const &) {
+            [description, lines, shown](int, short command, QByteArray const &) {
                 if (command != 12)
                     return QByteArray();
                 KVImages::Conditions conditions;
                 conditions.exposureMicroseconds = 250000;
                 conditions.exposureModeCode = 0;
-                return KVImages::pixelRecord(description, KVImages::linePixels(512, lines, 1000),
+                QList<KVImages::Line> const seen = shown->load() ? lines : QList<KVImages::Line>();
+                return KVImages::pixelRecord(description, KVImages::linePixels(512, seen, 1000),
                                              QVector<quint16>(512, 1000), conditions);
             });
         QVERIFY(m_kv->meter->open());
@@ -600,6 +608,47 @@ private slots:
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         screenshot(editor.get(), QStringLiteral("wavelength-editor-failed-fit.png"));
+    }
+
+    // Three steps calibrated, the second without lines: its readings let the
+    // operator go on, but its fit failed, so Finish calibrates the first,
+    // stops at the second and says which step stays calibrated; the third
+    // is not attempted and the editor stays open.
+    void secondOfThreeStepsFailsToCalibrate()
+    {
+        openSpectroradiometer(KVImages::kv610("12345"), 3);
+        if (QTest::currentTestFailed())
+            return;
+        auto editor = boundEditor();
+        QPushButton *next = wavelengthEditorButton(editor.get(), "pushButtonNext");
+        for (int step = 0; step < 3; ++step) {
+            m_linesShown->store(step != 1);
+            QTest::mouseClick(next, Qt::LeftButton);
+            QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageCalibrate);
+            QVERIFY(captureForEditor(m_kv->meter, *editor));
+        }
+        QPushButton *finish = wavelengthEditorButton(editor.get(), "pushButtonFinish");
+        QVERIFY(finish->isEnabled());
+        m_kv->simulator->clearCommands();
+        QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
+        QString text;
+        QString informative;
+        whenModal([&text, &informative](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                text = box->text();
+                informative = box->informativeText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QTest::mouseClick(finish, Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+        QCOMPARE(informative, QStringLiteral("These steps were calibrated: Step 1"));
+        // One correction upload: the first step's.
+        QCOMPARE(m_kv->simulator->count(54), 1);
+        QCOMPARE(done.count(), 0);
+        QVERIFY(finish->isEnabled());
+        QVERIFY(!QFile::exists(m_storage->path() + QStringLiteral("/61012345/WavCal61012345.txt")));
     }
 
     // Closing the meter: the title loses the meter, the pages are disabled
