@@ -9,11 +9,17 @@
 // with ten zones (the driver's recomputation, the factor rows, the state
 // refresh) beside the bare step's setReferenceValue(): the 99th percentile
 // of the keystroke is to stay under 16 ms.
+// Then a KV-410's dark calibration over four ranges, each capture eight
+// measurements: captures through the activity with the dark editor bound
+// (its reading and offset tables filled on the main thread) beside the
+// same measure() calls on a pool thread (at least 0.9 expected).
 #include "../benchsupport.h"
 
+#include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/exposurelinearitycalibrationeditor.h>
 #include <mendora/shell/calibratemode.h>
 #include <mendora/shell/calibrationapplication.h>
+#include <mendora/shell/calibrationcaptureactivity.h>
 #include <mendora/shell/calibrationeditortypes.h>
 #include <mendora/shell/icalibrationeditor.h>
 #include <sondrel/kvcolorimeterfactory.h>
@@ -37,9 +43,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -87,6 +95,101 @@ bool waitFor(std::function<bool()> const &done, int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
+}
+
+// The dark part: a simulated KV-410 with four ranges whose filter records
+// answer every range and exposure with counts well inside the limits.
+struct DarkBench
+{
+    double throughEditorNs = 0;
+    double directNs = 0;
+    int failed = 0;
+    int directFailed = 0;
+    bool ran = false;
+};
+
+DarkBench runDarkBench(Calibrator::CalibrationApplication *application, int captures)
+{
+    DarkBench result;
+    KVImages::Meter const description = KVImages::kv410("12345");
+    KVSimulator simulator(description);
+    KVImages::CalibrationElements elements;
+    elements.ranges = { { "R1", 0 }, { "R2", 1 }, { "R3", 2 }, { "R4", 3 } };
+    KVImages::loadCalibrationImages(simulator, description, elements);
+    simulator.setMeasureDelay(0);
+    simulator.setRecordScript([description](int, short command, QByteArray const &setup) {
+        if (command != 20)
+            return QByteArray();
+        int const range = KVImages::setupRangeId(setup);
+        quint32 const level = KVImages::setupExposure(setup) < 0.01 ? 100 : 1100;
+        std::array<quint32, 3> const light { level + quint32(range), level + 10, level + 20 };
+        return KVImages::filterRecord(description, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f },
+                                      { 1.f, 1.f, 1.f });
+    });
+    if (!simulator.listenTcp())
+        return result;
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+    Meter::MeterPtr const meter
+        = application->meterManager()->addMeter("KV-410", channel, false, true);
+    if (!meter || !meter->open())
+        return result;
+    {
+        std::unique_ptr<Calibrator::DarkCalibrationEditor> editor(
+            new Calibrator::DarkCalibrationEditor(application, nullptr));
+        editor->ContainsMeter::setMeter(meter);
+        editor->next();
+        QSharedPointer<Colorimeter::ICalibrationProcess> const process = editor->process();
+        Meter::CalibrationStepPtr const step = editor->currentStep();
+        if (process && step && editor->canCapture()) {
+            Application::ActivityManager *activities = application->activityManager();
+            int finished = 0;
+            QObject context;
+            QObject::connect(activities, &Application::ActivityManager::stateChanged, &context,
+                             [&finished](Application::Activity::ActivityState state) {
+                                 if (state == Application::Activity::Finished)
+                                     ++finished;
+                             });
+            int failed = 0;
+            auto const start = std::chrono::steady_clock::now();
+            for (int i = 0; i < captures; ++i) {
+                int const before = finished;
+                activities->addActivity(new Calibrator::CalibrationCaptureActivity(meter, *editor));
+                if (!waitFor([&] { return finished > before; }, 20000) || !step->isReadingValid())
+                    ++failed;
+            }
+            result.throughEditorNs
+                = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                      .count()
+                / captures;
+            result.failed = failed;
+
+            std::atomic<int> done { 0 };
+            std::atomic<int> directFailed { 0 };
+            auto const directStart = std::chrono::steady_clock::now();
+            QThreadPool::globalInstance()->start([&] {
+                for (int i = 0; i < captures; ++i) {
+                    if (!process->measure(step, 0))
+                        ++directFailed;
+                    ++done;
+                }
+            });
+            if (waitFor([&] { return done.load() == captures; }, 120000)) {
+                result.directNs = std::chrono::duration<double, std::nano>(
+                                      std::chrono::steady_clock::now() - directStart)
+                                      .count()
+                    / captures;
+                result.directFailed = directFailed.load();
+                result.ran = true;
+            }
+            // The readings queued to the editor are handled before it goes.
+            waitFor([] { return false; }, 200);
+        }
+        editor->ContainsMeter::setMeter(Meter::MeterPtr());
+    }
+    meter->close();
+    application->meterManager()->removeMeter(meter);
+    return result;
 }
 
 // The 99th percentile of the samples, in nanoseconds.
@@ -274,9 +377,25 @@ int main(int argc, char **argv)
                 modeNs > 0 ? directNs / modeNs : 0.0, failed, directFailed.load());
     emit editor->done();
     meter->close();
+    int const darkCaptures = 60;
+    DarkBench const dark = runDarkBench(application, darkCaptures);
+    if (!dark.ran) {
+        std::fprintf(stderr, "the dark capture bench did not run\n");
+        delete application;
+        return 1;
+    }
+    Bench::report("4-range dark capture, dark editor bound", dark.throughEditorNs,
+                  "dark measure() on a pool thread", dark.directNs);
+    std::printf("dark captures per second through the activity as a share of the direct calls: "
+                "%.2f (at least 0.90 expected); failed %d and %d\n",
+                dark.throughEditorNs > 0 ? dark.directNs / dark.throughEditorNs : 0.0, dark.failed,
+                dark.directFailed);
     bool const keystroke = benchLinearityKeystroke(application);
     if (!keystroke)
         std::printf("the keystroke in the exposure linearity editor failed or took too long\n");
     delete application;
-    return failed == 0 && directFailed.load() == 0 && keystroke ? 0 : 1;
+    return failed == 0 && directFailed.load() == 0 && dark.failed == 0 && dark.directFailed == 0
+            && keystroke
+        ? 0
+        : 1;
 }

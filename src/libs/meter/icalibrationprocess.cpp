@@ -5,6 +5,8 @@
 #include "internal/meterfiles.h"
 #include "safefilename.h"
 
+#include <mutex>
+
 namespace Meter {
 
 namespace Internal {
@@ -12,6 +14,9 @@ namespace Internal {
 class ICalibrationStepPrivate
 {
 public:
+    // A capture stores readings on its pool thread while the editors read
+    // them on the main thread.
+    mutable std::mutex mutex;
     QMap<int, QSharedPointer<IReading>> readings;
     ICalibrationProcess *process = nullptr;
 };
@@ -115,24 +120,34 @@ ICalibrationProcess *ICalibrationStep::calibration()
 
 short ICalibrationStep::readingCount() const
 {
+    std::lock_guard<std::mutex> locker(d->mutex);
     return static_cast<short>(d->readings.size());
 }
 
 QSharedPointer<IReading> ICalibrationStep::reading() const
 {
-    return d->readings.isEmpty() ? QSharedPointer<IReading>() : reading(0);
+    {
+        std::lock_guard<std::mutex> locker(d->mutex);
+        if (d->readings.isEmpty())
+            return QSharedPointer<IReading>();
+    }
+    return reading(0);
 }
 
 QSharedPointer<IReading> ICalibrationStep::reading(int index) const
 {
+    std::lock_guard<std::mutex> locker(d->mutex);
     return d->readings.value(index);
 }
 
 void ICalibrationStep::clearReadings()
 {
-    if (d->readings.isEmpty())
-        return;
-    d->readings.clear();
+    {
+        std::lock_guard<std::mutex> locker(d->mutex);
+        if (d->readings.isEmpty())
+            return;
+        d->readings.clear();
+    }
     emit readingChanged(-1);
 }
 
@@ -145,11 +160,18 @@ void ICalibrationStep::setReading(int index, QSharedPointer<IReading> const &rea
 {
     if (!supportsReadings())
         return;
-    QSharedPointer<IReading> &entry = d->readings[index];
-    if (entry.data() == reading.data())
-        return;
+    {
+        std::lock_guard<std::mutex> locker(d->mutex);
+        QSharedPointer<IReading> &entry = d->readings[index];
+        if (entry.data() == reading.data())
+            return;
+    }
+    // The step's own hooks run unlocked: they read the readings themselves.
     onReadingChanging(index);
-    d->readings[index] = reading;
+    {
+        std::lock_guard<std::mutex> locker(d->mutex);
+        d->readings[index] = reading;
+    }
     onReadingChanged(index);
     emit readingChanged(index);
 }
@@ -161,8 +183,11 @@ bool ICalibrationStep::isReadingValid() const
 
 bool ICalibrationStep::isReadingValid(int index) const
 {
+    if (!supportsReadings())
+        return false;
+    std::lock_guard<std::mutex> locker(d->mutex);
     auto const found = d->readings.constFind(index);
-    return found != d->readings.constEnd() && supportsReadings() && !found.value().isNull();
+    return found != d->readings.constEnd() && !found.value().isNull();
 }
 
 void ICalibrationStep::onReadingChanging(int) { }

@@ -13,10 +13,10 @@
 
 #include <QIODevice>
 #include <QMap>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QTextStream>
+
+#include <mutex>
 
 namespace Tovani {
 namespace Internal {
@@ -31,6 +31,12 @@ public:
     KVColorimeterPrivate *meter = nullptr;
     KVDarkCalibration *owner = nullptr;
     QList<Meter::CalibrationStepPtr> steps;
+    // While a capture sets range and exposure on its pool thread, the setup
+    // it announces is described there, and the main thread reads that
+    // description instead of the meter's setup being rewritten.
+    mutable std::mutex setupLock;
+    bool capturing = false;
+    QList<QPair<QString, QString>> announcedSetup;
     QVector<Colorimeter::FilterType> filters;
     double minimumExposure = 0.0;
     double maximumExposure = 0.0;
@@ -57,7 +63,7 @@ public:
     QDateTime timeStamp;
     // The capture task writes the measured offsets while the editor reads
     // them on the main thread: every access to the two measured maps holds it.
-    mutable QMutex offsetsLock;
+    mutable std::mutex offsetsLock;
 
     DarkMap *slot(short offset)
     {
@@ -237,6 +243,9 @@ QList<Meter::CalibrationStepPtr> KVDarkCalibration::steps() const
 
 QList<QPair<QString, QString>> KVDarkCalibration::setupParameters() const
 {
+    std::lock_guard<std::mutex> locker(d->setupLock);
+    if (d->capturing)
+        return d->announcedSetup;
     return Internal::setupParameters(d->meter, staticMetaObject.className());
 }
 
@@ -352,6 +361,16 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         return reportError(d->meter, -1, tr("Meter is busy"));
 
     dark->clearReadings();
+    struct DarkCaptureSetup
+    {
+        KVDarkCalibrationPrivate *d;
+        ~DarkCaptureSetup()
+        {
+            std::lock_guard<std::mutex> locker(d->setupLock);
+            d->capturing = false;
+            d->announcedSetup.clear();
+        }
+    } const endOfCapture { d.data() };
     short index = 0;
     bool result = true;
     for (short slot = 0; slot < offsetCount(); ++slot) {
@@ -359,6 +378,13 @@ bool KVDarkCalibration::measure(Meter::CalibrationStepPtr const &step, int)
         for (short range = 0; range < rangeCount(); ++range) {
             meter->setRange(range, Colorimeter::PrimarySensor);
             meter->setExposure(exposure, Colorimeter::PrimarySensor);
+            {
+                QList<QPair<QString, QString>> const described
+                    = Internal::setupParameters(d->meter, staticMetaObject.className());
+                std::lock_guard<std::mutex> locker(d->setupLock);
+                d->capturing = true;
+                d->announcedSetup = described;
+            }
             emit setupChanged();
             if (!result)
                 break;
@@ -510,7 +536,7 @@ bool KVDarkCalibrationStep::initialize()
 {
     if (!isMeterOpen(d->meter))
         return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     d->minimumOffsets.clear();
     d->maximumOffsets.clear();
     if (!usable(d->correction))
@@ -567,7 +593,7 @@ bool KVDarkCalibrationStep::isReadingValid() const
 
 bool KVDarkCalibrationStep::isDarkOffsetValuesValid() const
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     DarkMap const minimumOffsets = d->minimumOffsets;
     DarkMap const maximumOffsets = d->maximumOffsets;
     offsetsGuard.unlock();
@@ -594,7 +620,7 @@ bool KVDarkCalibrationStep::isDarkOffsetValueValid(short range, Colorimeter::Fil
 int KVDarkCalibrationStep::darkOffsetValue(short range, Colorimeter::FilterType filter,
                                            short offset) const
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     DarkMap const *map = offset == 0 ? &d->minimumOffsets
         : offset == 1                ? &d->maximumOffsets
                                      : nullptr;
@@ -604,7 +630,7 @@ int KVDarkCalibrationStep::darkOffsetValue(short range, Colorimeter::FilterType 
 void KVDarkCalibrationStep::setDarkOffsetValue(short range, Colorimeter::FilterType filter,
                                                short offset, int value)
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     if (DarkMap *map = d->slot(offset))
         map->insert(DarkKey(range, short(filter)), value);
 }
@@ -650,25 +676,25 @@ short KVDarkCalibrationStep::rangeCount() const
 
 int KVDarkCalibrationStep::minimumOffset(short range, Colorimeter::FilterType filter) const
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     return d->minimumOffsets.value(DarkKey(range, short(filter)), 0);
 }
 
 void KVDarkCalibrationStep::setMinimumOffset(short range, Colorimeter::FilterType filter, int value)
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     d->minimumOffsets.insert(DarkKey(range, short(filter)), value);
 }
 
 int KVDarkCalibrationStep::maximumOffset(short range, Colorimeter::FilterType filter) const
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     return d->maximumOffsets.value(DarkKey(range, short(filter)), 0);
 }
 
 void KVDarkCalibrationStep::setMaximumOffset(short range, Colorimeter::FilterType filter, int value)
 {
-    QMutexLocker offsetsGuard(&d->offsetsLock);
+    std::unique_lock<std::mutex> offsetsGuard(d->offsetsLock);
     d->maximumOffsets.insert(DarkKey(range, short(filter)), value);
 }
 

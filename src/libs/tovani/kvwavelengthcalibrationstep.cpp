@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Tovani {
 namespace Internal {
@@ -36,9 +37,15 @@ public:
     KVWavelengthCalibration *process = nullptr;
     QSharedPointer<KVWavelengthCorrection> correction;
     KVColorimeterPrivate *meter = nullptr;
+    // A measurement evaluates the bands on its pool thread while the
+    // editor shows them on the main thread.
+    mutable std::mutex resultsMutex;
     QHash<Colorimeter::WavelengthCorrectionBand const *, BandResult> results;
     double maximumWavelengthDifference = 100.0;
-    int gratingError = 0;
+    std::atomic<int> gratingError { 0 };
+    // While a measurement aligns, scans and fits, its readings are not yet
+    // a set to calibrate from, and the grating model is being rewritten.
+    std::atomic<bool> fitting { false };
     std::atomic<bool> abortRequested { false };
 };
 
@@ -74,6 +81,8 @@ bool KVWavelengthCalibrationStep::initialize()
 
 bool KVWavelengthCalibrationStep::isReadingValid() const
 {
+    if (d->fitting.load())
+        return false;
     int const count = d->process ? d->process->bandCount() : 0;
     if (count == 0)
         return false;
@@ -139,6 +148,7 @@ QVariant KVWavelengthCalibrationStep::calculatedData(
 {
     if (!d->process || d->process->indexOfBand(band) < 0)
         return QVariant(int(0));
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     auto const found = d->results.constFind(band.data());
     if (found == d->results.constEnd())
         return QVariant(int(0));
@@ -147,6 +157,7 @@ QVariant KVWavelengthCalibrationStep::calculatedData(
 
 int KVWavelengthCalibrationStep::lowerPixel(BandPtr const &band) const
 {
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     bool const known
         = d->process && d->process->indexOfBand(band) >= 0 && d->results.contains(band.data());
     return known ? short(band->lowerPixel()) : 0;
@@ -154,6 +165,7 @@ int KVWavelengthCalibrationStep::lowerPixel(BandPtr const &band) const
 
 int KVWavelengthCalibrationStep::upperPixel(BandPtr const &band) const
 {
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     bool const known
         = d->process && d->process->indexOfBand(band) >= 0 && d->results.contains(band.data());
     return known ? short(band->upperPixel()) : 0;
@@ -230,6 +242,7 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
     QMap<int, QVariant> values
         = Internal::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
                                  band->peakWavelength(), pixelRange(), reading.data());
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
     if (values.isEmpty()) {
         d->results.remove(band.data());
         return;
@@ -240,8 +253,11 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
 QVector<int> KVWavelengthCalibrationStep::bandPixels(BandPtr const &band) const
 {
     int const index = d->process ? d->process->indexOfBand(band) : -1;
-    if (index < 0 || !d->results.contains(band.data()))
-        return QVector<int>();
+    {
+        std::lock_guard<std::mutex> locker(d->resultsMutex);
+        if (index < 0 || !d->results.contains(band.data()))
+            return QVector<int>();
+    }
     Meter::IReadingPtr const stored = reading(index + 1);
     return differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(stored.data()));
 }
@@ -283,6 +299,16 @@ bool KVWavelengthCalibrationStep::measure()
         return false;
     // Each run finds its own best fit.
     d->maximumWavelengthDifference = 100.0;
+    struct FittingFlag
+    {
+        std::atomic<bool> &flag;
+        explicit FittingFlag(std::atomic<bool> &f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~FittingFlag() { flag = false; }
+    } const fittingNow(d->fitting);
 
     Spectrane::Grating *model = grating();
     QString warning;
@@ -330,8 +356,14 @@ bool KVWavelengthCalibrationStep::measure()
     }
     model->setGratingDistance(chosen);
     d->gratingError = model->gratt_600(warning);
-    if (d->gratingError != 0)
+    if (d->gratingError != 0) {
+        // The bands are told again once the fit is over, so that what shows
+        // them also shows why the fit failed.
+        d->fitting = false;
+        for (int j = 0; j < bands.size(); ++j)
+            emitBandReadingChanged(j);
         return reportError(d->meter, -302, tr("Unable to find spectral line."));
+    }
 
     QVector<double> centroids, wavelengths;
     for (int j = 0; j < bands.size(); ++j) {
@@ -345,10 +377,11 @@ bool KVWavelengthCalibrationStep::measure()
     d->gratingError = model->updateCenterWavelengths(centroids, wavelengths);
 
     QVector<float> const fitted = model->calculatedCenterWavelengths();
-    for (int j = 0; j < bands.size(); ++j) {
+    for (int j = 0; j < bands.size(); ++j)
         evaluateBand(fitted, bands.at(j), bandReading(j));
+    d->fitting = false;
+    for (int j = 0; j < bands.size(); ++j)
         emitBandReadingChanged(j);
-    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "offsetcalibrationeditor.h"
 #include "responsivitycalibrationeditor.h"
 #include "straylightcalibrationeditor.h"
+#include "wavelengthcalibrationeditor.h"
 
 #include <mendora/shell/calibrationeditortypes.h>
 
@@ -25,6 +26,10 @@ void registerSensorCalibrationEditors()
     CalibrationEditorTypes::registerEditor(
         4, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new StraylightCalibrationEditor(application, parent);
+        });
+    CalibrationEditorTypes::registerEditor(
+        5, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+            return new WavelengthCalibrationEditor(application, parent);
         });
 }
 

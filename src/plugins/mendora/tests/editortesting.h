@@ -37,11 +37,11 @@ inline bool captureForEditor(Meter::MeterPtr const &meter, Calibrator::ICalibrat
     return ended;
 }
 
-// A simulated KV-610 ("12345") whose pixel records (command 12) have these
+// A simulated meter whose pixel records (command 12) have these
 // light-minus-dark counts over a dark level of 1000; not yet opened.
-inline std::unique_ptr<SimulatedMeter> kv610WithPixelDifference(QVector<int> const &difference)
+inline std::unique_ptr<SimulatedMeter> meterWithPixelDifference(KVImages::Meter const &description,
+                                                                QVector<int> const &difference)
 {
-    KVImages::Meter const description = KVImages::kv610("12345");
     std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(description));
     QVector<quint16> light(difference.size()), dark(difference.size(), 1000);
     for (int i = 0; i < difference.size(); ++i)
@@ -52,6 +52,12 @@ inline std::unique_ptr<SimulatedMeter> kv610WithPixelDifference(QVector<int> con
         return command == 12 ? record : QByteArray();
     });
     return kv;
+}
+
+// The same on a simulated KV-610 ("12345").
+inline std::unique_ptr<SimulatedMeter> kv610WithPixelDifference(QVector<int> const &difference)
+{
+    return meterWithPixelDifference(KVImages::kv610("12345"), difference);
 }
 
 } // namespace MendoraTest

@@ -6,6 +6,7 @@
 #include <mendora/editors/responsivitycalibrationeditor.h>
 #include <mendora/editors/sensoreditorregistration.h>
 #include <mendora/editors/straylightcalibrationeditor.h>
+#include <mendora/editors/wavelengthcalibrationeditor.h>
 #include <mendora/shell/calibrationcaptureactivity.h>
 #include <mendora/shell/calibrationeditortypes.h>
 
@@ -24,6 +25,8 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QtEndian>
+
+#include <limits>
 
 using namespace MendoraTest;
 
@@ -148,6 +151,19 @@ private slots:
         QTest::newRow("X") << E::tristimulusText(100) << "1.000e+02";
         QTest::newRow("x") << E::chromaticityText(0.5) << "0.5000";
         QTest::newRow("CCT rounds") << E::temperatureText(99.6) << "100 K.";
+        // Values no meter should send still read as what they are.
+        double const nan = std::numeric_limits<double>::quiet_NaN();
+        double const inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("exposure not a number") << E::exposureText(nan, 1, 1) << "nan";
+        QTest::newRow("exposure infinite, averaged, auto")
+            << E::exposureText(inf, 4, 0) << "inf x 4 [Auto]";
+        QTest::newRow("exposure, negative average count")
+            << E::exposureText(0.0125, -3, 5) << "12.5";
+        QTest::newRow("sync not a number, PAL") << E::syncText(nan, 3) << "nan [PAL]";
+        QTest::newRow("sync minus infinity") << E::syncText(-inf, 1) << "-inf";
+        QTest::newRow("X infinite") << E::tristimulusText(inf) << "inf";
+        QTest::newRow("x not a number") << E::chromaticityText(nan) << "nan";
+        QTest::newRow("CCT minus infinity") << E::temperatureText(-inf) << "-inf K.";
         QTest::newRow("offset") << Calibrator::OffsetCalibrationEditor::offsetText(120)
                                 << "120 counts";
         QTest::newRow("negative offset")
@@ -181,8 +197,8 @@ private slots:
         QCOMPARE(celsius, QString::fromUtf8("31.5 °C"));
     }
 
-    // The plug-in's start fills the Calibrate mode's table for the dark and
-    // offset processes.
+    // The plug-in's start fills the Calibrate mode's table for the five
+    // sensor processes.
     void registeredForTheirProcessTypes()
     {
         Calibrator::registerSensorCalibrationEditors();
@@ -202,8 +218,10 @@ private slots:
         QCOMPARE(responsivity->identifier(), 2);
         QCOMPARE(offset->identifier(), 3);
         QCOMPARE(straylight->identifier(), 4);
-        // The wavelength editor is not part of this set yet.
-        QVERIFY(!Calibrator::CalibrationEditorTypes::hasEditor(5));
+        std::unique_ptr<Calibrator::ICalibrationEditor> wavelength(
+            Calibrator::CalibrationEditorTypes::createEditor(5, application(), nullptr));
+        QVERIFY(dynamic_cast<Calibrator::WavelengthCalibrationEditor *>(wavelength.get()));
+        QCOMPARE(wavelength->identifier(), 5);
         for (int type = 1; type <= 9; ++type)
             Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
     }

@@ -18,6 +18,66 @@
 
 using namespace MendoraTest;
 
+namespace {
+
+// An offset process of two steps, as no maker's meter has one: what the
+// family does with a process whose steps the operator would have to choose.
+class TwoStepOffsetProcess : public Colorimeter::IOffsetCalibration
+{
+    Q_OBJECT
+
+public:
+    TwoStepOffsetProcess()
+    {
+        m_steps << Meter::CalibrationStepPtr(new CountingStep(this))
+                << Meter::CalibrationStepPtr(new CountingStep(this));
+    }
+
+    QDateTime timeStamp(Meter::CalibrationStepPtr const &) const override { return QDateTime(); }
+    bool isCalibrationSupported() const override { return true; }
+    bool isVerificationSupported() const override { return true; }
+    bool isCalibrationInterdependentBetweenSteps() const override { return false; }
+    bool resetData() override { return true; }
+    bool initialize() override { return true; }
+    bool initialize(Meter::CalibrationStepPtr const &) override { return true; }
+    bool measure(Meter::CalibrationStepPtr const &, int) override { return false; }
+    bool verify(Meter::CalibrationStepPtr const &, int) override { return false; }
+    bool abort(Meter::CalibrationStepPtr const &) override { return false; }
+    bool canAbort(Meter::CalibrationStepPtr const &) const override { return false; }
+    bool calibrate(Meter::CalibrationStepPtr const &, QString const &) override { return false; }
+    QList<Meter::CalibrationStepPtr> steps() const override { return m_steps; }
+    QString logFileName() const override { return QString(); }
+    bool log(QIODevice &, QList<Meter::CalibrationStepPtr> const &,
+             Colorimeter::CalibrationMode) override
+    {
+        return false;
+    }
+    int errorCode() override { return 0; }
+    QString errorDescription() override { return QString(); }
+    Colorimeter::CalibrationVerbosity verbosity() const override
+    {
+        return Colorimeter::SummaryVerbosity;
+    }
+
+private:
+    QList<Meter::CalibrationStepPtr> m_steps;
+};
+
+class TwoStepOffsetMeter : public Tovani::KVColorimeter
+{
+public:
+    using Tovani::KVColorimeter::KVColorimeter;
+    QSharedPointer<Colorimeter::IOffsetCalibration> offsetCalibration() const override
+    {
+        return m_process;
+    }
+
+private:
+    QSharedPointer<Colorimeter::IOffsetCalibration> m_process { new TwoStepOffsetProcess };
+};
+
+} // namespace
+
 class OffsetCalibrationEditorTest : public QObject
 {
     Q_OBJECT
@@ -137,6 +197,34 @@ private slots:
         QString const text = QString::fromUtf8(log.readAll());
         QVERIFY2(text.contains(QStringLiteral("Offset = %1 @ temperature").arg(offset)),
                  qPrintable(text));
+    }
+
+    // A process of two steps: the step selection with an empty selection,
+    // Next off and only Cancel on; the editor stays there.
+    void twoStepProcessWaitsOnTheSelection()
+    {
+        KVImages::Meter const description = KVImages::kv610("12345");
+        m_kv.reset(new SimulatedMeter(description));
+        QVERIFY(m_kv->listening);
+        m_kv->meter = Meter::MeterPtr(new TwoStepOffsetMeter(description.model));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(m_kv->address());
+        m_kv->meter->setChannel(channel);
+        QVERIFY(m_kv->meter->open());
+        Calibrator::OffsetCalibrationEditor editor(application(), nullptr);
+        editor.ContainsMeter::setMeter(m_kv->meter);
+        editor.show();
+        QCOMPARE(editor.steps().size(), 2);
+        QVERIFY(editor.selectedSteps().isEmpty());
+        QCOMPARE(editor.state(), Calibrator::SensorCalibrationEditor::SelectSteps);
+        QCOMPARE(editor.form()->stackedWidget->currentWidget(), editor.form()->pageSelectSteps);
+        QCOMPARE(
+            editor.actionState(),
+            Calibrator::ICalibrationEditor::ActionStates(Calibrator::ICalibrationEditor::Cancel));
+        QVERIFY(!button(&editor, "pushButtonNext")->isEnabled());
+        QVERIFY(button(&editor, "pushButtonCancel")->isEnabled());
+        editor.next();
+        QCOMPARE(editor.form()->stackedWidget->currentWidget(), editor.form()->pageSelectSteps);
+        QVERIFY(!editor.canCapture());
     }
 
     // Closing the meter leaves the editor without capture, its pages off

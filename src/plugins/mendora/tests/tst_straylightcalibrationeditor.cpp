@@ -37,15 +37,6 @@ private:
         return editor->findChild<QPushButton *>(QLatin1String(name));
     }
 
-    // A KV-610 ("12345") whose pixel records have these light-minus-dark
-    // counts over a dark level of 1000.
-    void openKV610(QVector<int> const &difference)
-    {
-        m_kv = kv610WithPixelDifference(difference);
-        QVERIFY(m_kv->listening);
-        QVERIFY(m_kv->meter->open());
-    }
-
 private slots:
     void init()
     {
@@ -77,18 +68,57 @@ private slots:
         QCOMPARE(Calibrator::StraylightCalibrationEditor::percentText(value), text);
     }
 
-    // The verification on the simulated KV-610 (stray-light pixels 50, 70
-    // and 90): a largest count of 40512 and 152 counts around pixel 50 give
-    // the row 50, 152, 40512, 0.38; the report goes to the hardware log.
+    // The verification on the simulated meters of type 102: the KV-610's
+    // stray-light pixels are 50, 70 and 90, the KV-550's 30, 40 and 50. A
+    // count spread over a pixel's three-pixel window is averaged and
+    // rounded up; the percentage is of the reading's largest count. The
+    // report goes to the hardware log.
+    void straylightVerificationRun_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<int>("modelNumber");
+        QTest::addColumn<QVector<int>>("difference");
+        QTest::addColumn<QStringList>("pixels");
+        QTest::addColumn<QStringList>("data");
+        QTest::addColumn<QStringList>("percents");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QByteArray>("logLine");
+        QVector<int> kv610(128, 0);
+        kv610[10] = 40512;
+        kv610[49] = kv610[50] = kv610[51] = 152;
+        // 9 counts at pixel 70 between zeros: the window's mean rounded up.
+        kv610[70] = 9;
+        QTest::newRow("KV-610") << QByteArray("KV-610") << 610 << kv610
+                                << QStringList({ "50", "70", "90" })
+                                << QStringList({ "152", "3", "0" })
+                                << QStringList({ "0.38", "0.01", "0.00" }) << "40512"
+                                << QByteArray("50 = (152 / 40512) = 0.38%");
+        QVector<int> kv550(128, 0);
+        kv550[5] = 20000;
+        kv550[29] = kv550[30] = kv550[31] = 100;
+        kv550[39] = 10;
+        kv550[40] = 20;
+        QTest::newRow("KV-550") << QByteArray("KV-550") << 550 << kv550
+                                << QStringList({ "30", "40", "50" })
+                                << QStringList({ "100", "10", "0" })
+                                << QStringList({ "0.50", "0.05", "0.00" }) << "20000"
+                                << QByteArray("30 = (100 / 20000) = 0.50%");
+    }
+
     void straylightVerificationRun()
     {
-        QVector<int> difference(128, 0);
-        difference[10] = 40512;
-        difference[49] = difference[50] = difference[51] = 152;
-        difference[70] = 9;
-        openKV610(difference);
-        if (QTest::currentTestFailed())
-            return;
+        QFETCH(QByteArray, model);
+        QFETCH(int, modelNumber);
+        QFETCH(QVector<int>, difference);
+        QFETCH(QStringList, pixels);
+        QFETCH(QStringList, data);
+        QFETCH(QStringList, percents);
+        QFETCH(QString, maximum);
+        QFETCH(QByteArray, logLine);
+        m_kv = meterWithPixelDifference(
+            KVImages::calibrationMeter(model, quint16(modelNumber), 2, "12345"), difference);
+        QVERIFY(m_kv->listening);
+        QVERIFY(m_kv->meter->open());
         Calibrator::StraylightCalibrationEditor editor(application(), nullptr);
         editor.setMode(Colorimeter::VerifyMode);
         editor.setStorageLocation(m_storage->path());
@@ -96,33 +126,39 @@ private slots:
         editor.resize(1058, 694);
         editor.show();
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
-        QCOMPARE(editor.form()->labelTitle->text(),
-                 QStringLiteral("Stray Light Calibration : KV-610 - 12345"));
+        QCOMPARE(
+            editor.form()->labelTitle->text(),
+            QStringLiteral("Stray Light Calibration : %1 - 12345").arg(QString::fromLatin1(model)));
         QTableWidget *table = editor.straylightTable();
         QCOMPARE(table->columnCount(), 4);
         QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Stray Light\n(%)"));
         QStringList indices;
         for (int row = 0; row < 3; ++row)
             indices << table->item(row, 0)->text();
-        QCOMPARE(indices, QStringList({ "50", "70", "90" }));
+        QCOMPARE(indices, pixels);
         QCOMPARE(table->item(0, 1)->text(), QString());
 
         QTest::mouseClick(button(&editor, "pushButtonNext"), Qt::LeftButton);
         QVERIFY(captureForEditor(m_kv->meter, editor));
-        QStringList row0;
-        for (int column = 0; column < 4; ++column)
-            row0 << table->item(0, column)->text();
-        QCOMPARE(row0, QStringList({ "50", "152", "40512", "0.38" }));
-        // 9 counts at pixel 70 between zeros: the window's mean rounded up.
-        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("3"));
-        QCOMPARE(table->item(2, 2)->text(), QStringLiteral("40512"));
-        QCOMPARE(table->item(2, 3)->text(), QStringLiteral("0.00"));
-        screenshot(&editor, QStringLiteral("straylight-editor-capture.png"));
+        QStringList shownData, shownPercents;
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(table->item(row, 0)->text(), pixels.at(row));
+            QCOMPARE(table->item(row, 2)->text(), maximum);
+            shownData << table->item(row, 1)->text();
+            shownPercents << table->item(row, 3)->text();
+        }
+        QCOMPARE(shownData, data);
+        QCOMPARE(shownPercents, percents);
+        screenshot(
+            &editor,
+            QStringLiteral("straylight-editor-capture-%1.png").arg(QString::fromLatin1(model)));
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
         QCOMPARE(done.count(), 1);
-        QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
+        QString const instrument = QString::number(modelNumber) + QStringLiteral("12345");
+        QFile log(m_storage->path() + QLatin1Char('/') + instrument
+                  + QStringLiteral("/HardwarePerformance") + instrument + QStringLiteral(".txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("50 = (152 / 40512) = 0.38%"));
+        QVERIFY(log.readAll().contains(logLine));
     }
 };
 

@@ -1,0 +1,820 @@
+#include "wavelengthcalibrationeditor.h"
+#include "sensorcalibrationeditor.h"
+
+#include <mendora/shell/calibrationeditorcontrols.h>
+
+#include <colorimeter/calibrationsteps.h>
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/wavelengthcorrectionband.h>
+#include <meter/imeter.h>
+#include <spectrane/grating.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Calibrator {
+
+namespace {
+
+constexpr double wavelengthEditorDefaultFrequency = 120.0;
+
+QString wavelengthEditorSettingsKey()
+{
+    return QStringLiteral("Wavelength Calibration/SyncFrequency");
+}
+
+// Model and serial number as ASCII up to the first zero byte.
+QString wavelengthEditorAsciiField(QByteArray const &bytes)
+{
+    int const end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+QPixmap wavelengthEditorIcon(QString const &path, int side)
+{
+    QPixmap const pixmap(path);
+    return pixmap.isNull()
+        ? pixmap
+        : pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QLabel *wavelengthEditorBoldLabel(QString const &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setWeight(75);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+void WavelengthCalibrationForm::setupUi(QWidget *form)
+{
+    form->setObjectName(QStringLiteral("Calibrator__WavelengthCalibrationEditor"));
+    form->resize(978, 848);
+    form->setWindowTitle(QStringLiteral("Wavelength Calibration"));
+    mainLayout = new QVBoxLayout(form);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+
+    widgetTitle = new QWidget(form);
+    auto *titleLayout = new QHBoxLayout(widgetTitle);
+    labelTitle = new QLabel(QStringLiteral("Wavelength Calibration"), widgetTitle);
+    labelTitle->setObjectName(QStringLiteral("labelTitle"));
+    labelTitle->setStyleSheet(QStringLiteral("color:white"));
+    // Model and serial number come from the instrument: never markup.
+    labelTitle->setTextFormat(Qt::PlainText);
+    QFont titleFont = labelTitle->font();
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    labelTitle->setFont(titleFont);
+    titleLayout->addWidget(labelTitle);
+    mainLayout->addWidget(widgetTitle);
+
+    widgetWarning = new QWidget(form);
+    auto *warningLayout = new QVBoxLayout(widgetWarning);
+    label_2 = wavelengthEditorBoldLabel(QStringLiteral("Warning:"), widgetWarning);
+    warningLayout->addWidget(label_2);
+    auto *warningRow = new QHBoxLayout;
+    labelWarningIcon = new QLabel(widgetWarning);
+    labelWarningIcon->setPixmap(
+        wavelengthEditorIcon(QStringLiteral(":/calibrator/images/warning.png"), 32));
+    labelWarningIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    warningRow->addWidget(labelWarningIcon);
+    labelWarning = new QLabel(
+        QStringLiteral("Performing a wavelength calibration will require a complete "
+                       "recalibration of the instrument and all it's optical accessories."),
+        widgetWarning);
+    QFont warningFont = labelWarning->font();
+    warningFont.setBold(true);
+    warningFont.setItalic(true);
+    labelWarning->setFont(warningFont);
+    warningRow->addWidget(labelWarning, 1);
+    warningLayout->addLayout(warningRow);
+    mainLayout->addWidget(widgetWarning);
+
+    stackedWidget = new QStackedWidget(form);
+    stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    mainLayout->addWidget(stackedWidget, 1);
+
+    pageSelectSteps = new QWidget;
+    pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
+    auto *selectLayout = new QVBoxLayout(pageSelectSteps);
+    auto *selectRow = new QHBoxLayout;
+    label
+        = new QLabel(QStringLiteral("Select only the optical accessories that require calibration"),
+                     pageSelectSteps);
+    selectRow->addWidget(label);
+    selectRow->addStretch();
+    checkBoxSelectAll = new QCheckBox(QStringLiteral("Select All"), pageSelectSteps);
+    selectRow->addWidget(checkBoxSelectAll);
+    selectLayout->addLayout(selectRow);
+    stepsSelectionLayout = new QVBoxLayout;
+    selectLayout->addLayout(stepsSelectionLayout);
+    selectLayout->addStretch();
+    stackedWidget->addWidget(pageSelectSteps);
+
+    pageInstructions = new QWidget;
+    pageInstructions->setObjectName(QStringLiteral("pageInstructions"));
+    auto *instructionsPageLayout = new QVBoxLayout(pageInstructions);
+    groupBoxLightSource
+        = new QGroupBox(QStringLiteral("Wavelength source (Helium)"), pageInstructions);
+    auto *sourceLayout = new QVBoxLayout(groupBoxLightSource);
+    widgetLightSource = new QWidget(groupBoxLightSource);
+    auto *sourceForm = new QFormLayout(widgetLightSource);
+    sourceForm->setContentsMargins(0, 0, 0, 0);
+    labelSourceFrequency
+        = new QLabel(QStringLiteral("Frequency of the source:"), widgetLightSource);
+    auto *frequencyRow = new QHBoxLayout;
+    comboBoxSourceFrequency = new QComboBox(widgetLightSource);
+    comboBoxSourceFrequency->setObjectName(QStringLiteral("comboBoxSourceFrequency"));
+    comboBoxSourceFrequency->addItems({ QStringLiteral("50"), QStringLiteral("60") });
+    frequencyRow->addWidget(comboBoxSourceFrequency);
+    labelSourceFrequencyUnits = new QLabel(QStringLiteral("Hz."), widgetLightSource);
+    frequencyRow->addWidget(labelSourceFrequencyUnits);
+    frequencyRow->addStretch();
+    sourceForm->addRow(labelSourceFrequency, frequencyRow);
+    sourceLayout->addWidget(widgetLightSource);
+    instructionsPageLayout->addWidget(groupBoxLightSource);
+    groupBoxInfo = new QGroupBox(QStringLiteral("Instructions"), pageInstructions);
+    auto *infoLayout = new QHBoxLayout(groupBoxInfo);
+    labelInfoLogo = new QLabel(groupBoxInfo);
+    labelInfoLogo->setPixmap(
+        wavelengthEditorIcon(QStringLiteral(":/calibrator/images/information.png"), 96));
+    labelInfoLogo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    infoLayout->addWidget(labelInfoLogo);
+    textEditInstructions = new QTextEdit(groupBoxInfo);
+    textEditInstructions->setReadOnly(true);
+    textEditInstructions->setAcceptRichText(false);
+    textEditInstructions->setFrameShape(QFrame::NoFrame);
+    textEditInstructions->setAutoFillBackground(false);
+    textEditInstructions->setStyleSheet(QStringLiteral("background:transparent"));
+    infoLayout->addWidget(textEditInstructions, 1);
+    instructionsPageLayout->addWidget(groupBoxInfo, 1);
+    instructionsPageLayout->addStretch();
+    stackedWidget->addWidget(pageInstructions);
+
+    pageCalibrate = new QWidget;
+    pageCalibrate->setObjectName(QStringLiteral("pageCalibrate"));
+    auto *calibrateLayout = new QHBoxLayout(pageCalibrate);
+    auto *leftColumn = new QVBoxLayout;
+    auto *measurementRow = new QHBoxLayout;
+    labelMeasurement = wavelengthEditorBoldLabel(QStringLiteral("Measurements:"), pageCalibrate);
+    measurementRow->addWidget(labelMeasurement);
+    widgetMeasurementWarning = new QWidget(pageCalibrate);
+    auto *messageRow = new QHBoxLayout(widgetMeasurementWarning);
+    messageRow->setContentsMargins(0, 0, 0, 0);
+    labelMeasurementIcon = new QLabel(widgetMeasurementWarning);
+    QPixmap const smallWarning(QStringLiteral(":/calibrator/images/warning_14x14.png"));
+    labelMeasurementIcon->setPixmap(smallWarning);
+    if (!smallWarning.isNull())
+        labelMeasurementIcon->setFixedSize(smallWarning.size());
+    messageRow->addWidget(labelMeasurementIcon);
+    labelMeasurementMessage = new QLabel(QStringLiteral("Click on capture to make a measurement.\n"
+                                                        "A valid set of measurements are required "
+                                                        "to proceed."),
+                                         widgetMeasurementWarning);
+    labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
+    labelMeasurementMessage->setTextFormat(Qt::PlainText);
+    messageRow->addWidget(labelMeasurementMessage);
+    measurementRow->addWidget(widgetMeasurementWarning);
+    measurementRow->addStretch();
+    leftColumn->addLayout(measurementRow);
+    tableWidgetStatus = new QTableWidget(7, 7, pageCalibrate);
+    tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
+    tableWidgetStatus->setHorizontalHeaderLabels(
+        { QStringLiteral("Start Pixel (px)"), QStringLiteral("End Pixel (px)"),
+          QStringLiteral("Measured Centroid (px)"), QStringLiteral("Calculated Centroid (px)"),
+          QStringLiteral("Centroid Delta (px)"), QStringLiteral("Wavelength Delta (nm)"),
+          QStringLiteral("Bandwitdh (nm)") });
+    tableWidgetStatus->setVerticalHeaderLabels({ QStringLiteral("388.86"), QStringLiteral("447.15"),
+                                                 QStringLiteral("501.57"), QStringLiteral("587.56"),
+                                                 QStringLiteral("667.82"), QStringLiteral("706.52"),
+                                                 QStringLiteral("777.72") });
+    tableWidgetStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableWidgetStatus->setAlternatingRowColors(false);
+    tableWidgetStatus->setShowGrid(true);
+    tableWidgetStatus->setGridStyle(Qt::SolidLine);
+    tableWidgetStatus->setWordWrap(true);
+    tableWidgetStatus->setTextElideMode(Qt::ElideNone);
+    tableWidgetStatus->horizontalHeader()->setCascadingSectionResizes(true);
+    tableWidgetStatus->horizontalHeader()->setDefaultSectionSize(135);
+    leftColumn->addWidget(tableWidgetStatus, 1);
+    calibrateLayout->addLayout(leftColumn, 3);
+    groupBox = new QGroupBox(pageCalibrate);
+    auto *setupColumn = new QVBoxLayout(groupBox);
+    labelSetup = wavelengthEditorBoldLabel(QStringLiteral("Setup:"), groupBox);
+    setupColumn->addWidget(labelSetup);
+    formLayoutSetup = new QFormLayout;
+    setupColumn->addLayout(formLayoutSetup);
+    setupColumn->addStretch();
+    calibrateLayout->addWidget(groupBox, 1);
+    toolButtonCapture = new QToolButton(pageCalibrate);
+    toolButtonCapture->setText(QStringLiteral("Measure"));
+    toolButtonCapture->setIcon(
+        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
+    toolButtonCapture->setIconSize(QSize(64, 64));
+    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    calibrateLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
+    stackedWidget->addWidget(pageCalibrate);
+    stackedWidget->setCurrentIndex(1);
+}
+
+WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplication *application,
+                                                         QWidget *parent)
+    : ICalibrationEditor(application, parent, 5)
+    , m_ui(new WavelengthCalibrationForm)
+{
+    m_ui->setupUi(this);
+    m_ui->toolButtonCapture->hide();
+    m_ui->stackedWidget->setCurrentIndex(0);
+    m_ui->checkBoxSelectAll->hide();
+    m_ui->tableWidgetStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_controls = new CalibrationEditorControls(this);
+    m_controls->setCalibrationEditor(this);
+    m_controls->setSupportSkip(false);
+    if (captureAction())
+        m_ui->toolButtonCapture->setDefaultAction(captureAction());
+    QFont titleFont = m_ui->labelTitle->font();
+    titleFont.setPixelSize(16);
+    titleFont.setWeight(75);
+    m_ui->labelTitle->setFont(titleFont);
+    m_ui->mainLayout->addWidget(m_controls);
+    updateTitle();
+
+    QComboBox *combo = m_ui->comboBoxSourceFrequency;
+    combo->clear();
+    QVariant const stored
+        = QSettings().value(wavelengthEditorSettingsKey(), wavelengthEditorDefaultFrequency);
+    combo->addItem(tr("50"), QVariant(100.0));
+    combo->addItem(tr("60"), QVariant(120.0));
+    connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &WavelengthCalibrationEditor::syncFrequencyChanged);
+    // Only a stored number equal to an item's frequency selects it; text
+    // that is no number, or another number, leaves "50" and writes nothing.
+    bool numeric = false;
+    double const frequency = stored.toDouble(&numeric);
+    int const found
+        = numeric ? combo->findData(QVariant(frequency), Qt::UserRole, Qt::MatchExactly) : -1;
+    if (found >= 0)
+        combo->setCurrentIndex(found);
+}
+
+WavelengthCalibrationEditor::~WavelengthCalibrationEditor()
+{
+    delete m_ui;
+    m_process.clear();
+    m_columnTitles.clear();
+}
+
+QSharedPointer<Colorimeter::ICalibrationProcess> WavelengthCalibrationEditor::process() const
+{
+    return m_process;
+}
+
+bool WavelengthCalibrationEditor::calibrationSupported()
+{
+    return m_process && meter() && meter()->isOpen();
+}
+
+bool WavelengthCalibrationEditor::canCapture() const
+{
+    return const_cast<WavelengthCalibrationEditor *>(this)->calibrationSupported()
+        && m_state == Capture;
+}
+
+void WavelengthCalibrationEditor::onModeChanged()
+{
+    updateTitle();
+}
+
+void WavelengthCalibrationEditor::updateTitle()
+{
+    bool const verifying = mode() == Colorimeter::VerifyMode;
+    QString text = verifying ? QStringLiteral("Wavelength Verification")
+                             : QStringLiteral("Wavelength Calibration");
+    QColor const colour(verifying ? QStringLiteral("#DAA520") : QStringLiteral("#B22222"));
+    m_ui->widgetWarning->hide();
+    QPalette palette = m_ui->widgetTitle->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(colour));
+    m_ui->widgetTitle->setPalette(palette);
+    m_ui->widgetTitle->setAutoFillBackground(true);
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (bound && bound->isOpen())
+        text += QStringLiteral(" : %1 - %2")
+                    .arg(wavelengthEditorAsciiField(bound->model()),
+                         wavelengthEditorAsciiField(bound->serialNumber()));
+    m_ui->labelTitle->setText(text);
+}
+
+void WavelengthCalibrationEditor::meterChanged(bool attached)
+{
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (!attached) {
+        setProcess(nullptr);
+        if (bound) {
+            disconnect(bound.data(), nullptr, this, nullptr);
+            disconnect(bound.data(), nullptr, m_controls, nullptr);
+        }
+    } else if (bound) {
+        connect(bound.data(), &Meter::IMeter::opened, this,
+                &WavelengthCalibrationEditor::updateMeter, Qt::QueuedConnection);
+        connect(bound.data(), &Meter::IMeter::closed, this,
+                &WavelengthCalibrationEditor::updateMeter, Qt::QueuedConnection);
+        connect(bound.data(), &Meter::IMeter::busyChanged, m_controls, &QWidget::setDisabled,
+                Qt::QueuedConnection);
+    }
+    updateMeter();
+}
+
+void WavelengthCalibrationEditor::setProcess(
+    QSharedPointer<Colorimeter::IColorimeterCalibrationBundle> const &bundle)
+{
+    if (m_process) {
+        disconnect(m_process.data(), nullptr, this, nullptr);
+        m_process.clear();
+    }
+    if (bundle)
+        m_process = bundle->wavelengthCalibration();
+    if (m_process) {
+        connect(m_process.data(), &Meter::ICalibrationProcess::setupChanged, this,
+                &WavelengthCalibrationEditor::updateSetup, Qt::QueuedConnection);
+        // The process measures at the frequency the operator sees chosen,
+        // not at one it kept from before.
+        m_process->setSyncFrequency(chosenSyncFrequency());
+    }
+}
+
+void WavelengthCalibrationEditor::updateMeter()
+{
+    m_steps.clear();
+    clearLayout(m_ui->formLayoutSetup);
+    m_state = NoState;
+    setProcess(meter().dynamicCast<Colorimeter::IColorimeterCalibrationBundle>());
+    if (m_process) {
+        m_process->initialize();
+        m_steps = m_process->steps();
+    }
+    clearCurrentStepIndex();
+    m_ui->stackedWidget->setEnabled(calibrationSupported());
+    m_selectedSteps = m_steps;
+    for (auto const &step : qAsConst(m_steps)) {
+        if (step && step->supportsReadings())
+            step->clearReadings();
+    }
+    updateTitle();
+    updateState(NoAction);
+}
+
+void WavelengthCalibrationEditor::updateSetup()
+{
+    clearLayout(m_ui->formLayoutSetup);
+    if (!m_process)
+        return;
+    for (auto const &pair : m_process->setupParameters()) {
+        auto *field = new QLabel(pair.second, m_ui->groupBox);
+        field->setTextFormat(Qt::PlainText);
+        m_ui->formLayoutSetup->addRow(pair.first + QLatin1Char(':'), field);
+    }
+}
+
+void WavelengthCalibrationEditor::gotoState(CalibrationState state)
+{
+    m_state = state;
+    if (state != NoState)
+        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+}
+
+void WavelengthCalibrationEditor::updateState(ActionState action)
+{
+    CalibrationState const s = m_state;
+    int const i = currentStepIndex();
+    int const n = m_steps.size();
+    int const m = m_selectedSteps.size();
+    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
+    setActionState(Cancel, true);
+    if (!(action == NoAction && s != NoState)) {
+        CalibrationState next = s;
+        int index = i;
+        switch (s) {
+        case NoState:
+            next = n == 1 ? Information : n > 1 ? SelectSteps : NoState;
+            index = n == 1 ? 0 : -1;
+            break;
+        case SelectSteps:
+            if (action == Next && m > 0) {
+                next = Information;
+                index = 0;
+            }
+            break;
+        case Information:
+            if (action == Next) {
+                next = Capture;
+            } else if (action == Previous && i > 0) {
+                next = Capture;
+                index = i - 1;
+            }
+            break;
+        case Capture:
+            if (action == Previous) {
+                next = Information;
+            } else if (action == Next) {
+                auto const step = currentStep();
+                auto *wavelength
+                    = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
+                // A verification keeps no alignment reading (index 0): its
+                // valid band readings let Next go on as its flag says. The
+                // last step has no next one: Finish ends it.
+                bool const measured
+                    = step && (step->reading() || (wavelength && wavelength->isReadingValid()));
+                if (measured && i < m - 1) {
+                    next = Information;
+                    index = i + 1;
+                }
+            }
+            break;
+        }
+        if (next != s)
+            gotoState(next);
+        if (index != i)
+            setCurrentStepIndex(index);
+    }
+    auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
+    int const c = currentStepIndex();
+    switch (m_state) {
+    case NoState:
+        break;
+    case SelectSteps:
+        if (m > 0)
+            setActionState(Next, true);
+        break;
+    case Information:
+        setActionState(Next, true);
+        // The first step has no earlier capture page to go back to.
+        if (c > 0)
+            setActionState(Previous, true);
+        break;
+    case Capture:
+        setActionState(Previous, true);
+        if (step && step->isReadingValid()) {
+            if (c < m - 1)
+                setActionState(Next, true);
+            else if (c == m - 1 && step->gratingError() == 0)
+                setActionState(Finish, true);
+        }
+        break;
+    }
+    updateButtons();
+}
+
+void WavelengthCalibrationEditor::currentStepChanging()
+{
+    if (auto const step = currentStep())
+        disconnect(step.data(), nullptr, this, nullptr);
+}
+
+void WavelengthCalibrationEditor::currentStepChanged()
+{
+    auto const step = currentStep();
+    if (step) {
+        connect(step.data(), &Meter::ICalibrationStep::readingChanged, this,
+                QOverload<int>::of(&WavelengthCalibrationEditor::updateReading),
+                Qt::QueuedConnection);
+        step->initialize();
+    }
+    if (dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data())) {
+        if (auto *colorimeter = dynamic_cast<Colorimeter::IColorimeter *>(meter().data()))
+            setInstructions(Colorimeter::ColorimeterType(colorimeter->meterType()));
+        else
+            m_ui->textEditInstructions->clear();
+        initializeBands();
+        updateSetup();
+        updateTitle();
+    }
+}
+
+void WavelengthCalibrationEditor::setInstructions(Colorimeter::ColorimeterType)
+{
+    m_ui->textEditInstructions->setHtml(SensorCalibrationEditor::instructionsPage(QStringLiteral(
+        "<p>Please setup the helium light source according to the light source User "
+        "Manual.</p>\n<ul><li>Align and position the meter with its rubber hood covering and "
+        "against the opal glass illuminated area.\n<li>Allow helium light source warm up time "
+        "before making a measurement.</ul>\n")));
+}
+
+double WavelengthCalibrationEditor::chosenSyncFrequency() const
+{
+    QComboBox *combo = m_ui->comboBoxSourceFrequency;
+    bool numeric = false;
+    double const value = combo->itemData(combo->currentIndex(), Qt::UserRole).toDouble(&numeric);
+    return numeric ? value : 0.0;
+}
+
+void WavelengthCalibrationEditor::syncFrequencyChanged(int index)
+{
+    bool numeric = false;
+    double value = m_ui->comboBoxSourceFrequency->itemData(index, Qt::UserRole).toDouble(&numeric);
+    if (!numeric)
+        value = 0.0;
+    QSettings().setValue(wavelengthEditorSettingsKey(), value);
+    if (m_process)
+        m_process->setSyncFrequency(value);
+}
+
+void WavelengthCalibrationEditor::reset()
+{
+    if (m_process && mode() == Colorimeter::CalibrateMode)
+        m_process->resetData();
+    emit done();
+}
+
+bool WavelengthCalibrationEditor::calibrateSelected(QString const &folder)
+{
+    // An empty instrument folder (no configuration, unusable storage) is
+    // refused before anything reaches the instrument.
+    m_calibratedSteps.clear();
+    if (folder.isEmpty() || m_selectedSteps.isEmpty())
+        return false;
+    for (int i = 0; i < m_selectedSteps.size(); ++i) {
+        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
+        if (!m_process->calibrate(step, folder))
+            return false;
+        QString const title = step ? step->title(0) : QString();
+        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
+    }
+    return true;
+}
+
+void WavelengthCalibrationEditor::showFinishError()
+{
+    QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
+                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    // Steps written before the failure stay written: the operator is told
+    // which ones.
+    if (!m_calibratedSteps.isEmpty())
+        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
+                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
+    box.exec();
+}
+
+void WavelengthCalibrationEditor::finish()
+{
+    if (!canFinish() || !m_process)
+        return;
+    m_calibratedSteps.clear();
+    bool result = false;
+    if (mode() == Colorimeter::CalibrateMode)
+        result = calibrateSelected(meterStoragePath(meter(), storageLocation()));
+    else if (mode() == Colorimeter::VerifyMode)
+        result = true;
+    if (result) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        result
+            = buffer.open(QIODevice::WriteOnly) && m_process->log(buffer, m_selectedSteps, mode());
+        buffer.close();
+        result = result && appendLog(bytes, 1048576);
+    }
+    if (result)
+        ICalibrationEditor::finish();
+    else
+        showFinishError();
+}
+
+// The band table.
+
+void WavelengthCalibrationEditor::initializeBands()
+{
+    if (!m_process)
+        return;
+    QTableWidget *table = m_ui->tableWidgetStatus;
+    table->clear();
+    m_columnTitles.clear();
+    QStringList const titles {
+        QStringLiteral("Band\nStart\n(px.)"),        QStringLiteral("Band\nEnd\n(px.)"),
+        QStringLiteral("Measured\nStart\n(px.)"),    QStringLiteral("Measured\nEnd\n(px.)"),
+        QStringLiteral("Measured\nCentroid\n(px.)"), QStringLiteral("Calculated\nCentroid\n(px.)"),
+        QStringLiteral("Centroid\nDelta\n(px.)"),    QStringLiteral("Wavelength\nDelta\n(nm)."),
+        QStringLiteral("Bandwidth\n\n(nm.)"),        QStringLiteral("Exposure\n\n(msecs.)")
+    };
+    for (int column = 0; column < titles.size(); ++column)
+        m_columnTitles.insert(column, titles.at(column));
+    int const bands = qMax(0, m_process->bandCount());
+    table->setRowCount(bands);
+    table->setColumnCount(m_columnTitles.size());
+    table->setHorizontalHeaderLabels(m_columnTitles.values());
+    for (int b = 0; b < bands; ++b) {
+        auto const band = m_process->band(b);
+        table->setVerticalHeaderItem(
+            b,
+            new QTableWidgetItem(band ? QString::number(band->peakWavelength(), 'f', 2)
+                                      : QString()));
+        table->setItem(
+            b, 0, new QTableWidgetItem(band ? QString::number(band->lowerPixel()) : QString()));
+        table->setItem(
+            b, 1, new QTableWidgetItem(band ? QString::number(band->upperPixel()) : QString()));
+    }
+    if (auto *corner = table->findChild<QAbstractButton *>())
+        corner->setText(QStringLiteral("Bands (nm.)"));
+    table->resizeColumnsToContents();
+    for (int column = 0; column < table->columnCount(); ++column)
+        table->setColumnHidden(column, column == 8 && verbosity() != 1);
+}
+
+void WavelengthCalibrationEditor::updateReading(int index)
+{
+    auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
+    QTableWidget *table = m_ui->tableWidgetStatus;
+    if (index < 1) {
+        table->clearContents();
+    } else if (step && m_process) {
+        int const b = index - 1;
+        // A band the process does not have, or a row the table does not
+        // have, changes no cell.
+        auto const band = b < m_process->bandCount()
+            ? m_process->band(b)
+            : Colorimeter::WavelengthCalibrationStep::BandPtr();
+        if (band && b < table->rowCount()) {
+            QStringList cells;
+            if (step->isBandReadingValid(b)) {
+                cells << QString::number(step->lowerPixel(band))
+                      << QString::number(step->upperPixel(band))
+                      << QString::number(step->readingCustomLowerPixel(band))
+                      << QString::number(step->readingCustomUpperPixel(band))
+                      << QString::number(step->measuredCentroid(band), 'f', 3)
+                      << QString::number(step->calculatedCentroid(band), 'f', 3)
+                      << QString::number(step->centroidDifference(band), 'f', 3)
+                      << QString::number(step->wavelengthDifference(band), 'f', 3)
+                      << QString::number(step->calculatedBandwidth(band), 'f', 1)
+                      << step->exposureDescription(band);
+            } else {
+                for (int column = 0; column < 10; ++column)
+                    cells << QString();
+            }
+            for (int column = 0; column < cells.size() && column < table->columnCount(); ++column)
+                table->setItem(b, column, new QTableWidgetItem(cells.at(column)));
+        }
+    }
+    table->resizeColumnsToContents();
+    updateWarning();
+    updateState(NoAction);
+}
+
+QString WavelengthCalibrationEditor::measurementRequestText()
+{
+    return QStringLiteral(
+        "Please make a measurement. A valid set of measurements are required to proceed.");
+}
+
+QString WavelengthCalibrationEditor::gratingWarningText(int gratingError,
+                                                        QVector<float> const &centres,
+                                                        double nominalStart, double nominalEnd)
+{
+    switch (gratingError) {
+    case 0:
+        return QString();
+    case -1:
+        // The texts read the second and the second-to-last centre: a
+        // smaller model gets the generic text.
+        if (centres.size() < 2)
+            break;
+        return QStringLiteral("Last usable pixel (at %1 nm) is below the high end of the "
+                              "range(%2 nm.)")
+            .arg(QString::number(double(centres.at(centres.size() - 2)), 'f', 1),
+                 QString::number(nominalEnd, 'f', 0));
+    case -2:
+        if (centres.size() < 2)
+            break;
+        return QStringLiteral("First usable pixel (at %1 nm) is above the low end of the "
+                              "range(%2 nm.)")
+            .arg(QString::number(double(centres.at(1)), 'f', 1),
+                 QString::number(nominalStart, 'f', 0));
+    case -3:
+        return QStringLiteral("Unable to find starting real pixel for virtual pixel");
+    default:
+        break;
+    }
+    return QStringLiteral("Unknown Error has occurred");
+}
+
+void WavelengthCalibrationEditor::updateWarning()
+{
+    QString text = measurementRequestText();
+    bool shown = true;
+    auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
+    if (step && step->isReadingValid() && step->grating()) {
+        QVector<float> const centres = step->grating()->calculatedCenterWavelengths();
+        if (centres.size() == int(step->sensorElements())) {
+            QString const warning
+                = gratingWarningText(step->gratingError(), centres, step->nominalStartWavelength(),
+                                     step->nominalEndWavelength());
+            if (warning.isEmpty())
+                shown = false;
+            else
+                text = warning;
+        }
+    }
+    m_ui->labelMeasurementMessage->setText(text);
+    m_ui->widgetMeasurementWarning->setVisible(shown);
+}
+
+QString WavelengthCalibrationEditor::allText(QLatin1Char const &separator, bool headers) const
+{
+    QTableWidget *table = m_ui->tableWidgetStatus;
+    auto headerText = [](QTableWidgetItem *item) {
+        return item ? item->text().replace(QLatin1Char('\n'), QLatin1Char(' ')) : QString();
+    };
+    QString text;
+    bool headerWritten = false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->isRowHidden(row))
+            continue;
+        if (headers && !headerWritten) {
+            QStringList titles;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (!table->isColumnHidden(column))
+                    titles << headerText(table->horizontalHeaderItem(column));
+            }
+            text += separator + titles.join(separator) + QLatin1Char('\n');
+            headerWritten = true;
+        }
+        QStringList fields;
+        if (headers)
+            fields << headerText(table->verticalHeaderItem(row));
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            QTableWidgetItem *item = table->item(row, column);
+            fields << (item ? item->text() : QString());
+        }
+        text += fields.join(separator) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString WavelengthCalibrationEditor::selectedText(QLatin1Char const &separator, bool) const
+{
+    QTableWidget *table = m_ui->tableWidgetStatus;
+    QModelIndexList indexes = table->selectionModel()->selectedIndexes();
+    std::sort(indexes.begin(), indexes.end(), [](QModelIndex const &a, QModelIndex const &b) {
+        return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
+    });
+    QString text;
+    int currentRow = -1;
+    for (QModelIndex const &index : qAsConst(indexes)) {
+        if (table->isRowHidden(index.row()) || table->isColumnHidden(index.column()))
+            continue;
+        if (currentRow >= 0 && index.row() != currentRow)
+            text += QLatin1Char('\n');
+        else if (currentRow >= 0)
+            text += separator;
+        currentRow = index.row();
+        text += index.data(Qt::DisplayRole).toString();
+    }
+    if (currentRow >= 0)
+        text += QLatin1Char('\n');
+    return text;
+}
+
+void WavelengthCalibrationEditor::copy()
+{
+    QString const text = allText(QLatin1Char('\t'), true);
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
+
+void WavelengthCalibrationEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+        return;
+    }
+    ICalibrationEditor::keyPressEvent(event);
+}
+
+} // namespace Calibrator

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <mendora/shell/icalibrationeditor.h>
+
+#include <colorimeter/colorimeterenums.h>
+
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QStackedWidget;
+class QTableWidget;
+class QTextEdit;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace Colorimeter {
+class IColorimeterCalibrationBundle;
+class IWavelengthCalibration;
+} // namespace Colorimeter
+
+namespace Calibrator {
+
+class CalibrationEditorControls;
+
+// The pages of the wavelength editor: the title and warning strips, the
+// step selection, the source frequency with the instructions, and the
+// capture page with the band table and the measurement warning.
+class WavelengthCalibrationForm
+{
+public:
+    QVBoxLayout *mainLayout = nullptr;
+    QWidget *widgetTitle = nullptr;
+    QLabel *labelTitle = nullptr;
+    QWidget *widgetWarning = nullptr;
+    QLabel *label_2 = nullptr;
+    QLabel *labelWarningIcon = nullptr;
+    QLabel *labelWarning = nullptr;
+    QStackedWidget *stackedWidget = nullptr;
+    QWidget *pageSelectSteps = nullptr;
+    QLabel *label = nullptr;
+    QCheckBox *checkBoxSelectAll = nullptr;
+    QVBoxLayout *stepsSelectionLayout = nullptr;
+    QWidget *pageInstructions = nullptr;
+    QGroupBox *groupBoxLightSource = nullptr;
+    QWidget *widgetLightSource = nullptr;
+    QLabel *labelSourceFrequency = nullptr;
+    QComboBox *comboBoxSourceFrequency = nullptr;
+    QLabel *labelSourceFrequencyUnits = nullptr;
+    QGroupBox *groupBoxInfo = nullptr;
+    QLabel *labelInfoLogo = nullptr;
+    QTextEdit *textEditInstructions = nullptr;
+    QWidget *pageCalibrate = nullptr;
+    QLabel *labelMeasurement = nullptr;
+    QWidget *widgetMeasurementWarning = nullptr;
+    QLabel *labelMeasurementIcon = nullptr;
+    QLabel *labelMeasurementMessage = nullptr;
+    QTableWidget *tableWidgetStatus = nullptr;
+    QGroupBox *groupBox = nullptr;
+    QLabel *labelSetup = nullptr;
+    QFormLayout *formLayoutSetup = nullptr;
+    QToolButton *toolButtonCapture = nullptr;
+
+    void setupUi(QWidget *form);
+};
+
+// The wavelength calibration against a helium source: the source
+// frequency, the steps of every aperture and bandwidth, the band table of
+// each capture with its grating warning, copy of the table, and the finish
+// that calibrates (or verifies) and appends the report.
+class WavelengthCalibrationEditor : public ICalibrationEditor
+{
+    Q_OBJECT
+
+public:
+    enum CalibrationState { NoState = 0, SelectSteps = 1, Information = 2, Capture = 3 };
+
+    WavelengthCalibrationEditor(Application::IApplication *application, QWidget *parent);
+    ~WavelengthCalibrationEditor() override;
+
+    QSharedPointer<Colorimeter::ICalibrationProcess> process() const override;
+    bool calibrationSupported() override;
+    bool canCapture() const override;
+    void meterChanged(bool attached) override;
+    void setProcess(QSharedPointer<Colorimeter::IColorimeterCalibrationBundle> const &bundle);
+
+    // The band table as text: a header line (the corner left empty), then
+    // one line per row led by its title; hidden rows and columns left out.
+    QString allText(QLatin1Char const &separator, bool headers) const;
+    // The selected cells of the band table, row by row.
+    QString selectedText(QLatin1Char const &separator, bool headers) const;
+
+    // The measurement warning for a step whose band readings are all valid
+    // and whose grating model has as many centre wavelengths as sensor
+    // elements; empty for error 0 (the warning is hidden).
+    static QString gratingWarningText(int gratingError, QVector<float> const &centres,
+                                      double nominalStart, double nominalEnd);
+    static QString measurementRequestText();
+
+    CalibrationState state() const { return m_state; }
+    WavelengthCalibrationForm *form() const { return m_ui; }
+    CalibrationEditorControls *controls() const { return m_controls; }
+
+public slots:
+    void copy();
+    void reset() override;
+    void finish() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void onModeChanged() override;
+
+protected slots:
+    void updateMeter();
+    void updateSetup();
+    void updateState(Calibrator::ICalibrationEditor::ActionState action) override;
+    void currentStepChanging() override;
+    void currentStepChanged() override;
+    virtual void setInstructions(Colorimeter::ColorimeterType type);
+
+private slots:
+    void initializeBands();
+    void updateBand() { }
+    void updateReading(int index);
+    void updateReading() { updateReading(0); }
+    void syncFrequencyChanged(int index);
+
+private:
+    void updateTitle();
+    void gotoState(CalibrationState state);
+    void updateWarning();
+    double chosenSyncFrequency() const;
+    bool calibrateSelected(QString const &folder);
+    void showFinishError();
+
+    WavelengthCalibrationForm *m_ui;
+    CalibrationEditorControls *m_controls;
+    CalibrationState m_state = NoState;
+    QMap<int, QString> m_columnTitles;
+    QSharedPointer<Colorimeter::IWavelengthCalibration> m_process;
+    // Titles of the steps the last finish calibrated before it failed.
+    QStringList m_calibratedSteps;
+};
+
+} // namespace Calibrator
