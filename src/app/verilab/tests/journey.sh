@@ -36,9 +36,34 @@ sleep 3
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/verilab-start.png" "$window"
 
-# Add Meter (the METERS panel's +): model KV-610 on the network at the
-# simulated meter's address.
-ADD_METER_STEPS
+# Add Meter (the METERS panel's +): the network, the simulated meter's
+# address, model KV-610, connected automatically on OK.
+before=$(journey_windows)
+journey_click 412 295
+dialog=$(journey_new_window "$before")
+[ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
+    || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
+journey_click 562 400
+journey_click 553 426
+xdotool mousemove --sync 596 431 click --repeat 3 1
+xdotool type --delay 40 "$address"
+journey_click 567 483
+xdotool type --delay 60 "KV-61"
+xdotool key Return
+sleep 0.5
+journey_shot "$shots/verilab-add-meter.png"
+journey_click 651 552
+# Connected: the program holds a connection to the simulated meter's port
+# (ESTABLISHED, state 01, in the kernel's table).
+port_hex=$(printf '%04X' "${address##*:}")
+for _ in $(seq 1 60); do
+    grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp && break
+    sleep 0.25
+done
+grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp \
+    || journey_fail "Verilab did not connect to the simulated meter"
+sleep 5
+journey_shot "$shots/verilab-meter-added.png" "$window"
 
 # The four modes, Ctrl+1, Ctrl+2, Ctrl+3 and back with Ctrl+0: each page
 # differs from the others.
