@@ -14,6 +14,10 @@ class Measurement;
 class MeasurementColorMap;
 } // namespace Application
 
+namespace Meter {
+class IReading;
+}
+
 namespace Visualization {
 
 // The workspace's measurement list as a table of raw detector counts: one
