@@ -68,6 +68,8 @@ int run(QApplication &application, Surroundings const &surroundings)
     Startup::applyStyleSheet(application, QStringLiteral(":/verilab.css"));
 
     Plugins plugins;
+    if (surroundings.afterPlugins)
+        surroundings.afterPlugins();
     QList<Meter::IChannel::ChannelPtr> const ports
         = surroundings.ports ? surroundings.ports() : QList<Meter::IChannel::ChannelPtr>();
 

@@ -11,10 +11,12 @@ class QApplication;
 namespace VerilabProgram {
 
 // What the start-up reaches outside the process, replaceable by tests: the
-// listed serial ports.
+// listed serial ports, and what runs once the plug-ins are up (a test's
+// meter factories take their models' places there); nothing by default.
 struct Surroundings
 {
     std::function<QList<Meter::IChannel::ChannelPtr>()> ports;
+    std::function<void()> afterPlugins;
 };
 
 // The maker's serial ports at 115200 baud.

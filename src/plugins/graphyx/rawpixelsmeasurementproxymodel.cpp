@@ -66,9 +66,60 @@ void RawPixelsMeasurementProxyModel::connectSource(QAbstractItemModel *source, b
     }
 }
 
+void RawPixelsMeasurementProxyModel::watchSourceForCache(QAbstractItemModel *source)
+{
+    for (QMetaObject::Connection const &connection : qAsConst(m_cacheConnections))
+        disconnect(connection);
+    m_cacheConnections.clear();
+    clearRowPixels();
+    m_cacheRows = qobject_cast<Application::HierarchicalMeasurementsModel *>(source) != nullptr;
+    if (!m_cacheRows)
+        return;
+    // Made before the base class forwards the source's signals, so that
+    // whatever a view reads while a change is forwarded is read afresh: a
+    // removed row's node may be reused by a later row.
+    auto drop = [this] { clearRowPixels(); };
+    using Model = QAbstractItemModel;
+    m_cacheConnections << connect(source, &Model::rowsAboutToBeRemoved, this, drop)
+                       << connect(source, &Model::rowsRemoved, this, drop)
+                       << connect(source, &Model::rowsAboutToBeMoved, this, drop)
+                       << connect(source, &Model::rowsMoved, this, drop)
+                       << connect(source, &Model::layoutAboutToBeChanged, this, drop)
+                       << connect(source, &Model::layoutChanged, this, drop)
+                       << connect(source, &Model::modelAboutToBeReset, this, drop)
+                       << connect(source, &Model::modelReset, this, drop)
+                       << connect(source, &Model::dataChanged, this, drop);
+}
+
+void RawPixelsMeasurementProxyModel::clearRowPixels()
+{
+    m_rowPixels.clear();
+}
+
+QVector<int> RawPixelsMeasurementProxyModel::rowPixels(QModelIndex const &index) const
+{
+    if (!m_cacheRows)
+        return rawPixels(index);
+    void const *node = index.internalPointer();
+    auto const found = m_rowPixels.constFind(node);
+    if (found != m_rowPixels.constEnd() && found->measurement
+        && found->measurement->reading().data() == found->reading)
+        return found->pixels;
+    RowPixels entry;
+    QSharedPointer<Application::Measurement> const m = measurement(index);
+    if (m) {
+        entry.measurement = m.data();
+        entry.reading = m->reading().data();
+        entry.pixels = rawPixels(m);
+    }
+    m_rowPixels.insert(node, entry);
+    return entry.pixels;
+}
+
 void RawPixelsMeasurementProxyModel::setSourceModel(QAbstractItemModel *source)
 {
     connectSource(sourceModel(), false);
+    watchSourceForCache(source);
     QIdentityProxyModel::setSourceModel(source);
     connectSource(source, true);
     loadModel();
@@ -90,6 +141,7 @@ void RawPixelsMeasurementProxyModel::setPixelDataType(Colorimeter::PixelDataType
         return;
     beginResetModel();
     m_pixelDataType = type;
+    clearRowPixels();
     endResetModel();
 }
 
@@ -209,7 +261,7 @@ QVariant RawPixelsMeasurementProxyModel::data(QModelIndex const &index, int role
     case Qt::EditRole:
     case Qt::ToolTipRole:
     case Qt::UserRole: {
-        QVector<int> const pixels = rawPixels(index);
+        QVector<int> const pixels = rowPixels(index);
         if (index.column() < 0 || index.column() >= pixels.size())
             return {};
         int const value = pixels.at(index.column());

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QIdentityProxyModel>
+#include <QList>
 #include <QPersistentModelIndex>
 #include <QVector>
 
@@ -13,14 +14,21 @@ class Measurement;
 class MeasurementColorMap;
 } // namespace Application
 
+namespace Meter {
+class IReading;
+}
+
 namespace Visualization {
 
 // The workspace's measurement list as a table of raw detector counts: one
 // row per measurement, one column per pixel (headed 1, 2, 3 ...), each cell
 // the count of the measurement's colorimeter reading for the chosen pixel
 // data type (light, dark, or light minus dark). The width is that of the
-// longest vector; cells past a shorter vector's end are empty. The vectors
-// are asked of the readings whenever a cell is read, never kept.
+// longest vector; cells past a shorter vector's end are empty. Over the
+// workspace's model a row's vector is kept once read (the reading shares
+// it): a table of 512 pixel rows asks every row for every cell. It is
+// dropped when the row's reading is another, the pixel type changes, or
+// the source's rows, layout or data change.
 class RawPixelsMeasurementProxyModel : public QIdentityProxyModel
 {
     Q_OBJECT
@@ -83,12 +91,29 @@ private slots:
     void sourceModelReset();
 
 private:
+    struct RowPixels
+    {
+        Application::Measurement const *measurement = nullptr;
+        Meter::IReading const *reading = nullptr;
+        QVector<int> pixels;
+    };
+
     void connectSource(QAbstractItemModel *source, bool connecting);
+    void watchSourceForCache(QAbstractItemModel *source);
+    void clearRowPixels();
+    // The row's vector, from the cache when the row's reading is the one
+    // it was read from.
+    QVector<int> rowPixels(QModelIndex const &index) const;
 
     Colorimeter::PixelDataType m_pixelDataType = Colorimeter::PixelDataType(2);
     QHash<QPersistentModelIndex, int> m_lengths;
     int m_currentRawPixelsLengths = 0;
     Application::MeasurementColorMap const *m_colorMap = nullptr;
+    // Keyed by the workspace model's node of the row (the index's internal
+    // pointer); empty and unused over any other source.
+    mutable QHash<void const *, RowPixels> m_rowPixels;
+    bool m_cacheRows = false;
+    QList<QMetaObject::Connection> m_cacheConnections;
 };
 
 } // namespace Visualization

@@ -13,6 +13,7 @@
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
+#include <corvane/measurement.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>

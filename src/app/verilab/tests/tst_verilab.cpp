@@ -320,8 +320,9 @@ private slots:
 
     // The 26 commands are registered, no key sits on two of them, the
     // About command names the program, and the enabled states follow the
-    // activities: before any, Capture on and Stop off; Started turns
-    // Capture off, Finished on again; Stop follows whether it can stop.
+    // activities: before any, Capture and Meter Setup on and Stop off;
+    // Started turns both off, Finished on again; Stop follows whether it
+    // can stop.
     void commandSet()
     {
         CalibrationMainWindow window;
@@ -365,6 +366,25 @@ private slots:
         emit activities->stateChanged(Application::Activity::Finished);
         QVERIFY(capture->isEnabled());
         QVERIFY(!stop->isEnabled());
+
+        // Meter Setup follows the same states; it shows the window's
+        // enabling whenever it is made visible again.
+        QAction *setup = command("Varnelle.Meter.Setup");
+        QVERIFY(!setup->isVisible());
+        setup->setVisible(true);
+        QVERIFY(setup->isEnabled());
+        emit activities->stateChanged(Application::Activity::Started);
+        QVERIFY(!setup->isEnabled());
+        QVERIFY(!capture->isEnabled());
+        emit activities->stateChanged(Application::Activity::Finished);
+        QVERIFY(setup->isEnabled());
+        // A start while it is hidden still counts.
+        setup->setVisible(false);
+        emit activities->stateChanged(Application::Activity::Started);
+        setup->setVisible(true);
+        QVERIFY(!setup->isEnabled());
+        emit activities->stateChanged(Application::Activity::Finished);
+        QVERIFY(setup->isEnabled());
     }
 
     // The keys a user presses: Ctrl+0..3 switch the workspace's mode, and

@@ -151,6 +151,45 @@ private slots:
         QCOMPARE(model.columnCount(), 4);
     }
 
+    // Counts read once are kept per row; what a row shows still follows
+    // its measurement: a reading put in its place, rows going and others
+    // coming (a new row may take a freed row's place in the model), seen
+    // through the transposing proxy as the view's table sees them.
+    void keptCountsFollowTheRows()
+    {
+        GraphyxTesting::Project project;
+        project.add(rampMeasurement(QStringLiteral("M1"), 4));
+        project.add(rampMeasurement(QStringLiteral("M2"), 4));
+        RawPixelsMeasurementProxyModel model;
+        model.setSourceModel(&project.model);
+        Utils::TransposeProxyModel transposed;
+        transposed.setSourceModel(&model);
+        auto cell = [&](int pixel, int row) {
+            return transposed.data(transposed.index(pixel, row), Qt::UserRole);
+        };
+        QCOMPARE(cell(3, 0), QVariant(906));
+        QCOMPARE(cell(3, 1), QVariant(906));
+
+        // Another reading in M2's place: light 5000, 5010, ...; dark 0.
+        auto *m2 = qobject_cast<Application::Measurement *>(
+            project.project->measurements().at(1).data());
+        QVERIFY(m2);
+        m2->setReading(0, GraphyxTesting::rampReading(4, 5000, 10, 0));
+        QCOMPARE(cell(3, 1), QVariant(5030));
+        QCOMPARE(cell(3, 0), QVariant(906));
+
+        // M1 goes: M2 moves up; a new M3 (light 7000, step 1, dark 1000)
+        // comes in below it.
+        project.project->removeMeasurements({ project.project->measurements().first() });
+        QCOMPARE(cell(3, 0), QVariant(5030));
+        project.add(standardMeasurement(QStringLiteral("M3"),
+                                        GraphyxTesting::rampReading(4, 7000, 1, 1000)));
+        QCOMPARE(transposed.columnCount(), 2);
+        QCOMPARE(cell(0, 1), QVariant(6000));
+        QCOMPARE(cell(3, 1), QVariant(6003));
+        QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("M3"));
+    }
+
     // The maker's meter on the simulated KV-610 (meter type 102) over a
     // loopback port: the counts of its record come back as the table's
     // light, dark and light minus dark, and a reading without pixel blocks

@@ -1,6 +1,6 @@
 // The raw-pixel view as its user meets it: the pixel-type actions, the
 // saved state, the header menu over measurements, the signed export read
-// back, and pausing and resuming.
+// back, the library's own property dialog, and pausing and resuming.
 #include "exportfiles.h"
 #include "graphyxtesting.h"
 #include "rfc4180.h"
@@ -10,6 +10,8 @@
 #include <graphyx/rawpixelsplot.h>
 #include <graphyx/rawpixelstable.h>
 #include <graphyx/rawpixelsview.h>
+#include <pexaro/sidebar/measurementpropertyeditor.h>
+#include <pexaro/sidebar/sidebardialogs.h>
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/viewstate.h>
@@ -21,7 +23,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -203,6 +208,53 @@ private slots:
         QAbstractItemModel *table = view.dataWidget()->table()->model();
         QCOMPARE(table->columnCount(), 3);
         QCOMPARE(table->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Measurement3"));
+    }
+
+    // The header menu's Edit opens the library's own "Measurement
+    // Properties" dialog (nothing initialized the library): a new name
+    // typed there and OK rename the measurement and its column. The
+    // dialog's voice-note buttons show this library's icons.
+    void editOpensThePropertyDialog()
+    {
+        RawPixelsViewProject fixture;
+        RawPixelsView view(nullptr);
+        view.setModel(&fixture.project.model);
+        std::unique_ptr<QMenu> menu(view.createHeaderMenu({ 1 }));
+        QVERIFY(menu);
+
+        struct Seen
+        {
+            QString title;
+            QString name;
+            bool recordIcon = false;
+        };
+        static Seen seen;
+        seen = Seen();
+        Visualization::SidebarDialogs const saved = Visualization::sidebarDialogs();
+        Visualization::sidebarDialogs().exec = [](QDialog *dialog) {
+            auto *editor = qobject_cast<Visualization::MeasurementPropertyEditor *>(dialog);
+            if (!editor)
+                return int(QDialog::Rejected);
+            seen.title = editor->windowTitle();
+            auto *name = editor->findChild<QLineEdit *>(QStringLiteral("lineEditTitle"));
+            seen.name = name ? name->text() : QString();
+            auto *record = editor->findChild<QPushButton *>(QStringLiteral("pushButtonRecord"));
+            seen.recordIcon = record && !record->icon().isNull();
+            if (name)
+                name->setText(QStringLiteral("Lamp A"));
+            editor->accept();
+            return editor->result();
+        };
+        menu->actions().at(0)->trigger();
+        Visualization::sidebarDialogs() = saved;
+
+        QCOMPARE(seen.title, QStringLiteral("Measurement Properties"));
+        QCOMPARE(seen.name, QStringLiteral("M2"));
+        QVERIFY(seen.recordIcon);
+        QVERIFY(QFile::exists(QStringLiteral(":/visualization/images/record-button_16x16.png")));
+        QCOMPARE(fixture.project.project->measurements().at(1)->name(), QStringLiteral("Lamp A"));
+        QAbstractItemModel *table = view.dataWidget()->table()->model();
+        QCOMPARE(table->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Lamp A"));
     }
 
     // x.csv gets commas, x.CSV tabs; both verify with the public key and a

@@ -290,7 +290,8 @@ private slots:
 
     // Only the measurement-types plug-in's Standard kind is drawn; on the
     // percentage scale the limits map to 0 and 100 and x is in
-    // milliseconds. A zone value -1 hides its marker alone.
+    // milliseconds. A zone value -1 hides its marker alone; the markers
+    // carry the titles of the levels they mark.
     void responseTimeChart()
     {
         GraphyxTesting::Project project;
@@ -323,31 +324,48 @@ private slots:
             zone.values[i] = 0.001 * (i + 1);
         zone.values[2] = -1.0;
         chart.updateResponseTimeZones(zone);
-        // The level markers, told apart by the zone value each shows and
-        // its colour: blue 100%, 90%, 10%; green 0; red 0%, 10%, 90%.
+        // The level markers as the chart names and colours them, each with
+        // the zone value it stands at: green "0" at the peak's start (3);
+        // blue "100%", "90%", "10%" at values 0, 1, 2; red "90%", "10%",
+        // "0%" at 4, 5, 6. The red "100%" has no value of its own.
         QStringList shown;
         QStringList hidden;
+        QStringList timeMarkers;
         for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotMarker)) {
             auto *marker = static_cast<QwtPlotMarker *>(item);
-            if (marker->lineStyle() != QwtPlotMarker::HLine)
+            QString const title = marker->title().text();
+            if (marker->lineStyle() == QwtPlotMarker::VLine) {
+                timeMarkers << QStringLiteral("%1 %2").arg(title).arg(
+                    marker->isVisible() ? "shown" : "hidden");
                 continue;
-            int index = -1;
-            for (int i = 0; i < 7; ++i)
-                if (marker->yValue() == zone.values[i])
-                    index = i;
-            if (index < 0)
+            }
+            if (marker->lineStyle() != QwtPlotMarker::HLine || title == "Lo" || title == "Hi")
                 continue;
             QRgb const rgb = marker->linePen().color().rgb();
             QString const colour = rgb == QColor(Qt::blue).rgb() ? QStringLiteral("blue")
                 : rgb == QColor(Qt::red).rgb()                   ? QStringLiteral("red")
                 : rgb == QColor(Qt::green).rgb()                 ? QStringLiteral("green")
                                                                  : QStringLiteral("other");
+            QString place;
+            for (int i = 0; i < 7; ++i)
+                if (marker->isVisible() && marker->yValue() == zone.values[i])
+                    place = QStringLiteral(" at %1").arg(i);
+            if (colour == "red" && title == "100%")
+                place.clear();
             (marker->isVisible() ? shown : hidden)
-                << QStringLiteral("%1 %2").arg(colour).arg(index);
+                << QStringLiteral("%1 %2%3").arg(colour, title, place);
         }
-        QCOMPARE(hidden, (QStringList { "blue 2" }));
+        QCOMPARE(hidden, (QStringList { "blue 10%" }));
         shown.sort();
-        QCOMPARE(shown, (QStringList { "blue 0", "blue 1", "green 3", "red 4", "red 5", "red 6" }));
+        QCOMPARE(shown,
+                 (QStringList { "blue 100% at 0", "blue 90% at 1", "green 0 at 3", "red 0% at 6",
+                                "red 10% at 5", "red 100%", "red 90% at 4" }));
+        QCOMPARE(timeMarkers, (QStringList { "Start hidden", "End hidden" }));
+
+        // Hiding the zone hides every level marker.
+        chart.setZoneVisible(false);
+        for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotMarker))
+            QVERIFY2(!item->isVisible(), qPrintable(item->title().text()));
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "followingmeter.h"
+
 #include <amperon/ollamp.h>
 #include <amperon/simulator/simulatedlamp.h>
 #include <colorimeter/virtualcolorimeter.h>
@@ -9,38 +11,6 @@
 
 #include <atomic>
 #include <functional>
-
-// A KV-900 whose colour temperature follows the simulated lamp's current.
-class FollowingMeter : public Colorimeter::VirtualColorimeter
-{
-public:
-    explicit FollowingMeter(QSharedPointer<AMPERON::SimulatedLamp> device)
-        : Colorimeter::VirtualColorimeter("KV-900")
-        , m_device(std::move(device))
-    {
-        setMeasurementDelay(0);
-        setMode(Spectral);
-        open();
-    }
-
-    // Kelvin for a lamp current in amperes; called on the measuring thread.
-    std::function<double(double)> cctOf = [](double amperes) { return 1900 + (amperes - 3) * 400; };
-    // When set, measure() waits for it.
-    QSemaphore *gate = nullptr;
-    std::atomic<int> measures { 0 };
-
-    bool measure() override
-    {
-        if (gate)
-            gate->acquire();
-        ++measures;
-        setCCT(cctOf(m_device->lampCurrentMilliamperes() / 1000.0));
-        return Colorimeter::VirtualColorimeter::measure();
-    }
-
-private:
-    QSharedPointer<AMPERON::SimulatedLamp> m_device;
-};
 
 // A chromaticity calibration with exact level temperatures that records
 // what the search stores.

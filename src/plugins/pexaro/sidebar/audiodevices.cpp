@@ -6,7 +6,7 @@
 #include <QAudioOutput>
 #include <QIODevice>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 AudioStream::AudioStream(QObject *parent)
     : QObject(parent)
@@ -154,4 +154,4 @@ void setAudioDevices(AudioDevices *devices)
     devicesInPlace() = devices;
 }
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

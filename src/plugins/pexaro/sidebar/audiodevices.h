@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../views/viewsnamespace.h"
+
 #include <QAudio>
 #include <QList>
 #include <QObject>
@@ -9,7 +11,7 @@
 class QAudioFormat;
 class QIODevice;
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 // One input or output of the audio system, as the voice-note engine drives
 // it: what it needs of QAudioInput and QAudioOutput. The stream emits
@@ -71,4 +73,4 @@ AudioDevices *audioDevices();
 // brings back the system's.
 void setAudioDevices(AudioDevices *devices);
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
@@ -615,4 +615,4 @@ void AudioEngine::emitErrorMessage(QString const &heading, QString const &detail
     emit errorMessage(heading, detail);
 }
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../views/viewsnamespace.h"
+
 #include <QAudio>
 #include <QAudioDeviceInfo>
 #include <QAudioFormat>
@@ -10,7 +12,7 @@
 class QBuffer;
 class QIODevice;
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 class AudioDevices;
 class AudioStream;
@@ -136,4 +138,4 @@ private:
     qreal m_peakLevel = 0.0;
 };
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -15,7 +15,7 @@
 
 #include <limits>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 namespace {
 
@@ -274,4 +274,4 @@ void editMeasurementProperties(QWidget *parent, Application::IMeasurementList co
     sidebarDialogs().exec(&editor);
 }
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

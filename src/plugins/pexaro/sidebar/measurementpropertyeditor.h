@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../views/viewsnamespace.h"
+
 #include <corvane/imeasurement.h>
 
 #include <QAudio>
@@ -7,7 +9,7 @@
 #include <QColor>
 #include <QDialog>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 class AudioEngine;
 class Ui_MeasurementPropertyEditor;
@@ -73,4 +75,4 @@ private:
 // edit action); the plug-in puts it in place at start.
 void editMeasurementProperties(QWidget *parent, Application::IMeasurementList const &measurements);
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 SidebarDialogs defaultSidebarDialogs()
 {
@@ -28,4 +28,4 @@ SidebarDialogs &sidebarDialogs()
     return dialogs;
 }
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

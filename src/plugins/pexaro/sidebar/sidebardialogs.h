@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../views/viewsnamespace.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -7,7 +9,7 @@
 class QDialog;
 class QWidget;
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 
 // The dialogs the sidebar runs to a result, each through one function so
 // that tests can answer them. The defaults are Qt's dialogs.
@@ -27,4 +29,4 @@ struct SidebarDialogs
 SidebarDialogs &sidebarDialogs();
 SidebarDialogs defaultSidebarDialogs();
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

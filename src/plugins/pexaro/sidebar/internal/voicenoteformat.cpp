@@ -4,7 +4,7 @@
 
 #include <QAudioFormat>
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 void audioFormatFromWaveFile(QAudioFormat &format, Utils::WaveAudioFile const &file)
@@ -34,4 +34,4 @@ void waveFileFromAudioFormat(Utils::WaveAudioFile &file, QAudioFormat const &for
 
 } // namespace Internal
 
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

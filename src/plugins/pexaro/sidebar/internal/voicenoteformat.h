@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../../views/viewsnamespace.h"
+
 // Between the header of a stored voice note and the format the audio engine
 // plays: a note is stored as the bytes of a whole WAVE file.
 
@@ -9,7 +11,7 @@ namespace Utils {
 class WaveAudioFile;
 }
 
-namespace Pexaro {
+namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
 // Sample size, rate, channels, codec and byte order of the file; unsigned
@@ -20,4 +22,4 @@ void audioFormatFromWaveFile(QAudioFormat &format, Utils::WaveAudioFile const &f
 void waveFileFromAudioFormat(Utils::WaveAudioFile &file, QAudioFormat const &format);
 
 } // namespace Internal
-} // namespace Pexaro
+} // namespace PEXARO_VIEWS_NAMESPACE

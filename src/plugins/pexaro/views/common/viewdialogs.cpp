@@ -2,6 +2,7 @@
 
 #ifdef PEXARO_VIEWS_SECOND_BUILD
 #include <pexaro/core/measurementdatafieldswidget.h>
+#include <pexaro/sidebar/measurementpropertyeditor.h>
 #endif
 
 #include <utils/filedialoghelpers.h>
@@ -36,7 +37,7 @@ void message(QWidget *parent, QMessageBox::Icon icon, QString const &title, QStr
 
 #ifdef PEXARO_VIEWS_SECOND_BUILD
 // Nobody initializes the second build's library: its views bring their own
-// "Columns" editor.
+// "Columns" editor and property dialog.
 QWidget *libraryFieldsEditor(QWidget *parent,
                              QList<Application::MeasurementDataFieldPtr> const &fields,
                              QAbstractItemView *view)
@@ -53,10 +54,11 @@ QWidget *libraryFieldsEditor(QWidget *parent,
 ViewDialogs defaultViewDialogs()
 {
 #ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The library's own build of the "Measurement Properties" dialog.
     return { &saveFileName,
              &okCancel,
              &message,
-             nullptr,
+             &editMeasurementProperties,
              &libraryFieldsEditor,
              &QGuiApplication::queryKeyboardModifiers };
 #else

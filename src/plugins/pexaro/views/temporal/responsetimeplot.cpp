@@ -82,7 +82,13 @@ protected:
     }
 };
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+// The second build draws eight level markers, titled by the share of the
+// step each stands for, and keeps hidden "Start" and "End" time markers.
+enum { LevelCount = 8 };
+#else
 enum { LevelCount = 7 };
+#endif
 
 class ResponseTimePlotPrivate
 {
@@ -117,6 +123,10 @@ public:
     PlotMarker *lowLimit = nullptr;
     PlotMarker *highLimit = nullptr;
     PlotMarker *levels[LevelCount] = {};
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    PlotMarker *startMarker = nullptr;
+    PlotMarker *endMarker = nullptr;
+#endif
 
     bool removeCurves(ResponseTimePlot *q);
     void hideEditorCurves()
@@ -129,6 +139,10 @@ public:
     {
         for (PlotMarker *marker : levels)
             marker->hide();
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+        startMarker->hide();
+        endMarker->hide();
+#endif
         windowZone->hide();
         riseZone->hide();
         fallZone->hide();
@@ -360,15 +374,26 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     d->manualLabel->attach(d->plot);
     d->manualLabel->hide();
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    d->startMarker = new Internal::PlotMarker(tr("Start"), QwtPlotMarker::VLine);
+    d->endMarker = new Internal::PlotMarker(tr("End"), QwtPlotMarker::VLine);
+    d->startMarker->attach(d->plot);
+    d->endMarker->attach(d->plot);
+#endif
     d->lowLimit = new Internal::PlotMarker(tr("Lo"), QwtPlotMarker::HLine);
     d->highLimit = new Internal::PlotMarker(tr("Hi"), QwtPlotMarker::HLine);
     for (Internal::PlotMarker *marker : { d->lowLimit, d->highLimit }) {
         marker->setLinePen(QPen(QBrush(Qt::black, Qt::SolidPattern), 1.0, Qt::SolidLine));
         marker->attach(d->plot);
     }
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    static char const *const levelTitles[Internal::LevelCount]
+        = { "0", "10%", "90%", "100%", "0%", "10%", "90%", "100%" };
+#else
     static char const *const levelTitles[Internal::LevelCount] = {
         "Rise Start", "Rise Lower", "Rise Upper", "Peak", "Fall End", "Fall Lower", "Fall Upper"
     };
+#endif
     for (int i = 0; i < Internal::LevelCount; ++i) {
         d->levels[i]
             = new Internal::PlotMarker(QLatin1String(levelTitles[i]), QwtPlotMarker::HLine);
@@ -1053,10 +1078,20 @@ void ResponseTimePlot::updateResponseTimeZones(Pexaro::ResponseTimeZone zone)
         return;
     }
     double const *v = zone.values;
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // Markers in the order of their titles: "0" green, "10%", "90%" and
+    // "100%" blue, then "0%", "10%", "90%" and "100%" red. The zone has no
+    // value of its own for the red "100%" (its value 7 repeats the peak):
+    // it shares the peak of the blue one.
+    static int const levelFields[Internal::LevelCount] = { 3, 2, 1, 0, 6, 5, 4, 0 };
+    static Qt::GlobalColor const levelColours[Internal::LevelCount]
+        = { Qt::green, Qt::blue, Qt::blue, Qt::blue, Qt::red, Qt::red, Qt::red, Qt::red };
+#else
     // The seven levels in the zone's order, skipping the repeated peak.
     static int const levelFields[Internal::LevelCount] = { 0, 1, 2, 3, 4, 5, 6 };
     static Qt::GlobalColor const levelColours[Internal::LevelCount]
         = { Qt::blue, Qt::blue, Qt::blue, Qt::green, Qt::red, Qt::red, Qt::red };
+#endif
     for (int i = 0; i < Internal::LevelCount; ++i) {
         double const value = v[levelFields[i]];
         Internal::PlotMarker *marker = d->levels[i];
