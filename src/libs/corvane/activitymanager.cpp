@@ -75,10 +75,10 @@ ActivityManager::~ActivityManager()
     }
 }
 
-void ActivityManager::addActivity(Activity *activity)
+bool ActivityManager::addActivity(Activity *activity)
 {
     if (!activity || d->queue.contains(activity))
-        return;
+        return false;
     if (!d->allowQueueing && d->running) {
         // Refused: say so in the log and let the activity go, so that a
         // capture the user asked for does not vanish silently (or leak).
@@ -86,10 +86,11 @@ void ActivityManager::addActivity(Activity *activity)
             ActivityStatus::Warning, QString(),
             tr("Another activity is running: \"%1\" was not started.").arg(activity->toString()));
         activity->deleteLater();
-        return;
+        return false;
     }
     d->queue.append(activity);
     QTimer::singleShot(0, this, &ActivityManager::start);
+    return true;
 }
 
 void ActivityManager::removeActivity(Activity *activity)

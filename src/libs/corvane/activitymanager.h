@@ -36,7 +36,10 @@ public:
     explicit ActivityManager(bool allowQueueing = false, QObject *parent = nullptr);
     ~ActivityManager() override;
 
-    void addActivity(Application::Activity *activity);
+    // True when the activity was queued to run; false when it was refused
+    // (null, already queued, or another activity runs and queueing is off),
+    // in which case a refused activity has been logged and deleted.
+    bool addActivity(Application::Activity *activity);
     void removeActivity(Application::Activity *activity);
     Q_INVOKABLE void stop();
     bool canStop() const;

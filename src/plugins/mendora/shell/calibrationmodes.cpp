@@ -8,16 +8,4 @@ InspectMode::InspectMode(Application::IApplication *application, QWidget *parent
     setNumber(CalibrationModeInspect);
 }
 
-TestMode::TestMode(Application::IApplication *application, QWidget *parent)
-    : Application::IModeWidget(application, parent)
-{
-    setNumber(CalibrationModeTest);
-}
-
-ToolsMode::ToolsMode(Application::IApplication *application, QWidget *parent)
-    : Application::IModeWidget(application, parent)
-{
-    setNumber(CalibrationModeTools);
-}
-
 } // namespace Calibrator

@@ -12,30 +12,14 @@ enum CalibrationModeType : int {
     CalibrationModeInspect = 3
 };
 
-// The inspection, test and tools modes; their pages come with the modes'
-// own work, until then they are empty.
+// The inspection mode; its page comes with the mode's own work, until then
+// it is empty. The Test and Tools modes live in testmode/ and tools/.
 class InspectMode : public Application::IModeWidget
 {
     Q_OBJECT
 
 public:
     InspectMode(Application::IApplication *application, QWidget *parent = nullptr);
-};
-
-class TestMode : public Application::IModeWidget
-{
-    Q_OBJECT
-
-public:
-    TestMode(Application::IApplication *application, QWidget *parent = nullptr);
-};
-
-class ToolsMode : public Application::IModeWidget
-{
-    Q_OBJECT
-
-public:
-    ToolsMode(Application::IApplication *application, QWidget *parent = nullptr);
 };
 
 } // namespace Calibrator

@@ -5,6 +5,9 @@
 #include "icalibrationeditor.h"
 #include "storagefolder.h"
 
+#include <mendora/testmode/testmode.h>
+#include <mendora/tools/toolsmode.h>
+
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/iview.h>

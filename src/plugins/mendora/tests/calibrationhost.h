@@ -37,6 +37,8 @@ public:
             add(new QAction(QString::fromLatin1(id), this), id);
         add(new QAction(QStringLiteral("Meter Setup"), this), "Varnelle.Meter.Setup");
         add(new QAction(QStringLiteral("Show &Activity"), this), "Varnelle.View.ActivityLog");
+        add(new QAction(QStringLiteral("&Export..."), this), "Varnelle.File.Export");
+        add(new QAction(QStringLiteral("&Import..."), this), "Varnelle.File.Import");
         addMeterCommand
             = new QAction(QIcon(QStringLiteral(":/application/images/plus_dark_12x12.png")),
                           QStringLiteral("&Add Meter"), this);
