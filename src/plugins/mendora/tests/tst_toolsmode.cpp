@@ -397,6 +397,14 @@ private slots:
         QVERIFY(model->rowCount() > 0);
         screenshot(&mode, QStringLiteral("mendora-correctionfactors.png"));
 
+        // The set writes the images it changed: one edit first.
+        QModelIndex cell;
+        for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row)
+            for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column)
+                if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
+                    cell = model->index(row, column);
+        QVERIFY(cell.isValid());
+        QVERIFY(model->setData(cell, 1.25, Qt::EditRole));
         QString const folder = storage() + QStringLiteral("/61012345");
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QCOMPARE(toolsTestQuestions.size(), 1);
@@ -405,7 +413,7 @@ private slots:
         QVERIFY(!QDir(folder).exists());
         toolsTestAnswer = QMessageBox::Yes;
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-        QVERIFY(QDir(folder).exists());
+        QVERIFY2(QDir(folder).exists(), qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
         QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
         QVERIFY(toolsTestMessages.isEmpty());
     }

@@ -252,7 +252,9 @@ private slots:
         auto *editor = qobject_cast<Calibrator::WavelengthAlignmentToolEditor *>(
             tool.createEditor(0, &parent));
         QVERIFY(editor);
-        QCOMPARE(editor->averageBandwidthLabel()->text(), QStringLiteral("Bandwidth is <b>NA</b>"));
+        // Built without a meter: the lines keep their first texts until the
+        // plot reports.
+        QCOMPARE(editor->averageBandwidthLabel()->text(), QStringLiteral("Bandwidth"));
         auto *configuration = new ListedBandsConfiguration;
         configuration->list = { bandOf(1, 5, 587.5618) };
         editor->plot()->setWavelengthConfiguration(
