@@ -542,8 +542,10 @@ private slots:
         QList<QAction *> const actions = mode.viewActions();
         QCOMPARE(actions.size(), 5);
         QStringList texts;
-        for (QAction *action : actions)
+        for (QAction *action : actions) {
             texts << action->text();
+            QVERIFY2(!action->icon().pixmap(32).isNull(), qPrintable(action->text()));
+        }
         QCOMPARE(texts, (QStringList { "Data", "CIE", "Spectrum", "Raw Pixels", "Trend" }));
         QCOMPARE(mode.viewStack()->currentIndex(), 0);
         QVERIFY(command("Varnelle.File.Export")->isEnabled());

@@ -305,6 +305,7 @@ private slots:
     void continuousCaptureUntilStopped()
     {
         Calibrator::ToolsMode mode(application());
+        mode.resize(900, 600);
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
