@@ -162,7 +162,7 @@ private slots:
     {
         ActivityManager manager(false);
         auto *first = new ManualActivity("first", true);
-        manager.addActivity(first);
+        QVERIFY(manager.addActivity(first));
         QTRY_VERIFY(first->canStop());
         QCOMPARE(manager.runningActivity(), first);
         QTRY_VERIFY(manager.canStop());
@@ -170,7 +170,8 @@ private slots:
         std::atomic<bool> refusedGone { false };
         auto *second = new ManualActivity("second", true);
         connect(second, &QObject::destroyed, [&refusedGone] { refusedGone = true; });
-        manager.addActivity(second);
+        // The caller learns of the refusal at once, not only from the log.
+        QVERIFY(!manager.addActivity(second));
         QTRY_VERIFY(refusedGone.load());
         QCOMPARE(manager.activities(), QList<Activity *>() << first);
         QList<LogRow> rows;
@@ -200,7 +201,7 @@ private slots:
     {
         ActivityManager manager(true);
         for (QString const &name : { "a", "b", "c" })
-            manager.addActivity(new ManualActivity(name, false, true));
+            QVERIFY(manager.addActivity(new ManualActivity(name, false, true)));
         QCOMPARE(manager.activities().size(), 3);
         QTRY_VERIFY(manager.activities().isEmpty());
         QCOMPARE(notes(), QStringList({ "a", "b", "c" }));
@@ -216,7 +217,7 @@ private slots:
     void nullsAndRepeatedEndsChangeNothing()
     {
         ActivityManager manager(false);
-        manager.addActivity(nullptr);
+        QVERIFY(!manager.addActivity(nullptr));
         manager.removeActivity(nullptr);
         QVERIFY(manager.activities().isEmpty());
 

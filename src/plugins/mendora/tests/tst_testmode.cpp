@@ -25,9 +25,11 @@
 #include <corvane/metermanager.h>
 #include <mensurix/standardmeasurement.h>
 #include <sondrel/kvcolorimeterfactory.h>
+#include <sondrel/virtualcolorimeterfactory.h>
 #include <meter/tcpchannel.h>
 
 #include <QAbstractItemModelTester>
+#include <QRegularExpression>
 #include <QAction>
 #include <QStackedLayout>
 #include <QThread>
@@ -576,7 +578,7 @@ private slots:
         host.show();
         QApplication::setActiveWindow(&host);
         QVERIFY(QTest::qWaitForWindowActive(&host));
-        host.command("Calibration.Mode.Test")->trigger();
+        QTest::keyClick(&host, Qt::Key_2, Qt::ControlModifier);
         auto *mode = dynamic_cast<Calibrator::TestMode *>(host.workspace->currentMode());
         QVERIFY(mode);
         QVERIFY(!mode->canCapture());
@@ -597,6 +599,45 @@ private slots:
         Application::IMeasurementPtr const taken = mode->project()->measurements().first();
         QCOMPARE(mode->dataFields().value(1)->data(taken, true).toByteArray(), QByteArray("12345"));
         screenshot(&host, QStringLiteral("mendora-testmode.png"));
+        meter->close();
+    }
+
+    // Repeated captures of the KV-900 at pause 0: every reading becomes a
+    // measurement of the Test mode, placed in the main thread, in order.
+    void repeatedCapturesAtPauseZero()
+    {
+        Calibrator::Internal::Calibrator plugin;
+        QVERIFY(plugin.initialize(QStringList(), nullptr));
+        VirtualColorimeterFactory::LoadMeterFactory();
+        Host host(application());
+        host.show();
+        QApplication::setActiveWindow(&host);
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QTest::keyClick(&host, Qt::Key_2, Qt::ControlModifier);
+        auto *mode = dynamic_cast<Calibrator::TestMode *>(host.workspace->currentMode());
+        QVERIFY(mode);
+        dataView(*mode)->setInsertMode(Visualization::InsertAtEnd);
+        Meter::MeterPtr const meter = application()->meterManager()->addMeter(
+            "KV-900", Meter::IChannel::ChannelPtr(), false, true);
+        QVERIFY(meter);
+        QVERIFY(meter->open());
+        application()->meterManager()->setSelectedMeter(meter);
+        application()->meterManager()->setDelay(0.0);
+        application()->meterManager()->setRepeat(25);
+        application()->meterManager()->setTimerEnabled(true);
+        QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(mode->project()->count(), 25, 30000);
+        // Named by the running number of the capture: in capture order.
+        QList<int> numbers;
+        for (auto const &m : mode->project()->measurements()) {
+            QString digits = m->name();
+            digits.remove(QRegularExpression(QStringLiteral("^\\D+")));
+            numbers << digits.toInt();
+        }
+        for (int i = 1; i < numbers.size(); ++i)
+            QCOMPARE(numbers.at(i), numbers.at(i - 1) + 1);
+        QCOMPARE(mode->model()->rowCount(), 25);
+        application()->meterManager()->setTimerEnabled(false);
         meter->close();
     }
 };
