@@ -13,6 +13,7 @@
 #include <mendora/shell/calibrationapplication.h>
 #include <mendora/testmode/testmode.h>
 #include <mendora/tools/wavelengthalignmentrawpixelsplot.h>
+#include <pexaro/views/table/measurementsview.h>
 
 #include <colorimeter/readings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -105,11 +106,15 @@ private:
 
 // 10,000 captures through the event loop; milliseconds of the first and
 // the last 1,000.
-bool testModeCaptures(Application::IApplication *application, double &first, double &last)
+bool testModeCaptures(Application::IApplication *application, int insertMode, double &first,
+                      double &last)
 {
     Calibrator::TestMode mode(application);
     mode.resize(1000, 700);
     mode.show();
+    if (auto *data = dynamic_cast<Visualization::MeasurementsView *>(
+            static_cast<Application::IWorkspace &>(mode).view(QStringLiteral("Data"), 0)))
+        data->setInsertMode(Visualization::InsertMode(insertMode));
     int const total = 10000;
     QList<Meter::IReadingPtr> readings;
     for (int i = 0; i < 16; ++i)
@@ -156,14 +161,21 @@ int main(int argc, char **argv)
     application->actionManager()->registerAction(&exportCommand, "Varnelle.File.Export");
     application->actionManager()->registerAction(&importCommand, "Varnelle.File.Import");
 
-    double first = 0;
-    double last = 0;
-    if (!testModeCaptures(application, first, last)) {
-        std::fprintf(stderr, "the Test mode did not place every capture\n");
-        return 1;
+    // Both insert settings of the Data view: new measurements at the end,
+    // and in front (the default), where every view's kept row indexes move
+    // with each insertion.
+    for (int insertMode : { int(Visualization::InsertAtEnd), int(Visualization::InsertAtBeginning) }) {
+        double first = 0;
+        double last = 0;
+        if (!testModeCaptures(application, insertMode, first, last)) {
+            std::fprintf(stderr, "the Test mode did not place every capture\n");
+            return 1;
+        }
+        Bench::report(insertMode == Visualization::InsertAtEnd
+                          ? "Test mode, last 1000 of 10000, insert last"
+                          : "Test mode, last 1000 of 10000, insert first",
+                      last * 1e6 / 1000, "first 1000 (per capture)", first * 1e6 / 1000);
     }
-    Bench::report("Test mode, captures 9001-10000 (per capture)", last * 1e6 / 1000,
-                  "captures 1-1000", first * 1e6 / 1000);
 
     Calibrator::WavelengthAlignmentRawPixelsPlot plot;
     plot.resize(900, 500);

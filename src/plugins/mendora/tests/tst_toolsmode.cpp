@@ -15,8 +15,13 @@
 
 #include <testregistry.h>
 
+#include <lampfixture.h>
+#include <lumentor/ollampfactory.h>
+
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/containslamp.h>
 #include <corvane/iapplication.h>
+#include <corvane/lampmanager.h>
 #include <corvane/metermanager.h>
 
 #include <QDirIterator>
@@ -48,6 +53,17 @@ void toolsTestMessage(QWidget *, QMessageBox::Icon, QString const &title, QStrin
 {
     toolsTestMessages << title + QLatin1Char('|') + text;
 }
+
+// A tool that works on a lamp, as the calibration program adds fourth.
+class LampUsingTool : public Calibrator::CorrectionFactorsTool, public ContainsLamp
+{
+public:
+    explicit LampUsingTool(Application::IApplication *application)
+        : Calibrator::CorrectionFactorsTool(application)
+    { }
+    void lampChanged(bool taken) override { changes << taken; }
+    QList<bool> changes;
+};
 
 QString readAll(QString const &path)
 {
@@ -92,7 +108,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { m_savedDialogs = Amendis::correctionDialogs(); }
+    void initTestCase()
+    {
+        m_savedDialogs = Amendis::correctionDialogs();
+        Lumentor::OLLampFactory::LoadLampFactory();
+    }
 
     void init()
     {
@@ -320,6 +340,8 @@ private slots:
                 return;
             text = box->text();
             icon = box->icon();
+            // What the meter says is shown as it is, never as markup.
+            QCOMPARE(box->textFormat(), Qt::PlainText);
             box->button(QMessageBox::Ok)->click();
         });
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
@@ -342,6 +364,8 @@ private slots:
         select(kv.meter);
         auto *tool = qobject_cast<Calibrator::HardwareSerializationTool *>(mode.tools().at(0).data());
         QCOMPARE(tool->logFileName(), QStringLiteral("HardwareSN610___x.txt"));
+        auto *factors = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
+        QCOMPARE(factors->meterFolder(), QStringLiteral("610___x"));
         auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
         answerNextMessageBox(QMessageBox::Ok);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
@@ -479,6 +503,27 @@ private slots:
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(9));
         QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: "));
         QVERIFY(!editor->tableView()->model());
+    }
+
+    // A fourth tool registered later that works on a lamp follows the lamp
+    // manager's selection.
+    void lampToolFollowsTheSelectedLamp()
+    {
+        LampFixture fixture;
+        Calibrator::ToolsMode mode(application());
+        auto *tool = new LampUsingTool(application());
+        mode.registerTool(tool);
+        QCOMPARE(mode.tools().size(), 4);
+        QCOMPARE(mode.tools().last().data(), tool);
+        QVERIFY(!tool->lamp());
+        Application::LampManager *lamps = application()->lampManager();
+        Lamp::LampPtr const lamp = lamps->addLamp(QByteArrayLiteral("OL-400CS"));
+        QVERIFY(lamp);
+        lamps->setSelectedLamp(lamp);
+        QCOMPARE(tool->lamp(), lamp);
+        lamps->setSelectedLamp(Lamp::LampPtr());
+        QVERIFY(!tool->lamp());
+        QCOMPARE(tool->changes, (QList<bool> { true, false }));
     }
 };
 
