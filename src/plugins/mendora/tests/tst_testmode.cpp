@@ -92,14 +92,14 @@ public:
     Spectrane::Tristimulus value;
 };
 
-Application::IMeasurementPtr standardOf(Meter::IReadingPtr const &reading)
+Application::IMeasurementPtr testModeMeasurementOf(Meter::IReadingPtr const &reading)
 {
     return Application::IMeasurementPtr(new Measurements::StandardMeasurement(reading));
 }
 
-Application::IMeasurementPtr plainMeasurement()
+Application::IMeasurementPtr testModePlainMeasurement()
 {
-    return standardOf(Meter::IReadingPtr(new ScriptedConditionsReading));
+    return testModeMeasurementOf(Meter::IReadingPtr(new ScriptedConditionsReading));
 }
 
 } // namespace
@@ -224,7 +224,7 @@ private slots:
         auto *reading = new ScriptedConditionsReading;
         reading->photometricMode = 2;
         reading->value = Spectrane::Tristimulus(2.0, 2.5, 3.0);
-        Application::IMeasurementPtr const measurement = standardOf(Meter::IReadingPtr(reading));
+        Application::IMeasurementPtr const measurement = testModeMeasurementOf(Meter::IReadingPtr(reading));
         auto const fields = mode.dataFields();
         QCOMPARE(fields.value(16)->data(measurement, false).toDouble(), 2500.0);
         QCOMPARE(fields.value(15)->data(measurement, false).toDouble(), 2.5);
@@ -286,7 +286,7 @@ private slots:
         reading->averages = short(averages);
         reading->rangeModeValue = Colorimeter::RangeMode(rangeMode);
         reading->syncModeValue = Colorimeter::SyncMode(syncMode);
-        Application::IMeasurementPtr const measurement = standardOf(Meter::IReadingPtr(reading));
+        Application::IMeasurementPtr const measurement = testModeMeasurementOf(Meter::IReadingPtr(reading));
         int const id = column == "exposure" ? 7
             : column == "range"             ? 8
             : column == "sync"              ? 10
@@ -310,14 +310,14 @@ private slots:
         auto *reading = new ScriptedConditionsReading;
         reading->accessoryList = QStringList { "Objective", "Cosine" };
         reading->filterList = QStringList { "ND1" };
-        Application::IMeasurementPtr const full = standardOf(Meter::IReadingPtr(reading));
+        Application::IMeasurementPtr const full = testModeMeasurementOf(Meter::IReadingPtr(reading));
         QCOMPARE(F::identifer(full, true, 1, QString()).toByteArray(), QByteArray("12345"));
         QCOMPARE(F::model(full, true, 1, QString()).toByteArray(), QByteArray("KV-610"));
         QCOMPARE(F::accessory(full, true, 1, QString()).toString(),
                  QStringLiteral("Objective, Cosine, ND1"));
         QCOMPARE(F::measurementType(full, true, 1, QString()).toString(), QStringLiteral("Standard"));
 
-        Application::IMeasurementPtr const tristimulusOnly = standardOf(
+        Application::IMeasurementPtr const tristimulusOnly = testModeMeasurementOf(
             Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus(40, 50, 60), Spectrane::CIE1931_2Degree, QDateTime())));
         QVERIFY(!F::range(tristimulusOnly, true, 1, QString()).isValid());
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(F::CIEx(tristimulusOnly, true, 1, QStringLiteral("%1")).toString(),
                  QStringLiteral("0.2667"));
 
-        Application::IMeasurementPtr const luminanceOnly = standardOf(Meter::IReadingPtr(
+        Application::IMeasurementPtr const luminanceOnly = testModeMeasurementOf(Meter::IReadingPtr(
             new Colorimeter::TristimulusReading(50.0, Spectrane::CIE1931_2Degree, QDateTime())));
         for (auto formatter : { &F::CIEx, &F::CIEu, &F::k_CCT, &F::mk_CCT, &F::dev_CCT,
                                 &F::CIEx10Degree })
@@ -370,7 +370,7 @@ private slots:
     void colourTemperatureColumns()
     {
         Calibrator::TestMode mode(application());
-        Application::IMeasurementPtr const white = standardOf(
+        Application::IMeasurementPtr const white = testModeMeasurementOf(
             Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus(100, 100, 100), Spectrane::CIE1931_2Degree, QDateTime())));
         auto const fields = mode.dataFields();
@@ -429,12 +429,12 @@ private slots:
         data->setInsertMode(Visualization::InsertMode(insertMode));
         QList<Application::IMeasurementPtr> before;
         for (int i = 0; i < preloaded; ++i) {
-            before << plainMeasurement();
+            before << testModePlainMeasurement();
             mode.project()->addMeasurement(before.last());
         }
         QList<Application::IMeasurementPtr> taken;
         for (int i = 0; i < captures; ++i) {
-            taken << plainMeasurement();
+            taken << testModePlainMeasurement();
             mode.addMeasurement(taken.last());
         }
         QList<Application::IMeasurementPtr> wanted;
@@ -455,15 +455,15 @@ private slots:
         data->setOverwrite(true);
         data->setReplaceMeasurementCount(1);
         data->setInsertMode(Visualization::InsertAtEnd);
-        Application::IMeasurementPtr const first = plainMeasurement();
+        Application::IMeasurementPtr const first = testModePlainMeasurement();
         mode.addMeasurement(first);
         mode.close();
         QVERIFY(!mode.isModified());
         QCOMPARE(mode.project()->count(), 0);
         QCOMPARE(mode.model()->rowCount(), 0);
-        Application::IMeasurementPtr const other = plainMeasurement();
+        Application::IMeasurementPtr const other = testModePlainMeasurement();
         mode.project()->addMeasurement(other);
-        Application::IMeasurementPtr const second = plainMeasurement();
+        Application::IMeasurementPtr const second = testModePlainMeasurement();
         mode.addMeasurement(second);
         QCOMPARE(mode.project()->measurements(), (QList<Application::IMeasurementPtr> { other, second }));
     }
@@ -474,11 +474,11 @@ private slots:
     {
         Calibrator::TestMode mode(application());
         dataView(mode)->setMarkForExport(false);
-        Application::IMeasurementPtr const single = plainMeasurement();
+        Application::IMeasurementPtr const single = testModePlainMeasurement();
         single->setMarkForExport(true);
         mode.addMeasurement(single);
         QVERIFY(!single->markForExport());
-        Application::IMeasurementPtr const listed = plainMeasurement();
+        Application::IMeasurementPtr const listed = testModePlainMeasurement();
         listed->setMarkForExport(true);
         mode.close();
         mode.addMeasurements({ listed });
@@ -517,7 +517,7 @@ private slots:
         dataView(mode)->setInsertMode(Visualization::InsertAtEnd);
         QList<Application::IMeasurementPtr> sent;
         for (int i = 0; i < 200; ++i)
-            sent << plainMeasurement();
+            sent << testModePlainMeasurement();
         QList<QThread *> placedOn;
         connect(mode.project().data(), &Application::MeasurementProject::added, this,
                 [&placedOn]() { placedOn << QThread::currentThread(); }, Qt::DirectConnection);

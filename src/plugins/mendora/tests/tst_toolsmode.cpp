@@ -65,7 +65,7 @@ public:
     QList<bool> changes;
 };
 
-QString readAll(QString const &path)
+QString toolsTestReadFile(QString const &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -297,7 +297,7 @@ private slots:
             QCOMPARE(text, QStringLiteral("Hardware SN - Read   : 0x0a,ff,00,01,02,03\n"));
         }
         QString const path = storage() + QStringLiteral("/61012345/HardwareSN61012345.txt");
-        QString const log = readAll(path);
+        QString const log = toolsTestReadFile(path);
         QString const rule = QString(79, QLatin1Char('-'));
         QString const head = rule + QStringLiteral("\n| Hardware serialization report for KV-610 S/N 12345\n")
             + rule + QStringLiteral("\nHardware SN - Read   : 0x0a,ff,00,01,02,03\n\n"
@@ -325,7 +325,7 @@ private slots:
         answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
         QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")), qPrintable(text));
-        QString log = readAll(path);
+        QString log = toolsTestReadFile(path);
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Write   : 0x")));
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Compare : 0x")));
 
@@ -348,7 +348,7 @@ private slots:
         QString const reason = QStringLiteral("Pre-Calibration not supported by instrument firmware");
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(text, reason);
-        log = readAll(path);
+        log = toolsTestReadFile(path);
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Write Error: ") + reason + "\n"));
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Compare Error: ") + reason + "\n"));
         QVERIFY(!log.contains(QStringLiteral("Compare :")));

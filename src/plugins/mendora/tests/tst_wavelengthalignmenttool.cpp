@@ -82,14 +82,14 @@ public:
     int initialized = 0;
 };
 
-QSharedPointer<Colorimeter::WavelengthCorrectionBand> bandOf(int lower, int upper, double nm,
+QSharedPointer<Colorimeter::WavelengthCorrectionBand> alignmentTestBand(int lower, int upper, double nm,
                                                              bool average = true)
 {
     return QSharedPointer<Colorimeter::WavelengthCorrectionBand>(
         new Colorimeter::WavelengthCorrectionBand(lower, upper, nm, average));
 }
 
-Meter::IReadingPtr readingOf(QVector<int> counts)
+Meter::IReadingPtr alignmentTestReading(QVector<int> counts)
 {
     return Meter::IReadingPtr(new FixedPixelsReading(std::move(counts)));
 }
@@ -161,8 +161,8 @@ private slots:
         Calibrator::WavelengthAlignmentRawPixelsPlot plot;
         auto *configuration = new ListedBandsConfiguration;
         configuration->nmPerPixel = 0.5;
-        configuration->list = { bandOf(1, 5, 587.56), bandOf(10, 14, 667.8),
-                                bandOf(20, 24, 706.5) };
+        configuration->list = { alignmentTestBand(1, 5, 587.56), alignmentTestBand(10, 14, 667.8),
+                                alignmentTestBand(20, 24, 706.5) };
         plot.setWavelengthConfiguration(
             QSharedPointer<Colorimeter::IWavelengthConfiguration>(configuration));
         QCOMPARE(configuration->initialized, 1);
@@ -182,7 +182,7 @@ private slots:
         for (int p = 19; p <= 25; ++p)
             counts[p] = 50;
         QSignalSpy updated(&plot, &Calibrator::WavelengthAlignmentRawPixelsPlot::bandPropertyUpdated);
-        plot.setReading(readingOf(counts));
+        plot.setReading(alignmentTestReading(counts));
         QCOMPARE(updated.count(), 1);
         // (1 + 2) / 2 px x 0.5 nm/px = 0.75 nm; the flat band is left out.
         QCOMPARE(plot.averageBandwidth(), 0.75);
@@ -198,13 +198,13 @@ private slots:
         QCOMPARE(updated.count(), 1);
 
         // A band past the end of the data is measured at the last pixel.
-        plot.setReading(readingOf(QVector<int>(8, 9)));
+        plot.setReading(alignmentTestReading(QVector<int>(8, 9)));
         QCOMPARE(plot.markers().value(1)->peak(), 9);
         QCOMPARE(plot.markers().value(1)->peakPixel(), 7);
 
         // Fewer bands: nothing of the earlier ones remains.
         auto *fewer = new ListedBandsConfiguration;
-        fewer->list = { bandOf(2, 4, 500) };
+        fewer->list = { alignmentTestBand(2, 4, 500) };
         plot.setWavelengthConfiguration(QSharedPointer<Colorimeter::IWavelengthConfiguration>(fewer));
         QCOMPARE(plot.zones().size(), 1);
         QCOMPARE(plot.markers().size(), 1);
@@ -216,7 +216,7 @@ private slots:
 
         // No configuration: every property goes back to 0.
         plot.setWavelengthConfiguration({});
-        plot.setReading(readingOf(counts));
+        plot.setReading(alignmentTestReading(counts));
         QCOMPARE(plot.averageBandwidth(), 0.0);
         QCOMPARE(plot.peakPixelOfPrimary(), 0);
     }
@@ -256,7 +256,7 @@ private slots:
         // plot reports.
         QCOMPARE(editor->averageBandwidthLabel()->text(), QStringLiteral("Bandwidth"));
         auto *configuration = new ListedBandsConfiguration;
-        configuration->list = { bandOf(1, 5, 587.5618) };
+        configuration->list = { alignmentTestBand(1, 5, 587.5618) };
         editor->plot()->setWavelengthConfiguration(
             QSharedPointer<Colorimeter::IWavelengthConfiguration>(configuration));
         editor->plot()->setBandProperties(1.5, 900, 0, 2.25);
