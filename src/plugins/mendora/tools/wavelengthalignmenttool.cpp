@@ -32,7 +32,10 @@ WavelengthAlignmentTool::WavelengthAlignmentTool(Application::IApplication *appl
     : Application::IMeterTool(application)
     , m_application(application)
     , m_activityManager(application ? application->activityManager() : nullptr)
-{ }
+{
+    // Readings are handed to the main thread by queued calls.
+    qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
+}
 
 WavelengthAlignmentTool::~WavelengthAlignmentTool()
 {
@@ -164,24 +167,25 @@ void WavelengthAlignmentTool::capture()
 // tool's own (main) thread only, and queued calls keep the capture order.
 void WavelengthAlignmentTool::onCaptureCompeted()
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this]() {
-            if (m_editor)
-                m_editor->setBusy(false);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "finishCapture", Qt::QueuedConnection);
 }
 
 void WavelengthAlignmentTool::addReading(QSharedPointer<Meter::IReading> reading, short)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, reading]() {
-            if (m_editor)
-                m_editor->setReading(reading);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "showReading", Qt::QueuedConnection,
+                              Q_ARG(Meter::IReadingPtr, reading));
+}
+
+void WavelengthAlignmentTool::finishCapture()
+{
+    if (m_editor)
+        m_editor->setBusy(false);
+}
+
+void WavelengthAlignmentTool::showReading(Meter::IReadingPtr reading)
+{
+    if (m_editor)
+        m_editor->setReading(reading);
 }
 
 void WavelengthAlignmentTool::addReadings(QList<QSharedPointer<Meter::IReading>>, short) { }

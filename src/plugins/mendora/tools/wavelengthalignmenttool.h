@@ -3,6 +3,7 @@
 #include <corvane/capturereceiver.h>
 #include <corvane/containsmeter.h>
 #include <corvane/imetertool.h>
+#include <meter/ireading.h>
 
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +61,10 @@ public:
     WavelengthAlignmentToolEditor *editor() const;
 
 private:
+    // The main thread's side of a capture's reports, reached by queued calls.
+    Q_INVOKABLE void showReading(Meter::IReadingPtr reading);
+    Q_INVOKABLE void finishCapture();
+
     Application::IApplication *m_application;
     QPointer<WavelengthAlignmentToolStatus> m_status;
     QPointer<WavelengthAlignmentToolEditor> m_editor;
