@@ -61,6 +61,9 @@ TestMode::TestMode(Application::IApplication *application, QWidget *parent)
     , d(new Internal::TestModePrivate)
 {
     setNumber(CalibrationModeTest);
+    // The page's contents (charts, editors) do not set the smallest size of
+    // the program's window: a small window clips them instead.
+    setMinimumSize(1, 1);
     d->application = application;
     d->project.reset(new Application::MeasurementProject);
     if (application) {

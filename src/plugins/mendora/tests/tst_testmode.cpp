@@ -35,6 +35,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace MendoraTest;
 
@@ -639,6 +640,23 @@ private slots:
         QCOMPARE(mode->model()->rowCount(), 25);
         application()->meterManager()->setTimerEnabled(false);
         meter->close();
+    }
+
+    // The page leaves the calibration program's window free to be as small
+    // as 640 x 480: its views (the CIE chart alone asks for 390 x 307) do not
+    // set the smallest size of the workspace that holds the page.
+    void pageFitsASmallWindow()
+    {
+        QWidget holder;
+        auto *layout = new QVBoxLayout(&holder);
+        auto *mode = new Calibrator::TestMode(application(), &holder);
+        layout->addWidget(mode);
+        holder.show();
+        QSize const smallest = holder.minimumSizeHint();
+        QVERIFY2(smallest.width() <= 100 && smallest.height() <= 100,
+                 qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
+        holder.resize(300, 200);
+        QCOMPARE(mode->size(), holder.contentsRect().marginsRemoved(layout->contentsMargins()).size());
     }
 };
 

@@ -65,6 +65,9 @@ ToolsMode::ToolsMode(Application::IApplication *application, QWidget *parent)
     , d(new Internal::ToolsModePrivate)
 {
     setNumber(CalibrationModeTools);
+    // The page's contents (charts, editors) do not set the smallest size of
+    // the program's window: a small window clips them instead.
+    setMinimumSize(1, 1);
     d->application = application;
     if (application) {
         d->meterManager = application->meterManager();
