@@ -36,8 +36,9 @@ public:
     explicit ActivityManager(bool allowQueueing = false, QObject *parent = nullptr);
     ~ActivityManager() override;
 
-    // True when the manager took the activity; false when it refused it
-    // (none given, already queued, or another one running without queueing).
+    // True when the activity was queued to run; false when it was refused
+    // (null, already queued, or another activity runs and queueing is off),
+    // in which case a refused activity has been logged and deleted.
     bool addActivity(Application::Activity *activity);
     void removeActivity(Application::Activity *activity);
     Q_INVOKABLE void stop();

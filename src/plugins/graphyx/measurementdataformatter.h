@@ -59,6 +59,48 @@ public:
                                  double scale, QString units);
     static QVariant k_CCT10Degree(Application::IMeasurementPtr measurement, bool formatted,
                                   double scale, QString units);
+    // The test mode's catalogue (its settings, identity and temperature
+    // columns). Each reads the measurement's reading as the interface it
+    // needs and is invalid without it.
+    // Type name of the measurement's type number; "Custom" for any other.
+    static QVariant measurementType(Application::IMeasurementPtr measurement, bool formatted,
+                                    double scale, QString units);
+    // The reading meter's serial number (the name is the system's own).
+    static QVariant identifer(Application::IMeasurementPtr measurement, bool formatted,
+                              double scale, QString units);
+    static QVariant model(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString units);
+    // Accessories and then filters, joined with ", ".
+    static QVariant accessory(Application::IMeasurementPtr measurement, bool formatted,
+                              double scale, QString units);
+    static QVariant aperture(Application::IMeasurementPtr measurement, bool formatted,
+                             double scale, QString units);
+    // Exposure time x scale (general notation), " x <averages>" from two
+    // averages on, " [Auto]" in automatic exposure.
+    static QVariant exposureTime(Application::IMeasurementPtr measurement, bool formatted,
+                                 double scale, QString units);
+    // The range text, " [Auto]" in automatic range.
+    static QVariant range(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString units);
+    static QVariant speed(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                          QString units);
+    // The sync frequency with its mode; mode 1 the bare frequency (a number
+    // when not formatted); an unknown mode invalid.
+    static QVariant sync(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                         QString units);
+    // Meter temperature: one decimal as text when formatted, else the number.
+    static QVariant temperatureInCentigrade(Application::IMeasurementPtr measurement,
+                                            bool formatted, double scale, QString units);
+    static QVariant temperatureInFahrenheit(Application::IMeasurementPtr measurement,
+                                            bool formatted, double scale, QString units);
+    static QVariant meterEmulation(Application::IMeasurementPtr measurement, bool formatted,
+                                   double scale, QString units);
+    // Mired (one decimal) and the distance from the Planckian locus (four
+    // decimals) beside k_CCT, under the same conditions.
+    static QVariant mk_CCT(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                           QString units);
+    static QVariant dev_CCT(Application::IMeasurementPtr measurement, bool formatted,
+                            double scale, QString units);
 };
 
 } // namespace Internal

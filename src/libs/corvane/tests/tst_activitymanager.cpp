@@ -170,6 +170,7 @@ private slots:
         std::atomic<bool> refusedGone { false };
         auto *second = new ManualActivity("second", true);
         connect(second, &QObject::destroyed, [&refusedGone] { refusedGone = true; });
+        // The caller learns of the refusal at once, not only from the log.
         QVERIFY(!manager.addActivity(second));
         QTRY_VERIFY(refusedGone.load());
         QCOMPARE(manager.activities(), QList<Activity *>() << first);
@@ -200,7 +201,7 @@ private slots:
     {
         ActivityManager manager(true);
         for (QString const &name : { "a", "b", "c" })
-            manager.addActivity(new ManualActivity(name, false, true));
+            QVERIFY(manager.addActivity(new ManualActivity(name, false, true)));
         QCOMPARE(manager.activities().size(), 3);
         QTRY_VERIFY(manager.activities().isEmpty());
         QCOMPARE(notes(), QStringList({ "a", "b", "c" }));

@@ -6,6 +6,8 @@
 #include "storagefolder.h"
 
 #include <mendora/inspect/inspectmode.h>
+#include <mendora/testmode/testmode.h>
+#include <mendora/tools/toolsmode.h>
 
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>

@@ -33,10 +33,19 @@ public:
     explicit Host(Calibrator::CalibrationApplication *application)
         : m_application(application)
     {
-        for (char const *id : workspaceModeCommands)
-            add(new QAction(QString::fromLatin1(id), this), id);
+        // The mode commands keep Ctrl+0 to Ctrl+3, as in the program's window.
+        int key = 0;
+        for (char const *id : workspaceModeCommands) {
+            auto *mode = new QAction(QString::fromLatin1(id), this);
+            mode->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(key++)));
+            mode->setShortcutContext(Qt::ApplicationShortcut);
+            addAction(mode);
+            add(mode, id);
+        }
         add(new QAction(QStringLiteral("Meter Setup"), this), "Varnelle.Meter.Setup");
         add(new QAction(QStringLiteral("Show &Activity"), this), "Varnelle.View.ActivityLog");
+        add(new QAction(QStringLiteral("&Export..."), this), "Varnelle.File.Export");
+        add(new QAction(QStringLiteral("&Import..."), this), "Varnelle.File.Import");
         addMeterCommand
             = new QAction(QIcon(QStringLiteral(":/application/images/plus_dark_12x12.png")),
                           QStringLiteral("&Add Meter"), this);

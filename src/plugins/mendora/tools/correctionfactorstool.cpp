@@ -1,0 +1,422 @@
+#include "correctionfactorstool.h"
+
+#include <amendis/correctionfactorsflow.h>
+#include <amendis/correctionfactorsmodel.h>
+#include <amendis/correctionfactorsnavigatorwidget.h>
+
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/icolorimeter.h>
+#include <corvane/iapplication.h>
+#include <meter/imeter.h>
+
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+CorrectionFactorsTool::CorrectionFactorsTool(Application::IApplication *application)
+    : Application::IMeterTool(application)
+    , m_application(application)
+{ }
+
+CorrectionFactorsTool::~CorrectionFactorsTool()
+{
+    if (m_status)
+        m_status->setMeter(Meter::MeterPtr());
+    if (m_editor)
+        m_editor->setMeter(Meter::MeterPtr());
+}
+
+Application::IApplication *CorrectionFactorsTool::application()
+{
+    return m_application;
+}
+
+bool CorrectionFactorsTool::isSupported() const
+{
+    Meter::MeterPtr const current = meter();
+    return current && dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(current.data());
+}
+
+bool CorrectionFactorsTool::isAvailable() const
+{
+    Meter::MeterPtr const current = meter();
+    return current && current->isOpen() && isSupported();
+}
+
+QString CorrectionFactorsTool::id() const
+{
+    return QString();
+}
+
+QString CorrectionFactorsTool::displayName() const
+{
+    return QString();
+}
+
+void CorrectionFactorsTool::setDisplayName(QString const &) { }
+
+bool CorrectionFactorsTool::supportsLogging() const
+{
+    return false;
+}
+
+QString CorrectionFactorsTool::logFileName() const
+{
+    return QString();
+}
+
+QString CorrectionFactorsTool::storageLocation() const
+{
+    return QString();
+}
+
+bool CorrectionFactorsTool::canCapture() const
+{
+    return false;
+}
+
+void CorrectionFactorsTool::capture() { }
+
+void CorrectionFactorsTool::abort() { }
+
+bool CorrectionFactorsTool::canAbort() const
+{
+    return false;
+}
+
+bool CorrectionFactorsTool::process(bool &)
+{
+    return false;
+}
+
+QString CorrectionFactorsTool::meterFolder() const
+{
+    return meterFileName();
+}
+
+QWidget *CorrectionFactorsTool::createStatus(QWidget *parent)
+{
+    if (!m_status) {
+        m_status = new CorrectionFactorsToolStatus(m_application, this, parent);
+        m_status->setMeter(meter());
+    }
+    return m_status;
+}
+
+void CorrectionFactorsTool::destroyStatus(int)
+{
+    if (!m_status)
+        return;
+    CorrectionFactorsToolStatus *status = m_status;
+    m_status = nullptr;
+    status->setParent(nullptr);
+    status->setMeter(Meter::MeterPtr());
+    delete status;
+}
+
+QWidget *CorrectionFactorsTool::createEditor(int, QWidget *parent)
+{
+    if (!m_editor) {
+        m_editor = new CorrectionFactorsToolEditor(m_application, this, parent);
+        m_editor->setMeter(meter());
+    }
+    return m_editor;
+}
+
+void CorrectionFactorsTool::destroyEditor(int)
+{
+    if (m_editor)
+        m_editor->setMeter(Meter::MeterPtr());
+}
+
+void CorrectionFactorsTool::meterChanged(bool taken)
+{
+    if (!taken)
+        return;
+    if (m_editor)
+        m_editor->setMeter(meter());
+    if (m_status)
+        m_status->setMeter(meter());
+}
+
+CorrectionFactorsToolStatus *CorrectionFactorsTool::status() const
+{
+    return m_status;
+}
+
+CorrectionFactorsToolEditor *CorrectionFactorsTool::editor() const
+{
+    return m_editor;
+}
+
+CorrectionFactorsToolStatus::CorrectionFactorsToolStatus(Application::IApplication *application,
+                                                         CorrectionFactorsTool *tool,
+                                                         QWidget *parent)
+    : QWidget(parent)
+    , m_application(application)
+    , m_tool(tool)
+{
+    setObjectName(QStringLiteral("Calibrator__CorrectionFactorsToolStatus"));
+    resize(564, 80);
+    setWindowTitle(tr("Form"));
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(tr("Correction Factors"), this);
+    group->setObjectName(QStringLiteral("groupBox"));
+    auto *groupLayout = new QHBoxLayout(group);
+    auto *label = new QLabel(tr("Manually edit and upload correction factors"), group);
+    label->setObjectName(QStringLiteral("label"));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_edit = new QPushButton(tr("Edit"), group);
+    m_edit->setObjectName(QStringLiteral("pushButtonEdit"));
+    m_edit->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    groupLayout->addWidget(label);
+    groupLayout->addWidget(m_edit);
+    layout->addWidget(group);
+    connect(m_edit, &QPushButton::clicked, this, &CorrectionFactorsToolStatus::onEditFactors);
+}
+
+CorrectionFactorsToolStatus::~CorrectionFactorsToolStatus() = default;
+
+void CorrectionFactorsToolStatus::onSelectedMeterChanged() { }
+
+void CorrectionFactorsToolStatus::updateMeter() { }
+
+void CorrectionFactorsToolStatus::onEditFactors()
+{
+    if (m_tool)
+        emit m_tool->launchTool(0);
+}
+
+void CorrectionFactorsToolStatus::meterChanged(bool taken)
+{
+    if (!taken && meter())
+        disconnect(meter().data(), nullptr, this, nullptr);
+}
+
+QPushButton *CorrectionFactorsToolStatus::editButton() const
+{
+    return m_edit;
+}
+
+CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplication *application,
+                                                         CorrectionFactorsTool *tool,
+                                                         QWidget *parent)
+    : QWidget(parent)
+    , m_application(application)
+    , m_tool(tool)
+{
+    setObjectName(QStringLiteral("Calibrator__CorrectionFactorsToolEditor"));
+    resize(850, 467);
+    setWindowTitle(tr("Form"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *top = new QHBoxLayout;
+    top->setObjectName(QStringLiteral("horizontalLayout"));
+    m_navigator = new Amendis::CorrectionFactorsNavigatorWidget(this);
+    m_navigator->setObjectName(QStringLiteral("widgetCorrectionFacatorsList"));
+    m_navigator->setMinimumWidth(300);
+    m_navigator->setMaximumWidth(300);
+    m_navigator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto *stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stackedWidgetEditors"));
+    auto *page = new QWidget(stack);
+    page->setObjectName(QStringLiteral("pageFactorsTable"));
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setObjectName(QStringLiteral("verticalLayout_2"));
+    pageLayout->setSpacing(0);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_titleBar = new QWidget(page);
+    m_titleBar->setObjectName(QStringLiteral("widgetTitle"));
+    auto *titleLayout = new QVBoxLayout(m_titleBar);
+    titleLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    m_title = new QLabel(tr("Factor Title"), m_titleBar);
+    m_title->setObjectName(QStringLiteral("labelTitle"));
+    m_title->setStyleSheet(QStringLiteral("color:white"));
+    // The title names a set of the meter: plain text, never markup.
+    m_title->setTextFormat(Qt::PlainText);
+    titleLayout->addWidget(m_title);
+    m_table = new QTableView(page);
+    m_table->setObjectName(QStringLiteral("tableView"));
+    pageLayout->addWidget(m_titleBar);
+    pageLayout->addWidget(m_table);
+    stack->addWidget(page);
+    top->addWidget(m_navigator);
+    top->addWidget(stack);
+    layout->addLayout(top);
+    auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayoutButtons"));
+    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("pushButtonCancel"));
+    m_reset = new QPushButton(tr("Reset"), this);
+    m_reset->setObjectName(QStringLiteral("pushButtonReset"));
+    m_load = new QPushButton(tr("Load"), this);
+    m_load->setObjectName(QStringLiteral("pushButtonLoad"));
+    m_save = new QPushButton(tr("Save"), this);
+    m_save->setObjectName(QStringLiteral("pushButtonSave"));
+    buttons->addWidget(m_cancel);
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_load);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+
+    QPalette palette = m_titleBar->palette();
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setBrush(group, m_titleBar->backgroundRole(), QBrush(QColor(QStringLiteral("#808080"))));
+    m_titleBar->setPalette(palette);
+    m_titleBar->setAutoFillBackground(true);
+    QFont font = m_title->font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    m_title->setFont(font);
+
+    connect(m_cancel, &QPushButton::clicked, this, &CorrectionFactorsToolEditor::closeEditor);
+    connect(m_load, &QPushButton::clicked, this, &CorrectionFactorsToolEditor::loadEditor);
+    connect(m_save, &QPushButton::clicked, this, &CorrectionFactorsToolEditor::saveEditor);
+    connect(m_reset, &QPushButton::clicked, this, &CorrectionFactorsToolEditor::resetEditor);
+    connect(m_navigator, &Amendis::CorrectionFactorsNavigatorWidget::correctionTypeChanged, this,
+            &CorrectionFactorsToolEditor::correctionTypeChanged);
+}
+
+CorrectionFactorsToolEditor::~CorrectionFactorsToolEditor() = default;
+
+void CorrectionFactorsToolEditor::closeEditor()
+{
+    if (m_tool)
+        emit m_tool->closed();
+}
+
+void CorrectionFactorsToolEditor::meterChanged(bool taken)
+{
+    Meter::MeterPtr const held = meter();
+    if (taken && held) {
+        connect(held.data(), &Meter::IMeter::opened, this, &CorrectionFactorsToolEditor::updateMeter);
+        connect(held.data(), &Meter::IMeter::closed, this, &CorrectionFactorsToolEditor::updateMeter);
+        updateMeter();
+        return;
+    }
+    if (held)
+        disconnect(held.data(), nullptr, this, nullptr);
+    // The outgoing meter is still held here: listing it again would leave its
+    // sets on show after Cancel. Detaching empties the list and the table.
+    m_navigator->loadFactors(Meter::MeterPtr());
+    correctionTypeChanged(Colorimeter::CorrectionFactorsType(0));
+}
+
+void CorrectionFactorsToolEditor::updateMeter()
+{
+    m_navigator->loadFactors(meter());
+}
+
+void CorrectionFactorsToolEditor::correctionTypeChanged(Colorimeter::CorrectionFactorsType type)
+{
+    QSharedPointer<Meter::IMeterCorrectionFactors> set;
+    Meter::MeterPtr const held = meter();
+    if (held && dynamic_cast<Colorimeter::IColorimeter *>(held.data()))
+        if (auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(held.data()))
+            set = bundle->correctionFactors(int(type));
+    QString const title = Amendis::CorrectionFactorsFlow::title(int(type));
+    Amendis::CorrectionFactorsModel *model
+        = Amendis::CorrectionFactorsFlow::createModel(int(type), this);
+    QAbstractItemModel *previous = m_table->model();
+    m_table->setModel(model);
+    // The replaced table model goes at once; only the newest is shown.
+    if (previous && previous != model && previous->parent() == this)
+        previous->deleteLater();
+    m_title->setText(QStringLiteral("Correction Factors: %1").arg(title));
+    if (model) {
+        model->setTitle(title);
+        model->setFactors(set);
+    }
+}
+
+void CorrectionFactorsToolEditor::loadEditor()
+{
+    auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(m_table->model());
+    if (!model)
+        return;
+    using namespace Amendis::CorrectionFactorsFlow;
+    if (!confirm(window(), Load, model->title()))
+        return;
+    if (!model->loadFactors())
+        reportFailure(window(), Load, model->title());
+}
+
+void CorrectionFactorsToolEditor::resetEditor()
+{
+    auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(m_table->model());
+    if (!model)
+        return;
+    using namespace Amendis::CorrectionFactorsFlow;
+    if (!confirm(window(), Reset, model->title()))
+        return;
+    if (!model->resetFactors())
+        reportFailure(window(), Reset, model->title());
+}
+
+void CorrectionFactorsToolEditor::saveEditor()
+{
+    auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(m_table->model());
+    if (!model || !m_tool)
+        return;
+    QString const folderName = m_tool->meterFolder();
+    if (folderName.isEmpty())
+        return;
+    using namespace Amendis::CorrectionFactorsFlow;
+    if (!confirm(window(), Save, model->title()))
+        return;
+    QString const storage
+        = m_application ? m_application->namedPath(QStringLiteral("CalibrationStorage")) : QString();
+    // Without a storage folder the save would land in the working folder.
+    if (storage.isEmpty()) {
+        reportFailure(window(), Save, model->title(), tr("No calibration storage folder is set."));
+        return;
+    }
+    QDir const folder(QDir::cleanPath(storage + QDir::separator() + folderName));
+    if (!model->saveFactors(folder))
+        reportFailure(window(), Save, model->title(), QDir::toNativeSeparators(folder.path()));
+}
+
+Amendis::CorrectionFactorsNavigatorWidget *CorrectionFactorsToolEditor::navigator() const
+{
+    return m_navigator;
+}
+
+QTableView *CorrectionFactorsToolEditor::tableView() const
+{
+    return m_table;
+}
+
+QLabel *CorrectionFactorsToolEditor::titleLabel() const
+{
+    return m_title;
+}
+
+QPushButton *CorrectionFactorsToolEditor::cancelButton() const
+{
+    return m_cancel;
+}
+
+QPushButton *CorrectionFactorsToolEditor::resetButton() const
+{
+    return m_reset;
+}
+
+QPushButton *CorrectionFactorsToolEditor::loadButton() const
+{
+    return m_load;
+}
+
+QPushButton *CorrectionFactorsToolEditor::saveButton() const
+{
+    return m_save;
+}
+
+} // namespace Calibrator

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <colorimeter/colorimeterenums.h>
+#include <corvane/containsmeter.h>
+#include <corvane/imetertool.h>
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace Amendis {
+class CorrectionFactorsNavigatorWidget;
+}
+
+namespace Calibrator {
+
+class CorrectionFactorsToolEditor;
+class CorrectionFactorsToolStatus;
+
+// Shows the correction-factor sets of the selected meter's calibration
+// bundle as tables, to edit, reset, reload and save into the meter's folder
+// under the calibration storage.
+class CorrectionFactorsTool : public Application::IMeterTool
+{
+    Q_OBJECT
+
+public:
+    explicit CorrectionFactorsTool(Application::IApplication *application);
+    ~CorrectionFactorsTool() override;
+
+    Application::IApplication *application() override;
+    bool isSupported() const override;
+    bool isAvailable() const override;
+    QString id() const override;
+    QString displayName() const override;
+    void setDisplayName(QString const &name) override;
+    bool supportsLogging() const override;
+    QString logFileName() const override;
+    QWidget *createStatus(QWidget *parent) override;
+    void destroyStatus(int index) override;
+    QWidget *createEditor(int index, QWidget *parent) override;
+    void destroyEditor(int index) override;
+    QString storageLocation() const override;
+    bool canCapture() const override;
+    void capture() override;
+    void abort() override;
+    bool canAbort() const override;
+    bool process(bool &completed) override;
+    void meterChanged(bool taken) override;
+
+    // The model number and serial number run together (the serial number
+    // cleaned as every name made from it); empty without an open meter.
+    QString meterFolder() const;
+
+    CorrectionFactorsToolStatus *status() const;
+    CorrectionFactorsToolEditor *editor() const;
+
+private:
+    Application::IApplication *m_application;
+    QPointer<CorrectionFactorsToolStatus> m_status;
+    QPointer<CorrectionFactorsToolEditor> m_editor;
+};
+
+// The tool's row on the Tools page: "Edit" opens the editor.
+class CorrectionFactorsToolStatus : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    CorrectionFactorsToolStatus(Application::IApplication *application, CorrectionFactorsTool *tool,
+                                QWidget *parent = nullptr);
+    ~CorrectionFactorsToolStatus() override;
+
+    void meterChanged(bool taken) override;
+    QPushButton *editButton() const;
+
+public slots:
+    void onSelectedMeterChanged();
+    void onEditFactors();
+    void updateMeter();
+
+private:
+    Application::IApplication *m_application;
+    QPointer<CorrectionFactorsTool> m_tool;
+    QPushButton *m_edit = nullptr;
+};
+
+// The list of the meter's sets beside the table of the chosen set, with
+// Cancel, Reset, Load and Save.
+class CorrectionFactorsToolEditor : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    CorrectionFactorsToolEditor(Application::IApplication *application, CorrectionFactorsTool *tool,
+                                QWidget *parent = nullptr);
+    ~CorrectionFactorsToolEditor() override;
+
+    void meterChanged(bool taken) override;
+
+    Amendis::CorrectionFactorsNavigatorWidget *navigator() const;
+    QTableView *tableView() const;
+    QLabel *titleLabel() const;
+    QPushButton *cancelButton() const;
+    QPushButton *resetButton() const;
+    QPushButton *loadButton() const;
+    QPushButton *saveButton() const;
+
+public slots:
+    void closeEditor();
+    void updateMeter();
+    void correctionTypeChanged(Colorimeter::CorrectionFactorsType type);
+    void resetEditor();
+    void loadEditor();
+    void saveEditor();
+
+private:
+    Application::IApplication *m_application;
+    QPointer<CorrectionFactorsTool> m_tool;
+    Amendis::CorrectionFactorsNavigatorWidget *m_navigator = nullptr;
+    QWidget *m_titleBar = nullptr;
+    QLabel *m_title = nullptr;
+    QTableView *m_table = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_reset = nullptr;
+    QPushButton *m_load = nullptr;
+    QPushButton *m_save = nullptr;
+};
+
+} // namespace Calibrator

@@ -1,0 +1,387 @@
+#include "hardwareserializationtool.h"
+
+#include <colorimeter/icalibrationprocess.h>
+#include <corvane/iapplication.h>
+#include <corvane/metermanager.h>
+#include <meter/imeter.h>
+#include <meter/imetertools.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+namespace {
+
+int const hardwareSerialCommand = 100;
+int const hardwareResetCommand = 101;
+
+QString hardwareMeterText(QByteArray bytes)
+{
+    int const end = bytes.indexOf('\0');
+    if (end >= 0)
+        bytes.truncate(end);
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+HardwareSerializationTool::HardwareSerializationTool(Application::IApplication *application)
+    : Application::IMeterTool(application)
+    , m_application(application)
+{ }
+
+HardwareSerializationTool::~HardwareSerializationTool()
+{
+    if (m_status)
+        m_status->setMeter(Meter::MeterPtr());
+}
+
+Application::IApplication *HardwareSerializationTool::application()
+{
+    return m_application;
+}
+
+bool HardwareSerializationTool::isSupported() const
+{
+    Meter::MeterPtr const current = meter();
+    return current && dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(current.data());
+}
+
+bool HardwareSerializationTool::isAvailable() const
+{
+    Meter::MeterPtr const current = meter();
+    return current && current->isOpen() && isSupported();
+}
+
+QString HardwareSerializationTool::id() const
+{
+    return QString();
+}
+
+QString HardwareSerializationTool::displayName() const
+{
+    return QString();
+}
+
+void HardwareSerializationTool::setDisplayName(QString const &) { }
+
+bool HardwareSerializationTool::supportsLogging() const
+{
+    return true;
+}
+
+QString HardwareSerializationTool::logFileName() const
+{
+    // The model and serial number as the meter's folder is named: cleaned,
+    // so that a serial number from the instrument never leaves the folder.
+    QString const name = meterFileName();
+    if (name.isEmpty())
+        return QString();
+    return QStringLiteral("HardwareSN%1.txt").arg(name);
+}
+
+QWidget *HardwareSerializationTool::createStatus(QWidget *parent)
+{
+    if (!m_status) {
+        m_status = new HardwareSerializationToolStatus(m_application, this, parent);
+        m_status->setMeter(meter());
+    }
+    return m_status;
+}
+
+void HardwareSerializationTool::destroyStatus(int)
+{
+    if (!m_status)
+        return;
+    HardwareSerializationToolStatus *status = m_status;
+    m_status = nullptr;
+    status->setParent(nullptr);
+    status->setMeter(Meter::MeterPtr());
+    delete status;
+}
+
+QWidget *HardwareSerializationTool::createEditor(int, QWidget *)
+{
+    return nullptr;
+}
+
+void HardwareSerializationTool::destroyEditor(int) { }
+
+QString HardwareSerializationTool::storageLocation() const
+{
+    return m_application ? m_application->namedPath(QStringLiteral("CalibrationStorage"))
+                         : QString();
+}
+
+bool HardwareSerializationTool::canCapture() const
+{
+    return false;
+}
+
+void HardwareSerializationTool::capture() { }
+
+void HardwareSerializationTool::abort() { }
+
+bool HardwareSerializationTool::canAbort() const
+{
+    return false;
+}
+
+bool HardwareSerializationTool::process(bool &)
+{
+    return false;
+}
+
+void HardwareSerializationTool::meterChanged(bool)
+{
+    if (m_status)
+        m_status->setMeter(meter());
+}
+
+HardwareSerializationToolStatus *HardwareSerializationTool::status() const
+{
+    return m_status;
+}
+
+struct HardwareSerializationToolStatus::Private
+{
+    Application::MeterManager *meterManager = nullptr;
+    Application::IApplication *application = nullptr;
+    // The held meter's command interface, with a share of the meter so that
+    // the commands live as long as they are kept here.
+    Meter::MeterPtr toolsOwner;
+    Meter::IMeterTools *tools = nullptr;
+    HardwareSerializationTool *tool = nullptr;
+    QGroupBox *serializationGroup = nullptr;
+    QLabel *serializationLabel = nullptr;
+    QPushButton *program = nullptr;
+    QPushButton *verify = nullptr;
+    QGroupBox *resetGroup = nullptr;
+    QLabel *resetLabel = nullptr;
+    QPushButton *reset = nullptr;
+};
+
+HardwareSerializationToolStatus::HardwareSerializationToolStatus(
+    Application::IApplication *application, HardwareSerializationTool *tool, QWidget *parent)
+    : QWidget(parent)
+    , d(new Private)
+{
+    d->application = application;
+    d->tool = tool;
+    d->meterManager = application ? application->meterManager() : nullptr;
+
+    setObjectName(QStringLiteral("Calibrator__HardwareSerializationToolStatus"));
+    resize(474, 149);
+    setWindowTitle(tr("Form"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    d->serializationGroup = new QGroupBox(tr("Hardware Serialization"), this);
+    d->serializationGroup->setObjectName(QStringLiteral("groupBoxHardwareSerialization"));
+    auto *serialLayout = new QHBoxLayout(d->serializationGroup);
+    serialLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    d->serializationLabel
+        = new QLabel(tr("Read or Program Hardware Serial Number"), d->serializationGroup);
+    d->serializationLabel->setObjectName(QStringLiteral("labelHardwareSerialization"));
+    d->serializationLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    d->program = new QPushButton(tr("Program"), d->serializationGroup);
+    d->program->setObjectName(QStringLiteral("pushButtonHardwareSerializationExec"));
+    d->program->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    d->verify = new QPushButton(tr("Verify"), d->serializationGroup);
+    d->verify->setObjectName(QStringLiteral("pushButtonHardwareSerializationRead"));
+    d->verify->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    serialLayout->addWidget(d->serializationLabel);
+    serialLayout->addWidget(d->program);
+    serialLayout->addWidget(d->verify);
+    layout->addWidget(d->serializationGroup);
+
+    d->resetGroup = new QGroupBox(tr("Reset MCU"), this);
+    d->resetGroup->setObjectName(QStringLiteral("groupBoxResetMCU"));
+    auto *resetLayout = new QHBoxLayout(d->resetGroup);
+    resetLayout->setObjectName(QStringLiteral("horizontalLayout_2"));
+    d->resetLabel = new QLabel(tr("Resets the hardware"), d->resetGroup);
+    d->resetLabel->setObjectName(QStringLiteral("labelResetMCU"));
+    d->resetLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    d->reset = new QPushButton(tr("Reset"), d->resetGroup);
+    d->reset->setObjectName(QStringLiteral("pushButtonResetMCUExec"));
+    d->reset->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    resetLayout->addWidget(d->resetLabel);
+    resetLayout->addWidget(d->reset);
+    layout->addWidget(d->resetGroup);
+    d->resetGroup->hide();
+
+    if (d->meterManager)
+        connect(d->meterManager, &Application::MeterManager::selectedMeterChanged, this,
+                &HardwareSerializationToolStatus::onSelectedMeterChanged);
+    connect(d->verify, &QPushButton::clicked, this,
+            &HardwareSerializationToolStatus::hardwareSerializationRead);
+    connect(d->program, &QPushButton::clicked, this,
+            &HardwareSerializationToolStatus::hardwareSerializationWrite);
+    updateMeter();
+}
+
+HardwareSerializationToolStatus::~HardwareSerializationToolStatus() = default;
+
+void HardwareSerializationToolStatus::onSelectedMeterChanged()
+{
+    setMeter(d->meterManager ? d->meterManager->selectedMeter() : Meter::MeterPtr());
+}
+
+void HardwareSerializationToolStatus::meterChanged(bool taken)
+{
+    Meter::MeterPtr const held = meter();
+    if (taken && held) {
+        connect(held.data(), &Meter::IMeter::opened, this,
+                &HardwareSerializationToolStatus::updateMeter);
+        connect(held.data(), &Meter::IMeter::closed, this,
+                &HardwareSerializationToolStatus::updateMeter);
+        d->tools = dynamic_cast<Meter::IMeterTools *>(held.data());
+        d->toolsOwner = d->tools ? held : Meter::MeterPtr();
+    } else {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        d->tools = nullptr;
+        d->toolsOwner.clear();
+    }
+    updateMeter();
+}
+
+bool HardwareSerializationToolStatus::ready() const
+{
+    Meter::MeterPtr const held = meter();
+    return d->tools && held && held->isOpen();
+}
+
+void HardwareSerializationToolStatus::updateMeter()
+{
+    if (ready()) {
+        int const serial = d->tools->supportsCommand(hardwareSerialCommand);
+        d->verify->setEnabled(serial & 1);
+        d->program->setEnabled(serial & 4);
+        d->reset->setEnabled(d->tools->supportsCommand(hardwareResetCommand) & 4);
+    } else {
+        d->verify->setEnabled(false);
+        d->program->setEnabled(false);
+        d->reset->setEnabled(false);
+    }
+}
+
+QString HardwareSerializationToolStatus::formatHex(QByteArray const &bytes)
+{
+    QStringList parts;
+    for (char byte : bytes)
+        parts.append(QStringLiteral("%1").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0')));
+    if (parts.isEmpty())
+        return QString();
+    return QStringLiteral("0x") + parts.join(QLatin1Char(','));
+}
+
+QByteArray HardwareSerializationToolStatus::reportHeader() const
+{
+    Meter::MeterPtr const held = meter();
+    QString const title = tr("Hardware serialization report for %1 S/N %2")
+                              .arg(hardwareMeterText(held->model()),
+                                   hardwareMeterText(held->serialNumber()));
+    return d->tool->formatHeader(title).toUtf8();
+}
+
+QByteArray HardwareSerializationToolStatus::reportFooter(QDateTime const &when) const
+{
+    return d->tool
+        ->formatFooter(tr("Hardware serialization completed on %1")
+                           .arg(when.toString(QStringLiteral("ddd MMM d hh:mm:ss yyyy"))))
+        .toUtf8();
+}
+
+void HardwareSerializationToolStatus::hardwareSerializationRead()
+{
+    if (!ready() || !d->tool)
+        return;
+    QByteArray bytes;
+    bool const success = d->tools->read(hardwareSerialCommand, bytes);
+    QDateTime const now = QDateTime::currentDateTime();
+    QString const line = success
+        ? QStringLiteral("Hardware SN - Read   : %1\n").arg(formatHex(bytes))
+        : QStringLiteral("Hardware SN - Read Error: %1\n").arg(d->tools->error());
+    QByteArray const report = reportHeader() + line.toUtf8() + reportFooter(now);
+    finish(report, success, success ? line : d->tools->error());
+}
+
+void HardwareSerializationToolStatus::hardwareSerializationWrite()
+{
+    if (!ready() || !d->tool)
+        return;
+    QDateTime const now = QDateTime::currentDateTime();
+    QByteArray report = reportHeader();
+    QByteArray bytes;
+    bool success = false;
+    QString message;
+    if (d->tools->write(hardwareSerialCommand, bytes)) {
+        report += QStringLiteral("Hardware SN - Write   : %1\n").arg(formatHex(bytes)).toUtf8();
+        if (d->tools->execute(hardwareSerialCommand, bytes)) {
+            message = QStringLiteral("Hardware SN - Compare : %1\n").arg(formatHex(bytes));
+            report += message.toUtf8();
+            success = true;
+        } else {
+            message = d->tools->error();
+            report += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(message).toUtf8();
+        }
+    } else {
+        report += QStringLiteral("Hardware SN - Write Error: %1\n")
+                      .arg(d->tools->error())
+                      .toUtf8();
+        message = d->tools->error();
+        report += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(message).toUtf8();
+    }
+    report += reportFooter(now);
+    finish(report, success, message);
+}
+
+// Appends the report and shows the outcome. A report that could not be
+// written is said in the same box, naming the file, so that the operator
+// does not count on a record that is not there.
+void HardwareSerializationToolStatus::finish(QByteArray const &report, bool success,
+                                             QString const &message)
+{
+    QString text = message;
+    if (!d->tool->appendLog(report)) {
+        QString const file
+            = QDir(d->tool->storagePath(d->tool->storageLocation())).filePath(d->tool->logFileName());
+        text += QStringLiteral("\n\n")
+            + tr("The report was not written to %1: %2")
+                  .arg(QDir::toNativeSeparators(file), d->tool->logError());
+    }
+    QMessageBox box(success ? QMessageBox::Information : QMessageBox::Critical,
+                    tr("H/W Serialization"), text, QMessageBox::Ok, this);
+    // Meter errors and serial numbers are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QPushButton *HardwareSerializationToolStatus::programButton() const
+{
+    return d->program;
+}
+
+QPushButton *HardwareSerializationToolStatus::verifyButton() const
+{
+    return d->verify;
+}
+
+QPushButton *HardwareSerializationToolStatus::resetButton() const
+{
+    return d->reset;
+}
+
+QGroupBox *HardwareSerializationToolStatus::resetGroup() const
+{
+    return d->resetGroup;
+}
+
+} // namespace Calibrator

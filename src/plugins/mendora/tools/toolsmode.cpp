@@ -1,0 +1,309 @@
+#include "toolsmode.h"
+
+#include "correctionfactorstool.h"
+#include "hardwareserializationtool.h"
+#include "wavelengthalignmenttool.h"
+
+#include <mendora/shell/calibrationmodes.h>
+#include <mendora/shell/calibrationtitle.h>
+
+#include <corvane/containslamp.h>
+#include <corvane/iapplication.h>
+#include <corvane/imetertool.h>
+#include <corvane/itool.h>
+#include <corvane/lampmanager.h>
+#include <corvane/metermanager.h>
+#include <meter/imeter.h>
+
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+namespace Internal {
+
+class ToolsModePrivate
+{
+public:
+    Application::IApplication *application = nullptr;
+    Application::MeterManager *meterManager = nullptr;
+    Application::LampManager *lampManager = nullptr;
+    QList<QSharedPointer<Application::ITool>> tools;
+    QList<QPair<Application::ITool *, QWidget *>> statusWidgets;
+    Application::ITool *openTool = nullptr;
+    QWidget *openEditor = nullptr;
+    CalibrationTitle *title = nullptr;
+    QLabel *emptyLabel = nullptr;
+    QVBoxLayout *toolListLayout = nullptr;
+    QVBoxLayout *mainLayout = nullptr;
+    QStackedLayout *pageStack = nullptr;
+};
+
+} // namespace Internal
+
+namespace {
+
+void styleToolsEmptyLabel(QLabel *label)
+{
+    QFont font = label->font();
+    font.setPixelSize(22);
+    font.setWeight(75);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::WindowText, QColor(QStringLiteral("#797c7c")));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+ToolsMode::ToolsMode(Application::IApplication *application, QWidget *parent)
+    : Application::IModeWidget(application, parent)
+    , d(new Internal::ToolsModePrivate)
+{
+    setNumber(CalibrationModeTools);
+    // The page's contents (charts, editors) do not set the smallest size of
+    // the program's window: a small window clips them instead.
+    setMinimumSize(1, 1);
+    d->application = application;
+    if (application) {
+        d->meterManager = application->meterManager();
+        d->lampManager = application->lampManager();
+    }
+
+    d->title = new CalibrationTitle(tr("Calibration Tools"), QString(), this);
+    d->title->setTitleSize(16);
+    d->title->action()->hide();
+    d->emptyLabel = new QLabel(tr("No tools available."), this);
+    d->emptyLabel->setAlignment(Qt::AlignCenter);
+    d->emptyLabel->setMargin(20);
+    styleToolsEmptyLabel(d->emptyLabel);
+    d->toolListLayout = new QVBoxLayout;
+    d->toolListLayout->setObjectName(QStringLiteral("Caliration Tools Layout"));
+    d->toolListLayout->setSpacing(6);
+    d->toolListLayout->setContentsMargins(0, 6, 0, 6);
+    d->mainLayout = new QVBoxLayout;
+    d->mainLayout->setObjectName(QStringLiteral("Calibration Tools Main Layout"));
+    d->mainLayout->setSpacing(0);
+    d->mainLayout->setContentsMargins(0, 0, 0, 0);
+    d->mainLayout->addWidget(d->title);
+    d->mainLayout->addWidget(d->emptyLabel);
+    d->mainLayout->addLayout(d->toolListLayout);
+    d->mainLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto *listPage = new QWidget(this);
+    listPage->setLayout(d->mainLayout);
+    d->pageStack = new QStackedLayout(this);
+    d->pageStack->setContentsMargins(0, 0, 0, 0);
+    d->pageStack->setSpacing(0);
+    d->pageStack->addWidget(listPage);
+
+    if (d->meterManager)
+        connect(d->meterManager, &Application::MeterManager::selectedMeterChanged, this,
+                &ToolsMode::onSelectedMeterChanged);
+    if (d->lampManager)
+        connect(d->lampManager, &Application::LampManager::selectedLampChanged, this,
+                &ToolsMode::onSelectedLampChanged);
+    registerTools();
+    onSelectedMeterChanged();
+}
+
+ToolsMode::~ToolsMode()
+{
+    // The tools go before the widgets they made: their status widgets and
+    // editors are children of this mode and die with it afterwards.
+    if (d->openTool && d->openEditor)
+        d->pageStack->removeWidget(d->openEditor);
+    d->tools.clear();
+}
+
+void ToolsMode::registerTools()
+{
+    registerTool(new HardwareSerializationTool(d->application));
+    registerTool(new WavelengthAlignmentTool(d->application));
+    registerTool(new CorrectionFactorsTool(d->application));
+}
+
+void ToolsMode::registerTool(Application::ITool *tool)
+{
+    if (!tool)
+        return;
+    connect(tool, &Application::ITool::launchTool, this, &ToolsMode::openTool);
+    connect(tool, &Application::ITool::closed, this, &ToolsMode::closeTool);
+    d->tools.append(QSharedPointer<Application::ITool>(tool));
+    // A tool that works on a lamp follows the lamp manager's selection.
+    if (auto *lampUser = dynamic_cast<ContainsLamp *>(tool))
+        lampUser->setLamp(d->lampManager ? d->lampManager->selectedLamp() : Lamp::LampPtr());
+}
+
+void ToolsMode::onSelectedLampChanged()
+{
+    Lamp::LampPtr const lamp = d->lampManager ? d->lampManager->selectedLamp() : Lamp::LampPtr();
+    for (auto const &tool : qAsConst(d->tools))
+        if (auto *lampUser = dynamic_cast<ContainsLamp *>(tool.data()))
+            lampUser->setLamp(lamp);
+}
+
+bool ToolsMode::canCapture() const
+{
+    auto *meterTool = qobject_cast<Application::IMeterTool *>(d->openTool);
+    return meterTool && meterTool->canCapture();
+}
+
+bool ToolsMode::canClose() const
+{
+    return !d->openTool;
+}
+
+void ToolsMode::capture()
+{
+    if (auto *meterTool = qobject_cast<Application::IMeterTool *>(d->openTool))
+        meterTool->capture();
+}
+
+void ToolsMode::meterSetup() { }
+
+void ToolsMode::onSelectedMeterChanged()
+{
+    setMeter(d->meterManager ? d->meterManager->selectedMeter() : Meter::MeterPtr());
+}
+
+void ToolsMode::giveMeter(Application::ITool *tool, QSharedPointer<Meter::IMeter> const &meter)
+{
+    if (auto *meterTool = qobject_cast<Application::IMeterTool *>(tool))
+        meterTool->setMeter(meter);
+}
+
+void ToolsMode::meterChanged(bool valid)
+{
+    Meter::MeterPtr const held = meter();
+    if (valid) {
+        if (held) {
+            connect(held.data(), &Meter::IMeter::opened, this, &ToolsMode::updateMeter);
+            connect(held.data(), &Meter::IMeter::closed, this, &ToolsMode::updateMeter);
+        }
+        addTools();
+    } else {
+        if (held)
+            disconnect(held.data(), nullptr, this, nullptr);
+        removeTools();
+    }
+    updateMeter();
+}
+
+void ToolsMode::addTools()
+{
+    for (auto const &tool : qAsConst(d->tools)) {
+        giveMeter(tool.data(), meter());
+        if (!tool->isSupported())
+            continue;
+        if (QWidget *status = tool->createStatus(this)) {
+            d->statusWidgets.append(qMakePair(tool.data(), status));
+            d->toolListLayout->addWidget(status);
+        }
+    }
+}
+
+void ToolsMode::removeTools()
+{
+    for (auto const &entry : qAsConst(d->statusWidgets))
+        d->toolListLayout->removeWidget(entry.second);
+    d->statusWidgets.clear();
+    for (auto const &tool : qAsConst(d->tools)) {
+        giveMeter(tool.data(), Meter::MeterPtr());
+        tool->destroyStatus(0);
+    }
+}
+
+void ToolsMode::updateMeter()
+{
+    Meter::MeterPtr const held = meter();
+    if (held && !held->isOpen())
+        closeTool();
+    if (d->statusWidgets.isEmpty()) {
+        d->emptyLabel->setText(tr("No tools available."));
+        styleToolsEmptyLabel(d->emptyLabel);
+        d->emptyLabel->show();
+        return;
+    }
+    d->emptyLabel->hide();
+    if (d->openTool)
+        giveMeter(d->openTool, held);
+    for (auto const &entry : qAsConst(d->statusWidgets))
+        entry.second->setEnabled(entry.first->isAvailable());
+}
+
+void ToolsMode::openTool(int id)
+{
+    if (d->openTool)
+        closeTool();
+    QObject *origin = sender();
+    auto *tool = origin ? qobject_cast<Application::ITool *>(origin) : nullptr;
+    if (!tool)
+        return;
+    d->openTool = tool;
+    giveMeter(tool, meter());
+    connect(tool, &Application::ITool::closed, this, &ToolsMode::closeTool, Qt::UniqueConnection);
+    d->openEditor = tool->createEditor(id, this);
+    if (d->openEditor) {
+        d->pageStack->addWidget(d->openEditor);
+        d->pageStack->setCurrentWidget(d->openEditor);
+    }
+}
+
+void ToolsMode::closeTool()
+{
+    if (!d->openTool)
+        return;
+    Application::ITool *tool = d->openTool;
+    giveMeter(tool, Meter::MeterPtr());
+    if (d->openEditor) {
+        d->pageStack->removeWidget(d->openEditor);
+        tool->destroyEditor(0);
+        d->openEditor = nullptr;
+    }
+    d->pageStack->setCurrentIndex(0);
+    d->openTool = nullptr;
+}
+
+QList<QSharedPointer<Application::ITool>> ToolsMode::tools() const
+{
+    return d->tools;
+}
+
+QList<QWidget *> ToolsMode::statusWidgets() const
+{
+    QList<QWidget *> widgets;
+    for (auto const &entry : qAsConst(d->statusWidgets))
+        widgets.append(entry.second);
+    return widgets;
+}
+
+Application::ITool *ToolsMode::currentTool() const
+{
+    return d->openTool;
+}
+
+QWidget *ToolsMode::currentEditor() const
+{
+    return d->openEditor;
+}
+
+QLabel *ToolsMode::emptyLabel() const
+{
+    return d->emptyLabel;
+}
+
+CalibrationTitle *ToolsMode::title() const
+{
+    return d->title;
+}
+
+QStackedLayout *ToolsMode::pageStack() const
+{
+    return d->pageStack;
+}
+
+} // namespace Calibrator

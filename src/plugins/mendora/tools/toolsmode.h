@@ -1,0 +1,77 @@
+#pragma once
+
+#include <corvane/containsmeter.h>
+#include <corvane/imodewidget.h>
+
+#include <QList>
+#include <QSharedPointer>
+
+#include <memory>
+
+class QLabel;
+class QStackedLayout;
+
+namespace Application {
+class ITool;
+}
+
+namespace Calibrator {
+
+class CalibrationTitle;
+
+namespace Internal {
+class ToolsModePrivate;
+}
+
+// The calibration workspace's page of service tools for the selected meter:
+// a status widget for every registered tool that supports the meter,
+// enabled while the tool is available, and the editor of a tool that asks
+// to be launched in place of the list.
+class ToolsMode : public Application::IModeWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    ToolsMode(Application::IApplication *application, QWidget *parent = nullptr);
+    ~ToolsMode() override;
+
+    bool canCapture() const override;
+    bool canClose() const override;
+    void meterChanged(bool valid) override;
+
+    // The hardware serialization, wavelength alignment and correction
+    // factors tools, in this order.
+    void registerTools();
+    // Takes ownership; the tool's launchTool(int) opens its editor, its
+    // closed() closes it.
+    void registerTool(Application::ITool *tool);
+
+    QList<QSharedPointer<Application::ITool>> tools() const;
+    // The status widgets listed now, in list order.
+    QList<QWidget *> statusWidgets() const;
+    Application::ITool *currentTool() const;
+    QWidget *currentEditor() const;
+    QLabel *emptyLabel() const;
+    CalibrationTitle *title() const;
+    QStackedLayout *pageStack() const;
+
+public slots:
+    void capture() override;
+    void meterSetup() override;
+
+private slots:
+    void onSelectedMeterChanged();
+    void onSelectedLampChanged();
+    void openTool(int id);
+    void closeTool();
+    void updateMeter();
+    void addTools();
+    void removeTools();
+
+private:
+    void giveMeter(Application::ITool *tool, QSharedPointer<Meter::IMeter> const &meter);
+
+    std::unique_ptr<Internal::ToolsModePrivate> d;
+};
+
+} // namespace Calibrator

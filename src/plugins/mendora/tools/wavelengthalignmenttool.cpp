@@ -1,0 +1,449 @@
+#include "wavelengthalignmenttool.h"
+
+#include "wavelengthalignmentrawpixelsplot.h"
+
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/icolorimeter.h>
+#include <colorimeter/wavelengthcorrectionband.h>
+#include <corvane/activitymanager.h>
+#include <corvane/captureactivity.h>
+#include <corvane/iapplication.h>
+#include <meter/imeter.h>
+#include <meter/ireading.h>
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Calibrator {
+
+namespace {
+
+short const spectralMeterType = 102;
+
+} // namespace
+
+WavelengthAlignmentTool::WavelengthAlignmentTool(Application::IApplication *application)
+    : Application::IMeterTool(application)
+    , m_application(application)
+    , m_activityManager(application ? application->activityManager() : nullptr)
+{
+    // Readings are handed to the main thread by queued calls.
+    qRegisterMetaType<Meter::IReadingPtr>("Meter::IReadingPtr");
+}
+
+WavelengthAlignmentTool::~WavelengthAlignmentTool()
+{
+    if (m_status)
+        m_status->setMeter(Meter::MeterPtr());
+}
+
+Application::IApplication *WavelengthAlignmentTool::application()
+{
+    return m_application;
+}
+
+bool WavelengthAlignmentTool::isSupported() const
+{
+    Meter::MeterPtr const current = meter();
+    return current && dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(current.data());
+}
+
+bool WavelengthAlignmentTool::isAvailable() const
+{
+    Meter::MeterPtr const current = meter();
+    bool const spectral
+        = current && current->isOpen() && short(current->meterType()) == spectralMeterType;
+    return spectral && isSupported();
+}
+
+QString WavelengthAlignmentTool::id() const
+{
+    return QString();
+}
+
+QString WavelengthAlignmentTool::displayName() const
+{
+    return QString();
+}
+
+void WavelengthAlignmentTool::setDisplayName(QString const &) { }
+
+bool WavelengthAlignmentTool::supportsLogging() const
+{
+    return false;
+}
+
+QString WavelengthAlignmentTool::logFileName() const
+{
+    return QString();
+}
+
+QString WavelengthAlignmentTool::storageLocation() const
+{
+    return QString();
+}
+
+bool WavelengthAlignmentTool::canCapture() const
+{
+    return false;
+}
+
+void WavelengthAlignmentTool::abort() { }
+
+bool WavelengthAlignmentTool::canAbort() const
+{
+    return false;
+}
+
+bool WavelengthAlignmentTool::process(bool &)
+{
+    return false;
+}
+
+QSharedPointer<Meter::IMeter> WavelengthAlignmentTool::meter() const
+{
+    return ContainsMeter::meter();
+}
+
+QWidget *WavelengthAlignmentTool::createStatus(QWidget *parent)
+{
+    if (!m_status) {
+        m_status = new WavelengthAlignmentToolStatus(m_application, this, parent);
+        m_status->setMeter(meter());
+    }
+    return m_status;
+}
+
+void WavelengthAlignmentTool::destroyStatus(int)
+{
+    if (!m_status)
+        return;
+    WavelengthAlignmentToolStatus *status = m_status;
+    m_status = nullptr;
+    status->setParent(nullptr);
+    status->setMeter(Meter::MeterPtr());
+    delete status;
+}
+
+QWidget *WavelengthAlignmentTool::createEditor(int, QWidget *parent)
+{
+    if (!m_editor)
+        m_editor = new WavelengthAlignmentToolEditor(m_application, this, parent);
+    // A reopened editor works on the meter the captures come from, not on
+    // the one it was first built with.
+    if (m_editor->meter() != meter())
+        m_editor->setMeter(meter());
+    return m_editor;
+}
+
+void WavelengthAlignmentTool::destroyEditor(int) { }
+
+void WavelengthAlignmentTool::capture()
+{
+    if (!m_editor)
+        return;
+    m_editor->setBusy(true);
+    QList<Meter::MeterPtr> meters;
+    if (Meter::MeterPtr const current = meter())
+        meters.append(current);
+    if (!m_activityManager) {
+        m_editor->setBusy(false);
+        return;
+    }
+    // The manager refuses a capture while another activity runs; nothing
+    // would then end the busy state, so it ends here.
+    if (!m_activityManager->addActivity(
+            new Application::CaptureActivity(meters, *this, 0, 0.0, -1)))
+        m_editor->setBusy(false);
+}
+
+// Both arrive on the capture's threads: the editor is reached through the
+// tool's own (main) thread only, and queued calls keep the capture order.
+void WavelengthAlignmentTool::onCaptureCompeted()
+{
+    QMetaObject::invokeMethod(this, "finishCapture", Qt::QueuedConnection);
+}
+
+void WavelengthAlignmentTool::addReading(QSharedPointer<Meter::IReading> reading, short)
+{
+    QMetaObject::invokeMethod(this, "showReading", Qt::QueuedConnection,
+                              Q_ARG(Meter::IReadingPtr, reading));
+}
+
+void WavelengthAlignmentTool::finishCapture()
+{
+    if (m_editor)
+        m_editor->setBusy(false);
+}
+
+void WavelengthAlignmentTool::showReading(Meter::IReadingPtr reading)
+{
+    if (m_editor)
+        m_editor->setReading(reading);
+}
+
+void WavelengthAlignmentTool::addReadings(QList<QSharedPointer<Meter::IReading>>, short) { }
+
+WavelengthAlignmentToolStatus *WavelengthAlignmentTool::status() const
+{
+    return m_status;
+}
+
+WavelengthAlignmentToolEditor *WavelengthAlignmentTool::editor() const
+{
+    return m_editor;
+}
+
+WavelengthAlignmentToolStatus::WavelengthAlignmentToolStatus(Application::IApplication *,
+                                                             WavelengthAlignmentTool *tool,
+                                                             QWidget *parent)
+    : QWidget(parent)
+    , m_tool(tool)
+{
+    setObjectName(QStringLiteral("Calibrator__WavelengthAlignmentToolStatus"));
+    resize(564, 80);
+    setWindowTitle(tr("Form"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    auto *group = new QGroupBox(tr("Wavelength Alignment"), this);
+    group->setObjectName(QStringLiteral("groupBox"));
+    auto *groupLayout = new QHBoxLayout(group);
+    groupLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    auto *label = new QLabel(tr("Grating alignment and verification tool"), group);
+    label->setObjectName(QStringLiteral("label"));
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_run = new QPushButton(tr("Run"), group);
+    m_run->setObjectName(QStringLiteral("pushButtonExecute"));
+    m_run->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    groupLayout->addWidget(label);
+    groupLayout->addWidget(m_run);
+    layout->addWidget(group);
+    connect(m_run, &QPushButton::clicked, this, &WavelengthAlignmentToolStatus::onEditFactors);
+}
+
+WavelengthAlignmentToolStatus::~WavelengthAlignmentToolStatus() = default;
+
+void WavelengthAlignmentToolStatus::meterChanged(bool taken)
+{
+    if (!taken && meter())
+        disconnect(meter().data(), nullptr, this, nullptr);
+}
+
+void WavelengthAlignmentToolStatus::onSelectedMeterChanged() { }
+
+void WavelengthAlignmentToolStatus::updateMeter() { }
+
+void WavelengthAlignmentToolStatus::onEditFactors()
+{
+    if (m_tool)
+        emit m_tool->launchTool(0);
+}
+
+QPushButton *WavelengthAlignmentToolStatus::runButton() const
+{
+    return m_run;
+}
+
+WavelengthAlignmentToolEditor::WavelengthAlignmentToolEditor(Application::IApplication *,
+                                                             WavelengthAlignmentTool *tool,
+                                                             QWidget *parent)
+    : QWidget(parent)
+    , m_tool(tool)
+{
+    setObjectName(QStringLiteral("Calibrator__WavelengthAlignmentToolEditor"));
+    resize(850, 467);
+    setWindowTitle(tr("Form"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("widgetTitle"));
+    auto *titleLayout = new QHBoxLayout(titleBar);
+    titleLayout->setObjectName(QStringLiteral("horizontalLayout_6"));
+    auto *title = new QLabel(tr("Wavelength Alignment"), titleBar);
+    title->setObjectName(QStringLiteral("labelTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(16);
+    titleFont.setWeight(75);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color:white"));
+    titleLayout->addWidget(title);
+    layout->addWidget(titleBar);
+
+    auto *middle = new QHBoxLayout;
+    middle->setObjectName(QStringLiteral("horizontalLayout"));
+    auto *stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("stackedWidgetEditors"));
+    auto *complete = new QWidget(stack);
+    complete->setObjectName(QStringLiteral("pageComplete"));
+    auto *alignment = new QWidget(stack);
+    alignment->setObjectName(QStringLiteral("pageAlignment"));
+    auto *alignmentLayout = new QVBoxLayout(alignment);
+    alignmentLayout->setObjectName(QStringLiteral("verticalLayout_2"));
+    auto *results = new QWidget(alignment);
+    results->setObjectName(QStringLiteral("widgetResults"));
+    auto *resultsLayout = new QHBoxLayout(results);
+    resultsLayout->setObjectName(QStringLiteral("horizontalLayout_4"));
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    auto *lines = new QVBoxLayout;
+    lines->setObjectName(QStringLiteral("verticalLayout_4"));
+    m_average = new QLabel(tr("Bandwidth"), results);
+    m_average->setObjectName(QStringLiteral("labelAverageBandwidth"));
+    m_average->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_average->setTextFormat(Qt::RichText);
+    m_peak = new QLabel(tr("Peak"), results);
+    m_peak->setObjectName(QStringLiteral("labelPeakPixel"));
+    m_peak->setAlignment(Qt::AlignCenter);
+    m_peak->setTextFormat(Qt::RichText);
+    lines->addWidget(m_average);
+    lines->addWidget(m_peak);
+    resultsLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    resultsLayout->addLayout(lines);
+    resultsLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_plot = new WavelengthAlignmentRawPixelsPlot(alignment);
+    m_plot->setObjectName(QStringLiteral("widgetRawPixelsPlot"));
+    alignmentLayout->addWidget(results);
+    alignmentLayout->addWidget(m_plot);
+    stack->addWidget(complete);
+    stack->addWidget(alignment);
+    stack->setCurrentWidget(alignment);
+    middle->addWidget(stack, 5);
+    layout->addLayout(middle);
+
+    m_controls = new QWidget(this);
+    m_controls->setObjectName(QStringLiteral("widgetControls"));
+    auto *controlsLayout = new QVBoxLayout(m_controls);
+    controlsLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    auto *buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout_2"));
+    m_cancel = new QPushButton(tr("Cancel"), m_controls);
+    m_cancel->setObjectName(QStringLiteral("pushButtonCancel"));
+    m_reset = new QPushButton(tr("Reset"), m_controls);
+    m_reset->setObjectName(QStringLiteral("pushButtonReset"));
+    m_update = new QPushButton(tr("Update"), m_controls);
+    m_update->setObjectName(QStringLiteral("pushButtonUpdate"));
+    buttons->addWidget(m_cancel);
+    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    buttons->addWidget(m_reset);
+    buttons->addWidget(m_update);
+    controlsLayout->addLayout(buttons);
+    layout->addWidget(m_controls);
+
+    QPalette palette = titleBar->palette();
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setBrush(group, titleBar->backgroundRole(), QBrush(QColor(QStringLiteral("#808080"))));
+    titleBar->setPalette(palette);
+    titleBar->setAutoFillBackground(true);
+
+    connect(m_cancel, &QPushButton::clicked, this, &WavelengthAlignmentToolEditor::closeEditor);
+    connect(m_reset, &QPushButton::clicked, this, &WavelengthAlignmentToolEditor::clearEditor);
+    connect(m_plot, &WavelengthAlignmentRawPixelsPlot::bandPropertyUpdated, this,
+            &WavelengthAlignmentToolEditor::updateBandProperties);
+}
+
+WavelengthAlignmentToolEditor::~WavelengthAlignmentToolEditor() = default;
+
+void WavelengthAlignmentToolEditor::setReading(QSharedPointer<Meter::IReading> reading)
+{
+    m_plot->setReading(std::move(reading));
+}
+
+void WavelengthAlignmentToolEditor::setBusy(bool busy)
+{
+    m_controls->setEnabled(!busy);
+}
+
+bool WavelengthAlignmentToolEditor::isBusy() const
+{
+    return !m_controls->isEnabled();
+}
+
+void WavelengthAlignmentToolEditor::closeEditor()
+{
+    if (m_tool)
+        emit m_tool->closed();
+}
+
+void WavelengthAlignmentToolEditor::clearEditor()
+{
+    m_plot->setReading(QSharedPointer<Meter::IReading>());
+}
+
+void WavelengthAlignmentToolEditor::meterChanged(bool taken)
+{
+    QSharedPointer<Colorimeter::IWavelengthConfiguration> configuration;
+    Meter::MeterPtr const held = meter();
+    if (taken && held && dynamic_cast<Colorimeter::IColorimeter *>(held.data()))
+        if (auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(held.data()))
+            configuration = bundle->wavelengthConfiguration();
+    m_plot->setWavelengthConfiguration(configuration);
+    updateBandProperties();
+}
+
+void WavelengthAlignmentToolEditor::updateBandProperties()
+{
+    QSharedPointer<Colorimeter::IWavelengthConfiguration> const configuration
+        = m_plot->wavelengthConfiguration();
+    double const average = m_plot->averageBandwidth();
+    int const peakPixel = m_plot->peakPixelOfPrimary();
+    if (average > 0)
+        m_average->setText(tr("Bandwidth Info: Average=<b>%1 nm.</b> Primary Peak=<b>%2 nm.</b>")
+                               .arg(average, 2, 'f', 2)
+                               .arg(m_plot->primaryPeakBandwidth(), 2, 'f', 2));
+    else
+        m_average->setText(tr("Bandwidth is <b>NA</b>"));
+    QSharedPointer<Colorimeter::WavelengthCorrectionBand> const primary
+        = configuration ? configuration->primaryBand()
+                        : QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
+    if (peakPixel > 0 && primary)
+        m_peak->setText(tr("Peak of line <b>%1 nm.</b> at pixel <b>%2</b>")
+                            .arg(primary->peakWavelength(), 2, 'f', 2)
+                            .arg(peakPixel));
+    else
+        m_peak->setText(tr("Peak pixel is <b>NA</b>"));
+}
+
+WavelengthAlignmentRawPixelsPlot *WavelengthAlignmentToolEditor::plot() const
+{
+    return m_plot;
+}
+
+QLabel *WavelengthAlignmentToolEditor::averageBandwidthLabel() const
+{
+    return m_average;
+}
+
+QLabel *WavelengthAlignmentToolEditor::peakPixelLabel() const
+{
+    return m_peak;
+}
+
+QWidget *WavelengthAlignmentToolEditor::controls() const
+{
+    return m_controls;
+}
+
+QPushButton *WavelengthAlignmentToolEditor::cancelButton() const
+{
+    return m_cancel;
+}
+
+QPushButton *WavelengthAlignmentToolEditor::resetButton() const
+{
+    return m_reset;
+}
+
+QPushButton *WavelengthAlignmentToolEditor::updateButton() const
+{
+    return m_update;
+}
+
+} // namespace Calibrator

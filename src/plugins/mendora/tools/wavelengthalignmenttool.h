@@ -1,0 +1,134 @@
+#pragma once
+
+#include <corvane/capturereceiver.h>
+#include <corvane/containsmeter.h>
+#include <corvane/imetertool.h>
+#include <meter/ireading.h>
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace Application {
+class ActivityManager;
+}
+
+namespace Calibrator {
+
+class WavelengthAlignmentRawPixelsPlot;
+class WavelengthAlignmentToolEditor;
+class WavelengthAlignmentToolStatus;
+
+// Captures from the selected spectral meter without pause while a
+// technician adjusts the grating, and shows each reading's raw pixels with
+// the meter's wavelength-correction bands and what they measure.
+class WavelengthAlignmentTool : public Application::IMeterTool, public Application::CaptureReceiver
+{
+    Q_OBJECT
+
+public:
+    explicit WavelengthAlignmentTool(Application::IApplication *application);
+    ~WavelengthAlignmentTool() override;
+
+    Application::IApplication *application() override;
+    bool isSupported() const override;
+    bool isAvailable() const override;
+    QString id() const override;
+    QString displayName() const override;
+    void setDisplayName(QString const &name) override;
+    bool supportsLogging() const override;
+    QString logFileName() const override;
+    QWidget *createStatus(QWidget *parent) override;
+    void destroyStatus(int index) override;
+    QWidget *createEditor(int index, QWidget *parent) override;
+    void destroyEditor(int index) override;
+    QString storageLocation() const override;
+    bool canCapture() const override;
+    // Starts a capture that repeats until it is stopped through the
+    // activity manager; the editor is busy meanwhile.
+    void capture() override;
+    void abort() override;
+    bool canAbort() const override;
+    bool process(bool &completed) override;
+    QSharedPointer<Meter::IMeter> meter() const override;
+    void onCaptureCompeted() override;
+    void addReading(QSharedPointer<Meter::IReading> reading, short captureHint) override;
+    void addReadings(QList<QSharedPointer<Meter::IReading>> readings, short captureHint) override;
+
+    WavelengthAlignmentToolStatus *status() const;
+    WavelengthAlignmentToolEditor *editor() const;
+
+private:
+    // The main thread's side of a capture's reports, reached by queued calls.
+    Q_INVOKABLE void showReading(Meter::IReadingPtr reading);
+    Q_INVOKABLE void finishCapture();
+
+    Application::IApplication *m_application;
+    QPointer<WavelengthAlignmentToolStatus> m_status;
+    QPointer<WavelengthAlignmentToolEditor> m_editor;
+    Application::ActivityManager *m_activityManager = nullptr;
+};
+
+class WavelengthAlignmentToolStatus : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    WavelengthAlignmentToolStatus(Application::IApplication *application,
+                                  WavelengthAlignmentTool *tool, QWidget *parent = nullptr);
+    ~WavelengthAlignmentToolStatus() override;
+
+    void meterChanged(bool taken) override;
+    QPushButton *runButton() const;
+
+public slots:
+    void onSelectedMeterChanged();
+    void onEditFactors();
+    void updateMeter();
+
+private:
+    QPointer<WavelengthAlignmentTool> m_tool;
+    QPushButton *m_run = nullptr;
+};
+
+class WavelengthAlignmentToolEditor : public QWidget, public ContainsMeter
+{
+    Q_OBJECT
+
+public:
+    WavelengthAlignmentToolEditor(Application::IApplication *application,
+                                  WavelengthAlignmentTool *tool, QWidget *parent = nullptr);
+    ~WavelengthAlignmentToolEditor() override;
+
+    void meterChanged(bool taken) override;
+    void setReading(QSharedPointer<Meter::IReading> reading);
+    bool isBusy() const;
+
+    WavelengthAlignmentRawPixelsPlot *plot() const;
+    QLabel *averageBandwidthLabel() const;
+    QLabel *peakPixelLabel() const;
+    QWidget *controls() const;
+    QPushButton *cancelButton() const;
+    QPushButton *resetButton() const;
+    QPushButton *updateButton() const;
+
+public slots:
+    void setBusy(bool busy);
+    void closeEditor();
+    void clearEditor();
+    void updateBandProperties();
+
+private:
+    QPointer<WavelengthAlignmentTool> m_tool;
+    WavelengthAlignmentRawPixelsPlot *m_plot = nullptr;
+    QLabel *m_average = nullptr;
+    QLabel *m_peak = nullptr;
+    QWidget *m_controls = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_reset = nullptr;
+    QPushButton *m_update = nullptr;
+};
+
+} // namespace Calibrator
