@@ -17,10 +17,12 @@
 #include <lamp/ilamp.h>
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
+#include <lumentor/lightsourcecalibrationtool.h>
 #include <mendora/shell/calibrationapplication.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/metersetupdialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
+#include <mendora/tools/toolsmode.h>
 #include <startup/mainwindowdialogs.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
@@ -188,6 +190,12 @@ CalibrationMainWindow::CalibrationMainWindow()
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     m_workspace = new Calibrator::CalibrationWorkspace(m_application, this);
     m_workspaceManager->activateWorkspace(m_workspace);
+    // The calibration program also calibrates lamps as light sources: that
+    // tool joins the Tools mode's own three, fourth.
+    for (int position = 0; position < 4; ++position) {
+        if (auto *tools = dynamic_cast<Calibrator::ToolsMode *>(m_workspace->mode(position)))
+            tools->registerTool(new Lumentor::LightSourceCalibrationTool(m_application));
+    }
     QSizePolicy workspacePolicy = m_workspace->sizePolicy();
     workspacePolicy.setHorizontalStretch(1);
     workspacePolicy.setVerticalStretch(1);

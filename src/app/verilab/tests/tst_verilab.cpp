@@ -8,6 +8,7 @@
 #include <core/statefile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
+#include <corvane/itool.h>
 #include <corvane/iworkspace.h>
 #include <corvane/lampmanager.h>
 #include <corvane/lightsourcemanager.h>
@@ -16,9 +17,11 @@
 #include <lamp/ilamp.h>
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
+#include <lumentor/lightsourcecalibrationtool.h>
 #include <mendora/shell/calibrationapplication.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/sidebarwidget.h>
+#include <mendora/tools/toolsmode.h>
 #include <startup/mainwindowdialogs.h>
 #include <testregistry.h>
 
@@ -419,6 +422,22 @@ private slots:
         QVERIFY(window.sidebar()->isVisible());
         QCOMPARE(QSettings().value(QStringLiteral("Sidebar/IsVisible")).toBool(), true);
         QVERIFY(window.close());
+    }
+
+    // The Tools mode offers its three tools and, fourth, the calibration of a
+    // lamp as a light source.
+    void toolsModeTools()
+    {
+        CalibrationMainWindow window;
+        Calibrator::ToolsMode *tools = nullptr;
+        for (int position = 0; position < 4 && !tools; ++position)
+            tools = dynamic_cast<Calibrator::ToolsMode *>(window.workspace()->mode(position));
+        QVERIFY(tools);
+        QList<QSharedPointer<Application::ITool>> const registered = tools->tools();
+        QCOMPARE(registered.size(), 4);
+        QVERIFY(qobject_cast<Lumentor::LightSourceCalibrationTool *>(registered.at(3).data()));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!qobject_cast<Lumentor::LightSourceCalibrationTool *>(registered.at(i).data()));
     }
 
     // Meter Setup with no selected meter shows nothing. Lamp Setup opens
