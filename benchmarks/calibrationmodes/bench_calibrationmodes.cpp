@@ -164,7 +164,8 @@ int main(int argc, char **argv)
     // Both insert settings of the Data view: new measurements at the end,
     // and in front (the default), where every view's kept row indexes move
     // with each insertion.
-    for (int insertMode : { int(Visualization::InsertAtEnd), int(Visualization::InsertAtBeginning) }) {
+    for (int insertMode :
+         { int(Visualization::InsertAtEnd), int(Visualization::InsertAtBeginning) }) {
         double first = 0;
         double last = 0;
         if (!testModeCaptures(application, insertMode, first, last)) {
@@ -193,8 +194,7 @@ int main(int argc, char **argv)
         plot.plot()->render(&painter);
     });
 
-    QVector<int> const counts
-        = BenchReading(0).pixels(Colorimeter::PixelDataType(2));
+    QVector<int> const counts = BenchReading(0).pixels(Colorimeter::PixelDataType(2));
     double const bare = Bench::nsPerCall([&]() {
         QPainter painter(&target);
         painter.fillRect(target.rect(), Qt::white);

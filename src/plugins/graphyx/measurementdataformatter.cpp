@@ -4,8 +4,8 @@
 #include <pexaro/views/spectral/spectraldataproxymodel.h>
 
 #include <colorimeter/ireadings.h>
-#include <meter/ireading.h>
 #include <corvane/measurement.h>
+#include <meter/ireading.h>
 #include <spectrane/cct.h>
 #include <spectrane/tristimulus.h>
 
@@ -86,8 +86,8 @@ Interface *formatterReadingAs(Application::IMeasurementPtr const &measurement,
     return dynamic_cast<Interface *>(hold.data());
 }
 
-QVariant formatterMeterTemperature(Application::IMeasurementPtr const &measurement,
-                                   bool formatted, bool fahrenheit)
+QVariant formatterMeterTemperature(Application::IMeasurementPtr const &measurement, bool formatted,
+                                   bool fahrenheit)
 {
     Meter::IReadingPtr hold;
     auto *reading = formatterReadingAs<Colorimeter::IColorimeterReading>(measurement, hold);

@@ -73,8 +73,8 @@ public:
     // Accessories and then filters, joined with ", ".
     static QVariant accessory(Application::IMeasurementPtr measurement, bool formatted,
                               double scale, QString units);
-    static QVariant aperture(Application::IMeasurementPtr measurement, bool formatted,
-                             double scale, QString units);
+    static QVariant aperture(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                             QString units);
     // Exposure time x scale (general notation), " x <averages>" from two
     // averages on, " [Auto]" in automatic exposure.
     static QVariant exposureTime(Application::IMeasurementPtr measurement, bool formatted,
@@ -99,8 +99,8 @@ public:
     // decimals) beside k_CCT, under the same conditions.
     static QVariant mk_CCT(Application::IMeasurementPtr measurement, bool formatted, double scale,
                            QString units);
-    static QVariant dev_CCT(Application::IMeasurementPtr measurement, bool formatted,
-                            double scale, QString units);
+    static QVariant dev_CCT(Application::IMeasurementPtr measurement, bool formatted, double scale,
+                            QString units);
 };
 
 } // namespace Internal

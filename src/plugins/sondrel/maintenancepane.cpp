@@ -258,9 +258,8 @@ void MaintenancePane::startBackup(QString folder)
     // The images come over the meter's channel: on the pool, so the window
     // keeps drawing while a slow meter answers.
     QSharedPointer<Meter::IMeterArchive> const running = archive;
-    bool const saved = runBehindProgress(tr("Backup in progress..."), [running, folder]() {
-        return running->save(folder, true);
-    });
+    bool const saved = runBehindProgress(
+        tr("Backup in progress..."), [running, folder]() { return running->save(folder, true); });
     if (saved)
         QMessageBox::information(this, tr("Backup"),
                                  tr("All selected items were backed up successfully."));
@@ -382,9 +381,8 @@ void MaintenancePane::startRecover(int result)
     form->pushButtonSelectFilesRecover->hide();
     QSharedPointer<Meter::IMeterArchive> const running = archive;
     QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
-    bool const uploaded = runBehindProgress(tr("Recovery in progress..."), [running, items]() {
-        return running->upload(items);
-    });
+    bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
+                                            [running, items]() { return running->upload(items); });
     if (uploaded)
         QMessageBox::information(this, tr("Recover"),
                                  tr("All selected items were recovered successfully."));

@@ -38,6 +38,11 @@ journey_cleanup() {
     for pid in "${JOURNEY_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    if [ -f "$JOURNEY_HOME/servers" ]; then
+        while read -r pid; do
+            kill "$pid" 2>/dev/null || true
+        done <"$JOURNEY_HOME/servers"
+    fi
     [ -n "${JOURNEY_KEEP:-}" ] || rm -rf "$JOURNEY_HOME"
 }
 
@@ -129,6 +134,23 @@ journey_answer() {
         sleep 0.25
     done
     journey_fail "the window '$title' stayed"
+}
+
+# journey_serve <kvsimulator-serve> <model> <log>: starts the simulated
+# meter in the background (stopped at exit) and prints its address once it
+# listens. Called as address=$(journey_serve ...): the server's id reaches
+# the cleanup through a file, as a subshell cannot add to JOURNEY_PIDS.
+journey_serve() {
+    local serve=$1 model=$2 log=$3 address
+    "$serve" --model "$model" >"$log" 2>&1 &
+    echo "$!" >>"$JOURNEY_HOME/servers"
+    for _ in $(seq 1 120); do
+        grep -q "KV meter on 127.0.0.1:" "$log" && break
+        sleep 0.25
+    done
+    address=$(sed -n 's/^KV meter on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$log")
+    [ -n "$address" ] || journey_fail "the simulated meter did not start: $(cat "$log")"
+    echo "$address"
 }
 
 # journey_click <x> <y>: a left click at the screen position.

@@ -16,14 +16,7 @@ journey_home toolvane
 work="$JOURNEY_HOME/work"
 mkdir -p "$work/backup"
 
-"$serve" --model KV-610 >"$work/serve.log" 2>&1 &
-JOURNEY_PIDS+=("$!")
-for _ in $(seq 1 120); do
-    grep -q "KV meter on 127.0.0.1:" "$work/serve.log" && break
-    sleep 0.25
-done
-address=$(sed -n 's/^KV meter on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$work/serve.log")
-[ -n "$address" ] || journey_fail "the simulated meter did not start: $(cat "$work/serve.log")"
+address=$(journey_serve "$serve" KV-610 "$work/serve.log")
 echo "simulated KV-610 on $address"
 
 "$program" >"$work/toolvane.log" 2>&1 &

@@ -7,7 +7,7 @@
 # status 0 and leaves the lamp's flash (256 bytes) in the file it names.
 # Arguments: Verilab, verilab-lamp, kvsimulator-serve, the screenshot
 # folder. Positions are those of the window at the top-left corner of a
-# 1280x1024 screen without a window manager, as xvfb-run gives it.
+# 1280x1024 screen without a window manager, as cmake/xvfb-exec.sh gives it.
 program=$1
 launcher=$2
 serve=$3
@@ -17,14 +17,7 @@ journey_home verilab
 work="$JOURNEY_HOME/work"
 mkdir -p "$work"
 
-"$serve" --model KV-610 >"$work/serve.log" 2>&1 &
-JOURNEY_PIDS+=("$!")
-for _ in $(seq 1 120); do
-    grep -q "KV meter on 127.0.0.1:" "$work/serve.log" && break
-    sleep 0.25
-done
-address=$(sed -n 's/^KV meter on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$work/serve.log")
-[ -n "$address" ] || journey_fail "the simulated meter did not start: $(cat "$work/serve.log")"
+address=$(journey_serve "$serve" KV-610 "$work/serve.log")
 echo "simulated KV-610 on $address"
 
 "$program" >"$work/verilab.log" 2>&1 &

@@ -257,8 +257,7 @@ void TestMode::addMeasurement(Application::IMeasurementPtr measurement)
         return;
     if (!testModeOnOwnThread(this)) {
         QMetaObject::invokeMethod(
-            this, [this, measurement]() { placeMeasurement(measurement); },
-            Qt::QueuedConnection);
+            this, [this, measurement]() { placeMeasurement(measurement); }, Qt::QueuedConnection);
         return;
     }
     placeMeasurement(measurement);
@@ -266,8 +265,8 @@ void TestMode::addMeasurement(Application::IMeasurementPtr measurement)
 
 void TestMode::placeMeasurement(Application::IMeasurementPtr measurement)
 {
-    auto *dataView
-        = dynamic_cast<Visualization::MeasurementsView *>(IWorkspace::view(QStringLiteral("Data"), 0));
+    auto *dataView = dynamic_cast<Visualization::MeasurementsView *>(
+        IWorkspace::view(QStringLiteral("Data"), 0));
     TestModeInsertSettings settings;
     if (dataView) {
         settings.overwrite = dataView->overwrite();
@@ -306,10 +305,12 @@ void TestMode::placeMeasurement(Application::IMeasurementPtr measurement)
     emitMeasurementAdded(measurement);
     if (settings.autoScroll && dataView)
         QCoreApplication::postEvent(
-            dataView, new QEvent(QEvent::Type(Visualization::MeasurementsView::ScrollToVisibleEventType)));
+            dataView,
+            new QEvent(QEvent::Type(Visualization::MeasurementsView::ScrollToVisibleEventType)));
     if (autoShowFields(measurement) && dataView)
         QCoreApplication::postEvent(
-            dataView, new QEvent(QEvent::Type(Visualization::MeasurementsView::SynchronizeEventType)));
+            dataView,
+            new QEvent(QEvent::Type(Visualization::MeasurementsView::SynchronizeEventType)));
 }
 
 void TestMode::addMeasurements(QList<Application::IMeasurementPtr> measurements)
@@ -327,9 +328,10 @@ void TestMode::addMeasurements(QList<Application::IMeasurementPtr> measurements)
 
 void TestMode::placeMeasurements(QList<Application::IMeasurementPtr> const &measurements)
 {
-    auto *dataView
-        = dynamic_cast<Visualization::MeasurementsView *>(IWorkspace::view(QStringLiteral("Data"), 0));
-    int const insertMode = dataView ? dataView->insertMode() : int(Visualization::InsertAtBeginning);
+    auto *dataView = dynamic_cast<Visualization::MeasurementsView *>(
+        IWorkspace::view(QStringLiteral("Data"), 0));
+    int const insertMode
+        = dataView ? dataView->insertMode() : int(Visualization::InsertAtBeginning);
     if (insertMode == Visualization::InsertAtEnd)
         d->project->addMeasurements(measurements);
     else
@@ -337,7 +339,8 @@ void TestMode::placeMeasurements(QList<Application::IMeasurementPtr> const &meas
     setModified(true);
     if (dataView && dataView->autoScroll())
         QCoreApplication::postEvent(
-            dataView, new QEvent(QEvent::Type(Visualization::MeasurementsView::ScrollToVisibleEventType)));
+            dataView,
+            new QEvent(QEvent::Type(Visualization::MeasurementsView::ScrollToVisibleEventType)));
     bool shown = false;
     for (Application::IMeasurementPtr const &measurement : measurements)
         if (measurement && autoShowFields(measurement))
@@ -345,7 +348,8 @@ void TestMode::placeMeasurements(QList<Application::IMeasurementPtr> const &meas
     emitMeasurementsAdded(measurements);
     if (shown && dataView)
         QCoreApplication::postEvent(
-            dataView, new QEvent(QEvent::Type(Visualization::MeasurementsView::SynchronizeEventType)));
+            dataView,
+            new QEvent(QEvent::Type(Visualization::MeasurementsView::SynchronizeEventType)));
 }
 
 bool TestMode::autoShowFields(Application::IMeasurementPtr measurement)

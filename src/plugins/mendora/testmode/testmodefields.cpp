@@ -268,9 +268,11 @@ QString testFieldToolTip(int id)
     case 84:
         return html("Radiometric Absorptance = (Source - Sample) / Source x 100%</html>");
     case 22:
-        return html("Photometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>");
+        return html(
+            "Photometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>");
     case 85:
-        return html("Radiometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>");
+        return html(
+            "Radiometric Optical Density = log<sub>10</sub>(Sample / Source) x 100%</html>");
     case 23:
         return html("Contrast Ratio = Y<sub>L</sub>/Y<sub>D</sub>");
     case 24:
@@ -326,10 +328,9 @@ QString testFieldToolTip(int id)
 }
 
 // The model's columns, in this order.
-int const testModeColumnIds[] = { 0,  1,  2,  3,  4,  5,  7,  106, 8,  10, 72, 73,
-                                  108, 11, 12, 13, 14, 15, 16, 17,  18, 74, 75, 76,
-                                  77, 78, 79, 80, 81, 26, 27, 28,  86, 87, 88, 29,
-                                  30, 89, 90, 31, 32, 33, 34, 35,  36, 37 };
+int const testModeColumnIds[] = { 0,  1,  2,  3,  4,  5,  7,  106, 8,  10, 72, 73, 108, 11, 12, 13,
+                                  14, 15, 16, 17, 18, 74, 75, 76,  77, 78, 79, 80, 81,  26, 27, 28,
+                                  86, 87, 88, 29, 30, 89, 90, 31,  32, 33, 34, 35, 36,  37 };
 
 } // namespace
 

@@ -15,8 +15,6 @@
 #include <testregistry.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/tristimulus.h>
 #include <corvane/actionmanager.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iview.h>
@@ -24,13 +22,15 @@
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
 #include <mensurix/standardmeasurement.h>
+#include <meter/tcpchannel.h>
 #include <sondrel/kvcolorimeterfactory.h>
 #include <sondrel/virtualcolorimeterfactory.h>
-#include <meter/tcpchannel.h>
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/tristimulus.h>
 
 #include <QAbstractItemModelTester>
-#include <QRegularExpression>
 #include <QAction>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QThread>
 #include <QToolBar>
@@ -172,22 +172,52 @@ private slots:
 
         QString const degree = QString(QChar(0x00B0));
         QString const squared = QString(QChar(0x00B2));
-        QStringList const expected {
-            "Type", "Identifier", "Model", "Time Stamp", "Accessories", "Aperture",
-            "Exposure (msecs.)", "Speed", "Range", "Sync (Hz.)", "Temperature (" + degree + "C)",
-            "Temperature (" + degree + "F)", "Meter Emulation",
-            "Luminance (cd/m" + squared + " = nits)", "Luminance (fL)", "Illuminance (lux)",
-            "Illuminance (fc)", "Luminous Intensity (candelas)",
-            "Luminous Intensity (millicandelas)", "Luminous Flux (lumens)",
-            "Luminous Flux (candelas)", "Radiance (watts/sr/m" + squared + ")",
-            "Photon Radiance (photons/sr/m" + squared + "/sec)",
-            "Irradiance (watts/m" + squared + ")", fields.value(77)->name(),
-            "Radiant Intensity (watts/sr)", "Photon Radiant Intensity (photons/sr/sec)",
-            "Radiant Flux (watts)", "Photon Radiant Flux (photons/sec)", "X", "Y", "Z",
-            "X (10" + degree + ")", "Y (10" + degree + ")", "Z (10" + degree + ")", "x", "y",
-            "x (10" + degree + ")", "y (10" + degree + ")", "u", "v", "u'", "v'", "CCT", "MK-1",
-            "uv Deviation"
-        };
+        QStringList const expected { "Type",
+                                     "Identifier",
+                                     "Model",
+                                     "Time Stamp",
+                                     "Accessories",
+                                     "Aperture",
+                                     "Exposure (msecs.)",
+                                     "Speed",
+                                     "Range",
+                                     "Sync (Hz.)",
+                                     "Temperature (" + degree + "C)",
+                                     "Temperature (" + degree + "F)",
+                                     "Meter Emulation",
+                                     "Luminance (cd/m" + squared + " = nits)",
+                                     "Luminance (fL)",
+                                     "Illuminance (lux)",
+                                     "Illuminance (fc)",
+                                     "Luminous Intensity (candelas)",
+                                     "Luminous Intensity (millicandelas)",
+                                     "Luminous Flux (lumens)",
+                                     "Luminous Flux (candelas)",
+                                     "Radiance (watts/sr/m" + squared + ")",
+                                     "Photon Radiance (photons/sr/m" + squared + "/sec)",
+                                     "Irradiance (watts/m" + squared + ")",
+                                     fields.value(77)->name(),
+                                     "Radiant Intensity (watts/sr)",
+                                     "Photon Radiant Intensity (photons/sr/sec)",
+                                     "Radiant Flux (watts)",
+                                     "Photon Radiant Flux (photons/sec)",
+                                     "X",
+                                     "Y",
+                                     "Z",
+                                     "X (10" + degree + ")",
+                                     "Y (10" + degree + ")",
+                                     "Z (10" + degree + ")",
+                                     "x",
+                                     "y",
+                                     "x (10" + degree + ")",
+                                     "y (10" + degree + ")",
+                                     "u",
+                                     "v",
+                                     "u'",
+                                     "v'",
+                                     "CCT",
+                                     "MK-1",
+                                     "uv Deviation" };
         QList<Application::MeasurementDataFieldPtr> const columns = mode.model()->fields();
         QStringList names;
         QStringList visible;
@@ -197,16 +227,17 @@ private slots:
                 visible << field->name();
         }
         QCOMPARE(names, expected);
-        QCOMPARE(visible, (QStringList { "Identifier", "Model", "Time Stamp", "x", "y", "u", "v",
-                                         "u'", "v'", "CCT" }));
+        QCOMPARE(visible,
+                 (QStringList { "Identifier", "Model", "Time Stamp", "x", "y", "u", "v", "u'", "v'",
+                                "CCT" }));
         // The chromaticity temperatures are offered in the column menu here.
         for (int id : { 35, 36, 37 })
             QVERIFY(fields.value(id)->showInMenu());
         QCOMPARE(fields.value(35)->format(), QStringLiteral("%1 ") + degree + QStringLiteral("K"));
         QCOMPARE(fields.value(1)->headerText(), QStringLiteral("ID"));
         QCOMPARE(fields.value(69)->headerText(), QString(QChar(0x03B3)) + QStringLiteral("(X)"));
-        QCOMPARE(fields.value(57)->name(), QStringLiteral("Sampling Period (") + QChar(0x00B5)
-                                               + QStringLiteral("secs)"));
+        QCOMPARE(fields.value(57)->name(),
+                 QStringLiteral("Sampling Period (") + QChar(0x00B5) + QStringLiteral("secs)"));
         QCOMPARE(fields.value(11)->tooltipText(),
                  "Luminance (cd/m" + squared + " = nits)<br/>Metric Units");
         QCOMPARE(fields.value(2)->tooltipText(), QStringLiteral("Model"));
@@ -225,7 +256,8 @@ private slots:
         auto *reading = new ScriptedConditionsReading;
         reading->photometricMode = 2;
         reading->value = Spectrane::Tristimulus(2.0, 2.5, 3.0);
-        Application::IMeasurementPtr const measurement = testModeMeasurementOf(Meter::IReadingPtr(reading));
+        Application::IMeasurementPtr const measurement
+            = testModeMeasurementOf(Meter::IReadingPtr(reading));
         auto const fields = mode.dataFields();
         QCOMPARE(fields.value(16)->data(measurement, false).toDouble(), 2500.0);
         QCOMPARE(fields.value(15)->data(measurement, false).toDouble(), 2.5);
@@ -251,25 +283,25 @@ private slots:
             << "exposure" << 0 << 4 << 1 << 0 << true << QVariant("12.5 x 4 [Auto]");
         QTest::newRow("exposure one frame, manual")
             << "exposure" << 1 << 1 << 1 << 0 << true << QVariant("12.5");
-        QTest::newRow("range automatic") << "range" << 1 << 1 << 0 << 0 << true
-                                         << QVariant("Low [Auto]");
+        QTest::newRow("range automatic")
+            << "range" << 1 << 1 << 0 << 0 << true << QVariant("Low [Auto]");
         QTest::newRow("range manual") << "range" << 1 << 1 << 1 << 0 << true << QVariant("Low");
-        QTest::newRow("sync auto") << "sync" << 1 << 1 << 1 << 0 << true
-                                   << QVariant("60.00 [Auto]");
-        QTest::newRow("sync PAL plain") << "sync" << 1 << 1 << 1 << 3 << false
-                                        << QVariant("60 [PAL]");
+        QTest::newRow("sync auto")
+            << "sync" << 1 << 1 << 1 << 0 << true << QVariant("60.00 [Auto]");
+        QTest::newRow("sync PAL plain")
+            << "sync" << 1 << 1 << 1 << 3 << false << QVariant("60 [PAL]");
         QTest::newRow("sync user plain is a number")
             << "sync" << 1 << 1 << 1 << 1 << false << QVariant(60.0);
-        QTest::newRow("sync user formatted") << "sync" << 1 << 1 << 1 << 1 << true
-                                             << QVariant("60.00");
+        QTest::newRow("sync user formatted")
+            << "sync" << 1 << 1 << 1 << 1 << true << QVariant("60.00");
         QTest::newRow("sync unknown") << "sync" << 1 << 1 << 1 << 5 << true << QVariant();
         // 25 C = 25 x 9/5 + 32 = 77 F.
-        QTest::newRow("fahrenheit text") << "fahrenheit" << 1 << 1 << 1 << 0 << true
-                                         << QVariant("77.0");
-        QTest::newRow("fahrenheit number") << "fahrenheit" << 1 << 1 << 1 << 0 << false
-                                           << QVariant(77.0);
-        QTest::newRow("centigrade text") << "centigrade" << 1 << 1 << 1 << 0 << true
-                                         << QVariant("25.0");
+        QTest::newRow("fahrenheit text")
+            << "fahrenheit" << 1 << 1 << 1 << 0 << true << QVariant("77.0");
+        QTest::newRow("fahrenheit number")
+            << "fahrenheit" << 1 << 1 << 1 << 0 << false << QVariant(77.0);
+        QTest::newRow("centigrade text")
+            << "centigrade" << 1 << 1 << 1 << 0 << true << QVariant("25.0");
     }
 
     void settingsFormatters()
@@ -287,7 +319,8 @@ private slots:
         reading->averages = short(averages);
         reading->rangeModeValue = Colorimeter::RangeMode(rangeMode);
         reading->syncModeValue = Colorimeter::SyncMode(syncMode);
-        Application::IMeasurementPtr const measurement = testModeMeasurementOf(Meter::IReadingPtr(reading));
+        Application::IMeasurementPtr const measurement
+            = testModeMeasurementOf(Meter::IReadingPtr(reading));
         int const id = column == "exposure" ? 7
             : column == "range"             ? 8
             : column == "sync"              ? 10
@@ -311,15 +344,17 @@ private slots:
         auto *reading = new ScriptedConditionsReading;
         reading->accessoryList = QStringList { "Objective", "Cosine" };
         reading->filterList = QStringList { "ND1" };
-        Application::IMeasurementPtr const full = testModeMeasurementOf(Meter::IReadingPtr(reading));
+        Application::IMeasurementPtr const full
+            = testModeMeasurementOf(Meter::IReadingPtr(reading));
         QCOMPARE(F::identifer(full, true, 1, QString()).toByteArray(), QByteArray("12345"));
         QCOMPARE(F::model(full, true, 1, QString()).toByteArray(), QByteArray("KV-610"));
         QCOMPARE(F::accessory(full, true, 1, QString()).toString(),
                  QStringLiteral("Objective, Cosine, ND1"));
-        QCOMPARE(F::measurementType(full, true, 1, QString()).toString(), QStringLiteral("Standard"));
+        QCOMPARE(F::measurementType(full, true, 1, QString()).toString(),
+                 QStringLiteral("Standard"));
 
-        Application::IMeasurementPtr const tristimulusOnly = testModeMeasurementOf(
-            Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        Application::IMeasurementPtr const tristimulusOnly
+            = testModeMeasurementOf(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus(40, 50, 60), Spectrane::CIE1931_2Degree, QDateTime())));
         QVERIFY(!F::range(tristimulusOnly, true, 1, QString()).isValid());
         QVERIFY(!F::temperatureInCentigrade(tristimulusOnly, true, 1, QString()).isValid());
@@ -330,8 +365,8 @@ private slots:
 
         Application::IMeasurementPtr const luminanceOnly = testModeMeasurementOf(Meter::IReadingPtr(
             new Colorimeter::TristimulusReading(50.0, Spectrane::CIE1931_2Degree, QDateTime())));
-        for (auto formatter : { &F::CIEx, &F::CIEu, &F::k_CCT, &F::mk_CCT, &F::dev_CCT,
-                                &F::CIEx10Degree })
+        for (auto formatter :
+             { &F::CIEx, &F::CIEu, &F::k_CCT, &F::mk_CCT, &F::dev_CCT, &F::CIEx10Degree })
             QVERIFY(!formatter(luminanceOnly, true, 1, QStringLiteral("%1")).isValid());
         QVERIFY(!F::model(Application::IMeasurementPtr(), true, 1, QString()).isValid());
     }
@@ -371,8 +406,8 @@ private slots:
     void colourTemperatureColumns()
     {
         Calibrator::TestMode mode(application());
-        Application::IMeasurementPtr const white = testModeMeasurementOf(
-            Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+        Application::IMeasurementPtr const white
+            = testModeMeasurementOf(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus(100, 100, 100), Spectrane::CIE1931_2Degree, QDateTime())));
         auto const fields = mode.dataFields();
         double const kelvin = fields.value(35)->data(white, false).toDouble();
@@ -406,10 +441,10 @@ private slots:
             << true << 3 << 0 << 0 << 4 << QList<int> { 4, 3, 2 };
         QTest::newRow("replace 3 over 5: one out, one in")
             << true << 3 << 1 << 5 << 2 << QList<int> { -3, -4, -5, 1, 2 };
-        QTest::newRow("no overwrite, first") << false << 1 << 0 << 1 << 3
-                                             << QList<int> { 3, 2, 1, -1 };
-        QTest::newRow("no overwrite, last") << false << 3 << 1 << 1 << 3
-                                            << QList<int> { -1, 1, 2, 3 };
+        QTest::newRow("no overwrite, first")
+            << false << 1 << 0 << 1 << 3 << QList<int> { 3, 2, 1, -1 };
+        QTest::newRow("no overwrite, last")
+            << false << 3 << 1 << 1 << 3 << QList<int> { -1, 1, 2, 3 };
     }
 
     void placement()
@@ -466,7 +501,8 @@ private slots:
         mode.project()->addMeasurement(other);
         Application::IMeasurementPtr const second = testModePlainMeasurement();
         mode.addMeasurement(second);
-        QCOMPARE(mode.project()->measurements(), (QList<Application::IMeasurementPtr> { other, second }));
+        QCOMPARE(mode.project()->measurements(),
+                 (QList<Application::IMeasurementPtr> { other, second }));
     }
 
     // Mark for export follows the Data view for single measurements; lists
@@ -498,7 +534,8 @@ private slots:
     void readingsBecomeNamedMeasurements()
     {
         Calibrator::TestMode mode(application());
-        mode.addReading(Meter::IReadingPtr(new ScriptedConditionsReading), QStringLiteral("Lamp A"));
+        mode.addReading(Meter::IReadingPtr(new ScriptedConditionsReading),
+                        QStringLiteral("Lamp A"));
         mode.addReading(Meter::IReadingPtr(new ScriptedConditionsReading), QString());
         QCOMPARE(mode.project()->count(), 2);
         QStringList names;
@@ -520,8 +557,9 @@ private slots:
         for (int i = 0; i < 200; ++i)
             sent << testModePlainMeasurement();
         QList<QThread *> placedOn;
-        connect(mode.project().data(), &Application::MeasurementProject::added, this,
-                [&placedOn]() { placedOn << QThread::currentThread(); }, Qt::DirectConnection);
+        connect(
+            mode.project().data(), &Application::MeasurementProject::added, this,
+            [&placedOn]() { placedOn << QThread::currentThread(); }, Qt::DirectConnection);
         QThread *worker = QThread::create([&mode, &sent]() {
             for (auto const &m : qAsConst(sent))
                 mode.addMeasurement(m);
@@ -554,8 +592,8 @@ private slots:
         QVERIFY(command("Varnelle.File.Export")->isEnabled());
         QList<bool> const exportable { true, false, true, true, false };
         for (int index : { 1, 2, 3, 4, 0 }) {
-            auto *button
-                = qobject_cast<QToolButton *>(mode.viewsToolBar()->widgetForAction(actions.at(index)));
+            auto *button = qobject_cast<QToolButton *>(
+                mode.viewsToolBar()->widgetForAction(actions.at(index)));
             QVERIFY(button);
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(mode.viewStack()->currentIndex(), index);
@@ -653,10 +691,12 @@ private slots:
         layout->addWidget(mode);
         holder.show();
         QSize const smallest = holder.minimumSizeHint();
-        QVERIFY2(smallest.width() <= 100 && smallest.height() <= 100,
-                 qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
+        QVERIFY2(
+            smallest.width() <= 100 && smallest.height() <= 100,
+            qPrintable(QStringLiteral("%1 x %2").arg(smallest.width()).arg(smallest.height())));
         holder.resize(300, 200);
-        QCOMPARE(mode->size(), holder.contentsRect().marginsRemoved(layout->contentsMargins()).size());
+        QCOMPARE(mode->size(),
+                 holder.contentsRect().marginsRemoved(layout->contentsMargins()).size());
     }
 };
 

@@ -2,12 +2,12 @@
 // tools against the simulated KV-610 and KV-410 over TCP and the KV-900.
 #include "mendoratesting.h"
 
+#include <mendora/shell/calibrationmodes.h>
+#include <mendora/shell/calibrationtitle.h>
 #include <mendora/tools/correctionfactorstool.h>
 #include <mendora/tools/hardwareserializationtool.h>
 #include <mendora/tools/toolsmode.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
-#include <mendora/shell/calibrationmodes.h>
-#include <mendora/shell/calibrationtitle.h>
 
 #include <amendis/correctiondialogs.h>
 #include <amendis/correctionfactorsmodel.h>
@@ -98,8 +98,7 @@ private:
         application()->meterManager()->setSelectedMeter(meter);
     }
 
-    template<typename Status>
-    static Status *statusOf(Calibrator::ToolsMode &mode)
+    template<typename Status> static Status *statusOf(Calibrator::ToolsMode &mode)
     {
         for (QWidget *widget : mode.statusWidgets())
             if (auto *status = qobject_cast<Status *>(widget))
@@ -177,7 +176,7 @@ private slots:
             chosen = Meter::MeterPtr(new Colorimeter::VirtualColorimeter("KV-900"));
         } else {
             kv.reset(new SimulatedMeter(meter == "KV-610" ? KVImages::kv610("12345")
-                                                           : KVImages::kv410("12345")));
+                                                          : KVImages::kv410("12345")));
             QVERIFY(kv->listening);
             chosen = kv->meter;
         }
@@ -217,21 +216,24 @@ private slots:
         auto *factors = statusOf<Calibrator::CorrectionFactorsToolStatus>(mode);
         QVERIFY(factors);
         QTest::mouseClick(factors->editButton(), Qt::LeftButton);
-        auto *factorsEditor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        auto *factorsEditor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
         QVERIFY(factorsEditor);
         QCOMPARE(mode.pageStack()->currentWidget(), factorsEditor);
         QVERIFY(!mode.canClose());
 
         // The list is no longer shown, so the alignment tool is launched as
         // its status widget would.
-        auto *alignment = qobject_cast<Calibrator::WavelengthAlignmentTool *>(mode.tools().at(1).data());
+        auto *alignment
+            = qobject_cast<Calibrator::WavelengthAlignmentTool *>(mode.tools().at(1).data());
         emit alignment->launchTool(0);
         auto *alignmentEditor
             = qobject_cast<Calibrator::WavelengthAlignmentToolEditor *>(mode.currentEditor());
         QVERIFY(alignmentEditor);
         QCOMPARE(mode.currentTool(), alignment);
         QVERIFY(!factorsEditor->isVisible());
-        QVERIFY(!qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data())->meter());
+        QVERIFY(
+            !qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data())->meter());
 
         QTest::mouseClick(alignmentEditor->cancelButton(), Qt::LeftButton);
         QVERIFY(!mode.currentTool());
@@ -249,9 +251,8 @@ private slots:
 
         // A launch from something that is not a tool opens nothing.
         QObject stranger;
-        connect(&stranger, &QObject::objectNameChanged, &mode, [&mode]() {
-            QMetaObject::invokeMethod(&mode, "openTool", Q_ARG(int, 0));
-        });
+        connect(&stranger, &QObject::objectNameChanged, &mode,
+                [&mode]() { QMetaObject::invokeMethod(&mode, "openTool", Q_ARG(int, 0)); });
         stranger.setObjectName(QStringLiteral("x"));
         QVERIFY(!mode.currentTool());
     }
@@ -299,9 +300,10 @@ private slots:
         QString const path = storage() + QStringLiteral("/61012345/HardwareSN61012345.txt");
         QString const log = toolsTestReadFile(path);
         QString const rule = QString(79, QLatin1Char('-'));
-        QString const head = rule + QStringLiteral("\n| Hardware serialization report for KV-610 S/N 12345\n")
-            + rule + QStringLiteral("\nHardware SN - Read   : 0x0a,ff,00,01,02,03\n\n"
-                                    "Hardware serialization completed on ");
+        QString const head = rule
+            + QStringLiteral("\n| Hardware serialization report for KV-610 S/N 12345\n") + rule
+            + QStringLiteral("\nHardware SN - Read   : 0x0a,ff,00,01,02,03\n\n"
+                             "Hardware serialization completed on ");
         QCOMPARE(log.count(head), 2);
         QVERIFY(log.startsWith(head));
         QVERIFY(log.endsWith(QStringLiteral("\n\n****\n\n")));
@@ -345,7 +347,8 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
-        QString const reason = QStringLiteral("Pre-Calibration not supported by instrument firmware");
+        QString const reason
+            = QStringLiteral("Pre-Calibration not supported by instrument firmware");
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(text, reason);
         log = toolsTestReadFile(path);
@@ -362,16 +365,19 @@ private slots:
         SimulatedMeter kv(KVImages::kv610("../x"));
         QVERIFY(kv.meter->open());
         select(kv.meter);
-        auto *tool = qobject_cast<Calibrator::HardwareSerializationTool *>(mode.tools().at(0).data());
+        auto *tool
+            = qobject_cast<Calibrator::HardwareSerializationTool *>(mode.tools().at(0).data());
         QCOMPARE(tool->logFileName(), QStringLiteral("HardwareSN610___x.txt"));
-        auto *factors = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
+        auto *factors
+            = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
         QCOMPARE(factors->meterFolder(), QStringLiteral("610___x"));
         auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
         answerNextMessageBox(QMessageBox::Ok);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
         QVERIFY(QFile::exists(storage() + QStringLiteral("/610___x/HardwareSN610___x.txt")));
         QStringList written;
-        QDirIterator files(QFileInfo(storage()).absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(QFileInfo(storage()).absolutePath(), QDir::Files,
+                           QDirIterator::Subdirectories);
         while (files.hasNext())
             written << files.next();
         QCOMPARE(written.filter(QStringLiteral("HardwareSN")).size(), 1);
@@ -408,13 +414,15 @@ private slots:
         select(kv.meter);
         auto *status = statusOf<Calibrator::CorrectionFactorsToolStatus>(mode);
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
-        auto *editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
         QVERIFY(editor);
         QStandardItemModel *rows = editor->navigator()->model();
         QStringList labels;
         for (int row = 0; row < rows->rowCount(); ++row)
             labels << rows->item(row)->text();
-        QCOMPARE(labels, (QStringList { "Photometric", "Exposure Linearity", "Temperature Linearity" }));
+        QCOMPARE(labels,
+                 (QStringList { "Photometric", "Exposure Linearity", "Temperature Linearity" }));
         QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Photometric"));
         auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(editor->tableView()->model());
         QVERIFY(model);
@@ -453,7 +461,8 @@ private slots:
         select(kv.meter);
         auto *status = statusOf<Calibrator::CorrectionFactorsToolStatus>(mode);
         QTest::mouseClick(status->editButton(), Qt::LeftButton);
-        auto *editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
         QAbstractItemModel *table = editor->tableView()->model();
         QModelIndex cell;
         for (int row = 0; row < table->rowCount() && !cell.isValid(); ++row)
@@ -490,7 +499,8 @@ private slots:
         QVERIFY(kv.meter->open());
         select(kv.meter);
         auto *tool = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
-        auto *editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(tool->createEditor(0, &mode));
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(tool->createEditor(0, &mode));
         QCOMPARE(tool->createEditor(0, &mode), editor);
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(7));
         QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Wavelength"));

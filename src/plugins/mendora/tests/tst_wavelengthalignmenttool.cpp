@@ -10,12 +10,12 @@
 #include <testregistry.h>
 
 #include <colorimeter/readings.h>
-#include <spectrane/colormatchingfunction.h>
-#include <spectrane/tristimulus.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <corvane/activitymanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
+#include <spectrane/colormatchingfunction.h>
+#include <spectrane/tristimulus.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -82,8 +82,8 @@ public:
     int initialized = 0;
 };
 
-QSharedPointer<Colorimeter::WavelengthCorrectionBand> alignmentTestBand(int lower, int upper, double nm,
-                                                             bool average = true)
+QSharedPointer<Colorimeter::WavelengthCorrectionBand>
+alignmentTestBand(int lower, int upper, double nm, bool average = true)
 {
     return QSharedPointer<Colorimeter::WavelengthCorrectionBand>(
         new Colorimeter::WavelengthCorrectionBand(lower, upper, nm, average));
@@ -131,7 +131,8 @@ private slots:
         QTest::newRow("asymmetric") << QVector<int> { 0, 40, 100, 60, 0 } << 0 << 4 << 3 << 2.0;
         QTest::newRow("edges outside the window")
             << QVector<int> { 0, 90, 90, 100, 90, 90, 0 } << 0 << 6 << 2 << -1.0;
-        QTest::newRow("no left edge at pixel 0") << QVector<int> { 100, 0, 0 } << 0 << 2 << 3 << -1.0;
+        QTest::newRow("no left edge at pixel 0")
+            << QVector<int> { 100, 0, 0 } << 0 << 2 << 3 << -1.0;
         QTest::newRow("flat") << QVector<int> { 7, 7, 7, 7 } << 0 << 3 << 3 << -1.0;
         QTest::newRow("empty") << QVector<int>() << 0 << 0 << 3 << 0.0;
         QTest::newRow("negative start") << QVector<int> { 0, 100, 0 } << -1 << 2 << 3 << 0.0;
@@ -181,7 +182,8 @@ private slots:
         counts[13] = 60;
         for (int p = 19; p <= 25; ++p)
             counts[p] = 50;
-        QSignalSpy updated(&plot, &Calibrator::WavelengthAlignmentRawPixelsPlot::bandPropertyUpdated);
+        QSignalSpy updated(&plot,
+                           &Calibrator::WavelengthAlignmentRawPixelsPlot::bandPropertyUpdated);
         plot.setReading(alignmentTestReading(counts));
         QCOMPARE(updated.count(), 1);
         // (1 + 2) / 2 px x 0.5 nm/px = 0.75 nm; the flat band is left out.
@@ -205,12 +207,14 @@ private slots:
         // Fewer bands: nothing of the earlier ones remains.
         auto *fewer = new ListedBandsConfiguration;
         fewer->list = { alignmentTestBand(2, 4, 500) };
-        plot.setWavelengthConfiguration(QSharedPointer<Colorimeter::IWavelengthConfiguration>(fewer));
+        plot.setWavelengthConfiguration(
+            QSharedPointer<Colorimeter::IWavelengthConfiguration>(fewer));
         QCOMPARE(plot.zones().size(), 1);
         QCOMPARE(plot.markers().size(), 1);
         int attached = 0;
         for (QwtPlotItem *item : plot.plot()->itemList())
-            if (item->rtti() == QwtPlotItem::Rtti_PlotMarker || item->rtti() == QwtPlotItem::Rtti_PlotZone)
+            if (item->rtti() == QwtPlotItem::Rtti_PlotMarker
+                || item->rtti() == QwtPlotItem::Rtti_PlotZone)
                 ++attached;
         QCOMPARE(attached, 2);
 
@@ -260,8 +264,9 @@ private slots:
         editor->plot()->setWavelengthConfiguration(
             QSharedPointer<Colorimeter::IWavelengthConfiguration>(configuration));
         editor->plot()->setBandProperties(1.5, 900, 0, 2.25);
-        QCOMPARE(editor->averageBandwidthLabel()->text(),
-                 QStringLiteral("Bandwidth Info: Average=<b>1.50 nm.</b> Primary Peak=<b>2.25 nm.</b>"));
+        QCOMPARE(
+            editor->averageBandwidthLabel()->text(),
+            QStringLiteral("Bandwidth Info: Average=<b>1.50 nm.</b> Primary Peak=<b>2.25 nm.</b>"));
         QCOMPARE(editor->peakPixelLabel()->text(), QStringLiteral("Peak pixel is <b>NA</b>"));
         editor->plot()->setBandProperties(1.5, 900, 3, 2.25);
         QCOMPARE(editor->peakPixelLabel()->text(),
@@ -317,7 +322,8 @@ private slots:
         QVERIFY(status);
         QVERIFY(status->isEnabled());
         QTest::mouseClick(status->runButton(), Qt::LeftButton);
-        auto *editor = qobject_cast<Calibrator::WavelengthAlignmentToolEditor *>(mode.currentEditor());
+        auto *editor
+            = qobject_cast<Calibrator::WavelengthAlignmentToolEditor *>(mode.currentEditor());
         QVERIFY(editor);
         QVERIFY(editor->plot()->wavelengthConfiguration());
         QVERIFY(!editor->isBusy());
@@ -325,7 +331,8 @@ private slots:
         mode.capture();
         QVERIFY(editor->isBusy());
         QVERIFY(!editor->cancelButton()->isEnabled());
-        QSignalSpy readings(editor->plot(), &Calibrator::WavelengthAlignmentRawPixelsPlot::readingChanged);
+        QSignalSpy readings(editor->plot(),
+                            &Calibrator::WavelengthAlignmentRawPixelsPlot::readingChanged);
         QVERIFY(readings.wait(20000));
         QTRY_VERIFY_WITH_TIMEOUT(readings.count() >= 2, 20000);
         QVERIFY(editor->plot()->curve()->dataSize() > 0);

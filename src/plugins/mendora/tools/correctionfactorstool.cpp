@@ -269,7 +269,8 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
 
     QPalette palette = m_titleBar->palette();
     for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        palette.setBrush(group, m_titleBar->backgroundRole(), QBrush(QColor(QStringLiteral("#808080"))));
+        palette.setBrush(group, m_titleBar->backgroundRole(),
+                         QBrush(QColor(QStringLiteral("#808080"))));
     m_titleBar->setPalette(palette);
     m_titleBar->setAutoFillBackground(true);
     QFont font = m_title->font();
@@ -297,8 +298,10 @@ void CorrectionFactorsToolEditor::meterChanged(bool taken)
 {
     Meter::MeterPtr const held = meter();
     if (taken && held) {
-        connect(held.data(), &Meter::IMeter::opened, this, &CorrectionFactorsToolEditor::updateMeter);
-        connect(held.data(), &Meter::IMeter::closed, this, &CorrectionFactorsToolEditor::updateMeter);
+        connect(held.data(), &Meter::IMeter::opened, this,
+                &CorrectionFactorsToolEditor::updateMeter);
+        connect(held.data(), &Meter::IMeter::closed, this,
+                &CorrectionFactorsToolEditor::updateMeter);
         updateMeter();
         return;
     }
@@ -372,8 +375,9 @@ void CorrectionFactorsToolEditor::saveEditor()
     using namespace Amendis::CorrectionFactorsFlow;
     if (!confirm(window(), Save, model->title()))
         return;
-    QString const storage
-        = m_application ? m_application->namedPath(QStringLiteral("CalibrationStorage")) : QString();
+    QString const storage = m_application
+        ? m_application->namedPath(QStringLiteral("CalibrationStorage"))
+        : QString();
     // Without a storage folder the save would land in the working folder.
     if (storage.isEmpty()) {
         reportFailure(window(), Save, model->title(), tr("No calibration storage folder is set."));

@@ -285,9 +285,9 @@ QString HardwareSerializationToolStatus::formatHex(QByteArray const &bytes)
 QByteArray HardwareSerializationToolStatus::reportHeader() const
 {
     Meter::MeterPtr const held = meter();
-    QString const title = tr("Hardware serialization report for %1 S/N %2")
-                              .arg(hardwareMeterText(held->model()),
-                                   hardwareMeterText(held->serialNumber()));
+    QString const title
+        = tr("Hardware serialization report for %1 S/N %2")
+              .arg(hardwareMeterText(held->model()), hardwareMeterText(held->serialNumber()));
     return d->tool->formatHeader(title).toUtf8();
 }
 
@@ -333,9 +333,7 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
             report += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(message).toUtf8();
         }
     } else {
-        report += QStringLiteral("Hardware SN - Write Error: %1\n")
-                      .arg(d->tools->error())
-                      .toUtf8();
+        report += QStringLiteral("Hardware SN - Write Error: %1\n").arg(d->tools->error()).toUtf8();
         message = d->tools->error();
         report += QStringLiteral("Hardware SN - Compare Error: %1\n").arg(message).toUtf8();
     }
@@ -351,8 +349,8 @@ void HardwareSerializationToolStatus::finish(QByteArray const &report, bool succ
 {
     QString text = message;
     if (!d->tool->appendLog(report)) {
-        QString const file
-            = QDir(d->tool->storagePath(d->tool->storageLocation())).filePath(d->tool->logFileName());
+        QString const file = QDir(d->tool->storagePath(d->tool->storageLocation()))
+                                 .filePath(d->tool->logFileName());
         text += QStringLiteral("\n\n")
             + tr("The report was not written to %1: %2")
                   .arg(QDir::toNativeSeparators(file), d->tool->logError());

@@ -297,7 +297,8 @@ WavelengthAlignmentRawPixelsPlot::WavelengthAlignmentRawPixelsPlot(QWidget *pare
 
     if (QwtScaleWidget *left = d->plot->axisWidget(QwtPlot::yLeft))
         d->plot->axisScaleDraw(QwtPlot::yLeft)
-            ->setMinimumExtent(QFontMetrics(left->font()).horizontalAdvance(QStringLiteral("0.0000")));
+            ->setMinimumExtent(
+                QFontMetrics(left->font()).horizontalAdvance(QStringLiteral("0.0000")));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(d->plot);
@@ -516,9 +517,9 @@ void WavelengthAlignmentRawPixelsPlot::insertCurve(int)
     double primaryBandwidth = 0;
     int primaryPeak = 0;
     int primaryPeakPixel = 0;
-    QSharedPointer<Colorimeter::WavelengthCorrectionBand> const primary
-        = d->configuration ? d->configuration->primaryBand()
-                           : QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
+    QSharedPointer<Colorimeter::WavelengthCorrectionBand> const primary = d->configuration
+        ? d->configuration->primaryBand()
+        : QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
     for (Internal::BandMarker *marker : qAsConst(d->markers)) {
         marker->updateFromPixels(pixels, d->configuration);
         // A band without a measurable width stays out of the average.
@@ -566,7 +567,8 @@ void WavelengthAlignmentRawPixelsPlot::reset()
     clearCurves();
 }
 
-QVector<int> WavelengthAlignmentRawPixelsPlot::rawPixels(QSharedPointer<Meter::IReading> reading) const
+QVector<int>
+WavelengthAlignmentRawPixelsPlot::rawPixels(QSharedPointer<Meter::IReading> reading) const
 {
     auto *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
     if (!colorimeter)

@@ -115,8 +115,9 @@ public:
     ~BandMarker() override;
 
     void setBand(QSharedPointer<Colorimeter::WavelengthCorrectionBand> band);
-    void updateFromPixels(QVector<int> pixels,
-                          QSharedPointer<Colorimeter::IWavelengthConfiguration> const &configuration);
+    void
+    updateFromPixels(QVector<int> pixels,
+                     QSharedPointer<Colorimeter::IWavelengthConfiguration> const &configuration);
 
     QSharedPointer<Colorimeter::WavelengthCorrectionBand> band() const { return m_band; }
     double bandwidth() const { return m_bandwidth; }
@@ -148,7 +149,8 @@ public:
     void setReading(QSharedPointer<Meter::IReading> reading);
     QSharedPointer<Meter::IReading> reading() const;
     QSharedPointer<Meter::IReading> currentReading();
-    void setWavelengthConfiguration(QSharedPointer<Colorimeter::IWavelengthConfiguration> configuration);
+    void
+    setWavelengthConfiguration(QSharedPointer<Colorimeter::IWavelengthConfiguration> configuration);
     QSharedPointer<Colorimeter::IWavelengthConfiguration> wavelengthConfiguration() const;
     Colorimeter::PixelDataType pixelDataType() const;
 

@@ -339,7 +339,8 @@ WavelengthAlignmentToolEditor::WavelengthAlignmentToolEditor(Application::IAppli
 
     QPalette palette = titleBar->palette();
     for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        palette.setBrush(group, titleBar->backgroundRole(), QBrush(QColor(QStringLiteral("#808080"))));
+        palette.setBrush(group, titleBar->backgroundRole(),
+                         QBrush(QColor(QStringLiteral("#808080"))));
     titleBar->setPalette(palette);
     titleBar->setAutoFillBackground(true);
 
@@ -400,9 +401,9 @@ void WavelengthAlignmentToolEditor::updateBandProperties()
                                .arg(m_plot->primaryPeakBandwidth(), 2, 'f', 2));
     else
         m_average->setText(tr("Bandwidth is <b>NA</b>"));
-    QSharedPointer<Colorimeter::WavelengthCorrectionBand> const primary
-        = configuration ? configuration->primaryBand()
-                        : QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
+    QSharedPointer<Colorimeter::WavelengthCorrectionBand> const primary = configuration
+        ? configuration->primaryBand()
+        : QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
     if (peakPixel > 0 && primary)
         m_peak->setText(tr("Peak of line <b>%1 nm.</b> at pixel <b>%2</b>")
                             .arg(primary->peakWavelength(), 2, 'f', 2)
