@@ -34,7 +34,11 @@ void Ui_BackupArchiveStatus::setupUi(QWidget *form)
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     labelStatus = new QLabel(form);
     labelStatus->setObjectName(QStringLiteral("labelStatus"));
-    horizontalLayout->addWidget(labelStatus, 0, Qt::AlignTop);
+    // The line wraps: unwrapped, its large font made the panel wider than
+    // the program's default window beside the sidebar, which the splitter
+    // then squeezed to its least width.
+    labelStatus->setWordWrap(true);
+    horizontalLayout->addWidget(labelStatus, 1, Qt::AlignTop);
     horizontalLayout->addItem(
         new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     toolButton = new QToolButton(form);

@@ -265,6 +265,10 @@ private slots:
                              &Calibrator::BackupArchiveStatus::backupCompleted);
         panel.setStorageLocation(storage.path());
         QVERIFY(panel.backupStatus()->isVisible());
+        // The foot fits the default 800-pixel window beside a sidebar of
+        // about 240 pixels.
+        QVERIFY2(panel.minimumSizeHint().width() <= 560,
+                 qPrintable(QString::number(panel.minimumSizeHint().width())));
         QVERIFY(!panel.title()->action2()->isVisible());
         QVERIFY(panel.title()->action2()->isEnabled());
         screenshot(&panel, QStringLiteral("mendora-backup-offered.png"));
