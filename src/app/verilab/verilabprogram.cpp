@@ -18,7 +18,9 @@ namespace VerilabProgram {
 
 Surroundings realSurroundings()
 {
-    return { [] { return Meter::SerialChannel::availableChannels(true, true); } };
+    Surroundings surroundings;
+    surroundings.ports = [] { return Meter::SerialChannel::availableChannels(true, true); };
+    return surroundings;
 }
 
 char const *purpose()
