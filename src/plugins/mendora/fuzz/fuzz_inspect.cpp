@@ -5,8 +5,9 @@
 // entries (six 16-bit values), the band's peak wavelength (a double), then
 // the amplitudes (doubles), the pixels (32-bit counts) and the centre map
 // (floats), each as far as the bytes reach. Nothing may crash or read
-// outside the data, and a verdict must agree with its deviation and only
-// come from a placed line.
+// outside the data, a verdict must agree with its deviation and only come
+// from a placed line, and the band's width over the pixels is 0, -1 or
+// positive.
 
 #include "../inspect/inspectchecks.h"
 
@@ -93,5 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     }
     if (result.outcome == Outcome::WithinSpecification && !(std::fabs(result.deviation) < 0.6))
         std::abort();
+
+    // The alignment's band measurement over the same band: no width of a
+    // line is 0 (no data) or -1 (no half-maximum crossing); a found width
+    // of counts is positive by construction.
+    double const width = Spectrane::fullWidthHalfMaximum(pixels, lower, upper, halfWidth);
+    if (!(width == 0.0 || width == -1.0 || (std::isfinite(width) && width > 0.0)))
+        std::abort();
+    (void)Spectrane::fullWidthHalfMaximum(amplitudes, lower, upper, halfWidth);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/ireading.h>
+#include <spectrane/spectrallines.h>
 
 #include <qwt_painter.h>
 #include <qwt_picker_machine.h>
@@ -63,45 +64,12 @@ QwtText alignmentLabel(QString const &text, QFont const &font)
 
 double fullWidthAtHalfMaximum(QVector<int> const &pixels, int start, int end, int window)
 {
-    int const n = pixels.size();
-    if (start < 0 || end < 0 || window < 0 || n == 0)
-        return 0;
-    // Callers clamp to the data; an index past it is no line.
-    if (start >= n || end >= n)
+    // A band reaching past the pixels is no line here; the shared width
+    // would cut the window to the data instead.
+    if (start >= 0 && end >= 0 && window >= 0 && !pixels.isEmpty()
+        && (start >= pixels.size() || end >= pixels.size()))
         return -1;
-    if (start > end)
-        return -1;
-    int peak = start;
-    for (int p = start; p <= end; ++p)
-        if (pixels.at(p) > pixels.at(peak))
-            peak = p;
-    double const half = 0.5 * double(pixels.at(peak));
-    auto count = [&](int index) { return double(pixels.at(index)); };
-
-    int const lo = qMax(peak - window, 0);
-    if (lo >= peak)
-        return -1;
-    int j = -1;
-    for (int i = lo + 1; i <= peak; ++i) {
-        if (count(i - 1) <= half && half < count(i)) {
-            j = i;
-            break;
-        }
-    }
-    if (j < 0)
-        return -1;
-    int k = -1;
-    for (int i = peak; i < peak + window && i + 1 <= n - 1; ++i) {
-        if (count(i) >= half && half > count(i + 1)) {
-            k = i;
-            break;
-        }
-    }
-    if (k < 0)
-        return -1;
-    double const left = (peak - j) + 1 - (half - count(j - 1)) / (count(j) - count(j - 1));
-    double const right = (k - peak) + 1 - (half - count(k + 1)) / (count(k) - count(k + 1));
-    return left + right;
+    return Spectrane::fullWidthHalfMaximum(pixels, start, end, window);
 }
 
 Plot::Plot(QWidget *parent)
