@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace Tovani {
 namespace Internal {
@@ -38,6 +39,9 @@ public:
     quint32 highCounts = 0;
     quint32 idealCounts = 0;
     quint32 maximumCounts = 0;
+    // The factors a step recomputes on the capture thread while the editor
+    // reads them on the main thread.
+    mutable std::mutex factorLock;
     double overallFactor = 0.0;
     double savedOverallFactor = 0.0;
     Spectrane::Tristimulus chromaticityFactor;
@@ -54,6 +58,9 @@ public:
     QSharedPointer<KVSystemCorrection> correction;
     KVColorimeterPrivate *colorimeter = nullptr;
     double suggestedValue = 0.0;
+    // Guards both factor maps: the capture thread recomputes them while the
+    // editor reads them on the main thread.
+    mutable std::mutex factorLock;
     QMap<FactorKey, float> savedFactors;
     QMap<FactorKey, float> currentFactors;
 };
@@ -223,6 +230,7 @@ double KVRangeCalibration::normalizer(short channel) const
 
 double KVRangeCalibration::overallFactor() const
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     return d->overallFactor;
 }
 double KVRangeCalibration::savedOverallFactor() const
@@ -231,6 +239,7 @@ double KVRangeCalibration::savedOverallFactor() const
 }
 Spectrane::Tristimulus KVRangeCalibration::chromaticityFactor() const
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     return d->chromaticityFactor;
 }
 Spectrane::Tristimulus KVRangeCalibration::savedChromaticityFactor() const
@@ -239,10 +248,12 @@ Spectrane::Tristimulus KVRangeCalibration::savedChromaticityFactor() const
 }
 void KVRangeCalibration::setOverallFactor(double factor) const
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     d->overallFactor = factor;
 }
 void KVRangeCalibration::setChromaticityFactor(Spectrane::Tristimulus const &factor) const
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     d->chromaticityFactor = factor;
 }
 
@@ -566,15 +577,21 @@ bool KVRangeCalibrationStep::initialize()
     if (!meter->isOpen())
         return reportError(d->colorimeter, -300, tr("Meter is unavailable for calibration"));
     d->suggestedValue = 0.0;
-    d->savedFactors.clear();
-    d->currentFactors.clear();
-    if (!rangeCalibrationUsable(d->correction))
+    QMap<FactorKey, float> saved;
+    bool const usable = rangeCalibrationUsable(d->correction);
+    if (usable) {
+        for (short channel = 0; channel < d->correction->rangeChannelCount(); ++channel)
+            for (Colorimeter::FilterType filter : RangeFilters)
+                saved.insert(FactorKey(filter, channel),
+                             d->correction->rangeFactor(rangeIndex(), filter, channel));
+    }
+    {
+        std::lock_guard<std::mutex> const lock(d->factorLock);
+        d->savedFactors = saved;
+        d->currentFactors = saved;
+    }
+    if (!usable)
         return reportError(d->colorimeter, -303, tr("Correction is not set"));
-    for (short channel = 0; channel < d->correction->rangeChannelCount(); ++channel)
-        for (Colorimeter::FilterType filter : RangeFilters)
-            d->savedFactors.insert(FactorKey(filter, channel),
-                                   d->correction->rangeFactor(rangeIndex(), filter, channel));
-    d->currentFactors = d->savedFactors;
     return true;
 }
 
@@ -615,18 +632,21 @@ Colorimeter::CorrectionEditorPtr KVRangeCalibrationStep::correctionEditor()
 double KVRangeCalibrationStep::savedCorrectionFactor(Colorimeter::FilterType filter,
                                                      int channel) const
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     float const saved = d->savedFactors.value(FactorKey(filter, channel), 0.0f);
     return saved > 0.0f ? double(saved) : 1.0;
 }
 
 double KVRangeCalibrationStep::correctionFactor(Colorimeter::FilterType filter, int channel) const
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     return double(d->currentFactors.value(FactorKey(filter, channel), 0.0f));
 }
 
 void KVRangeCalibrationStep::setCorrectionFactor(Colorimeter::FilterType filter, int channel,
                                                  double factor)
 {
+    std::lock_guard<std::mutex> const lock(d->factorLock);
     d->currentFactors.insert(FactorKey(filter, channel), float(factor));
 }
 
