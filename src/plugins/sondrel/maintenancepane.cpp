@@ -254,12 +254,11 @@ void MaintenancePane::startBackup(QString folder)
         return;
     QSettings().setValue(QStringLiteral("BackupDefaultPath"),
                          QFileInfo(folder).absoluteDir().absolutePath());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     form->pushButtonBackup->hide();
-    // The images come over the meter's channel: on the pool, so the window
-    // keeps drawing while a slow meter answers.
-    QSharedPointer<Meter::IMeterArchive> const running = archive;
-    bool const saved = runBehindProgress(
-        tr("Backup in progress..."), [running, folder]() { return running->save(folder, true); });
+    QCoreApplication::processEvents();
+    bool const saved = archive->save(folder, true);
+    QApplication::restoreOverrideCursor();
     if (saved)
         QMessageBox::information(this, tr("Backup"),
                                  tr("All selected items were backed up successfully."));
@@ -377,12 +376,12 @@ void MaintenancePane::startRecover(int result)
             != QMessageBox::Yes)
             return;
     }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     form->pushButtonRecover->hide();
     form->pushButtonSelectFilesRecover->hide();
-    QSharedPointer<Meter::IMeterArchive> const running = archive;
-    QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
-    bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
-                                            [running, items]() { return running->upload(items); });
+    QCoreApplication::processEvents();
+    bool const uploaded = archive->upload(recoveryItems);
+    QApplication::restoreOverrideCursor();
     if (uploaded)
         QMessageBox::information(this, tr("Recover"),
                                  tr("All selected items were recovered successfully."));
