@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QSettings>
+#include <QTextStream>
 
 namespace {
 Q_LOGGING_CATEGORY(startupLog, "programs.startup")
@@ -217,6 +218,34 @@ bool startOptionalPlugin(QString const &folder, QStringList const &arguments, QP
     plugin->initialize(arguments, nullptr);
     plugin->launch();
     return true;
+}
+
+int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
+               std::function<int(QApplication &)> const &run)
+{
+    setApplicationIdentity(programName);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    CommandLine const command = readCommandLine(arguments, QString::fromLatin1(purpose));
+    if (!command.start) {
+        QTextStream(stdout) << command.output;
+        QTextStream(stderr) << command.error;
+        return command.exitCode;
+    }
+    QString const problem
+        = displayProblem(arguments, qEnvironmentVariable("QT_QPA_PLATFORM"),
+                         qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"));
+    if (!problem.isEmpty()) {
+        QTextStream(stderr) << QFileInfo(arguments.first()).fileName() << ": " << problem << "\n";
+        return 1;
+    }
+
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication application(argc, argv);
+    // The loop's own exit code: a failure is not reported as success.
+    return run(application);
 }
 
 } // namespace Startup

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QApplication;
 class QPluginLoader;
 
@@ -47,6 +49,13 @@ CommandLine readCommandLine(QStringList const &arguments, QString const &purpose
 // variables it needs.
 QString displayProblem(QStringList const &arguments, QString const &platformVariable,
                        QString const &display, QString const &waylandDisplay);
+
+// The whole of a program's main: its identity, the command line read
+// before the window system is reached (help, version and a wrong option
+// need no display), the display checked, then the application made and
+// handed to `run`, whose loop's exit code is returned.
+int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
+               std::function<int(QApplication &)> const &run);
 
 // The window title: the program's name, a vertical bar and the maker's
 // notice for 2020.
