@@ -353,14 +353,20 @@ void CalibrationMainWindow::saveOnClose()
         saveWorkspaceState(workspace);
 }
 
+// Where the open and save dialogs start: the last workspace file, else
+// the user's documents.
+QString CalibrationMainWindow::workspaceStartPath(QSettings const &settings)
+{
+    return settings
+        .value(QStringLiteral("WorkspaceDefaultPath"),
+               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .toString();
+}
+
 void CalibrationMainWindow::openWorkspace()
 {
     QSettings settings;
-    QString const start
-        = settings
-              .value(QStringLiteral("WorkspaceDefaultPath"),
-                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              .toString();
+    QString const start = workspaceStartPath(settings);
     QString const path = mainWindowDialogs().getOpenFileName(this, tr("Open File"), start,
                                                              tr("Readings (*.pexa)"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
@@ -377,11 +383,7 @@ void CalibrationMainWindow::openWorkspace()
 bool CalibrationMainWindow::saveWorkspace()
 {
     QSettings settings;
-    QString const start
-        = settings
-              .value(QStringLiteral("WorkspaceDefaultPath"),
-                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              .toString();
+    QString const start = workspaceStartPath(settings);
     QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), start,
                                                              tr("Readings (*.pexa)"));
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();

@@ -11,6 +11,7 @@
 class QAction;
 class QMenu;
 class QSignalMapper;
+class QSettings;
 class Ui_CalibrationMainWindow;
 
 namespace Application {
@@ -83,6 +84,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static QString workspaceStartPath(QSettings const &settings);
     void createActions();
     void createMenus();
     void restoreSettings();
