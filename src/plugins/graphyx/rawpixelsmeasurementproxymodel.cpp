@@ -216,9 +216,10 @@ void RawPixelsMeasurementProxyModel::loadModel()
         QModelIndex const rowIndex = index(row, 0);
         if (!rowIndex.isValid())
             continue;
-        QVector<int> const pixels = rawPixels(rowIndex);
+        QSharedPointer<Application::Measurement> const m = measurement(rowIndex);
+        QVector<int> const pixels = rawPixels(m);
         if (!pixels.isEmpty())
-            m_lengths.insert(QPersistentModelIndex(rowIndex), pixels.size());
+            m_lengths.insert(m.data(), pixels.size());
     }
     if (!m_lengths.isEmpty())
         m_currentRawPixelsLengths = updateRawPixelsLengths();
@@ -284,12 +285,13 @@ void RawPixelsMeasurementProxyModel::sourceRowsInserted(QModelIndex const &paren
         QModelIndex const rowIndex = index(row, 0);
         if (!rowIndex.isValid())
             continue;
-        QVector<int> const pixels = rawPixels(rowIndex);
+        QSharedPointer<Application::Measurement> const m = measurement(rowIndex);
+        QVector<int> const pixels = rawPixels(m);
         if (pixels.isEmpty()) {
-            m_lengths.remove(QPersistentModelIndex(rowIndex));
+            m_lengths.remove(m.data());
             continue;
         }
-        m_lengths.insert(QPersistentModelIndex(rowIndex), pixels.size());
+        m_lengths.insert(m.data(), pixels.size());
         longest = std::max(longest, pixels.size());
     }
     if (longest > m_currentRawPixelsLengths) {
@@ -309,7 +311,7 @@ void RawPixelsMeasurementProxyModel::sourceRowsAboutToBeRemoved(QModelIndex cons
         QModelIndex const rowIndex = index(row, 0);
         if (!rowIndex.isValid())
             continue;
-        auto const entry = m_lengths.find(QPersistentModelIndex(rowIndex));
+        auto const entry = m_lengths.find(measurement(rowIndex).data());
         if (entry == m_lengths.end())
             continue;
         if (entry.value() == m_currentRawPixelsLengths)

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QIdentityProxyModel>
 #include <QList>
-#include <QPersistentModelIndex>
 #include <QVector>
 
 namespace Application {
@@ -106,7 +105,10 @@ private:
     QVector<int> rowPixels(QModelIndex const &index) const;
 
     Colorimeter::PixelDataType m_pixelDataType = Colorimeter::PixelDataType(2);
-    QHash<QPersistentModelIndex, int> m_lengths;
+    // Each row's pixel count, keyed by the row's measurement: persistent
+    // indexes, one per row, would all be moved by the model on every row
+    // inserted in front of them.
+    QHash<Application::Measurement const *, int> m_lengths;
     int m_currentRawPixelsLengths = 0;
     Application::MeasurementColorMap const *m_colorMap = nullptr;
     // Keyed by the workspace model's node of the row (the index's internal

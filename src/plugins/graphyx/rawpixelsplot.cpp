@@ -36,7 +36,10 @@ public:
     PlotTracker *tracker = nullptr;
     QPersistentModelIndex currentRow;
     QSharedPointer<Application::Measurement> currentMeasurement;
-    QHash<QPersistentModelIndex, RawPixelCurve *> curves;
+    // Keyed by the curve's measurement, not by a persistent row index: the
+    // model moves every persistent index below an inserted row, which makes
+    // captures inserted in front slower as the project grows.
+    QHash<Application::Measurement const *, RawPixelCurve *> curves;
     RawPixelsPlot *widget = nullptr;
 
     QVector<int> pixelsOf(QSharedPointer<Application::Measurement> const &measurement) const
@@ -352,9 +355,8 @@ void RawPixelsPlot::insertCurve(QModelIndex const &index)
         setCurrentRow(QPersistentModelIndex());
         return;
     }
-    QPersistentModelIndex const key(index);
-    setCurrentRow(key);
-    RawPixelCurve *curve = d->curves.value(key);
+    setCurrentRow(QPersistentModelIndex(index));
+    RawPixelCurve *curve = d->curves.value(m.data());
     if (curve) {
         if (curve->measurement)
             disconnect(curve->measurement.data(), SIGNAL(changed()), this,
@@ -367,16 +369,15 @@ void RawPixelsPlot::insertCurve(QModelIndex const &index)
     curve->measurement = m;
     connect(m.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
     curve->attach(d->plot);
-    d->curves.insert(key, curve);
+    d->curves.insert(m.data(), curve);
     d->plot->replot();
 }
 
 void RawPixelsPlot::removeCurve(QModelIndex const &index)
 {
-    QPersistentModelIndex const key(index);
-    if (key == d->currentRow)
+    if (d->currentRow == index)
         setCurrentRow(QPersistentModelIndex());
-    RawPixelCurve *curve = d->curves.take(key);
+    RawPixelCurve *curve = d->curves.take(measurement(index).data());
     if (!curve)
         return;
     if (curve->measurement)
@@ -398,10 +399,9 @@ void RawPixelsPlot::unhighlightCurve(QModelIndex const &index)
     QModelIndex const own = ownIndex(index);
     if (!own.isValid())
         return;
-    QPersistentModelIndex const key(own);
-    if (key == d->currentRow)
+    if (d->currentRow == own)
         setCurrentRow(QPersistentModelIndex());
-    if (RawPixelCurve *curve = d->curves.value(key))
+    if (RawPixelCurve *curve = d->curves.value(measurement(own).data()))
         if (curve->measurement)
             curve->setPen(QPen(curve->measurement->color()));
 }

@@ -710,7 +710,7 @@ void CIEPlot::insertRow(QModelIndex const &index)
     Meter::IReadingPtr const reading = m->reading();
     if (!dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data()))
         return;
-    d->seriesData->insert(QPersistentModelIndex(index), measurement);
+    d->seriesData->insert(measurement);
 }
 
 void CIEPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
@@ -752,9 +752,9 @@ void CIEPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, 
     if (parent.isValid() || !d->model)
         return;
     for (int r = first; r <= last; ++r) {
-        QPersistentModelIndex const row(d->model->index(r, 0));
-        d->seriesData->remove(row);
-        d->pendingRows.removeAll(row);
+        QModelIndex const row = d->model->index(r, 0);
+        d->seriesData->remove(rowMeasurement(row).data());
+        d->pendingRows.removeAll(QPersistentModelIndex(row));
     }
     d->plot->replot();
 }

@@ -209,28 +209,31 @@ void CIESeriesData::setSpace(int space)
         m_positions[i] = position(m_points.value(m_rows.at(i)));
 }
 
-void CIESeriesData::insert(QPersistentModelIndex const &row,
-                           Application::IMeasurementPtr const &measurement)
+void CIESeriesData::insert(Application::IMeasurementPtr const &measurement)
 {
+    if (!measurement)
+        return;
+    Application::IMeasurement const *key = measurement.data();
     CIEPoint const point { measurement };
-    int const at = m_points.contains(row) ? m_rows.indexOf(row) : -1;
+    int const at = m_points.contains(key) ? m_rows.indexOf(key) : -1;
     if (at < 0) {
-        m_rows.append(row);
+        m_rows.append(key);
         m_positions.append(position(point));
     } else {
         m_positions[at] = position(point);
     }
-    m_points.insert(row, point);
+    m_points.insert(key, point);
 }
 
-void CIESeriesData::remove(QPersistentModelIndex const &row)
+void CIESeriesData::remove(Application::IMeasurement const *measurement)
 {
-    int const at = m_rows.indexOf(row);
+    if (!m_points.remove(measurement))
+        return;
+    int const at = m_rows.indexOf(measurement);
     if (at >= 0) {
-        m_rows.removeAt(at);
+        m_rows.remove(at);
         m_positions.remove(at);
     }
-    m_points.remove(row);
 }
 
 void CIESeriesData::clear()

@@ -92,7 +92,10 @@ struct CIEPoint
 
 // The rows with points, in insertion order. Each position is computed once
 // for the space when the row comes (again for every row when the space
-// changes), so a redraw of many points only reads them.
+// changes), so a redraw of many points only reads them. Rows are known by
+// their measurement rather than by persistent indexes: the model moves every
+// persistent index below an inserted row, so thousands of them made each
+// capture inserted in front slower than the last.
 class CIESeriesData : public QwtSeriesData<QPointF>
 {
 public:
@@ -103,17 +106,16 @@ public:
 
     void setSpace(int space);
     int space() const { return m_space; }
-    // Lists the row (once) with its measurement.
-    void insert(QPersistentModelIndex const &row, Application::IMeasurementPtr const &measurement);
-    void remove(QPersistentModelIndex const &row);
+    // Lists the row's measurement (once).
+    void insert(Application::IMeasurementPtr const &measurement);
+    void remove(Application::IMeasurement const *measurement);
     void clear();
-    QList<QPersistentModelIndex> const &rows() const { return m_rows; }
 
 private:
     QPointF position(CIEPoint const &point) const;
 
-    QList<QPersistentModelIndex> m_rows;
-    QHash<QPersistentModelIndex, CIEPoint> m_points;
+    QVector<Application::IMeasurement const *> m_rows;
+    QHash<Application::IMeasurement const *, CIEPoint> m_points;
     // Beside m_rows, one position per row.
     QVector<QPointF> m_positions;
     int m_space = 0;

@@ -31,21 +31,26 @@
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
-// One plotted row: its index and the measurement it showed when added.
+// One plotted row: its current top-level row in the bound model and the
+// measurement it showed when added. The row is kept here, moved by the
+// chart as rows come and go, instead of in a persistent index: the model
+// moves every persistent index below an inserted row, so thousands of them
+// made each capture inserted in front slower than the last.
 struct TrendPoint
 {
-    QPersistentModelIndex index;
+    int row = -1;
     QSharedPointer<Application::IMeasurement> measurement;
 };
 
-// The rows of the chart in the order they came, each turned into a sample
-// when first asked and kept until something it depends on changes. Rows
+// The rows of the chart in the order they came. Each row's value is read
+// once and kept until its measurement, the field or the space changes; the
+// samples and bounds are rebuilt from the kept values when rows move. Rows
 // without a value are flagged, not given a made-up sample, so they stay out
 // of the bounding rectangle and a real value of any kind is drawn.
 class TrendSeriesData : public QwtSeriesData<QPointF>
 {
 public:
-    size_t size() const override { return size_t(order.size()); }
+    size_t size() const override { return size_t(points.size()); }
 
     QPointF sample(size_t i) const override
     {
@@ -65,82 +70,115 @@ public:
         return valid.value(int(i));
     }
 
-    void invalidate() { cached = false; }
+    // The values are read again.
+    void invalidate()
+    {
+        values.clear();
+        hasValues.clear();
+        cached = false;
+    }
 
-    bool insert(QModelIndex const &index)
+    // Rows moved: positions and bounds are rebuilt from the kept values.
+    void rowsMoved() { cached = false; }
+
+    // Appends the row, or gives a row already listed its measurement again.
+    // Returns the measurement listed, or null for a row that is no
+    // measurement.
+    Application::IMeasurementPtr insert(QModelIndex const &index)
     {
         Application::IMeasurementPtr const measurement = rowMeasurement(index);
         if (!qobject_cast<Application::Measurement *>(measurement.data()))
-            return false;
-        QPersistentModelIndex const key(index);
-        auto it = points.find(key);
-        if (it != points.end()) {
-            it->measurement = measurement;
-            cached = false;
-        } else {
-            points.insert(key, TrendPoint { key, measurement });
-            order.append(key);
-            // An appended row extends the kept samples; the others stay.
-            if (cached)
-                append(points.value(key));
+            return {};
+        int const row = index.row();
+        for (int i = 0; i < points.size(); ++i) {
+            if (points.at(i).row == row) {
+                points[i].measurement = measurement;
+                invalidate();
+                return measurement;
+            }
         }
-        return true;
+        points.append(TrendPoint { row, measurement });
+        cached = false;
+        return measurement;
     }
 
-    QSharedPointer<Application::IMeasurement> remove(QModelIndex const &index)
+    // Rows [first, last] are going: their points are dropped and the rows
+    // below move up. Returns the measurements dropped.
+    QList<Application::IMeasurementPtr> removeRows(int first, int last)
     {
-        QPersistentModelIndex const key(index);
-        if (!points.contains(key))
-            return {};
-        order.removeOne(key);
+        QList<Application::IMeasurementPtr> gone;
+        int const count = last - first + 1;
+        // The values read are those of the first points; the kept ones of
+        // them stay first.
+        int const read = values.size();
+        int kept = 0;
+        int keptRead = 0;
+        for (int i = 0; i < points.size(); ++i) {
+            TrendPoint point = points.at(i);
+            if (point.row >= first && point.row <= last) {
+                gone << point.measurement;
+                continue;
+            }
+            if (point.row > last)
+                point.row -= count;
+            if (i < read) {
+                values[kept] = values.at(i);
+                hasValues[kept] = hasValues.at(i);
+                keptRead = kept + 1;
+            }
+            points[kept++] = point;
+        }
+        points.resize(kept);
+        values.resize(keptRead);
+        hasValues.resize(keptRead);
         cached = false;
-        return points.take(key).measurement;
+        return gone;
+    }
+
+    // Rows [first, first + count) came in: the rows at and below first move
+    // down.
+    void rowsInserted(int first, int count)
+    {
+        for (TrendPoint &point : points)
+            if (point.row >= first)
+                point.row += count;
+        cached = false;
     }
 
     void clear()
     {
-        order.clear();
         points.clear();
-        cached = false;
+        invalidate();
     }
 
     int space = SequenceSpace;
     Application::MeasurementChartFieldPtr field;
-    QHash<QPersistentModelIndex, TrendPoint> points;
-    QList<QPersistentModelIndex> order;
+    QVector<TrendPoint> points;
 
 private:
-    void append(TrendPoint const &point) const
-    {
-        QPointF p;
-        bool const ok = evaluate(point, p);
-        samples.append(p);
-        valid.append(ok);
-        if (!ok)
-            return;
-        if (bounds.width() < 0) {
-            bounds = QRectF(p, QSizeF(0, 0));
-            return;
-        }
-        double const left = std::min(bounds.left(), p.x());
-        double const right = std::max(bounds.right(), p.x());
-        double const bottom = std::min(bounds.top(), p.y());
-        double const top = std::max(bounds.bottom(), p.y());
-        bounds = QRectF(left, bottom, right - left, top - bottom);
-    }
-
     void ensure() const
     {
         if (cached)
             return;
-        int const n = order.size();
+        int const n = points.size();
+        // Only rows not read yet are read.
+        for (int i = values.size(); i < n; ++i) {
+            QPointF p;
+            bool const ok = evaluate(points.at(i), p);
+            values.append(p);
+            hasValues.append(ok);
+        }
         samples.resize(n);
         valid.resize(n);
         double left = 0, right = 0, bottom = 0, top = 0;
         bool any = false;
         for (int i = 0; i < n; ++i) {
-            QPointF p;
-            bool const ok = evaluate(points.value(order.at(i)), p);
+            QPointF p = values.at(i);
+            bool ok = hasValues.at(i);
+            if (space == SequenceSpace) {
+                p.setX(points.at(i).row);
+                ok = ok && points.at(i).row >= 0;
+            }
             samples[i] = p;
             valid[i] = ok;
             if (!ok)
@@ -160,6 +198,8 @@ private:
         cached = true;
     }
 
+    // The sample of a point; in the sequence space its x is set from the
+    // point's row when the samples are built.
     bool evaluate(TrendPoint const &point, QPointF &sample) const
     {
         if (!field || !qobject_cast<Application::Measurement *>(point.measurement.data()))
@@ -170,8 +210,8 @@ private:
         if (!value.isValid() || !ok || !std::isfinite(y))
             return false;
         if (space == SequenceSpace) {
-            sample = QPointF(point.index.row(), y);
-            return point.index.isValid();
+            sample = QPointF(0, y);
+            return true;
         }
         if (space == DateTimeSpace) {
             QVariant const stamp = field->timeStamp(point.measurement);
@@ -185,6 +225,9 @@ private:
     }
 
     mutable bool cached = false;
+    // Beside points, as far as read: each row's sample and whether it has one.
+    mutable QVector<QPointF> values;
+    mutable QVector<bool> hasValues;
     mutable QVector<QPointF> samples;
     mutable QVector<bool> valid;
     mutable QRectF bounds;
@@ -354,10 +397,10 @@ void TrendPlot::loadModel()
     if (!d->model)
         return;
     for (int row = 0; row < d->model->rowCount(); ++row) {
-        QModelIndex const index = d->model->index(row, 0);
-        if (d->series->insert(index))
-            connect(d->series->points.value(index).measurement.data(), SIGNAL(changed()), this,
-                    SLOT(measurementChanged()), Qt::UniqueConnection);
+        if (Application::IMeasurementPtr const measurement
+            = d->series->insert(d->model->index(row, 0)))
+            connect(measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()),
+                    Qt::UniqueConnection);
     }
 }
 
@@ -521,9 +564,8 @@ void TrendPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
         return;
     for (int row = first; row <= last; ++row)
         d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
-    // Rows below the new ones moved: their positions are read again.
-    if (last + 1 < d->model->rowCount())
-        d->series->invalidate();
+    // Rows below the new ones moved down; their values stay.
+    d->series->rowsInserted(first, last - first + 1);
     if (d->flushQueued)
         return;
     d->flushQueued = true;
@@ -538,10 +580,12 @@ void TrendPlot::flushInsertedRows()
     d->pendingRows.clear();
     bool any = false;
     for (QPersistentModelIndex const &row : rows) {
-        if (!row.isValid() || !d->series->insert(row))
+        Application::IMeasurementPtr const measurement
+            = row.isValid() ? d->series->insert(row) : Application::IMeasurementPtr();
+        if (!measurement)
             continue;
-        connect(d->series->points.value(row).measurement.data(), SIGNAL(changed()), this,
-                SLOT(measurementChanged()), Qt::UniqueConnection);
+        connect(measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()),
+                Qt::UniqueConnection);
         any = true;
     }
     if (any)
@@ -552,6 +596,7 @@ void TrendPlot::onModelRowsInserted(QModelIndex const &parent, int first, int la
 {
     if (parent.isValid() || !d->model)
         return;
+    d->series->rowsInserted(first, last - first + 1);
     d->pendingRows.clear();
     for (int row = first; row <= last; ++row)
         d->pendingRows << QPersistentModelIndex(d->model->index(row, 0));
@@ -562,20 +607,15 @@ void TrendPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first
 {
     if (parent.isValid() || !d->model)
         return;
-    for (int row = first; row <= last; ++row) {
-        QSharedPointer<Application::IMeasurement> const gone
-            = d->series->remove(d->model->index(row, 0));
+    for (Application::IMeasurementPtr const &gone : d->series->removeRows(first, last))
         if (gone)
             disconnect(gone.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
-    }
     d->plot->replot();
 }
 
-void TrendPlot::onModelRowsRemoved(QModelIndex const &parent, int, int)
+void TrendPlot::onModelRowsRemoved(QModelIndex const &, int, int)
 {
-    // The rows below moved up.
-    if (!parent.isValid())
-        d->series->invalidate();
+    // The rows below were moved up when the rows were about to go.
 }
 
 void TrendPlot::onModelReset()
@@ -596,6 +636,15 @@ void TrendPlot::onModelDataChanged(QModelIndex const &, QModelIndex const &)
 
 void TrendPlot::onModelLayoutChanged()
 {
+    // Rows may have moved anywhere: each point finds its measurement's row
+    // again; a point whose measurement left the top level has no row.
+    QHash<Application::IMeasurement const *, int> rowOf;
+    if (d->model)
+        for (int row = 0; row < d->model->rowCount(); ++row)
+            if (Application::IMeasurementPtr const m = rowMeasurement(d->model->index(row, 0)))
+                rowOf.insert(m.data(), row);
+    for (TrendPoint &point : d->series->points)
+        point.row = rowOf.value(point.measurement.data(), -1);
     d->series->invalidate();
 }
 

@@ -179,6 +179,37 @@ private slots:
         QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 }, { 2, 9 }, { 4, -3 } }));
     }
 
+    // Rows inserted in front move the rows below without reading their
+    // values again, and a removal in the middle moves the rows below it up:
+    // each point keeps its own measurement's value at its model row.
+    void rowsMoveWithoutReadingAgain()
+    {
+        SmallProject small(SmallProject::Of { { measured(1.0, 0), measured(2.0, 1) } });
+        auto *field = new PropertyField;
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(field));
+        chart.setModel(small.model.get());
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 2 } }));
+        int const read = field->calls;
+
+        small.project->insertMeasurement(measured(3.0, 2), 0);
+        small.project->insertMeasurement(measured(4.0, 3), 0);
+        QTRY_COMPARE(chart.rowCount(), 4);
+        // Model rows now: 4, 3, 1, 2. Points in the order they came.
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 2, 1 }, { 3, 2 }, { 1, 3 }, { 0, 4 } }));
+        QCOMPARE(field->calls - read, 2);
+
+        // Remove the row holding 1 (row 2): 2 moves up to row 2.
+        small.project->removeMeasurement(small.measurement(2));
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 2, 2 }, { 1, 3 }, { 0, 4 } }));
+        QCOMPARE(chart.boundingRect(), QRectF(0, 2, 2, 2));
+        QCOMPARE(field->calls - read, 2);
+
+        // A layout change finds each measurement's row again.
+        emit small.model->layoutChanged();
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 2, 2 }, { 1, 3 }, { 0, 4 } }));
+    }
+
     void symbolsAndGrid()
     {
         TrendPlot chart;
