@@ -58,6 +58,42 @@ QPair<int, int> rangeEditorGaugeColours(QWidget *gauge)
     return qMakePair(green, red);
 }
 
+// A range step of a chosen radiometric type, with or without a reference,
+// beside the driver's steps: the driver gives all its ranges one type.
+class RangeEditorTypedStep : public Colorimeter::RangeCalibrationStep
+{
+public:
+    RangeEditorTypedStep(Colorimeter::ICalibrationProcess *process, int type, bool reference)
+        : Colorimeter::RangeCalibrationStep(process, Spectrane::RadiometricType(type), 0, {})
+        , m_reference(reference)
+    { }
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return m_reference; }
+    double suggestedValue() const override { return 0; }
+    void setSuggestedValue(double) override { }
+    double calculateSuggestedValue(int, double) const override { return 0; }
+    Colorimeter::CorrectionPtr correction() override { return {}; }
+    Colorimeter::CorrectionEditorPtr correctionEditor() override { return {}; }
+    double savedCorrectionFactor(Colorimeter::FilterType, int) const override { return 1; }
+    double correctionFactor(Colorimeter::FilterType, int) const override { return 1; }
+    void setCorrectionFactor(Colorimeter::FilterType, int, double) override { }
+
+private:
+    bool m_reference;
+};
+
+// The range editor with steps of other types added to its selection.
+class RangeEditorWithTypedSteps : public Calibrator::RangeCalibrationEditor
+{
+public:
+    using Calibrator::RangeCalibrationEditor::RangeCalibrationEditor;
+    void addStep(Meter::CalibrationStepPtr const &step)
+    {
+        m_steps.append(step);
+        m_selectedSteps.append(step);
+    }
+};
+
 // Pixels of a label as shown that are within a few levels of `colour`.
 int rangeEditorIconPixels(QLabel *label, QColor const &colour)
 {
@@ -604,6 +640,57 @@ private slots:
         QCOMPARE(ui->labelRange->text(), QStringLiteral("Range: A"));
         QCOMPARE(editor->currentStep(),
                  editor->selectedSteps().at(0).objectCast<Colorimeter::ICalibrationStep>());
+    }
+
+    // Select on a range chooses from the current range's type and gives the
+    // source to every selected range that takes a reference, whatever its
+    // type; only the current range's type remembers it. Clear empties them
+    // all again.
+    void selectAllLightSourcesOverMixedTypes()
+    {
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(QStringLiteral("Illuminance lamp"), 1);
+        RangeEditorWithTypedSteps editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.resize(1100, 760);
+        editor.show();
+        Calibrator::ReferenceCalibrationForm *ui = editor.form();
+        QCOMPARE(editor.selectedSteps().size(), 4);
+        auto *process = qobject_cast<Colorimeter::ICalibrationProcess *>(editor.process().data());
+        QVERIFY(process);
+        auto irradiance = QSharedPointer<RangeEditorTypedStep>::create(process, 1, true);
+        auto noReference = QSharedPointer<RangeEditorTypedStep>::create(process, 1, false);
+        editor.addStep(irradiance);
+        editor.addStep(noReference);
+        auto const current = editor.currentStep();
+        QVERIFY(current);
+        QCOMPARE(int(current->radiometricType()), 0);
+
+        QStringList listed;
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"), &listed);
+        QCOMPARE(listed, QStringList { "Lamp 2856 K [Radiance]" });
+        for (int range = 0; range < 4; ++range)
+            QCOMPARE(rangeStep(editor, range)->lampData()->name(), QStringLiteral("Lamp 2856 K"));
+        QVERIFY(irradiance->lampData());
+        QCOMPARE(irradiance->lampData()->name(), QStringLiteral("Lamp 2856 K"));
+        QVERIFY(!noReference->lampData());
+        QCOMPARE(editor.selectedLampData(Spectrane::RadiometricType(0))->name(),
+                 QStringLiteral("Lamp 2856 K"));
+        QVERIFY(!editor.selectedLampData(Spectrane::RadiometricType(1)));
+        QVERIFY(!ui->widgetWarning->isVisible());
+
+        QTest::mouseClick(ui->pushButtonClearLightSource, Qt::LeftButton);
+        for (int range = 0; range < 4; ++range)
+            QVERIFY(!rangeStep(editor, range)->lampData());
+        QVERIFY(!irradiance->lampData());
+        QVERIFY(ui->widgetWarning->isVisible());
+        // The remembered source stays for the next calibration.
+        QCOMPARE(editor.selectedLampData(Spectrane::RadiometricType(0))->name(),
+                 QStringLiteral("Lamp 2856 K"));
     }
 
     // Reset ends the calibration as it stands: the editor closes without a
