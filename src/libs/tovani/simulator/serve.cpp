@@ -5,8 +5,11 @@
 // with the blocks of user colour-matching functions. The KV-610 is the one
 // of the inspection: serial number "12345", a hardware serial number, a
 // centre-wavelength map rising 0.8 nm per pixel from 380 nm, and (with
-// --line) every measurement a helium record with the line at that pixel. A boot directive (the
-// end of a firmware upgrade) is announced on a line of its own.
+// --line) every measurement a helium record with the line at that pixel. It
+// is also the calibration meter of kvcalibrationimages.h: its sensor block
+// with a 12.5 s maximum exposure, a bandwidth besides the apertures and
+// accessories, and a neutral radiometric correction per element slot. A boot
+// directive (the end of a firmware upgrade) is announced on a line of its own.
 #include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
@@ -127,6 +130,19 @@ int main(int argc, char *argv[])
         }
     }
     if (description.modelNumber == 610) {
+        // Above 6000 ms the exposure-linearity process adds a zone at the
+        // maximum exposure: 12.5 s gives the zones up to 6000 and 12500 ms.
+        KVImages::CalibrationElements elements;
+        elements.apertures = description.apertures;
+        elements.accessories = description.accessories;
+        elements.ranges = description.ranges;
+        elements.bandwidths = { { "5 nm", 0 } };
+        elements.sensor.maximumExposureMicroseconds = 12500000;
+        simulator.setConfiguration(KVImages::calibrationConfiguration(description, elements));
+        for (short slot = 0; slot < 8; ++slot) {
+            simulator.setImage(45, slot, KVImages::radiometricCorrection());
+            simulator.setImage(40, slot, KVImages::radiometricCorrection());
+        }
         simulator.setHardwareSerialNumber(QByteArray::fromHex("0a0b0c0d0e0f"));
         if (linePixel >= 0.0) {
             QByteArray const record = KVImages::heliumRecord(description, linePixel);

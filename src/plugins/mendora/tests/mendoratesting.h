@@ -15,13 +15,16 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <meter/tcpchannel.h>
+#include <spectrane/spectrum.h>
 #include <tovani/kvcolorimeter.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -254,6 +257,30 @@ private:
 
 using TestSupport::answerNextMessageBox;
 using TestSupport::whenModal;
+
+// A spectral file as the light-source dialog reads it: an optional name line,
+// then the start, end and step, then one value a line.
+inline QString lightSourceCsv(QString const &name, Spectrane::Spectrum const &spectrum)
+{
+    QStringList lines;
+    if (!name.isEmpty())
+        lines << name;
+    lines << QString::number(spectrum.start()) << QString::number(spectrum.end())
+          << QString::number(spectrum.delta());
+    for (double value : spectrum.data())
+        lines << QString::number(value, 'g', 10);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+inline QString writeLightSourceFile(QTemporaryDir const &folder, QString const &name,
+                                    QByteArray const &bytes)
+{
+    QString const path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
 
 inline QString screenshot(QWidget *widget, QString const &name)
 {

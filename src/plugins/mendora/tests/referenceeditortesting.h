@@ -8,7 +8,9 @@
 #include "editortesting.h"
 
 #include <mendora/editors/referencecalibrationeditor.h>
+#include <mendora/sidebar/addlightsourcedialog.h>
 #include <mendora/sidebar/lampdatalistwidget.h>
+#include <mendora/sidebar/lampdatawidget.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <colorimeter/lampdata.h>
@@ -16,10 +18,14 @@
 #include <spectrane/spectrum.h>
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QToolBar>
 
 namespace MendoraTest {
 
@@ -95,6 +101,47 @@ inline void chooseLightSource(QAbstractButton *button, QString const &name,
         }
     });
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Adds a light source as the operator does: Add on the LIGHT SOURCES panel,
+// the spectral file picked, the name typed, the type (the dialog's index:
+// 0 "None", 1 "Radiance", ...) and a due date a year ahead chosen, Ok.
+// Gives the record the panel then selects, null when none was added.
+inline Colorimeter::LampDataPtr addLightSourceThroughPanel(QString const &file, QString const &name,
+                                                           int typeIndex)
+{
+    Calibrator::LampDataWidget panel(Calibrator::CalibrationApplication::instance());
+    panel.resize(280, 240);
+    panel.show();
+    Calibrator::AddLightSourceDialog::FileChooser const saved
+        = Calibrator::AddLightSourceDialog::fileChooser();
+    Calibrator::AddLightSourceDialog::fileChooser()
+        = [file](QWidget *, QString const &, QString const &, QString const &) { return file; };
+    whenModal([name, typeIndex](QWidget *modal) {
+        auto *dialog = qobject_cast<Calibrator::AddLightSourceDialog *>(modal);
+        if (!dialog)
+            return;
+        Calibrator::Ui_AddLightSourceDialog *ui = dialog->form();
+        QTest::mouseClick(ui->pushButtonSelectSource, Qt::LeftButton);
+        ui->lineEditName->selectAll();
+        QTest::keyClick(ui->lineEditName, Qt::Key_Delete);
+        QTest::keyClicks(ui->lineEditName, name);
+        ui->comboBoxRadiometricType->setCurrentIndex(typeIndex);
+        ui->dateEditCalibrationDue->setDate(QDate::currentDate().addYears(1));
+        QPushButton *ok = ui->buttonBox->button(QDialogButtonBox::Ok);
+        if (ok->isEnabled())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            dialog->reject();
+    });
+    QWidget *addButton = nullptr;
+    for (QToolBar *bar : panel.findChildren<QToolBar *>())
+        if (QWidget *widget = bar->widgetForAction(panel.addAction()))
+            addButton = widget;
+    if (addButton)
+        QTest::mouseClick(addButton, Qt::LeftButton);
+    Calibrator::AddLightSourceDialog::fileChooser() = saved;
+    return addButton ? panel.list()->selectedLampData() : Colorimeter::LampDataPtr();
 }
 
 inline QPushButton *referenceEditorButton(QWidget *editor, char const *name)

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -167,6 +169,63 @@ private slots:
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.size() > 0);
     }
+
+#ifdef KVSIMULATOR_SERVE
+    // The KV-610 that kvsimulator-serve offers a person is the calibration
+    // meter: type 102, 12.5 s, so its exposure linearity has the ten zones
+    // up to 6000 and 12500 ms and the four measured at 100, 1000, 6000 and
+    // 12500 ms.
+    void servedKV610CalibratesExposureLinearity()
+    {
+        QProcess serve;
+        // Ended on every way out, a failed check included.
+        struct EndServe
+        {
+            QProcess &process;
+            ~EndServe()
+            {
+                process.kill();
+                process.waitForFinished(5000);
+            }
+        } endServe { serve };
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                    { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY(serve.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
+        QString const line = QString::fromLatin1(serve.readLine()).trimmed();
+        QRegularExpressionMatch const match
+            = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        Meter::MeterPtr const meter(new Tovani::KVColorimeter("KV-610"));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:") + match.captured(1));
+        meter->setChannel(channel);
+        QVERIFY(meter->open());
+        QCOMPARE(int(meter->meterType()), 102);
+        {
+            Calibrator::ExposureLinearityCalibrationEditor editor(application(), nullptr);
+            editor.setStorageLocation(m_storage->path());
+            editor.ContainsMeter::setMeter(meter);
+            editor.resize(1100, 800);
+            editor.show();
+            Calibrator::ReferenceCalibrationForm *ui = editor.form();
+            QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
+            QCOMPARE(editor.currentZoneCount(), 4);
+            QCOMPARE(QList<int>({ editor.actualZoneIndex(0), editor.actualZoneIndex(1),
+                                  editor.actualZoneIndex(2), editor.actualZoneIndex(3) }),
+                     QList<int>({ 2, 4, 8, 9 }));
+            QTableWidget *zones = ui->tableWidgetStatus;
+            QCOMPARE(zones->rowCount(), 10);
+            QCOMPARE(zones->item(8, 0)->text(), QStringLiteral("6000"));
+            QCOMPARE(zones->item(9, 0)->text(), QStringLiteral("12500"));
+            QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+            QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageCapture);
+            QCOMPARE(ui->labelExposure->text(), QStringLiteral("Exposure: 100 msecs."));
+            screenshot(&editor, QStringLiteral("linearity-editor-served.png"));
+        }
+        meter->close();
+    }
+#endif
 
     // Previous walks back zone by zone and then to the information page,
     // where no zone is current and nothing more is set on the meter.

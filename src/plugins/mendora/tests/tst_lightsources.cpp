@@ -32,28 +32,6 @@ using namespace MendoraTest;
 
 namespace {
 
-QString lightSourceCsv(QString const &name, Spectrane::Spectrum const &spectrum)
-{
-    QStringList lines;
-    if (!name.isEmpty())
-        lines << name;
-    lines << QString::number(spectrum.start()) << QString::number(spectrum.end())
-          << QString::number(spectrum.delta());
-    for (double value : spectrum.data())
-        lines << QString::number(value, 'g', 10);
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-QString writeLightSourceFile(QTemporaryDir const &folder, QString const &name,
-                             QByteArray const &bytes)
-{
-    QString const path = folder.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
 Colorimeter::LampDataPtr lightSourceRecord(QString const &name, int type, QDate const &due)
 {
     auto record = Colorimeter::LampDataPtr::create(name, Spectrane::RadiometricType(type),

@@ -86,7 +86,17 @@ private slots:
         openKV610();
         if (QTest::currentTestFailed())
             return;
-        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        // The reference comes from a file of the 2856 K spectrum, added on
+        // the LIGHT SOURCES panel as Radiance.
+        QTemporaryDir folder;
+        QString const file = writeLightSourceFile(
+            folder, QStringLiteral("lamp2856.csv"),
+            lightSourceCsv(QString(), Spectrane::Spectrum::blackbody(2856)).toUtf8());
+        Colorimeter::LampDataPtr const added
+            = addLightSourceThroughPanel(file, QStringLiteral("Lamp 2856 K"), 1);
+        QVERIFY(added);
+        QCOMPARE(added->name(), QStringLiteral("Lamp 2856 K"));
+        QCOMPARE(int(added->type()), 0);
         addReferenceLamp(QStringLiteral("Expired lamp"), 0, QDate(2001, 1, 1));
         addReferenceLamp(QStringLiteral("Illuminance lamp"), 1);
         Calibrator::RadiometricCalibrationEditor editor(application(), nullptr);
@@ -123,6 +133,9 @@ private slots:
         QCOMPARE(listed.size(), 1);
         QVERIFY(listed.at(0).startsWith(QStringLiteral("Lamp 2856 K")));
         QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
+        QCOMPARE(qobject_cast<Colorimeter::ICalibrationStep *>(editor.selectedSteps().at(0).data())
+                     ->lampData(),
+                 added);
         for (int element = 0; element < 2; ++element) {
             // The second element got the remembered source on its own.
             QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));

@@ -8,6 +8,9 @@
 
 #include <testregistry.h>
 
+#include <lampfixture.h>
+#include <lumentor/ol400setup.h>
+
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 
@@ -15,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -22,17 +26,89 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace MendoraTest;
 
 // What the scripted KV-410 answers to a measurement: the photopic light
-// count of channel 0 and the tristimulus values.
+// count of channel 0 and the tristimulus values. With a lamp, the meter sees
+// it: 100 counts and 1/50 cd/m² per milliampere of lamp current.
 struct RangeEditorFilterScript
 {
     std::atomic<quint32> photopic { 464000 };
     std::atomic<int> luminance { 80 };
+    QSharedPointer<AMPERON::SimulatedLamp> lamp;
 };
+
+// Pixels of the signal gauge in the pure green of a reading in the band and
+// the pure red of one outside it.
+QPair<int, int> rangeEditorGaugeColours(QWidget *gauge)
+{
+    QImage const image = gauge->grab().toImage();
+    int green = 0;
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor const c = image.pixelColor(x, y);
+            green += c == QColor(Qt::green) ? 1 : 0;
+            red += c == QColor(Qt::red) ? 1 : 0;
+        }
+    }
+    return qMakePair(green, red);
+}
+
+// A range step of a chosen radiometric type, with or without a reference,
+// beside the driver's steps: the driver gives all its ranges one type.
+class RangeEditorTypedStep : public Colorimeter::RangeCalibrationStep
+{
+public:
+    RangeEditorTypedStep(Colorimeter::ICalibrationProcess *process, int type, bool reference)
+        : Colorimeter::RangeCalibrationStep(process, Spectrane::RadiometricType(type), 0, {})
+        , m_reference(reference)
+    { }
+    bool supportsReadings() const override { return true; }
+    bool supportsReference() const override { return m_reference; }
+    double suggestedValue() const override { return 0; }
+    void setSuggestedValue(double) override { }
+    double calculateSuggestedValue(int, double) const override { return 0; }
+    Colorimeter::CorrectionPtr correction() override { return {}; }
+    Colorimeter::CorrectionEditorPtr correctionEditor() override { return {}; }
+    double savedCorrectionFactor(Colorimeter::FilterType, int) const override { return 1; }
+    double correctionFactor(Colorimeter::FilterType, int) const override { return 1; }
+    void setCorrectionFactor(Colorimeter::FilterType, int, double) override { }
+
+private:
+    bool m_reference;
+};
+
+// The range editor with steps of other types added to its selection.
+class RangeEditorWithTypedSteps : public Calibrator::RangeCalibrationEditor
+{
+public:
+    using Calibrator::RangeCalibrationEditor::RangeCalibrationEditor;
+    void addStep(Meter::CalibrationStepPtr const &step)
+    {
+        m_steps.append(step);
+        m_selectedSteps.append(step);
+    }
+};
+
+// Pixels of a label as shown that are within a few levels of `colour`.
+int rangeEditorIconPixels(QLabel *label, QColor const &colour)
+{
+    QImage const image = label->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QColor const c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) <= 8 && qAbs(c.green() - colour.green()) <= 8
+                && qAbs(c.blue() - colour.blue()) <= 8)
+                ++count;
+        }
+    }
+    return count;
+}
 
 class RangeCalibrationEditorTest : public QObject
 {
@@ -64,8 +140,13 @@ private:
             [description, script](int, short command, QByteArray const &) {
                 if (command != 20)
                     return QByteArray();
-                quint32 const p = script->photopic.load();
-                float const y = float(script->luminance.load());
+                quint32 p = script->photopic.load();
+                float y = float(script->luminance.load());
+                if (script->lamp) {
+                    int const milliamperes = script->lamp->lampCurrentMilliamperes();
+                    p = quint32(milliamperes) * 100;
+                    y = float(milliamperes) / 50.f;
+                }
                 return KVImages::filterRecord(description, { p, p / 2, p / 2 }, { 0, 0, 0 },
                                               { y * 1.1f, y, y * 1.3f }, { y * 1.1f, y, y * 1.3f });
             });
@@ -204,6 +285,9 @@ private slots:
                  QStringLiteral("Range Calibration : KV-410 - 12345 (Range A)"));
         QCOMPARE(ui->labelRange->text(), QStringLiteral("Range: A"));
         QVERIFY(ui->widgetWarning->isVisible());
+        // The warning shows its picture, the amber triangle.
+        QVERIFY(ui->labelWarningIcon->isVisible());
+        QVERIFY(rangeEditorIconPixels(ui->labelWarningIcon, QColor(0xf5, 0xb4, 0x00)) > 50);
         QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("No light source selected"));
         QCOMPARE(enabledReferenceEditorButtons(editor.get()), QStringList { "Cancel" });
         // Overload 928000: 464000 and 560000 are 50 % and 60.3 %.
@@ -233,6 +317,9 @@ private slots:
         QCOMPARE(ui->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
         QVERIFY(!ui->widgetWarning->isVisible());
         QVERIFY(ui->groupBoxInformation->isVisible());
+        // The blue information sign beside the instructions.
+        QVERIFY(ui->labelIcon->isVisible());
+        QVERIFY(rangeEditorIconPixels(ui->labelIcon, QColor(0x2a, 0x6f, 0xdb)) > 500);
         QVERIFY(ui->textEditInstructions->toPlainText().contains(
             QStringLiteral("Allow light source warm up time before making a measurement.")));
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
@@ -293,6 +380,127 @@ private slots:
         QFile log(m_storage->path() + QStringLiteral("/41012345/RangeCal41012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QVERIFY(log.size() > 0);
+    }
+
+    // The lamp bridge: the KV-410 looks into the simulated OL-400's lamp.
+    // The operator raises the target current on the lamp's setup page until
+    // the gauge turns green, then calibrates every range in fL. Overload
+    // 928000 gives the band 50..61 %: 4.5 A gives 450000 counts, 48.5 %
+    // shown as 49 (red); 5.0 A gives 500000 counts, 53.9 % shown as 54
+    // (green), and 100 cd/m², 29.1864 fL.
+    void rangeCalibrationAgainstTheLamp()
+    {
+        LampFixture lampFixture;
+        Lamp::LampPtr lamp(lampFixture.lamp.release());
+        Lumentor::OL400Setup lampPage;
+        lampPage.setLamp(lamp);
+        lampPage.show();
+        QVERIFY(lamp->open());
+        QTRY_VERIFY(lampPage.isEnabled());
+        // The lamp manager polls an open lamp; its reports move the current.
+        lamp->autoUpdate(true);
+        QTest::mouseClick(lampPage.findChild<QRadioButton *>(QStringLiteral("radioButtonLampOn")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(lamp->isLampOn());
+
+        m_script->lamp = lampFixture.device;
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        auto editor = openEditor();
+        Calibrator::ReferenceCalibrationForm *ui = editor->form();
+        QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
+        QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
+        QTest::mouseClick(ui->radioButtonUnits2, Qt::LeftButton);
+        QCOMPARE(ui->radioButtonUnits2->text(), QStringLiteral("fL"));
+
+        auto *currentField
+            = lampPage.findChild<QLineEdit *>(QStringLiteral("lineEditTargetCurrent"));
+        auto *setCurrent
+            = lampPage.findChild<QPushButton *>(QStringLiteral("pushButtonTargetCurrent"));
+        QVERIFY(currentField && setCurrent);
+        QStringList walked;
+        QString inBandAt;
+        for (int milliamperes = 3000; milliamperes <= 6500 && inBandAt.isEmpty();
+             milliamperes += 500) {
+            QString const amperes = QString::number(milliamperes / 1000.0, 'f', 1);
+            currentField->selectAll();
+            QTest::keyClicks(currentField, amperes);
+            QTest::mouseClick(setCurrent, Qt::LeftButton);
+            QTRY_COMPARE(lampFixture.device->lampCurrentMilliamperes(), milliamperes);
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            QPair<int, int> const colours = rangeEditorGaugeColours(ui->widgetSignalStrength);
+            walked << QStringLiteral("%1 A: %2 %3")
+                          .arg(amperes)
+                          .arg(ui->widgetSignalStrength->currentValue())
+                          .arg(colours.first > 0        ? "green"
+                                   : colours.second > 0 ? "red"
+                                                        : "-");
+            if (colours.first > 0)
+                inBandAt = amperes;
+        }
+        QCOMPARE(walked,
+                 QStringList({ "3.0 A: 33 red", "3.5 A: 38 red", "4.0 A: 44 red", "4.5 A: 49 red",
+                               "5.0 A: 54 green" }));
+        QCOMPARE(ui->labelMeasuredValue->text(), QStringLiteral("29.1864"));
+        screenshot(editor.get(), QStringLiteral("range-editor-lamp-in-band.png"));
+        screenshot(&lampPage, QStringLiteral("range-editor-lamp-page.png"));
+
+        QStringList const references = { "29.2", "14.6", "7.3", "2.9" };
+        for (int range = 0; range < 4; ++range) {
+            if (range > 0) {
+                QVERIFY(captureForEditor(m_bench->meter, *editor));
+                QCOMPARE(ui->widgetSignalStrength->currentValue(), 54);
+            }
+            QVERIFY(ui->radioButtonUnits2->isChecked());
+            typeInto(ui->lineEditCorrection, references.at(range));
+            QCOMPARE(rangeStep(*editor, range)->correctedValue(), references.at(range).toDouble());
+            QCOMPARE(rangeStep(*editor, range)->correctedValueUnits(), QStringLiteral("fL"));
+            if (range < 3)
+                QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
+        }
+        // What the factor table shows before Finish is what reaches the flash.
+        QTableWidget *factors = ui->tableWidgetFactors;
+        QVector<double> shown;
+        for (int f = 0; f < 3; ++f)
+            for (int c = 0; c < 2; ++c)
+                for (int r = 0; r < 4; ++r)
+                    shown << factors->item(r, 2 * f + c)->text().toDouble();
+        QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonFinish"));
+        QCOMPARE(done.count(), 1);
+
+        // The head image: float factors at 100 + 72 × filter + 16 × channel
+        // + 4 × range, neutral 1 before the calibration.
+        QByteArray const head = m_bench->simulator->flashImage(16, 0);
+        QVERIFY(head.size() >= 100 + 72 * 3);
+        int changed = 0;
+        for (int f = 0; f < 3; ++f) {
+            for (int c = 0; c < 2; ++c) {
+                for (int r = 0; r < 4; ++r) {
+                    float stored = 0;
+                    std::memcpy(&stored, head.constData() + 100 + 72 * f + 16 * c + 4 * r, 4);
+                    double const expected = shown.at(f * 8 + c * 4 + r);
+                    QVERIFY2(qAbs(double(stored) - expected) <= 1e-5 * qAbs(expected),
+                             qPrintable(QStringLiteral("filter %1 channel %2 range %3: %4 vs %5")
+                                            .arg(f)
+                                            .arg(c)
+                                            .arg(r)
+                                            .arg(double(stored))
+                                            .arg(expected)));
+                    changed += qAbs(double(stored) - 1.0) > 1e-3 ? 1 : 0;
+                }
+            }
+        }
+        QVERIFY(changed > 0);
+        QFile log(m_storage->path() + QStringLiteral("/41012345/RangeCal41012345.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QByteArray const report = log.readAll();
+        QVERIFY(report.contains("Range calibration report for KV-410 S/N 12345"));
+        VERIFY_CLEAN_TRAFFIC(lampFixture);
+        lamp->autoUpdate(false);
+        lamp->close();
     }
 
     // Units: "fL" goes to the settings and the step, the next range comes
@@ -432,6 +640,91 @@ private slots:
         QCOMPARE(ui->labelRange->text(), QStringLiteral("Range: A"));
         QCOMPARE(editor->currentStep(),
                  editor->selectedSteps().at(0).objectCast<Colorimeter::ICalibrationStep>());
+    }
+
+    // Select on a range chooses from the current range's type and gives the
+    // source to every selected range that takes a reference, whatever its
+    // type; only the current range's type remembers it. Clear empties them
+    // all again.
+    void selectAllLightSourcesOverMixedTypes()
+    {
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        addReferenceLamp(QStringLiteral("Illuminance lamp"), 1);
+        RangeEditorWithTypedSteps editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.resize(1100, 760);
+        editor.show();
+        Calibrator::ReferenceCalibrationForm *ui = editor.form();
+        QCOMPARE(editor.selectedSteps().size(), 4);
+        auto *process = qobject_cast<Colorimeter::ICalibrationProcess *>(editor.process().data());
+        QVERIFY(process);
+        auto irradiance = QSharedPointer<RangeEditorTypedStep>::create(process, 1, true);
+        auto noReference = QSharedPointer<RangeEditorTypedStep>::create(process, 1, false);
+        editor.addStep(irradiance);
+        editor.addStep(noReference);
+        auto const current = editor.currentStep();
+        QVERIFY(current);
+        QCOMPARE(int(current->radiometricType()), 0);
+
+        QStringList listed;
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"), &listed);
+        QCOMPARE(listed, QStringList { "Lamp 2856 K [Radiance]" });
+        for (int range = 0; range < 4; ++range)
+            QCOMPARE(rangeStep(editor, range)->lampData()->name(), QStringLiteral("Lamp 2856 K"));
+        QVERIFY(irradiance->lampData());
+        QCOMPARE(irradiance->lampData()->name(), QStringLiteral("Lamp 2856 K"));
+        QVERIFY(!noReference->lampData());
+        QCOMPARE(editor.selectedLampData(Spectrane::RadiometricType(0))->name(),
+                 QStringLiteral("Lamp 2856 K"));
+        QVERIFY(!editor.selectedLampData(Spectrane::RadiometricType(1)));
+        QVERIFY(!ui->widgetWarning->isVisible());
+
+        QTest::mouseClick(ui->pushButtonClearLightSource, Qt::LeftButton);
+        for (int range = 0; range < 4; ++range)
+            QVERIFY(!rangeStep(editor, range)->lampData());
+        QVERIFY(!irradiance->lampData());
+        QVERIFY(ui->widgetWarning->isVisible());
+        // The remembered source stays for the next calibration.
+        QCOMPARE(editor.selectedLampData(Spectrane::RadiometricType(0))->name(),
+                 QStringLiteral("Lamp 2856 K"));
+    }
+
+    // Reset ends the calibration as it stands: the editor closes without a
+    // box, nothing is written to the meter or the instrument folder.
+    void resetClosesWithoutCalibrating()
+    {
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        QByteArray const headBefore = m_bench->simulator->flashImage(16, 0);
+        auto editor = openEditor();
+        Calibrator::ReferenceCalibrationForm *ui = editor->form();
+        chooseLightSource(ui->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
+        QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
+        QVERIFY(captureForEditor(m_bench->meter, *editor));
+        typeInto(ui->lineEditCorrection, QStringLiteral("100"));
+        QVERIFY(referenceEditorButton(editor.get(), "pushButtonNext")->isEnabled());
+        QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
+        bool boxShown = false;
+        whenModal(
+            [&boxShown](QWidget *modal) {
+                boxShown = true;
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    box->close();
+            },
+            500);
+        QVERIFY(QMetaObject::invokeMethod(editor.get(), "reset"));
+        QTest::qWait(600);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(!boxShown);
+        QCOMPARE(m_bench->simulator->flashImage(16, 0), headBefore);
+        QCOMPARE(QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
     }
 
     // The plug-in's start fills the Calibrate mode's table for the four
