@@ -38,10 +38,7 @@ public:
     {
         return {};
     }
-    QSharedPointer<Meter::ICalibrationProcess> calibrationProcess(int) const override
-    {
-        return {};
-    }
+    QSharedPointer<Meter::ICalibrationProcess> calibrationProcess(int) const override { return {}; }
     int correctionFactorsCount() const override { return 0; }
     QList<QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactorsList() const override
     {
@@ -51,8 +48,7 @@ public:
     {
         return {};
     }
-    QSharedPointer<Colorimeter::IWavelengthConfiguration>
-    wavelengthConfiguration() const override
+    QSharedPointer<Colorimeter::IWavelengthConfiguration> wavelengthConfiguration() const override
     {
         return {};
     }
@@ -73,10 +69,7 @@ public:
     {
         return {};
     }
-    QSharedPointer<Colorimeter::IRangeCalibration> rangeCalibration() const override
-    {
-        return {};
-    }
+    QSharedPointer<Colorimeter::IRangeCalibration> rangeCalibration() const override { return {}; }
     QSharedPointer<Colorimeter::IDarkCalibration> darkCalibration() const override { return {}; }
     QSharedPointer<Colorimeter::IStraylightCalibration> straylightCalibration() const override
     {
