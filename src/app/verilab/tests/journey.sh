@@ -117,6 +117,7 @@ flash_bytes() {
 }
 
 # The lamp launcher: the same start-up with the simulated lamp.
+echo "$(date +%T) lamp launcher started"
 "$launcher" "$work/flash.bin" >"$work/verilab-lamp.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
@@ -161,13 +162,16 @@ journey_click 864 777
 wait_region dark 60 "Previous did not turn on on the target-current page" 750 767 60 20
 journey_shot "$shots/verilab-lamp-target.png" "$window"
 journey_keys "$window" ctrl+r
+echo "$(date +%T) quick calibration started"
 wait_region dark 420 "the quick calibration did not complete" 915 767 60 20
 journey_shot "$shots/verilab-lamp-calibrated.png" "$window"
+echo "$(date +%T) quick calibration completed"
 # Finish writes the table into the lamp (a flash write of about 25 s),
 # closes the lamp and goes back to the list of tools.
 journey_click 950 777
 wait_region light 240 "the editor stayed after Finish" 915 767 60 20
 journey_shot "$shots/verilab-lamp-finished.png" "$window"
+echo "$(date +%T) calibration written into the lamp"
 
 journey_keys "$window" alt+f Up Return
 journey_wait_exit "$pid" 60
