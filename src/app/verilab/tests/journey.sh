@@ -3,8 +3,12 @@
 # simulated KV-610 (its own process) as a network meter through Add Meter,
 # switch the four modes with Ctrl+0..3 (each mode shows another page), exit
 # through File > Exit with status 0. Then the test-only lamp launcher
-# starts the same program with the simulated lamp, ends through Exit with
-# status 0 and leaves the lamp's flash (256 bytes) in the file it names.
+# starts the same program with the simulated OL-400CS and a KV-900 that sees
+# it: the journey adds that meter, opens the Tools mode's light-source
+# calibration, connects the lamp, runs a quick calibration at 2856 K with
+# Capture (Ctrl+R), finishes it (the table is written into the lamp) and
+# exits with status 0; the lamp's flash (256 bytes), left in the file the
+# launcher names, holds the new level 4.
 # Arguments: Verilab, verilab-lamp, kvsimulator-serve, the screenshot
 # folder. Positions are those of the window at the top-left corner of a
 # 1280x1024 screen without a window manager, as cmake/xvfb-exec.sh gives it.
@@ -81,16 +85,117 @@ journey_wait_exit "$pid" 60
 [ -f "$XDG_DATA_HOME/Brenvale/Verilab/lightsourcemanager.data" ] \
     || journey_fail "no lightsourcemanager.data after the close"
 
+# region_darkest <x> <y> <width> <height>: the darkest grey (0 black to 1
+# white) inside that part of the screen. A button's text is black while it
+# is enabled and grey while it is not.
+region_darkest() {
+    import -window root -crop "${3}x${4}+${1}+${2}" +repage "$work/region.png"
+    convert "$work/region.png" -colorspace gray -format '%[fx:minima.intensity]' info:
+}
+
+# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: polls
+# until the region holds black text (dark) or none (light).
+wait_region() {
+    local want=$1 limit=$2 what=$3 level=
+    shift 3
+    for _ in $(seq 1 "$limit"); do
+        level=$(region_darkest "$@")
+        if [ "$want" = dark ]; then
+            awk -v l="$level" 'BEGIN { exit !(l < 0.3) }' && return 0
+        else
+            awk -v l="$level" 'BEGIN { exit !(l > 0.6) }' && return 0
+        fi
+        sleep 1
+    done
+    journey_shot "$shots/verilab-lamp-stuck.png"
+    journey_fail "$what (darkest grey $level after ${limit}s)"
+}
+
+# flash_bytes <offset> <count>: bytes of the written flash in hex, no spaces.
+flash_bytes() {
+    od -An -tx1 -v -j "$1" -N "$2" "$work/flash.bin" | tr -d ' \n'
+}
+
 # The lamp launcher: the same start-up with the simulated lamp.
+echo "$(date +%T) lamp launcher started"
 "$launcher" "$work/flash.bin" >"$work/verilab-lamp.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')
 sleep 3
 journey_shot "$shots/verilab-lamp-start.png" "$window"
+
+# Add the KV-900 (no channel: it sees the simulated lamp) through the +.
+before=$(journey_windows)
+journey_click 412 295
+dialog=$(journey_new_window "$before")
+[ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
+    || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
+journey_click 567 483
+xdotool type --delay 60 "KV-9"
+xdotool key Return
+sleep 0.5
+journey_click 651 552
+for _ in $(seq 1 60); do
+    journey_windows | grep -qx "$dialog" || break
+    sleep 0.25
+done
+
+# Tools mode: the fourth tool is the light-source calibration.
+journey_keys "$window" ctrl+3
+wait_region dark 60 "the light-source calibration's Calibrate button did not appear" 907 672 60 20
+journey_shot "$shots/verilab-lamp-tools.png" "$window"
+journey_click 937 682
+# Its first page: pick the OL-400CS and connect it; Next turns on once
+# the lamp is open.
+journey_click 523 451
+xdotool type --delay 60 "OL-400CS"
+xdotool key Return
+sleep 0.5
+journey_click 617 451
+wait_region dark 120 "Next stayed off after connecting the OL-400CS" 835 767 60 20
+journey_shot "$shots/verilab-lamp-connected.png" "$window"
+journey_click 864 777
+# The target-current page: a quick calibration (the default) at 2856 K,
+# started with Capture. Finish turns on when the level is found (each
+# change of the current settles 5 s; about ten changes).
+wait_region dark 60 "Previous did not turn on on the target-current page" 750 767 60 20
+journey_shot "$shots/verilab-lamp-target.png" "$window"
+journey_keys "$window" ctrl+r
+echo "$(date +%T) quick calibration started"
+wait_region dark 420 "the quick calibration did not complete" 915 767 60 20
+journey_shot "$shots/verilab-lamp-calibrated.png" "$window"
+echo "$(date +%T) quick calibration completed"
+# Finish writes the table into the lamp (a flash write of about 25 s),
+# closes the lamp and goes back to the list of tools.
+journey_click 950 777
+wait_region light 240 "the editor stayed after Finish" 915 767 60 20
+journey_shot "$shots/verilab-lamp-finished.png" "$window"
+echo "$(date +%T) calibration written into the lamp"
+
 journey_keys "$window" alt+f Up Return
 journey_wait_exit "$pid" 60
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "verilab-lamp ended with status $JOURNEY_STATUS"
 [ "$(stat -c %s "$work/flash.bin" 2>/dev/null)" = "256" ] \
     || journey_fail "the lamp's flash was not written"
+# Level 4: its current in bytes 152-155 and its colour temperature in bytes
+# 176-179, big-endian single precision. 2856 K is 45328000. The KV-900
+# reads 1900 K + 400 K per ampere above 3 A, so 2856 K within 1 K lies at
+# 5.39 A within 0.0025 A: from 5.3875 A (40ac6666) to 5.3925 A (40ac8f5c).
+kelvin=$(flash_bytes 176 4)
+[ "$kelvin" = "45328000" ] || journey_fail "level 4's colour temperature is $kelvin, not 2856 K"
+amperes=$(flash_bytes 152 4)
+[ $((16#$amperes)) -ge $((16#40ac6666)) ] && [ $((16#$amperes)) -le $((16#40ac8f5c)) ] \
+    || journey_fail "level 4's current is $amperes, not 5.39 A within 0.0025 A"
+# The other levels keep the launcher's factory table (2000, 2200, 2400,
+# 2600 and 3000 K at 3.25, 3.75, 4.25, 4.75 and 5.75 A); the first two user
+# calibrations are named "fL1" and "cd/m1".
+levels="$(flash_bytes 160 16)$(flash_bytes 180 4)"
+[ "$levels" = "44fa0000450980004516000045228000453b8000" ] \
+    || journey_fail "the other levels' temperatures changed: $levels"
+currents="$(flash_bytes 136 16)$(flash_bytes 156 4)"
+[ "$currents" = "4050000040700000408800004098000040b80000" ] \
+    || journey_fail "the other levels' currents changed: $currents"
+[ "$(flash_bytes 112 12)" = "664c3100000063642f6d3100" ] \
+    || journey_fail "the user calibrations' names are $(flash_bytes 112 12)"
 echo "Verilab journey passed"

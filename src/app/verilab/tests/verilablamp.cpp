@@ -9,6 +9,7 @@
 
 #include <followingmeter.h>
 
+#include <colorimeter/icalibrationprocess.h>
 #include <corvane/imeterfactory.h>
 #include <corvane/metermanager.h>
 #include <startup/startup.h>
@@ -18,6 +19,78 @@
 #include <QTextStream>
 
 namespace {
+
+// The following meter as the light-source calibration tool asks for it: a
+// spectral meter (type 102) that carries calibrations. It offers none of
+// them; the tool only needs the kind.
+class CalibratableFollowingMeter : public FollowingMeter,
+                                   public Colorimeter::IColorimeterCalibrationBundle
+{
+public:
+    using FollowingMeter::FollowingMeter;
+
+    short meterType() const override { return 102; }
+
+    QString user() const override { return QString(); }
+    void setUser(QString const &) override { }
+    int calibrationProcessCount() const override { return 0; }
+    QList<QSharedPointer<Meter::ICalibrationProcess>> calibrationProcessList() const override
+    {
+        return {};
+    }
+    QSharedPointer<Meter::ICalibrationProcess> calibrationProcess(int) const override { return {}; }
+    int correctionFactorsCount() const override { return 0; }
+    QList<QSharedPointer<Meter::IMeterCorrectionFactors>> correctionFactorsList() const override
+    {
+        return {};
+    }
+    QSharedPointer<Meter::IMeterCorrectionFactors> correctionFactors(int) const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IWavelengthConfiguration> wavelengthConfiguration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IWavelengthCalibration> wavelengthCalibration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IAbsoluteCalibration> absoluteCalibration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IRadiometricCalibration> radiometricCalibration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IExposureLinearityCalibration>
+    exposureLinearityCalibration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IRangeCalibration> rangeCalibration() const override { return {}; }
+    QSharedPointer<Colorimeter::IDarkCalibration> darkCalibration() const override { return {}; }
+    QSharedPointer<Colorimeter::IStraylightCalibration> straylightCalibration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IResponsivityCalibration> responsivityCalibration() const override
+    {
+        return {};
+    }
+    QSharedPointer<Colorimeter::IOffsetCalibration> offsetCalibration() const override
+    {
+        return {};
+    }
+    Colorimeter::CalibrationVerbosity verbosity() const override
+    {
+        return Colorimeter::SummaryVerbosity;
+    }
+    void onOpened() override { }
+    void onClosed() override { }
+    void setVerbosityLevel(Colorimeter::CalibrationVerbosity) override { }
+};
 
 // Makes the KV-900 the meter that follows the simulated lamp.
 class FollowingMeterFactory : public Application::IMeterFactory
@@ -32,7 +105,7 @@ public:
     {
         if (model != "KV-900")
             return {};
-        return QSharedPointer<Meter::IMeter>(new FollowingMeter(m_lamp));
+        return QSharedPointer<Meter::IMeter>(new CalibratableFollowingMeter(m_lamp));
     }
     Application::MeterSetupWidget *createSetupWidget(QByteArray const &, QWidget *) override
     {
@@ -64,6 +137,15 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
 
     auto lamp = QSharedPointer<AMPERON::SimulatedLamp>::create();
+    // An OL-400CS as it leaves the factory: a serial number, a firmware
+    // version, a monitor that reads light, and the six colour-temperature
+    // levels of 2000 K to 3000 K in steps of 200 K with their currents.
+    lamp->setProductIds({ 16 });
+    lamp->setSerialNumber(4242);
+    lamp->setFirmwareVersion(1.25f);
+    lamp->setMonitorWord(2000);
+    for (int level = 0; level < 6; ++level)
+        lamp->setLevel(level, 3.25f + 0.5f * float(level), 2000.0f + 200.0f * float(level));
     AMPERON::SimulatedLamp::install(lamp);
     FollowingMeterFactory meters(lamp);
     VerilabProgram::Surroundings surroundings = VerilabProgram::realSurroundings();
