@@ -79,8 +79,13 @@ ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
     m_meterSelector = new Sondrel::MeterSelector(m_application, this);
     m_paneWidget->addPane(m_meterSelector, QIcon(toolvaneIcon("connect_256x256.png")),
                           tr("Connection"));
-    m_paneWidget->addPane(new Sondrel::MaintenancePane(m_application, this),
-                          QIcon(toolvaneIcon("up-and-down-arrow_256x256.png")), tr("Maintenance"));
+    m_maintenancePane = new Sondrel::MaintenancePane(m_application, this);
+    m_paneWidget->addPane(m_maintenancePane, QIcon(toolvaneIcon("up-and-down-arrow_256x256.png")),
+                          tr("Maintenance"));
+    connect(m_maintenancePane, &Sondrel::MaintenancePane::transferStarted, this,
+            &ToolvaneMainWindow::releaseMeterDuringTransfer);
+    connect(m_maintenancePane, &Sondrel::MaintenancePane::transferFinished, this,
+            &ToolvaneMainWindow::transferEnded);
 
     connect(m_meterManager, &Application::MeterManager::selectedMeterChanged, this,
             &ToolvaneMainWindow::selectedMeterChanged);
@@ -164,8 +169,42 @@ void ToolvaneMainWindow::removeMeterPanes()
     }
 }
 
+void ToolvaneMainWindow::releaseMeterDuringTransfer()
+{
+    for (int index = 0; index < m_paneWidget->count(); ++index) {
+        QWidget *pane = m_paneWidget->widget(index);
+        if (pane == m_maintenancePane)
+            continue;
+        if (auto *holder = dynamic_cast<ContainsMeter *>(pane))
+            holder->setMeter(Meter::MeterPtr());
+    }
+}
+
+// The meter opened or closed, or another was selected, while the transfer
+// ran: the panes are made again for it; otherwise they take it back.
+void ToolvaneMainWindow::transferEnded()
+{
+    bool const waiting = m_meterNewsWaiting;
+    m_meterNewsWaiting = false;
+    if (waiting)
+        selectedMeterChanged();
+    else
+        attachMeter(m_meterManager->selectedMeter());
+}
+
+void ToolvaneMainWindow::attachMeter(Meter::MeterPtr const &meter)
+{
+    for (int index = 0; index < m_paneWidget->count(); ++index)
+        if (auto *pane = dynamic_cast<ContainsMeter *>(m_paneWidget->widget(index)))
+            pane->setMeter(meter);
+}
+
 void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
 {
+    if (m_maintenancePane && m_maintenancePane->isTransferRunning()) {
+        m_meterNewsWaiting = true;
+        return;
+    }
     if (meter != m_meterManager->selectedMeter())
         return;
     removeMeterPanes();
@@ -197,9 +236,7 @@ void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
                                   tr("Setup"));
         }
     }
-    for (int index = 0; index < m_paneWidget->count(); ++index)
-        if (auto *pane = dynamic_cast<ContainsMeter *>(m_paneWidget->widget(index)))
-            pane->setMeter(meter);
+    attachMeter(meter);
 }
 
 void ToolvaneMainWindow::onPaneCurrentChanged(int)

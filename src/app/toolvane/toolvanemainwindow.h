@@ -20,8 +20,9 @@ class IApplication;
 class MeterManager;
 } // namespace Application
 namespace Sondrel {
+class MaintenancePane;
 class MeterSelector;
-}
+} // namespace Sondrel
 namespace Utils {
 class PaneWidget;
 }
@@ -29,7 +30,11 @@ class PaneWidget;
 // The one window of the meter utility: the panes of the selected meter
 // (connection and maintenance always; calibration, colour-matching
 // functions, network and setup when they suit it), the activity in the
-// status bar, and the meter registry's state kept between runs. It adopts
+// status bar, and the meter registry's state kept between runs. While the
+// maintenance pane transfers with the meter on the pool, only that pane
+// holds the meter: the others let it go and the meter's opened and closed
+// news wait, so that nothing reads the meter while the pool opens or
+// writes it; the panes are made again when the transfer ends. It adopts
 // the utility's application object, so it and its managers die with it.
 class ToolvaneMainWindow : public QMainWindow
 {
@@ -69,6 +74,9 @@ private:
     void createActions();
     void createMenus();
     void removeMeterPanes();
+    void releaseMeterDuringTransfer();
+    void transferEnded();
+    void attachMeter(Meter::MeterPtr const &meter);
 
     Ui_ToolvaneMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;
@@ -79,6 +87,7 @@ private:
     Application::ActionManager *m_actionManager = nullptr;
     Utils::PaneWidget *m_paneWidget = nullptr;
     Sondrel::MeterSelector *m_meterSelector = nullptr;
+    Sondrel::MaintenancePane *m_maintenancePane = nullptr;
     QWidget *m_setupPane = nullptr;
     QWidget *m_networkPane = nullptr;
     QWidget *m_calibrationPane = nullptr;
@@ -86,6 +95,7 @@ private:
     QToolButton *m_statusButton = nullptr;
     QWidget *m_activityPopup = nullptr;
     bool m_warningLatch = false;
+    bool m_meterNewsWaiting = false;
     QIcon m_statusIcon;
     QIcon m_warningIcon;
     Startup::StateFiles m_stateFiles;

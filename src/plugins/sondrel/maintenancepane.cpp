@@ -3,6 +3,7 @@
 #include "ui_maintenancepane.h"
 
 #include <corvane/iapplication.h>
+#include <corvane/pooltasks.h>
 #include <tovani/kvconfiguration.h>
 #include <tovani/kvupgrade.h>
 
@@ -17,14 +18,12 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
-#include <QtConcurrent>
 
 namespace Sondrel {
 
@@ -161,23 +160,23 @@ void MaintenancePane::meterChanged(bool attached)
         setEnabled(false);
     }
     meterDirty = true;
-    if (isVisible())
+    if (isVisible() && !transferRunning)
         updateMeter();
 }
 
+// A transfer on the pool may be opening or writing the meter: the pane
+// reads it again once the transfer has ended.
 void MaintenancePane::meterModified()
 {
     meterDirty = true;
-    if (isVisible())
+    if (isVisible() && !transferRunning)
         updateMeter();
 }
 
 void MaintenancePane::showEvent(QShowEvent *event)
 {
-    if (meterDirty) {
+    if (meterDirty && !transferRunning)
         updateMeter();
-        meterDirty = false;
-    }
     QWidget::showEvent(event);
 }
 
@@ -196,6 +195,7 @@ void MaintenancePane::updateMeter()
     Meter::MeterPtr const held = meter();
     if (!held)
         return;
+    meterDirty = false;
     application->setAllowClosing(false);
     bool const open = held->isOpen();
     setEnabled(open);
@@ -254,16 +254,18 @@ void MaintenancePane::startBackup(QString folder)
         return;
     QSettings().setValue(QStringLiteral("BackupDefaultPath"),
                          QFileInfo(folder).absoluteDir().absolutePath());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     form->pushButtonBackup->hide();
-    QCoreApplication::processEvents();
-    bool const saved = archive->save(folder, true);
-    QApplication::restoreOverrideCursor();
+    // The zip is made and written on the pool, so the window keeps drawing.
+    QSharedPointer<Meter::IMeterArchive> const running = archive;
+    bool const saved = runBehindProgress(
+        tr("Backup in progress..."), [running, folder]() { return running->save(folder, true); });
     if (saved)
         QMessageBox::information(this, tr("Backup"),
                                  tr("All selected items were backed up successfully."));
     else
-        QMessageBox::critical(this, tr("Backup"), tr("There was an error backing up!"));
+        QMessageBox::critical(
+            this, tr("Backup"),
+            tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
     form->pushButtonBackup->show();
 }
 
@@ -376,26 +378,27 @@ void MaintenancePane::startRecover(int result)
             != QMessageBox::Yes)
             return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     form->pushButtonRecover->hide();
     form->pushButtonSelectFilesRecover->hide();
-    QCoreApplication::processEvents();
-    bool const uploaded = archive->upload(recoveryItems);
-    QApplication::restoreOverrideCursor();
+    QSharedPointer<Meter::IMeterArchive> const running = archive;
+    QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
+    bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
+                                            [running, items]() { return running->upload(items); });
     if (uploaded)
         QMessageBox::information(this, tr("Recover"),
                                  tr("All selected items were recovered successfully."));
     else
         QMessageBox::critical(
             this, tr("Recover"),
-            tr("There was an error during recovery!\n%1").arg(archive->errorString()));
+            tr("There was an error during recovery!\n%1").arg(running->errorString()));
     toggleDropZoneRecover(true);
     QMessageBox::critical(this, tr("Recover"), tr("The instrument will now restart!"));
-    Meter::MeterPtr const held = meter();
-    runBehindProgress(tr("Restarting..."), [held]() {
-        held->close();
-        return held->open();
-    });
+    if (Meter::MeterPtr const held = meter()) {
+        runBehindProgress(tr("Restarting..."), [held]() {
+            held->close();
+            return held->open();
+        });
+    }
     form->pushButtonRecover->show();
     form->pushButtonSelectFilesRecover->show();
 }
@@ -410,27 +413,40 @@ void MaintenancePane::restartMeter()
 
 bool MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task)
 {
-    auto *dialog = new QProgressDialog;
-    dialog->setWindowTitle(title);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
-                           | Qt::CustomizeWindowHint);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setRange(0, 0);
-    dialog->setLabelText(
+    QProgressDialog dialog(this);
+    dialog.setWindowTitle(title);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
+                          | Qt::CustomizeWindowHint);
+    dialog.setRange(0, 0);
+    dialog.setLabelText(
         QStringLiteral("Please wait! DO NOT unplug the unit during this operation."));
-    dialog->setCancelButton(nullptr);
-    dialog->setFixedSize(dialog->sizeHint());
-    QFutureWatcher<bool> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, dialog, &QWidget::close);
-    QFuture<bool> const future = QtConcurrent::run(QThreadPool::globalInstance(), task);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        dialog->exec();
-    else
-        dialog->close();
-    watcher.waitForFinished();
-    return future.result();
+    dialog.setCancelButton(nullptr);
+    dialog.setFixedSize(dialog.sizeHint());
+
+    transferRunning = true;
+    application->setAllowClosing(false);
+    emit transferStarted();
+    // The result comes back through the task group's standard lock; the
+    // dialog is closed through the GUI thread's event queue. The dialog
+    // lives until the task has ended, so the close always has a receiver.
+    bool result = false;
+    {
+        Application::PoolTasks tasks;
+        tasks.start([&result, &task, &dialog]() {
+            result = task();
+            QMetaObject::invokeMethod(&dialog, "close", Qt::QueuedConnection);
+        });
+        dialog.exec();
+        tasks.wait();
+    }
+    transferRunning = false;
+    application->setAllowClosing(true);
+    emit transferFinished();
+    // Opened or closed while the transfer ran: read again now.
+    if (meterDirty && isVisible())
+        updateMeter();
+    return result;
 }
 
 void MaintenancePane::onSelectFilesUpgradeClicked()
@@ -534,7 +550,6 @@ void MaintenancePane::startUpgrade(int result)
     }
     form->pushButtonUpgrade->hide();
     form->pushButtonSelectFilesUpgrade->hide();
-    QCoreApplication::processEvents();
     QSharedPointer<Meter::IMeterUpgrade> const running = upgrade;
     bool const upgraded = runBehindProgress(tr("Upgrade in progress..."),
                                             [running]() { return running->upgrade(); });
@@ -544,8 +559,10 @@ void MaintenancePane::startUpgrade(int result)
         if (running->supportsReset()) {
             QMessageBox::critical(this, tr("Upgrade"), tr("The instrument will now restart!"));
             if (Meter::MeterPtr const held = meter()) {
-                held->close();
-                held->open();
+                runBehindProgress(tr("Restarting..."), [held]() {
+                    held->close();
+                    return held->open();
+                });
             }
         } else {
             QMessageBox::critical(this, tr("Upgrade"),

@@ -31,8 +31,12 @@ class Ui_MaintenancePane;
 // the instrument images into the meter's archive and saves it packed into
 // a folder; Recover opens archive files (picked or dropped), lists their
 // items with check boxes and writes the checked ones back, then restarts
-// the meter; Upgrade opens one firmware package, shows what it is and runs
-// the upgrade on the thread pool behind a modal progress dialog.
+// the meter; Upgrade opens one firmware package, shows what it is and
+// writes it. Every transfer with the meter (backup, restore, restart,
+// upgrade) runs on the thread pool behind a modal progress dialog; its
+// outcome is shown on the GUI thread once it has ended. While a transfer
+// runs, the pane leaves the meter alone: its opened and closed signals only
+// mark the pane stale, and it reads the meter again after the transfer.
 class MaintenancePane : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -46,9 +50,14 @@ public:
     void toggleDropZoneUpgrade(bool dropZone);
     bool canAcceptDrop(QMimeData const *data, bool &isFirmware) const;
 
-    // Runs `task` on the global thread pool behind the modal busy dialog
-    // and returns its result; the event loop keeps running meanwhile.
-    static bool runBehindProgress(QString const &title, std::function<bool()> task);
+    // True while a transfer of this pane runs on the pool.
+    bool isTransferRunning() const { return transferRunning; }
+
+signals:
+    // Around each transfer: other views of the meter must leave it alone
+    // from transferStarted() until transferFinished().
+    void transferStarted();
+    void transferFinished();
 
 public slots:
     void meterModified();
@@ -76,6 +85,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Runs `task` on the global thread pool behind the modal busy dialog
+    // and returns its result; the event loop keeps running meanwhile.
+    bool runBehindProgress(QString const &title, std::function<bool()> task);
     void forgetRecoveryItems();
     bool recoveryItemsMatchMeter(QString *owner) const;
 
@@ -85,6 +97,7 @@ private:
     QSharedPointer<Meter::IMeterUpgrade> upgrade;
     QList<Meter::MeterArchiveItemPtr> recoveryItems;
     bool meterDirty = true;
+    bool transferRunning = false;
 };
 
 } // namespace Sondrel

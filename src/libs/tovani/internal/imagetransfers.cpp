@@ -521,13 +521,17 @@ bool KVColorimeterPrivate::downloadChromaticityCorrection()
 bool KVColorimeterPrivate::downloadHeadCorrection(KVSystemCorrection *target)
 {
     return downloadImage(Head, 0, true, true, [this, target](QByteArray const &image) {
-        if (target)
+        if (target) {
             target->setData(image);
-        else if (cachedHeadCorrection) {
+            return true;
+        }
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        if (cachedHeadCorrection) {
             cachedHeadCorrection->setData(image);
             headCorrectionBeforeEdit.clear();
-        } else
+        } else {
             cachedHeadCorrection.reset(new KVSystemCorrection(image));
+        }
         return true;
     });
 }
@@ -683,7 +687,12 @@ bool KVColorimeterPrivate::uploadChromaticityCorrection(KVChromaticityCorrection
 
 bool KVColorimeterPrivate::uploadHeadCorrection(KVSystemCorrection *record)
 {
-    KVSystemCorrection const *source = record ? record : cachedHeadCorrection.data();
+    QSharedPointer<KVSystemCorrection> cached;
+    if (!record) {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        cached = cachedHeadCorrection;
+    }
+    KVSystemCorrection const *source = record ? record : cached.data();
     QByteArray const image = holdsImage(source) ? source->data() : QByteArray();
     return uploadImage(Head, 0, holdsImage(source) ? &image : nullptr);
 }
@@ -942,10 +951,17 @@ KVColorimeterPrivate::ApertureCorrections const &KVColorimeterPrivate::apertureC
 
 QSharedPointer<KVSystemCorrection> KVColorimeterPrivate::headCorrection()
 {
-    if (!cachedHeadCorrection && m_open) {
+    {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        if (cachedHeadCorrection || !m_open)
+            return cachedHeadCorrection;
+    }
+    // Fetched without the lock held: the exchange may take long.
+    {
         Meter::BusyHelper guard(m_owner);
         downloadHeadCorrection(nullptr);
     }
+    std::lock_guard<std::mutex> locker(m_headCorrectionLock);
     return cachedHeadCorrection;
 }
 
@@ -997,8 +1013,12 @@ void KVColorimeterPrivate::clearImageCaches()
     userCmfCache.clear();
     cachedSystemConfiguration.reset();
     cachedCorrection.reset();
-    cachedHeadCorrection.reset();
-    headCorrectionBeforeEdit.clear();
+    QSharedPointer<KVSystemCorrection> dropped;
+    {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
+        dropped.swap(cachedHeadCorrection);
+        headCorrectionBeforeEdit.clear();
+    }
     cachedChromaticityCorrection.reset();
     cachedReferenceData.reset();
     wavelengthCorrectionCache.clear();

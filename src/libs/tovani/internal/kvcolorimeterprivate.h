@@ -132,11 +132,13 @@ public:
     // the cached record that is not uploaded yet; taking it ends the edit.
     void keepHeadCorrectionBeforeEdit(QByteArray const &image)
     {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
         if (headCorrectionBeforeEdit.isEmpty())
             headCorrectionBeforeEdit = image;
     }
     QByteArray takeHeadCorrectionBeforeEdit()
     {
+        std::lock_guard<std::mutex> locker(m_headCorrectionLock);
         QByteArray const image = headCorrectionBeforeEdit;
         headCorrectionBeforeEdit.clear();
         return image;
@@ -334,6 +336,11 @@ private:
     std::atomic<bool> m_systemConfigurationChanged { false };
     QScopedPointer<KVSystemConfiguration> cachedSystemConfiguration;
     QScopedPointer<KVCorrection> cachedCorrection;
+    // The head correction is read by the user interface (the overall factor,
+    // the backup) while a pool thread opens, restores or closes the meter,
+    // which replaces or drops it: the record's pointer and the image kept
+    // before an edit are taken and changed under this lock only.
+    mutable std::mutex m_headCorrectionLock;
     QSharedPointer<KVSystemCorrection> cachedHeadCorrection;
     // The head correction as the meter held it before an edit of the front
     // (the overall factor) that is not uploaded yet; empty without one.

@@ -20,17 +20,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -197,6 +200,82 @@ private slots:
         QCOMPARE(
             child<QStackedWidget>(&pane, "stackedWidgetRecover")->currentWidget()->objectName(),
             QStringLiteral("pageDropZoneRecover"));
+        kv.meter->close();
+    }
+
+    // The restart after a restore reopens the meter on the pool, and the
+    // meter's opening downloads its images there. Here the GUI thread is
+    // held until that download has begun (the head correction answered
+    // late), so that the meter's closed and opened news arrive while the
+    // pool still reads the meter: the pane must not read it then, and lists
+    // its images again only once the restart has ended.
+    void restartLeavesTheMeterToThePool()
+    {
+        QTemporaryDir folder;
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+        QSharedPointer<Meter::IMeterArchive> const backup = kv.meter->archive();
+        QVERIFY(backup && backup->download());
+        QVERIFY(backup->save(folder.path(), true));
+        QString const archiveFile
+            = QDir(folder.path()).filePath(QDir(folder.path()).entryList(QDir::Files).first());
+        maintenanceDrop(&pane, { archiveFile });
+        // Only the chromaticity correction goes back: the head correction
+        // is read again first by the reopening.
+        auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
+        for (int i = 0; i < listed->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = listed->topLevelItem(i);
+            row->setCheckState(0,
+                               row->text(0) == QLatin1String("Chromaticity Calibration")
+                                   ? Qt::Checked
+                                   : Qt::Unchecked);
+        }
+
+        auto *saved = child<QTreeWidget>(&pane, "treeWidgetBackup");
+        QList<bool> busyAtListing;
+        connect(saved->model(), &QAbstractItemModel::rowsInserted, &pane,
+                [&busyAtListing, &kv]() { busyAtListing << kv.meter->isBusy(); });
+        kv.simulator->clearCommands();
+        kv.simulator->misbehave(
+            16, MeterTest::PeerAction::late(kv.simulator->workingImage(16, 0), 1500));
+        // Once the restart's progress dialog shows, the GUI thread waits
+        // until the reopening meter asks for its head correction.
+        bool held = false;
+        QTimer holder;
+        connect(&holder, &QTimer::timeout, &pane, [&]() {
+            if (held)
+                return;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<QProgressDialog *>(widget);
+                if (!progress || !progress->isVisible()
+                    || progress->windowTitle() != QLatin1String("Restarting..."))
+                    continue;
+                held = true;
+                QElapsedTimer waited;
+                waited.start();
+                while (kv.simulator->count(16) == 0 && waited.elapsed() < 10000)
+                    QThread::msleep(5);
+                return;
+            }
+        });
+        holder.start(5);
+
+        Answers answers;
+        answers.next({ QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok });
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonRecover"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 3, 20000);
+        QCOMPARE(answers.texts.at(1),
+                 QStringLiteral("All selected items were recovered successfully."));
+        QVERIFY(held);
+        QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
+        QTRY_VERIFY(saved->topLevelItemCount() >= 2);
+        QCOMPARE(saved->topLevelItem(1)->text(0), QStringLiteral("2. System Calibration"));
+        QVERIFY(!busyAtListing.isEmpty());
+        QVERIFY2(!busyAtListing.contains(true),
+                 "the pane read the meter while the pool was opening it");
         kv.meter->close();
     }
 
