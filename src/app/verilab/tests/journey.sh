@@ -148,17 +148,17 @@ journey_shot "$shots/verilab-lamp-tools.png" "$window"
 journey_click 937 682
 # Its first page: pick the OL-400CS and connect it; Next turns on once
 # the lamp is open.
-journey_click 523 451
+journey_click 523 467
 xdotool type --delay 60 "OL-400CS"
 xdotool key Return
 sleep 0.5
-journey_click 617 451
+journey_click 617 467
 wait_region dark 120 "Next stayed off after connecting the OL-400CS" 835 767 60 20
 journey_shot "$shots/verilab-lamp-connected.png" "$window"
 journey_click 864 777
 # The target-current page: a quick calibration (the default) at 2856 K,
-# started with Capture. Finish turns on when the level is found (each
-# change of the current settles 5 s; about ten changes).
+# started with Capture. Finish turns on when the level is found (about ten
+# changes of the current; the launcher shortens the lamp's pauses).
 wait_region dark 60 "Previous did not turn on on the target-current page" 750 767 60 20
 journey_shot "$shots/verilab-lamp-target.png" "$window"
 journey_keys "$window" ctrl+r
@@ -166,8 +166,8 @@ echo "$(date +%T) quick calibration started"
 wait_region dark 420 "the quick calibration did not complete" 915 767 60 20
 journey_shot "$shots/verilab-lamp-calibrated.png" "$window"
 echo "$(date +%T) quick calibration completed"
-# Finish writes the table into the lamp (a flash write of about 25 s),
-# closes the lamp and goes back to the list of tools.
+# Finish writes the table into the lamp, closes the lamp and goes back to
+# the list of tools.
 journey_click 950 777
 wait_region light 240 "the editor stayed after Finish" 915 767 60 20
 journey_shot "$shots/verilab-lamp-finished.png" "$window"

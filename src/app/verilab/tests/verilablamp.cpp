@@ -9,14 +9,19 @@
 
 #include <followingmeter.h>
 
+#include <amperon/ollamp.h>
+#include <amperon/oltimings.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <corvane/imeterfactory.h>
 #include <corvane/metermanager.h>
+#include <lumentor/lightsourcecalibrationtool.h>
+#include <mendora/tools/toolsmode.h>
 #include <startup/startup.h>
 
 #include <QApplication>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -117,6 +122,37 @@ private:
     QSharedPointer<AMPERON::SimulatedLamp> m_lamp;
 };
 
+// The simulated lamp answers at once and its current is reached when set:
+// the device's pauses (100 ms after every exchange, half a second a read,
+// five seconds of settling after each change of current) only make the
+// journey wait.
+void shortenLampPauses()
+{
+    AMPERON::OLTimings timings;
+    timings.exchangeSleepMs = 0;
+    timings.replyTimeoutMs = 2000;
+    timings.pollReadMs = 50;
+    timings.pollSleepMs = 10;
+    timings.drainReadMs = 20;
+    timings.pageSleepMs = 0;
+    AMPERON::OLLamp::setDefaultTimings(timings);
+}
+
+// True once the light-source calibration tool was found and shortened.
+bool shortenToolSettling()
+{
+    bool found = false;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        for (auto *mode : window->findChildren<Calibrator::ToolsMode *>())
+            for (QSharedPointer<Application::ITool> const &tool : mode->tools())
+                if (auto *lampTool
+                    = qobject_cast<Lumentor::LightSourceCalibrationTool *>(tool.data())) {
+                    lampTool->setSettleTime(300);
+                    found = true;
+                }
+    return found;
+}
+
 bool writeLampFlash(QString const &path, QByteArray const &flash)
 {
     QSaveFile file(path);
@@ -147,6 +183,15 @@ int main(int argc, char *argv[])
     for (int level = 0; level < 6; ++level)
         lamp->setLevel(level, 3.25f + 0.5f * float(level), 2000.0f + 200.0f * float(level));
     AMPERON::SimulatedLamp::install(lamp);
+    shortenLampPauses();
+    // The window and its tools come once the program's start-up has run.
+    QTimer toolWatch;
+    toolWatch.setInterval(100);
+    QObject::connect(&toolWatch, &QTimer::timeout, [&toolWatch] {
+        if (shortenToolSettling())
+            toolWatch.stop();
+    });
+    toolWatch.start();
     FollowingMeterFactory meters(lamp);
     VerilabProgram::Surroundings surroundings = VerilabProgram::realSurroundings();
     surroundings.ports = [] { return QList<Meter::IChannel::ChannelPtr>(); };
