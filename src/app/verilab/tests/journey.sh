@@ -33,13 +33,20 @@ sleep 3
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/verilab-start.png" "$window"
 
+# open_add_meter: clicks the METERS panel's + and sets dialog to the Add
+# Meter window it opens.
+open_add_meter() {
+    local before
+    before=$(journey_windows)
+    journey_click 412 295
+    dialog=$(journey_new_window "$before")
+    [ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
+        || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
+}
+
 # Add Meter (the METERS panel's +): the network, the simulated meter's
 # address, model KV-610, connected automatically on OK.
-before=$(journey_windows)
-journey_click 412 295
-dialog=$(journey_new_window "$before")
-[ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
-    || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
+open_add_meter
 journey_click 562 400
 journey_click 553 426
 xdotool mousemove --sync 596 431 click --repeat 3 1
@@ -126,11 +133,7 @@ sleep 3
 journey_shot "$shots/verilab-lamp-start.png" "$window"
 
 # Add the KV-900 (no channel: it sees the simulated lamp) through the +.
-before=$(journey_windows)
-journey_click 412 295
-dialog=$(journey_new_window "$before")
-[ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
-    || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
+open_add_meter
 journey_click 567 483
 xdotool type --delay 60 "KV-9"
 xdotool key Return

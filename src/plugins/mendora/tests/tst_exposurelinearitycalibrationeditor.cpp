@@ -3,6 +3,7 @@
 #include <mendora/editors/exposurelinearitycalibrationeditor.h>
 #include <mendora/shell/readingsignalstrengthwidget.h>
 
+#include <servedmeter.h>
 #include <testregistry.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -11,9 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -177,28 +176,13 @@ private slots:
     // 12500 ms.
     void servedKV610CalibratesExposureLinearity()
     {
-        QProcess serve;
-        // Ended on every way out, a failed check included.
-        struct EndServe
-        {
-            QProcess &process;
-            ~EndServe()
-            {
-                process.kill();
-                process.waitForFinished(5000);
-            }
-        } endServe { serve };
-        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
-                    { QStringLiteral("--model"), QStringLiteral("KV-610") });
-        QVERIFY(serve.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
-        QString const line = QString::fromLatin1(serve.readLine()).trimmed();
-        QRegularExpressionMatch const match
-            = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
         Meter::MeterPtr const meter(new Tovani::KVColorimeter("KV-610"));
-        Meter::IChannel::ChannelPtr channel
-            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:") + match.captured(1));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         meter->setChannel(channel);
         QVERIFY(meter->open());
         QCOMPARE(int(meter->meterType()), 102);

@@ -10,6 +10,7 @@
 #include <mendora/inspect/inspectmode.h>
 #include <mendora/shell/calibrationtitle.h>
 
+#include <servedmeter.h>
 #include <testregistry.h>
 
 #include <sondrel/kvcolorimeterfactory.h>
@@ -20,7 +21,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
@@ -230,19 +230,13 @@ private slots:
     // (261.988 - 259.4527) x 0.8 = 2.03 nm too high: thumbs down.
     void servedKV610WithALine()
     {
-        QProcess serve;
-        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
-                    { QStringLiteral("--model"), QStringLiteral("KV-610"), QStringLiteral("--line"),
-                      QStringLiteral("262") });
-        QVERIFY(serve.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
-        QString const line = QString::fromLatin1(serve.readLine()).trimmed();
-        QRegularExpressionMatch const match
-            = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
+        TestSupport::ServedMeter serve;
+        QString const address = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                            { QStringLiteral("--model"), QStringLiteral("KV-610"),
+                                              QStringLiteral("--line"), QStringLiteral("262") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
         Host host(application());
-        Meter::IChannel::ChannelPtr channel
-            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:") + match.captured(1));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
         Meter::MeterPtr const meter
             = application()->meterManager()->addMeter("KV-610", channel, false, true);
         QVERIFY(meter);
@@ -262,8 +256,6 @@ private slots:
         QCOMPARE(editor->form()->labelWavelengthDetails->text(),
                  QStringLiteral("Wavelength deviation is 2.03 nm."));
         meter->close();
-        serve.kill();
-        serve.waitForFinished(5000);
     }
 #endif
 

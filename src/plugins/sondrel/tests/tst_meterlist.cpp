@@ -6,6 +6,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <servedmeter.h>
 #include <testregistry.h>
 
 #include <sondrel/kv410setup.h>
@@ -31,9 +32,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -279,17 +278,11 @@ private slots:
     // from the pane; its setup shown and edited on its page; remembered.
     void endToEnd()
     {
-        QProcess serve;
-        serve.setProcessChannelMode(QProcess::SeparateChannels);
-        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
-                    { QStringLiteral("--model"), QStringLiteral("KV-510") });
-        QVERIFY(serve.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
-        QString const line = QString::fromLatin1(serve.readLine()).trimmed();
-        QRegularExpressionMatch const match
-            = QRegularExpression(QStringLiteral("127\\.0\\.0\\.1:(\\d+)$")).match(line);
-        QVERIFY2(match.hasMatch(), qPrintable(line));
-        QString const address = QStringLiteral("127.0.0.1:") + match.captured(1);
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-510") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
 
         auto *application = Sondrel::ToolvaneApplication::instance();
         Application::MeterManager *manager = application->meterManager();
@@ -372,9 +365,6 @@ private slots:
                     .data()
                     .toString()
                     .endsWith(address));
-
-        serve.kill();
-        serve.waitForFinished(5000);
     }
 };
 
