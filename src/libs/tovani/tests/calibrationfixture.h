@@ -13,6 +13,7 @@
 
 #include <meter/tcpchannel.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,6 +68,10 @@ inline bool onPool(std::function<bool()> const &work, int timeout = 30000)
     });
     if (!QTest::qWaitFor([&] { return done->load(); }, timeout))
         return false;
+    // What the work posted to this thread (queued signals, such as the
+    // meter's opened() reaching its processes) is posted before it ends:
+    // deliver it now, so that it does not land in the checks that follow.
+    QCoreApplication::sendPostedEvents();
     return result->load();
 }
 
