@@ -11,64 +11,45 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPluginLoader>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
-    // The command line is read before the window system is reached: help,
+    // The command line is read before the window system is reached (help,
     // version and a wrong option need no display, and a missing display is
-    // said plainly instead of ending the program in Qt's abort.
-    Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    Startup::CommandLine const command = Startup::readCommandLine(
-        arguments, QStringLiteral("measuring light and colour with the maker's meters."));
-    if (!command.start) {
-        QTextStream(stdout) << command.output;
-        QTextStream(stderr) << command.error;
-        return command.exitCode;
-    }
-    QString const problem = Startup::displayProblem(
-        arguments, qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("DISPLAY"),
-        qEnvironmentVariable("WAYLAND_DISPLAY"));
-    if (!problem.isEmpty()) {
-        QTextStream(stderr) << QFileInfo(arguments.first()).fileName() << ": " << problem << "\n";
-        return 1;
-    }
+    // said plainly); the application is then made and handed over.
+    return Startup::runProgram(
+        argc, argv, QStringLiteral("Vistrel App"),
+        "measuring light and colour with the maker's meters.", [](QApplication &application) {
+            Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+            Startup::applyStyleSheet(application, QStringLiteral(":/vistrel.css"));
 
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    QApplication application(argc, argv);
-    Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
-    Startup::applyStyleSheet(application, QStringLiteral(":/vistrel.css"));
+            QStringList const pluginArguments;
+            Application::Internal::Corvane framework;
+            framework.initialize(pluginArguments, nullptr);
+            Pexaro::Internal::PexaroPlugin workspacePlugin;
+            workspacePlugin.initialize(pluginArguments, nullptr);
+            workspacePlugin.launch();
 
-    QStringList const pluginArguments;
-    Application::Internal::Corvane framework;
-    framework.initialize(pluginArguments, nullptr);
-    Pexaro::Internal::PexaroPlugin workspacePlugin;
-    workspacePlugin.initialize(pluginArguments, nullptr);
-    workspacePlugin.launch();
+            QDir const folder(QCoreApplication::applicationDirPath());
+            QPluginLoader loader;
+            Startup::startOptionalPlugin(folder.absolutePath(), pluginArguments, loader);
 
-    QDir const folder(QCoreApplication::applicationDirPath());
-    QPluginLoader loader;
-    Startup::startOptionalPlugin(folder.absolutePath(), pluginArguments, loader);
+            VistrelAppMainWindow window;
+            Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),
+                                 Meter::SerialChannel::availableChannels(true, true));
+            window.setWindowTitle(
+                Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
+            window.show();
+            Pexaro::PexaroApplication::instance()->launch();
 
-    VistrelAppMainWindow window;
-    Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),
-                         Meter::SerialChannel::availableChannels(true, true));
-    window.setWindowTitle(Startup::windowTitle(QStringLiteral("Vistrel App") + QChar(0x2122)));
-    window.show();
-    Pexaro::PexaroApplication::instance()->launch();
-
-    try {
-        application.exec();
-    } catch (...) {
-        // Keep what the user has not saved; the next start brings it back.
-        window.backupWorkspace();
-        window.saveState();
-    }
-    return 0;
+            try {
+                application.exec();
+            } catch (...) {
+                // Keep what the user has not saved; the next start brings it back.
+                window.backupWorkspace();
+                window.saveState();
+            }
+            return 0;
+        });
 }
