@@ -1,0 +1,160 @@
+// Numbers typed for a meter: what is taken, and why the rest is refused.
+// The float bounds are IEEE 754 single precision's published ones (largest
+// 3.40282347e+38, smallest normal 1.17549435e-38); a dark offset is a
+// 16-bit unsigned word (0..65535).
+#include <meter/valuecheck.h>
+#include <testregistry.h>
+
+#include <QTest>
+#include <QVariant>
+
+#include <limits>
+
+using Meter::ValueCheck;
+
+Q_DECLARE_METATYPE(ValueCheck::Kind)
+
+class ValueCheckTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<ValueCheck::Kind>("kind");
+        QTest::addColumn<QString>("locale");
+        // Either the number taken, or the refusal in words.
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<QString>("refusal");
+
+        ValueCheck::Kind const factor = ValueCheck::PositiveFloat;
+        ValueCheck::Kind const offset = ValueCheck::UnsignedWord;
+        QString const c = QStringLiteral("C");
+        QTest::newRow("factor 1.25") << "1.25" << factor << c << 1.25 << "";
+        QTest::newRow("factor with blanks") << " 2.5 " << factor << c << 2.5 << "";
+        QTest::newRow("factor written with an exponent") << "1e3" << factor << c << 1000.0 << "";
+        QTest::newRow("largest float") << "3.4028234e38" << factor << c << 3.4028234e38 << "";
+        QTest::newRow("smallest normal float")
+            << "1.1754944e-38" << factor << c << 1.1754944e-38 << "";
+        QTest::newRow("inf") << "inf" << factor << c << 0.0 << "\"inf\" is not a finite number.";
+        QTest::newRow("-inf") << "-inf" << factor << c << 0.0 << "\"-inf\" is not a finite number.";
+        QTest::newRow("NaN") << "NaN" << factor << c << 0.0 << "\"NaN\" is not a number.";
+        QTest::newRow("1e308: beyond a float")
+            << "1e308" << factor << c << 0.0
+            << "\"1e308\" is more than the meter can hold (at most 3.402823e+38).";
+        QTest::newRow("1e39: just beyond a float")
+            << "1e39" << factor << c << 0.0
+            << "\"1e39\" is more than the meter can hold (at most 3.402823e+38).";
+        QTest::newRow("1e400: beyond a double")
+            << "1e400" << factor << c << 0.0
+            << "\"1e400\" is more than the meter can hold (at most 3.402823e+38).";
+        QTest::newRow("1e-39: below a normal float")
+            << "1e-39" << factor << c << 0.0
+            << "\"1e-39\" is closer to 0 than the meter can hold (at least 1.175494e-38).";
+        QTest::newRow("1e-400: below a double")
+            << "1e-400" << factor << c << 0.0
+            << "\"1e-400\" is closer to 0 than the meter can hold (at least 1.175494e-38).";
+        QTest::newRow("-3") << "-3" << factor << c << 0.0
+                            << "\"-3\" is not above 0; the value must be above 0.";
+        QTest::newRow("0") << "0" << factor << c << 0.0
+                           << "\"0\" is not above 0; the value must be above 0.";
+        QTest::newRow("-0") << "-0" << factor << c << 0.0
+                            << "\"-0\" is not above 0; the value must be above 0.";
+        QTest::newRow("letters") << "abc" << factor << c << 0.0 << "\"abc\" is not a number.";
+        QTest::newRow("an exponent without digits")
+            << "1e" << factor << c << 0.0 << "\"1e\" is not a number.";
+        QTest::newRow("empty") << "" << factor << c << 0.0 << "No value was entered.";
+        QTest::newRow("blanks") << "   " << factor << c << 0.0 << "No value was entered.";
+        // A comma is no decimal point in C and no digit grouping either: it
+        // is never read as 15 or as 1500.
+        QTest::newRow("comma in C") << "1,5" << factor << c << 0.0 << "\"1,5\" is not a number.";
+        QTest::newRow("grouping in C")
+            << "1,500" << factor << c << 0.0 << "\"1,500\" is not a number.";
+        QTest::newRow("German comma") << "1,5" << factor << "de_DE" << 1.5 << "";
+        QTest::newRow("German grouping")
+            << "1.000" << factor << "de_DE" << 0.0 << "\"1.000\" is not a number.";
+        QTest::newRow("German exponent beyond a float")
+            << "1,5e39" << factor << "de_DE" << 0.0
+            << "\"1,5e39\" is more than the meter can hold (at most 3.402823e+38).";
+
+        QTest::newRow("offset 0") << "0" << offset << c << 0.0 << "";
+        QTest::newRow("offset 65535") << "65535" << offset << c << 65535.0 << "";
+        QTest::newRow("offset 1e3") << "1e3" << offset << c << 1000.0 << "";
+        QTest::newRow("offset 65536")
+            << "65536" << offset << c << 0.0
+            << "\"65536\" is more than the meter can hold (at most 65535).";
+        QTest::newRow("offset -3")
+            << "-3" << offset << c << 0.0 << "\"-3\" is below 0; the value must be 0 or more.";
+        QTest::newRow("offset 12.5")
+            << "12.5" << offset << c << 0.0 << "\"12.5\" is not a whole number.";
+        QTest::newRow("offset 1e-400")
+            << "1e-400" << offset << c << 0.0 << "\"1e-400\" is not a whole number.";
+        QTest::newRow("offset inf")
+            << "inf" << offset << c << 0.0 << "\"inf\" is not a finite number.";
+        QTest::newRow("offset 1e39") << "1e39" << offset << c << 0.0
+                                     << "\"1e39\" is more than the meter can hold (at most 65535).";
+        QTest::newRow("offset nan") << "nan" << offset << c << 0.0 << "\"nan\" is not a number.";
+    }
+
+    void typedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(ValueCheck::Kind, kind);
+        QFETCH(QString, locale);
+        QFETCH(double, taken);
+        QFETCH(QString, refusal);
+        ValueCheck const result = ValueCheck::text(typed, kind, QLocale(locale));
+        QCOMPARE(result.refusal(), refusal);
+        QCOMPARE(result.isAccepted(), refusal.isEmpty());
+        QCOMPARE(result.value(), taken);
+    }
+
+    // A number given as a number, and a table cell's value either way.
+    void numbersAndVariants_data()
+    {
+        QTest::addColumn<QVariant>("given");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<QString>("refusal");
+        double const infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("1.25") << QVariant(1.25) << 1.25 << "";
+        QTest::newRow("1e308") << QVariant(1e308) << 0.0
+                               << "\"1e+308\" is more than the meter can hold (at most "
+                                  "3.402823e+38).";
+        QTest::newRow("infinity") << QVariant(infinity) << 0.0 << "\"inf\" is not a finite number.";
+        QTest::newRow("-3") << QVariant(-3) << 0.0
+                            << "\"-3\" is not above 0; the value must be above 0.";
+        QTest::newRow("text 2.75") << QVariant(QStringLiteral("2.75")) << 2.75 << "";
+        QTest::newRow("text 1e39") << QVariant(QStringLiteral("1e39")) << 0.0
+                                   << "\"1e39\" is more than the meter can hold (at most "
+                                      "3.402823e+38).";
+        QTest::newRow("nothing") << QVariant() << 0.0 << "No value was entered.";
+    }
+
+    void numbersAndVariants()
+    {
+        QFETCH(QVariant, given);
+        QFETCH(double, taken);
+        QFETCH(QString, refusal);
+        ValueCheck const result = ValueCheck::variant(given, ValueCheck::PositiveFloat);
+        QCOMPARE(result.refusal(), refusal);
+        QCOMPARE(result.value(), taken);
+    }
+
+    // Every number the check takes as a factor is one a 32-bit float holds
+    // without turning into infinity or 0.
+    void takenFactorsFitAFloat()
+    {
+        for (QString const typed : { "3.4028234e38", "1.1754944e-38", "0.001", "65535" }) {
+            ValueCheck const result = ValueCheck::text(typed, ValueCheck::PositiveFloat);
+            QVERIFY2(result.isAccepted(), qPrintable(typed));
+            float const stored = float(result.value());
+            QVERIFY(stored > 0.0f);
+            QVERIFY(stored <= std::numeric_limits<float>::max());
+            QVERIFY(stored >= std::numeric_limits<float>::min());
+        }
+    }
+};
+
+VISTREL_TEST(ValueCheckTest)
+#include "tst_valuecheck.moc"
