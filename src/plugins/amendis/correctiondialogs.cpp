@@ -22,6 +22,9 @@ void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &titl
                     QString const &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent ? parent->window() : nullptr);
+    // Messages carry meter statuses, typed values and file names: shown as
+    // they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::WindowModal);
     box.exec();
 }

@@ -16,7 +16,7 @@ struct CorrectionDialogs
     // button; the answer.
     QMessageBox::StandardButton (*question)(QWidget *parent, QMessageBox::Icon icon,
                                             QString const &title, QString const &text);
-    // A message with an OK button.
+    // A message with an OK button; its text is plain text.
     void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                         QString const &text);
     // The save-file dialog; an empty name when cancelled.

@@ -10,6 +10,7 @@
 #include "temperaturelinearitycorrectionfactorsmodel.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 namespace Amendis {
 namespace CorrectionFactorsFlow {
@@ -23,7 +24,9 @@ QString tr(char const *text)
 
 } // namespace
 
-CorrectionFactorsModel *createModel(int type, QObject *parent)
+namespace {
+
+CorrectionFactorsModel *newModel(int type, QObject *parent)
 {
     switch (type) {
     case Colorimeter::PhotometricCorrectionFactors:
@@ -41,6 +44,28 @@ CorrectionFactorsModel *createModel(int type, QObject *parent)
     default:
         return nullptr;
     }
+}
+
+} // namespace
+
+CorrectionFactorsModel *createModel(int type, QObject *parent)
+{
+    CorrectionFactorsModel *model = newModel(type, parent);
+    if (auto *widget = qobject_cast<QWidget *>(parent); model && widget) {
+        // Told once the view's editor has closed: the refusal arrives while
+        // the view is still committing the edit. The title is taken now, as
+        // the model may be replaced before the box shows.
+        QObject::connect(
+            model, &CorrectionFactorsModel::valueRefused, widget,
+            [widget, model](QString const &reason) {
+                QString const title = model->title();
+                QMetaObject::invokeMethod(
+                    widget,
+                    [widget, title, reason] { reportRefusal(widget->window(), title, reason); },
+                    Qt::QueuedConnection);
+            });
+    }
+    return model;
 }
 
 QString title(int type)
@@ -113,6 +138,21 @@ void reportFailure(QWidget *parent, Action action, QString const &title, QString
     if (!reason.trimmed().isEmpty())
         text += QLatin1Char('\n') + reason.trimmed();
     correctionDialogs().showMessage(parent, QMessageBox::Warning, caption, text);
+}
+
+void reportSaved(QWidget *parent, QString const &title)
+{
+    correctionDialogs().showMessage(
+        parent, QMessageBox::Information, tr("Save Correction Factors"),
+        tr("The %1 Correction Factors were saved to the instrument.").arg(title));
+}
+
+void reportRefusal(QWidget *parent, QString const &title, QString const &reason)
+{
+    QString const caption
+        = title.isEmpty() ? tr("Correction Factors") : tr("%1 Correction Factors").arg(title);
+    correctionDialogs().showMessage(parent, QMessageBox::Warning, caption,
+                                    reason + QLatin1Char('\n') + tr("The factor keeps its value."));
 }
 
 } // namespace CorrectionFactorsFlow

@@ -15,7 +15,8 @@ class CorrectionFactorsModel;
 namespace CorrectionFactorsFlow {
 
 // The table model of a set type, 1 to 6, with the given parent; none for
-// the wavelength set (7) and any other type.
+// the wavelength set (7) and any other type. With a widget for parent, an
+// edit the model refuses is told in a box over that widget's window.
 CorrectionFactorsModel *createModel(int type, QObject *parent);
 
 // The title of a set type's table: the display name, "Wavelength" for 7,
@@ -31,6 +32,12 @@ bool confirm(QWidget *parent, Action action, QString const &title);
 // Tells that an action on the set failed; `reason` may be empty.
 void reportFailure(QWidget *parent, Action action, QString const &title,
                    QString const &reason = QString());
+
+// Tells that the set titled `title` was written to the instrument.
+void reportSaved(QWidget *parent, QString const &title);
+
+// Tells why an edit of the set titled `title` was refused.
+void reportRefusal(QWidget *parent, QString const &title, QString const &reason);
 
 } // namespace CorrectionFactorsFlow
 } // namespace Amendis

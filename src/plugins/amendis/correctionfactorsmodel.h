@@ -24,7 +24,8 @@ class CorrectionFactorsModelPrivate;
 // archive. The set belongs to its owner; the model shows what the set holds
 // at the moment a view asks, and edits go into the set at once (in memory,
 // until the set is saved). Each kind of set has its model; a set of another
-// kind leaves a model empty.
+// kind leaves a model empty. A number the meter cannot hold is refused
+// and told through valueRefused(), never written.
 class CorrectionFactorsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -48,6 +49,10 @@ public:
     bool resetFactors();
     bool loadFactors();
     bool saveFactors(QDir const &folder);
+
+signals:
+    // An edit was refused before it reached the set; the reason in words.
+    void valueRefused(QString const &reason);
 
 protected:
     virtual void factorsChanged();

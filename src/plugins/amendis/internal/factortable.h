@@ -1,10 +1,12 @@
 #pragma once
 
+#include "../correctionfactorsmodel.h"
+
+#include <meter/valuecheck.h>
+
 #include <QAbstractItemModel>
 #include <QString>
 #include <QVariant>
-
-#include <cmath>
 
 namespace Amendis {
 namespace Internal {
@@ -56,28 +58,38 @@ inline Qt::ItemFlags editableFlags()
 }
 
 // The checks before a factor is written, in their order: a set to write
-// into, a value other than the one shown, a number. A factor must be finite:
-// "nan" and "inf" read as numbers, but no meter can use them.
-inline bool acceptFactor(QAbstractItemModel const &model, bool hasSet, QModelIndex const &index,
+// into, a value other than the one shown, then the number itself: read as
+// it stands, finite, above 0 and within the 32-bit float the meter keeps.
+// A refused number is told through the model's valueRefused().
+inline bool acceptFactor(CorrectionFactorsModel &model, bool hasSet, QModelIndex const &index,
                          QVariant const &value, int role, double *factor)
 {
-    bool converted = false;
-    double const number = value.toReal(&converted);
-    if (!hasSet || model.data(index, role) == value || !converted || !std::isfinite(number))
+    if (!hasSet || model.data(index, role) == value)
         return false;
-    *factor = number;
+    Meter::ValueCheck const checked
+        = Meter::ValueCheck::variant(value, Meter::ValueCheck::PositiveFloat);
+    if (!checked.isAccepted()) {
+        emit model.valueRefused(checked.refusal());
+        return false;
+    }
+    *factor = checked.value();
     return true;
 }
 
-// The same for an integer dark offset.
-inline bool acceptOffset(QAbstractItemModel const &model, bool hasSet, QModelIndex const &index,
+// The same for a dark offset, a 16-bit unsigned word: a whole number
+// 0..65535.
+inline bool acceptOffset(CorrectionFactorsModel &model, bool hasSet, QModelIndex const &index,
                          QVariant const &value, int role, int *offset)
 {
-    bool converted = false;
-    int const number = value.toInt(&converted);
-    if (!hasSet || model.data(index, role) == value || !converted)
+    if (!hasSet || model.data(index, role) == value)
         return false;
-    *offset = number;
+    Meter::ValueCheck const checked
+        = Meter::ValueCheck::variant(value, Meter::ValueCheck::UnsignedWord);
+    if (!checked.isAccepted()) {
+        emit model.valueRefused(checked.refusal());
+        return false;
+    }
+    *offset = int(checked.value());
     return true;
 }
 

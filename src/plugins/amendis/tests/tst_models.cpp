@@ -114,26 +114,42 @@ private slots:
     }
 
     // Text that is no number, the text shown now, a value no meter can use
-    // and a row outside the table write nothing.
+    // and a row outside the table write nothing; a refused number says why
+    // (the shown text again is no edit and says nothing).
     void refusedEditsWriteNothing_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("abc") << QVariant(QStringLiteral("abc"));
-        QTest::newRow("shown text") << QVariant(QStringLiteral("0.333333"));
-        QTest::newRow("nan") << QVariant(QStringLiteral("nan"));
-        QTest::newRow("inf") << QVariant(QStringLiteral("-inf"));
-        QTest::newRow("empty") << QVariant(QString());
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("abc") << QVariant(QStringLiteral("abc")) << "\"abc\" is not a number.";
+        QTest::newRow("shown text") << QVariant(QStringLiteral("0.333333")) << "";
+        QTest::newRow("nan") << QVariant(QStringLiteral("nan")) << "\"nan\" is not a number.";
+        QTest::newRow("inf") << QVariant(QStringLiteral("-inf"))
+                             << "\"-inf\" is not a finite number.";
+        QTest::newRow("empty") << QVariant(QString()) << "No value was entered.";
+        QTest::newRow("-3") << QVariant(QStringLiteral("-3"))
+                            << "\"-3\" is not above 0; the value must be above 0.";
+        QTest::newRow("0") << QVariant(0.0) << "\"0\" is not above 0; the value must be above 0.";
+        // A 32-bit float holds at most 3.4028235e+38: 1e308 would be stored
+        // as infinity.
+        QTest::newRow("1e308") << QVariant(QStringLiteral("1e308"))
+                               << "\"1e308\" is more than the meter can hold (at most "
+                                  "3.402823e+38).";
     }
 
     void refusedEditsWriteNothing()
     {
         QFETCH(QVariant, value);
+        QFETCH(QString, reason);
         auto const set = QSharedPointer<PhotometricSet>::create(QList<double> { 1.0 / 3.0 });
         Amendis::PhotometricCorrectionFactorsModel model;
         model.setFactors(set);
+        QSignalSpy refused(&model, &Amendis::CorrectionFactorsModel::valueRefused);
         QVERIFY(!model.setData(model.index(0, 0), value, Qt::EditRole));
         QVERIFY(!set->isModified());
         QCOMPARE(set->values.first(), 1.0 / 3.0);
+        QCOMPARE(refused.count(), reason.isEmpty() ? 0 : 1);
+        if (!reason.isEmpty())
+            QCOMPARE(refused.first().first().toString(), reason);
         QVERIFY(model.setData(model.index(0, 0), QStringLiteral("0.5"), Qt::EditRole));
         QCOMPARE(set->values.first(), 0.5);
     }
@@ -262,11 +278,25 @@ private slots:
         QModelIndex const cell = model.index(2, 3);
         QCOMPARE(model.data(cell).userType(), int(QMetaType::Int));
         QCOMPARE(model.data(cell).toInt(), 211);
+        // An offset is a 16-bit unsigned word in the meter: a whole number
+        // 0..65535, 0 included.
+        QSignalSpy refused(&model, &Amendis::CorrectionFactorsModel::valueRefused);
         QVERIFY(!model.setData(cell, QStringLiteral("12.5")));
         QVERIFY(!model.setData(cell, QStringLiteral("211")));
+        QVERIFY(!model.setData(cell, QStringLiteral("-3")));
+        QVERIFY(!model.setData(cell, QStringLiteral("65536")));
         QVERIFY(set->written.isEmpty());
+        QCOMPARE(refused.count(), 3);
+        QCOMPARE(refused.at(0).first().toString(),
+                 QStringLiteral("\"12.5\" is not a whole number."));
+        QCOMPARE(refused.at(1).first().toString(),
+                 QStringLiteral("\"-3\" is below 0; the value must be 0 or more."));
+        QCOMPARE(refused.at(2).first().toString(),
+                 QStringLiteral("\"65536\" is more than the meter can hold (at most 65535)."));
         QVERIFY(model.setData(cell, QStringLiteral("12")));
         QCOMPARE(set->written, QStringList { "2/1/1=12" });
+        QVERIFY(model.setData(cell, QStringLiteral("0")));
+        QCOMPARE(set->written, (QStringList { "2/1/1=12", "2/1/1=0" }));
         QVERIFY(model.setData(model.index(0, 0), QStringLiteral("1500")));
         QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toString(), QStringLiteral("1500"));
     }

@@ -384,7 +384,9 @@ void CorrectionFactorsToolEditor::saveEditor()
         return;
     }
     QDir const folder(QDir::cleanPath(storage + QDir::separator() + folderName));
-    if (!model->saveFactors(folder))
+    if (model->saveFactors(folder))
+        reportSaved(window(), model->title());
+    else
         reportFailure(window(), Save, model->title(), QDir::toNativeSeparators(folder.path()));
 }
 
