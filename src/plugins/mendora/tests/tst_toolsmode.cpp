@@ -24,14 +24,19 @@
 #include <corvane/lampmanager.h>
 #include <corvane/metermanager.h>
 
+#include <tovani/kvchromaticitycorrection.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTreeView>
 
 using namespace MendoraTest;
 
@@ -71,6 +76,48 @@ QString toolsTestReadFile(QString const &path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+// Every correction image the meter keeps, as its flash holds them: the
+// head and chromaticity corrections and the element corrections.
+QList<QByteArray> toolsTestFlash(KVSimulator const &simulator)
+{
+    QList<QByteArray> images { simulator.flashImage(16, 0), simulator.flashImage(22, 0) };
+    for (short code : { short(40), short(45) })
+        for (short index = 0; index < 8; ++index)
+            images << simulator.flashImage(code, index);
+    return images;
+}
+
+// Double-clicks the cell, types the text over what its editor shows, key by
+// key, and ends the edit with Return, as a user does; whether the editor
+// closed.
+bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString const &text)
+{
+    view->scrollTo(cell);
+    QPoint const centre = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    auto *line = view->viewport()->findChild<QLineEdit *>();
+    if (!line)
+        return false;
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    for (QChar const c : text)
+        QTest::keyClicks(line, QString(c));
+    QTest::keyClick(line, Qt::Key_Return);
+    // The view commits the edit and closes its editor from its event loop.
+    QPointer<QLineEdit> const editor(line);
+    return QTest::qWaitFor([&editor] { return editor.isNull(); });
+}
+
+QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
+                return model->index(row, column);
+    return QModelIndex();
 }
 
 } // namespace
@@ -323,10 +370,22 @@ private slots:
         QVERIFY(status);
         QString path = storage() + QStringLiteral("/61012345/HardwareSN61012345.txt");
 
+        // Asked first; No sends nothing to the meter's hardware and writes
+        // no report.
+        int const tunnelBefore = kv.simulator->tunnelRequests().size();
+        QTest::mouseClick(status->programButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions,
+                 QStringList { "H/W Serialization|Are you sure you want to program the hardware "
+                               "serial number of the <b>KV-610 S/N 12345</b>?" });
+        QCOMPARE(kv.simulator->tunnelRequests().size(), tunnelBefore);
+        QVERIFY(!QFile::exists(path));
+
+        toolsTestAnswer = QMessageBox::Yes;
         QString text;
         answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
         QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")), qPrintable(text));
+        QVERIFY(kv.simulator->tunnelRequests().size() > tunnelBefore);
         QString log = toolsTestReadFile(path);
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Write   : 0x")));
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Compare : 0x")));
@@ -447,7 +506,9 @@ private slots:
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QVERIFY2(QDir(folder).exists(), qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
         QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
-        QVERIFY(toolsTestMessages.isEmpty());
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Save Correction Factors|The Photometric Correction Factors were "
+                               "saved to the instrument." });
     }
 
     // An edit survives Cancel and shows again on Edit; Load after Yes
@@ -489,6 +550,134 @@ private slots:
         QTest::mouseClick(editor->loadButton(), Qt::LeftButton);
         QVERIFY(toolsTestQuestions.last().startsWith(QStringLiteral("Load Correction Factors|")));
         QCOMPARE(table->data(table->index(row, column), Qt::EditRole), original);
+    }
+
+    // Numbers no meter can take, typed into the first cell of every set
+    // the meter offers (the KV-610's photometric and linearity factors, the
+    // KV-410's photometric, chromaticity and range factors are kept as
+    // 32-bit floats, its dark offsets as 16-bit words): each is refused in
+    // words and the cell keeps its value; a confirmed Save of each set then
+    // leaves every correction image in the meter's flash as it was.
+    void refusedFactorInputs_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<int>("sets");
+        QTest::newRow("KV-610") << "KV-610" << 3;
+        QTest::newRow("KV-410") << "KV-410" << 4;
+    }
+
+    void refusedFactorInputs()
+    {
+        QFETCH(QString, meter);
+        QFETCH(int, sets);
+        // What is typed, and the refusal for a factor and for a dark offset
+        // (none: an offset takes the number).
+        struct Input
+        {
+            QString typed;
+            QString factor;
+            QString offset;
+        };
+        QList<Input> const inputs = {
+            { "inf", "\"inf\" is not a finite number.", "\"inf\" is not a finite number." },
+            { "1e308", "\"1e308\" is more than the meter can hold (at most 3.402823e+38).",
+              "\"1e308\" is more than the meter can hold (at most 65535)." },
+            { "1e39", "\"1e39\" is more than the meter can hold (at most 3.402823e+38).",
+              "\"1e39\" is more than the meter can hold (at most 65535)." },
+            { "-3", "\"-3\" is not above 0; the value must be above 0.",
+              "\"-3\" is below 0; the value must be 0 or more." },
+            { "0", "\"0\" is not above 0; the value must be above 0.", "" },
+            { "NaN", "\"NaN\" is not a number.", "\"NaN\" is not a number." },
+            { "abc", "\"abc\" is not a number.", "\"abc\" is not a number." },
+            { "", "No value was entered.", "No value was entered." },
+        };
+        Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
+        mode.show();
+        SimulatedMeter kv(meter == "KV-610" ? KVImages::kv610("12345") : KVImages::kv410("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        QList<QByteArray> const flashBefore = toolsTestFlash(*kv.simulator);
+        QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
+                          Qt::LeftButton);
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editor);
+        QTreeView *navigator = editor->navigator()->view();
+        QCOMPARE(navigator->model()->rowCount(), sets);
+        toolsTestAnswer = QMessageBox::Yes;
+        for (int row = 0; row < sets; ++row) {
+            QModelIndex const item = navigator->model()->index(row, 0);
+            QString const name = item.data().toString();
+            QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              navigator->visualRect(item).center());
+            QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: ") + name);
+            QTableView *view = editor->tableView();
+            QModelIndex const cell = toolsTestFirstEditableCell(view->model());
+            QVERIFY2(cell.isValid(), qPrintable(name));
+            QString const shown = cell.data(Qt::DisplayRole).toString();
+            for (Input const &input : inputs) {
+                QString const refusal
+                    = name == QLatin1String("Dark Offsets") ? input.offset : input.factor;
+                if (refusal.isEmpty())
+                    continue;
+                QString const what = name + QStringLiteral(": ") + input.typed;
+                toolsTestMessages.clear();
+                QVERIFY2(toolsTestTypeInCell(view, cell, input.typed), qPrintable(what));
+                QString const expected = name + QStringLiteral(" Correction Factors|") + refusal
+                    + QStringLiteral("\nThe factor keeps its value.");
+                QTRY_COMPARE(toolsTestMessages, QStringList { expected });
+                QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+            }
+            toolsTestMessages.clear();
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            QCOMPARE(toolsTestMessages,
+                     QStringList { "Save Correction Factors|The " + name
+                                   + " Correction Factors were saved to the instrument." });
+        }
+        QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
+    }
+
+    // A good factor typed into the cell: asked for, written into the
+    // meter's flash only after Yes, and the outcome told.
+    void goodFactorIsConfirmedAndWritten()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        QList<QByteArray> const flashBefore = toolsTestFlash(*kv.simulator);
+        QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
+                          Qt::LeftButton);
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editor);
+        // The photometric set's first row is the overall factor, which the
+        // KV-610 keeps in its chromaticity correction.
+        QTableView *view = editor->tableView();
+        QModelIndex const cell = view->model()->index(0, 0);
+        QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Overall"));
+        QVERIFY(toolsTestTypeInCell(view, cell, QStringLiteral("1.25")));
+        QCOMPARE(cell.data(Qt::DisplayRole).toDouble(), 1.25);
+
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions,
+                 QStringList { "Save Correction Factors|Are you sure you want to save the "
+                               "modified <b>Photometric</b> Correction Factors to the "
+                               "instrument?" });
+        QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
+        QVERIFY(toolsTestMessages.isEmpty());
+
+        toolsTestAnswer = QMessageBox::Yes;
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Save Correction Factors|The Photometric Correction Factors were "
+                               "saved to the instrument." });
+        Tovani::KVChromaticityCorrection const flash(kv.simulator->flashImage(22, 0));
+        QCOMPARE(flash.overallFactor(Colorimeter::SensorId(1)), 1.25f);
+        QVERIFY(toolsTestFlash(*kv.simulator) != flashBefore);
     }
 
     // Types without a table: the wavelength set and an unknown type.

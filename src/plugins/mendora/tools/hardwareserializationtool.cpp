@@ -1,5 +1,7 @@
 #include "hardwareserializationtool.h"
 
+#include <amendis/correctiondialogs.h>
+
 #include <colorimeter/icalibrationprocess.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
@@ -316,6 +318,19 @@ void HardwareSerializationToolStatus::hardwareSerializationRead()
 void HardwareSerializationToolStatus::hardwareSerializationWrite()
 {
     if (!ready() || !d->tool)
+        return;
+    // Programming changes the hardware for good: asked first, as every
+    // write to a meter is.
+    Meter::MeterPtr const held = meter();
+    QString const question
+        = tr("Are you sure you want to program the hardware serial number of the <b>%1 S/N "
+             "%2</b>?")
+              .arg(hardwareMeterText(held->model()).toHtmlEscaped(),
+                   hardwareMeterText(held->serialNumber()).toHtmlEscaped());
+    if (Amendis::correctionDialogs().question(window(), QMessageBox::Critical,
+                                              tr("H/W Serialization"), question)
+            != QMessageBox::Yes
+        || held != meter() || !ready())
         return;
     QDateTime const now = QDateTime::currentDateTime();
     QByteArray report = reportHeader();
