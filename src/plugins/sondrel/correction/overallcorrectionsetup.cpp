@@ -1,17 +1,14 @@
 #include "overallcorrectionsetup.h"
 
-#include <colorimeter/icolorimeter.h>
+#include <amendis/correctiondialogs.h>
 
-#include <QDoubleValidator>
+#include <colorimeter/icolorimeter.h>
+#include <meter/valuecheck.h>
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPointer>
-
-#include <cmath>
-#include <limits>
 
 namespace Sondrel {
 
@@ -44,10 +41,8 @@ OverallCorrectionSetup::OverallCorrectionSetup(QWidget *parent)
     form->setupUi(this);
     refresh = true;
     setEnabled(false);
-    auto *validator
-        = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-    validator->setNotation(QDoubleValidator::StandardNotation);
-    form->lineEditOverall->setValidator(validator);
+    // No validator: one drops each key it does not like, so that 1e39 would
+    // become 139. The text is checked whole when the editing ends.
     connect(form->lineEditOverall, &QLineEdit::editingFinished, this,
             &OverallCorrectionSetup::overallValueChanged);
 }
@@ -126,14 +121,31 @@ void OverallCorrectionSetup::overallValueChanged()
         return;
     // Cleared first: a message box taking the focus ends the editing again.
     form->lineEditOverall->setModified(false);
-    bool ok = false;
-    float const value = QLocale::system().toFloat(form->lineEditOverall->text(), &ok);
-    // A factor of 0 would zero every reading: only a finite value above 0
-    // goes to the meter.
-    if (!ok || !std::isfinite(value) || value <= 0.0f) {
-        tell(tr("The overall factor must be a number above 0; the meter keeps %1.")
-                 .arg(QLocale::system().toString(double(colorimeter->overallFactor()), 'g', 6)));
+    QLocale const locale = QLocale::system();
+    QString const kept = locale.toString(double(colorimeter->overallFactor()), 'g', 6);
+    // The text as typed, whole: a factor of 0 would zero every reading, and
+    // one the meter's 32-bit float cannot hold would turn into infinity.
+    Meter::ValueCheck const checked = Meter::ValueCheck::text(
+        form->lineEditOverall->text(), Meter::ValueCheck::PositiveFloat, locale);
+    if (!checked.isAccepted()) {
+        tell(QMessageBox::Warning,
+             checked.refusal() + QLatin1Char('\n')
+                 + tr("The meter keeps the overall factor %1.").arg(kept));
         updateMeter();
+        return;
+    }
+    float const value = float(checked.value());
+    QString const shown = locale.toString(double(value), 'g', 6);
+    bool const confirmed
+        = Amendis::correctionDialogs().question(
+              this, QMessageBox::Critical, tr("Overall Correction"),
+              tr("Are you sure you want to write the overall factor <b>%1</b> to the instrument?")
+                  .arg(shown.toHtmlEscaped()))
+        == QMessageBox::Yes;
+    // The meter may have gone while the question was open.
+    if (!confirmed || held != meter() || !colorimeter || !held->isOpen()) {
+        if (held == meter())
+            updateMeter();
         return;
     }
     colorimeter->setOverallFactor(value);
@@ -143,20 +155,19 @@ void OverallCorrectionSetup::overallValueChanged()
         QString const reason = held->lastStatus().toString();
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
-        tell(text);
+        tell(QMessageBox::Critical, text);
+    } else {
+        tell(QMessageBox::Information,
+             tr("The overall factor %1 was written to the instrument.").arg(shown));
     }
     // The page shows what the meter holds.
     if (held == meter())
         updateMeter();
 }
 
-void OverallCorrectionSetup::tell(QString const &text)
+void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)
 {
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, tr("Overall Correction"),
-                                                text, QMessageBox::Ok, this);
-    box->setTextFormat(Qt::PlainText);
-    box->exec();
-    delete box.data();
+    Amendis::correctionDialogs().showMessage(this, icon, tr("Overall Correction"), text);
 }
 
 } // namespace Sondrel

@@ -2,6 +2,7 @@
 
 #include <corvane/containsmeter.h>
 
+#include <QMessageBox>
 #include <QWidget>
 
 namespace Colorimeter {
@@ -13,10 +14,11 @@ namespace Sondrel {
 class Ui_OverallCorrectionSetup;
 
 // The "Overall" page of the correction pane: the colorimeter's overall
-// factor. A value typed and left is written into the meter and saved at
-// once, then read back; only a finite value above 0 is written. A save the
-// meter refuses is told with its status, and the page shows the meter's
-// value again.
+// factor. A value typed and left is checked whole (a number above 0 that
+// the meter's 32-bit float holds; a refusal says why), asked for, then
+// written into the meter and saved, and read back; the outcome is told
+// either way. A save the meter refuses is told with its status, and the
+// page shows the meter's value again.
 class OverallCorrectionSetup : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -38,7 +40,7 @@ private slots:
     void meterModified();
 
 private:
-    void tell(QString const &text);
+    void tell(QMessageBox::Icon icon, QString const &text);
 
     Ui_OverallCorrectionSetup *form;
     Colorimeter::IColorimeter *colorimeter = nullptr;

@@ -1,8 +1,9 @@
 // The overall-factor page over the test colorimeter and the simulated KV
-// meters of types 100, 101 and 102: a typed factor reaches the instrument's
-// head correction once, a factor that is not above 0 writes nothing and is
-// told, a refused save is told and the meter's value comes back; numbers in
-// a German system locale.
+// meters of types 100, 101 and 102: a typed factor is asked for and then
+// reaches the instrument's head correction once, with the outcome told; a
+// number the meter cannot take writes nothing and is refused in words; a
+// refused save is told and the meter's value comes back; numbers in a
+// German system locale.
 
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
@@ -11,6 +12,8 @@
 #include <testregistry.h>
 
 #include <sondrel/correction/overallcorrectionsetup.h>
+
+#include <amendis/correctiondialogs.h>
 
 #include <tovani/kvsystemcorrection.h>
 
@@ -46,14 +49,50 @@ float overallTestFlash(KVSimulator const &simulator)
     return Tovani::KVSystemCorrection(simulator.flashImage(16, 0)).overallFactor();
 }
 
+// The question before a write and the messages, answered and kept as
+// "title|text".
+QMessageBox::StandardButton overallTestAnswer = QMessageBox::Yes;
+QStringList overallTestQuestions;
+QStringList overallTestMessages;
+
+QMessageBox::StandardButton overallTestQuestion(QWidget *, QMessageBox::Icon, QString const &title,
+                                                QString const &text)
+{
+    overallTestQuestions << title + QLatin1Char('|') + text;
+    return overallTestAnswer;
+}
+
+void overallTestMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
+{
+    overallTestMessages << title + QLatin1Char('|') + text;
+}
+
 } // namespace
 
 class TestCorrectionOverall : public QObject
 {
     Q_OBJECT
 
+private:
+    Amendis::CorrectionDialogs m_savedDialogs {};
+
 private slots:
-    void initTestCase() { SondrelTesting::initialize(); }
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_savedDialogs = Amendis::correctionDialogs();
+    }
+
+    void init()
+    {
+        overallTestAnswer = QMessageBox::Yes;
+        overallTestQuestions.clear();
+        overallTestMessages.clear();
+        Amendis::correctionDialogs().question = &overallTestQuestion;
+        Amendis::correctionDialogs().showMessage = &overallTestMessage;
+    }
+
+    void cleanup() { Amendis::correctionDialogs() = m_savedDialogs; }
 
     // A typed factor on the test colorimeter.
     void typedFactor()
@@ -69,11 +108,17 @@ private slots:
         fake->calls.clear();
 
         overallTestType(field, QStringLiteral("1.25"));
+        QCOMPARE(overallTestQuestions,
+                 QStringList { "Overall Correction|Are you sure you want to write the overall "
+                               "factor <b>1.25</b> to the instrument?" });
         QCOMPARE(fake->calls,
                  (QStringList { QStringLiteral("setOverallFactor(1.25)"),
                                 QStringLiteral("saveCorrection") }));
         QCOMPARE(fake->savedOverall, 1.25f);
         QCOMPARE(field->text(), QStringLiteral("1.25"));
+        QCOMPARE(overallTestMessages,
+                 QStringList { "Overall Correction|The overall factor 1.25 was written to the "
+                               "instrument." });
         SondrelTesting::screenshot(&page, QStringLiteral("correction-overall-page"));
 
         // Left again without typing: nothing.
@@ -87,29 +132,88 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("1.23457"));
     }
 
-    // A factor of 0 would zero every reading:
-    // nothing is written, the user is told, the meter's value is shown.
-    void factorNotAboveZero_data()
+    // Numbers the meter cannot take, typed as they stand (nothing dropped
+    // on the way: 1e39 stays 1e39) and confirmed with Enter: refused in
+    // words, nothing asked, and the head correction in the meter's flash as
+    // it was, with no upload.
+    void refusedInputs_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("zero") << QStringLiteral("0");
-        QTest::newRow("zero with decimals") << QStringLiteral("0.000");
+        QTest::addColumn<QString>("refusal");
+        QString const keeps = QStringLiteral("\nThe meter keeps the overall factor 1.");
+        QTest::newRow("inf") << "inf"
+                             << "\"inf\" is not a finite number." + keeps;
+        // A 32-bit float holds at most 3.4028235e+38.
+        QTest::newRow("1e308") << "1e308"
+                               << "\"1e308\" is more than the meter can hold (at most "
+                                  "3.402823e+38)."
+                + keeps;
+        QTest::newRow("1e39") << "1e39"
+                              << "\"1e39\" is more than the meter can hold (at most "
+                                 "3.402823e+38)."
+                + keeps;
+        QTest::newRow("-3") << "-3"
+                            << "\"-3\" is not above 0; the value must be above 0." + keeps;
+        QTest::newRow("0") << "0"
+                           << "\"0\" is not above 0; the value must be above 0." + keeps;
+        QTest::newRow("0.000") << "0.000"
+                               << "\"0.000\" is not above 0; the value must be above 0." + keeps;
+        QTest::newRow("NaN") << "NaN"
+                             << "\"NaN\" is not a number." + keeps;
+        QTest::newRow("letters") << "abc"
+                                 << "\"abc\" is not a number." + keeps;
+        QTest::newRow("empty") << ""
+                               << "No value was entered." + keeps;
     }
-    void factorNotAboveZero()
+
+    void refusedInputs()
     {
         QFETCH(QString, typed);
-        auto fake = QSharedPointer<FakeColorimeter>::create();
+        QFETCH(QString, refusal);
+        SimulatedKV kv(overallTestMeter(0));
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter->open());
+        QByteArray const flash = kv.simulator->flashImage(16, 0);
         Sondrel::OverallCorrectionSetup page;
-        page.setMeter(fake);
+        page.setMeter(kv.meter);
         page.show();
-        fake->calls.clear();
-        QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
-        overallTestType(child<QLineEdit>(&page, "lineEditOverall"), typed);
-        QVERIFY(fake->calls.isEmpty());
-        QVERIFY2(text.startsWith(QStringLiteral("The overall factor must be a number above 0")),
-                 qPrintable(text));
-        QCOMPARE(child<QLineEdit>(&page, "lineEditOverall")->text(), QStringLiteral("1"));
+        auto *field = child<QLineEdit>(&page, "lineEditOverall");
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        kv.simulator->clearCommands();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (QChar const c : typed)
+            QTest::keyClicks(field, QString(c));
+        QCOMPARE(field->text(), typed);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QCOMPARE(overallTestMessages, QStringList { "Overall Correction|" + refusal });
+        QVERIFY(overallTestQuestions.isEmpty());
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        QCOMPARE(kv.simulator->count(15), 0);
+        QCOMPARE(kv.simulator->flashImage(16, 0), flash);
+    }
+
+    // A good factor answered No: nothing reaches the meter, and the field
+    // shows the meter's value again.
+    void answeredNo()
+    {
+        SimulatedKV kv(overallTestMeter(0));
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter->open());
+        QByteArray const flash = kv.simulator->flashImage(16, 0);
+        Sondrel::OverallCorrectionSetup page;
+        page.setMeter(kv.meter);
+        page.show();
+        auto *field = child<QLineEdit>(&page, "lineEditOverall");
+        kv.simulator->clearCommands();
+        overallTestAnswer = QMessageBox::No;
+        overallTestType(field, QStringLiteral("2.5"));
+        QCOMPARE(overallTestQuestions.size(), 1);
+        QVERIFY(overallTestMessages.isEmpty());
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        QCOMPARE(kv.simulator->count(15), 0);
+        QCOMPARE(kv.simulator->flashImage(16, 0), flash);
     }
 
     // A refused save: the status shown, the meter's value back.
@@ -120,11 +224,10 @@ private slots:
         Sondrel::OverallCorrectionSetup page;
         page.setMeter(fake);
         page.show();
-        QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
         overallTestType(child<QLineEdit>(&page, "lineEditOverall"), QStringLiteral("2"));
-        QCOMPARE(text,
-                 QStringLiteral("The meter did not store the overall factor.\nFlash <locked>"));
+        QCOMPARE(overallTestMessages,
+                 QStringList { "Overall Correction|The meter did not store the overall "
+                               "factor.\nFlash <locked>" });
         QCOMPARE(child<QLineEdit>(&page, "lineEditOverall")->text(), QStringLiteral("1"));
     }
 
@@ -189,14 +292,21 @@ private slots:
         QCOMPARE(overallTestFlash(*kv.simulator), 1.25f);
         QCOMPARE(kv.simulator->count(15), 1);
         QCOMPARE(kv.simulator->count(18), 1);
+        QCOMPARE(overallTestMessages,
+                 QStringList { "Overall Correction|The overall factor 1.25 was written to the "
+                               "instrument." });
+        overallTestMessages.clear();
         kv.simulator->clearCommands();
         QMetaObject::invokeMethod(field, "editingFinished");
         QCOMPARE(kv.simulator->count(15), 0);
 
         kv.simulator->setCommandStatus(18, 0);
-        QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
         overallTestType(field, QStringLiteral("2"));
+        QCOMPARE(overallTestMessages.size(), 1);
+        QString const text = overallTestMessages.first();
+        QVERIFY2(text.startsWith(QStringLiteral("Overall Correction|The meter did not store the "
+                                                "overall factor.\n")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Error writing system correction.")),
                  qPrintable(text));
         QCOMPARE(field->text(), QStringLiteral("1.25"));
