@@ -13,13 +13,13 @@
 #include <corvane/activitymanager.h>
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
+#include <meter/valuecheck.h>
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -41,7 +41,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <limits>
 
 namespace Calibrator {
 
@@ -392,7 +391,7 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
             QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
         typeRow->addWidget(labelFactorIcon);
         labelFactorMessage
-            = new QLabel(QStringLiteral("Enter a reference value to proceed"), widgetCorrected);
+            = new QLabel(ReferenceCalibrationEditor::referencePrompt(), widgetCorrected);
         labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
         typeRow->addWidget(labelFactorMessage);
         typeRow->addStretch();
@@ -478,11 +477,8 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(Application::IApplication
         m_ui->buttonGroupUnits->setExclusive(true);
         m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits1, 0);
         m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits2, 1);
-        auto *validator
-            = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        validator->setLocale(referenceLocale());
-        m_ui->lineEditCorrection->setValidator(validator);
+        // No validator: one drops each key it does not like, so that 1e39
+        // would become 139. Each edit is checked whole instead.
     }
     m_ui->mainLayout->addWidget(m_controls);
     if (Application::ActivityManager *activities
@@ -976,20 +972,29 @@ void ReferenceCalibrationEditor::unitsChanged(int)
     unitsApplied();
 }
 
+QString ReferenceCalibrationEditor::referencePrompt()
+{
+    return QStringLiteral("Enter a reference value to proceed");
+}
+
+// A refused entry stores 0, the reference that is not valid: the way
+// forward stays closed, and the message beside it says why instead of
+// asking for a value.
 void ReferenceCalibrationEditor::correctedValueChanged()
 {
-    bool ok = false;
-    double value = referenceLocale().toDouble(m_ui->lineEditCorrection->text(), &ok);
-    if (!ok || !std::isfinite(value))
-        value = 0.0;
-    setCorrectedValue(value);
+    QString const typed = m_ui->lineEditCorrection->text();
+    Meter::ValueCheck const checked
+        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat, referenceLocale());
+    m_ui->labelFactorMessage->setText(
+        checked.isAccepted() || typed.trimmed().isEmpty() ? referencePrompt() : checked.refusal());
+    setCorrectedValue(checked.isAccepted() ? checked.value() : 0.0);
 }
 
 void ReferenceCalibrationEditor::setCorrectedValue(double value)
 {
     if (!hasReferenceTarget())
         return;
-    if (!std::isfinite(value))
+    if (!Meter::ValueCheck::number(value, Meter::ValueCheck::PositiveFloat).isAccepted())
         value = 0.0;
     storeReferenceValue(value);
     updateState(NoAction);
@@ -1008,6 +1013,7 @@ void ReferenceCalibrationEditor::clearReferenceEntry()
 {
     QSignalBlocker blocker(m_ui->lineEditCorrection);
     m_ui->lineEditCorrection->clear();
+    m_ui->labelFactorMessage->setText(referencePrompt());
 }
 
 // The reading table.

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QToolBar>
 
+#include <functional>
+
 namespace MendoraTest {
 
 // A simulated KV meter ("12345") over TCP on 127.0.0.1 with these elements;
@@ -176,6 +178,79 @@ inline void typeInto(QWidget *edit, QString const &text)
 {
     for (QChar const c : text)
         QTest::keyClicks(edit, QString(c));
+}
+
+// The correction images the meter keeps in its flash: head, chromaticity
+// and element corrections.
+inline QList<QByteArray> referenceBenchFlash(KVSimulator const &simulator)
+{
+    QList<QByteArray> images { simulator.flashImage(16, 0), simulator.flashImage(22, 0) };
+    for (short code : { short(40), short(45) })
+        for (short index = 0; index < 8; ++index)
+            images << simulator.flashImage(code, index);
+    return images;
+}
+
+// Numbers no reference can be, and what the editor says beside the entry.
+// A reference is a light level the calibration divides by and keeps as a
+// 32-bit float: above 0, at most 3.4028235e+38.
+struct RefusedReference
+{
+    QString typed;
+    QString said;
+};
+
+inline QList<RefusedReference> refusedReferences()
+{
+    QString const tooLarge
+        = QStringLiteral(" is more than the meter can hold (at most 3.402823e+38).");
+    return {
+        { "inf", "\"inf\" is not a finite number." },
+        { "1e308", "\"1e308\"" + tooLarge },
+        { "1e39", "\"1e39\"" + tooLarge },
+        { "-3", "\"-3\" is not above 0; the value must be above 0." },
+        { "0", "\"0\" is not above 0; the value must be above 0." },
+        { "NaN", "\"NaN\" is not a number." },
+        { "abc", "\"abc\" is not a number." },
+        { "", "Enter a reference value to proceed" },
+    };
+}
+
+// On the capture page after a capture: a good reference opens `forward`
+// (the Next or Finish button); each refused one, typed key by key over it,
+// stays in the entry as typed, is told beside it, leaves the step without
+// a reference (`stored` reads it) and closes `forward`; a good one opens it
+// again. Nothing reaches the meter's flash meanwhile.
+inline void checkRefusedReferences(Calibrator::ReferenceCalibrationEditor &editor,
+                                   KVSimulator const &simulator,
+                                   std::function<double()> const &stored, char const *forward)
+{
+    Calibrator::ReferenceCalibrationForm *ui = editor.form();
+    QList<QByteArray> const flash = referenceBenchFlash(simulator);
+    auto const retype = [ui](QString const &text) {
+        ui->lineEditCorrection->selectAll();
+        QTest::keyClick(ui->lineEditCorrection, Qt::Key_Delete);
+        typeInto(ui->lineEditCorrection, text);
+    };
+    retype(QStringLiteral("100"));
+    QCOMPARE(stored(), 100.0);
+    QVERIFY(!ui->labelFactorMessage->isVisible());
+    QVERIFY(referenceEditorButton(&editor, forward)->isEnabled());
+    for (RefusedReference const &input : refusedReferences()) {
+        retype(input.typed);
+        QByteArray const typedBytes = input.typed.toUtf8();
+        char const *typed = typedBytes.constData();
+        QVERIFY2(ui->lineEditCorrection->text() == input.typed, typed);
+        QVERIFY2(stored() == 0.0, typed);
+        QVERIFY2(ui->labelFactorMessage->isVisible(), typed);
+        QCOMPARE(ui->labelFactorMessage->text(), input.said);
+        QVERIFY2(!referenceEditorButton(&editor, forward)->isEnabled(), typed);
+    }
+    retype(QStringLiteral("250"));
+    QCOMPARE(stored(), 250.0);
+    QVERIFY(!ui->labelFactorMessage->isVisible());
+    QVERIFY(referenceEditorButton(&editor, forward)->isEnabled());
+    QCOMPARE(referenceBenchFlash(simulator), flash);
 }
 
 } // namespace MendoraTest

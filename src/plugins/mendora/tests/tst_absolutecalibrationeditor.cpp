@@ -115,6 +115,31 @@ private slots:
         QVERIFY(log.size() > 0);
     }
 
+    // References no calibration can use, on the one step: Finish stays off
+    // while the entry is refused.
+    void refusedReferences()
+    {
+        openKV610();
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        Calibrator::AbsoluteCalibrationEditor editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.resize(900, 600);
+        editor.show();
+        chooseLightSource(editor.form()->pushButtonSelectLightSource,
+                          QStringLiteral("Lamp 2856 K"));
+        QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+        QVERIFY(captureForEditor(m_bench->meter, editor));
+        auto *step
+            = qobject_cast<Colorimeter::AbsoluteCalibrationStep *>(editor.steps().at(0).data());
+        QVERIFY(step);
+        checkRefusedReferences(
+            editor, *m_bench->simulator, [step] { return step->referenceValue(); },
+            "pushButtonFinish");
+    }
+
     // An accessory for luminous intensity: millicandelas show the measured
     // candelas times 1000, and the choice stores the factor 1000.
     void millicandelas()

@@ -169,6 +169,26 @@ private slots:
         QVERIFY(log.size() > 0);
     }
 
+    // References no calibration can use, on the first zone.
+    void refusedReferences()
+    {
+        openKV610();
+        if (QTest::currentTestFailed())
+            return;
+        Calibrator::ExposureLinearityCalibrationEditor editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.resize(1100, 800);
+        editor.show();
+        QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+        QVERIFY(captureForEditor(m_bench->meter, editor));
+        Calibrator::ExposureLinearityCalibrationEditor *shown = &editor;
+        checkRefusedReferences(
+            editor, *m_bench->simulator,
+            [shown] { return linearityStep(*shown)->referenceValue(shown->actualZoneIndex()); },
+            "pushButtonNext");
+    }
+
 #ifdef KVSIMULATOR_SERVE
     // The KV-610 that kvsimulator-serve offers a person is the calibration
     // meter: type 102, 12.5 s, so its exposure linearity has the ten zones

@@ -531,9 +531,15 @@ private slots:
         QCOMPARE(stored, QList<double>({ 3, 35, 350 }));
         QVERIFY(captureForEditor(m_bench->meter, *editor));
         QCOMPARE(ui->labelMeasuredValue->text(), QString::number(80 * 0.291864, 'g', 6));
-        // Letters and minus signs never reach the entry.
+        // Letters stay as typed and are refused in words; taking them out
+        // brings the number back.
         QTest::keyClicks(ui->lineEditCorrection, QStringLiteral("-x"));
-        QCOMPARE(ui->lineEditCorrection->text(), QStringLiteral("350"));
+        QCOMPARE(ui->lineEditCorrection->text(), QStringLiteral("350-x"));
+        QCOMPARE(first->correctedValue(), 0.0);
+        QCOMPARE(ui->labelFactorMessage->text(), QStringLiteral("\"350-x\" is not a number."));
+        QTest::keyClick(ui->lineEditCorrection, Qt::Key_Backspace);
+        QTest::keyClick(ui->lineEditCorrection, Qt::Key_Backspace);
+        QCOMPARE(first->correctedValue(), 350.0);
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
         Colorimeter::RangeCalibrationStep *second = rangeStep(*editor, 1);
         QVERIFY(ui->radioButtonUnits2->isChecked());
@@ -558,6 +564,24 @@ private slots:
         QTest::qWait(50);
         QVERIFY(ui->labelMeasurementMessage->isVisible());
         QVERIFY(!ui->tableWidgetReading->item(2, 0));
+    }
+
+    // References no calibration can use, on the first of four ranges.
+    void refusedReferences()
+    {
+        openKV410(fourRanges());
+        if (QTest::currentTestFailed())
+            return;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        auto editor = openEditor();
+        chooseLightSource(editor->form()->pushButtonSelectLightSource,
+                          QStringLiteral("Lamp 2856 K"));
+        QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonNext"));
+        QVERIFY(captureForEditor(m_bench->meter, *editor));
+        Calibrator::RangeCalibrationEditor *shown = editor.get();
+        checkRefusedReferences(
+            *editor, *m_bench->simulator,
+            [shown] { return rangeStep(*shown, 0)->correctedValue(); }, "pushButtonNext");
     }
 
     // Typed in a German locale: "12,5" stores 12.5 and comes back as "12,5".
