@@ -346,6 +346,13 @@ private slots:
         QCOMPARE(table->headerData(9, Qt::Vertical).toDouble(), 100.0);
         QVERIFY(std::isnan(table->data(table->index(4, 0)).toDouble()));
         QVERIFY(!table->setData(table->index(3, 0), QStringLiteral("nan")));
+        // The mode tells why, over its window.
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Warning);
+        QCOMPARE(dialogs.messages.first().title,
+                 QStringLiteral("Exposure Linearity Correction Factors"));
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("\"nan\" is not a number.\nThe factor keeps its value."));
         QVERIFY(table->setData(table->index(4, 0), QStringLiteral("1.5")));
         dialogs.answers << QMessageBox::Yes;
         QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);
