@@ -4,6 +4,7 @@
 
 #include <corvane/corvane.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
 
@@ -30,6 +31,7 @@ int run(QApplication &application)
 
     TessviewMainWindow window;
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Tessview")));
+    Startup::placeOnScreen(&window);
     window.show();
     return application.exec();
 }

@@ -8,6 +8,7 @@
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 
 #include <QApplication>
 #include <QPluginLoader>
@@ -48,6 +49,7 @@ int run(QApplication &application, Surroundings const &surroundings)
                                             : QList<Meter::IChannel::ChannelPtr>(),
                          Startup::NoVirtualMeter);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Toolvane")));
+    Startup::placeOnScreen(&window);
     window.show();
     Sondrel::ToolvaneApplication::instance()->launch();
     return application.exec();

@@ -11,6 +11,7 @@
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 
 #include <QApplication>
 
@@ -78,6 +79,9 @@ int run(QApplication &application, Surroundings const &surroundings)
     CalibrationMainWindow window;
     offerFirstPort(ports);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Verilab")));
+    // The saved (or first) geometry may lie partly off this screen: the
+    // editors' buttons at the bottom must stay within reach.
+    Startup::placeOnScreen(&window);
     window.show();
     Calibrator::CalibrationApplication::instance()->launch();
     return application.exec();
