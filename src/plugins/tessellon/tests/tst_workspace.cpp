@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -364,6 +365,54 @@ private slots:
                 text = qGray(image.pixel(x, y)) < 100;
         }
         QVERIFY(text);
+    }
+
+    // A description wider than its row ends in an ellipsis rather than
+    // stopping at the edge: what a narrow row shows is not the left part of
+    // what a wide row shows. The row's tool tip holds the whole text.
+    void longDescriptionIsElided()
+    {
+        Rig rig;
+        QVERIFY(rig.workspace->addPattern(OnOff));
+        QModelIndex const index = rig.model()->index(0, 0);
+        QString const description = index.data(Qt::UserRole + 3).toString();
+        QCOMPARE(description,
+                 QStringLiteral("Timed On/Off Pattern to test response time of displays"));
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), description);
+        auto paintRow = [&index](int width) {
+            QImage image(width, 60, QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            Internal::PatternSelectorDelegate delegate;
+            QStyleOptionViewItem option;
+            option.rect = QRect(0, 0, width, 60);
+            option.decorationSize = QSize(16, 16);
+            option.font = QFont();
+            option.palette.setColor(QPalette::Text, Qt::black);
+            delegate.paint(&painter, option, index);
+            return image;
+        };
+        QImage const narrow = paintRow(200);
+        QImage const wide = paintRow(1000);
+        narrow.save(QStringLiteral(TEST_BINARY_DIR "/screenshots/tessellon_row_narrow.png"));
+        // The description's line, below the header, right of the icon, as
+        // far as the narrow row's text area goes.
+        QStyleOptionViewItem narrowOption;
+        narrowOption.rect = QRect(0, 0, 200, 60);
+        int const right = QApplication::style()
+                              ->subElementRect(QStyle::SE_ItemViewItemText, &narrowOption)
+                              .right();
+        int const top = QFontMetrics(QFont()).height() + 2;
+        int differing = 0;
+        int ink = 0;
+        for (int y = top; y < 60; ++y) {
+            for (int x = 43; x < right; ++x) {
+                differing += narrow.pixel(x, y) != wide.pixel(x, y);
+                ink += qGray(wide.pixel(x, y)) < 250;
+            }
+        }
+        QVERIFY(ink > 0);
+        QVERIFY(differing > 0);
     }
 };
 
