@@ -247,7 +247,12 @@ void ICalibrationEditor::clearLayout(QLayout *layout)
 {
     if (!layout)
         return;
-    while (QLayoutItem *item = layout->takeAt(0)) {
+    // Counted, not taken until none comes back: a form layout warns
+    // ("QFormLayout::takeAt: Invalid index 0") when asked past its end.
+    while (layout->count() > 0) {
+        QLayoutItem *item = layout->takeAt(0);
+        if (!item)
+            break;
         if (QLayout *nested = item->layout()) {
             clearLayout(nested);
             delete nested;
