@@ -35,7 +35,9 @@ QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum
     return QRect(QPoint(left, top), size);
 }
 
-void placeOnScreen(QWidget *window)
+namespace {
+
+void place(QWidget *window, bool mayShrink)
 {
     if (!window)
         return;
@@ -47,12 +49,26 @@ void placeOnScreen(QWidget *window)
     QSize minimum = window->minimumSize();
     if (window->layout())
         minimum = minimum.expandedTo(window->minimumSizeHint());
+    if (!mayShrink)
+        minimum = minimum.expandedTo(window->size());
     QRect const wanted(window->pos(), window->size());
     QRect const placed = placeInside(wanted, availableArea(wanted), minimum, frame);
     if (placed.size() != window->size())
         window->resize(placed.size());
     if (placed.topLeft() != window->pos())
         window->move(placed.topLeft());
+}
+
+} // namespace
+
+void placeOnScreen(QWidget *window)
+{
+    place(window, true);
+}
+
+void keepOnScreen(QWidget *window)
+{
+    place(window, false);
 }
 
 } // namespace Startup

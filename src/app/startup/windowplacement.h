@@ -31,4 +31,9 @@ QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum
 // its screen (placeInside() with the window's own minimum size and frame).
 void placeOnScreen(QWidget *window);
 
+// Moves a top-level window the least that keeps it inside the free area of
+// its screen, its size as it is (a window the user is working in does not
+// shrink under the pointer).
+void keepOnScreen(QWidget *window);
+
 } // namespace Startup

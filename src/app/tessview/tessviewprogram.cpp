@@ -33,6 +33,9 @@ int run(QApplication &application)
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Tessview")));
     Startup::placeOnScreen(&window);
     window.show();
+    // Again once shown: the frame the window system draws around the
+    // window is known only now.
+    Startup::placeOnScreen(&window);
     return application.exec();
 }
 

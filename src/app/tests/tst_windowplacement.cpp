@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QWidget>
 
+Q_DECLARE_METATYPE(QMargins)
+
 class TestWindowPlacement : public QObject
 {
     Q_OBJECT
@@ -95,6 +97,15 @@ private slots:
         Startup::placeOnScreen(&window);
         QVERIFY(window.width() >= area.width() + 50);
         QCOMPARE(window.pos(), area.topLeft());
+
+        // Kept on screen: moved back inside, never made smaller.
+        content->setMinimumSize(10, 10);
+        window.resize(area.width() + 120, area.height() / 2);
+        window.move(area.topLeft() + QPoint(40, area.height()));
+        QSize const large = window.size();
+        Startup::keepOnScreen(&window);
+        QCOMPARE(window.size(), large);
+        QCOMPARE(window.pos(), QPoint(area.left(), area.top() + area.height() - large.height()));
     }
 };
 

@@ -244,8 +244,9 @@ void ToolvaneMainWindow::onPaneCurrentChanged(int)
 {
     // The window keeps the size it has: a window that jumps at every pane
     // moves its buttons away from the pointer. It grows only when the pane
-    // shown needs more room, and stays wholly on its screen.
-    Startup::placeOnScreen(this);
+    // shown needs more room (its layout sees to that), and is moved back
+    // onto its screen when it grew past the edge.
+    Startup::keepOnScreen(this);
 }
 
 void ToolvaneMainWindow::activityStatus(Application::ActivityStatus const &status)

@@ -51,6 +51,9 @@ int run(QApplication &application, Surroundings const &surroundings)
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Toolvane")));
     Startup::placeOnScreen(&window);
     window.show();
+    // Again once shown: the frame the window system draws around the
+    // window is known only now.
+    Startup::placeOnScreen(&window);
     Sondrel::ToolvaneApplication::instance()->launch();
     return application.exec();
 }

@@ -83,6 +83,9 @@ int run(QApplication &application, Surroundings const &surroundings)
     // editors' buttons at the bottom must stay within reach.
     Startup::placeOnScreen(&window);
     window.show();
+    // Again once shown: the frame the window system draws around the
+    // window is known only now.
+    Startup::placeOnScreen(&window);
     Calibrator::CalibrationApplication::instance()->launch();
     return application.exec();
 }

@@ -228,7 +228,9 @@ private slots:
         QString title;
         bool shown = false;
         bool sidebarShown = false;
-        QRect placed;
+        // The window's frame on the screen, and the frame's width and height
+        // around the 800 x 600 the window asks for.
+        QPair<QRect, QSize> placed;
         QTimer::singleShot(0, [&] {
             for (Meter::MeterPtr const &meter : application()->meterManager()->meters())
                 offered << QString::fromLatin1(meter->model());
@@ -238,7 +240,8 @@ private slots:
                     shown = window->isVisible();
                     sidebarShown
                         = window->sidebar()->isVisible() && window->workspace()->isVisible();
-                    placed = window->frameGeometry();
+                    placed = { window->frameGeometry(),
+                               QSize(800, 600) + window->frameGeometry().size() - window->size() };
                 }
             settle(application()->activityManager());
             QCoreApplication::exit(7);
@@ -250,13 +253,13 @@ private slots:
         // the screen (the test screen is 800 x 600): every button at the
         // window's foot can be reached.
         QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
-        QVERIFY2(area.contains(placed),
+        QVERIFY2(area.contains(placed.first),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                .arg(placed.x())
-                                .arg(placed.y())
-                                .arg(placed.width())
-                                .arg(placed.height())));
-        QCOMPARE(placed.size(), QSize(800, 600).boundedTo(area.size()));
+                                .arg(placed.first.x())
+                                .arg(placed.first.y())
+                                .arg(placed.first.width())
+                                .arg(placed.first.height())));
+        QCOMPARE(placed.first.size(), placed.second.boundedTo(area.size()));
         QVERIFY(sidebarShown);
         QCOMPARE(
             title,

@@ -241,7 +241,8 @@ private slots:
     }
 
     // The setup rows are rebuilt at every meter change without a word in
-    // the log: an empty setup form is not asked for rows it lacks.
+    // the log (an empty setup form is not asked for rows it lacks) and
+    // without empty rows left behind.
     void meterChangesLogNoLayoutWarnings()
     {
         openKV410();
@@ -250,10 +251,12 @@ private slots:
         QtMessageHandler const previous = qInstallMessageHandler(&recordDarkEditorWarning);
         {
             auto editor = boundEditor();
-            QVERIFY(editor->form()->formLayoutSetup->rowCount() > 0);
+            int const rows = editor->form()->formLayoutSetup->rowCount();
+            QVERIFY(rows > 0);
             editor->ContainsMeter::setMeter(Meter::MeterPtr());
-            QCOMPARE(editor->form()->formLayoutSetup->rowCount(), 0);
             editor->ContainsMeter::setMeter(m_kv->meter);
+            // Rebuilt, not piled up: the same rows again, none left empty.
+            QCOMPARE(editor->form()->formLayoutSetup->rowCount(), rows);
             editor->ContainsMeter::setMeter(Meter::MeterPtr());
         }
         qInstallMessageHandler(previous);

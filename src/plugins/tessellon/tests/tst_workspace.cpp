@@ -379,34 +379,32 @@ private slots:
         QCOMPARE(description,
                  QStringLiteral("Timed On/Off Pattern to test response time of displays"));
         QCOMPARE(index.data(Qt::ToolTipRole).toString(), description);
-        auto paintRow = [&index](int width) {
-            QImage image(width, 60, QImage::Format_ARGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
+        // The row as a list shows it, narrow and wide.
+        auto showRow = [&rig](int width) {
+            QListView view;
             Internal::PatternSelectorDelegate delegate;
-            QStyleOptionViewItem option;
-            option.rect = QRect(0, 0, width, 60);
-            option.decorationSize = QSize(16, 16);
-            option.font = QFont();
-            option.palette.setColor(QPalette::Text, Qt::black);
-            delegate.paint(&painter, option, index);
-            return image;
+            view.setItemDelegate(&delegate);
+            view.setModel(rig.model());
+            view.setFrameShape(QFrame::NoFrame);
+            view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view.resize(width, 80);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return QImage();
+            return view.viewport()->grab().toImage();
         };
-        QImage const narrow = paintRow(200);
-        QImage const wide = paintRow(1000);
+        QImage const narrow = showRow(200);
+        QImage const wide = showRow(1000);
+        QVERIFY(!narrow.isNull() && !wide.isNull());
         narrow.save(QStringLiteral(TEST_BINARY_DIR "/screenshots/tessellon_row_narrow.png"));
-        // The description's line, below the header, right of the icon, as
-        // far as the narrow row's text area goes.
-        QStyleOptionViewItem narrowOption;
-        narrowOption.rect = QRect(0, 0, 200, 60);
-        int const right = QApplication::style()
-                              ->subElementRect(QStyle::SE_ItemViewItemText, &narrowOption)
-                              .right();
+        // The description's line, below the header, right of the icon, and
+        // short of the narrow row's end (where a cut text would stop too).
         int const top = QFontMetrics(QFont()).height() + 2;
+        int const bottom = qMin(narrow.height(), 42);
         int differing = 0;
         int ink = 0;
-        for (int y = top; y < 60; ++y) {
-            for (int x = 43; x < right; ++x) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 43; x < narrow.width() - 8; ++x) {
                 differing += narrow.pixel(x, y) != wide.pixel(x, y);
                 ink += qGray(wide.pixel(x, y)) < 250;
             }

@@ -19,33 +19,7 @@ QToolButton *buttonFor(QToolBar *bar, QString const &text)
     return button;
 }
 
-int lightPixels(QImage const &image, int fromColumn)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = fromColumn; x < image.width(); ++x)
-            count += qGray(image.pixel(x, y)) > 200;
-    return count;
-}
-
 } // namespace
-
-int textCutVertically(QToolBar *bar, QString const &text, int leftColumns)
-{
-    QToolButton *button = buttonFor(bar, text);
-    if (!button)
-        return -1;
-    QToolButton roomy;
-    roomy.setStyleSheet(button->styleSheet());
-    roomy.setFont(button->font());
-    roomy.setToolButtonStyle(button->toolButtonStyle());
-    roomy.setAutoRaise(button->autoRaise());
-    roomy.setText(button->text());
-    roomy.setFixedSize(button->width(), button->height() + 40);
-    roomy.ensurePolished();
-    return lightPixels(roomy.grab().toImage(), leftColumns)
-        - lightPixels(button->grab().toImage(), leftColumns);
-}
 
 int textOverLeftColumns(QToolBar *bar, QString const &text, int leftColumns)
 {

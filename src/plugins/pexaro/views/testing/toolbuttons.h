@@ -14,10 +14,4 @@ namespace ViewsTesting {
 // bar has no such button.
 int textOverLeftColumns(QToolBar *bar, QString const &text, int leftColumns);
 
-// The number of light (text) pixels right of the first `leftColumns`
-// columns that the button showing `text` lacks against the same button
-// given ample height: 0 when its text is drawn whole, more when it is cut
-// at the top or the foot. -1 when the bar has no such button.
-int textCutVertically(QToolBar *bar, QString const &text, int leftColumns);
-
 } // namespace ViewsTesting

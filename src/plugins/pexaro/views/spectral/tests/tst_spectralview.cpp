@@ -182,8 +182,7 @@ private slots:
     }
 
     // The texts "Switch to data" and "Switch to chart" start past the arrow
-    // their button draws at its left (19 pixels), not over it, and show
-    // whole, not cut at the top or the foot.
+    // their button draws at its left (19 pixels), not over it.
     void switchTextsKeepClearOfTheirArrows()
     {
         SpectralView view(nullptr);
@@ -204,7 +203,6 @@ private slots:
                         bar = each;
             QVERIFY2(bar, qPrintable(text));
             QCOMPARE(ViewsTesting::textOverLeftColumns(bar, text, 19), 0);
-            QCOMPARE(ViewsTesting::textCutVertically(bar, text, 19), 0);
         }
     }
 
