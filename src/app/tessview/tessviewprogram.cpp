@@ -4,6 +4,7 @@
 
 #include <corvane/corvane.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
 
@@ -30,7 +31,11 @@ int run(QApplication &application)
 
     TessviewMainWindow window;
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Tessview")));
+    Startup::placeOnScreen(&window);
     window.show();
+    // Again once shown: the frame the window system draws around the
+    // window is known only now.
+    Startup::placeOnScreen(&window);
     return application.exec();
 }
 

@@ -17,6 +17,7 @@
 #include <sondrel/networksettings.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/windowplacement.h>
 #include <utils/panewidget.h>
 #include <utils/popupwidget.h>
 
@@ -241,7 +242,11 @@ void ToolvaneMainWindow::setMeter(Meter::MeterPtr const &meter)
 
 void ToolvaneMainWindow::onPaneCurrentChanged(int)
 {
-    resize(minimumSizeHint());
+    // The window keeps the size it has: a window that jumps at every pane
+    // moves its buttons away from the pointer. It grows only when the pane
+    // shown needs more room (its layout sees to that), and is moved back
+    // onto its screen when it grew past the edge.
+    Startup::keepOnScreen(this);
 }
 
 void ToolvaneMainWindow::activityStatus(Application::ActivityStatus const &status)

@@ -8,6 +8,7 @@
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 
 #include <QApplication>
 #include <QPluginLoader>
@@ -48,7 +49,11 @@ int run(QApplication &application, Surroundings const &surroundings)
                                             : QList<Meter::IChannel::ChannelPtr>(),
                          Startup::NoVirtualMeter);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Toolvane")));
+    Startup::placeOnScreen(&window);
     window.show();
+    // Again once shown: the frame the window system draws around the
+    // window is known only now.
+    Startup::placeOnScreen(&window);
     Sondrel::ToolvaneApplication::instance()->launch();
     return application.exec();
 }

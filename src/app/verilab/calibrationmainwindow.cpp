@@ -280,6 +280,16 @@ void CalibrationMainWindow::createActions()
         m_actionManager->registerAction(action, identifier);
         if (identifier == "Varnelle.View.ColorProfileSelector")
             action->setVisible(false);
+        // The sidebar's activity panel shows its list on this command; it
+        // sits in no menu or tool bar, so its key is the window's own.
+        if (identifier == "Varnelle.View.ActivityLog")
+            addAction(action);
+        // The calibration modes have no inspector and the METERS panel is
+        // the meter selector: nothing takes these two up, and a button that
+        // does nothing is shown as such.
+        if (identifier == "Varnelle.Window.Inspector"
+            || identifier == "Varnelle.View.MetersSelector")
+            action->setEnabled(false);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
 #include <startup/startup.h>
+#include <startup/windowplacement.h>
 
 #include <QApplication>
 
@@ -78,7 +79,13 @@ int run(QApplication &application, Surroundings const &surroundings)
     CalibrationMainWindow window;
     offerFirstPort(ports);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Verilab")));
+    // The saved (or first) geometry may lie partly off this screen: the
+    // editors' buttons at the bottom must stay within reach.
+    Startup::placeOnScreen(&window);
     window.show();
+    // Again once shown: the frame the window system draws around the
+    // window is known only now.
+    Startup::placeOnScreen(&window);
     Calibrator::CalibrationApplication::instance()->launch();
     return application.exec();
 }

@@ -20,6 +20,7 @@
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>
+#include <startup/windowplacement.h>
 #include <utils/filedialoghelpers.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
@@ -399,19 +400,9 @@ QString VistrelAppMainWindow::dataLocation()
 
 QRect VistrelAppMainWindow::fitOnScreen(QRect const &saved)
 {
-    // The screen under the window's top middle, else the first one: a
-    // geometry saved on a larger or a lost screen is shrunk and moved so
+    // A geometry saved on a larger or a lost screen is shrunk and moved so
     // that the whole window is reachable.
-    QScreen *screen = QGuiApplication::screenAt(QPoint(saved.center().x(), saved.top() + 10));
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen || !saved.isValid())
-        return saved;
-    QRect const area = screen->availableGeometry();
-    QRect placed(saved.topLeft(), saved.size().boundedTo(area.size()));
-    placed.moveLeft(qBound(area.left(), placed.left(), area.right() - placed.width() + 1));
-    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() - placed.height() + 1));
-    return placed;
+    return Startup::placeInside(saved, Startup::availableArea(saved));
 }
 
 void VistrelAppMainWindow::restoreSettings()

@@ -30,13 +30,19 @@ QSize HTMLHeaderView::sectionSizeFromContents(int logicalIndex) const
     const QVariant fontData = model()->headerData(logicalIndex, orientation(), Qt::FontRole);
     const QFont headerFont = fontData.canConvert<QFont>() ? qvariant_cast<QFont>(fontData) : font();
     const int plainWidth = QFontMetrics(headerFont).horizontalAdvance(text);
+    // Measured in the bold face paintSection() draws with: the regular face
+    // is narrower, and a long title ("Luminance (cd/m2 = nits)") was cut.
+    QFont drawnFont = headerFont;
+    drawnFont.setWeight(75);
 
     QStyleOptionHeader option;
     initStyleOption(&option);
+    // Measured unwrapped, as it is painted: wrapped at the view's own width
+    // (a row header's width is what is being measured), a title would
+    // measure one word wide.
     QTextDocument document;
     document.setDocumentMargin(0);
-    document.setDefaultFont(headerFont);
-    document.setTextWidth(option.rect.width());
+    document.setDefaultFont(drawnFont);
     QTextOption textOption = document.defaultTextOption();
     textOption.setAlignment(option.textAlignment);
     document.setDefaultTextOption(textOption);

@@ -79,9 +79,11 @@ Application::MeasurementColorMap const *rawPixelsColorMap(Application::IWorkspac
     return manager ? manager->colorMap() : nullptr;
 }
 
+// The text starts past the 19-pixel arrow of the border image, never over
+// it.
 QString const rawPixelsButtonStyle = QStringLiteral(
     "QToolButton { color:white; border-image: url(:/visualization/images/panel_button_checked.png) "
-    "2 2 2 19; border-width: 2px 2px 2px 19px; padding-left: -17; padding-right: 4; "
+    "2 2 2 19; border-width: 2px 2px 2px 19px; padding-left: 4; padding-right: 4; "
     "padding-top:2; padding-bottom :2 } QToolButton::menu-indicator { width:0; height:0 }");
 
 void setUpRawPixelsToolBar(QToolBar *bar)

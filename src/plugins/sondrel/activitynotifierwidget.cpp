@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -69,7 +70,9 @@ ActivityNotifierWidget::ActivityNotifierWidget(Application::IApplication *applic
     m_time = new QLabel(this);
     m_time->setObjectName(QStringLiteral("activityTime"));
     m_time->setFont(bold);
-    m_time->setFixedHeight(12);
+    // As high as a line of its font: a fixed 12 pixels cut an 11-point time
+    // stamp in half, its lower half under the message.
+    m_time->setFixedHeight(QFontMetrics(bold).height());
     m_message = new Utils::ElidedTextFrame(this);
     m_message->setObjectName(QStringLiteral("activityMessage"));
     QFont small = font();

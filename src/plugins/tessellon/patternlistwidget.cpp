@@ -180,6 +180,9 @@ void PatternListWidget::setItem(PatternPtr pattern, QStandardItem *item)
         icon = QIcon(factory->createPatternIcon(pattern->id(), QSize(16, 16)));
     item->setData(pattern->name(), Qt::UserRole + 1);
     item->setData(pattern->description(), Qt::UserRole + 3);
+    // A row too narrow for the description shows it cut with an ellipsis:
+    // the whole of it on the pointer.
+    item->setData(pattern->description(), Qt::ToolTipRole);
     item->setData(icon, Qt::UserRole + 2);
 }
 

@@ -7,7 +7,10 @@
 # meter among the recent meters in metermanager.data.
 # Arguments: Toolvane, kvsimulator-serve, the screenshot folder.
 # Positions are those of the window at the top-left corner of a 1280x1024
-# screen without a window manager, as cmake/xvfb-exec.sh gives it.
+# screen without a window manager, as cmake/xvfb-exec.sh gives it; the
+# window keeps the width of its first pane (855), so the Maintenance pane's
+# buttons sit at the centre (Select ...) and the right (Backup, Recover,
+# Upgrade) of that width.
 program=$1
 serve=$2
 shots=$3
@@ -47,7 +50,7 @@ journey_shot "$shots/toolvane-connected.png" "$window"
 journey_click 145 50
 journey_shot "$shots/toolvane-maintenance.png" "$window"
 before=$(journey_windows)
-journey_click 419 450
+journey_click 794 450
 dialog=$(journey_new_window "$before")
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 30 "$work/backup"
@@ -61,14 +64,14 @@ grep -q '\.kvconfig$' "$work/zipinfo.txt" || journey_fail "the archive holds no 
 # Recover from that archive.
 journey_click 121 153
 before=$(journey_windows)
-journey_click 239 450
+journey_click 428 450
 dialog=$(journey_new_window "$before")
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 30 "$archive"
 xdotool key Return
 sleep 1
 journey_shot "$shots/toolvane-recover.png" "$window"
-journey_click 419 450
+journey_click 794 450
 journey_answer "Recover instrument" Return
 journey_answer Recover Return
 journey_answer Recover Return
@@ -78,13 +81,13 @@ sleep 5
 head -c 4096 /dev/urandom >"$work/firmware.bin"
 journey_click 201 153
 before=$(journey_windows)
-journey_click 239 450
+journey_click 428 450
 dialog=$(journey_new_window "$before")
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 30 "$work/firmware.bin"
 xdotool key Return
 sleep 1
-journey_click 419 450
+journey_click 794 450
 journey_answer "Upgrade instrument" Return
 for _ in $(seq 1 40); do
     xdotool search --onlyvisible --name '^Upgrade$' >/dev/null 2>&1 && break

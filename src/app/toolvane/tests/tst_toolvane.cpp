@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -325,6 +326,39 @@ private slots:
         QCOMPARE(help->menu()->actions().value(0)->text(), QStringLiteral("About Toolvane"));
         QVERIFY(window.windowFlags() & Qt::Dialog);
         QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // Clicking from pane to pane leaves the window as it is: it neither
+    // shrinks to the smaller pane nor grows back (the buttons stay under
+    // the pointer).
+    void switchingPanesKeepsTheWindowSize()
+    {
+        ToolvaneMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *bar
+            = window.paneWidget()->findChild<QToolBar *>(QStringLiteral("ts_panewidget_toolbar"));
+        QVERIFY(bar);
+        auto button = [bar](QString const &title) -> QWidget * {
+            for (QAction *action : bar->actions())
+                if (action->text() == title)
+                    return bar->widgetForAction(action);
+            return nullptr;
+        };
+        QWidget *connection = button(QStringLiteral("Connection"));
+        QWidget *maintenance = button(QStringLiteral("Maintenance"));
+        QVERIFY(connection && maintenance);
+        QCoreApplication::processEvents();
+        QSize const first = window.size();
+        for (QWidget *pane : { maintenance, connection, maintenance, connection }) {
+            QTest::mouseClick(pane, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(window.size(), first);
+        }
+        // The two panes do need different room: a window fitted to each
+        // would have changed.
+        QVERIFY(window.paneWidget()->widget(0)->minimumSizeHint()
+                != window.paneWidget()->widget(1)->minimumSizeHint());
     }
 
     // A warning or an error keeps the warning icon after its activity

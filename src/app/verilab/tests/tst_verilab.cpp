@@ -31,9 +31,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -225,6 +228,9 @@ private slots:
         QString title;
         bool shown = false;
         bool sidebarShown = false;
+        // The window's frame on the screen, and the frame's width and height
+        // around the 800 x 600 the window asks for.
+        QPair<QRect, QSize> placed;
         QTimer::singleShot(0, [&] {
             for (Meter::MeterPtr const &meter : application()->meterManager()->meters())
                 offered << QString::fromLatin1(meter->model());
@@ -234,6 +240,8 @@ private slots:
                     shown = window->isVisible();
                     sidebarShown
                         = window->sidebar()->isVisible() && window->workspace()->isVisible();
+                    placed = { window->frameGeometry(),
+                               QSize(800, 600) + window->frameGeometry().size() - window->size() };
                 }
             settle(application()->activityManager());
             QCoreApplication::exit(7);
@@ -241,6 +249,17 @@ private slots:
         QCOMPARE(VerilabProgram::run(*qApp, surroundings), 7);
         QCOMPARE(offered, models);
         QVERIFY(shown);
+        // The first geometry, 800 x 600 at (200, 200), is moved wholly onto
+        // the screen (the test screen is 800 x 600): every button at the
+        // window's foot can be reached.
+        QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(placed.first),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(placed.first.x())
+                                .arg(placed.first.y())
+                                .arg(placed.first.width())
+                                .arg(placed.first.height())));
+        QCOMPARE(placed.first.size(), placed.second.boundedTo(area.size()));
         QVERIFY(sidebarShown);
         QCOMPARE(
             title,
@@ -421,6 +440,86 @@ private slots:
         QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(window.sidebar()->isVisible());
         QCOMPARE(QSettings().value(QStringLiteral("Sidebar/IsVisible")).toBool(), true);
+        QVERIFY(window.close());
+    }
+
+    // The commands on the tool bar and in the View menu show their
+    // pictures: every icon the command table names is in the resources.
+    void commandIcons_data()
+    {
+        QTest::addColumn<QByteArray>("identifier");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("Calibrate") << QByteArray("Calibration.Mode.Calibrate")
+                                   << ":/calibrator/images/calibrate_64x64.png";
+        QTest::newRow("Inspect") << QByteArray("Calibration.Mode.Inspect")
+                                 << ":/calibrator/images/binoculars_128x128.png";
+        QTest::newRow("Test") << QByteArray("Calibration.Mode.Test")
+                              << ":/calibrator/images/compass_128x128.png";
+        QTest::newRow("Tools") << QByteArray("Calibration.Mode.Tools")
+                               << ":/calibrator/images/tools_128x128.png";
+        QTest::newRow("Capture") << QByteArray("Varnelle.Meter.Read")
+                                 << ":/calibrator/images/capture_light_64x64.png";
+        QTest::newRow("Stop") << QByteArray("Varnelle.Meter.Abort")
+                              << ":/calibrator/images/delete_128x128.png";
+        QTest::newRow("Meter Setup") << QByteArray("Varnelle.Meter.Setup")
+                                     << ":/calibrator/images/camera-settings_gray_256x256.png";
+        QTest::newRow("Inspector") << QByteArray("Varnelle.Window.Inspector")
+                                   << ":/calibrator/images/information_256x256.png";
+        QTest::newRow("Show Activity")
+            << QByteArray("Varnelle.View.ActivityLog") << ":/calibrator/images/status_14x14.png";
+        QTest::newRow("Select Meters") << QByteArray("Varnelle.View.MetersSelector")
+                                       << ":/calibrator/images/meter_selector_15x15.png";
+        QTest::newRow("Select References") << QByteArray("Varnelle.View.ReferenceSelector")
+                                           << ":/calibrator/images/light_bulb_15x15.png";
+        QTest::newRow("Select Color Profiles") << QByteArray("Varnelle.View.ColorProfileSelector")
+                                               << ":/calibrator/images/icc_15x15.png";
+        QTest::newRow("Export") << QByteArray("Varnelle.File.Export")
+                                << ":/calibrator/images/file_export_32x32.png";
+    }
+
+    void commandIcons()
+    {
+        QFETCH(QByteArray, identifier);
+        QFETCH(QString, icon);
+        CalibrationMainWindow window;
+        QVERIFY2(!QImage(icon).isNull(), qPrintable(icon));
+        QAction *action = command(identifier.constData());
+        QVERIFY(action);
+        QVERIFY(!action->icon().isNull());
+        // The button draws the picture: not a blank square.
+        QImage const drawn = action->icon().pixmap(32, 32).toImage();
+        QVERIFY(!drawn.isNull());
+        int opaque = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                opaque += qAlpha(drawn.pixel(x, y)) > 0;
+        QVERIFY(opaque > 0);
+    }
+
+    // Ctrl+Alt+2 shows the activity list of the sidebar's ACTIVITY panel;
+    // Inspector and Select Meters, which nothing in the calibration program
+    // takes up, are shown disabled rather than doing nothing.
+    void windowCommandKeys()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+        QWidget *popup = nullptr;
+        QTRY_VERIFY((popup = window.findChild<QWidget *>(QStringLiteral("ActivityLogPopup")))
+                    && popup->isVisible());
+        popup->close();
+        QVERIFY(window.workspace()->isModeActive(Calibrator::CalibrationModeCalibrate));
+
+        QAction *inspector = command("Varnelle.Window.Inspector");
+        QVERIFY(!inspector->isEnabled());
+        auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+        QWidget *button = toolBar->widgetForAction(inspector);
+        QVERIFY(button && button->isVisible() && !button->isEnabled());
+        QVERIFY(!command("Varnelle.View.MetersSelector")->isEnabled());
+        // Finishing an activity does not bring them back.
+        emit application()->activityManager()->stateChanged(Application::Activity::Finished);
+        QVERIFY(!inspector->isEnabled());
         QVERIFY(window.close());
     }
 

@@ -21,6 +21,7 @@
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
+#include <pexaro/sidebar/activitywidgets.h>
 #include <testregistry.h>
 
 #include <QAction>
@@ -489,6 +490,38 @@ private slots:
                                 .arg(placed.width())
                                 .arg(placed.height())));
         QCOMPARE(placed.size(), big.size());
+    }
+
+    // At its first size (800 x 600, kept on the screen) nothing of the
+    // window scrolls and the ACTIVITY panel shows whole: the views not in
+    // front ask for no room. A view that needs more (the RGB chart) scrolls.
+    void firstSizeShowsTheWholeContent()
+    {
+        VistrelAppMainWindow window;
+        QCOMPARE(window.size(),
+                 VistrelAppMainWindow::fitOnScreen(QRect(200, 200, 800, 600)).size());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QWidget *activity = window.sidebar()->findChild<Pexaro::ActivityNotifierWidget *>();
+        QVERIFY(activity && activity->isVisible());
+        QRect const shown(activity->mapTo(scroll->viewport(), QPoint(0, 0)), activity->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
+        // The whole window fits a 1366 x 768 screen with the view in front.
+        QSize const minimum
+            = scroll->widget()->minimumSizeHint() + window.size() - scroll->viewport()->size();
+        QVERIFY2(minimum.width() <= 1366 && minimum.height() <= 768,
+                 qPrintable(QStringLiteral("%1 x %2").arg(minimum.width()).arg(minimum.height())));
+        QVERIFY(window.close());
     }
 
     // A name typed without a suffix is saved as a workspace archive that

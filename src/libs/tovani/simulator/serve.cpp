@@ -1,6 +1,7 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:
 //   kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]
+// (--help lists them, --version names the program's version).
 // "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
 // with the blocks of user colour-matching functions. The KV-610 is the one
 // of the inspection: serial number "12345", a hardware serial number, a
@@ -16,6 +17,7 @@
 #include <spectrane/spectrum.h>
 #include <tovani/kvciedata.h>
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
@@ -24,14 +26,95 @@
 
 namespace {
 
+// What the command line asks for: a port (0, the default, takes a free
+// one), a pseudo-terminal besides, the model and the helium line's pixel
+// (negative: none).
+struct ServeArguments
+{
+    quint16 port = 0;
+    bool pty = false;
+    QByteArray model;
+    double linePixel = -1.0;
+};
+
+char const serveSynopsis[]
+    = "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n";
+
 int usage(QString const &problem)
 {
     QTextStream err(stderr);
     err << "kvsimulator-serve: " << problem << "\n"
-        << "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n"
-        << "  port: 0 (a free port, the default) to 65535\n"
-        << "  pixel: where the KV-610's helium line lies, 0 to 511\n";
+        << serveSynopsis << "  port: 0 (a free port, the default) to 65535\n"
+        << "  pixel: where the KV-610's helium line lies, 0 to 511\n"
+        << "Try kvsimulator-serve --help for the options.\n";
     return 2;
+}
+
+// Reads the command line; returns -1 to go on serving, else the exit code
+// (0 after --help or --version, 2 after a wrong argument, said on stderr).
+int readArguments(QCoreApplication const &app, ServeArguments &result)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Serves a simulated KV meter on 127.0.0.1 and prints its address."));
+    QCommandLineOption const help = parser.addHelpOption();
+    QCommandLineOption const version = parser.addVersionOption();
+    QCommandLineOption const pty(QStringLiteral("pty"),
+                                 QStringLiteral("Serves it on a pseudo-terminal too."));
+    QCommandLineOption const model(
+        QStringLiteral("model"),
+        QStringLiteral("The model served, such as KV-420 (the default) or KV-610."),
+        QStringLiteral("model"));
+    QCommandLineOption const line(
+        QStringLiteral("line"),
+        QStringLiteral("With KV-610: a helium line at this pixel (0 to 511) of every "
+                       "measurement."),
+        QStringLiteral("pixel"));
+    parser.addOptions({ pty, model, line });
+    parser.addPositionalArgument(
+        QStringLiteral("port"),
+        QStringLiteral("The TCP port, 0 (a free one, the default) to 65535."),
+        QStringLiteral("[port]"));
+    if (!parser.parse(app.arguments()))
+        return usage(parser.errorText());
+    if (parser.isSet(help)) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        QTextStream(stdout) << "kvsimulator-serve " << app.applicationVersion() << "\n";
+        return 0;
+    }
+    result.pty = parser.isSet(pty);
+    if (parser.isSet(model)) {
+        result.model = parser.value(model).toLatin1();
+        if (result.model.isEmpty())
+            return usage(QStringLiteral("--model needs a model name"));
+    }
+    if (parser.isSet(line)) {
+        bool ok = false;
+        double const pixel = parser.value(line).toDouble(&ok);
+        if (!ok || !(pixel >= 0.0 && pixel <= 511.0))
+            return usage(QStringLiteral("--line needs a pixel from 0 to 511"));
+        result.linePixel = pixel;
+    }
+    QStringList const positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return usage(QStringLiteral("one port only: %1").arg(positional.join(QLatin1Char(' '))));
+    if (!positional.isEmpty()) {
+        // Digits only, within the port range: a larger number would wrap
+        // around to another port and a word would become port 0.
+        QString const &argument = positional.first();
+        bool ok = false;
+        uint const value = argument.toUInt(&ok, 10);
+        bool const digits = !argument.isEmpty()
+            && std::all_of(argument.cbegin(), argument.cend(),
+                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        if (!ok || !digits || value > 65535)
+            return usage(QStringLiteral("not a port: %1").arg(argument));
+        result.port = quint16(value);
+    }
+    return -1;
 }
 
 } // namespace
@@ -39,42 +122,16 @@ int usage(QString const &problem)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList const arguments = app.arguments().mid(1);
-    quint16 port = 0;
-    bool pty = false;
-    bool portGiven = false;
-    QByteArray model;
-    double linePixel = -1.0;
-    for (int i = 0; i < arguments.size(); ++i) {
-        QString const &argument = arguments.at(i);
-        if (argument == QLatin1String("--pty")) {
-            pty = true;
-        } else if (argument == QLatin1String("--model")) {
-            if (i + 1 >= arguments.size())
-                return usage(QStringLiteral("--model needs a model name"));
-            model = arguments.at(++i).toLatin1();
-        } else if (argument == QLatin1String("--line")) {
-            bool ok = false;
-            double const pixel = i + 1 < arguments.size() ? arguments.at(i + 1).toDouble(&ok) : 0.0;
-            if (!ok || !(pixel >= 0.0 && pixel <= 511.0))
-                return usage(QStringLiteral("--line needs a pixel from 0 to 511"));
-            linePixel = pixel;
-            ++i;
-        } else {
-            // Digits only, within the port range: a larger number would wrap
-            // around to another port and a word would become port 0.
-            bool ok = false;
-            uint const value = argument.toUInt(&ok, 10);
-            bool const digits = !argument.isEmpty()
-                && std::all_of(argument.cbegin(), argument.cend(), [](QChar c) {
-                       return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-                   });
-            if (portGiven || !ok || !digits || value > 65535)
-                return usage(QStringLiteral("not a port: %1").arg(argument));
-            port = quint16(value);
-            portGiven = true;
-        }
-    }
+    QCoreApplication::setApplicationName(QStringLiteral("kvsimulator-serve"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
+    ServeArguments arguments;
+    int const exitCode = readArguments(app, arguments);
+    if (exitCode >= 0)
+        return exitCode;
+    quint16 const port = arguments.port;
+    bool const pty = arguments.pty;
+    QByteArray const model = arguments.model;
+    double const linePixel = arguments.linePixel;
     // A meter with the elements and corrections a backup holds.
     KVImages::Meter description;
     if (!model.isEmpty()) {

@@ -22,11 +22,16 @@ private slots:
     void servingProgramChecksItsArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("port above 65535") << QStringList { "70000" };
-        QTest::newRow("not a number") << QStringList { "port" };
-        QTest::newRow("signed") << QStringList { "+5000" };
-        QTest::newRow("two ports") << QStringList { "5000", "5001" };
-        QTest::newRow("model without a name") << QStringList { "--model" };
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("port above 65535") << QStringList { "70000" } << "not a port: 70000";
+        QTest::newRow("not a number") << QStringList { "port" } << "not a port: port";
+        QTest::newRow("signed") << QStringList { "+5000" } << "not a port: +5000";
+        QTest::newRow("two ports") << QStringList { "5000", "5001" } << "5001";
+        QTest::newRow("model without a name") << QStringList { "--model" } << "--model";
+        QTest::newRow("unknown option") << QStringList { "--speed", "5000" } << "speed";
+        QTest::newRow("negative port") << QStringList { "-5" } << "5";
+        QTest::newRow("line out of range")
+            << QStringList { "--model", "KV-610", "--line", "600" } << "0 to 511";
     }
 
     void servingProgramChecksItsArguments()
@@ -38,13 +43,58 @@ private slots:
         QCOMPARE(serve.exitStatus(), QProcess::NormalExit);
         QCOMPARE(serve.exitCode(), 2);
         QString const error = QString::fromLocal8Bit(serve.readAllStandardError());
+        QFETCH(QString, reason);
         QVERIFY2(error.contains(QLatin1String("usage: kvsimulator-serve [port]")),
                  qPrintable(error));
+        // The first line names what was wrong.
+        QVERIFY2(error.section(QLatin1Char('\n'), 0, 0).contains(reason), qPrintable(error));
         QVERIFY(serve.readAllStandardOutput().isEmpty());
+    }
+
+    // --help lists the port and every option and ends at once with 0, as
+    // --version does with the program's name and version.
+    void servingProgramAnswersHelpAndVersion_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("help") << "--help"
+                              << QStringList { "[port]", "--pty", "--model <model>",
+                                               "--line <pixel>", "--version" };
+        QTest::newRow("short help") << "-h" << QStringList { "[port]", "--pty" };
+        QTest::newRow("version") << "--version" << QStringList { "kvsimulator-serve 1.5.13" };
+    }
+
+    void servingProgramAnswersHelpAndVersion()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, shown);
+        QProcess serve;
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE), { option });
+        QVERIFY(serve.waitForFinished(10000));
+        QCOMPARE(serve.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(serve.exitCode(), 0);
+        QString const output = QString::fromLocal8Bit(serve.readAllStandardOutput());
+        for (QString const &text : shown)
+            QVERIFY2(output.contains(text), qPrintable(output));
+        QVERIFY(!output.contains(QLatin1String("not a port")));
+        QVERIFY(serve.readAllStandardError().isEmpty());
+    }
+
+    // The port comes before or after the options, as it always did.
+    void servingProgramListensOnTheGivenPort_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("port alone") << QStringList() << QStringList();
+        QTest::newRow("model and line after")
+            << QStringList() << QStringList { "--model", "KV-610", "--line", "200" };
+        QTest::newRow("model before") << QStringList { "--model", "KV-420" } << QStringList();
     }
 
     void servingProgramListensOnTheGivenPort()
     {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
         quint16 port = 0;
         {
             // A port that was free a moment ago.
@@ -53,7 +103,8 @@ private slots:
             port = probe.serverPort();
         }
         QProcess serve;
-        serve.start(QStringLiteral(KVSIMULATOR_SERVE), { QString::number(port) });
+        serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                    QStringList(before) << QString::number(port) << after);
         QVERIFY(serve.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(serve.canReadLine(), 10000);
         QCOMPARE(QString::fromLatin1(serve.readLine()).trimmed(),

@@ -45,6 +45,17 @@ int differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+// The pixels of text (darker than any header shading) in a part of a picture.
+int inkPixels(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 96;
+    return count;
+}
+
 } // namespace
 
 class TestHeaderViews : public QObject
@@ -81,6 +92,44 @@ private slots:
         view.setModel(&plain);
         const QImage withoutMarkup = header->grab().toImage();
         QVERIFY(differingPixels(withMarkup, withoutMarkup) > 0);
+    }
+
+    // A row title is drawn whole (in the bold face the header paints): the
+    // header sized by itself shows as much of it as one given ample room.
+    void htmlHeaderShowsTheWholeTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("luminance") << QStringLiteral("Luminance (cd/m<sup>2</sup> = nits)");
+        QTest::newRow("foot-lamberts") << QStringLiteral("Luminance (fL)");
+        QTest::newRow("plain") << QStringLiteral("Illuminance (lux)");
+    }
+
+    void htmlHeaderShowsTheWholeTitle()
+    {
+        QFETCH(QString, title);
+        auto inkOfTitle = [&](int extraWidth) {
+            QStandardItemModel model(2, 1);
+            model.setHeaderData(0, Qt::Vertical, title);
+            model.setHeaderData(1, Qt::Vertical, QStringLiteral("x"));
+            QTableView view;
+            auto *header = new HTMLHeaderView(Qt::Vertical, &view);
+            view.setVerticalHeader(header);
+            view.setModel(&model);
+            if (extraWidth > 0)
+                header->setMinimumWidth(header->sizeHint().width() + extraWidth);
+            view.resize(600, 200);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return -1;
+            const QImage picture = header->grab().toImage();
+            return inkPixels(picture,
+                             QRect(0, header->sectionViewportPosition(0), picture.width(),
+                                   header->sectionSize(0)));
+        };
+        const int sized = inkOfTitle(0);
+        const int roomy = inkOfTitle(200);
+        QVERIFY(roomy > 0);
+        QCOMPARE(sized, roomy);
     }
 
     void richTextDelegate()

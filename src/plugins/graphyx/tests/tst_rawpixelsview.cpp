@@ -5,6 +5,7 @@
 #include "graphyxtesting.h"
 #include "rfc4180.h"
 #include "screenshots.h"
+#include "toolbuttons.h"
 
 #include <graphyx/rawpixelsmeasurementproxymodel.h>
 #include <graphyx/rawpixelsplot.h>
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 using GraphyxTesting::rampReading;
@@ -105,6 +107,33 @@ private slots:
         QCOMPARE(view.plot()->curves().size(), 2);
         view.modeAction()->trigger();
         QCOMPARE(view.plot()->rawPixelsMode(), Visualization::SingleRawPixels);
+    }
+
+    // The texts "Switch to data" and "Switch to chart" start past the arrow
+    // their button draws at its left (19 pixels), not over it.
+    void switchTextsKeepClearOfTheirArrows()
+    {
+        RawPixelsViewProject p;
+        RawPixelsView view(nullptr);
+        view.setModel(&p.project.model);
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (QString const &text :
+             { QStringLiteral("Switch to chart"), QStringLiteral("Switch to data") }) {
+            if (text.endsWith(QLatin1String("chart")))
+                view.switchToData();
+            else
+                view.switchToChart();
+            QCoreApplication::processEvents();
+            QToolBar *bar = nullptr;
+            for (QToolBar *each : view.findChildren<QToolBar *>())
+                for (QAction *action : each->actions())
+                    if (action->text() == text && each->isVisible())
+                        bar = each;
+            QVERIFY2(bar, qPrintable(text));
+            QCOMPARE(ViewsTesting::textOverLeftColumns(bar, text, 19), 0);
+        }
     }
 
     void savedState_data()

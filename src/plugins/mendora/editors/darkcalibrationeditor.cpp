@@ -6,7 +6,9 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -112,7 +114,7 @@ void DarkCalibrationEditor::initializeFactorTable()
                 new QTableWidgetItem(
                     QString::number(step->savedDarkOffsetValue(r, dark->filterType(f), o))));
     }
-    m_tableWidgetStatus->resizeColumnsToContents();
+    fitFactorTable();
 }
 
 void DarkCalibrationEditor::updateCorrectionFactor(int index)
@@ -138,7 +140,21 @@ void DarkCalibrationEditor::updateCorrectionFactor(int index)
                                          step->darkOffsetValue(r, dark->filterType(f), o))));
     }
     m_tableWidgetStatus->viewport()->update();
-    m_tableWidgetStatus->resizeColumnsToContents();
+    fitFactorTable();
+}
+
+void DarkCalibrationEditor::fitFactorTable()
+{
+    QTableWidget *table = m_tableWidgetStatus;
+    table->resizeColumnsToContents();
+    // The page shares its width between this table and the reading table:
+    // asking for the width of every column keeps the last one in sight
+    // while the page has room for it.
+    int const width = 2 * table->frameWidth() + table->verticalHeader()->sizeHint().width()
+        + table->horizontalHeader()->length()
+        + (table->verticalScrollBar()->isVisible() ? table->verticalScrollBar()->sizeHint().width()
+                                                   : 0);
+    table->setMinimumWidth(width);
 }
 
 bool DarkCalibrationEditor::canFinishStep()

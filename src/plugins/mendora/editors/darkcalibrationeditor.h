@@ -40,6 +40,8 @@ protected:
 
 private:
     void initializeFactorTable();
+    // Sizes the columns to their texts and asks the page for their width.
+    void fitFactorTable();
     Colorimeter::IDarkCalibration *darkProcess() const;
 
     QTableWidget *m_tableWidgetStatus;

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -209,14 +210,6 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     unitsLine->setFrameShape(QFrame::VLine);
     radioButtonUnits2 = new QRadioButton(editorText("fL"), widgetTitleChromaticity);
     radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
-    // White unit texts on the dark bar through the palette: a style sheet
-    // colour would also whiten the check mark on its white circle, and the
-    // chosen unit could not be told apart.
-    for (QRadioButton *unit : { radioButtonUnits1, radioButtonUnits2 }) {
-        QPalette palette = unit->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        unit->setPalette(palette);
-    }
     unitsRow->addWidget(radioButtonUnits1);
     unitsRow->addWidget(unitsLine);
     unitsRow->addWidget(radioButtonUnits2);
@@ -396,12 +389,12 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
 
     for (QWidget *bar :
          { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport }) {
-        setColor(bar, QColor(QStringLiteral("#404142")));
         QFont font = bar->font();
         font.setPixelSize(13);
         font.setWeight(75);
         bar->setFont(font);
     }
+    applyColors();
 
     auto *mapper = new QSignalMapper(this);
     connect(ui->toolButtonSelectWavelength, &QToolButton::clicked, mapper,
@@ -469,10 +462,37 @@ void ColorimeterInspectEditor::onInspectType()
         QIcon(m_inspectType == Wavelength ? inspectEditorChecked : inspectEditorUnchecked));
     ui->toolButtonSelectChromaticity->setIcon(
         QIcon(m_inspectType == Chromaticity ? inspectEditorChecked : inspectEditorUnchecked));
+    applyColors();
+}
+
+void ColorimeterInspectEditor::applyColors()
+{
+    for (QWidget *bar :
+         { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport })
+        setColor(bar, QColor(QStringLiteral("#404142")));
+    // White unit texts on the dark bar through the palette: a style sheet
+    // colour would also whiten the check mark on its white circle, and the
+    // chosen unit could not be told apart.
+    for (QRadioButton *unit : { ui->radioButtonUnits1, ui->radioButtonUnits2 }) {
+        QPalette palette = unit->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        unit->setPalette(palette);
+    }
     QColor const window = QPalette().brush(QPalette::Window).color();
     QColor const dark = window.darker(150);
     setColor(ui->frameWavelength, m_inspectType == Wavelength ? window : dark);
     setColor(ui->frameChromaticity, m_inspectType == Chromaticity ? window : dark);
+}
+
+void ColorimeterInspectEditor::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Under an application style sheet (the calibration program sets one)
+    // every move of the editor into another widget restyles its children,
+    // and the restyling puts back the palettes they had when first styled,
+    // before these colours: white titles on a light bar. Set again.
+    if (event->type() == QEvent::StyleChange)
+        applyColors();
 }
 
 void ColorimeterInspectEditor::setReading(InspectType type, Meter::IReadingPtr reading)

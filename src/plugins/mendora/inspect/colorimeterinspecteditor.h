@@ -156,6 +156,9 @@ signals:
 public slots:
     void setInspectType(Calibrator::InspectType inspectType);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 protected slots:
     void onReadingChanged(Calibrator::InspectType type);
 
@@ -180,6 +183,8 @@ private slots:
 
 private:
     void onInspectType();
+    // The dark title bars, their white unit texts and the pages' shades.
+    void applyColors();
     void showWavelengthResult(WavelengthResult const &result);
     QString yRowName() const;
     QString storageFolder() const;

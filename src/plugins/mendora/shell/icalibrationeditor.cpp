@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLayout>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -247,7 +248,18 @@ void ICalibrationEditor::clearLayout(QLayout *layout)
 {
     if (!layout)
         return;
-    while (QLayoutItem *item = layout->takeAt(0)) {
+    // A form layout loses its rows, not only their items (taking items
+    // leaves empty rows behind), and is never asked past its end, where it
+    // warns "QFormLayout::takeAt: Invalid index 0".
+    if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+        while (form->rowCount() > 0)
+            form->removeRow(0);
+        return;
+    }
+    while (layout->count() > 0) {
+        QLayoutItem *item = layout->takeAt(0);
+        if (!item)
+            break;
         if (QLayout *nested = item->layout()) {
             clearLayout(nested);
             delete nested;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -109,6 +110,13 @@ void Ui_AddLightSourceDialog::setupUi(QDialog *dialog)
     textEditNotes->setObjectName(QStringLiteral("textEditNotes"));
     formLayoutLightSource->addRow(labelNotes, textEditNotes);
     verticalLayout->addLayout(formLayoutLightSource);
+
+    labelSourceProblem = new QLabel(dialog);
+    labelSourceProblem->setObjectName(QStringLiteral("labelSourceProblem"));
+    labelSourceProblem->setWordWrap(true);
+    labelSourceProblem->setTextFormat(Qt::PlainText);
+    labelSourceProblem->hide();
+    verticalLayout->addWidget(labelSourceProblem);
 
     buttonBox = new QDialogButtonBox(dialog);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
@@ -260,7 +268,27 @@ void AddLightSourceDialog::selectSpectralFile()
     // A cancelled question keeps the spectrum that was loaded.
     if (fileName.isEmpty())
         return;
-    loadSpectrumFromFile(fileName);
+    QFileInfo const info(fileName);
+    bool const readable = info.isFile() && info.size() <= lightSourceFileLimit;
+    // A file that gives no spectrum says why, with the layout that is read:
+    // a table of wavelength and value pairs is not that layout.
+    if (loadSpectrumFromFile(fileName)) {
+        ui->labelSourceProblem->clear();
+        ui->labelSourceProblem->hide();
+    } else {
+        QString const name = QDir::toNativeSeparators(info.fileName());
+        ui->labelSourceProblem->setText(
+            readable
+                ? tr("%1 holds no spectrum that can be read. The file must give a name, then "
+                     "the first wavelength, the last wavelength and the step in nm, then one "
+                     "value for every wavelength from the first to the last, separated by commas "
+                     "or line breaks; for example: Lamp A, 380, 780, 5 and 81 values. A table "
+                     "of wavelength and value pairs is not read.")
+                      .arg(name)
+                : tr("%1 could not be read: it is not a file, or it is larger than 4 MB.")
+                      .arg(name));
+        ui->labelSourceProblem->show();
+    }
     displayLightSource();
     validate();
 }

@@ -39,6 +39,8 @@ public:
     QLabel *labelCalibrationDueError;
     QLabel *labelNotes;
     QTextEdit *textEditNotes;
+    // Why the chosen file gave no spectrum, and the layout that is read.
+    QLabel *labelSourceProblem;
     QDialogButtonBox *buttonBox;
 
     void setupUi(QDialog *dialog);

@@ -17,8 +17,10 @@
 #include <tovani/kvdarkcalibration.h>
 
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -60,6 +62,18 @@ KVImages::CalibrationElements fourRangeElements()
 QPushButton *editorButton(QWidget *editor, char const *name)
 {
     return editor->findChild<QPushButton *>(QLatin1String(name));
+}
+
+QStringList &darkEditorWarnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+void recordDarkEditorWarning(QtMsgType type, QMessageLogContext const &, QString const &text)
+{
+    if (type == QtWarningMsg)
+        darkEditorWarnings() << text;
 }
 
 } // namespace
@@ -226,6 +240,30 @@ private slots:
             Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
     }
 
+    // The setup rows are rebuilt at every meter change without a word in
+    // the log (an empty setup form is not asked for rows it lacks) and
+    // without empty rows left behind.
+    void meterChangesLogNoLayoutWarnings()
+    {
+        openKV410();
+        QStringList &warnings = darkEditorWarnings();
+        warnings.clear();
+        QtMessageHandler const previous = qInstallMessageHandler(&recordDarkEditorWarning);
+        {
+            auto editor = boundEditor();
+            int const rows = editor->form()->formLayoutSetup->rowCount();
+            QVERIFY(rows > 0);
+            editor->ContainsMeter::setMeter(Meter::MeterPtr());
+            editor->ContainsMeter::setMeter(m_kv->meter);
+            // Rebuilt, not piled up: the same rows again, none left empty.
+            QCOMPARE(editor->form()->formLayoutSetup->rowCount(), rows);
+            editor->ContainsMeter::setMeter(Meter::MeterPtr());
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(!warnings.join(QLatin1Char('\n')).contains(QLatin1String("QFormLayout")),
+                 qPrintable(warnings.join(QLatin1Char('\n'))));
+    }
+
     // A KV-610 has no dark process: no state, Cancel alone, pages off.
     void meterWithoutTheProcess()
     {
@@ -317,6 +355,17 @@ private slots:
         QCOMPARE(reading->verticalHeaderItem(8)->text(), QStringLiteral("Range"));
         QCOMPARE(reading->verticalHeaderItem(9)->text(), QStringLiteral("Sync (Hz.)"));
         QVERIFY(editorButton(editor.get(), "pushButtonFinish")->isEnabled());
+        // Every column of the offsets table is in sight: the editor's page
+        // has the room, and nothing needs scrolling sideways.
+        QCoreApplication::processEvents();
+        int const last = table->columnCount() - 1;
+        QVERIFY2(table->columnViewportPosition(last) + table->columnWidth(last)
+                     <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(table->columnViewportPosition(last))
+                                .arg(table->columnWidth(last))
+                                .arg(table->viewport()->width())));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
         screenshot(editor.get(), QStringLiteral("dark-editor-capture.png"));
         editor->setMode(Colorimeter::CalibrationMode(mode));
 

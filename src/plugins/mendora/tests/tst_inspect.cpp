@@ -13,20 +13,46 @@
 #include <colorimeter/iwavelengthcorrection.h>
 #include <corvane/lightsourcemanager.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace MendoraTest;
 using Calibrator::WavelengthOutcome;
 
 Q_DECLARE_METATYPE(Calibrator::WavelengthOutcome)
+
+namespace {
+
+// The contrast ratio of two colours (WCAG 2): the lighter's relative
+// luminance over the darker's, each plus 0.05.
+double contrast(QColor const &a, QColor const &b)
+{
+    auto luminance = [](QColor const &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    double const la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
 
 class InspectTest : public QObject
 {
@@ -307,6 +333,83 @@ private slots:
         QCOMPARE(editor.inspectType(), Calibrator::Chromaticity);
         QTest::mouseClick(ui->toolButtonSelectWavelength, Qt::LeftButton);
         QCOMPARE(editor.inspectType(), Calibrator::Wavelength);
+    }
+
+    // The three section headings and the two unit labels are white on the
+    // dark title bars (#404142), as the user sees them on the grabbed
+    // window: at least the 4.5:1 contrast of ordinary text. Also with an
+    // application style sheet, as the calibration program sets one.
+    void titleBarsAreLegible_data()
+    {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("no style sheet") << QString();
+        QTest::newRow("program style sheet")
+            << QStringLiteral("QListView { show-decoration-selected: 1; } "
+                              "QListView::item:alternate { background: #EEEEEE; }");
+    }
+
+    void titleBarsAreLegible()
+    {
+        QFETCH(QString, styleSheet);
+        qApp->setStyleSheet(styleSheet);
+        {
+            // Built first, then placed in the window that shows it, as the
+            // Inspect mode places it.
+            QWidget host;
+            auto *editor = new Calibrator::ColorimeterInspectEditor(application());
+            auto *layout = new QVBoxLayout(&host);
+            layout->addWidget(editor);
+            Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
+            host.resize(700, 900);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            QImage const shown = host.grab().toImage();
+            auto at = [&](QWidget *widget, QPoint point) {
+                return QColor(shown.pixel(widget->mapTo(&host, point)));
+            };
+            // The brightest pixel of a part of a widget: its text.
+            auto brightest = [&](QWidget *widget, QRect part) {
+                QColor best(Qt::black);
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    for (int x = part.left(); x <= part.right(); ++x) {
+                        QColor const c = at(widget, QPoint(x, y));
+                        if (c.lightness() > best.lightness())
+                            best = c;
+                    }
+                return best;
+            };
+            for (QWidget *bar :
+                 { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport })
+                QCOMPARE(at(bar, QPoint(2, 2)).name(), QStringLiteral("#404142"));
+            for (QLabel *title :
+                 { ui->labelTitleWavelength, ui->labelTitleChromaticity, ui->labelTitleReport }) {
+                QColor const background = at(title->parentWidget(), QPoint(2, 2));
+                QColor const text = brightest(title, title->rect());
+                QVERIFY2(contrast(text, background) >= 4.5,
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(title->text(), text.name(), background.name())));
+            }
+            for (QRadioButton *unit : { ui->radioButtonUnits1, ui->radioButtonUnits2 }) {
+                QColor const background = at(ui->widgetTitleChromaticity, QPoint(2, 2));
+                // Right of the round mark: the unit's name.
+                int const mark = unit->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)
+                    + unit->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+                QColor const text = brightest(unit, unit->rect().adjusted(mark + 1, 0, 0, 0));
+                QVERIFY2(contrast(text, background) >= 4.5,
+                         qPrintable(QStringLiteral("%1: %2 on %3")
+                                        .arg(unit->text(), text.name(), background.name())));
+            }
+            // The page not inspected is the darker one.
+            QVERIFY(
+                at(ui->frameChromaticity,
+                   QPoint(ui->frameChromaticity->width() - 3, ui->frameChromaticity->height() - 3))
+                    .lightness()
+                < at(ui->frameWavelength,
+                     QPoint(ui->frameWavelength->width() - 3, ui->frameWavelength->height() - 3))
+                      .lightness());
+            MendoraTest::screenshot(&host, QStringLiteral("inspect-titles.png"));
+        }
+        qApp->setStyleSheet(QString());
     }
 
     // A reading is recomputed once, however often it is set; a reading of

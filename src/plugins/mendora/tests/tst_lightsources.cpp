@@ -243,6 +243,15 @@ private slots:
                                         << "lamp.csv";
         QTest::newRow("huge") << QByteArray(5 * 1024 * 1024, '1') << false << "None"
                               << "lamp.csv";
+        // An ordinary table of wavelength and value, as a spreadsheet writes it.
+        QByteArray pairs;
+        for (int nm = 380; nm <= 780; nm += 5)
+            pairs += QByteArray::number(nm) + ',' + QByteArray::number(0.001 * nm) + '\n';
+        QTest::newRow("two columns") << pairs << false << "None"
+                                     << "lamp.csv";
+        QTest::newRow("two columns with a heading")
+            << QByteArray("nm,value\n") + pairs << false << "None"
+            << "nm";
     }
 
     void spectralFiles()
@@ -277,6 +286,19 @@ private slots:
                  valid ? QFileInfo(path).absoluteFilePath() : QStringLiteral("/before"));
         QCOMPARE(int(dialog.lightSource().type()), 0);
         QVERIFY(!dialog.form()->buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
+        // A file that gave no spectrum says so in the dialog: the layout
+        // that is read, or that the file could not be read at all.
+        QLabel *problem = dialog.form()->labelSourceProblem;
+        QCOMPARE(problem->isHidden(), valid);
+        if (!valid) {
+            bool const unreadable = missing || bytes.size() > 4 * 1024 * 1024;
+            QString const expected = unreadable
+                ? QStringLiteral("lamp.csv could not be read")
+                : QStringLiteral("lamp.csv holds no spectrum that can be read. The file must give "
+                                 "a name, then the first wavelength, the last wavelength and the "
+                                 "step in nm, then one value for every wavelength");
+            QVERIFY2(problem->text().startsWith(expected), qPrintable(problem->text()));
+        }
     }
 
     // A cancelled file question keeps the loaded spectrum; a stored folder

@@ -225,6 +225,50 @@ private slots:
         QCOMPARE(plot.peakPixelOfPrimary(), 0);
     }
 
+    // Labels of bands close together (the helium lines at 667.815 and
+    // 706.519 nm, some 48 pixels apart) stand apart instead of over each
+    // other, and every label lies inside the canvas.
+    void bandLabelsDoNotOverlap()
+    {
+        Calibrator::WavelengthAlignmentRawPixelsPlot plot;
+        auto *configuration = new ListedBandsConfiguration;
+        configuration->nmPerPixel = 0.8;
+        configuration->list
+            = { alignmentTestBand(254, 266, 587.562), alignmentTestBand(354, 366, 667.815),
+                alignmentTestBand(402, 414, 706.519), alignmentTestBand(495, 507, 728.135) };
+        plot.setWavelengthConfiguration(
+            QSharedPointer<Colorimeter::IWavelengthConfiguration>(configuration));
+        QVector<int> counts(512, 10);
+        for (int band : { 260, 360, 408, 501 })
+            counts[band] = 900;
+        plot.setReading(alignmentTestReading(counts));
+        plot.resize(640, 420);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.plot()->replot();
+        QRectF const canvas = plot.plot()->canvas()->contentsRect();
+        QList<QRectF> areas;
+        for (int i = 0; i < 4; ++i) {
+            Calibrator::Internal::BandMarker *marker = plot.markers().value(i);
+            QVERIFY(marker);
+            QVERIFY(marker->label().text().contains(QStringLiteral(" nm.")));
+            QRectF const area = marker->labelArea(canvas);
+            QVERIFY(!area.isEmpty());
+            QVERIFY2(canvas.contains(area),
+                     qPrintable(QStringLiteral("band %1 label off the canvas").arg(i + 1)));
+            areas << area;
+        }
+        // The two lines close together would cover each other in one row.
+        QVERIFY(areas.at(1)
+                    .translated(0, areas.at(2).top() - areas.at(1).top())
+                    .intersects(areas.at(2)));
+        for (int i = 0; i < areas.size(); ++i)
+            for (int j = i + 1; j < areas.size(); ++j)
+                QVERIFY2(!areas.at(i).intersects(areas.at(j)),
+                         qPrintable(QStringLiteral("bands %1 and %2").arg(i + 1).arg(j + 1)));
+        MendoraTest::screenshot(&plot, QStringLiteral("alignment-labels.png"));
+    }
+
     void pixelTypesAndImage()
     {
         Calibrator::WavelengthAlignmentRawPixelsPlot plot;

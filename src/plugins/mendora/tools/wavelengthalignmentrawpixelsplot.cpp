@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Calibrator {
@@ -174,6 +175,67 @@ BandMarker::BandMarker(QString const &title, QwtPlotMarker::LineStyle style)
 }
 
 BandMarker::~BandMarker() = default;
+
+QRectF BandMarker::labelSpan(QRectF const &canvasRect) const
+{
+    QwtPlot const *owner = plot();
+    if (!owner || label().isEmpty())
+        return QRectF();
+    QSizeF const size = label().textSize();
+    double const x = owner->canvasMap(xAxis()).transform(xValue());
+    QRectF area(QPointF(x - size.width() / 2, canvasRect.top() + spacing()), size);
+    // Bands at the ends of the sensor keep their label inside the canvas.
+    if (area.right() > canvasRect.right())
+        area.moveRight(canvasRect.right());
+    if (area.left() < canvasRect.left())
+        area.moveLeft(canvasRect.left());
+    return area;
+}
+
+QRectF BandMarker::labelArea(QRectF const &canvasRect) const
+{
+    QRectF const own = labelSpan(canvasRect);
+    QwtPlot const *owner = plot();
+    if (!owner || own.isNull())
+        return own;
+    // Every shown band label of the plot, from left to right; each goes to
+    // the first row where it clears the labels already there.
+    QList<QPair<QRectF, BandMarker const *>> spans;
+    for (QwtPlotItem const *item : owner->itemList(QwtPlotItem::Rtti_PlotMarker)) {
+        auto const *marker = dynamic_cast<BandMarker const *>(item);
+        if (!marker || !marker->isVisible())
+            continue;
+        QRectF const span = marker->labelSpan(canvasRect);
+        if (!span.isNull())
+            spans.append({ span, marker });
+    }
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](auto const &a, auto const &b) { return a.first.left() < b.first.left(); });
+    double const gap = 4;
+    QVector<double> rowEnds;
+    double rowHeight = 0;
+    for (auto const &span : qAsConst(spans))
+        rowHeight = qMax(rowHeight, span.first.height() + gap);
+    for (auto const &span : qAsConst(spans)) {
+        int row = 0;
+        while (row < rowEnds.size() && rowEnds.at(row) + gap > span.first.left())
+            ++row;
+        if (row == rowEnds.size())
+            rowEnds.append(span.first.right());
+        else
+            rowEnds[row] = span.first.right();
+        if (span.second == this)
+            return own.translated(0, row * rowHeight);
+    }
+    return own;
+}
+
+void BandMarker::drawLabel(QPainter *painter, QRectF const &canvasRect, QPointF const &) const
+{
+    QRectF const area = labelArea(canvasRect);
+    if (!area.isNull())
+        label().draw(painter, area);
+}
 
 void BandMarker::setBand(QSharedPointer<Colorimeter::WavelengthCorrectionBand> band)
 {

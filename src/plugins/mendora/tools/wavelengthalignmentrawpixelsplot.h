@@ -124,7 +124,19 @@ public:
     int peak() const { return m_peak; }
     int peakPixel() const { return m_peakPixel; }
 
+    // Where the label is drawn on a canvas of that area: centred over the
+    // band at the top, one row lower for every label to its left it would
+    // otherwise cover (bands close together), and kept inside the canvas.
+    QRectF labelArea(QRectF const &canvasRect) const;
+
+protected:
+    void drawLabel(QPainter *painter, QRectF const &canvasRect,
+                   QPointF const &position) const override;
+
 private:
+    // The label's area in its own row, before it is moved down.
+    QRectF labelSpan(QRectF const &canvasRect) const;
+
     QSharedPointer<Colorimeter::WavelengthCorrectionBand> m_band;
     double m_bandwidth = 0;
     int m_peak = 0;

@@ -166,6 +166,7 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
                 &ColorimeterWorkspace::authenticateExportFile);
     connect(d->stackedLayout, &QStackedLayout::currentChanged, this,
             &ColorimeterWorkspace::currentViewChanged);
+    currentViewChanged(d->stackedLayout->currentIndex());
     if (d->inspector)
         d->inspector->widget()->hide();
     d->inspectorAction
@@ -335,6 +336,15 @@ void ColorimeterWorkspace::switchView(int index)
 
 void ColorimeterWorkspace::currentViewChanged(int index)
 {
+    // Only the view in front asks for room: the hidden ones (the RGB and
+    // response-time charts need over 600 pixels of height) would keep the
+    // window taller than a 1366 x 768 screen, its content scrolling and the
+    // ACTIVITY panel cut.
+    for (int i = 0; i < d->stackedLayout->count(); ++i) {
+        QSizePolicy::Policy const policy
+            = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        d->stackedLayout->widget(i)->setSizePolicy(policy, policy);
+    }
     if (!d->exportAction)
         return;
     auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->widget(index));

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -73,6 +74,15 @@ void PatternSelectorDelegate::paint(QPainter *painter, QStyleOptionViewItem cons
     QRect const textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &textOption, nullptr);
     QPoint const origin(43,
                         rect.top() + subHeaderMetrics.ascent() + subHeaderMetrics.height() - 12);
+    // A description wider than the row ends in an ellipsis, so that the
+    // reader sees there is more (the row's tool tip holds all of it),
+    // instead of stopping mid-word at the edge.
+    int const room = textRect.right() - origin.x();
+    if (room > 0 && document.idealWidth() > room) {
+        QString const plain = document.toPlainText().simplified();
+        document.setPlainText(
+            QFontMetrics(document.defaultFont()).elidedText(plain, Qt::ElideRight, room));
+    }
     painter->translate(origin);
     painter->setClipRect(QRect(QPoint(0, 0), textRect.bottomRight() - origin), Qt::ReplaceClip);
     QAbstractTextDocumentLayout::PaintContext context;

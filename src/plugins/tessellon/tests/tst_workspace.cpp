@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -364,6 +365,52 @@ private slots:
                 text = qGray(image.pixel(x, y)) < 100;
         }
         QVERIFY(text);
+    }
+
+    // A description wider than its row ends in an ellipsis rather than
+    // stopping at the edge: what a narrow row shows is not the left part of
+    // what a wide row shows. The row's tool tip holds the whole text.
+    void longDescriptionIsElided()
+    {
+        Rig rig;
+        QVERIFY(rig.workspace->addPattern(OnOff));
+        QModelIndex const index = rig.model()->index(0, 0);
+        QString const description = index.data(Qt::UserRole + 3).toString();
+        QCOMPARE(description,
+                 QStringLiteral("Timed On/Off Pattern to test response time of displays"));
+        QCOMPARE(index.data(Qt::ToolTipRole).toString(), description);
+        // The row as a list shows it, narrow and wide.
+        auto showRow = [&rig](int width) {
+            QListView view;
+            Internal::PatternSelectorDelegate delegate;
+            view.setItemDelegate(&delegate);
+            view.setModel(rig.model());
+            view.setFrameShape(QFrame::NoFrame);
+            view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            view.resize(width, 80);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return QImage();
+            return view.viewport()->grab().toImage();
+        };
+        QImage const narrow = showRow(200);
+        QImage const wide = showRow(1000);
+        QVERIFY(!narrow.isNull() && !wide.isNull());
+        narrow.save(QStringLiteral(TEST_BINARY_DIR "/screenshots/tessellon_row_narrow.png"));
+        // The description's line, below the header, right of the icon, and
+        // short of the narrow row's end (where a cut text would stop too).
+        int const top = QFontMetrics(QFont()).height() + 2;
+        int const bottom = qMin(narrow.height(), 42);
+        int differing = 0;
+        int ink = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 43; x < narrow.width() - 8; ++x) {
+                differing += narrow.pixel(x, y) != wide.pixel(x, y);
+                ink += qGray(wide.pixel(x, y)) < 250;
+            }
+        }
+        QVERIFY(ink > 0);
+        QVERIFY(differing > 0);
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 
@@ -116,6 +117,32 @@ private slots:
         clear(strip)->trigger();
         QVERIFY(message(strip).isEmpty());
         QVERIFY(!clear(strip)->isVisible());
+    }
+
+    // The time stamp stands whole above the message, and both inside the
+    // strip's fixed 72 pixels: neither is cut nor drawn over the other.
+    void timeStampAndMessageStandApart()
+    {
+        ActivityNotifierWidget strip(fixture->application());
+        strip.resize(260, 72);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        report(ActivityStatus::Information, QStringLiteral("Measuring KV-900"));
+        auto *time = strip.findChild<QLabel *>(QStringLiteral("activityTime"));
+        auto *text = strip.findChild<Utils::ElidedTextFrame *>(QStringLiteral("activityMessage"));
+        QVERIFY(time && text);
+        QTRY_VERIFY(time->isVisible() && text->isVisible());
+        QCOMPARE(strip.height(), 72);
+        // What the label needs for its text, by Qt's own measure of it.
+        QVERIFY2(time->height() >= time->sizeHint().height(),
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(time->height()).arg(time->sizeHint().height())));
+        QRect const timeArea(time->mapTo(&strip, QPoint(0, 0)), time->size());
+        QRect const textArea(text->mapTo(&strip, QPoint(0, 0)), text->size());
+        QVERIFY(!timeArea.intersects(textArea));
+        QVERIFY(timeArea.bottom() < textArea.top());
+        QVERIFY(textArea.height() >= QFontMetrics(text->font()).height());
+        QVERIFY(textArea.bottom() < strip.height());
     }
 
     void warningIconOnTheLogCommandUntilTheNextActivity()

@@ -72,10 +72,12 @@ namespace {
 
 QString const automaticReference
     = QStringLiteral("Calculated using an automatically created reference.");
+// The text starts past the 19-pixel arrow of the border image, never over
+// it.
 QString const switchStyle = QStringLiteral(
     "QToolButton { color:white; border-image: url(" PEXARO_VIEWS_RESOURCE_PREFIX
     "images/panel_button_checked.png) 2 2 "
-    "2 19; border-width: 2px 2px 2px 19px; padding-left: -17; padding-right: 4; padding-top:2; "
+    "2 19; border-width: 2px 2px 2px 19px; padding-left: 4; padding-right: 4; padding-top:2; "
     "padding-bottom :2 } QToolButton::menu-indicator { width:0; height:0 }");
 
 Application::MeasurementColorMap const *criViewColorMapOf(Application::IWorkspaceWidget *workspace)

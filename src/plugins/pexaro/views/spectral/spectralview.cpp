@@ -64,11 +64,13 @@ namespace Internal {
 
 namespace {
 
+// The text starts past the 19-pixel arrow of the border image, never over
+// it, and has the height of its line inside the tool bar's 24 pixels.
 QString const panelButtonStyle = QStringLiteral(
     "QToolButton { color:white; border-image: url(" PEXARO_VIEWS_RESOURCE_PREFIX
     "images/panel_button_checked.png) 2 2 "
-    "2 19; border-width: 2px 2px 2px 19px; padding-left: -17; padding-right: 4; padding-top:4; "
-    "padding-bottom :4 } QToolButton::menu-indicator { width:0; height:0 }");
+    "2 19; border-width: 2px 2px 2px 19px; padding-left: 4; padding-right: 4; padding-top:2; "
+    "padding-bottom :2 } QToolButton::menu-indicator { width:0; height:0 }");
 
 // The most grid points a restored fixed range may ask for; states come from
 // files, and every spectrum is resampled onto the grid.

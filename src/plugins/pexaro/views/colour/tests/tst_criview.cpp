@@ -5,6 +5,7 @@
 #include "measurementfixtures.h"
 #include "pexarotesting.h"
 #include "screenshots.h"
+#include "toolbuttons.h"
 
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/views/colour/crimeasurementproxymodel.h>
@@ -139,6 +140,35 @@ private slots:
         QCOMPARE(view.plot()->criMode(), CRIPlot::MultiMode);
         view.toggleMode();
         QCOMPARE(view.plot()->criMode(), CRIPlot::SingleMode);
+    }
+
+    // The texts "Switch to data" and "Switch to chart" start past the arrow
+    // their button draws at its left (19 pixels), not over it.
+    void switchTextsKeepClearOfTheirArrows()
+    {
+        CRIViewProject p;
+        p.project->addMeasurement(ViewsTesting::tristimulusMeasurement(
+            QStringLiteral("D65"), Spectrane::Tristimulus(95.047, 100.0, 108.883)));
+        CRIView view(nullptr);
+        view.setModel(&p.model);
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (QString const &text :
+             { QStringLiteral("Switch to chart"), QStringLiteral("Switch to data") }) {
+            if (text.endsWith(QLatin1String("chart")))
+                view.switchToData();
+            else
+                view.switchToChart();
+            QCoreApplication::processEvents();
+            QToolBar *bar = nullptr;
+            for (QToolBar *each : view.findChildren<QToolBar *>())
+                for (QAction *action : each->actions())
+                    if (action->text() == text && each->isVisible())
+                        bar = each;
+            QVERIFY2(bar, qPrintable(text));
+            QCOMPARE(ViewsTesting::textOverLeftColumns(bar, text, 19), 0);
+        }
     }
 
     // A spectral reference empties the description and reaches table and

@@ -1,6 +1,7 @@
 #include "dialoganswers.h"
 #include "measurementfixtures.h"
 #include "screenshots.h"
+#include "toolbuttons.h"
 
 #include <pexarotesting.h>
 
@@ -35,6 +36,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <limits>
 
@@ -177,6 +179,31 @@ private slots:
             QStringLiteral("Wavelength range is automatically selected based on the spectra."));
         QCOMPARE(view.viewMode(), SpectralView::ChartViewMode);
         QVERIFY(view.isDataViewVisible());
+    }
+
+    // The texts "Switch to data" and "Switch to chart" start past the arrow
+    // their button draws at its left (19 pixels), not over it.
+    void switchTextsKeepClearOfTheirArrows()
+    {
+        SpectralView view(nullptr);
+        view.resize(900, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (QString const &text :
+             { QStringLiteral("Switch to chart"), QStringLiteral("Switch to data") }) {
+            if (text.endsWith(QLatin1String("chart")))
+                view.switchToData();
+            else
+                view.switchToChart();
+            QCoreApplication::processEvents();
+            QToolBar *bar = nullptr;
+            for (QToolBar *each : view.findChildren<QToolBar *>())
+                for (QAction *action : each->actions())
+                    if (action->text() == text && each->isVisible())
+                        bar = each;
+            QVERIFY2(bar, qPrintable(text));
+            QCOMPARE(ViewsTesting::textOverLeftColumns(bar, text, 19), 0);
+        }
     }
 
     void toggleModeTwiceReturns()

@@ -1,0 +1,74 @@
+#include "windowplacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace Startup {
+
+QRect availableArea(QRect const &geometry)
+{
+    QScreen *screen = QGuiApplication::screenAt(QPoint(geometry.center().x(), geometry.top() + 10));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum,
+                  QMargins const &frame)
+{
+    if (area.isEmpty() || !geometry.isValid())
+        return geometry;
+    QSize const room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom());
+    QSize size = geometry.size().boundedTo(room);
+    if (minimum.isValid())
+        size = size.expandedTo(minimum);
+    int const framedWidth = size.width() + frame.left() + frame.right();
+    int const framedHeight = size.height() + frame.top() + frame.bottom();
+    // The frame's top left: the least move that puts the framed window
+    // inside; a window larger than the area starts at its top left.
+    int const left
+        = qMax(area.left(), qMin(geometry.left(), area.left() + area.width() - framedWidth));
+    int const top
+        = qMax(area.top(), qMin(geometry.top(), area.top() + area.height() - framedHeight));
+    return QRect(QPoint(left, top), size);
+}
+
+namespace {
+
+void place(QWidget *window, bool mayShrink)
+{
+    if (!window)
+        return;
+    QRect const frameGeometry = window->frameGeometry();
+    QRect const inner = window->geometry();
+    QMargins const frame(inner.left() - frameGeometry.left(), inner.top() - frameGeometry.top(),
+                         frameGeometry.right() - inner.right(),
+                         frameGeometry.bottom() - inner.bottom());
+    QSize minimum = window->minimumSize();
+    if (window->layout())
+        minimum = minimum.expandedTo(window->minimumSizeHint());
+    if (!mayShrink)
+        minimum = minimum.expandedTo(window->size());
+    QRect const wanted(window->pos(), window->size());
+    QRect const placed = placeInside(wanted, availableArea(wanted), minimum, frame);
+    if (placed.size() != window->size())
+        window->resize(placed.size());
+    if (placed.topLeft() != window->pos())
+        window->move(placed.topLeft());
+}
+
+} // namespace
+
+void placeOnScreen(QWidget *window)
+{
+    place(window, true);
+}
+
+void keepOnScreen(QWidget *window)
+{
+    place(window, false);
+}
+
+} // namespace Startup

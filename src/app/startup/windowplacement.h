@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Where a program's main window opens: wholly inside the free area of the
+// screen it opens on (without task bars and docks), so that every button
+// of it can be reached, and at the size it asked for wherever that fits.
+namespace Startup {
+
+// The free area of the screen a window at `geometry` opens on: the screen
+// under its title (the top middle), else the primary screen. Empty when
+// there is no screen.
+QRect availableArea(QRect const &geometry);
+
+// The geometry of a window inside `area`. `geometry` is the window's frame
+// position (what QWidget::move() takes) with its size (what resize()
+// takes); `frame` is what the window system draws around it (title bar and
+// borders, when known). The size is kept when the framed window fits,
+// otherwise cut to the area, never below `minimum`; the position is then
+// moved the least that puts the framed window inside the area (a window
+// larger than the area keeps its title in sight, at the area's top left).
+// An empty area or an invalid geometry changes nothing.
+QRect placeInside(QRect const &geometry, QRect const &area, QSize const &minimum = QSize(),
+                  QMargins const &frame = QMargins());
+
+// Moves and, when needed, shrinks a top-level window into the free area of
+// its screen (placeInside() with the window's own minimum size and frame).
+void placeOnScreen(QWidget *window);
+
+// Moves a top-level window the least that keeps it inside the free area of
+// its screen, its size as it is (a window the user is working in does not
+// shrink under the pointer).
+void keepOnScreen(QWidget *window);
+
+} // namespace Startup

@@ -1,0 +1,113 @@
+// Where a program's main window opens: inside the free area of its
+// screen, at the size it asks for wherever that fits. The expected places
+// are worked out by hand from the screen and the window.
+#include <startup/windowplacement.h>
+#include <testregistry.h>
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+Q_DECLARE_METATYPE(QMargins)
+
+class TestWindowPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placeInside_data()
+    {
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("placed");
+        // A 1366 x 768 laptop screen less a 28-pixel panel at its foot.
+        QRect const laptop(0, 0, 1366, 740);
+        // The calibration program's first geometry: 800 x 600 at (200,
+        // 200) ends at 800, past 740; moved up by 60, its size kept.
+        QTest::newRow("first start on a laptop") << QRect(200, 200, 800, 600) << laptop << QSize()
+                                                 << QMargins() << QRect(200, 140, 800, 600);
+        QTest::newRow("fits where it is") << QRect(100, 50, 600, 400) << laptop << QSize()
+                                          << QMargins() << QRect(100, 50, 600, 400);
+        // A title bar of 30 and borders of 4: the framed window is 634 high.
+        QTest::newRow("with a frame") << QRect(200, 200, 800, 600) << laptop << QSize()
+                                      << QMargins(4, 30, 4, 4) << QRect(200, 106, 800, 600);
+        QTest::newRow("larger than the screen") << QRect(10, 10, 1600, 900) << laptop << QSize()
+                                                << QMargins() << QRect(0, 0, 1366, 740);
+        QTest::newRow("larger, with a frame") << QRect(10, 10, 1600, 900) << laptop << QSize()
+                                              << QMargins(4, 30, 4, 4) << QRect(0, 0, 1358, 706);
+        QTest::newRow("off the top left") << QRect(-300, -50, 800, 600) << laptop << QSize()
+                                          << QMargins() << QRect(0, 0, 800, 600);
+        QTest::newRow("off the bottom right") << QRect(1200, 700, 300, 200) << laptop << QSize()
+                                              << QMargins() << QRect(1066, 540, 300, 200);
+        // A window that cannot be made smaller than the screen keeps its
+        // title in sight at the top left.
+        QTest::newRow("minimum above the screen")
+            << QRect(100, 100, 1500, 900) << laptop << QSize(1400, 800) << QMargins()
+            << QRect(0, 0, 1400, 800);
+        QTest::newRow("shrunk down to its minimum")
+            << QRect(100, 100, 1500, 900) << laptop << QSize(1000, 600) << QMargins()
+            << QRect(0, 0, 1366, 740);
+        // A second screen right of the first, its panel at the top.
+        QTest::newRow("second screen") << QRect(3000, 900, 800, 600) << QRect(1366, 28, 1920, 1052)
+                                       << QSize() << QMargins() << QRect(2486, 480, 800, 600);
+        QTest::newRow("no screen") << QRect(200, 200, 800, 600) << QRect() << QSize() << QMargins()
+                                   << QRect(200, 200, 800, 600);
+    }
+
+    void placeInside()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(QRect, area);
+        QFETCH(QSize, minimum);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, placed);
+        QCOMPARE(Startup::placeInside(wanted, area, minimum, frame), placed);
+    }
+
+    // A real top-level window on the test screen: moved inside its free
+    // area, its size kept when it fits and cut when it does not, never
+    // below what its layout needs.
+    void placeOnScreen()
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        QRect const area = screen->availableGeometry();
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *content = new QWidget(&window);
+        content->setMinimumSize(area.width() / 2, area.height() / 2);
+        layout->addWidget(content);
+        window.resize(area.width() * 3 / 4, area.height() * 3 / 4);
+        window.move(area.topLeft() + QPoint(area.width() * 3 / 4, area.height() * 3 / 4));
+        QSize const size = window.size();
+        Startup::placeOnScreen(&window);
+        QCOMPARE(window.size(), size);
+        QVERIFY(area.contains(QRect(window.pos(), window.size())));
+
+        window.resize(area.width() + 200, area.height() + 100);
+        Startup::placeOnScreen(&window);
+        QCOMPARE(window.size(), area.size());
+        QCOMPARE(window.pos(), area.topLeft());
+
+        content->setMinimumSize(area.width() + 50, 100);
+        Startup::placeOnScreen(&window);
+        QVERIFY(window.width() >= area.width() + 50);
+        QCOMPARE(window.pos(), area.topLeft());
+
+        // Kept on screen: moved back inside, never made smaller.
+        content->setMinimumSize(10, 10);
+        window.resize(area.width() + 120, area.height() / 2);
+        window.move(area.topLeft() + QPoint(40, area.height()));
+        QSize const large = window.size();
+        Startup::keepOnScreen(&window);
+        QCOMPARE(window.size(), large);
+        QCOMPARE(window.pos(), QPoint(area.left(), area.top() + area.height() - large.height()));
+    }
+};
+
+VISTREL_TEST(TestWindowPlacement)
+#include "tst_windowplacement.moc"
