@@ -33,15 +33,28 @@ QSize HTMLHeaderView::sectionSizeFromContents(int logicalIndex) const
 
     QStyleOptionHeader option;
     initStyleOption(&option);
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(headerFont);
-    document.setTextWidth(option.rect.width());
-    QTextOption textOption = document.defaultTextOption();
-    textOption.setAlignment(option.textAlignment);
-    document.setDefaultTextOption(textOption);
-    document.setHtml(text);
-    size.setWidth(size.width() + int(document.idealWidth()) - plainWidth);
+    const QString key = QStringLiteral("%1\n%2\n%3\n%4")
+                            .arg(headerFont.key())
+                            .arg(option.rect.width())
+                            .arg(int(option.textAlignment))
+                            .arg(text);
+    auto known = m_idealWidths.constFind(key);
+    if (known == m_idealWidths.constEnd()) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(headerFont);
+        document.setTextWidth(option.rect.width());
+        QTextOption textOption = document.defaultTextOption();
+        textOption.setAlignment(option.textAlignment);
+        document.setDefaultTextOption(textOption);
+        document.setHtml(text);
+        // Titles that come and go (measurement names) must not make the
+        // table grow without end.
+        if (m_idealWidths.size() >= 4096)
+            m_idealWidths.clear();
+        known = m_idealWidths.insert(key, int(document.idealWidth()));
+    }
+    size.setWidth(size.width() + known.value() - plainWidth);
     return size;
 }
 
