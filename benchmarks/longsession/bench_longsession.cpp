@@ -191,8 +191,13 @@ int main(int argc, char **argv)
     plugin.initialize(QStringList(), nullptr);
     Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
     QTemporaryDir folder;
+    // --opens: the opens alone; --no-copy: the captures once more without
+    // the recovery copy, which shows what the views cost.
     bool const onlyOpens = app.arguments().contains(QStringLiteral("--opens"));
     if (!onlyOpens && captures(application, folder.path(), true) != 0)
+        return 1;
+    if (app.arguments().contains(QStringLiteral("--no-copy"))
+        && captures(application, folder.path(), false) != 0)
         return 1;
     return opens(application, folder.path());
 }
