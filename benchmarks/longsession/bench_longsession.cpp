@@ -85,15 +85,18 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
     workspace.show();
     QCoreApplication::processEvents();
     // The readings are made beforehand: the meter's work is not the
-    // program's.
+    // program's. Their memory counts: a kept measurement holds its reading.
+    double const residentBefore = residentBytes();
     std::vector<Meter::IReadingPtr> readings;
     readings.reserve(count);
     for (int i = 0; i < count; ++i)
         readings.push_back(spectralReading(i));
 
     QFuture<bool> writing;
-    std::vector<double> windows;
-    double const residentBefore = residentBytes();
+    // Per 100 captures; a window's figure is the median of its ten, so that
+    // a moment of a loaded machine does not decide.
+    int const chunk = 100;
+    std::vector<double> chunks;
     double start = processNs();
     for (int i = 0; i < count; ++i) {
         workspace.addReading(readings[size_t(i)], QString());
@@ -106,10 +109,10 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
             Application::IWorkspace::SaveTask const task = workspace.prepareRecoveryCopy(copy);
             writing = QtConcurrent::run([task] { return task(nullptr); });
         }
-        if ((i + 1) % window == 0) {
+        if ((i + 1) % chunk == 0) {
             writing.waitForFinished();
             double const now = processNs();
-            windows.push_back((now - start) / window);
+            chunks.push_back((now - start) / chunk);
             start = processNs();
         }
     }
@@ -119,16 +122,25 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
         return 1;
     }
     double const grown = residentBytes() - residentBefore;
-    std::printf("%s: processor time per capture, each 1,000 of 10,000 (ms):",
-                recovery ? "captures with recovery copy" : "captures without recovery copy");
+    std::vector<double> windows;
+    for (size_t from = 0; from + size_t(window / chunk) <= chunks.size();
+         from += size_t(window / chunk))
+        windows.push_back(median(std::vector<double>(
+            chunks.begin() + long(from), chunks.begin() + long(from) + window / chunk)));
+    std::printf(
+        "%s: processor time per capture, each 1,000 of 10,000 (ms, median of its tens of 100):",
+        recovery ? "captures with recovery copy" : "captures without recovery copy");
     for (double each : windows)
         std::printf(" %.3f", each / 1e6);
     std::printf("\n");
     report(recovery ? "capture, last 1,000 (recovery copy on)" : "capture, last 1,000 (no copy)",
            windows.back(), "the first 1,000", windows.front());
-    std::printf("%-44s %12.0f B    baseline %-32s %10.0f B    ratio %8.2f\n",
-                "memory grown per kept measurement", grown / count, "its 401 spectral values",
-                401.0 * sizeof(double), grown / count / (401.0 * sizeof(double)));
+    // Measured in the first run only: memory the run before freed is
+    // reused by the next without growing the program.
+    if (recovery)
+        std::printf("%-44s %12.0f B    baseline %-32s %10.0f B    ratio %8.2f\n",
+                    "memory grown per kept measurement", grown / count, "its 401 spectral values",
+                    401.0 * sizeof(double), grown / count / (401.0 * sizeof(double)));
     if (recovery) {
         // What the copy the program wrote before this one cost: the whole
         // workspace again.
