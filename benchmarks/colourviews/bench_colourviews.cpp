@@ -1,8 +1,9 @@
 // The colour charts with 10,000 measurements: an 800 x 600 render of the
 // CIE, CRI (all curves) and gamma (all series) charts, each beside a bare
-// QPainter drawing the same items on an image of the same size; and 10,000
-// insertions into the CIE chart, one per event-loop turn, the cost per
-// insertion over the last 1,000 beside the first 1,000.
+// QPainter drawing the same items on an image of the same size; building
+// and destroying the gamma chart of all series, per series at 10,000 beside
+// 1,000; and 10,000 insertions into the CIE chart, one per event-loop turn,
+// the cost per insertion over the last 1,000 beside the first 1,000.
 
 #include <benchsupport.h>
 
@@ -188,6 +189,41 @@ int main(int argc, char *argv[])
         double const chartNs = render(chart);
         report("Gamma chart render, 10,000 series of 5", chartNs,
                "QPainter 50,000 symbols + 40,000 lines", bareItems(count * 5, count * 4));
+    }
+
+    {
+        // Building and destroying the chart of all series, per series at
+        // 10,000 beside the same at 1,000: a cost that does not grow with
+        // the count gives 1.0.
+        double buildNs[2] = { 0.0, 0.0 };
+        double destroyNs[2] = { 0.0, 0.0 };
+        int const counts[2] = { 1000, count };
+        for (int run = 0; run < 2; ++run) {
+            auto project = QSharedPointer<Application::MeasurementProject>::create();
+            Application::HierarchicalMeasurementsModel model(project);
+            Application::IMeasurementList list;
+            for (int i = 0; i < counts[run]; ++i) {
+                QList<Meter::IReadingPtr> readings;
+                for (int level = 0; level < 5; ++level)
+                    readings << tristimulus(0.3127, 0.329,
+                                            0.2 + 100.0 * qPow(level / 4.0, 2.0 + (i % 5) * 0.1));
+                list << Application::IMeasurementPtr(new Pexaro::GammaMeasurement(readings));
+            }
+            project->addMeasurements(list);
+            QElapsedTimer timer;
+            timer.start();
+            auto *chart = new Pexaro::GammaPlot;
+            chart->setGammaMode(Pexaro::MultipleGamma);
+            chart->setModel(&model);
+            buildNs[run] = double(timer.nsecsElapsed()) / counts[run];
+            timer.restart();
+            delete chart;
+            destroyNs[run] = double(timer.nsecsElapsed()) / counts[run];
+        }
+        report("Gamma chart build per series, 10,000", buildNs[1], "the same at 1,000 series",
+               buildNs[0]);
+        report("Gamma chart destroy per series, 10,000", destroyNs[1], "the same at 1,000 series",
+               destroyNs[0]);
     }
 
     {

@@ -664,6 +664,12 @@ bool VistrelAppMainWindow::recoverWorkspace()
     // replace what it holds.
     QString keepError;
     QString const kept = Core::StateFile::keepAside(path, &keepError);
+    // What belongs to the file goes aside with it, or at least out of the
+    // way of this session's copies.
+    if (!kept.isEmpty())
+        for (QString const &part : workspace->recoveryCopyPaths(path))
+            if (part != path && QFileInfo::exists(part))
+                Core::StateFile::keepAside(part);
     QString problem = error.isEmpty()
         ? tr("Restoring the unsaved measurements of the last session was cancelled.")
         : tr("The unsaved measurements of the last session could not be restored: %1").arg(error);
@@ -715,12 +721,12 @@ void VistrelAppMainWindow::writeRecoveryCopy()
     QString const path = getRecoveryWorkspace();
     if (!workspace || !workspace->isModified()) {
         // Saved, closed or opened: nothing left to recover.
-        if (QFileInfo::exists(path))
-            QFile::remove(path);
+        removeRecoveryCopy(workspace, path);
         return;
     }
     // What is written is taken now; the writing goes on beside the program.
-    Application::IWorkspace::SaveTask const write = workspace->prepareSave(path);
+    // Only what changed since the last copy is written.
+    Application::IWorkspace::SaveTask const write = workspace->prepareRecoveryCopy(path);
     if (!write)
         return;
     m_recoveryCopy.setFuture(QtConcurrent::run([write] {
@@ -759,9 +765,20 @@ void VistrelAppMainWindow::finishRecoveryCopies(bool remove)
     m_recoveryCopy.waitForFinished();
     if (!remove || m_recoveryCopiesBlocked)
         return;
-    QString const path = getRecoveryWorkspace();
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
+    removeRecoveryCopy(m_workspaceManager->activeWorkspace(), getRecoveryWorkspace());
+}
+
+void VistrelAppMainWindow::removeRecoveryCopy(Application::IWorkspace *workspace,
+                                              QString const &path)
+{
+    QStringList const paths = workspace ? workspace->recoveryCopyPaths(path) : QStringList { path };
+    for (QString const &each : paths) {
+        QFileInfo const info(each);
+        if (info.isDir())
+            QDir(each).removeRecursively();
+        else if (info.exists())
+            QFile::remove(each);
+    }
 }
 
 void VistrelAppMainWindow::closeEvent(QCloseEvent *event)

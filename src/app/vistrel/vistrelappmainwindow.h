@@ -140,6 +140,8 @@ private:
     void recoveryCopyWritten();
     // Waits for a copy being written; with `remove`, removes the file.
     void finishRecoveryCopies(bool remove);
+    // Removes the recovery copy with everything that belongs to it.
+    static void removeRecoveryCopy(Application::IWorkspace *workspace, QString const &path);
 
     Ui_PexaroMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;

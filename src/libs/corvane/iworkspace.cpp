@@ -51,6 +51,16 @@ IWorkspace::SaveTask IWorkspace::prepareSave(QString const &)
     return SaveTask();
 }
 
+IWorkspace::SaveTask IWorkspace::prepareRecoveryCopy(QString const &fileName)
+{
+    return prepareSave(fileName);
+}
+
+QStringList IWorkspace::recoveryCopyPaths(QString const &fileName) const
+{
+    return { fileName };
+}
+
 bool IWorkspace::save(QString const &, QString *)
 {
     return false;

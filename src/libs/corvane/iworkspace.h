@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -56,6 +57,15 @@ public:
     // Null when the workspace cannot save so, as here.
     using SaveTask = std::function<bool(QString *errorString)>;
     virtual SaveTask prepareSave(QString const &fileName);
+    // The same for the copy kept for recovery while the workspace holds
+    // unsaved work, which is written again and again: a workspace may write
+    // only what changed since the task prepared before (the tasks then run
+    // one after the other, in the order they were prepared). The copy is
+    // read back by open() with `recovery` true. prepareSave() here.
+    virtual SaveTask prepareRecoveryCopy(QString const &fileName);
+    // The files and folders a recovery copy at `fileName` consists of, for
+    // removing or keeping them aside together: the file alone here.
+    virtual QStringList recoveryCopyPaths(QString const &fileName) const;
     virtual bool canClose() const;
     virtual void close();
     virtual void reset();

@@ -39,15 +39,28 @@ QSize HTMLHeaderView::sectionSizeFromContents(int logicalIndex) const
     initStyleOption(&option);
     // Measured unwrapped, as it is painted: wrapped at the view's own width
     // (a row header's width is what is being measured), a title would
-    // measure one word wide.
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.setDefaultFont(drawnFont);
-    QTextOption textOption = document.defaultTextOption();
-    textOption.setAlignment(option.textAlignment);
-    document.setDefaultTextOption(textOption);
-    document.setHtml(text);
-    size.setWidth(size.width() + int(document.idealWidth()) - plainWidth);
+    // measure one word wide. Laying a title out is most of an open's time,
+    // so each width is measured once.
+    const QString key = QStringLiteral("%1\n%2\n%3")
+                            .arg(drawnFont.key())
+                            .arg(int(option.textAlignment))
+                            .arg(text);
+    auto known = m_idealWidths.constFind(key);
+    if (known == m_idealWidths.constEnd()) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(drawnFont);
+        QTextOption textOption = document.defaultTextOption();
+        textOption.setAlignment(option.textAlignment);
+        document.setDefaultTextOption(textOption);
+        document.setHtml(text);
+        // Titles that come and go (measurement names) must not make the
+        // table grow without end.
+        if (m_idealWidths.size() >= 4096)
+            m_idealWidths.clear();
+        known = m_idealWidths.insert(key, int(document.idealWidth()));
+    }
+    size.setWidth(size.width() + known.value() - plainWidth);
     return size;
 }
 

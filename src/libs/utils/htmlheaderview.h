@@ -2,6 +2,7 @@
 
 #include "utils_global.h"
 
+#include <QHash>
 #include <QHeaderView>
 
 // A header view that draws its titles as rich text (units with superscripts).
@@ -15,4 +16,10 @@ public:
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+
+private:
+    // The laid-out widths of the titles measured so far: a view measures
+    // every title again whenever its model is set or reset, and laying out
+    // rich text is what that costs.
+    mutable QHash<QString, int> m_idealWidths;
 };

@@ -3,6 +3,8 @@
 #include "correctionfactorsmodel.h"
 #include "ui_tabularcorrectionfactoreditor.h"
 
+#include <utils/itemviewmodels.h>
+
 #include <QPointer>
 
 namespace Amendis {
@@ -44,7 +46,9 @@ CorrectionFactorsModel *TabularCorrectionFactorEditor::model() const
 void TabularCorrectionFactorEditor::setModel(CorrectionFactorsModel *model)
 {
     d->model = model;
-    d->form.tableView->setModel(model);
+    // A new model comes at every change of type or archive: the table's old
+    // selection models go with the old model.
+    Utils::ItemViewModels::setModel(d->form.tableView, model);
 }
 
 void TabularCorrectionFactorEditor::setTitle(QString const &title)

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Visualization {
@@ -30,7 +31,7 @@ public:
     Colorimeter::PixelDataType pixelDataType = Colorimeter::PixelDataType(2);
     RawPixelsMode mode = SingleRawPixels;
     QAbstractItemModel *model = nullptr;
-    QItemSelectionModel *selectionModel = nullptr;
+    QPointer<QItemSelectionModel> selectionModel;
     Plot *plot = nullptr;
     QwtPlotGrid *grid = nullptr;
     PlotTracker *tracker = nullptr;

@@ -6,6 +6,7 @@
 #include <pexaro/views/common/signedexport.h>
 
 #include <utils/htmlheaderview.h>
+#include <utils/itemviewmodels.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -38,7 +39,8 @@ RawPixelsTable::~RawPixelsTable() = default;
 
 void RawPixelsTable::setModel(QAbstractItemModel *model)
 {
-    m_table->setModel(model);
+    // The old selection models go with the old model.
+    Utils::ItemViewModels::setModel(m_table, model);
 }
 
 QAbstractItemModel *RawPixelsTable::model() const

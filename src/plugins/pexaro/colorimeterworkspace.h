@@ -89,6 +89,11 @@ public:
     bool save(QString const &fileName, QString *errorString) override;
     // The archive's contents are taken here; the task writes them.
     SaveTask prepareSave(QString const &fileName) override;
+    // Writes the archive at its first call and after changes other than
+    // new measurements; otherwise only the new measurements, beside it.
+    SaveTask prepareRecoveryCopy(QString const &fileName) override;
+    // The archive and the folder of its parts.
+    QStringList recoveryCopyPaths(QString const &fileName) const override;
     void close() override;
     bool canCapture() const override;
     void addReading(Meter::IReadingPtr reading, QString const &name) override;
@@ -185,6 +190,10 @@ private slots:
 
 private:
     void applyFlickerSettings();
+    // The two entries of the archive: the measurements with the workspace
+    // properties, and the views' states.
+    QVariantMap measurementsEntry() const;
+    QVariantMap viewsEntry() const;
 
     std::unique_ptr<ColorimeterWorkspacePrivate> d;
 };

@@ -14,6 +14,8 @@
 #include <spectrane/spectrum.h>
 #include <testregistry.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -118,6 +120,77 @@ private slots:
         VistrelAppMainWindow window;
         QVERIFY(shown.isEmpty());
         QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
+    }
+
+    // Later copies write only what was captured since: the first copy stays
+    // as it was and the new measurements go into parts beside it, from
+    // which an abnormal end still restores everything, in the order shown.
+    void recoveryCopyGrowsInParts()
+    {
+        QString const recovery = data("workspaces/recoveredworkspace.data");
+        QString const parts = recovery + QStringLiteral(".parts");
+        auto const partCount = [&] { return QDir(parts).entryList(QDir::Files).size(); };
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            for (QString const &name : { "P1", "P2" })
+                workspace->addMeasurement(namedMeasurement(name));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            QByteArray const base = contentOf(recovery);
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("P3")));
+            QTRY_COMPARE_WITH_TIMEOUT(partCount(), 1, 10000);
+            for (QString const &name : { "P4", "P5" })
+                workspace->addMeasurement(namedMeasurement(name));
+            QTRY_COMPARE_WITH_TIMEOUT(partCount(), 2, 10000);
+            QCOMPARE(contentOf(recovery), base);
+        }
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
+            QCOMPARE(measurementNames(workspace), (QStringList { "P5", "P4", "P3", "P2", "P1" }));
+            QVERIFY(workspace->isModified());
+            // The next copy starts afresh, with all five in one file.
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("P6")));
+            QTRY_COMPARE_WITH_TIMEOUT(partCount(), 0, 10000);
+            QVERIFY(QFile::exists(recovery));
+            answers << QMessageBox::No;
+            QVERIFY(window.close());
+            QVERIFY(!QFile::exists(recovery));
+            QVERIFY(!QFileInfo::exists(parts));
+        }
+    }
+
+    // A part that was damaged after it was written fails the restore like a
+    // damaged copy: nothing half restored, the files kept aside, the reason
+    // shown.
+    void damagedRecoveryPartIsKeptAside()
+    {
+        QString const recovery = data("workspaces/recoveredworkspace.data");
+        QString const parts = recovery + QStringLiteral(".parts");
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("D1")));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery), 10000);
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("D2")));
+            QTRY_COMPARE_WITH_TIMEOUT(QDir(parts).entryList(QDir::Files).size(), 1, 10000);
+        }
+        QString const part = QDir(parts).filePath(QDir(parts).entryList(QDir::Files).first());
+        QByteArray bytes = contentOf(part);
+        QVERIFY(bytes.size() > 100);
+        bytes.truncate(bytes.size() / 2);
+        QVERIFY(writeFile(part, bytes));
+        VistrelAppMainWindow window;
+        QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QStringLiteral("recoveredworkspace.data.damaged")),
+                 qPrintable(told.first().text));
+        QVERIFY(workspaceOf(&window)->project()->measurements().isEmpty());
+        QVERIFY(!QFile::exists(recovery));
+        QVERIFY(!QFileInfo::exists(parts));
+        QVERIFY(QFileInfo(parts + QStringLiteral(".damaged")).isDir());
     }
 
     // A recovery copy that cannot be written (the file-size limit stands

@@ -21,6 +21,8 @@
 #include <testregistry.h>
 
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -143,6 +145,46 @@ private slots:
         QCOMPARE(mode->navigator()->model()->rowCount(), 0);
         QVERIFY(!mode->editor()->model());
         QVERIFY(!mode->buttonBox()->isEnabled());
+    }
+
+    // Switching the type again and again, as a user who looks through the
+    // sets does: the table keeps one selection model (its headers share
+    // it), on the model it shows, and still selects what is clicked.
+    void switchingTypesLeavesNoSelectionModelsBehind()
+    {
+        Dialogs dialogs;
+        TestApplication application;
+        CorrectionFactorsWorkspace workspace(&application);
+        CorrectionFactorsMode *mode = factorsMode(workspace);
+        auto const archive = FakeArchive::create();
+        archive->sets = sixSets();
+        workspace.setArchive(archive);
+        workspace.resize(900, 600);
+        workspace.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        QTreeView *navigator = mode->navigator()->view();
+        QTableView *table = mode->editor()->tableView();
+        int const rows = navigator->model()->rowCount();
+        QCOMPARE(rows, 6);
+        for (int i = 0; i < 1000; ++i) {
+            QModelIndex const row = navigator->model()->index(i % rows, 0);
+            QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              navigator->visualRect(row).center());
+        }
+        // The last click picked row 999 % 6 = 3, the fourth set.
+        QCOMPARE(navigator->currentIndex().row(), 3);
+        QCOMPARE(mode->editor()->model()->factors(), archive->sets.at(3));
+        QList<QItemSelectionModel *> const selections
+            = table->findChildren<QItemSelectionModel *>();
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(selections.first(), table->selectionModel());
+        QCOMPARE(table->selectionModel()->model(), table->model());
+        QCOMPARE(table->horizontalHeader()->selectionModel(), table->selectionModel());
+        QVERIFY(table->model()->rowCount() > 0);
+        QModelIndex const cell = table->model()->index(0, 0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(cell).center());
+        QVERIFY(table->selectionModel()->isSelected(cell));
     }
 
     // Reset asks the Load question; No keeps the edits, Yes reads the set

@@ -29,6 +29,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -702,6 +704,19 @@ private slots:
         editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(9));
         QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: "));
         QVERIFY(!editor->tableView()->model());
+
+        // Switching back and forth leaves the table one selection model,
+        // shared with its headers, on the model it shows.
+        for (int i = 0; i < 100; ++i)
+            editor->correctionTypeChanged(i % 2 ? Colorimeter::PhotometricCorrectionFactors
+                                                : Colorimeter::RangeCorrectionFactors);
+        QTableView *table = editor->tableView();
+        QVERIFY(table->model());
+        QList<QItemSelectionModel *> const selections
+            = table->findChildren<QItemSelectionModel *>();
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(selections.first()->model(), table->model());
+        QCOMPARE(table->verticalHeader()->selectionModel(), table->selectionModel());
     }
 
     // A fourth tool registered later that works on a lamp follows the lamp

@@ -8,6 +8,7 @@
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
+#include <utils/itemviewmodels.h>
 
 #include <QDir>
 #include <QGroupBox>
@@ -329,7 +330,8 @@ void CorrectionFactorsToolEditor::correctionTypeChanged(Colorimeter::CorrectionF
     Amendis::CorrectionFactorsModel *model
         = Amendis::CorrectionFactorsFlow::createModel(int(type), this);
     QAbstractItemModel *previous = m_table->model();
-    m_table->setModel(model);
+    // The table's selection models of the model before go with it.
+    Utils::ItemViewModels::setModel(m_table, model);
     // The replaced table model goes at once; only the newest is shown.
     if (previous && previous != model && previous->parent() == this)
         previous->deleteLater();

@@ -39,6 +39,7 @@ class MeterManager;
 namespace Pexaro {
 
 class IWorkspaceInspector;
+class RecoveryJournal;
 
 // The flicker settings a recalculation runs with, copied when it starts.
 struct FlickerSnapshot
@@ -94,6 +95,8 @@ public:
     Meter::IReadingPtr criReference;
     Spectrane::ColorMatchingFunctionPtr colorMatchingFunction;
     QHash<int, PropertyWidget *> propertyWidgets;
+    // The recovery copy written in steps; made at its first copy.
+    RecoveryJournal *recovery = nullptr;
 
     // Flicker recalculation: the settings (main thread), the runs on the
     // pool and how many have not reported back to the main thread yet, the

@@ -6,6 +6,7 @@
 
 #include "../workspaceviews.h"
 #include "colorimeterworkspaceprivate.h"
+#include "recoveryjournal.h"
 #include "workspacedialogs.h"
 #include "zipdataserializer.h"
 
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace Pexaro {
 
@@ -86,6 +88,8 @@ struct DecodedArchive
     bool viewsPresent = false;
     QVariantMap views; // view name -> state bytes
     QVariantMap measurements;
+    // A recovery copy written in steps: the steps of its parts in order.
+    QList<RecoveryJournal::Step> steps;
 };
 
 // Reads the archive into memory and checks and reads its entries: the views
@@ -150,11 +154,40 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
     return result;
 }
 
+// Reads the parts that continue a recovery copy's base into `base`: their
+// chunks and the views' states of the newest part. A part that cannot be
+// used fails the whole copy, like a damaged base.
+void decodeRecoveryParts(QString const &fileName, DecodedArchive &base,
+                         std::atomic<bool> const *cancel)
+{
+    for (RecoveryJournal::Part const &part :
+         RecoveryJournal::partsOf(fileName, base.measurements)) {
+        DecodedArchive decoded = decodeArchive(part.path, true, cancel);
+        if (decoded.outcome != DecodedArchive::Decoded) {
+            base.outcome = decoded.outcome;
+            base.error = decoded.error;
+            return;
+        }
+        QList<RecoveryJournal::Step> steps;
+        if (!RecoveryJournal::stepsOf(decoded.measurements, base.measurements, part, &steps)) {
+            base.outcome = DecodedArchive::Failed;
+            base.error = tr("The measurements of %1 are damaged.").arg(shownName(part.path));
+            return;
+        }
+        base.steps.append(steps);
+        if (decoded.viewsPresent) {
+            base.viewsPresent = true;
+            base.views = decoded.views;
+        }
+    }
+}
+
 // Decodes the archive on the global thread pool while the events of the
 // program go on. When it takes longer than a moment, a progress dialog,
 // modal for the window, shows it; its Cancel stops the reading. Until then
 // the user's input waits, so nothing starts meanwhile.
-DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool withViews)
+DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool withViews,
+                                  bool recovery = false)
 {
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     QFutureWatcher<DecodedArchive> watcher;
@@ -171,8 +204,11 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     progress.setMinimumDuration(std::numeric_limits<int>::max());
     QObject::connect(&progress, &QProgressDialog::canceled, [cancel] { cancel->store(true); });
     workspaceDialogs().watchProgress(&progress);
-    watcher.setFuture(QtConcurrent::run([fileName, withViews, cancel] {
-        return decodeArchive(fileName, withViews, cancel.get());
+    watcher.setFuture(QtConcurrent::run([fileName, withViews, recovery, cancel] {
+        DecodedArchive decoded = decodeArchive(fileName, withViews, cancel.get());
+        if (recovery && decoded.outcome == DecodedArchive::Decoded)
+            decodeRecoveryParts(fileName, decoded, cancel.get());
+        return decoded;
     }));
     QTimer delay;
     delay.setSingleShot(true);
@@ -198,15 +234,9 @@ struct ReadMeasurements
     QSharedPointer<Application::MeasurementProject> project;
 };
 
-// Builds the objects of a measurements entry's body. False, with the
-// reason, when it holds no project.
-bool readMeasurements(QString const &fileName, QVariantMap const &map, ReadMeasurements &result,
-                      QString *error)
+// The project of a context read from an archive (its record 0).
+bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error)
 {
-    result.map = map;
-    result.context.reset(new Application::SerializationContext);
-    if (map.contains(QStringLiteral("SerializationContext")))
-        map.value(QStringLiteral("SerializationContext")) >> *result.context;
     if (result.context->count() == 0) {
         *error = tr("%1 holds no measurements.").arg(shownName(fileName));
         return false;
@@ -220,55 +250,132 @@ bool readMeasurements(QString const &fileName, QVariantMap const &map, ReadMeasu
     return true;
 }
 
+// Builds the objects of a measurements entry's body. False, with the
+// reason, when it holds no project.
+bool readMeasurements(QString const &fileName, QVariantMap const &map, ReadMeasurements &result,
+                      QString *error)
+{
+    result.map = map;
+    result.context.reset(new Application::SerializationContext);
+    if (map.contains(QStringLiteral("SerializationContext")))
+        map.value(QStringLiteral("SerializationContext")) >> *result.context;
+    return readGraph(fileName, result, error);
+}
+
+// Adds the measurements of a recovery copy's steps to the base's, each
+// before or after them as it was captured; false when a step is damaged.
+bool readRecoverySteps(QString const &fileName, DecodedArchive const &decoded,
+                       Application::IMeasurementList &measurements,
+                       std::vector<ReadMeasurements> &kept, QString *error)
+{
+    for (RecoveryJournal::Step const &step : decoded.steps) {
+        ReadMeasurements read;
+        read.context.reset(new Application::SerializationContext);
+        step.graph >> *read.context;
+        if (!readGraph(fileName, read, error))
+            return false;
+        Application::IMeasurementList const more = read.project->measurements();
+        if (more.isEmpty()) {
+            *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
+            return false;
+        }
+        measurements = step.front ? more + measurements : measurements + more;
+        read.project->clear();
+        kept.push_back(std::move(read));
+    }
+    return true;
+}
+
 } // namespace
 
-Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString const &fileName)
+namespace {
+
+// Writes a complete archive of the two entries.
+bool writeArchive(QString const &fileName, QVariantMap const &measurements,
+                  QVariantMap const &views, QString *errorString)
+{
+    ZipDataSerializer archive(fileName);
+    if (archive.openForWriting(measurementsEntry, measurementsMagic, 1)
+        && archive.writeVariantMap(measurements)
+        && archive.openForWriting(viewsEntry, viewsMagic, 1) && archive.writeVariantMap(views)
+        && archive.commit())
+        return true;
+    if (errorString)
+        *errorString = archive.errorString();
+    return false;
+}
+
+} // namespace
+
+QVariantMap ColorimeterWorkspace::measurementsEntry() const
 {
     QVariantMap measurements;
-    {
-        // The project writes its list under its own lock; a capture that
-        // arrives meanwhile goes into the next save.
-        Application::SerializationContext context;
-        context.serialize(d->project.data());
-        measurements.insert(QStringLiteral("DominantWavelengthReference"),
-                            referenceOf(context, d->dominantWavelengthReference));
-        measurements.insert(QStringLiteral("LabSample2"), referenceOf(context, d->labSample2));
-        measurements.insert(QStringLiteral("LuvSample2"), referenceOf(context, d->luvSample2));
-        if (d->rgbColorProfile) {
-            QVariant profile;
-            profile << *d->rgbColorProfile;
-            measurements.insert(QStringLiteral("RGBColorProfile"), profile);
-        }
-        measurements.insert(QStringLiteral("CRIReference"), referenceOf(context, d->criReference));
-        if (d->colorMatchingFunction) {
-            QVariant function;
-            function << *d->colorMatchingFunction;
-            measurements.insert(QStringLiteral("ColorMatchingFunction"), function);
-        }
-        QVariant stored;
-        stored << context;
-        measurements.insert(QStringLiteral("SerializationContext"), stored);
+    // The project writes its list under its own lock; a capture that
+    // arrives meanwhile goes into the next save.
+    Application::SerializationContext context;
+    context.serialize(d->project.data());
+    measurements.insert(QStringLiteral("DominantWavelengthReference"),
+                        referenceOf(context, d->dominantWavelengthReference));
+    measurements.insert(QStringLiteral("LabSample2"), referenceOf(context, d->labSample2));
+    measurements.insert(QStringLiteral("LuvSample2"), referenceOf(context, d->luvSample2));
+    if (d->rgbColorProfile) {
+        QVariant profile;
+        profile << *d->rgbColorProfile;
+        measurements.insert(QStringLiteral("RGBColorProfile"), profile);
     }
+    measurements.insert(QStringLiteral("CRIReference"), referenceOf(context, d->criReference));
+    if (d->colorMatchingFunction) {
+        QVariant function;
+        function << *d->colorMatchingFunction;
+        measurements.insert(QStringLiteral("ColorMatchingFunction"), function);
+    }
+    QVariant stored;
+    stored << context;
+    measurements.insert(QStringLiteral("SerializationContext"), stored);
+    return measurements;
+}
+
+QVariantMap ColorimeterWorkspace::viewsEntry() const
+{
     QVariantMap states;
     for (Application::IView *view : views(0))
         if (view)
             states.insert(view->name(), view->saveState());
     QVariantMap viewsMap;
     viewsMap.insert(QStringLiteral("Views"), states);
+    return viewsMap;
+}
 
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareSave(QString const &fileName)
+{
+    QVariantMap const measurements = measurementsEntry();
+    QVariantMap const viewsMap = viewsEntry();
     // What is written is plain data from here on, so it may be written on
     // another thread.
     return [fileName, measurements, viewsMap](QString *errorString) {
-        ZipDataSerializer archive(fileName);
-        if (archive.openForWriting(measurementsEntry, measurementsMagic, 1)
-            && archive.writeVariantMap(measurements)
-            && archive.openForWriting(viewsEntry, viewsMagic, 1)
-            && archive.writeVariantMap(viewsMap) && archive.commit())
-            return true;
-        if (errorString)
-            *errorString = archive.errorString();
-        return false;
+        return writeArchive(fileName, measurements, viewsMap, errorString);
     };
+}
+
+Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QString const &fileName)
+{
+    if (!d->recovery)
+        d->recovery = new RecoveryJournal(&writeArchive, this);
+    // Everything besides the measurements that the archive holds: a change
+    // of any of them writes the copy whole again.
+    QVector<void const *> const settings { d->dominantWavelengthReference.data(),
+                                           d->labSample2.data(),
+                                           d->luvSample2.data(),
+                                           d->rgbColorProfile.data(),
+                                           d->criReference.data(),
+                                           d->colorMatchingFunction.data() };
+    return d->recovery->prepare(fileName, d->project->measurements(), settings, viewsEntry(),
+                                [this] { return measurementsEntry(); });
+}
+
+QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const
+{
+    return { fileName, RecoveryJournal::partsFolder(fileName) };
 }
 
 bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
@@ -289,7 +396,8 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     };
     // Everything is read and checked first; the workspace changes only
     // when the archive could be used.
-    DecodedArchive const decoded = decodeInBackground(this, fileName, true);
+    // A recovery copy may continue in parts beside it.
+    DecodedArchive const decoded = decodeInBackground(this, fileName, true, modified);
     if (decoded.outcome == DecodedArchive::Cancelled)
         return fail(QString());
     if (decoded.outcome != DecodedArchive::Decoded)
@@ -297,6 +405,10 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     ReadMeasurements read;
     QString error;
     if (!readMeasurements(fileName, decoded.measurements, read, &error))
+        return fail(error);
+    Application::IMeasurementList measurements = read.project->measurements();
+    std::vector<ReadMeasurements> parts;
+    if (!readRecoverySteps(fileName, decoded, measurements, parts, &error))
         return fail(error);
 
     setLoading(true);
@@ -334,7 +446,6 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
                                      ? Spectrane::ColorMatchingFunctionPtr()
                                      : Spectrane::ColorMatchingFunctionPtr::create(function));
     }
-    Application::IMeasurementList const measurements = read.project->measurements();
     bool shown = false;
     for (Application::IMeasurementPtr const &measurement : measurements)
         if (measurement && autoShowFields(measurement))

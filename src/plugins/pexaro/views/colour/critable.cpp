@@ -4,6 +4,7 @@
 #include "../common/signedexport.h"
 
 #include <utils/htmlheaderview.h>
+#include <utils/itemviewmodels.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -88,7 +89,8 @@ CRITable::~CRITable() = default;
 
 void CRITable::setModel(QAbstractItemModel *model)
 {
-    m_table->setModel(model);
+    // The old selection models go with the old model.
+    Utils::ItemViewModels::setModel(m_table, model);
 }
 
 QAbstractItemModel *CRITable::model() const

@@ -320,13 +320,12 @@ QModelIndex GammaPlot::newestGammaRow() const
 
 void GammaPlot::clearCurves()
 {
-    for (auto &table : d->curves) {
-        for (QwtPlotCurve *curve : qAsConst(table)) {
-            curve->detach();
-            delete curve;
-        }
+    // Taken off the plot in the plot's own order: each curve is then found
+    // first in its list, where one picked from the tables would be looked
+    // for through all the curves before it.
+    for (auto &table : d->curves)
         table.clear();
-    }
+    d->plot->detachItems(QwtPlotItem::Rtti_PlotCurve, true);
 }
 
 void GammaPlot::insertCurves(QModelIndex const &index)
@@ -381,8 +380,12 @@ void GammaPlot::insertCurves(QModelIndex const &index)
 
     for (int c = 0; c < 3; ++c) {
         QwtPlotCurve *curve = d->curves[c].value(key);
-        if (!curve)
+        if (!curve) {
             curve = new QwtPlotCurve(QString());
+            // The chart has no legend: a curve that offers itself to one
+            // makes the plot walk all its items at every attach and detach.
+            curve->setItemAttribute(QwtPlotItem::Legend, false);
+        }
         auto *symbol = new QwtSymbol(QwtSymbol::Ellipse);
         symbol->setSize(8, 8);
         symbol->setBrush(QBrush(gamma->color()));

@@ -7,6 +7,8 @@
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
 
+#include <utils/itemviewmodels.h>
+
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
@@ -77,6 +79,9 @@ void MeasurementsListView::setModel(QAbstractItemModel *model)
     }
     m_measurements = measurements;
     QTreeView::setModel(model);
+    // The views pause and resume their lists at every open: the selection
+    // models of the models before must not pile up.
+    Utils::ItemViewModels::dropStaleSelectionModels(this);
 }
 
 Application::HierarchicalMeasurementsModel *MeasurementsListView::measurementsModel() const

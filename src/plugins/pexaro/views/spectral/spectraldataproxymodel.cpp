@@ -257,7 +257,7 @@ void SpectralDataProxyModel::loadModel()
         if (!s || s->length() < 1)
             continue;
         SpectralMeta const meta { s->start(), s->end(), s->delta(), int(s->radiometricType()) };
-        m_cache.insert(QPersistentModelIndex(idx), meta);
+        m_cache.insert(idx.internalPointer(), meta);
         if (!made)
             candidate = meta;
         else if (!sameGrid(candidate, meta.start, meta.end, meta.delta))
@@ -289,7 +289,7 @@ void SpectralDataProxyModel::sourceRowsInserted(QModelIndex const &parent, int f
         if (!s || s->length() < 1)
             continue;
         SpectralMeta const meta { s->start(), s->end(), s->delta(), int(s->radiometricType()) };
-        m_cache.insert(QPersistentModelIndex(idx), meta);
+        m_cache.insert(idx.internalPointer(), meta);
         if (m_cache.size() == 1) {
             start = meta.start;
             end = meta.end;
@@ -317,7 +317,7 @@ void SpectralDataProxyModel::sourceRowsAboutToBeRemoved(QModelIndex const &paren
     int working = m_maximumLength;
     for (int r = first; r <= last; ++r) {
         QModelIndex const idx = index(r, 0);
-        auto it = idx.isValid() ? m_cache.find(QPersistentModelIndex(idx)) : m_cache.end();
+        auto it = idx.isValid() ? m_cache.find(idx.internalPointer()) : m_cache.end();
         if (it == m_cache.end())
             continue;
         if (!sameGrid(*it, m_commonStart, m_commonEnd, m_commonDelta))
@@ -380,7 +380,7 @@ void SpectralDataProxyModel::changeLayout(int maximum, double start, double end,
     int const columns = columnCount();
     for (QModelIndex const &old : kept) {
         int column = old.column();
-        // Column 0 anchors a row (the cache is keyed by it): it stays.
+        // Column 0 anchors a row: it stays.
         if (column == 0)
             column = 0;
         else if (column >= oldLeading)

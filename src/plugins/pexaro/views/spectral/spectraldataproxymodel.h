@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QIdentityProxyModel>
-#include <QPersistentModelIndex>
 #include <QSharedPointer>
 
 namespace Application {
@@ -97,7 +96,9 @@ private:
     void loadModel();
     void changeLayout(int maximum, double start, double end, double delta);
 
-    QHash<QPersistentModelIndex, SpectralMeta> m_cache;
+    // By the row's node, which stays with the row: persistent indexes, one
+    // per row, made every insertion at the top walk all the rows below.
+    QHash<void const *, SpectralMeta> m_cache;
     Spectrane::SpectralRange m_range;
     int m_maximumLength = 0;
     double m_commonStart = 0.0;

@@ -4,6 +4,7 @@
 #include "../common/signedexport.h"
 
 #include <utils/htmlheaderview.h>
+#include <utils/itemviewmodels.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,7 +39,8 @@ SpectralTable::~SpectralTable() = default;
 
 void SpectralTable::setModel(QAbstractItemModel *model)
 {
-    m_table->setModel(model);
+    // The old selection models go with the old model.
+    Utils::ItemViewModels::setModel(m_table, model);
 }
 
 QAbstractItemModel *SpectralTable::model() const

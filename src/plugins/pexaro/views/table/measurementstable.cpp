@@ -4,6 +4,7 @@
 #include "../common/signedexport.h"
 
 #include <utils/htmlheaderview.h>
+#include <utils/itemviewmodels.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,7 +49,8 @@ MeasurementsTable::~MeasurementsTable() = default;
 
 void MeasurementsTable::setModel(QAbstractItemModel *model)
 {
-    m_table->setModel(model);
+    // The old selection models go with the old model.
+    Utils::ItemViewModels::setModel(m_table, model);
 }
 
 QAbstractItemModel *MeasurementsTable::model() const

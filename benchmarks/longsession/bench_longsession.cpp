@@ -1,0 +1,215 @@
+// A long capture session in the measurement workspace: 10,000 spectral
+// captures, one per event-loop turn, with the recovery copy written the way
+// the main program writes it (taken on this thread after every five
+// captures, about a second of a KV-900's captures, and written on the thread
+// pool). The figure is the processor time of the whole program per capture
+// over the last 1,000 captures beside the first 1,000, the baseline: a
+// session whose cost does not grow gives 1.0. The memory the program grew
+// by per kept measurement is printed beside the bytes of its spectrum, the
+// least a measurement can keep.
+//
+// A second figure opens the same small archive 1,000 times in one
+// workspace, the processor time of the last 100 opens beside the first 100.
+
+#include <benchsupport.h>
+
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/pexaroapplication.h>
+#include <pexaro/pexaroplugin.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/corvane.h>
+#include <corvane/measurementproject.h>
+#include <spectrane/spectrum.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Bench;
+
+namespace {
+
+// Processor time of every thread of the program, in nanoseconds.
+double processNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+// Resident memory in bytes.
+double residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    QList<QByteArray> const fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
+}
+
+Meter::IReadingPtr spectralReading(int i)
+{
+    QVector<double> values(401);
+    for (int j = 0; j < values.size(); ++j)
+        values[j] = 1.0 + 0.5 * std::sin(i * 0.013 + j * 0.021);
+    return Meter::IReadingPtr(new Colorimeter::SpectralReading(
+        Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime()));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+int captures(Pexaro::PexaroApplication *application, QString const &folder, bool recovery)
+{
+    int const count = 10000;
+    int const window = 1000;
+    int const perCopy = 5;
+    QString const copy = folder + QStringLiteral("/recoveredworkspace.data");
+    Pexaro::ColorimeterWorkspace workspace(application);
+    workspace.resize(1200, 800);
+    workspace.show();
+    QCoreApplication::processEvents();
+    // The readings are made beforehand: the meter's work is not the
+    // program's. Their memory counts: a kept measurement holds its reading.
+    double const residentBefore = residentBytes();
+    std::vector<Meter::IReadingPtr> readings;
+    readings.reserve(count);
+    for (int i = 0; i < count; ++i)
+        readings.push_back(spectralReading(i));
+
+    QFuture<bool> writing;
+    // Per 100 captures; a window's figure is the median of its ten, so that
+    // a moment of a loaded machine does not decide.
+    int const chunk = 100;
+    std::vector<double> chunks;
+    double start = processNs();
+    for (int i = 0; i < count; ++i) {
+        workspace.addReading(readings[size_t(i)], QString());
+        readings[size_t(i)].reset();
+        QCoreApplication::processEvents();
+        if (recovery && (i + 1) % perCopy == 0) {
+            // As the main program: a copy still being written delays the
+            // next.
+            writing.waitForFinished();
+            Application::IWorkspace::SaveTask const task = workspace.prepareRecoveryCopy(copy);
+            writing = QtConcurrent::run([task] { return task(nullptr); });
+        }
+        if ((i + 1) % chunk == 0) {
+            writing.waitForFinished();
+            double const now = processNs();
+            chunks.push_back((now - start) / chunk);
+            start = processNs();
+        }
+    }
+    writing.waitForFinished();
+    if (workspace.project()->count() != count) {
+        std::printf("captures lost: %d of %d\n", workspace.project()->count(), count);
+        return 1;
+    }
+    double const grown = residentBytes() - residentBefore;
+    std::vector<double> windows;
+    for (size_t from = 0; from + size_t(window / chunk) <= chunks.size();
+         from += size_t(window / chunk))
+        windows.push_back(median(std::vector<double>(
+            chunks.begin() + long(from), chunks.begin() + long(from) + window / chunk)));
+    std::printf(
+        "%s: processor time per capture, each 1,000 of 10,000 (ms, median of its tens of 100):",
+        recovery ? "captures with recovery copy" : "captures without recovery copy");
+    for (double each : windows)
+        std::printf(" %.3f", each / 1e6);
+    std::printf("\n");
+    report(recovery ? "capture, last 1,000 (recovery copy on)" : "capture, last 1,000 (no copy)",
+           windows.back(), "the first 1,000", windows.front());
+    // Measured in the first run only: memory the run before freed is
+    // reused by the next without growing the program.
+    if (recovery)
+        std::printf("%-44s %12.0f B    baseline %-32s %10.0f B    ratio %8.2f\n",
+                    "memory grown per kept measurement", grown / count, "its 401 spectral values",
+                    401.0 * sizeof(double), grown / count / (401.0 * sizeof(double)));
+    if (recovery) {
+        // What the copy the program wrote before this one cost: the whole
+        // workspace again.
+        double const before = processNs();
+        Application::IWorkspace::SaveTask const whole
+            = workspace.prepareSave(folder + QStringLiteral("/whole.data"));
+        whole(nullptr);
+        std::printf("one whole copy of the 10,000 measurements: %.1f ms (%.0f captures' worth "
+                    "at the last 1,000's cost)\n",
+                    (processNs() - before) / 1e6, (processNs() - before) / windows.back());
+    }
+    return 0;
+}
+
+int opens(Pexaro::PexaroApplication *application, QString const &folder)
+{
+    QString const file = folder + QStringLiteral("/small.pexa");
+    {
+        Pexaro::ColorimeterWorkspace workspace(application);
+        QList<Meter::IReadingPtr> readings;
+        for (int i = 0; i < 3; ++i)
+            readings << spectralReading(i);
+        workspace.addReadings(readings);
+        QCoreApplication::processEvents();
+        if (!workspace.save(file, nullptr))
+            return 1;
+    }
+    Pexaro::ColorimeterWorkspace workspace(application);
+    int const count = 1000;
+    int const window = 100;
+    std::vector<double> each;
+    double const residentBefore = residentBytes();
+    for (int i = 0; i < count; ++i) {
+        double const start = processNs();
+        QString error;
+        if (!workspace.open(file, &error, false)) {
+            std::printf("open failed: %s\n", qPrintable(error));
+            return 1;
+        }
+        each.push_back(processNs() - start);
+    }
+    double const grown = residentBytes() - residentBefore;
+    std::vector<double> const first(each.begin(), each.begin() + window);
+    std::vector<double> const last(each.end() - window, each.end());
+    report("open of a small archive, last 100 of 1,000", median(last), "the first 100 (medians)",
+           median(first));
+    std::printf("%-44s %12.0f B\n", "memory grown per open", grown / count);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    static Application::Internal::Corvane framework;
+    framework.initialize(QStringList(), nullptr);
+    static Pexaro::Internal::PexaroPlugin plugin;
+    plugin.initialize(QStringList(), nullptr);
+    Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    QTemporaryDir folder;
+    // --opens: the opens alone; --no-copy: the captures once more without
+    // the recovery copy, which shows what the views cost.
+    bool const onlyOpens = app.arguments().contains(QStringLiteral("--opens"));
+    if (!onlyOpens && captures(application, folder.path(), true) != 0)
+        return 1;
+    if (app.arguments().contains(QStringLiteral("--no-copy"))
+        && captures(application, folder.path(), false) != 0)
+        return 1;
+    return opens(application, folder.path());
+}

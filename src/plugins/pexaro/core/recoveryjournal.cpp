@@ -1,0 +1,257 @@
+#include "recoveryjournal.h"
+
+#include <corvane/measurementproject.h>
+#include <corvane/serializationcontext.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace Pexaro {
+
+namespace {
+
+QString const sessionKey = QStringLiteral("RecoverySession");
+QString const firstKey = QStringLiteral("RecoveryFirst");
+QString const stepsKey = QStringLiteral("RecoverySteps");
+QString const graphKey = QStringLiteral("SerializationContext");
+QString const frontKey = QStringLiteral("Front");
+
+// A part's file name: session, first and last step.
+QString partName(QString const &session, int first, int last)
+{
+    return QStringLiteral("%1-%2-%3.data").arg(session).arg(first).arg(last);
+}
+
+// The object graph of a project holding these measurements.
+QVariant graphOf(Application::IMeasurementList const &measurements)
+{
+    Application::MeasurementProject project;
+    project.addMeasurements(measurements);
+    Application::SerializationContext context;
+    context.serialize(&project);
+    QVariant graph;
+    graph << context;
+    project.clear();
+    return graph;
+}
+
+} // namespace
+
+RecoveryJournal::RecoveryJournal(ArchiveWriter writer, QObject *parent)
+    : QObject(parent)
+    , m_writer(std::move(writer))
+    , m_failed(std::make_shared<std::atomic<bool>>(false))
+{ }
+
+RecoveryJournal::~RecoveryJournal() = default;
+
+QString RecoveryJournal::partsFolder(QString const &fileName)
+{
+    return fileName + QStringLiteral(".parts");
+}
+
+int RecoveryJournal::mergeCount()
+{
+    return 32;
+}
+
+void RecoveryJournal::reset()
+{
+    for (QPointer<Application::IMeasurement> const &measurement : qAsConst(m_written))
+        if (measurement)
+            disconnect(measurement, nullptr, this, nullptr);
+    m_written.clear();
+    m_unmerged.clear();
+    m_session.clear();
+    m_fileName.clear();
+    m_settings.clear();
+    m_steps = 0;
+    m_changed = false;
+}
+
+void RecoveryJournal::watch(Application::IMeasurementList const &measurements)
+{
+    // A measurement edited after it was written (renamed, recoloured, a
+    // voice note) is written again with the next base.
+    for (Application::IMeasurementPtr const &measurement : measurements)
+        if (measurement)
+            connect(measurement.data(), &Application::IMeasurement::changed, this,
+                    [this] { m_changed = true; });
+}
+
+Application::IWorkspace::SaveTask
+RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList const &measurements,
+                         QVector<void const *> const &settings, QVariantMap const &views,
+                         std::function<QVariantMap()> const &whole)
+{
+    int const written = m_written.size();
+    int const added = measurements.size() - written;
+    bool rewrite = m_session.isEmpty() || fileName != m_fileName || m_changed
+        || settings != m_settings || m_failed->exchange(false) || added < 0
+        || !QFileInfo::exists(fileName);
+    // The new measurements stand after those written, or all before them.
+    auto const writtenFrom = [&](int offset) {
+        for (int i = 0; i < written; ++i)
+            if (m_written.at(i).data() != measurements.at(offset + i).data())
+                return false;
+        return true;
+    };
+    bool front = false;
+    if (!rewrite && added > 0 && !writtenFrom(0)) {
+        front = true;
+        rewrite = !writtenFrom(added);
+    } else if (!rewrite && added == 0) {
+        rewrite = !writtenFrom(0);
+    }
+    std::shared_ptr<std::atomic<bool>> const failed = m_failed;
+    ArchiveWriter const writer = m_writer;
+    QString const folder = partsFolder(fileName);
+
+    if (rewrite) {
+        reset();
+        m_fileName = fileName;
+        m_settings = settings;
+        m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
+        m_written.reserve(measurements.size());
+        for (Application::IMeasurementPtr const &measurement : measurements)
+            m_written.append(measurement.data());
+        watch(measurements);
+        QVariantMap entry = whole();
+        entry.insert(sessionKey, m_session);
+        return [fileName, folder, entry, views, writer, failed](QString *errorString) {
+            if (!writer(fileName, entry, views, errorString)) {
+                failed->store(true);
+                return false;
+            }
+            // The parts of the sessions before: the new base does not
+            // name them, and nothing else reads them.
+            if (QFileInfo(folder).isDir())
+                QDir(folder).removeRecursively();
+            return true;
+        };
+    }
+    if (added == 0)
+        return [](QString *) { return true; };
+
+    Application::IMeasurementList const fresh
+        = front ? measurements.mid(0, added) : measurements.mid(written);
+    QVector<QPointer<Application::IMeasurement>> freshPointers;
+    freshPointers.reserve(added);
+    for (Application::IMeasurementPtr const &measurement : fresh)
+        freshPointers.append(measurement.data());
+    if (front)
+        m_written = freshPointers + m_written;
+    else
+        m_written += freshPointers;
+    watch(fresh);
+    Chunk chunk;
+    chunk.step = ++m_steps;
+    chunk.entry.insert(graphKey, graphOf(fresh));
+    chunk.entry.insert(frontKey, front);
+
+    // Every so many parts are written again as one.
+    QStringList replaced;
+    QList<Chunk> chunks;
+    if (m_unmerged.size() >= mergeCount()) {
+        for (Chunk const &each : qAsConst(m_unmerged))
+            replaced << QDir(folder).filePath(partName(m_session, each.step, each.step));
+        chunks = m_unmerged;
+        m_unmerged.clear();
+    } else {
+        m_unmerged.append(chunk);
+    }
+    chunks.append(chunk);
+    QVariantList steps;
+    for (Chunk const &each : qAsConst(chunks))
+        steps.append(each.entry);
+    QVariantMap entry;
+    entry.insert(sessionKey, m_session);
+    entry.insert(firstKey, chunks.first().step);
+    entry.insert(stepsKey, steps);
+    QString const path
+        = QDir(folder).filePath(partName(m_session, chunks.first().step, chunk.step));
+    return [path, folder, entry, views, replaced, writer, failed](QString *errorString) {
+        if (!QDir().mkpath(folder)) {
+            failed->store(true);
+            if (errorString)
+                *errorString = QObject::tr("The folder %1 could not be made.")
+                                   .arg(QDir::toNativeSeparators(folder));
+            return false;
+        }
+        if (!writer(path, entry, views, errorString)) {
+            failed->store(true);
+            return false;
+        }
+        for (QString const &each : replaced)
+            QFile::remove(each);
+        return true;
+    };
+}
+
+QList<RecoveryJournal::Part> RecoveryJournal::partsOf(QString const &fileName,
+                                                      QVariantMap const &base)
+{
+    QList<Part> chain;
+    QString const session = base.value(sessionKey).toString();
+    int next = 1;
+    if (session.isEmpty())
+        return chain;
+    QDir const folder(partsFolder(fileName));
+    if (!folder.exists())
+        return chain;
+    static QRegularExpression const pattern(QStringLiteral("^([0-9a-f]+)-(\\d+)-(\\d+)\\.data$"));
+    // The widest part starting at each step: a merged part and the parts it
+    // replaced may both be there after an end in between.
+    QMap<int, Part> widest;
+    for (QString const &name : folder.entryList(QDir::Files)) {
+        QRegularExpressionMatch const match = pattern.match(name);
+        if (!match.hasMatch() || match.captured(1) != session)
+            continue;
+        bool firstOk = false;
+        bool lastOk = false;
+        Part part;
+        part.path = folder.filePath(name);
+        part.first = match.captured(2).toInt(&firstOk);
+        part.last = match.captured(3).toInt(&lastOk);
+        if (!firstOk || !lastOk || part.last < part.first)
+            continue;
+        auto const known = widest.constFind(part.first);
+        if (known == widest.constEnd() || known->last < part.last)
+            widest.insert(part.first, part);
+    }
+    for (auto found = widest.constFind(next); found != widest.constEnd();
+         found = widest.constFind(next)) {
+        chain.append(found.value());
+        next = found->last + 1;
+    }
+    return chain;
+}
+
+bool RecoveryJournal::stepsOf(QVariantMap const &entry, QVariantMap const &base, Part const &part,
+                              QList<Step> *steps)
+{
+    bool firstOk = false;
+    if (entry.value(sessionKey).toString() != base.value(sessionKey).toString()
+        || entry.value(firstKey).toInt(&firstOk) != part.first || !firstOk
+        || entry.value(stepsKey).userType() != QMetaType::QVariantList)
+        return false;
+    QVariantList const stored = entry.value(stepsKey).toList();
+    if (stored.size() != part.last - part.first + 1)
+        return false;
+    steps->clear();
+    for (QVariant const &each : stored) {
+        if (each.userType() != QMetaType::QVariantMap)
+            return false;
+        QVariantMap const map = each.toMap();
+        if (map.value(frontKey).userType() != QMetaType::Bool)
+            return false;
+        steps->append({ map.value(graphKey), map.value(frontKey).toBool() });
+    }
+    return true;
+}
+
+} // namespace Pexaro

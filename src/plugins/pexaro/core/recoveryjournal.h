@@ -1,0 +1,117 @@
+#pragma once
+
+#include <corvane/imeasurement.h>
+#include <corvane/iworkspace.h>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace Pexaro {
+
+// The recovery copy of a workspace, written in steps so that a copy costs
+// what changed, not what the workspace holds.
+//
+// The first copy is a complete workspace archive at the file's path (the
+// base), which any open reads; its measurements entry also names the
+// copy's session. Each later copy that finds only new measurements before
+// or after those written (captures go to the top or the end of the list)
+// writes them, with the views' states, as one step into a part file in the
+// folder beside the base (`partsFolder()`): a workspace archive whose
+// measurements entry holds the session, the number of its first step and
+// its steps, each the new measurements' object graph and where they go.
+// Every `mergeCount()` parts are written again as one, from the steps kept
+// in memory, so the folder holds few files. Anything else (a removed,
+// edited or reordered measurement, another reference, profile or function,
+// a failed copy, a missing base) writes the base whole again under a new
+// session; the parts of older sessions are then removed, and until then a
+// reader passes them by.
+//
+// Every file goes through the atomic write, so a part is there whole or not
+// at all. The tasks run one after the other, in the order they were
+// prepared; the journal itself belongs to the workspace's thread, and the
+// new measurements' records are taken there, the rest of the writing is
+// the task's.
+class RecoveryJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Writes a complete archive of the two entries; false with the reason.
+    using ArchiveWriter
+        = std::function<bool(QString const &fileName, QVariantMap const &measurements,
+                             QVariantMap const &views, QString *errorString)>;
+
+    explicit RecoveryJournal(ArchiveWriter writer, QObject *parent = nullptr);
+    ~RecoveryJournal() override;
+
+    // The task of the next copy. `measurements` is the workspace's list now,
+    // `settings` identifies everything else the archive holds (a change
+    // writes the base again), `views` the views' states, and `whole`
+    // builds the measurements entry of the complete archive when one is
+    // needed.
+    Application::IWorkspace::SaveTask prepare(QString const &fileName,
+                                              Application::IMeasurementList const &measurements,
+                                              QVector<void const *> const &settings,
+                                              QVariantMap const &views,
+                                              std::function<QVariantMap()> const &whole);
+    // Forgets what was written: the next copy writes the base.
+    void reset();
+
+    // One part of a copy as a reader finds it: its steps.
+    struct Part
+    {
+        QString path;
+        int first = 0;
+        int last = -1;
+    };
+    // The parts that continue the base whose measurements entry is `base`,
+    // in order; none when it was not written in steps. Parts of another
+    // session and parts that a merged one replaced are passed by.
+    static QList<Part> partsOf(QString const &fileName, QVariantMap const &base);
+    // One step as read back: a serialization context whose root is a
+    // project holding the step's measurements, and whether they go before
+    // the others.
+    struct Step
+    {
+        QVariant graph;
+        bool front = false;
+    };
+    // The steps of a part's measurements entry. False when the entry is not
+    // the part it was listed as.
+    static bool stepsOf(QVariantMap const &entry, QVariantMap const &base, Part const &part,
+                        QList<Step> *steps);
+
+    static QString partsFolder(QString const &fileName);
+    static int mergeCount();
+
+private:
+    void watch(Application::IMeasurementList const &measurements);
+
+    struct Chunk
+    {
+        int step = 0;
+        QVariantMap entry;
+    };
+
+    ArchiveWriter m_writer;
+    QString m_fileName;
+    QString m_session;
+    // What was written, in the list's order, and the steps since the base.
+    QVector<QPointer<Application::IMeasurement>> m_written;
+    int m_steps = 0;
+    QVector<void const *> m_settings;
+    // The parts written since the last merge, with their chunks.
+    QList<Chunk> m_unmerged;
+    bool m_changed = false;
+    std::shared_ptr<std::atomic<bool>> m_failed;
+};
+
+} // namespace Pexaro

@@ -1,0 +1,185 @@
+// The recovery copy written in steps, as the main program keeps it while
+// measurements are unsaved, and read back by the recovery open: whatever
+// the steps were, the restored workspace shows what the one it was copied
+// from showed.
+
+#include "pexarotesting.h"
+
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/standardmeasurement.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/measurement.h>
+#include <corvane/measurementproject.h>
+#include <spectrane/tristimulus.h>
+
+#include <testregistry.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using Pexaro::ColorimeterWorkspace;
+
+namespace {
+
+Application::IMeasurementPtr named(QString const &name)
+{
+    auto measurement = QSharedPointer<Pexaro::StandardMeasurement>::create(Meter::IReadingPtr(
+        new Colorimeter::TristimulusReading(Spectrane::Tristimulus(30.0, 32.0, 35.0),
+                                            Spectrane::CIE1931_2Degree,
+                                            QDateTime::currentDateTimeUtc())));
+    measurement->setName(name);
+    return measurement;
+}
+
+QStringList namesOf(ColorimeterWorkspace const &workspace)
+{
+    QStringList names;
+    for (Application::IMeasurementPtr const &measurement : workspace.project()->measurements())
+        names << measurement->name();
+    return names;
+}
+
+// One copy, written at once.
+bool copy(ColorimeterWorkspace &workspace, QString const &path)
+{
+    Application::IWorkspace::SaveTask const task = workspace.prepareRecoveryCopy(path);
+    QString error;
+    return task && task(&error);
+}
+
+int partFiles(QString const &path)
+{
+    return QDir(path + QStringLiteral(".parts")).entryList(QDir::Files).size();
+}
+
+} // namespace
+
+class TestRecoveryCopy : public QObject
+{
+    Q_OBJECT
+
+    // Restores the copy into a fresh workspace and compares what it shows.
+    void checkRestored(PexaroTesting::Fixture &fixture, QString const &path,
+                       QStringList const &expected)
+    {
+        ColorimeterWorkspace restored(fixture.application());
+        QString error;
+        QVERIFY2(restored.open(path, &error, true), qPrintable(error));
+        QCOMPARE(namesOf(restored), expected);
+        QVERIFY(restored.isModified());
+    }
+
+private slots:
+    void initTestCase() { PexaroTesting::initializePlugin(); }
+
+    // Captures that go to the top of the list (the Data view's default) and
+    // measurements added at its end, one copy after each: 40 steps, of which
+    // the first 33 end up merged into one part, and the order as shown.
+    void stepsRestoreInOrder()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        QStringList expected;
+        workspace.addMeasurement(named(QStringLiteral("M0")));
+        expected.prepend(QStringLiteral("M0"));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 0);
+        for (int i = 1; i <= 40; ++i) {
+            QString const name = QStringLiteral("M%1").arg(i);
+            if (i % 3 == 0) {
+                workspace.project()->addMeasurement(named(name));
+                expected.append(name);
+            } else {
+                workspace.addMeasurement(named(name));
+                expected.prepend(name);
+            }
+            QVERIFY(copy(workspace, path));
+        }
+        QCOMPARE(namesOf(workspace), expected);
+        // 33 steps in one part, then one part for each of the last seven.
+        QCOMPARE(partFiles(path), 8);
+        checkRestored(fixture, path, expected);
+        // A copy without news writes nothing.
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 8);
+    }
+
+    // A change to what was written already writes the archive anew, and the
+    // parts go.
+    void changesWriteTheWholeCopyAgain_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("renamed") << 0 << QStringList { "C3", "Renamed", "C1" };
+        QTest::newRow("removed") << 1 << QStringList { "C3", "C1" };
+        QTest::newRow("second Lab sample set") << 2 << QStringList { "C3", "C2", "C1" };
+    }
+    void changesWriteTheWholeCopyAgain()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, expected);
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        workspace.addMeasurement(named(QStringLiteral("C1")));
+        QVERIFY(copy(workspace, path));
+        workspace.addMeasurement(named(QStringLiteral("C2")));
+        QVERIFY(copy(workspace, path));
+        workspace.addMeasurement(named(QStringLiteral("C3")));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 2);
+        Application::IMeasurementPtr const second = workspace.project()->measurements().at(1);
+        if (change == 0)
+            second->setName(QStringLiteral("Renamed"));
+        else if (change == 1)
+            workspace.project()->removeMeasurement(second);
+        else
+            workspace.setLabSample2(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                Spectrane::Tristimulus(95.0, 100.0, 108.0), Spectrane::CIE1931_2Degree,
+                QDateTime::currentDateTimeUtc())));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 0);
+        checkRestored(fixture, path, expected);
+        if (change == 2) {
+            ColorimeterWorkspace restored(fixture.application());
+            QVERIFY(restored.open(path, nullptr, true));
+            auto const *reference
+                = dynamic_cast<Colorimeter::TristimulusReading *>(restored.LabSample2().data());
+            QVERIFY(reference);
+            QCOMPARE(reference->tristimulus(Spectrane::CIE1931_2Degree).Y(), 100.0);
+        }
+    }
+
+    // Files in the parts folder that belong to no step of this copy (an
+    // earlier session's, a stray one) are passed by; the archive opened as a
+    // workspace of its own holds what it held when it was written.
+    void otherFilesArePassedBy()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        workspace.addMeasurement(named(QStringLiteral("A")));
+        QVERIFY(copy(workspace, path));
+        workspace.addMeasurement(named(QStringLiteral("B")));
+        QVERIFY(copy(workspace, path));
+        QString const folder = path + QStringLiteral(".parts");
+        for (char const *stray : { "0123abcd-1-1.data", "0123abcd-2-2.data", "notes.txt" }) {
+            QFile file(QDir(folder).filePath(QString::fromLatin1(stray)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a part");
+        }
+        checkRestored(fixture, path, { "B", "A" });
+        ColorimeterWorkspace plain(fixture.application());
+        QVERIFY(plain.open(path, nullptr, false));
+        QCOMPARE(namesOf(plain), QStringList { "A" });
+        QVERIFY(!plain.isModified());
+    }
+};
+
+VISTREL_TEST(TestRecoveryCopy)
+#include "tst_recoverycopy.moc"
