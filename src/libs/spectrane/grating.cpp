@@ -328,6 +328,10 @@ int Grating::gratt_600(QString &warning)
     for (int i = 0; i < n; ++i)
         centers[i] = float(s_to_w(p_to_s(quint16(i))));
     d->centerWavelengths = centers;
+    // The working map is the one just checked, also when the check fails:
+    // what reports the failure reads the pixel that failed it, never the
+    // map of an earlier geometry.
+    d->calculatedCenterWavelengths = centers;
     d->calculatedLowerPixel = short(firstAbove(centers, d->nominalStartWavelength) - 1);
 
     int const left = d->leftMargin;
@@ -345,7 +349,6 @@ int Grating::gratt_600(QString &warning)
         return -1;
     }
     d->calculatedUpperPixel = short(firstAbove(centers, d->nominalEndWavelength));
-    d->calculatedCenterWavelengths = centers;
     return 0;
 }
 

@@ -964,14 +964,18 @@ void KVConfiguration::setMaximumSyncPeriod(short type, double period, SensorId s
         d->image.setU32(blockOffset(sensor) + field, microseconds(period));
 }
 
+// A period of 0 states no frequency: 0 Hz, never a division by zero that
+// a setup page would show as "inf".
 double KVConfiguration::minimumSyncFrequency(short, SensorId sensor) const
 {
-    return 1000000.0 / double(d->image.u32(blockOffset(sensor) + 300));
+    quint32 const period = d->image.u32(blockOffset(sensor) + 300);
+    return period == 0 ? 0.0 : 1000000.0 / double(period);
 }
 
 double KVConfiguration::maximumSyncFrequency(short, SensorId sensor) const
 {
-    return 1000000.0 / double(d->image.u32(blockOffset(sensor) + 296));
+    quint32 const period = d->image.u32(blockOffset(sensor) + 296);
+    return period == 0 ? 0.0 : 1000000.0 / double(period);
 }
 
 double KVConfiguration::syncInTimeout(SensorId sensor) const

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QVariant>
 
+#include <cmath>
+
 namespace Tovani {
 namespace Internal {
 
@@ -446,8 +448,9 @@ Colorimeter::SyncMode KVReading::syncMode() const
 
 double KVReading::syncFrequency() const
 {
+    // A period that is not a positive finite number states no frequency.
     float const period = d->record.f32(696);
-    return period == 0.0f ? 0.0 : 1000000.0 / double(period);
+    return std::isfinite(period) && period > 0.0f ? 1000000.0 / double(period) : 0.0;
 }
 
 Colorimeter::ViewShutterMode KVReading::viewShutterMode() const

@@ -370,8 +370,10 @@ void KVSetup::setSyncMode(Colorimeter::SyncMode mode)
 
 double KVSetup::syncFrequency() const
 {
+    // A period of 0 states no frequency (as a reading's does): 0 Hz, never
+    // the infinity a setup page would show.
     quint32 const period = d->image.u32(276);
-    return period == 0 ? std::numeric_limits<double>::infinity() : 1000000.0 / double(period);
+    return period == 0 ? 0.0 : 1000000.0 / double(period);
 }
 
 void KVSetup::setSyncFrequency(double frequency)

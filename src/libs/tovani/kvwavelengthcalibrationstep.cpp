@@ -76,7 +76,18 @@ bool KVWavelengthCalibrationStep::initialize()
         return false;
     if (!meter->isOpen())
         return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
-    return d->process && d->process->updateSetup();
+    if (!d->process || !d->process->updateSetup())
+        return false;
+    // The process sets up the default aperture; this step measures through
+    // the aperture it calibrates (its index in the configuration's list),
+    // and the setup the operator sees names it.
+    short const aperture = apertureId();
+    if (aperture >= 0 && aperture < meter->apertureCount()
+        && meter->currentAperture() != aperture) {
+        meter->setAperture(aperture);
+        emit d->process->setupChanged();
+    }
+    return true;
 }
 
 bool KVWavelengthCalibrationStep::isReadingValid() const

@@ -136,13 +136,15 @@ journey_answer() {
     journey_fail "the window '$title' stayed"
 }
 
-# journey_serve <kvsimulator-serve> <model> <log>: starts the simulated
-# meter in the background (stopped at exit) and prints its address once it
-# listens. Called as address=$(journey_serve ...): the server's id reaches
-# the cleanup through a file, as a subshell cannot add to JOURNEY_PIDS.
+# journey_serve <kvsimulator-serve> <model> <log> [arguments...]: starts the
+# simulated meter in the background (stopped at exit) with any further
+# arguments and prints its address once it listens. Called as
+# address=$(journey_serve ...): the server's id reaches the cleanup through
+# a file, as a subshell cannot add to JOURNEY_PIDS.
 journey_serve() {
     local serve=$1 model=$2 log=$3 address
-    "$serve" --model "$model" >"$log" 2>&1 &
+    shift 3
+    "$serve" --model "$model" "$@" >"$log" 2>&1 &
     echo "$!" >>"$JOURNEY_HOME/servers"
     for _ in $(seq 1 120); do
         grep -q "KV meter on 127.0.0.1:" "$log" && break

@@ -17,6 +17,7 @@ launcher=$2
 serve=$3
 shots=$4
 source "$(dirname "$0")/../../startup/testing/journey-common.sh"
+source "$(dirname "$0")/journey-verilab.sh"
 journey_home verilab
 work="$JOURNEY_HOME/work"
 mkdir -p "$work"
@@ -33,41 +34,7 @@ sleep 3
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/verilab-start.png" "$window"
 
-# open_add_meter: clicks the METERS panel's + and sets dialog to the Add
-# Meter window it opens.
-open_add_meter() {
-    local before
-    before=$(journey_windows)
-    journey_click 412 295
-    dialog=$(journey_new_window "$before")
-    [ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
-        || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
-}
-
-# Add Meter (the METERS panel's +): the network, the simulated meter's
-# address, model KV-610, connected automatically on OK.
-open_add_meter
-journey_click 562 400
-journey_click 553 426
-xdotool mousemove --sync 596 431 click --repeat 3 1
-xdotool type --delay 40 "$address"
-journey_click 567 483
-xdotool type --delay 60 "KV-61"
-xdotool key Return
-sleep 0.5
-journey_shot "$shots/verilab-add-meter.png"
-journey_click 651 552
-# Connected: the program holds a connection to the simulated meter's port
-# (ESTABLISHED, state 01, in the kernel's table).
-port_hex=$(printf '%04X' "${address##*:}")
-for _ in $(seq 1 60); do
-    grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp && break
-    sleep 0.25
-done
-grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp \
-    || journey_fail "Verilab did not connect to the simulated meter"
-sleep 5
-journey_shot "$shots/verilab-meter-added.png" "$window"
+verilab_add_network_meter "$address" "$window"
 
 # The four modes, Ctrl+1, Ctrl+2, Ctrl+3 and back with Ctrl+0: each page
 # differs from the others.
@@ -91,32 +58,6 @@ journey_wait_exit "$pid" 60
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "Verilab ended with status $JOURNEY_STATUS"
 [ -f "$XDG_DATA_HOME/Brenvale/Verilab/lightsourcemanager.data" ] \
     || journey_fail "no lightsourcemanager.data after the close"
-
-# region_darkest <x> <y> <width> <height>: the darkest grey (0 black to 1
-# white) inside that part of the screen. A button's text is black while it
-# is enabled and grey while it is not.
-region_darkest() {
-    import -window root -crop "${3}x${4}+${1}+${2}" +repage "$work/region.png"
-    convert "$work/region.png" -colorspace gray -format '%[fx:minima.intensity]' info:
-}
-
-# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: polls
-# until the region holds black text (dark) or none (light).
-wait_region() {
-    local want=$1 limit=$2 what=$3 level=
-    shift 3
-    for _ in $(seq 1 "$limit"); do
-        level=$(region_darkest "$@")
-        if [ "$want" = dark ]; then
-            awk -v l="$level" 'BEGIN { exit !(l < 0.3) }' && return 0
-        else
-            awk -v l="$level" 'BEGIN { exit !(l > 0.6) }' && return 0
-        fi
-        sleep 1
-    done
-    journey_shot "$shots/verilab-lamp-stuck.png"
-    journey_fail "$what (darkest grey $level after ${limit}s)"
-}
 
 # flash_bytes <offset> <count>: bytes of the written flash in hex, no spaces.
 flash_bytes() {

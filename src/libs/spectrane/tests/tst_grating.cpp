@@ -117,6 +117,39 @@ private slots:
         QVERIFY(std::fabs(m.captured(1).toDouble() - g.centerWavelengths().at(1)) < 0.051);
     }
 
+    // A fit that fails leaves as working map the one it checked, so that a
+    // warning read from it names a pixel that does fail the check: after a
+    // KV-610 geometry that covers 380 to 780 nm (the 587.56 nm line on
+    // pixel 266, about 0.85 nm a pixel) the line found on pixel 10 puts
+    // pixel 1 near 587.56 - 9 x 0.85 = 580 nm, above the range's start.
+    void failedFitLeavesTheMapItChecked()
+    {
+        Grating g;
+        g.setGratingConfiguration(Grating::Centered);
+        g.setNominalStartWavelength(380.0);
+        g.setNominalEndWavelength(780.0);
+        g.setGratingConstant(600.0);
+        g.setPixelWidth(0.025);
+        g.setSensorElements(512);
+        g.setLeftMargin(1);
+        g.setRightMargin(2);
+        g.setAlignmentWavelength(587.56);
+        g.setGratingDistance(49.25);
+        g.setAlignmentWavelengthCenterPixelIndex(266.0);
+        QString warning;
+        QCOMPARE(g.gratt_600(warning), 0);
+        QVERIFY(g.calculatedCenterWavelengths().at(1) < 380.0f);
+
+        g.setAlignmentWavelengthCenterPixelIndex(10.0);
+        QCOMPARE(g.gratt_600(warning), -2);
+        QVector<float> const working = g.calculatedCenterWavelengths();
+        QCOMPARE(working, g.centerWavelengths());
+        QVERIFY2(std::fabs(working.at(1) - 579.9) < 0.5,
+                 qPrintable(QString::number(working.at(1))));
+        QVERIFY(warning.startsWith(
+            QStringLiteral("First usable pixel (at %1nm)").arg(working.at(1), 0, 'f', 1)));
+    }
+
     void updateCenterWavelengthsExtrapolatesLinearly()
     {
         Grating g;

@@ -181,4 +181,122 @@ QByteArray heliumRecord(Meter const &meter, double linePixel)
     return record;
 }
 
+QVector<float> gratingCentreWavelengths()
+{
+    double const distance = 49.25; // mm
+    double const grooveSpacing = 1.0e6 / 600.0; // nm
+    double const pixelWidth = 0.025; // mm
+    double const centre = (380.0 + 780.0) / 2.0;
+    double const alignment = 587.56;
+    double const alignmentPixel = 266.0;
+    double const alignmentPlace
+        = distance * std::tan(std::asin((alignment - centre) / grooveSpacing));
+    QVector<float> map(512);
+    for (int i = 0; i < map.size(); ++i) {
+        double const s = (i - alignmentPixel) * pixelWidth + alignmentPlace;
+        map[i] = float(centre + grooveSpacing * std::sin(std::atan(s / distance)));
+    }
+    return map;
+}
+
+QByteArray gratingWavelengthCorrection(QByteArray const &model)
+{
+    QByteArray image = wavelengthCorrection();
+    setText(image, 17, model, 9);
+    QVector<float> const map = gratingCentreWavelengths();
+    for (int i = 0; i < map.size(); ++i)
+        setF32(image, 104 + 4 * i, map.at(i));
+    return image;
+}
+
+QList<double> heliumLineWavelengths()
+{
+    return { 388.8649, 447.1477, 501.57, 587.5622, 667.815, 706.519, 777.72 };
+}
+
+double pixelOf(QVector<float> const &map, double wavelength)
+{
+    for (int i = 1; i < map.size(); ++i) {
+        if (map.at(i) >= wavelength)
+            return (i - 1) + (wavelength - map.at(i - 1)) / (map.at(i) - map.at(i - 1));
+    }
+    return -1.0;
+}
+
+QByteArray lampRecord(Meter const &meter, QVector<float> const &map)
+{
+    QList<Line> lines;
+    for (double const wavelength : heliumLineWavelengths())
+        lines.append({ pixelOf(map, wavelength), 20000.0, 1.2 });
+    QVector<quint16> const light = linePixels(map.size(), lines, 1000);
+    QByteArray record = pixelRecord(meter, light, QVector<quint16>(map.size(), 1000), Conditions());
+    for (int i = 0; i < 401; ++i) {
+        double const wavelength = 380.0 + i;
+        // A continuum rising towards the red, as a warm lamp's does.
+        double value = 0.002 + 0.008 * (wavelength - 380.0) / 400.0;
+        for (double const line : heliumLineWavelengths()) {
+            double const x = (wavelength - line) / 1.0;
+            value += 0.05 * std::exp(-0.5 * x * x);
+        }
+        setF32(record, 1452 + 4 * i, float(value));
+    }
+    return record;
+}
+
+namespace {
+
+// The name of the element whose identifier is `id` in a configuration's
+// table of `room` entries of `entrySize` bytes from `offset`, its count at
+// `countField`; empty when none has it.
+QByteArray elementName(QByteArray const &configuration, int offset, int entrySize, int room,
+                       int countField, qint16 id)
+{
+    int const count = qMin(int(u16(configuration, countField)), room);
+    for (int i = 0; i < count; ++i) {
+        int const entry = offset + entrySize * i;
+        if (entry + entrySize > configuration.size())
+            break;
+        if (i16(configuration, entry + 8) == id) {
+            QByteArray const name = configuration.mid(entry + 10, 17);
+            int const end = name.indexOf('\0');
+            return end < 0 ? name : name.left(end);
+        }
+    }
+    return QByteArray();
+}
+
+void copyBytes(QByteArray &record, int to, QByteArray const &setup, int from, int count)
+{
+    for (int i = 0; i < count; ++i)
+        record[to + i] = setup.at(from + i);
+}
+
+} // namespace
+
+void stampConditions(QByteArray &record, QByteArray const &setup, QByteArray const &configuration)
+{
+    if ((record.size() != 5120 && record.size() != 1280) || setup.size() != 2048)
+        return;
+    // The record repeats a setup field of offset s at 88 + s.
+    constexpr int shift = 88;
+    copyBytes(record, 140 + shift, setup, 140, 20); // exposure times, slots 0 to 4
+    for (int field : { 180, 182, 186, 188, 190, 192, 310 })
+        copyBytes(record, field + shift, setup, field, 2);
+    qint16 const automatic = 0;
+    if (i16(setup, 180) == automatic && u32(setup, 140) == 0)
+        setU32(record, 140 + shift, 100000);
+    copyBytes(record, 134 + shift, setup, 134, 2); // add-on accessories in use
+    setF32(record, 696, float(u32(setup, 276)));
+    setText(record, 18 + shift, elementName(configuration, 100, 116, 8, 8304, i16(setup, 16)), 18);
+    setText(record, 38 + shift, elementName(configuration, 1028, 116, 20, 8300, i16(setup, 36)),
+            18);
+    for (int slot = 0; slot < 3; ++slot) {
+        qint16 const id = i16(setup, 56 + 2 * slot);
+        setText(record, 62 + shift + 17 * slot,
+                id < 0 ? QByteArray() : elementName(configuration, 1028, 116, 20, 8300, id), 17);
+    }
+    setText(record, 116 + shift, elementName(configuration, 6048, 52, 8, 7296, i16(setup, 114)),
+            18);
+}
+
 } // namespace KVImages

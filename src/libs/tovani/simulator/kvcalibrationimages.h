@@ -116,4 +116,35 @@ QByteArray risingWavelengthCorrection(QByteArray const &model);
 // whole pixel, one pixel alone).
 QByteArray heliumRecord(Meter const &meter, double linePixel);
 
+// The centre wavelengths of the 512 pixels of a KV-610 whose grating of 600
+// lines per mm lies 49.25 mm from a detector of 25 um pixels, centred on the
+// middle of 380 to 780 nm, with the 587.56 nm alignment line on pixel 266:
+// the pixel at offset s mm from the alignment line's place sees
+// 580 + 1e6 / 600 x sin(atan((s + sA) / 49.25)) nm, sA placing 587.56 nm.
+QVector<float> gratingCentreWavelengths();
+
+// A wavelength correction of `model` holding that map.
+QByteArray gratingWavelengthCorrection(QByteArray const &model);
+
+// The seven lines of the helium lamp the wavelength calibration uses (nm),
+// and where a map places each of them: the fractional pixel between the
+// two pixels around it, by linear interpolation (-1 when none rises to it).
+QList<double> heliumLineWavelengths();
+double pixelOf(QVector<float> const &map, double wavelength);
+
+// A spectral record of the calibration lamp seen through a meter whose
+// centre wavelengths are `map`: each helium line on the pixel the map gives
+// it (20000 counts over a dark level of 1000, 1.2 pixel wide), and in the
+// spectrum a warm continuum with the lines on it.
+QByteArray lampRecord(Meter const &meter, QVector<float> const &map);
+
+// What a meter writes into a record about how it measured: the conditions
+// of its setup (exposure times, exposure mode, average count, energy,
+// trigger, sync and view shutter modes, range mode, sync period) and the
+// names the configuration gives the aperture, accessories and range or
+// speed the setup holds. In the automatic exposure mode a setup without an
+// exposure time reports the 100 ms the meter chose. Records of other sizes
+// are left alone.
+void stampConditions(QByteArray &record, QByteArray const &setup, QByteArray const &configuration);
+
 } // namespace KVImages

@@ -1,5 +1,7 @@
 #include "kvsimulator.h"
 
+#include "kvcalibrationimages.h"
+
 #include <QThread>
 
 using MeterTest::PeerAction;
@@ -159,6 +161,11 @@ void KVSimulator::setRecordScript(RecordScript script)
     KV_LOCKED;
     m_recordScript = std::move(script);
     m_recordIndex = 0;
+}
+void KVSimulator::setReportsSetup(bool reports)
+{
+    KV_LOCKED;
+    m_reportsSetup = reports;
 }
 void KVSimulator::setMeasureDelay(int ms)
 {
@@ -421,13 +428,16 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
     case 36:
         return PeerAction::reply(QByteArray());
     case 12:
-    case 20:
-        if (m_recordScript) {
-            QByteArray const record = m_recordScript(m_recordIndex++, code, m_setup);
-            if (!record.isEmpty())
-                return PeerAction::reply(record);
-        }
-        return PeerAction::reply(quint16(code) == 12 ? m_spectralRecord : m_colorRecord);
+    case 20: {
+        QByteArray record;
+        if (m_recordScript)
+            record = m_recordScript(m_recordIndex++, code, m_setup);
+        if (record.isEmpty())
+            record = quint16(code) == 12 ? m_spectralRecord : m_colorRecord;
+        if (m_reportsSetup)
+            KVImages::stampConditions(record, m_setup, m_configuration);
+        return PeerAction::reply(record);
+    }
     case 14:
         return PeerAction::reply(m_structure);
     case 25:

@@ -53,6 +53,11 @@ public:
         = std::function<QByteArray(int index, short command, QByteArray const &setup)>;
     void setRecordScript(RecordScript script);
 
+    // When set, every record carries the conditions of the setup the meter
+    // measured with and the names of its elements, as a meter's records do
+    // (KVImages::stampConditions); scripted records too.
+    void setReportsSetup(bool reports);
+
     // Behaviour of a measurement: its length and the status code it ends with.
     void setMeasureDelay(int ms);
     void setMeasurementCode(qint16 code);
@@ -141,6 +146,7 @@ private:
     qint16 m_measurementCode = 0;
     qint16 m_flashStatus = 1;
     bool m_corruptReadBack = false;
+    bool m_reportsSetup = false;
     bool m_silent = false;
     bool m_asyncRunning = false;
     QElapsedTimer m_asyncTimer;

@@ -1,28 +1,40 @@
 // Serves a simulated KV meter on 127.0.0.1 so the programs can be run
 // against a meter on this machine:
 //   kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]
+//                     [--flash-folder <folder>]
 // (--help lists them, --version names the program's version).
 // "--model KV-610" (or KV-650) serves a spectroradiometer (meter type 102)
-// with the blocks of user colour-matching functions. The KV-610 is the one
-// of the inspection: serial number "12345", a hardware serial number, a
-// centre-wavelength map rising 0.8 nm per pixel from 380 nm, and (with
-// --line) every measurement a helium record with the line at that pixel. It
-// is also the calibration meter of kvcalibrationimages.h: its sensor block
-// with a 12.5 s maximum exposure, a bandwidth besides the apertures and
-// accessories, and a neutral radiometric correction per element slot. A boot
-// directive (the end of a firmware upgrade) is announced on a line of its own.
+// with the blocks of user colour-matching functions. Every served meter's
+// elements are identified by their positions, its setup holds the first of
+// each, its configuration gives the manual sync frequency a range (20 to
+// 500 Hz), and its records tell the conditions it measured with. The KV-610
+// is the one of the calibrations: serial number "12345", a hardware serial
+// number, the centre-wavelength map of its grating and, in every
+// measurement, the helium lamp's seven lines on the pixels that map gives
+// them; its sensor block has a 12.5 s maximum exposure, a bandwidth besides
+// the apertures and accessories, and a neutral radiometric correction per
+// element slot. With --line it is the one of the inspection instead: a
+// centre-wavelength map rising 0.8 nm per pixel from 380 nm and one helium
+// line at that pixel. --flash-folder writes every image the meter stores
+// in its flash into the folder, as <read command>-<index>.bin. A boot
+// directive (the end of a firmware upgrade) is announced on a line of its
+// own.
 #include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 
+#include <core/atomicfile.h>
 #include <spectrane/spectrum.h>
 #include <tovani/kvciedata.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QHash>
 #include <QTextStream>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -35,10 +47,12 @@ struct ServeArguments
     bool pty = false;
     QByteArray model;
     double linePixel = -1.0;
+    QString flashFolder;
 };
 
 char const serveSynopsis[]
-    = "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n";
+    = "usage: kvsimulator-serve [port] [--pty] [--model KV-420] [--line <pixel>]\n"
+      "                         [--flash-folder <folder>]\n";
 
 int usage(QString const &problem)
 {
@@ -70,7 +84,12 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
         QStringLiteral("With KV-610: a helium line at this pixel (0 to 511) of every "
                        "measurement."),
         QStringLiteral("pixel"));
-    parser.addOptions({ pty, model, line });
+    QCommandLineOption const flashFolder(
+        QStringLiteral("flash-folder"),
+        QStringLiteral("Writes every image the meter stores in its flash into this existing "
+                       "folder."),
+        QStringLiteral("folder"));
+    parser.addOptions({ pty, model, line, flashFolder });
     parser.addPositionalArgument(
         QStringLiteral("port"),
         QStringLiteral("The TCP port, 0 (a free one, the default) to 65535."),
@@ -98,6 +117,11 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
             return usage(QStringLiteral("--line needs a pixel from 0 to 511"));
         result.linePixel = pixel;
     }
+    if (parser.isSet(flashFolder)) {
+        result.flashFolder = parser.value(flashFolder);
+        if (!QDir(result.flashFolder).exists())
+            return usage(QStringLiteral("--flash-folder needs an existing folder"));
+    }
     QStringList const positional = parser.positionalArguments();
     if (positional.size() > 1)
         return usage(QStringLiteral("one port only: %1").arg(positional.join(QLatin1Char(' '))));
@@ -117,6 +141,48 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
     return -1;
 }
 
+// The images of the families a calibration stores, by read command and
+// index, written into the folder whenever the meter's flash copy changes.
+class FlashFolder
+{
+public:
+    FlashFolder(KVSimulator &simulator, QString const &folder)
+        : m_simulator(simulator)
+        , m_folder(folder)
+    { }
+
+    void look(QTextStream &out)
+    {
+        // Wavelength (55, by bandwidth), head (16), accessory (45) and
+        // aperture (40) corrections.
+        static constexpr short families[][2]
+            = { { 55, 4 }, { 16, 1 }, { 45, 8 }, { 40, 8 }, { 22, 1 }, { 49, 1 } };
+        for (auto const &family : families) {
+            for (short index = 0; index < family[1]; ++index) {
+                QByteArray const image = m_simulator.flashImage(family[0], index);
+                QPair<short, short> const key(family[0], index);
+                if (image.isEmpty() || m_written.value(key) == image)
+                    continue;
+                QString const path = QDir(m_folder).filePath(
+                    QStringLiteral("%1-%2.bin").arg(family[0]).arg(index));
+                QString error;
+                if (Core::writeFileAtomically(path, image, &error)) {
+                    m_written.insert(key, image);
+                } else {
+                    out << "Cannot write " << path << ": " << error << "\n";
+                    out.flush();
+                    m_written.insert(key, image);
+                }
+            }
+        }
+    }
+
+private:
+    KVSimulator &m_simulator;
+    QString m_folder;
+    QHash<QPair<short, short>, QByteArray> m_written;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -132,6 +198,7 @@ int main(int argc, char *argv[])
     bool const pty = arguments.pty;
     QByteArray const model = arguments.model;
     double const linePixel = arguments.linePixel;
+    QString const flashFolder = arguments.flashFolder;
     // A meter with the elements and corrections a backup holds.
     KVImages::Meter description;
     if (!model.isEmpty()) {
@@ -162,10 +229,13 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "--line needs --model KV-610\n";
         return 1;
     }
-    description.accessories = { { "Lens", 1, 0 }, { "Diffuser", 2, 1 } };
-    description.apertures = { { "1 deg", 3 }, { "1/4 deg", 4 } };
-    description.ranges = { { "Low", 10 }, { "High", 11 } };
+    // A meter addresses its elements by their positions in its lists: the
+    // identifiers the setup stores are those positions.
+    description.accessories = { { "Lens", 0, 0 }, { "Diffuser", 1, 1 } };
+    description.apertures = { { "1 deg", 0 }, { "1/4 deg", 1 } };
+    description.ranges = { { "Low", 0 }, { "High", 1 } };
     KVSimulator simulator(description);
+    simulator.setReportsSetup(true);
     simulator.setImage(16, 0, KVImages::headCorrection());
     simulator.setImage(22, 0, KVImages::chromaticityCorrection());
     simulator.setImage(49, 0, KVImages::referenceData());
@@ -173,10 +243,12 @@ int main(int argc, char *argv[])
         // The wavelength correction, the seven blocks of the built-in
         // colour-matching functions and the nine empty blocks of the three
         // user slots a type-102 meter holds.
-        simulator.setImage(55, 0,
-                           description.modelNumber == 610
-                               ? KVImages::risingWavelengthCorrection(description.model)
-                               : KVImages::wavelengthCorrection());
+        QByteArray correction = KVImages::wavelengthCorrection();
+        if (description.modelNumber == 610)
+            correction = linePixel >= 0.0
+                ? KVImages::risingWavelengthCorrection(description.model)
+                : KVImages::gratingWavelengthCorrection(description.model);
+        simulator.setImage(55, 0, correction);
         for (short id = 0; id < 16; ++id) {
             Tovani::KVCIEData block { QByteArray() };
             if (id < 7) {
@@ -196,18 +268,32 @@ int main(int argc, char *argv[])
         elements.bandwidths = { { "5 nm", 0 } };
         elements.sensor.maximumExposureMicroseconds = 12500000;
         simulator.setConfiguration(KVImages::calibrationConfiguration(description, elements));
-        for (short slot = 0; slot < 8; ++slot) {
+        // The slots past the elements hold a neutral correction without a
+        // name; those of the elements keep theirs.
+        for (short slot = short(description.accessories.size()); slot < 8; ++slot)
             simulator.setImage(45, slot, KVImages::radiometricCorrection());
+        for (short slot = short(description.apertures.size()); slot < 8; ++slot)
             simulator.setImage(40, slot, KVImages::radiometricCorrection());
-        }
         simulator.setHardwareSerialNumber(QByteArray::fromHex("0a0b0c0d0e0f"));
-        if (linePixel >= 0.0) {
-            QByteArray const record = KVImages::heliumRecord(description, linePixel);
-            simulator.setRecordScript([record](int, short command, QByteArray const &) {
-                return command == 12 ? record : QByteArray();
-            });
-        }
+        QByteArray const record = linePixel >= 0.0
+            ? KVImages::heliumRecord(description, linePixel)
+            : KVImages::lampRecord(description, KVImages::gratingCentreWavelengths());
+        simulator.setRecordScript([record](int, short command, QByteArray const &) {
+            return command == 12 ? record : QByteArray();
+        });
     }
+    // The manual sync frequency's range, 20 to 500 Hz: the type-0 sync
+    // periods of the primary sensor (50000 and 2000 us), and a setup at
+    // 120 Hz (8333 us). An average of 1 to 50 measurements.
+    QByteArray configuration = simulator.configuration();
+    KVImages::setU32(configuration, 4512 + 296, 2000);
+    KVImages::setU32(configuration, 4512 + 300, 50000);
+    KVImages::setU16(configuration, 4512 + 348, 1);
+    KVImages::setU16(configuration, 4512 + 350, 50);
+    simulator.setConfiguration(configuration);
+    QByteArray setup = simulator.setup();
+    KVImages::setU32(setup, 276, 8333);
+    simulator.setSetup(setup);
     simulator.setMeasureDelay(200);
     QTextStream out(stdout);
     if (!simulator.listenTcp(port)) {
@@ -230,5 +316,13 @@ int main(int argc, char *argv[])
         out.flush();
     });
     bootWatch.start(200);
+    std::unique_ptr<FlashFolder> flash;
+    QTimer flashWatch;
+    if (!flashFolder.isEmpty()) {
+        flash.reset(new FlashFolder(simulator, flashFolder));
+        flash->look(out);
+        QObject::connect(&flashWatch, &QTimer::timeout, [&flash, &out] { flash->look(out); });
+        flashWatch.start(200);
+    }
     return app.exec();
 }

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace Tovani;
 using Colorimeter::SensorId;
 
@@ -323,6 +325,40 @@ private slots:
         written.setTemperatureData(2, 21.5, id);
         written.setNoiseReductionFactor(2, 8.9, id);
         QCOMPARE(written.data(), image.bytes());
+    }
+
+    // The sync frequency limits are 1e6 over the type-0 periods in us; a
+    // period of 0 (a configuration that states none) gives 0 Hz for that
+    // limit, never an infinity a setup page would show.
+    void syncFrequencyLimits_data()
+    {
+        QTest::addColumn<quint32>("minimumPeriod");
+        QTest::addColumn<quint32>("maximumPeriod");
+        QTest::addColumn<double>("minimumFrequency");
+        QTest::addColumn<double>("maximumFrequency");
+        QTest::newRow("both stated") << 2000u << 50000u << 20.0 << 500.0;
+        QTest::newRow("no shortest period") << 0u << 50000u << 20.0 << 0.0;
+        QTest::newRow("no longest period") << 2000u << 0u << 0.0 << 500.0;
+        QTest::newRow("none stated") << 0u << 0u << 0.0 << 0.0;
+        QTest::newRow("one microsecond") << 1u << 0xFFFFFFFFu << 1e6 / 4294967295.0 << 1e6;
+    }
+
+    void syncFrequencyLimits()
+    {
+        QFETCH(quint32, minimumPeriod);
+        QFETCH(quint32, maximumPeriod);
+        QFETCH(double, minimumFrequency);
+        QFETCH(double, maximumFrequency);
+        KVConfiguration const configuration(configurationImage()
+                                                .u32(4512 + 296, minimumPeriod)
+                                                .u32(4512 + 300, maximumPeriod)
+                                                .bytes());
+        double const low = configuration.minimumSyncFrequency(0, Colorimeter::PrimarySensor);
+        double const high = configuration.maximumSyncFrequency(0, Colorimeter::PrimarySensor);
+        QVERIFY(std::isfinite(low));
+        QVERIFY(std::isfinite(high));
+        QCOMPARE(low, minimumFrequency);
+        QCOMPARE(high, maximumFrequency);
     }
 
     void temporalRatesByModel_data()

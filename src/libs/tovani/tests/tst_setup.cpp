@@ -230,8 +230,9 @@ private slots:
         KVSetup slow(setupImage().u16(1562, 200).bytes());
         slow.setTemporalSamplingRate(400.0);
         QCOMPARE(ImageFixture::f32At(slow.data(), 328), 400.f);
+        // A period of 0 states no frequency.
         KVSetup zeroPeriod(setupImage().bytes());
-        QVERIFY(std::isinf(zeroPeriod.syncFrequency()));
+        QCOMPARE(zeroPeriod.syncFrequency(), 0.0);
     }
 };
 

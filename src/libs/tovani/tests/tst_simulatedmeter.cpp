@@ -1,3 +1,4 @@
+#include <colorimeter/ireadings.h>
 #include <kvsimulator.h>
 #include <testregistry.h>
 #include <tovani/internal/kvcolorimeterprivate.h>
@@ -7,6 +8,8 @@
 #include <meter/tcpchannel.h>
 
 #include <QTest>
+
+#include <cmath>
 
 #include <memory>
 
@@ -86,6 +89,60 @@ private slots:
         QCOMPARE(record->name(), QStringLiteral("1/8 deg"));
         // Beyond the lists the meter holds nothing a record accepts.
         QVERIFY(correctionName(layer->accessoryCorrection(2)).isEmpty());
+    }
+
+    // A meter's reading tells what it measured with: the aperture,
+    // accessory and range its setup holds by name, the exposure, its mode
+    // and averaging, and the sync period (8333 us: 120.0048 Hz). In the
+    // automatic exposure mode without a time the meter reports the 100 ms
+    // it chose. Colour (type 100) and spectral (type 102) records alike.
+    void readingsTellTheSetupTheMeterUsed_data()
+    {
+        QTest::addColumn<qint16>("typeCode");
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<double>("exposure");
+        QTest::newRow("colour, fixed 250 ms") << qint16(0) << false << 0.25;
+        QTest::newRow("spectral, fixed 250 ms") << qint16(2) << false << 0.25;
+        QTest::newRow("colour, automatic") << qint16(0) << true << 0.1;
+    }
+
+    void readingsTellTheSetupTheMeterUsed()
+    {
+        QFETCH(qint16, typeCode);
+        QFETCH(bool, automatic);
+        QFETCH(double, exposure);
+        KVImages::Meter description;
+        description.meterTypeCode = typeCode;
+        description.accessories = { { "Lens", 0, 0 }, { "Diffuser", 1, 1 } };
+        description.apertures = { { "1 deg", 0 }, { "1/4 deg", 1 } };
+        description.ranges = { { "Low", 0 }, { "High", 1 } };
+        open(description);
+        m_simulator->setReportsSetup(true);
+        m_meter->setAperture(1);
+        m_meter->setPrimaryAccessory(0);
+        if (typeCode == 2)
+            m_meter->setSpeed(1);
+        else
+            m_meter->setRange(1, Colorimeter::PrimarySensor);
+        m_meter->setExposureMode(automatic ? Colorimeter::AutomaticExposure
+                                           : Colorimeter::ManualExposure,
+                                 Colorimeter::PrimarySensor);
+        m_meter->setExposure(automatic ? 0.0 : 0.25, Colorimeter::PrimarySensor);
+        m_meter->setAverage(3);
+        m_meter->setSyncMode(Colorimeter::UserSync);
+        m_meter->setSyncFrequency(120.0);
+        QVERIFY(m_meter->measure());
+        auto const reading = m_meter->reading().dynamicCast<Colorimeter::IColorimeterReading>();
+        QVERIFY(reading);
+        QCOMPARE(reading->aperture(), QStringLiteral("1/4 deg"));
+        QCOMPARE(reading->accessories(), QStringList { QStringLiteral("Lens") });
+        QCOMPARE(typeCode == 2 ? reading->speed() : reading->range(), QStringLiteral("High"));
+        QCOMPARE(reading->exposureTime(0), exposure);
+        QCOMPARE(reading->exposureMode(),
+                 automatic ? Colorimeter::AutomaticExposure : Colorimeter::ManualExposure);
+        QCOMPARE(reading->averageCount(), short(3));
+        QCOMPARE(reading->syncMode(), Colorimeter::UserSync);
+        QVERIFY(std::fabs(reading->syncFrequency() - 1e6 / 8333) < 1e-6);
     }
 };
 

@@ -322,11 +322,32 @@ void WavelengthCalibrationEditor::updateTitle()
     m_ui->widgetTitle->setPalette(palette);
     m_ui->widgetTitle->setAutoFillBackground(true);
     QSharedPointer<Meter::IMeter> const bound = meter();
-    if (bound && bound->isOpen())
+    if (bound && bound->isOpen()) {
         text += QStringLiteral(" : %1 - %2")
                     .arg(wavelengthEditorAsciiField(bound->model()),
                          wavelengthEditorAsciiField(bound->serialNumber()));
+        // Each step calibrates one aperture (and bandwidth): the operator
+        // sees which one to fit, as the other editors name their element.
+        QString const elements = stepElementsText(currentStep());
+        if (!elements.isEmpty())
+            text += QStringLiteral(" (%1)").arg(elements);
+    }
     m_ui->labelTitle->setText(text);
+}
+
+QString WavelengthCalibrationEditor::stepElementsText(Meter::CalibrationStepPtr const &step)
+{
+    auto *wavelength = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
+    if (!wavelength)
+        return QString();
+    QStringList parts;
+    if (auto const aperture = wavelength->apertureElement())
+        if (!aperture->name().isEmpty())
+            parts << QStringLiteral("%1 Aperture").arg(aperture->name());
+    if (auto const bandwidth = wavelength->bandwidthElement())
+        if (!bandwidth->name().isEmpty())
+            parts << QStringLiteral("%1 Bandwidth").arg(bandwidth->name());
+    return parts.join(QStringLiteral(", "));
 }
 
 void WavelengthCalibrationEditor::meterChanged(bool attached)

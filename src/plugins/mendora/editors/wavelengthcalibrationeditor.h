@@ -105,6 +105,9 @@ public:
     static QString gratingWarningText(int gratingError, QVector<float> const &centres,
                                       double nominalStart, double nominalEnd);
     static QString measurementRequestText();
+    // The aperture and bandwidth a wavelength step calibrates, as the title
+    // names them ("1 deg Aperture, 5 nm Bandwidth"); empty for another step.
+    static QString stepElementsText(Meter::CalibrationStepPtr const &step);
 
     CalibrationState state() const { return m_state; }
     WavelengthCalibrationForm *form() const { return m_ui; }

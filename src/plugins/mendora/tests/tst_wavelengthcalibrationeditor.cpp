@@ -309,7 +309,10 @@ private slots:
         auto editor = boundEditor();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         Calibrator::WavelengthCalibrationForm *ui = editor->form();
-        QCOMPARE(ui->labelTitle->text(), QStringLiteral("Wavelength Calibration : KV-610 - 12345"));
+        // The step's aperture and bandwidth follow the meter.
+        QCOMPARE(ui->labelTitle->text(),
+                 QStringLiteral("Wavelength Calibration : KV-610 - 12345 (Aperture 1 Aperture, 5 "
+                                "nm Bandwidth)"));
         QCOMPARE(stripColour(*editor), QStringLiteral("#b22222"));
         QVERIFY(!ui->widgetWarning->isVisible());
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInstructions);
@@ -396,7 +399,8 @@ private slots:
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         Calibrator::WavelengthCalibrationForm *ui = editor->form();
         QCOMPARE(ui->labelTitle->text(),
-                 QStringLiteral("Wavelength Verification : KV-610 - 12345"));
+                 QStringLiteral("Wavelength Verification : KV-610 - 12345 (Aperture 1 Aperture, "
+                                "5 nm Bandwidth)"));
         QCOMPARE(stripColour(*editor), QStringLiteral("#daa520"));
         QTableWidget *table = ui->tableWidgetStatus;
         QVERIFY(table->isColumnHidden(8));
@@ -572,7 +576,9 @@ private slots:
         answerNextMessageBox(QMessageBox::Ok, &text, &title);
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-        QCOMPARE(title, QStringLiteral("Wavelength Calibration : KV-610 - 12345"));
+        QCOMPARE(title,
+                 QStringLiteral("Wavelength Calibration : KV-610 - 12345 (Aperture 1 Aperture, 5 "
+                                "nm Bandwidth)"));
         QCOMPARE(done.count(), 0);
         QCOMPARE(m_kv->simulator->flashImage(wavelengthCorrectionRead, 0), before);
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageCalibrate);

@@ -6,6 +6,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <servedmeter.h>
 #include <testregistry.h>
 
 #include <sondrel/maintenancepane.h>
@@ -16,6 +17,8 @@
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
 #include <meter/imeterupgrade.h>
+#include <meter/tcpchannel.h>
+#include <tovani/kvcolorimeter.h>
 
 #include <QApplication>
 #include <QDir>
@@ -202,6 +205,37 @@ private slots:
             QStringLiteral("pageDropZoneRecover"));
         kv.meter->close();
     }
+
+#ifdef KVSIMULATOR_SERVE
+    // The KV-610 a person serves with kvsimulator-serve: its backup list
+    // names the radiometric corrections of its two accessories and two
+    // apertures after them.
+    void servedKV610ListsItsElementCorrections()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv);
+        pane.resize(520, 480);
+        pane.show();
+        QVERIFY(kv->open());
+        QStringList titles;
+        for (QString const &row : maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetBackup")))
+            titles << row.section(QStringLiteral(". "), 1);
+        for (char const *name : { "Lens", "Diffuser", "1 deg", "1/4 deg" })
+            QVERIFY2(titles.contains(QStringLiteral("%1 Calibration").arg(QLatin1String(name))),
+                     qPrintable(titles.join(QLatin1Char('|'))));
+        QVERIFY(!titles.contains(QStringLiteral(" Calibration")));
+        SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-backup-served"));
+        kv->close();
+    }
+#endif
 
     // The restart after a restore reopens the meter on the pool, and the
     // meter's opening downloads its images there. Here the GUI thread is

@@ -5,6 +5,7 @@
 #include "sondreltesting.h"
 
 #include <kvsimulator.h>
+#include <servedmeter.h>
 #include <testregistry.h>
 
 #include <sondrel/kv410accessoryselection.h>
@@ -13,6 +14,8 @@
 #include <sondrel/kv550setup.h>
 
 #include <colorimeter/icolorimeter.h>
+#include <meter/tcpchannel.h>
+#include <tovani/kvcolorimeter.h>
 #include <tovani/kvconfiguration.h>
 #include <tovani/kvrange.h>
 #include <tovani/kvsetup.h>
@@ -29,6 +32,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTranslator>
+
+#include <cmath>
 
 using SondrelTesting::child;
 using SondrelTesting::SimulatedKV;
@@ -414,6 +419,47 @@ private slots:
         QCOMPARE(kv.simulator->setupUploads(), uploads + 3);
         QCOMPARE(Tovani::KVSetup(kv.simulator->setup()).average(), short(6));
     }
+
+#ifdef KVSIMULATOR_SERVE
+    // The KV-610 a person serves with kvsimulator-serve, on Toolvane's
+    // Setup page: the aperture and speed its setup holds, an average of
+    // one measurement (of 1 to 50), and a manual sync frequency of 120 Hz
+    // (8333 us, 120.0048 Hz) within 20 to 500 Hz (its periods of 50000 and
+    // 2000 us) that takes a typed 60 Hz (16666 us).
+    void servedKV610Page()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address
+            = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                          { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Meter::MeterPtr const kv(new Tovani::KVColorimeter("KV-610"));
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        kv->setChannel(channel);
+        QVERIFY(kv->open());
+        Sondrel::KV550Setup page;
+        page.setMeter(kv);
+        page.show();
+        QVERIFY(page.isEnabled());
+        QCOMPARE(child<QComboBox>(&page, "comboBoxAperture")->currentText(),
+                 QStringLiteral("1 deg"));
+        QCOMPARE(child<QComboBox>(&page, "comboBoxAccessory")->currentText(),
+                 QStringLiteral("Lens"));
+        QCOMPARE(child<QComboBox>(&page, "comboBoxSpeed")->currentText(), QStringLiteral("Low"));
+        QCOMPARE(child<QSpinBox>(&page, "spinBoxAverage")->text(), QStringLiteral("1"));
+        QCOMPARE(child<QLabel>(&page, "labelAverageUnits")->text(), QStringLiteral("measurement."));
+        auto *sync = child<QComboBox>(&page, "comboBoxSync");
+        choose(sync, sync->findText(QStringLiteral("Manual")));
+        auto *frequency = child<QDoubleSpinBox>(&page, "doubleSpinBoxSyncFrequency");
+        QVERIFY(frequency->isVisible());
+        QCOMPARE(frequency->text(), QStringLiteral("120.00"));
+        QCOMPARE(frequency->toolTip(), QStringLiteral("Range: 20 to 500 Hz."));
+        SondrelTesting::screenshot(&page, QStringLiteral("kv610setup-served"));
+        typeInto(frequency, QStringLiteral("60"));
+        QVERIFY(std::fabs(colorimeter(kv)->syncFrequency() - 1e6 / 16666) < 1e-9);
+        kv->close();
+    }
+#endif
 
     // Without automatic sync and before firmware 1.40 the lists shrink and
     // the user calibration goes.

@@ -1,0 +1,71 @@
+# Shared by the calibration program's journeys, sourced after
+# journey-common.sh with work and shots set: Add Meter through the METERS
+# panel's + and the checks of a button's text by its darkness. Positions are
+# those of the window at (200, 200) on a 1280x1024 screen without a window
+# manager, as cmake/xvfb-exec.sh gives it.
+
+# open_add_meter: clicks the METERS panel's + and sets dialog to the Add
+# Meter window it opens.
+open_add_meter() {
+    local before
+    before=$(journey_windows)
+    journey_click 412 295
+    dialog=$(journey_new_window "$before")
+    [ "$(xdotool getwindowname "$dialog")" = "Add Meter" ] \
+        || journey_fail "the + opened '$(xdotool getwindowname "$dialog")'"
+}
+
+# verilab_add_network_meter <address> <window>: Add Meter (the METERS
+# panel's +) with the network, the simulated meter's address, model KV-610,
+# connected automatically on OK; returns once Verilab holds a connection to
+# the meter's port (ESTABLISHED, state 01, in the kernel's table).
+verilab_add_network_meter() {
+    local address=$1 window=$2 port_hex
+    open_add_meter
+    journey_click 562 400
+    journey_click 553 426
+    xdotool mousemove --sync 596 431 click --repeat 3 1
+    xdotool type --delay 40 "$address"
+    journey_click 567 483
+    xdotool type --delay 60 "KV-61"
+    xdotool key Return
+    sleep 0.5
+    journey_shot "$shots/verilab-add-meter.png"
+    journey_click 651 552
+    port_hex=$(printf '%04X' "${address##*:}")
+    for _ in $(seq 1 60); do
+        grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp && break
+        sleep 0.25
+    done
+    grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp \
+        || journey_fail "Verilab did not connect to the simulated meter"
+    sleep 5
+    journey_shot "$shots/verilab-meter-added.png" "$window"
+}
+
+# region_darkest <x> <y> <width> <height>: the darkest grey (0 black to 1
+# white) inside that part of the screen. A button's text is black while it
+# is enabled and grey while it is not.
+region_darkest() {
+    import -window root -crop "${3}x${4}+${1}+${2}" +repage "$work/region.png"
+    convert "$work/region.png" -colorspace gray -format '%[fx:minima.intensity]' info:
+}
+
+# wait_region <dark|light> <seconds> <what> <x> <y> <width> <height>: polls
+# until the region holds black text (dark) or none (light).
+wait_region() {
+    local want=$1 limit=$2 what=$3 level=
+    shift 3
+    for _ in $(seq 1 "$limit"); do
+        level=$(region_darkest "$@")
+        if [ "$want" = dark ]; then
+            awk -v l="$level" 'BEGIN { exit !(l < 0.3) }' && return 0
+        else
+            awk -v l="$level" 'BEGIN { exit !(l > 0.6) }' && return 0
+        fi
+        sleep 1
+    done
+    journey_shot "$shots/${stuck_shot:-verilab-stuck.png}"
+    journey_fail "$what (darkest grey $level after ${limit}s)"
+}
+

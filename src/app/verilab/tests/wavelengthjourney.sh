@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Journey of a wavelength calibration in the calibration program: start with
+# a fresh home, add the simulated KV-610 (its own process, its flash written
+# into a folder) as a network meter through Add Meter, and run a full
+# wavelength calibration of its two apertures against its helium lamp to
+# Finish: the meter's flash then holds a new wavelength map, which gives
+# each helium line its wavelength on the pixel where it was seen, and the
+# instrument folder the report WavCal61012345.txt. Exit through File > Exit
+# with status 0.
+# Arguments: Verilab, kvsimulator-serve, the screenshot folder.
+program=$1
+serve=$2
+shots=$3
+source "$(dirname "$0")/../../startup/testing/journey-common.sh"
+source "$(dirname "$0")/journey-verilab.sh"
+journey_home verilab-wavelength
+work="$JOURNEY_HOME/work"
+mkdir -p "$work/flash"
+
+address=$(journey_serve "$serve" KV-610 "$work/serve.log" --flash-folder "$work/flash")
+echo "simulated KV-610 on $address"
+
+"$program" >"$work/verilab.log" 2>&1 &
+pid=$!
+JOURNEY_PIDS+=("$pid")
+window=$(journey_window '^Verilab')
+sleep 3
+verilab_add_network_meter "$address" "$window"
+
+# The wavelength calibration, from the Calibrate mode's Wavelength row: the
+# two steps (apertures 1 deg and 1/4 deg, bandwidth 5 nm) are confirmed,
+# each step's instructions lead to its capture page, where Capture (Ctrl+R)
+# measures the lamp and Next (Finish on the last step) turns on once the
+# lines are fitted. The positions are those of the Calibrate mode's rows
+# and of the editor's button bar in the window at the top-left corner.
+# The editor is wider than the window's 800 pixels: the window is placed at
+# the screen's top-left corner with room for it (1280 x 800).
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1280 800
+sleep 1
+WAVELENGTH_CALIBRATE="1230 355"
+NEXT_BUTTON="1145 777"
+NEXT_REGION="1120 767 50 20"
+FINISH_BUTTON="1230 777"
+FINISH_REGION="1205 767 50 20"
+[ -f "$work/flash/55-0.bin" ] || journey_fail "the served meter wrote no flash image"
+cp "$work/flash/55-0.bin" "$work/wavelength-before.bin"
+journey_keys "$window" ctrl+0
+sleep 2
+journey_shot "$shots/verilab-calibrate-rows.png" "$window"
+journey_click $WAVELENGTH_CALIBRATE
+wait_region dark 60 "the wavelength editor's Next did not appear" $NEXT_REGION
+journey_shot "$shots/verilab-wavelength-steps.png" "$window"
+for step in 1 2; do
+    journey_click $NEXT_BUTTON
+    sleep 1
+    journey_shot "$shots/verilab-wavelength-instructions-$step.png" "$window"
+    journey_click $NEXT_BUTTON
+    wait_region light 30 "Next stayed on on the capture page of step $step" $NEXT_REGION
+    journey_keys "$window" ctrl+r
+    if [ $step = 1 ]; then
+        wait_region dark 120 "step 1's capture did not open Next" $NEXT_REGION
+    else
+        wait_region dark 120 "step 2's capture did not open Finish" $FINISH_REGION
+    fi
+    journey_shot "$shots/verilab-wavelength-captured-$step.png" "$window"
+done
+journey_click $FINISH_BUTTON
+# Back on the status rows, where no button bar is (the Backup button sits
+# where Finish was).
+wait_region light 60 "the wavelength editor stayed after Finish" $NEXT_REGION
+journey_shot "$shots/verilab-wavelength-finished.png" "$window"
+
+report=$(find "$JOURNEY_HOME" -name WavCal61012345.txt | head -n 1)
+[ -n "$report" ] || journey_fail "no WavCal61012345.txt after Finish"
+grep -q "Wavelength calibration report for KV-610 S/N 12345" "$report" \
+    || journey_fail "the report's title is missing: $(head -n 3 "$report")"
+grep -q "Aperture: 1/4 deg  Bandwidth: 5 nm" "$report" \
+    || journey_fail "the report has no section of the second aperture"
+for _ in $(seq 1 20); do
+    cmp -s "$work/flash/55-0.bin" "$work/wavelength-before.bin" || break
+    sleep 0.5
+done
+! cmp -s "$work/flash/55-0.bin" "$work/wavelength-before.bin" \
+    || journey_fail "the meter's wavelength image did not change"
+# The served meter's grating: 600 lines per mm at 49.25 mm, pixels of
+# 0.025 mm, the 587.56 nm alignment line on pixel 266 of a range centred on
+# 580 nm. A helium line of wavelength l lies on pixel
+# 266 + (s(l) - s(587.56)) / 0.025 with s(l) = 49.25 x tan(asin((l - 580) /
+# 1666.67)); its measured centroid 0.012 pixel lower. The new map (floats
+# from byte 104, one a pixel) gives it l there within 0.05 nm.
+od -An -tf4 -v -j 104 -N 2048 "$work/flash/55-0.bin" | tr -s ' ' '\n' | sed '/^$/d' \
+    >"$work/map.txt"
+[ "$(wc -l <"$work/map.txt")" = "512" ] || journey_fail "the new map has no 512 pixels"
+awk 'function asin(x) { return atan2(x, sqrt(1 - x * x)) }
+     function tan(x) { return sin(x) / cos(x) }
+     function place(l) { return 49.25 * tan(asin((l - 580) / (1e6 / 600))) }
+     { map[NR - 1] = $1 }
+     END {
+         split("388.8649 447.1477 501.57 587.5622 667.815 706.519 777.72", lines, " ")
+         for (n = 1; n <= 7; n++) {
+             l = lines[n]
+             p = 266 + (place(l) - place(587.56)) / 0.025 - 0.012
+             i = int(p)
+             w = map[i] + (map[i + 1] - map[i]) * (p - i)
+             if (w - l > 0.05 || l - w > 0.05) {
+                 printf "the new map gives %.4f nm at pixel %.3f where %s nm was seen\n", w, p, l
+                 bad = 1
+             }
+         }
+         exit bad
+     }' "$work/map.txt" >"$work/map-check.txt" \
+    || journey_fail "$(cat "$work/map-check.txt")"
+echo "wavelength calibration written into the meter"
+
+# Exit through the File menu (Open, Save, Close, Exit: the last entry).
+journey_keys "$window" alt+f Up Return
+journey_wait_exit "$pid" 60
+[ "$JOURNEY_STATUS" = "0" ] || journey_fail "Verilab ended with status $JOURNEY_STATUS"
+echo "Verilab wavelength journey passed"
