@@ -1,5 +1,8 @@
 #include "spectrumfile.h"
 
+#include <core/userfile.h>
+#include <spectrane/spectrum.h>
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -45,11 +48,10 @@ bool SpectrumFile::load()
         d->errorString = QCoreApplication::translate("SpectrumFile", "The file name is empty.");
         return false;
     }
-    QFile file(d->fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d->errorString = file.errorString();
+    QFile file;
+    if (!Core::UserFile::open(file, d->fileName, Spectrane::Spectrum::maximumFileSize(),
+                              &d->errorString))
         return false;
-    }
     file.close();
     return false;
 }

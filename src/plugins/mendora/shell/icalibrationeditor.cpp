@@ -5,6 +5,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/lampdata.h>
+#include <core/userfile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/lightsourcemanager.h>
@@ -25,6 +26,9 @@
 namespace Calibrator {
 
 namespace {
+
+// A log grows by a few kilobytes per report; one far larger is not ours.
+constexpr qint64 calibrationLogLimit = qint64(256) * 1024 * 1024;
 
 QByteArray editorTextUpToZero(QByteArray const &bytes)
 {
@@ -188,14 +192,10 @@ bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
     // file that replaces the old one only when everything was written, so
     // a full disk never leaves a cut report behind.
     QByteArray previous;
-    if (QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return false;
-        previous = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return false;
-    }
+    // The folder is the user's: a pipe or a folder in the log's place is
+    // refused at once rather than waited on.
+    if (QFileInfo::exists(path) && !Core::UserFile::read(path, calibrationLogLimit, &previous))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
