@@ -3,6 +3,7 @@
 #include "tessviewmainwindow.h"
 
 #include <corvane/corvane.h>
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <tessellon/responsetimepatternfactory.h>
 #include <tessellon/tessellon.h>
@@ -19,6 +20,8 @@ char const *purpose()
 int run(QApplication &application)
 {
     Startup::setApplicationIdentity(QStringLiteral("Tessview"));
+    // Before anything reads the settings; the window tells the user.
+    Startup::SettingsFile::guard();
     Startup::applyStyleSheet(application, QStringLiteral(":/tessview.css"));
 
     QStringList const pluginArguments;
@@ -31,6 +34,7 @@ int run(QApplication &application)
     TessviewMainWindow window;
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Tessview")));
     window.show();
+    Startup::SettingsFile::tellProblems(&window);
     return application.exec();
 }
 

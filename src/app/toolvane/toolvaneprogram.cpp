@@ -7,6 +7,7 @@
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 
 #include <QApplication>
@@ -28,6 +29,8 @@ char const *purpose()
 int run(QApplication &application, Surroundings const &surroundings)
 {
     Startup::setApplicationIdentity(QStringLiteral("Toolvane"));
+    // Before anything reads the settings; the window tells the user.
+    Startup::SettingsFile::guard();
 
     QStringList const pluginArguments;
     Application::Internal::Corvane framework;
@@ -49,6 +52,7 @@ int run(QApplication &application, Surroundings const &surroundings)
                          Startup::NoVirtualMeter);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Toolvane")));
     window.show();
+    Startup::SettingsFile::tellProblems(&window);
     Sondrel::ToolvaneApplication::instance()->launch();
     return application.exec();
 }

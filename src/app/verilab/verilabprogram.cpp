@@ -10,6 +10,7 @@
 #include <mensurix/registerclasses.h>
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 
 #include <QApplication>
@@ -67,6 +68,8 @@ void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports)
 int run(QApplication &application, Surroundings const &surroundings)
 {
     Startup::setApplicationIdentity(QStringLiteral("Verilab"));
+    // Before anything reads the settings; the window tells the user.
+    Startup::SettingsFile::guard();
     Startup::applyStyleSheet(application, QStringLiteral(":/verilab.css"));
 
     Plugins plugins;
@@ -79,6 +82,7 @@ int run(QApplication &application, Surroundings const &surroundings)
     offerFirstPort(ports);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Verilab")));
     window.show();
+    Startup::SettingsFile::tellProblems(&window);
     Calibrator::CalibrationApplication::instance()->launch();
     return application.exec();
 }

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -388,6 +389,43 @@ private slots:
         QVERIFY(!setup->isEnabled());
         emit activities->stateChanged(Application::Activity::Finished);
         QVERIFY(setup->isEnabled());
+    }
+
+    // Open and Save cannot work here, the calibration workspace keeps no
+    // workspace files: the File menu does not offer them, their keys do
+    // nothing, and reached all the same (a close that offers to save) they
+    // say why, never with a sentence cut at a colon.
+    void fileMenuOffersWhatWorks()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu *file = nullptr;
+        for (QAction *entry : window.menuBar()->actions())
+            if (entry->text() == QStringLiteral("&File"))
+                file = entry->menu();
+        QVERIFY(file);
+        QStringList entries;
+        for (QAction *action : file->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(entries, (QStringList { "&Close...", "-", "E&xit" }));
+        QVERIFY(!command("Varnelle.File.Open")->isEnabled());
+        QVERIFY(!command("Varnelle.File.Save")->isEnabled());
+        QTest::keySequence(&window, QKeySequence::Save);
+        QTest::keySequence(&window, QKeySequence::Open);
+        QVERIFY(verilabShown.isEmpty());
+        QVERIFY(verilabDialogs.isEmpty());
+
+        QVERIFY(!window.saveWorkspace());
+        window.openWorkspace();
+        QCOMPARE(verilabShown.size(), 2);
+        QCOMPARE(verilabShown.at(0).title, QStringLiteral("Save File"));
+        QCOMPARE(verilabShown.at(1).title, QStringLiteral("Open File"));
+        for (auto const &told : verilabShown) {
+            QVERIFY2(told.text.contains(QStringLiteral("keeps no workspace files")),
+                     qPrintable(told.text));
+            QVERIFY(!told.text.trimmed().endsWith(QLatin1Char(':')));
+        }
     }
 
     // The keys a user presses: Ctrl+0..3 switch the workspace's mode, and

@@ -29,6 +29,22 @@ ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender)
                           meterTitle(sender), status.toString(), status.timeStamp());
 }
 
+ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender,
+                             Activity const *activity)
+{
+    // The code the message layer gives an exchange it was told to abort,
+    // and the one the maker's meters give a measurement they were told to
+    // abort.
+    constexpr qint64 abortedExchange = -13;
+    constexpr qint64 abortedMeasurement = -106;
+    ActivityStatus relayed = relayedStatus(status, sender);
+    if (activity && activity->isStopRequested() && relayed.type() == ActivityStatus::Error
+        && (status.code() == abortedExchange || status.code() == abortedMeasurement))
+        relayed = ActivityStatus(ActivityStatus::Information, relayed.number(), relayed.title(),
+                                 relayed.description(), relayed.timeStamp());
+    return relayed;
+}
+
 void relayMeterStatus(QSharedPointer<Meter::IMeter> const &meter, Activity *activity)
 {
     if (!meter || !activity)
@@ -37,7 +53,8 @@ void relayMeterStatus(QSharedPointer<Meter::IMeter> const &meter, Activity *acti
     QObject::connect(meter.data(), &Meter::IMeter::status, activity,
                      [activity, weak](Meter::MeterStatus const &status) {
                          Meter::MeterPtr const source = weak.toStrongRef();
-                         ActivityStatus const relayed = relayedStatus(status, source.data());
+                         ActivityStatus const relayed
+                             = relayedStatus(status, source.data(), activity);
                          activity->setStatus(relayed.type(), relayed.number(), relayed.title(),
                                              relayed.description(), relayed.timeStamp());
                      });

@@ -1024,7 +1024,7 @@ void ColorimeterInspectEditor::generateReport()
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setTextFormat(Qt::PlainText);
     if (box.exec() == QMessageBox::Ok)
-        ICalibrationEditor::openUrl(path, true);
+        ICalibrationEditor::openLocation(this, inspectEditorBoxTitle, path, true);
 }
 
 bool ColorimeterInspectEditor::generatePdf(QString *errorString)

@@ -14,6 +14,7 @@
 #include <meter/safefilename.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -172,6 +173,25 @@ bool ICalibrationEditor::openUrl(QString path, bool folder)
     if (folder && !QFileInfo(path).isDir())
         path = QFileInfo(path).absolutePath();
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool ICalibrationEditor::openLocation(QWidget *parent, QString const &title, QString const &path,
+                                      bool folder)
+{
+    if (openUrl(path, folder))
+        return true;
+    QString const shown = QDir::toNativeSeparators(
+        folder && !QFileInfo(path).isDir() ? QFileInfo(path).absolutePath() : path);
+    QMessageBox box(QMessageBox::Warning, title,
+                    QCoreApplication::translate(
+                        "Calibrator::ICalibrationEditor",
+                        "The location could not be opened: no file manager of this desktop "
+                        "took it. It is %1.")
+                        .arg(shown),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return false;
 }
 
 bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
