@@ -22,6 +22,9 @@
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/sidebarwidget.h>
 #include <mendora/tools/toolsmode.h>
+#include <meter/tcpchannel.h>
+#include <sondrel/recentmeterswidget.h>
+#include <sondreltesting.h>
 #include <startup/mainwindowdialogs.h>
 #include <testregistry.h>
 
@@ -31,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -41,6 +45,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <kvsimulator.h>
+
+#include <memory>
 
 namespace {
 
@@ -389,6 +398,65 @@ private slots:
         QVERIFY(!setup->isEnabled());
         emit activities->stateChanged(Application::Activity::Finished);
         QVERIFY(setup->isEnabled());
+    }
+
+    // The network meters of this session are listed under RECENT METERS in
+    // the Add Meter dialog, last opened last; the calibration program keeps
+    // no meter registry between runs (only the light-source library), so a
+    // new session starts with an empty list.
+    void recentMetersOfTheSession()
+    {
+        QList<std::shared_ptr<SondrelTesting::SimulatedKV>> served;
+        for (char const *serial : { "SIM00511", "SIM00512", "SIM00513" }) {
+            KVImages::Meter description = SondrelTesting::kv510();
+            description.serialNumber = serial;
+            served << std::make_shared<SondrelTesting::SimulatedKV>(description);
+            QVERIFY(served.last()->isListening());
+        }
+        auto const shownRecentMeters = [](CalibrationMainWindow &window) {
+            command("Varnelle.Meter.Add")->trigger();
+            QDialog *dialog = window.findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
+            QStringList rows;
+            if (!dialog)
+                return QStringList { QStringLiteral("no Add Meter dialog") };
+            QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("toolButton")),
+                              Qt::LeftButton);
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *list = widget->findChild<Sondrel::RecentMeterListWidget *>();
+                if (!list || !widget->isVisible())
+                    continue;
+                auto *view = list->findChild<QListView *>(QStringLiteral("listView"));
+                for (int row = 0; view && row < view->model()->rowCount(); ++row)
+                    rows << view->model()->index(row, 0).data().toString();
+                widget->close();
+            }
+            dialog->reject();
+            return rows;
+        };
+        {
+            CalibrationMainWindow window;
+            window.show();
+            Application::MeterManager *meters = application()->meterManager();
+            for (auto const &kv : served) {
+                Meter::MeterPtr const meter = meters->addMeter(
+                    "KV-510", Meter::TcpChannel::create(kv->address()), true, true);
+                QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+                QVERIFY(settle(application()->activityManager()));
+            }
+            QStringList const rows = shownRecentMeters(window);
+            QCOMPARE(rows.size(), 3);
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(rows.at(i).contains(QStringLiteral("SIM0051%1").arg(i + 1))
+                             && rows.at(i).endsWith(served.at(i)->address()),
+                         qPrintable(rows.at(i)));
+            for (Meter::MeterPtr const &meter : meters->meters())
+                meter->close();
+            QVERIFY(window.close());
+        }
+        m_plugins.reset(new VerilabProgram::Plugins);
+        CalibrationMainWindow next;
+        next.show();
+        QCOMPARE(shownRecentMeters(next), QStringList());
     }
 
     // Open and Save cannot work here, the calibration workspace keeps no
