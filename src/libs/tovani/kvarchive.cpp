@@ -616,7 +616,9 @@ bool KVArchivePrivate::openUnpackedArchive(int set, QString const &path)
             return ArchiveEntry();
         QFile file;
         QString reason;
-        if (!Core::UserFile::open(file, target, MaxImageSize, &reason)) {
+        // An image larger than any is refused by readLimited() below, in
+        // the words of the archive.
+        if (!Core::UserFile::open(file, target, MaxArchiveFileSize, &reason)) {
             ArchiveEntry entry;
             entry.present = true;
             entry.problem = reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
