@@ -107,7 +107,8 @@ bool isCutTypedValue(QByteArray const &value)
 }
 
 // Whether the line's quotes are left open at its end (a quoted value goes
-// on in the next line, as the settings reader reads it).
+// on in the next line, as the settings reader reads it). A semicolon
+// outside quotes starts a comment, whose quotes do not count.
 bool opensQuote(QByteArray const &line)
 {
     bool quoted = false;
@@ -117,6 +118,8 @@ bool opensQuote(QByteArray const &line)
             ++i;
         else if (c == '"')
             quoted = !quoted;
+        else if (c == ';' && !quoted)
+            break;
     }
     return quoted;
 }
