@@ -253,7 +253,7 @@ bool ColorMatchingFunctionProperty::loadCMFFromFile(QString const &path)
         = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok, &reason);
     if (!ok || !function.isValid()) {
         QString const shown = QDir::toNativeSeparators(path);
-        workspaceDialogs().showMessage(
+        Pexaro::workspaceDialogs().showMessage(
             this, QMessageBox::Warning, tr("Colour-Matching Function"),
             reason.isEmpty()
                 ? tr("%1 holds no colour-matching function this program reads.").arg(shown)
