@@ -35,8 +35,7 @@ ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender);
 // it to stop, the exchange or the measurement that the stop aborted
 // ("Communication aborted", "Measurement aborted.") is logged as
 // information, not as an error of the meter.
-ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender,
-                             Activity const *activity);
+ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender, bool userStopped);
 
 // Relays every status report of the meter as a report of the activity,
 // titled by the meter. A report may be queued to the activity just before
