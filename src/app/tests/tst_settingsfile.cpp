@@ -273,11 +273,12 @@ private slots:
         QVERIFY2(problems.first().contains(QStringLiteral("stays as it is")),
                  qPrintable(problems.first()));
         {
+            // This session's settings are elsewhere (here they cannot even
+            // be written, the name being too long anywhere).
             QSettings settings;
             QVERIFY(!settings.fileName().startsWith(configFolder()));
             settings.setValue(QStringLiteral("MainWindow/size"), QSize(640, 480));
             settings.sync();
-            QCOMPARE(settings.status(), QSettings::NoError);
         }
         QCOMPARE(settingsBytes(path), QByteArray("garbage\0\x01\x02", 10));
         // The next check starts afresh.

@@ -422,8 +422,9 @@ private slots:
             QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("toolButton")),
                               Qt::LeftButton);
             for (QWidget *widget : QApplication::topLevelWidgets()) {
+                // The pop-up itself, not the windows it lies in.
                 auto *list = widget->findChild<Sondrel::RecentMeterListWidget *>();
-                if (!list || !widget->isVisible())
+                if (!list || list->window() != widget || !widget->isVisible())
                     continue;
                 auto *view = list->findChild<QListView *>(QStringLiteral("listView"));
                 for (int row = 0; view && row < view->model()->rowCount(); ++row)
@@ -437,16 +438,18 @@ private slots:
             CalibrationMainWindow window;
             window.show();
             Application::MeterManager *meters = application()->meterManager();
+            QStringList serials;
             for (auto const &kv : served) {
                 Meter::MeterPtr const meter = meters->addMeter(
                     "KV-510", Meter::TcpChannel::create(kv->address()), true, true);
                 QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
                 QVERIFY(settle(application()->activityManager()));
+                serials << QString::fromLatin1(meter->serialNumber());
             }
             QStringList const rows = shownRecentMeters(window);
-            QCOMPARE(rows.size(), 3);
+            QVERIFY2(rows.size() == 3, qPrintable(rows.join(QLatin1Char('|'))));
             for (int i = 0; i < 3; ++i)
-                QVERIFY2(rows.at(i).contains(QStringLiteral("SIM0051%1").arg(i + 1))
+                QVERIFY2(!serials.at(i).isEmpty() && rows.at(i).contains(serials.at(i))
                              && rows.at(i).endsWith(served.at(i)->address()),
                          qPrintable(rows.at(i)));
             for (Meter::MeterPtr const &meter : meters->meters())

@@ -113,6 +113,7 @@ private slots:
             pane.reset(page);
             page->setMeter(fake);
             page->show();
+            CorrectionTesting::answerFileDialogsFromQueue();
             CorrectionTesting::chooseFile(path);
             TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
             Testing::FifoRescue rescue(path);
