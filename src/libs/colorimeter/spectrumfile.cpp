@@ -1,8 +1,5 @@
 #include "spectrumfile.h"
 
-#include <core/userfile.h>
-#include <spectrane/spectrum.h>
-
 #include <QCoreApplication>
 #include <QFile>
 
@@ -48,10 +45,11 @@ bool SpectrumFile::load()
         d->errorString = QCoreApplication::translate("SpectrumFile", "The file name is empty.");
         return false;
     }
-    QFile file;
-    if (!Core::UserFile::open(file, d->fileName, Spectrane::Spectrum::maximumFileSize(),
-                              &d->errorString))
+    QFile file(d->fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d->errorString = file.errorString();
         return false;
+    }
     file.close();
     return false;
 }
