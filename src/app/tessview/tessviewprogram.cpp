@@ -3,6 +3,7 @@
 #include "tessviewmainwindow.h"
 
 #include <corvane/corvane.h>
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
 #include <tessellon/responsetimepatternfactory.h>
@@ -20,6 +21,8 @@ char const *purpose()
 int run(QApplication &application)
 {
     Startup::setApplicationIdentity(QStringLiteral("Tessview"));
+    // Before anything reads the settings; the window tells the user.
+    Startup::SettingsFile::guard();
     Startup::applyStyleSheet(application, QStringLiteral(":/tessview.css"));
 
     QStringList const pluginArguments;
@@ -36,6 +39,7 @@ int run(QApplication &application)
     // Again once shown: the frame the window system draws around the
     // window is known only now.
     Startup::placeOnScreen(&window);
+    Startup::SettingsFile::tellProblems(&window);
     return application.exec();
 }
 

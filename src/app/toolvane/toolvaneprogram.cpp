@@ -7,6 +7,7 @@
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
 #include <sondrel/toolvaneapplication.h>
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
 
@@ -29,6 +30,8 @@ char const *purpose()
 int run(QApplication &application, Surroundings const &surroundings)
 {
     Startup::setApplicationIdentity(QStringLiteral("Toolvane"));
+    // Before anything reads the settings; the window tells the user.
+    Startup::SettingsFile::guard();
 
     QStringList const pluginArguments;
     Application::Internal::Corvane framework;
@@ -54,6 +57,7 @@ int run(QApplication &application, Surroundings const &surroundings)
     // Again once shown: the frame the window system draws around the
     // window is known only now.
     Startup::placeOnScreen(&window);
+    Startup::SettingsFile::tellProblems(&window);
     Sondrel::ToolvaneApplication::instance()->launch();
     return application.exec();
 }

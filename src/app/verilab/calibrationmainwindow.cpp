@@ -263,8 +263,10 @@ void CalibrationMainWindow::createActions()
         } else if (identifier == "Varnelle.Window.SideBar") {
             connect(action, &QAction::triggered, this, &CalibrationMainWindow::toggleSidebar);
         } else if (identifier == "Varnelle.File.Open") {
+            action->setEnabled(false);
             connect(action, &QAction::triggered, this, &CalibrationMainWindow::openWorkspace);
         } else if (identifier == "Varnelle.File.Save") {
+            action->setEnabled(false);
             connect(action, &QAction::triggered, this, [this] { saveWorkspace(); });
         } else if (identifier == "Varnelle.File.Close") {
             connect(action, &QAction::triggered, this, &CalibrationMainWindow::closeWorkspace);
@@ -298,10 +300,9 @@ void CalibrationMainWindow::createMenus()
     auto command = [this](char const *identifier) {
         return m_actionManager->action(QByteArray(identifier));
     };
+    // Open and Save are not offered: the calibration workspace keeps no
+    // workspace files (its results go to the calibration storage).
     m_fileMenu = m_form->menubar->addMenu(tr("&File"));
-    m_fileMenu->addAction(command("Varnelle.File.Open"));
-    m_fileMenu->addAction(command("Varnelle.File.Save"));
-    m_fileMenu->addSeparator();
     m_fileMenu->addAction(command("Varnelle.File.Close"));
     m_fileMenu->addSeparator();
     m_fileMenu->addAction(command("Varnelle.Exit"));
@@ -373,8 +374,24 @@ QString CalibrationMainWindow::workspaceStartPath(QSettings const &settings)
         .toString();
 }
 
+// The calibration workspace keeps its results in the instrument folders of
+// the calibration storage, not in workspace files: opening or saving one
+// cannot work, and the user is told why instead of being asked for a file.
+bool CalibrationMainWindow::keepsNoWorkspaceFiles(QString const &title)
+{
+    if (!qobject_cast<Calibrator::CalibrationWorkspace *>(
+            dynamic_cast<QObject *>(m_workspaceManager->activeWorkspace())))
+        return false;
+    tellUser(title,
+             tr("Verilab keeps no workspace files: its calibrations, inspections and tests are "
+                "kept in the instrument folders of the calibration storage."));
+    return true;
+}
+
 void CalibrationMainWindow::openWorkspace()
 {
+    if (keepsNoWorkspaceFiles(tr("Open File")))
+        return;
     QSettings settings;
     QString const start = workspaceStartPath(settings);
     QString const path = mainWindowDialogs().getOpenFileName(this, tr("Open File"), start,
@@ -387,11 +404,15 @@ void CalibrationMainWindow::openWorkspace()
     // A file that cannot be opened says why, in the window.
     if (!workspace->open(path, &error, false))
         tellUser(tr("Open File"),
-                 tr("%1 could not be opened: %2").arg(QDir::toNativeSeparators(path), error));
+                 error.isEmpty()
+                     ? tr("%1 could not be opened.").arg(QDir::toNativeSeparators(path))
+                     : tr("%1 could not be opened: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
 bool CalibrationMainWindow::saveWorkspace()
 {
+    if (keepsNoWorkspaceFiles(tr("Save File")))
+        return false;
     QSettings settings;
     QString const start = workspaceStartPath(settings);
     QString const path = mainWindowDialogs().getSaveFileName(this, tr("Save File"), start,
@@ -404,7 +425,9 @@ bool CalibrationMainWindow::saveWorkspace()
     if (workspace->save(path, &error))
         return true;
     tellUser(tr("Save File"),
-             tr("%1 could not be saved: %2").arg(QDir::toNativeSeparators(path), error));
+             error.isEmpty()
+                 ? tr("%1 could not be saved.").arg(QDir::toNativeSeparators(path))
+                 : tr("%1 could not be saved: %2").arg(QDir::toNativeSeparators(path), error));
     return false;
 }
 

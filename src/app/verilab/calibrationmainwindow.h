@@ -96,6 +96,9 @@ private:
     void saveWorkspaceState(Application::IWorkspace *const &workspace);
     void updateSidebarAction(bool visible);
     void tellUser(QString const &title, QString const &text);
+    // True, after telling the user why, when the active workspace keeps no
+    // workspace files to open or save.
+    bool keepsNoWorkspaceFiles(QString const &title);
 
     Ui_CalibrationMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;

@@ -10,6 +10,7 @@
 #include <mensurix/registerclasses.h>
 #include <meter/serialchannel.h>
 #include <sondrel/sondrel.h>
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 #include <startup/windowplacement.h>
 
@@ -68,6 +69,8 @@ void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports)
 int run(QApplication &application, Surroundings const &surroundings)
 {
     Startup::setApplicationIdentity(QStringLiteral("Verilab"));
+    // Before anything reads the settings; the window tells the user.
+    Startup::SettingsFile::guard();
     Startup::applyStyleSheet(application, QStringLiteral(":/verilab.css"));
 
     Plugins plugins;
@@ -86,6 +89,7 @@ int run(QApplication &application, Surroundings const &surroundings)
     // Again once shown: the frame the window system draws around the
     // window is known only now.
     Startup::placeOnScreen(&window);
+    Startup::SettingsFile::tellProblems(&window);
     Calibrator::CalibrationApplication::instance()->launch();
     return application.exec();
 }

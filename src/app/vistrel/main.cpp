@@ -1,6 +1,7 @@
 // The measuring program "Vistrel App".
 #include "vistrelappmainwindow.h"
 
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 
 #include <corvane/corvane.h>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
         argc, argv, QStringLiteral("Vistrel App"),
         "measuring light and colour with the maker's meters.", [](QApplication &application) {
             Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+            // Before anything reads the settings; the window tells the user.
+            Startup::SettingsFile::guard();
             Startup::applyStyleSheet(application, QStringLiteral(":/vistrel.css"));
 
             QStringList const pluginArguments;

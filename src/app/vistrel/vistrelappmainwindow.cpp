@@ -1,5 +1,7 @@
 #include "vistrelappmainwindow.h"
 
+#include <startup/settingsfile.h>
+
 #include "ui_pexaromainwindow.h"
 
 #include <core/statefile.h>
@@ -172,6 +174,8 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     connect(&m_recoveryCopy, &QFutureWatcherBase::finished, this,
             &VistrelAppMainWindow::recoveryCopyWritten);
 
+    // What the start-up's check of the settings files found comes first.
+    m_startupProblems << Startup::SettingsFile::takeProblems();
     restoreSettings();
     checkWritableLocations();
     restoreState();
@@ -422,7 +426,7 @@ void VistrelAppMainWindow::restoreSettings()
     settings.endGroup();
 }
 
-bool VistrelAppMainWindow::saveSettings()
+QSettings::Status VistrelAppMainWindow::saveSettings()
 {
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
@@ -430,7 +434,7 @@ bool VistrelAppMainWindow::saveSettings()
     settings.setValue(QStringLiteral("pos"), pos());
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    return settings.status();
 }
 
 void VistrelAppMainWindow::checkWritableLocations()
@@ -458,7 +462,7 @@ void VistrelAppMainWindow::checkWritableLocations()
                                  .arg(QDir::toNativeSeparators(workspaceStateFolder()));
     }
     QSettings settings;
-    if (!settings.isWritable())
+    if (!settings.isWritable() && !Startup::SettingsFile::isDetached())
         m_startupProblems << tr("The settings file %1 cannot be written: the window's settings "
                                 "of this session are not kept.")
                                  .arg(QDir::toNativeSeparators(settings.fileName()));
@@ -810,10 +814,24 @@ void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
 void VistrelAppMainWindow::saveOnClose()
 {
     QStringList problems;
-    if (!saveSettings()) {
-        QSettings settings;
-        problems << tr("%1: the settings could not be written.")
-                        .arg(QDir::toNativeSeparators(settings.fileName()));
+    QString note;
+    if (Startup::SettingsFile::isDetached()) {
+        // The user's file could neither be used nor set aside at the start.
+        problems << tr("%1: this session's settings were not saved, so that the file there, "
+                       "which could not be used, is not written over.")
+                        .arg(QDir::toNativeSeparators(Startup::SettingsFile::detachedFrom()));
+    } else {
+        QSettings::Status const status = saveSettings();
+        QString const shown = QDir::toNativeSeparators(QSettings().fileName());
+        // The settings are replaced whole or not at all: a file that could
+        // not be written is the one that was there.
+        if (status == QSettings::AccessError)
+            problems << tr("%1: the settings could not be written.").arg(shown);
+        // Written, but without the lines the settings reader does not keep.
+        else if (status == QSettings::FormatError)
+            note = tr("The settings were written to %1; lines of it that were no settings "
+                      "(comments beginning with # among them) were left out.")
+                       .arg(shown);
     }
     saveState(&problems);
     for (Application::IWorkspace *const &workspace : m_workspaceManager->workspaces())
@@ -824,6 +842,9 @@ void VistrelAppMainWindow::saveOnClose()
                  tr("Some of this session's settings could not be saved; the files that were "
                     "there are kept as they were."),
                  problems);
+    if (!note.isEmpty())
+        mainWindowDialogs().message(this, QMessageBox::Information, tr("Saving Settings"), note,
+                                    QMessageBox::Ok, QMessageBox::Ok);
 }
 
 // ---- command states

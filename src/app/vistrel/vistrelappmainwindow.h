@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSet>
+#include <QSettings>
 #include <QStringList>
 #include <QUrl>
 
@@ -67,7 +68,10 @@ public:
     bool saveState(QStringList *problems = nullptr);
     void restoreState();
     // False when the settings store could not be written.
-    bool saveSettings();
+    // The settings store's status after writing: AccessError when nothing
+    // was written, FormatError when it was written without lines it could
+    // not read.
+    QSettings::Status saveSettings();
     void restoreSettings();
     bool saveWorkspaceState(Application::IWorkspace *const &workspace,
                             QStringList *problems = nullptr);

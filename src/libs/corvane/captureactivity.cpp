@@ -137,7 +137,7 @@ void CaptureActivity::onFinished()
 
 void CaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender());
+    ActivityStatus const relayed = Internal::relayedStatus(status, sender(), isStopRequested());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

@@ -3,6 +3,7 @@
 #include "internal/colorfilterreader.h"
 
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -154,9 +155,11 @@ void ColorFilter::setSpectrum(Spectrane::Spectrum const &spectrum)
     m_spectrum = spectrum;
 }
 
-ColorFilterPtr ColorFilter::fromFile(QString const &path)
+ColorFilterPtr ColorFilter::fromFile(QString const &path, QString *reason)
 {
-    QFile file(path);
+    QFile file;
+    if (!Core::UserFile::open(file, path, Spectrane::Spectrum::maximumFileSize(), reason))
+        return ColorFilterPtr();
     return fromFile(&file, path);
 }
 

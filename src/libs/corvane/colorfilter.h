@@ -65,7 +65,9 @@ public:
     // Null when the file is refused: no grid, a grid that does not match the
     // number of values, text after the first line, a number that is not
     // finite. Reading takes memory and time in proportion to the file.
-    static ColorFilterPtr fromFile(QString const &path);
+    // A path names a file a user chose: only a regular file of at most the
+    // spectrum file's size is read; *reason says why another is refused.
+    static ColorFilterPtr fromFile(QString const &path, QString *reason = nullptr);
     // The path gives the default name and the suffix. A device that is not
     // open is opened here and closed again.
     static ColorFilterPtr fromFile(QIODevice *device, QString const &path);

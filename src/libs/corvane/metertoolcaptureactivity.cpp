@@ -244,7 +244,7 @@ void MeterToolCaptureActivity::onFinished()
 
 void MeterToolCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender());
+    ActivityStatus const relayed = Internal::relayedStatus(status, sender(), isStopRequested());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

@@ -145,7 +145,7 @@ void WorkspaceCaptureActivity::onFinished()
 
 void WorkspaceCaptureActivity::meterStatus(Meter::MeterStatus const &status)
 {
-    ActivityStatus const relayed = Internal::relayedStatus(status, sender());
+    ActivityStatus const relayed = Internal::relayedStatus(status, sender(), isStopRequested());
     setStatus(relayed.type(), relayed.number(), relayed.title(), relayed.description(),
               relayed.timeStamp());
 }

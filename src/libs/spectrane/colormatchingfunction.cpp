@@ -2,6 +2,8 @@
 
 #include "internal/spectrumprivate.h"
 
+#include <core/userfile.h>
+
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +79,14 @@ bool ColorMatchingFunction::operator!=(ColorMatchingFunction const &other) const
 }
 
 ColorMatchingFunction ColorMatchingFunction::fromFile(QString const &path, QChar separator,
-                                                      bool *ok)
+                                                      bool *ok, QString *reason)
 {
-    QFile file(path);
+    QFile file;
+    if (!Core::UserFile::open(file, path, Spectrum::maximumFileSize(), reason)) {
+        if (ok)
+            *ok = false;
+        return ColorMatchingFunction();
+    }
     return fromFile(&file, QFileInfo(path).baseName(), separator, ok);
 }
 

@@ -38,7 +38,10 @@ public:
 
     // Reads lines of "wavelength<sep>x<sep>y<sep>z" on a regular, rising grid;
     // any other line fails the whole file (*ok false, empty function).
-    static ColorMatchingFunction fromFile(QString const &path, QChar separator, bool *ok);
+    // A path names a file a user chose: only a regular file of at most the
+    // spectrum file's size is read; *reason says why another is refused.
+    static ColorMatchingFunction fromFile(QString const &path, QChar separator, bool *ok,
+                                          QString *reason = nullptr);
     static ColorMatchingFunction fromFile(QIODevice *device, QString const &name, QChar separator,
                                           bool *ok);
 

@@ -99,10 +99,13 @@ public:
     bool operator==(Spectrum const &other) const;
     bool operator!=(Spectrum const &other) const;
 
-    // Text file
-    static Spectrum fromFile(QString const &path, QString &name);
+    // Text file. A path names a file a user chose: only a regular file of
+    // at most maximumFileSize() bytes is read; *reason says why another is
+    // refused (an invalid spectrum then).
+    static Spectrum fromFile(QString const &path, QString &name, QString *reason = nullptr);
     static Spectrum fromFile(QIODevice *device, QString &name);
     static bool toFile(Spectrum const &s, QString const &path, FileFormat format = Readable);
+    static qint64 maximumFileSize();
     static bool toFile(Spectrum const &s, QIODevice *device, QString const &name,
                        FileFormat format = Readable);
 

@@ -7,6 +7,7 @@
 #include "interpolation.h"
 
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -46,9 +47,17 @@ bool readBoundedLine(QIODevice *device, qint64 maximumLength, QByteArray &line)
 
 } // namespace Internal
 
-Spectrum Spectrum::fromFile(QString const &path, QString &name)
+qint64 Spectrum::maximumFileSize()
 {
-    QFile file(path);
+    // Far more than a spectrum of a few thousand points in text.
+    return qint64(4) * 1024 * 1024;
+}
+
+Spectrum Spectrum::fromFile(QString const &path, QString &name, QString *reason)
+{
+    QFile file;
+    if (!Core::UserFile::open(file, path, maximumFileSize(), reason))
+        return Spectrum();
     return fromFile(&file, name);
 }
 

@@ -20,6 +20,7 @@
 
 #include <core/atomicfile.h>
 #include <core/boundeddevice.h>
+#include <core/userfile.h>
 #include <meter/busyhelper.h>
 #include <meter/imetercorrectionfactors.h>
 #include <meter/safefilename.h>
@@ -53,6 +54,8 @@ char const *const DefaultPassword = "qotwbyaPLXmfsHK3";
 // No instrument image is larger than this; anything bigger is not read into
 // memory (a hostile zip entry may inflate to any size).
 constexpr qint64 MaxImageSize = 64 * 1024;
+// A packed archive holds a few dozen images; a file far larger is not one.
+constexpr qint64 MaxArchiveFileSize = qint64(64) * 1024 * 1024;
 
 QString const ArchiveSuffix = QStringLiteral("archive");
 QString const NewConfigSuffix = QStringLiteral("kvconfig");
@@ -338,6 +341,20 @@ void KVArchivePrivate::rebuildCorrectionFactors()
     }
 }
 
+bool KVArchivePrivate::acceptsNamedPath(QString const &path)
+{
+    // A folder is searched; anything else the user named must be a file
+    // that can be read at once, or it is named in the error text.
+    if (QFileInfo(path).isDir())
+        return true;
+    QFile probe;
+    QString reason;
+    if (Core::UserFile::open(probe, path, MaxArchiveFileSize, &reason))
+        return true;
+    addError(tr("%1 was not read: %2\n").arg(QFileInfo(path).fileName(), reason));
+    return false;
+}
+
 void KVArchivePrivate::collectArchiveFiles(QString const &path, QStringList &candidates) const
 {
     QFileInfo const info(path);
@@ -494,9 +511,10 @@ void KVArchivePrivate::readCompanions(int set, QString const &base, ImageReader 
 
 bool KVArchivePrivate::openPackedArchive(QString const &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        addError(tr("%1 cannot be opened.\n").arg(QFileInfo(path).fileName()));
+    QFile file;
+    QString reason;
+    if (!Core::UserFile::open(file, path, MaxArchiveFileSize, &reason)) {
+        addError(tr("%1 cannot be opened: %2\n").arg(QFileInfo(path).fileName(), reason));
         return false;
     }
     return openPackedDevice(&file, QFileInfo(path).fileName());
@@ -593,13 +611,17 @@ bool KVArchivePrivate::openUnpackedArchive(int set, QString const &path)
     QString const base = stem(info);
 
     ImageReader const readFile = [&folder](QString const &name) -> ArchiveEntry {
-        QFile file(folder.filePath(name));
-        if (!file.exists())
+        QString const target = folder.filePath(name);
+        if (!QFileInfo::exists(target))
             return ArchiveEntry();
-        if (!file.open(QIODevice::ReadOnly)) {
+        QFile file;
+        QString reason;
+        // An image larger than any is refused by readLimited() below, in
+        // the words of the archive.
+        if (!Core::UserFile::open(file, target, MaxArchiveFileSize, &reason)) {
             ArchiveEntry entry;
             entry.present = true;
-            entry.problem = tr("it cannot be opened");
+            entry.problem = reason.endsWith(QLatin1Char('.')) ? reason.chopped(1) : reason;
             return entry;
         }
         return readLimited(file);
@@ -1076,8 +1098,10 @@ bool KVArchive::open(QStringList const &paths)
     d->openedItems.clear();
     d->otherMeterConfirmed = false;
     QStringList candidates;
-    for (QString const &path : paths)
-        d->collectArchiveFiles(path, candidates);
+    for (QString const &path : paths) {
+        if (d->acceptsNamedPath(path))
+            d->collectArchiveFiles(path, candidates);
+    }
     return d->openCandidates(candidates);
 }
 
@@ -1088,7 +1112,8 @@ bool KVArchive::open(QString const &path)
     d->otherMeterConfirmed = false;
     d->resetImages();
     QStringList candidates;
-    d->collectArchiveFiles(path, candidates);
+    if (d->acceptsNamedPath(path))
+        d->collectArchiveFiles(path, candidates);
     return d->openCandidates(candidates);
 }
 

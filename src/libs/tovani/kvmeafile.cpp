@@ -4,6 +4,7 @@
 #include "kvreading.h"
 
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 
 #include <QFile>
 #include <QtEndian>
@@ -113,11 +114,11 @@ bool KVMeaFile::load()
         d->errorString = tr("The file name is empty.");
         return false;
     }
-    QFile file(d->fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        d->errorString = file.errorString();
+    // A reading file holds a few thousand readings at most; the limit only
+    // keeps an unrelated huge file out.
+    QFile file;
+    if (!Core::UserFile::open(file, d->fileName, qint64(64) * 1024 * 1024, &d->errorString))
         return false;
-    }
     QByteArray const head = file.read(HeaderSize);
     if (head.size() < HeaderSize)
         return true;

@@ -6,8 +6,10 @@
 #include "kvfirmwarepackage.h"
 #include "kvidentification.h"
 
+#include <core/userfile.h>
 #include <meter/busyhelper.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 
@@ -164,12 +166,12 @@ void KVUpgrade::setPath(QString const &path)
     d->error.clear();
     d->path = path;
     d->rawConfirmed = false;
+    // A firmware file is at most one package image. A file that cannot be
+    // read leaves an empty package, and the error text says why.
     QByteArray bytes;
-    QFile file(path);
-    // A firmware file is at most one package image; a larger one is refused
-    // by the package and need not be read whole.
-    if (file.exists() && file.open(QIODevice::ReadOnly))
-        bytes = file.read(KVFirmwarePackage::ImageSize + 1);
+    QString reason;
+    if (!Core::UserFile::read(path, KVFirmwarePackage::ImageSize, &bytes, &reason))
+        d->error = tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason);
     d->package->setData(bytes);
 }
 

@@ -1,5 +1,7 @@
 #include "keyfiles.h"
 
+#include <core/userfile.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
@@ -43,13 +45,13 @@ QString KeyFiles::publicKeyPath()
     return settingOr("Signing/PublicKeyFile", defaultPublicKeyPath());
 }
 
-QString KeyFiles::readKey(QString const &path)
+QString KeyFiles::readKey(QString const &path, QString *reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
     // A PEM key is a few kilobytes; anything large is not a key.
-    return QString::fromUtf8(file.read(64 * 1024));
+    QByteArray contents;
+    if (!Core::UserFile::read(path, 64 * 1024, &contents, reason))
+        return QString();
+    return QString::fromUtf8(contents);
 }
 
 } // namespace Crypt

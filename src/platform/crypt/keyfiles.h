@@ -15,8 +15,9 @@ public:
     static QString defaultPrivateKeyPath();
     static QString defaultPublicKeyPath();
 
-    // The key file's text; empty when it cannot be read.
-    static QString readKey(QString const &path);
+    // The key file's text; empty when it cannot be read, with the reason
+    // in *reason.
+    static QString readKey(QString const &path, QString *reason = nullptr);
     static QString privateKey() { return readKey(privateKeyPath()); }
     static QString publicKey() { return readKey(publicKeyPath()); }
 };

@@ -1,6 +1,7 @@
 #include "lampstatefile.h"
 
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 #include <lamp/ilamp.h>
 #include <meter/safefilename.h>
 
@@ -175,17 +176,24 @@ LampStateFile::Result LampStateFile::restore(Lamp::ILamp *lamp, QString const &s
     QString const path = filePath(storage, lamp->model(), lamp->serialNumber());
     if (!QFileInfo::exists(path))
         return NoFile;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setMessage(message, QStringLiteral("Unable too open light source archive file"));
+    // The storage folder is the user's: a pipe or a folder in the file's
+    // place is refused at once, with the reason. A file far longer than a
+    // lamp's memory is not one.
+    QFile file;
+    QString refusal;
+    if (!Core::UserFile::open(file, path, 64 * 1024, &refusal)) {
+        setMessage(message,
+                   QStringLiteral("Unable too open light source archive file") + QLatin1Char('\n')
+                       + refusal);
         return OpenFailed;
     }
     // A lamp's memory is 256 bytes; read one more to notice a longer file.
     QByteArray const image = file.read(ImageSize + 1);
     file.close();
     QByteArray sum;
-    QFile sumFile(checksumPath(path));
-    bool const hasSum = sumFile.open(QIODevice::ReadOnly);
+    QFile sumFile;
+    bool const hasSum = QFileInfo::exists(checksumPath(path))
+        && Core::UserFile::open(sumFile, checksumPath(path), 64 * 1024);
     if (hasSum)
         sum = sumFile.read(256);
     QString reason;

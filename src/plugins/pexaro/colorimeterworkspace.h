@@ -172,8 +172,9 @@ public slots:
     void updateCache(int cacheId);
     void updateTemporalCache(Application::IMeasurementPtr measurement);
     void updateTemporalCache(Application::MeasurementPtr measurement);
-    bool loadSpectrumFromFile(QString const &fileName);
-    bool loadCMFFromFile(QString const &fileName);
+    // False, with why in *reason when the file could not be read.
+    bool loadSpectrumFromFile(QString const &fileName, QString *reason = nullptr);
+    bool loadCMFFromFile(QString const &fileName, QString *reason = nullptr);
     void authenticateExportFile();
 
 protected:

@@ -251,14 +251,17 @@ bool ColorMatchingFunctionPane::loadCMF(QString path)
     if (path.isEmpty())
         return false;
     bool ok = false;
+    QString reason;
     Spectrane::ColorMatchingFunction const function
-        = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok);
+        = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok, &reason);
     // A rejected file would erase the slot: nothing is written, the user is
     // told.
     if (!ok) {
-        QMessageBox::warning(this, tr("Load Color Matching Function"),
-                             tr("The file \"%1\" holds no color matching function.")
-                                 .arg(QDir::toNativeSeparators(path)));
+        QString const shown = QDir::toNativeSeparators(path);
+        QMessageBox::warning(
+            this, tr("Load Color Matching Function"),
+            reason.isEmpty() ? tr("The file \"%1\" holds no color matching function.").arg(shown)
+                             : tr("The file \"%1\" could not be read: %2").arg(shown, reason));
         return false;
     }
     int const slot = currentSlot();

@@ -485,8 +485,10 @@ void MaintenancePane::displayUpgradeItems(QString file)
         addRow(QStringLiteral("Description: %1").arg(package->description()));
     }
     toggleDropZoneUpgrade(false);
-    if (!QFileInfo(file).isFile() || !QFileInfo(file).isReadable())
-        QMessageBox::critical(this, tr("Upgrade"), tr("The file %1 could not be read.").arg(file));
+    // The file was read (or refused at once) by setPath: a refusal says why.
+    QString const problem = upgrade->errorString();
+    if (!problem.isEmpty())
+        QMessageBox::critical(this, tr("Upgrade"), problem);
 }
 
 void MaintenancePane::onUpgradeClicked()

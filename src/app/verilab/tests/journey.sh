@@ -52,7 +52,7 @@ for a in 0 1 2 3; do
     done
 done
 
-# Exit through the File menu (Open, Save, Close, Exit: the last entry).
+# Exit through the File menu (Close, Exit: the last entry).
 journey_keys "$window" alt+f Up Return
 journey_wait_exit "$pid" 60
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "Verilab ended with status $JOURNEY_STATUS"

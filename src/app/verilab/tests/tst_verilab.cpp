@@ -22,6 +22,9 @@
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/sidebarwidget.h>
 #include <mendora/tools/toolsmode.h>
+#include <meter/tcpchannel.h>
+#include <sondrel/recentmeterswidget.h>
+#include <sondreltesting.h>
 #include <startup/mainwindowdialogs.h>
 #include <testregistry.h>
 
@@ -33,7 +36,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -43,6 +48,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+
+#include <kvsimulator.h>
+
+#include <memory>
 
 namespace {
 
@@ -407,6 +417,105 @@ private slots:
         QVERIFY(!setup->isEnabled());
         emit activities->stateChanged(Application::Activity::Finished);
         QVERIFY(setup->isEnabled());
+    }
+
+    // The network meters of this session are listed under RECENT METERS in
+    // the Add Meter dialog, last opened last; the calibration program keeps
+    // no meter registry between runs (only the light-source library), so a
+    // new session starts with an empty list.
+    void recentMetersOfTheSession()
+    {
+        QList<std::shared_ptr<SondrelTesting::SimulatedKV>> served;
+        for (char const *serial : { "SIM00511", "SIM00512", "SIM00513" }) {
+            KVImages::Meter description = SondrelTesting::kv510();
+            description.serialNumber = serial;
+            served << std::make_shared<SondrelTesting::SimulatedKV>(description);
+            QVERIFY(served.last()->isListening());
+        }
+        auto const shownRecentMeters = [](CalibrationMainWindow &window) {
+            command("Varnelle.Meter.Add")->trigger();
+            QDialog *dialog = window.findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
+            QStringList rows;
+            if (!dialog)
+                return QStringList { QStringLiteral("no Add Meter dialog") };
+            QTest::mouseClick(dialog->findChild<QToolButton *>(QStringLiteral("toolButton")),
+                              Qt::LeftButton);
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                // The pop-up itself, not the windows it lies in.
+                auto *list = widget->findChild<Sondrel::RecentMeterListWidget *>();
+                if (!list || list->window() != widget || !widget->isVisible())
+                    continue;
+                auto *view = list->findChild<QListView *>(QStringLiteral("listView"));
+                for (int row = 0; view && row < view->model()->rowCount(); ++row)
+                    rows << view->model()->index(row, 0).data().toString();
+                widget->close();
+            }
+            dialog->reject();
+            return rows;
+        };
+        {
+            CalibrationMainWindow window;
+            window.show();
+            Application::MeterManager *meters = application()->meterManager();
+            QStringList serials;
+            for (auto const &kv : served) {
+                Meter::MeterPtr const meter = meters->addMeter(
+                    "KV-510", Meter::TcpChannel::create(kv->address()), true, true);
+                QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+                QVERIFY(settle(application()->activityManager()));
+                serials << QString::fromLatin1(meter->serialNumber());
+            }
+            QStringList const rows = shownRecentMeters(window);
+            QVERIFY2(rows.size() == 3, qPrintable(rows.join(QLatin1Char('|'))));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(!serials.at(i).isEmpty() && rows.at(i).contains(serials.at(i))
+                             && rows.at(i).endsWith(served.at(i)->address()),
+                         qPrintable(rows.at(i)));
+            for (Meter::MeterPtr const &meter : meters->meters())
+                meter->close();
+            QVERIFY(window.close());
+        }
+        m_plugins.reset(new VerilabProgram::Plugins);
+        CalibrationMainWindow next;
+        next.show();
+        QCOMPARE(shownRecentMeters(next), QStringList());
+    }
+
+    // Open and Save cannot work here, the calibration workspace keeps no
+    // workspace files: the File menu does not offer them, their keys do
+    // nothing, and reached all the same (a close that offers to save) they
+    // say why, never with a sentence cut at a colon.
+    void fileMenuOffersWhatWorks()
+    {
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMenu *file = nullptr;
+        for (QAction *entry : window.menuBar()->actions())
+            if (entry->text() == QStringLiteral("&File"))
+                file = entry->menu();
+        QVERIFY(file);
+        QStringList entries;
+        for (QAction *action : file->actions())
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(entries, (QStringList { "&Close...", "-", "E&xit" }));
+        QVERIFY(!command("Varnelle.File.Open")->isEnabled());
+        QVERIFY(!command("Varnelle.File.Save")->isEnabled());
+        QTest::keySequence(&window, QKeySequence::Save);
+        QTest::keySequence(&window, QKeySequence::Open);
+        QVERIFY(verilabShown.isEmpty());
+        QVERIFY(verilabDialogs.isEmpty());
+
+        QVERIFY(!window.saveWorkspace());
+        window.openWorkspace();
+        QCOMPARE(verilabShown.size(), 2);
+        QCOMPARE(verilabShown.at(0).title, QStringLiteral("Save File"));
+        QCOMPARE(verilabShown.at(1).title, QStringLiteral("Open File"));
+        for (auto const &told : verilabShown) {
+            QVERIFY2(told.text.contains(QStringLiteral("keeps no workspace files")),
+                     qPrintable(told.text));
+            QVERIFY(!told.text.trimmed().endsWith(QLatin1Char(':')));
+        }
     }
 
     // The keys a user presses: Ctrl+0..3 switch the workspace's mode, and

@@ -3,6 +3,7 @@
 // damaged is written over, and the user is told once.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
+#include <startup/settingsfile.h>
 #include <startup/startup.h>
 
 #include <pexarotesting.h>
@@ -286,6 +287,88 @@ private slots:
         QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
         QCOMPARE(quit.size(), 1);
         QVERIFY(quit.first().text.contains(QStringLiteral("could not be")));
+    }
+
+    // The settings file is checked like the state files: a damaged one is
+    // kept aside and named in the start's box, and the quit writes a fresh
+    // one without a word; a hand-written file with comments the settings
+    // store drops is written, and the quit says what was left out; a file
+    // that could be neither used nor set aside is not written, and the
+    // quit says so. Nothing here says "could not be written" for a file
+    // that was written.
+    void settingsFileIsKeptLikeTheStateFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("atStart");
+        QTest::addColumn<QString>("atQuit");
+        QTest::newRow("intact") << "intact" << QString() << QString();
+        QTest::newRow("random bytes") << "random"
+                                      << "Vistrel App.ini.damaged" << QString();
+        QTest::newRow("truncated") << "truncated"
+                                   << "Vistrel App.ini.damaged" << QString();
+        QTest::newRow("comments written by hand") << "comments" << QString() << "left out";
+        QTest::newRow("neither usable nor set aside") << "stuck"
+                                                      << "stays as it is"
+                                                      << "were not saved";
+    }
+    void settingsFileIsKeptLikeTheStateFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, atStart);
+        QFETCH(QString, atQuit);
+        QByteArray const written("[MainWindow]\npos=@Point(210 220)\nsize=@Size(810 620)\n");
+        QString path = QSettings().fileName();
+        QByteArray bytes = written;
+        if (kind == "random") {
+            bytes = QByteArray::fromHex("00ff13a7c2e50b9971"
+                                        "3d5a0c88f01b");
+        } else if (kind == "truncated") {
+            bytes = written.left(30);
+        } else if (kind == "comments") {
+            bytes = "# the bench's window\n" + written;
+        } else if (kind == "stuck") {
+            // A name so long that ".damaged" cannot be added to it.
+            QCoreApplication::setApplicationName(QString(248, QLatin1Char('v')));
+            path = Startup::SettingsFile::programPath();
+            bytes = QByteArray("not\0settings", 12);
+        }
+        QVERIFY(writeFile(path, bytes));
+        Startup::SettingsFile::guard();
+        if (kind == "stuck")
+            QCoreApplication::setApplicationName(QStringLiteral("Vistrel App"));
+        {
+            VistrelAppMainWindow window;
+            QList<Shown> const told = shownWithTitle(QStringLiteral("Saved State"));
+            if (atStart.isEmpty()) {
+                QVERIFY(told.isEmpty());
+            } else {
+                QCOMPARE(told.size(), 1);
+                QVERIFY2(told.first().text.contains(atStart), qPrintable(told.first().text));
+            }
+            shown.clear();
+            QVERIFY(window.close());
+            QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
+            if (atQuit.isEmpty()) {
+                QVERIFY2(quit.isEmpty(), qPrintable(quit.value(0).text));
+            } else {
+                QCOMPARE(quit.size(), 1);
+                QVERIFY2(quit.first().text.contains(atQuit), qPrintable(quit.first().text));
+                QVERIFY(!quit.first().text.contains(QStringLiteral("could not be written")));
+            }
+        }
+        if (kind == "stuck") {
+            QCOMPARE(contentOf(path), bytes);
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                               m_home->filePath(QStringLiteral("config")));
+            QFile::remove(path);
+            QVERIFY(Startup::SettingsFile::guard());
+            return;
+        }
+        if (!atStart.isEmpty())
+            QCOMPARE(contentOf(path + QStringLiteral(".damaged")), bytes);
+        // The window's place as this session left it, in a file that reads.
+        QVERIFY(contentOf(path).contains("@Point("));
+        QCOMPARE(Startup::SettingsFile::check(path), Startup::SettingsFile::Usable);
     }
 
     // The file-size limit stands for a full disk at quit: a state file that

@@ -4,6 +4,9 @@
 
 #include <meter/imeter.h>
 
+#include <atomic>
+#include <memory>
+
 namespace Application {
 namespace Internal {
 
@@ -29,15 +32,37 @@ ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender)
                           meterTitle(sender), status.toString(), status.timeStamp());
 }
 
+ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender, bool userStopped)
+{
+    // The code the message layer gives an exchange it was told to abort,
+    // and the one the maker's meters give a measurement they were told to
+    // abort.
+    constexpr qint64 abortedExchange = -13;
+    constexpr qint64 abortedMeasurement = -106;
+    ActivityStatus relayed = relayedStatus(status, sender);
+    if (userStopped && relayed.type() == ActivityStatus::Error
+        && (status.code() == abortedExchange || status.code() == abortedMeasurement))
+        relayed = ActivityStatus(ActivityStatus::Information, relayed.number(), relayed.title(),
+                                 relayed.description(), relayed.timeStamp());
+    return relayed;
+}
+
 void relayMeterStatus(QSharedPointer<Meter::IMeter> const &meter, Activity *activity)
 {
     if (!meter || !activity)
         return;
     QWeakPointer<Meter::IMeter> const weak = meter.toWeakRef();
+    // Set as the user's stop begins, before it aborts the meters: the
+    // reports of what it aborted come after.
+    auto const userStopped = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        activity, &Activity::stopped, activity, [userStopped] { *userStopped = true; },
+        Qt::DirectConnection);
     QObject::connect(meter.data(), &Meter::IMeter::status, activity,
-                     [activity, weak](Meter::MeterStatus const &status) {
+                     [activity, weak, userStopped](Meter::MeterStatus const &status) {
                          Meter::MeterPtr const source = weak.toStrongRef();
-                         ActivityStatus const relayed = relayedStatus(status, source.data());
+                         ActivityStatus const relayed
+                             = relayedStatus(status, source.data(), userStopped->load());
                          activity->setStatus(relayed.type(), relayed.number(), relayed.title(),
                                              relayed.description(), relayed.timeStamp());
                      });

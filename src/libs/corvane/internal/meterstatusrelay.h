@@ -31,6 +31,12 @@ QString meterTitle(QObject *sender);
 // text and time unchanged, under the meter's title.
 ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender);
 
+// The same for a report that reaches an activity: once the user has asked
+// it to stop, the exchange or the measurement that the stop aborted
+// ("Communication aborted", "Measurement aborted.") is logged as
+// information, not as an error of the meter.
+ActivityStatus relayedStatus(Meter::MeterStatus const &status, QObject *sender, bool userStopped);
+
 // Relays every status report of the meter as a report of the activity,
 // titled by the meter. A report may be queued to the activity just before
 // the run ends and the activity lets go of its meters; the meter is

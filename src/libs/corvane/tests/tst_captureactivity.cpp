@@ -167,10 +167,13 @@ private slots:
         QCOMPARE(receiver.completions(), 1);
         QCOMPARE(receiver.readingCount(), 0);
         QVERIFY(!application.activityManager()->canStop());
-        // The meter's own report of the abort was relayed under its name.
-        QTRY_VERIFY(hasRow(logRows(application), Meter::MeterStatus::Error, -106,
+        // The meter's own report of the abort was relayed under its name,
+        // as information: the user's own stop is not an error.
+        QTRY_VERIFY(hasRow(logRows(application), ActivityStatus::Information, -106,
                            "KV-510-" + QString::fromLatin1(kv.meter()->serialNumber()),
                            "Measurement aborted."));
+        for (LogRow const &row : logRows(application))
+            QVERIFY2(row.type != ActivityStatus::Error, qPrintable(row.description));
     }
 
     // The meter stops answering in the middle of a capture (its program is
@@ -204,6 +207,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 3000);
         QCOMPARE(receiver.completions(), 1);
         QCOMPARE(watch.recorder->count(Activity::Finished), 1);
+        // The exchange the stop cut short is no error of the meter.
+        for (LogRow const &row : logRows(application))
+            QVERIFY2(row.type != ActivityStatus::Error, qPrintable(row.description));
         kv.simulator().setSilent(false);
     }
 

@@ -1,5 +1,7 @@
 #include "firmwarecipher.h"
 
+#include <core/userfile.h>
+
 #include <openssl/evp.h>
 
 #include <QCoreApplication>
@@ -25,12 +27,12 @@ struct FirmwareKey
 FirmwareKey readKey()
 {
     FirmwareKey result;
-    QFile file(firmwareKeyPath());
-    if (!file.open(QIODevice::ReadOnly))
+    // A key file is a few lines; anything large is not one.
+    QByteArray contents;
+    if (!Core::UserFile::read(firmwareKeyPath(), 4096, &contents))
         return result;
     QList<QByteArray> values;
-    // A key file is a few lines; anything large is not one.
-    for (QByteArray const &line : file.read(4096).split('\n')) {
+    for (QByteArray const &line : contents.split('\n')) {
         QByteArray const text = line.trimmed();
         if (text.isEmpty() || text.startsWith('#'))
             continue;

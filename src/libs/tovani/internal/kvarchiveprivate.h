@@ -64,6 +64,9 @@ public:
 
     void resetImages();
     void rebuildCorrectionFactors();
+    // False, with the reason added to the error text, when a path the user
+    // named is neither a folder nor a file that can be read at once.
+    bool acceptsNamedPath(QString const &path);
     void collectArchiveFiles(QString const &path, QStringList &candidates) const;
     bool openCandidates(QStringList const &candidates);
     bool openPackedArchive(QString const &path);

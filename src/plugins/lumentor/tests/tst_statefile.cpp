@@ -3,10 +3,13 @@
 #include <lumentor/lampstatefile.h>
 
 #include <filesizelimit.h>
+#include <specialfiles.h>
+#include <sys/stat.h>
 #include <testregistry.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -192,6 +195,25 @@ private slots:
         QVERIFY(fixture.device->outputReports().isEmpty());
     }
 
+    // A pipe in the file's place (the storage folder is the user's) is
+    // refused at once instead of keeping the window waiting for a writer.
+    void aPipeIsRefusedAtOnce()
+    {
+        QTemporaryDir storage;
+        LampFixture fixture;
+        QVERIFY(fixture.lamp->open());
+        QString const path = LampStateFile::filePath(storage.path(), "OL-400CS", "4242");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QString message;
+        Testing::FifoRescue rescue(path);
+        QCOMPARE(LampStateFile::restore(fixture.lamp.get(), storage.path(), &message),
+                 LampStateFile::OpenFailed);
+        QVERIFY(!rescue.rescued());
+        QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
+        QVERIFY2(message.contains(QStringLiteral("pipe")), qPrintable(message));
+    }
+
     void unreadableAndUnwritable()
     {
         QTemporaryDir storage;
@@ -202,7 +224,10 @@ private slots:
         QString message;
         QCOMPARE(LampStateFile::restore(fixture.lamp.get(), storage.path(), &message),
                  LampStateFile::OpenFailed);
-        QCOMPARE(message, QStringLiteral("Unable too open light source archive file"));
+        // The spec's words, then why.
+        QVERIFY2(message.startsWith(QStringLiteral("Unable too open light source archive file\n"))
+                     && message.contains(QStringLiteral("folder")),
+                 qPrintable(message));
         QCOMPARE(LampStateFile::save(fixture.lamp.get(), storage.path(), &message),
                  LampStateFile::SaveFailed);
         QVERIFY2(message.startsWith(QStringLiteral("Error saving Light source state\n\n")),

@@ -11,6 +11,7 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 #include <meter/imeter.h>
 
 #include <QBuffer>
@@ -48,6 +49,9 @@
 namespace Calibrator {
 
 namespace {
+
+// A log grows by a few kilobytes per report; one far larger is not ours.
+constexpr qint64 inspectLogLimit = qint64(256) * 1024 * 1024;
 
 char const *const inspectEditorContext = "Calibrator::ColorimeterInspectEditor";
 QString const inspectEditorChecked = QStringLiteral(":/calibrator/InspectChecked");
@@ -953,14 +957,10 @@ bool ColorimeterInspectEditor::appendLog(QByteArray const &data, QString &path, 
     // The old reports and the new one are written whole to a new file that
     // replaces the old only when all of it was written.
     QByteArray previous;
-    if (QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return false;
-        previous = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return false;
-    }
+    // The folder is the user's: a pipe or a folder in the log's place is
+    // refused at once rather than waited on.
+    if (QFileInfo::exists(path) && !Core::UserFile::read(path, inspectLogLimit, &previous))
+        return false;
     Core::AtomicFile file(path);
     return file.open() && file.write(previous + data) && file.commit();
 }
@@ -1044,7 +1044,7 @@ void ColorimeterInspectEditor::generateReport()
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setTextFormat(Qt::PlainText);
     if (box.exec() == QMessageBox::Ok)
-        ICalibrationEditor::openUrl(path, true);
+        ICalibrationEditor::openLocation(this, inspectEditorBoxTitle, path, true);
 }
 
 bool ColorimeterInspectEditor::generatePdf(QString *errorString)

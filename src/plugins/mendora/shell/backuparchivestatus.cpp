@@ -142,7 +142,7 @@ void BackupArchiveStatus::backupFiles()
                        "location?"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     if (box.exec() == QMessageBox::Ok)
-        ICalibrationEditor::openUrl(path, true);
+        ICalibrationEditor::openLocation(this, tr("Backup"), path, true);
     emit backupCompleted();
     setEnabled(true);
 }

@@ -329,7 +329,8 @@ void CalibrationWorkspace::onGoToFolderClicked()
 {
     Application::IApplication *app = application();
     if (app)
-        ICalibrationEditor::openUrl(app->namedPath(CalibrationApplication::storageName()), true);
+        ICalibrationEditor::openLocation(
+            this, tr("Go to Folder"), app->namedPath(CalibrationApplication::storageName()), true);
 }
 
 } // namespace Calibrator

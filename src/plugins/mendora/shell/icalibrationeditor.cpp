@@ -5,6 +5,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/lampdata.h>
+#include <core/userfile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/lightsourcemanager.h>
@@ -13,6 +14,7 @@
 #include <meter/safefilename.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,9 @@
 namespace Calibrator {
 
 namespace {
+
+// A log grows by a few kilobytes per report; one far larger is not ours.
+constexpr qint64 calibrationLogLimit = qint64(256) * 1024 * 1024;
 
 QByteArray editorTextUpToZero(QByteArray const &bytes)
 {
@@ -171,6 +176,25 @@ bool ICalibrationEditor::openUrl(QString path, bool folder)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+bool ICalibrationEditor::openLocation(QWidget *parent, QString const &title, QString const &path,
+                                      bool folder)
+{
+    if (openUrl(path, folder))
+        return true;
+    QString const shown = QDir::toNativeSeparators(
+        folder && !QFileInfo(path).isDir() ? QFileInfo(path).absolutePath() : path);
+    QMessageBox box(QMessageBox::Warning, title,
+                    QCoreApplication::translate(
+                        "Calibrator::ICalibrationEditor",
+                        "The location could not be opened: no file manager of this desktop "
+                        "took it. It is %1.")
+                        .arg(shown),
+                    QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return false;
+}
+
 bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
 {
     QString const folder = meterStoragePath(meter(), m_storageLocation);
@@ -189,14 +213,10 @@ bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
     // file that replaces the old one only when everything was written, so
     // a full disk never leaves a cut report behind.
     QByteArray previous;
-    if (QFileInfo::exists(path)) {
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
-            return false;
-        previous = old.readAll();
-        if (old.error() != QFileDevice::NoError)
-            return false;
-    }
+    // The folder is the user's: a pipe or a folder in the log's place is
+    // refused at once rather than waited on.
+    if (QFileInfo::exists(path) && !Core::UserFile::read(path, calibrationLogLimit, &previous))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

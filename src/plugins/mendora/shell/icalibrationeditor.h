@@ -84,6 +84,10 @@ public:
     static QString meterStoragePath(QSharedPointer<Meter::IMeter> const &meter,
                                     QString const &base);
     static bool openUrl(QString path, bool folder);
+    // openUrl(), and when no program of the desktop takes the location, a
+    // box over `parent` that says so and names the folder.
+    static bool openLocation(QWidget *parent, QString const &title, QString const &path,
+                             bool folder);
 
     bool appendLog(QByteArray const &bytes, int limit);
     QSharedPointer<Colorimeter::LampData> selectedLampData(Spectrane::RadiometricType type);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -20,9 +21,6 @@
 namespace Calibrator {
 
 namespace {
-
-// Spectral files are a few kilobytes; a larger file is not read at all.
-constexpr qint64 lightSourceFileLimit = 4 * 1024 * 1024;
 
 QLabel *lightSourceErrorMark(QWidget *parent, char const *name)
 {
@@ -296,11 +294,15 @@ void AddLightSourceDialog::selectSpectralFile()
 bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName)
 {
     QString name;
+    QString reason;
     QFileInfo const info(fileName);
-    if (info.isFile() && info.size() <= lightSourceFileLimit)
-        m_spectrum = Spectrane::Spectrum::fromFile(fileName, name);
-    else
-        m_spectrum = Spectrane::Spectrum();
+    // Only a regular spectral file of a few megabytes at most is read; any
+    // other is refused at once, and the user is told why.
+    m_spectrum = Spectrane::Spectrum::fromFile(fileName, name, &reason);
+    if (!reason.isEmpty())
+        QMessageBox::warning(
+            this, tr("Open Spectral File"),
+            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason));
     if (m_lightSource.name().isEmpty())
         m_lightSource.setName(name.trimmed().isEmpty() ? info.fileName() : name.trimmed());
     m_lightSource.setSpectrum(m_spectrum, m_type);

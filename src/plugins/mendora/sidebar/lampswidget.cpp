@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,15 +45,11 @@ QString lampsTextUpToZero(QByteArray const &bytes)
     return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
 }
 
-// Spectral files are a few kilobytes; a larger file is not read at all.
-constexpr qint64 lampsSpectralFileLimit = 4 * 1024 * 1024;
-
-Spectrane::Spectrum lampsReadSpectrum(QString const &path, QString &name)
+// Only a regular spectral file of a few megabytes at most is read; why
+// another is refused goes to *reason.
+Spectrane::Spectrum lampsReadSpectrum(QString const &path, QString &name, QString *reason = nullptr)
 {
-    QFileInfo const info(path);
-    if (!info.isFile() || info.size() > lampsSpectralFileLimit)
-        return Spectrane::Spectrum();
-    return Spectrane::Spectrum::fromFile(path, name);
+    return Spectrane::Spectrum::fromFile(path, name, reason);
 }
 
 } // namespace
@@ -422,7 +419,12 @@ void AddLampDialog::selectSpectralFile()
 bool AddLampDialog::loadSpectrumFromFile(QString const &path)
 {
     QString name;
-    m_spectrum = Internal::lampsReadSpectrum(path, name);
+    QString reason;
+    m_spectrum = Internal::lampsReadSpectrum(path, name, &reason);
+    if (!reason.isEmpty())
+        QMessageBox::warning(
+            this, tr("Open Spectral File"),
+            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason));
     m_lightSource.setSpectrum(m_spectrum, m_type);
     bool const valid = m_spectrum.isValid();
     ui->lineEditSource->setText(m_spectrum.isEmpty() ? QStringLiteral("None")

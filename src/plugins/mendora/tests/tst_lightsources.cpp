@@ -8,6 +8,7 @@
 #include <mendora/sidebar/selectlampdatadialog.h>
 #include <mendora/sidebar/sidebarwidget.h>
 
+#include <modalanswers.h>
 #include <testregistry.h>
 
 #include <corvane/actionmanager.h>
@@ -276,7 +277,15 @@ private slots:
                   return path;
               };
         dialog.form()->comboBoxRadiometricType->setCurrentIndex(1);
+        // A file that cannot be read at all (missing, larger than any
+        // spectral file) is refused with a box that says why.
+        bool const refused = missing || bytes.size() > Spectrane::Spectrum::maximumFileSize();
+        QString told;
+        if (refused)
+            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
         QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
+        if (refused)
+            QVERIFY2(told.contains(QStringLiteral("could not be read")), qPrintable(told));
         QCOMPARE(askedFolder, QStringLiteral("/before"));
         QCOMPARE(dialog.form()->lineEditSpectrum->text(), shown);
         QCOMPARE(dialog.lightSource().name(), name);

@@ -2,6 +2,7 @@
 
 #include "../workspacecomponents.h"
 #include "ui_cmfmetersetup.h"
+#include "workspacedialogs.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
@@ -12,6 +13,7 @@
 #include <utils/toolbarwidget.h>
 
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -241,17 +243,23 @@ void ColorMatchingFunctionProperty::editProperty()
 }
 
 // A file that cannot be read, is too large for a colour-matching function
-// or does not give three valid spectra is refused; the held function stays.
+// or does not give three valid spectra is refused, and the user is told
+// why; the held function stays.
 bool ColorMatchingFunctionProperty::loadCMFFromFile(QString const &path)
 {
-    QFileInfo const info(path);
-    if (!info.isFile() || info.size() > maximumFileSize)
-        return false;
     bool ok = true;
+    QString reason;
     Spectrane::ColorMatchingFunction const function
-        = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok);
-    if (!ok || !function.isValid())
+        = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &ok, &reason);
+    if (!ok || !function.isValid()) {
+        QString const shown = QDir::toNativeSeparators(path);
+        Pexaro::workspaceDialogs().showMessage(
+            this, QMessageBox::Warning, tr("Colour-Matching Function"),
+            reason.isEmpty()
+                ? tr("%1 holds no colour-matching function this program reads.").arg(shown)
+                : tr("%1 could not be read: %2").arg(shown, reason));
         return false;
+    }
     m_function = Spectrane::ColorMatchingFunctionPtr::create(function);
     setChanged();
     return true;

@@ -15,6 +15,7 @@
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
+#include <core/userfile.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 #include <spectrane/spectrum.h>
@@ -508,9 +509,12 @@ bool ColorimeterWorkspace::fileImport()
         }
     } else if (selected == spectralFilter) {
         setLoading(true);
-        done = loadSpectrumFromFile(fileName);
+        QString reason;
+        done = loadSpectrumFromFile(fileName, &reason);
         setLoading(false);
-        if (!done)
+        if (!done && !reason.isEmpty())
+            error = tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason);
+        else if (!done)
             error = tr("%1 is not a spectral file this program reads.")
                         .arg(QDir::toNativeSeparators(fileName));
     }
@@ -522,13 +526,10 @@ bool ColorimeterWorkspace::fileImport()
     return false;
 }
 
-bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName)
+bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName, QString *reason)
 {
-    // A pipe or a device would keep the reader waiting.
-    if (!QFileInfo(fileName).isFile())
-        return false;
     QString name;
-    Spectrane::Spectrum const spectrum = Spectrane::Spectrum::fromFile(fileName, name);
+    Spectrane::Spectrum const spectrum = Spectrane::Spectrum::fromFile(fileName, name, reason);
     if (!spectrum.isValid())
         return false;
     QFileInfo const info(fileName);
@@ -538,11 +539,11 @@ bool ColorimeterWorkspace::loadSpectrumFromFile(QString const &fileName)
     return true;
 }
 
-bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName)
+bool ColorimeterWorkspace::loadCMFFromFile(QString const &fileName, QString *reason)
 {
     bool ok = true;
     Spectrane::ColorMatchingFunction const function
-        = Spectrane::ColorMatchingFunction::fromFile(fileName, QLatin1Char(','), &ok);
+        = Spectrane::ColorMatchingFunction::fromFile(fileName, QLatin1Char(','), &ok, reason);
     if (!ok || !function.isValid())
         return false;
     QDateTime const stamp = QFileInfo(fileName).lastModified();
@@ -573,24 +574,30 @@ void ColorimeterWorkspace::authenticateExportFile()
         this, tr("Export File"), QDir::currentPath(),
         tr("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)"), nullptr);
     QString const title = QStringLiteral("Authenticate");
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (fileName.isEmpty())
         return;
-    QString const key = Crypt::KeyFiles::publicKey();
+    QByteArray contents;
+    QString reason;
+    if (!Core::UserFile::read(fileName, maximumExportSize, &contents, &reason)) {
+        workspaceDialogs().showMessage(this, QMessageBox::Critical, title,
+                                       QStringLiteral("Validation failed\n\n%1 could not be "
+                                                      "read: %2")
+                                           .arg(QDir::toNativeSeparators(fileName), reason));
+        return;
+    }
+    QString const key = Crypt::KeyFiles::readKey(Crypt::KeyFiles::publicKeyPath(), &reason);
     if (key.trimmed().isEmpty()) {
         workspaceDialogs().showMessage(
             this, QMessageBox::Critical, title,
             QStringLiteral("Validation failed\n\nThe public key could not be read (setting "
-                           "\"Signing/PublicKeyFile\": %1).")
-                .arg(Crypt::KeyFiles::publicKeyPath()));
+                           "\"Signing/PublicKeyFile\": %1).%2")
+                .arg(Crypt::KeyFiles::publicKeyPath(),
+                     reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         return;
     }
-    if (file.size() > maximumExportSize) {
-        workspaceDialogs().showMessage(this, QMessageBox::Critical, title,
-                                       QStringLiteral("Validation failed"));
-        return;
-    }
-    QString const text = textOf(file.readAll());
+    // Read as text, as a file opened in text mode: carriage returns go.
+    contents.replace('\r', QByteArray());
+    QString const text = textOf(contents);
     bool const valid = Crypt::Security::authenticateMessage(
         key, text, QStringLiteral("-----BEGIN SIGNATURE-----"),
         QStringLiteral("-----END SIGNATURE-----"));

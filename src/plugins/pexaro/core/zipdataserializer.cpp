@@ -2,6 +2,7 @@
 
 #include <core/atomicfile.h>
 #include <core/boundeddevice.h>
+#include <core/userfile.h>
 #include <corvane/variantcheck.h>
 
 #include <QBuffer>
@@ -457,45 +458,15 @@ void ZipDataSerializer::setCancelFlag(std::atomic<bool> const *cancel)
 bool ZipDataSerializer::readArchiveFile(QString const &fileName, qint64 limit, QByteArray *bytes,
                                         QString *errorString)
 {
-    auto const fail = [errorString](QString const &reason) {
-        if (errorString)
-            *errorString = reason;
-        return false;
-    };
-    QString const shown = QDir::toNativeSeparators(fileName);
-    QFileInfo const info(fileName);
-    if (!info.exists())
-        return fail(tr("%1 does not exist.").arg(shown));
-    // A pipe would keep the reader waiting for ever, a device for long.
-    if (!info.isFile())
-        return fail(tr("%1 is not a readable archive: it is not a regular file.").arg(shown));
-    if (info.size() > limit)
-        return fail(tr("%1 is too large for a workspace archive.").arg(shown));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(tr("%1 cannot be read: %2").arg(shown, file.errorString()));
-    // Read to its end, which a file that grows meanwhile may move: one
-    // block more than it held shows that, and the limit still holds.
-    QByteArray read(int(info.size()) + 1, Qt::Uninitialized);
-    qint64 filled = 0;
-    for (;;) {
-        if (filled == read.size()) {
-            if (filled > limit)
-                return fail(tr("%1 is too large for a workspace archive.").arg(shown));
-            read.resize(int(qMin<qint64>(limit + 1, 2 * filled)));
-        }
-        qint64 const n = file.read(read.data() + filled, read.size() - filled);
-        if (n < 0)
-            return fail(tr("%1 cannot be read: %2").arg(shown, file.errorString()));
-        if (n == 0)
-            break;
-        filled += n;
-    }
-    if (filled > limit)
-        return fail(tr("%1 is too large for a workspace archive.").arg(shown));
-    read.resize(int(filled));
-    *bytes = read;
-    return true;
+    // Read whole before any of it is trusted; a pipe, a folder or a file
+    // beyond the limit is refused without waiting on it.
+    QString reason;
+    if (Core::UserFile::read(fileName, limit, bytes, &reason))
+        return true;
+    if (errorString)
+        *errorString
+            = tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason);
+    return false;
 }
 
 qint64 ZipDataSerializer::maximumArchiveSize()

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
@@ -253,9 +254,19 @@ bool ReferenceWidget::loadSpectrumFromFile(QString const &fileName)
     if (!d->library)
         return false;
     QString ignoredName;
-    Spectrane::Spectrum const spectrum = Spectrane::Spectrum::fromFile(fileName, ignoredName);
-    if (!spectrum.isValid())
+    QString reason;
+    Spectrane::Spectrum const spectrum
+        = Spectrane::Spectrum::fromFile(fileName, ignoredName, &reason);
+    if (!spectrum.isValid()) {
+        // A refused file says why, rather than adding nothing in silence.
+        QString const shown = QDir::toNativeSeparators(fileName);
+        sidebarDialogs().ask(this, tr("Reference Spectrum"),
+                             reason.isEmpty()
+                                 ? tr("%1 is not a spectral file this program reads.").arg(shown)
+                                 : tr("%1 could not be read: %2").arg(shown, reason),
+                             QMessageBox::Ok, QMessageBox::Ok);
         return false;
+    }
     QFileInfo const info(fileName);
     Meter::IReadingPtr const reading(new Colorimeter::SpectralReading(
         QSharedPointer<Spectrane::Spectrum>::create(spectrum), info.lastModified()));

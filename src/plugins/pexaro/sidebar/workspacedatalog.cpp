@@ -5,6 +5,7 @@
 #include "fieldselectorsorter.h"
 #include "sidebardialogs.h"
 
+#include <core/userfile.h>
 #include <corvane/daqdatalogger.h>
 #include <corvane/daqmanager.h>
 #include <corvane/filedatalogger.h>
@@ -23,6 +24,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace Pexaro {
 
@@ -195,12 +198,24 @@ void WorkspaceDataLog::setDaqDataLoggingEnabled(bool)
 
 bool WorkspaceDataLog::mayAppendTo(QString const &fileName)
 {
-    QFile file(fileName);
-    if (!file.exists() || file.size() == 0)
+    QFileInfo const info(fileName);
+    if (!info.exists() && !info.isSymLink())
         return true;
-    if (file.open(QIODevice::ReadOnly)
-        && file.read(2)
-            == QByteArray(Application::FileDataLogger::FILEDATALOGGER_HEADER_MARKER.data(), 2))
+    // A pipe, a device or a folder would keep the log waiting or take no
+    // rows; the log appends, so its size sets no limit.
+    QFile file;
+    QString reason;
+    if (!Core::UserFile::open(file, fileName, std::numeric_limits<qint64>::max(), &reason)) {
+        sidebarDialogs().ask(this, tr("Data Log File"),
+                             tr("\"%1\" cannot take the data log: %2")
+                                 .arg(QDir::toNativeSeparators(fileName), reason),
+                             QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
+    if (file.size() == 0)
+        return true;
+    if (file.read(2)
+        == QByteArray(Application::FileDataLogger::FILEDATALOGGER_HEADER_MARKER.data(), 2))
         return true;
     // Not a data log of ours: appending would mix our rows into someone
     // else's file.

@@ -111,8 +111,8 @@ private slots:
         QTest::newRow("missing file") << QByteArray("missing") << "does not exist";
         QTest::newRow("not a zip") << QByteArray("text") << "not a readable archive";
         QTest::newRow("truncated") << QByteArray("truncated") << "not a readable archive";
-        QTest::newRow("a folder") << QByteArray("folder") << "not a regular file";
-        QTest::newRow("a pipe") << QByteArray("fifo") << "not a regular file";
+        QTest::newRow("a folder") << QByteArray("folder") << "is a folder";
+        QTest::newRow("a pipe") << QByteArray("fifo") << "a pipe";
         QTest::newRow("measurements of version 2")
             << QByteArray("version2") << "made by a newer version";
         QTest::newRow("measurements of version 0")

@@ -13,6 +13,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 #include <corvane/usercorrectionmanager.h>
@@ -947,19 +948,13 @@ void MatrixCorrectionSetup::importMatrices()
         box.setTextFormat(Qt::PlainText);
         box.exec();
     };
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tellImportFailure(file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (!Core::UserFile::read(fileName, MatrixFile::MaximumFileSize, &bytes, &reason)) {
+        tellImportFailure(reason);
         return;
     }
     rememberFolder(fileName);
-    // One byte more than allowed tells a file too large.
-    QByteArray const bytes = file.read(MatrixFile::MaximumFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        tellImportFailure(file.errorString());
-        return;
-    }
-    file.close();
     MatrixFile::ReadResult const found = MatrixFile::read(bytes, MatrixFile::separatorFor(fileName),
                                                           colorimeter->maximumMatrixNameLength());
     if (!found.error.isEmpty()) {

@@ -380,16 +380,14 @@ bool SpectralMatchCorrectionEditorWidget::loadReferenceSpectrumFromFile(QString 
     QFileInfo const info(path);
     QString title;
     referenceProblem.clear();
-    if (info.isFile() && info.size() > maximumReferenceFileSize) {
-        referenceSpectrum = Spectrane::Spectrum();
-        referenceProblem = tr("The file %1 is too large for a reference spectrum.")
+    QString reason;
+    referenceSpectrum = Spectrane::Spectrum::fromFile(path, title, &reason);
+    if (!reason.isEmpty())
+        referenceProblem
+            = tr("The file %1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason);
+    else if (!referenceSpectrum.isValid())
+        referenceProblem = tr("The file %1 holds no spectrum that can be read.")
                                .arg(QDir::toNativeSeparators(path));
-    } else {
-        referenceSpectrum = Spectrane::Spectrum::fromFile(path, title);
-        if (!referenceSpectrum.isValid())
-            referenceProblem = tr("The file %1 holds no spectrum that can be read.")
-                                   .arg(QDir::toNativeSeparators(path));
-    }
     if (title.isEmpty())
         title = info.fileName();
     form->labelReferenceTitle->setText(title);

@@ -1,6 +1,7 @@
 #include "imagefiles.h"
 
 #include <core/atomicfile.h>
+#include <core/userfile.h>
 #include <meter/safefilename.h>
 
 #include <QDir>
@@ -10,24 +11,15 @@
 namespace Sondrel {
 namespace Internal {
 
-ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes)
+ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes, QString *reason)
 {
     bytes->clear();
     if (path.isEmpty())
         return ImageFile::NotNamed;
-    QFileInfo const info(path);
-    if (!info.exists() || info.isDir())
+    // A pipe, a device or a folder is refused at once; a file growing while
+    // it is read is cut at the limit and refused.
+    if (!Core::UserFile::read(path, limit, bytes, reason))
         return ImageFile::Unusable;
-    if (info.size() > limit)
-        return ImageFile::Unusable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ImageFile::Unusable;
-    // A device or a file growing while it is read is cut at the limit.
-    QByteArray const read = file.read(qint64(limit) + 1);
-    if (read.size() > limit || file.error() != QFileDevice::NoError)
-        return ImageFile::Unusable;
-    *bytes = read;
     return ImageFile::Read;
 }
 

@@ -16,8 +16,10 @@ enum class ImageFile {
 };
 
 // Reads a whole file of at most `limit` bytes. A larger file is refused
-// without being read: an image file is never larger than its image.
-ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes);
+// without being read: an image file is never larger than its image. Why a
+// file is unusable goes to *reason.
+ImageFile readImageFile(QString const &path, int limit, QByteArray *bytes,
+                        QString *reason = nullptr);
 
 // Replaces the file's contents with `bytes`, whole or not at all; true only
 // when every byte reached the file, which otherwise stays as it was.

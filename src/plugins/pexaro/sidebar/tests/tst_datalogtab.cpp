@@ -16,6 +16,7 @@
 #include <corvane/filedatalogger.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/measurementdatafield.h>
+#include <specialfiles.h>
 #include <testregistry.h>
 #include <utils/elidedtextframe.h>
 
@@ -263,6 +264,38 @@ private slots:
         button->click();
         QCOMPARE(given.asked.size(), 2);
         QCOMPARE(fileLogger()->fileName(), ours);
+    }
+
+    // A pipe or a folder chosen as the log would keep the log waiting or
+    // take no rows: it is refused at once, the user is told why, and the
+    // log keeps the file it had. A log appends, so size is no reason.
+    void specialFilesAreNotTakenAsTheLog_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (QString const &kind :
+             { QStringLiteral("pipe"), QStringLiteral("folder"), QStringLiteral("unreadable") })
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void specialFilesAreNotTakenAsTheLog()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable") && !Testing::SpecialFiles::permissionsApply())
+            QSKIP("Running as root, which reads every file whatever its permissions say.");
+        Testing::SpecialFiles special;
+        QString const path = special.make(kind, QStringLiteral("log.csv"));
+        WorkspaceDataLog tab(nullptr, fixture->application());
+        auto *button = dataLogTabChild<QToolButton>(&tab, "toolButtonFileLoggingSettings");
+        QString const before = fileLogger()->fileName();
+        given.saveFileNames << path;
+        Testing::FifoRescue rescue(path);
+        button->click();
+        QVERIFY(!rescue.rescued());
+        QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
+        QCOMPARE(fileLogger()->fileName(), before);
+        QCOMPARE(given.asked.size(), 1);
+        QVERIFY2(given.asked.first().contains(Testing::SpecialFiles::expectedWord(kind),
+                                              Qt::CaseInsensitive),
+                 qPrintable(given.asked.first()));
     }
 
     void theDeviceComesFromTheSelector()

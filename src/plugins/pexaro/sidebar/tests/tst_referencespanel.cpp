@@ -10,6 +10,7 @@
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
+#include <specialfiles.h>
 #include <spectrane/spectrum.h>
 #include <testregistry.h>
 
@@ -33,6 +34,17 @@ std::function<int(QDialog *)> referencesPanelExecAnswer;
 int referencesPanelAnswerExec(QDialog *dialog)
 {
     return referencesPanelExecAnswer ? referencesPanelExecAnswer(dialog) : int(QDialog::Rejected);
+}
+
+// What the panel told the user, through its question seam.
+QStringList referencesPanelTold;
+QMessageBox::StandardButton referencesPanelRecordAsk(QWidget *, QString const &,
+                                                     QString const &text,
+                                                     QMessageBox::StandardButtons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    referencesPanelTold << text;
+    return defaultButton;
 }
 
 class ReferencesPanelRecordingWorkspace : public Application::IWorkspace
@@ -80,7 +92,9 @@ private slots:
         fixture.reset(new PexaroTesting::Fixture);
         saved = sidebarDialogs();
         sidebarDialogs().exec = &referencesPanelAnswerExec;
+        sidebarDialogs().ask = &referencesPanelRecordAsk;
         referencesPanelExecAnswer = nullptr;
+        referencesPanelTold.clear();
     }
     void cleanup()
     {
@@ -192,7 +206,7 @@ private slots:
         QCOMPARE(reference->reading()->timeStamp(), QFileInfo(lamp).lastModified());
         QVERIFY(reference->reading().dynamicCast<Colorimeter::ISpectralReading>());
 
-        // Bad files add nothing and say nothing.
+        // Bad files add nothing and say why.
         QString const bad = fixture->path(QStringLiteral("bad.txt"));
         QFile file(bad);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -201,6 +215,40 @@ private slots:
         QVERIFY(!panel.loadSpectrumFromFile(bad));
         QVERIFY(!panel.loadSpectrumFromFile(fixture->path(QStringLiteral("missing.csv"))));
         QCOMPARE(library()->references().size(), before + 1);
+        QCOMPARE(referencesPanelTold.size(), 2);
+        QVERIFY2(referencesPanelTold.at(0).contains(QStringLiteral("not a spectral file")),
+                 qPrintable(referencesPanelTold.at(0)));
+        QVERIFY2(referencesPanelTold.at(1).contains(QStringLiteral("does not exist")),
+                 qPrintable(referencesPanelTold.at(1)));
+    }
+
+    // A pipe, a folder, a file larger than a spectral file and one its
+    // owner may not read are refused at once, and the user is told why.
+    void specialSpectrumFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (QString const &kind : Testing::SpecialFiles::kinds())
+            QTest::newRow(qPrintable(kind)) << kind;
+    }
+    void specialSpectrumFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("unreadable") && !Testing::SpecialFiles::permissionsApply())
+            QSKIP("Running as root, which reads every file whatever its permissions say.");
+        Testing::SpecialFiles special;
+        QString const path = special.make(kind, QStringLiteral("lamp.csv"),
+                                          Spectrane::Spectrum::maximumFileSize());
+        ReferenceWidget panel(fixture->application());
+        int const before = library()->references().size();
+        Testing::FifoRescue rescue(path);
+        QVERIFY(!panel.loadSpectrumFromFile(path));
+        QVERIFY(!rescue.rescued());
+        QVERIFY2(rescue.elapsed() < 1000, qPrintable(QString::number(rescue.elapsed())));
+        QCOMPARE(library()->references().size(), before);
+        QCOMPARE(referencesPanelTold.size(), 1);
+        QVERIFY2(referencesPanelTold.first().contains(Testing::SpecialFiles::expectedWord(kind),
+                                                      Qt::CaseInsensitive),
+                 qPrintable(referencesPanelTold.first()));
     }
 
     void dispatchSendsTheNormalisedReading()

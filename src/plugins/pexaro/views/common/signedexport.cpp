@@ -88,7 +88,8 @@ QString SignedExport::cell(QVariant const &value, QLatin1Char separator)
 
 QString SignedExport::sign(QString const &text, QString *error)
 {
-    QString const key = Crypt::KeyFiles::privateKey();
+    QString reason;
+    QString const key = Crypt::KeyFiles::readKey(Crypt::KeyFiles::privateKeyPath(), &reason);
     QString signedText;
     if (!key.isEmpty())
         signedText = Crypt::Security::secureMessage(key, text, beginMarker, endMarker, 1);
@@ -96,6 +97,8 @@ QString SignedExport::sign(QString const &text, QString *error)
         *error = QStringLiteral("The export could not be signed: the signing key \"%1\" is missing "
                                 "or unusable.")
                      .arg(Crypt::KeyFiles::privateKeyPath());
+        if (!reason.isEmpty())
+            *error += QLatin1Char(' ') + reason;
     }
     return signedText;
 }

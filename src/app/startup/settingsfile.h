@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace Startup {
+
+// The programs' settings: the INI files that every QSettings made without
+// arguments reads (the program's own and, as its fallback, the
+// organisation's). They are checked before anything reads them, as the
+// state files are: a file that cannot be used is kept aside under a
+// ".damaged" name and the user is told at the start, instead of being read
+// as defaults and written over at the quit.
+//
+// "Damaged" means what no INI file written by a program or by hand looks
+// like: not a regular file (a folder, a pipe, a link that leads nowhere or
+// round in a loop), a file that cannot be read, one larger than
+// maximumSize(), an empty one (the programs never write one), bytes that
+// are not text (a zero byte, control characters, bytes that are neither
+// UTF-8 nor Latin-1 letters), a line that is neither a setting
+// ("key=value"), a section ("[name]"), a comment (";" or "#") nor blank, a
+// section name or a quoted value left open, or a value of Qt's own types
+// ("@Size(", "@Point(", ...) cut off before its closing parenthesis. A
+// damage that leaves such a file (a value cut at a line's end, a letter
+// changed into another) cannot be told from a file written that way.
+class SettingsFile
+{
+public:
+    enum Status { Usable, Missing, Damaged };
+
+    static Status check(QString const &path, QString *reason = nullptr);
+    // The same for the contents of a file already read.
+    static Status checkText(QByteArray const &contents, QString *reason = nullptr);
+
+    // Where the default QSettings of the running program keeps its file and
+    // the organisation's, found without reading either.
+    static QString programPath();
+    static QString organisationPath();
+
+    // Checks both files before anything reads them. A damaged one is kept
+    // aside; one that cannot be kept aside stays as it is, and the settings
+    // of this session then go to a folder of their own, so that nothing is
+    // written over it. The sentences to show the user are kept for
+    // takeProblems(); true when there were none.
+    static bool guard();
+    // What guard() found and no window has shown yet; the list is then
+    // empty until the next guard().
+    static QStringList takeProblems();
+    // Shows takeProblems() in one box over the window, when there are any.
+    static void tellProblems(QWidget *window);
+
+    // Whether this session's settings are kept apart from the user's file,
+    // which could not be used nor set aside; that file's path.
+    static bool isDetached();
+    static QString detachedFrom();
+
+    static qint64 maximumSize();
+};
+
+} // namespace Startup
