@@ -267,31 +267,30 @@ void AddLightSourceDialog::selectSpectralFile()
     if (fileName.isEmpty())
         return;
     QFileInfo const info(fileName);
-    bool const readable = info.isFile() && info.size() <= lightSourceFileLimit;
+    QString unreadable;
     // A file that gives no spectrum says why, with the layout that is read:
     // a table of wavelength and value pairs is not that layout.
-    if (loadSpectrumFromFile(fileName)) {
+    if (loadSpectrumFromFile(fileName, &unreadable)) {
         ui->labelSourceProblem->clear();
         ui->labelSourceProblem->hide();
     } else {
         QString const name = QDir::toNativeSeparators(info.fileName());
         ui->labelSourceProblem->setText(
-            readable
+            unreadable.isEmpty()
                 ? tr("%1 holds no spectrum that can be read. The file must give a name, then "
                      "the first wavelength, the last wavelength and the step in nm, then one "
                      "value for every wavelength from the first to the last, separated by commas "
                      "or line breaks; for example: Lamp A, 380, 780, 5 and 81 values. A table "
                      "of wavelength and value pairs is not read.")
                       .arg(name)
-                : tr("%1 could not be read: it is not a file, or it is larger than 4 MB.")
-                      .arg(name));
+                : tr("%1 could not be read: %2").arg(name, unreadable));
         ui->labelSourceProblem->show();
     }
     displayLightSource();
     validate();
 }
 
-bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName)
+bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName, QString *unreadable)
 {
     QString name;
     QString reason;
@@ -299,6 +298,8 @@ bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName)
     // Only a regular spectral file of a few megabytes at most is read; any
     // other is refused at once, and the user is told why.
     m_spectrum = Spectrane::Spectrum::fromFile(fileName, name, &reason);
+    if (unreadable)
+        *unreadable = reason;
     if (!reason.isEmpty())
         QMessageBox::warning(
             this, tr("Open Spectral File"),

@@ -75,7 +75,9 @@ public slots:
     void dateChanged();
     void radiometricTypeChanged(int index);
     void selectSpectralFile();
-    bool loadSpectrumFromFile(QString const &fileName);
+    // False when the file gave no spectrum; *unreadable then holds why the
+    // file could not be read at all, empty when it was read but held none.
+    bool loadSpectrumFromFile(QString const &fileName, QString *unreadable = nullptr);
     void validate();
 
 private:
