@@ -29,8 +29,10 @@ sleep 2
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/toolvane-start.png" "$window"
 
-# Connection: + opens the form; Network, the address, model KV-610, OK.
+# Connection: + opens the form; Network, the address, model KV-610, OK. The
+# form is given time to draw on a busy machine before it is clicked.
 journey_click 18 463
+sleep 2
 journey_click 390 155
 journey_click 380 181
 xdotool mousemove --sync 410 186 click --repeat 3 1
@@ -41,7 +43,7 @@ xdotool key Return
 sleep 0.5
 journey_shot "$shots/toolvane-add.png" "$window"
 journey_click 478 307
-sleep 8
+sleep 12
 journey_shot "$shots/toolvane-connected.png" "$window"
 
 # Maintenance, Backup: the folder typed into the folder dialog.

@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -352,10 +353,13 @@ private slots:
         QTest::addColumn<int>("archives");
         QTest::newRow("meter there") << "never"
                                      << "All selected items were backed up successfully." << 1;
-        QTest::newRow("killed while idle") << "idle"
-                                           << "does not answer" << 0;
-        QTest::newRow("killed with the folder dialog open") << "dialog"
-                                                            << "does not answer" << 0;
+        // Lost: found by the backup's own question to the meter, or, when
+        // the link check of the pane switch got there first, already shown
+        // as not connected.
+        QString const lost = QStringLiteral(
+            "(does not answer.*Nothing was written to|is not connected: nothing was backed up to)");
+        QTest::newRow("killed while idle") << "idle" << lost << 0;
+        QTest::newRow("killed with the folder dialog open") << "dialog" << lost << 0;
         QTest::newRow("folder removed after choosing") << "folder"
                                                        << "does not exist" << 0;
     }
@@ -409,7 +413,7 @@ private slots:
             QVERIFY(QDir(folder).removeRecursively());
         QTRY_VERIFY_WITH_TIMEOUT(!shown.title.isEmpty(), 20000);
         QCOMPARE(shown.title, QStringLiteral("Backup"));
-        QVERIFY2(shown.text.contains(told), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QRegularExpression(told)), qPrintable(shown.text));
         QVERIFY(shown.enabled);
         QVERIFY(shown.ownedByWindow);
         // Answered: no modal is left, and the window takes the user's
@@ -427,11 +431,13 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("BackupDefaultPath")).toString(),
                  QFileInfo(folder).absoluteFilePath());
         if (when == QLatin1String("idle") || when == QLatin1String("dialog")) {
-            // What was not saved is named; the meter shows itself gone.
-            QVERIFY2(shown.text.contains(QStringLiteral("KV-610")), qPrintable(shown.text));
-            QVERIFY2(shown.text.contains(QStringLiteral("Nothing was written to")),
-                     qPrintable(shown.text));
-            QVERIFY2(shown.text.contains(QStringLiteral("Configuration")), qPrintable(shown.text));
+            // The meter and the folder are named; what was not saved too,
+            // when the images were still listed. The meter shows itself gone.
+            QVERIFY2(shown.text.startsWith(QStringLiteral("KV-610 ")), qPrintable(shown.text));
+            QVERIFY2(shown.text.contains(QDir::toNativeSeparators(folder)), qPrintable(shown.text));
+            if (shown.text.contains(QStringLiteral("does not answer")))
+                QVERIFY2(shown.text.contains(QStringLiteral("Not backed up: Configuration")),
+                         qPrintable(shown.text));
             QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 1000);
             auto *connect = window.findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
             QVERIFY(connect);
