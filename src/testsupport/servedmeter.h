@@ -55,6 +55,16 @@ public:
 
     QString const &error() const { return m_error; }
 
+    // Ends the server at once, as `kill -KILL <pid>` does: its connections
+    // drop without a word to the meter's user.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
 private:
     QProcess m_process;
     QString m_error;

@@ -107,9 +107,35 @@ ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
     restoreState();
 }
 
+// The application object is a child of the window, so Qt would delete it
+// (with the managers) before the panes, which still hold the meter and
+// point at the managers; and a meter let go last closes itself in its own
+// destructor, talking to the meter through an event loop of the channel
+// that delivers whatever is pending to a window half destroyed. Here the
+// panes let go of the meter, every meter is closed and the panes go while
+// everything they report to is whole; the application object goes last.
 ToolvaneMainWindow::~ToolvaneMainWindow()
 {
+    m_linkChecks.wait();
+    disconnect(m_meterManager, nullptr, this, nullptr);
+    disconnect(m_activityManager, nullptr, this, nullptr);
+    if (m_activityManager->canStop())
+        m_activityManager->stop();
+    attachMeter(Meter::MeterPtr());
+    for (Meter::MeterPtr const &meter : m_meterManager->meters())
+        if (meter && meter->isOpen())
+            meter->close();
     delete m_activityPopup;
+    m_activityPopup = nullptr;
+    delete m_paneWidget;
+    m_paneWidget = nullptr;
+    m_meterSelector = nullptr;
+    m_maintenancePane = nullptr;
+    m_setupPane = m_networkPane = m_calibrationPane = m_colorMatchingFunctionPane = nullptr;
+    // Closings and pane deletions posted on their way: done now, while the
+    // managers they may reach are still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
     delete m_form;
 }
 
@@ -247,6 +273,28 @@ void ToolvaneMainWindow::onPaneCurrentChanged(int)
     // shown needs more room (its layout sees to that), and is moved back
     // onto its screen when it grew past the edge.
     Startup::keepOnScreen(this);
+    // The pane has been shown and has read what it needs.
+    checkSelectedMeterLink();
+}
+
+void ToolvaneMainWindow::checkSelectedMeterLink()
+{
+    Meter::MeterPtr const meter = m_meterManager->selectedMeter();
+    // A meter in use (or in a transfer) is left alone: what uses it finds a
+    // lost link itself. A meter found gone closes, and the panes and the
+    // meter list follow its closing.
+    if (!meter || !meter->isOpen() || meter->isBusy()
+        || (m_maintenancePane && m_maintenancePane->isTransferRunning())
+        || m_linkCheckRunning.exchange(true))
+        return;
+    // On the pool: an exchange on the GUI thread would run an event loop of
+    // its own, in which the user's next command could start and find the
+    // meter held.
+    std::atomic<bool> *const running = &m_linkCheckRunning;
+    m_linkChecks.start([meter, running]() {
+        meter->checkLink();
+        running->store(false);
+    });
 }
 
 void ToolvaneMainWindow::activityStatus(Application::ActivityStatus const &status)

@@ -2,12 +2,15 @@
 
 #include <corvane/activity.h>
 #include <corvane/activitystatus.h>
+#include <corvane/pooltasks.h>
 #include <meter/imeter.h>
 #include <startup/statefiles.h>
 
 #include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
+
+#include <atomic>
 
 class QMenu;
 class QToolButton;
@@ -77,6 +80,9 @@ private:
     void releaseMeterDuringTransfer();
     void transferEnded();
     void attachMeter(Meter::MeterPtr const &meter);
+    // Asks the selected meter on the pool whether it still answers, so that
+    // a link lost while nothing talked to the meter shows.
+    void checkSelectedMeterLink();
 
     Ui_ToolvaneMainWindow *m_form;
     QMenu *m_fileMenu = nullptr;
@@ -96,6 +102,9 @@ private:
     QWidget *m_activityPopup = nullptr;
     bool m_warningLatch = false;
     bool m_meterNewsWaiting = false;
+    // The link checks on the pool; the window waits for them before it goes.
+    Application::PoolTasks m_linkChecks;
+    std::atomic<bool> m_linkCheckRunning { false };
     QIcon m_statusIcon;
     QIcon m_warningIcon;
     Startup::StateFiles m_stateFiles;

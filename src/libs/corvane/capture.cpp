@@ -22,8 +22,14 @@ void MeasurementType::capture(IApplication &application, IWorkspace &workspace)
     if (!activities)
         return;
     // All open meters when they are linked and the type takes several,
-    // otherwise the selected one.
-    Meter::MeterList const captured = meters->captureMeters(supportsLinkedMeters());
+    // otherwise the selected one; none while the selected one is not open,
+    // and the log says which meter is missing.
+    QString refusal;
+    Meter::MeterList const captured = meters->captureMeters(supportsLinkedMeters(), &refusal);
+    if (!refusal.isEmpty()) {
+        activities->report(ActivityStatus::Error, tr("Capture"), refusal);
+        return;
+    }
     double delay = 0.0;
     int repeat = 1;
     if (canRepeatCapture() && meters->isTimerEnabled()) {

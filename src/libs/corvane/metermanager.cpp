@@ -391,9 +391,40 @@ Meter::MeterList MeterManager::bluetoothMeters() const
     return Meter::MeterList();
 }
 
-Meter::MeterList MeterManager::captureMeters(bool severalAllowed)
+namespace {
+
+// How the user knows the meter: its model, its serial number while the
+// meter says it, and where it is reached.
+QString meterLabel(Meter::IMeter const &meter)
 {
+    QString label = QString::fromLatin1(meter.model());
+    QByteArray const serial = meter.serialNumber();
+    if (!serial.isEmpty())
+        label += QLatin1Char(' ') + QString::fromLatin1(serial);
+    if (Meter::IChannel::ChannelPtr const channel = meter.channel()) {
+        QString const where = channel->channelName();
+        if (!where.isEmpty())
+            label += QStringLiteral(" (%1)").arg(where);
+    }
+    return label.trimmed();
+}
+
+} // namespace
+
+Meter::MeterList MeterManager::captureMeters(bool severalAllowed, QString *refusal) const
+{
+    if (refusal)
+        refusal->clear();
     Meter::MeterPtr const selected = d->selectedMeter;
+    // The meter the user chose has lost its link: no other meter measures
+    // in its place, linked or not.
+    if (selected && !selected->isOpen()) {
+        if (refusal)
+            *refusal = tr("%1 is not connected: nothing was captured. Connect it again or "
+                          "select another meter.")
+                           .arg(meterLabel(*selected));
+        return {};
+    }
     if (!d->linkMeters || !severalAllowed) {
         Meter::MeterList single;
         if (selected)

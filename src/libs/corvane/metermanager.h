@@ -102,8 +102,10 @@ public:
     // linked and `severalAllowed` (the measurement type takes several),
     // otherwise the selected one. The simulated KV-900 takes part beside a
     // real meter only when the user picked it (it is the selected meter):
-    // its made-up readings never land beside a real meter's unasked.
-    Meter::MeterList captureMeters(bool severalAllowed = true);
+    // its made-up readings never land beside a real meter's unasked. While
+    // the selected meter is not open no meter is taken, and `refusal`
+    // names the meter and says why.
+    Meter::MeterList captureMeters(bool severalAllowed = true, QString *refusal = nullptr) const;
 
     // Selection.
     Meter::MeterPtr selectedMeter();

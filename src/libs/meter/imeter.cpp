@@ -223,6 +223,11 @@ void IMeter::setChannel(IChannel::ChannelPtr &channel)
 
 void IMeter::onChannelChanged() { }
 
+bool IMeter::checkLink()
+{
+    return isOpen();
+}
+
 MeterStatus IMeter::lastStatus() const
 {
     std::lock_guard<std::mutex> locker(d_ptr->statusMutex);

@@ -136,6 +136,15 @@ protected:
     // Hook called after a new channel was stored.
     virtual void onChannelChanged();
 
+public:
+    // Whether the open meter still answers, asked with one harmless
+    // exchange. A meter whose link turns out to be gone closes itself (its
+    // closed() follows, as after any exchange that finds the link lost). A
+    // meter busy with another exchange is not disturbed and answers false:
+    // it could not be asked, and that exchange will tell. The base answers
+    // isOpen() without an exchange.
+    virtual bool checkLink();
+
     Internal::IMeterPrivate *d_ptr;
 
 private:

@@ -1156,6 +1156,17 @@ bool KVArchive::save(QString const &path, bool packed)
     }
     if (info.suffix().startsWith(Internal::ArchiveSuffix))
         return d->savePackedArchive(path);
+    // A packed backup asked for a folder that is not there (removed since it
+    // was chosen, say): the images are not strewn, unpacked and readable by
+    // anybody, into whatever folder holds that path.
+    if (packed) {
+        d->addError(info.exists()
+                        ? Internal::tr("Nothing was written: %1 is not a folder.\n")
+                              .arg(QDir::toNativeSeparators(path))
+                        : Internal::tr("Nothing was written: the folder %1 does not exist.\n")
+                              .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     return d->saveUnpackedArchive(path);
 }
 

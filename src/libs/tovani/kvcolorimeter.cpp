@@ -153,6 +153,17 @@ bool KVColorimeter::close()
     return true;
 }
 
+bool KVColorimeter::checkLink()
+{
+    if (!m_layer->isOpen())
+        return false;
+    Meter::BusyHelper guard(this);
+    // In use: not asked now, and what is under way finds a lost link itself.
+    if (guard.isPreviouslyBusy())
+        return false;
+    return m_layer->getStatus();
+}
+
 void KVColorimeter::announceLinkLost()
 {
     // Opened or closed again meanwhile: that has been announced.

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -23,7 +24,10 @@
 #include <QProgressDialog>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUrl>
+
+#include <memory>
 
 namespace Sondrel {
 
@@ -40,6 +44,9 @@ QString displayName(Meter::MeterArchiveItemPtr const &item)
     return item->title.isEmpty() ? item->name : item->title;
 }
 
+// How long a transfer waits for another user of the meter to let go.
+constexpr int MeterFreeWait = 10000;
+
 QString startFolder(QString const &key)
 {
     return QSettings()
@@ -49,7 +56,7 @@ QString startFolder(QString const &key)
 
 QFileDialog *newFileDialog(QWidget *parent, QString const &filter, QString const &folder)
 {
-    auto *dialog = new QFileDialog(parent, Qt::Sheet);
+    auto *dialog = new QFileDialog(parent, parent ? Qt::Sheet : Qt::Dialog);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -58,6 +65,14 @@ QFileDialog *newFileDialog(QWidget *parent, QString const &filter, QString const
         dialog->setNameFilter(filter);
     dialog->setDirectory(folder);
     return dialog;
+}
+
+// How the user knows the meter: its model and serial number.
+QString meterLabel(Meter::IMeter const &meter)
+{
+    QString const serial = asciiText(meter.serialNumber());
+    QString const model = asciiText(meter.model());
+    return serial.isEmpty() ? model : QStringLiteral("%1 %2").arg(model, serial);
 }
 
 QString digitsOf(QByteArray const &text)
@@ -122,6 +137,17 @@ MaintenancePane::~MaintenancePane()
     delete form;
 }
 
+// Dialogs and message boxes belong to the window, never to the pane: the
+// pane is disabled whenever its meter closes, and a modal box inside a
+// disabled widget can be neither answered nor closed, which would leave the
+// whole window locked behind it. A pane that is a window of its own has
+// them as windows of their own.
+QWidget *MaintenancePane::dialogParent()
+{
+    QWidget *const top = window();
+    return top == this ? nullptr : top;
+}
+
 void MaintenancePane::toggleDropZoneRecover(bool dropZone)
 {
     form->stackedWidgetRecover->setCurrentWidget(dropZone ? form->pageDropZoneRecover
@@ -154,6 +180,7 @@ void MaintenancePane::meterChanged(bool attached)
     }
     // Items opened for one meter must never reach another.
     forgetRecoveryItems();
+    lastOpenMeter.clear();
     if (!attached) {
         archive.clear();
         upgrade.clear();
@@ -213,6 +240,7 @@ void MaintenancePane::updateMeter()
         application->setAllowClosing(true);
         return;
     }
+    lastOpenMeter = meterLabel(*held);
     archive = held->archive();
     upgrade = held->upgrade();
     if (!archive) {
@@ -241,31 +269,64 @@ void MaintenancePane::updateMeter()
 
 void MaintenancePane::onBackupClicked()
 {
-    auto *dialog = newFileDialog(this, QString(), startFolder(QStringLiteral("BackupDefaultPath")));
+    auto *dialog = newFileDialog(dialogParent(), QString(),
+                                 startFolder(QStringLiteral("BackupDefaultPath")));
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
-    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::startBackup);
+    // Queued: the folder dialog is gone before the backup and its message.
+    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::startBackup,
+            Qt::QueuedConnection);
     dialog->show();
 }
 
 void MaintenancePane::startBackup(QString folder)
 {
-    if (folder.isEmpty() || !archive)
+    if (folder.isEmpty())
         return;
-    QSettings().setValue(QStringLiteral("BackupDefaultPath"),
-                         QFileInfo(folder).absoluteDir().absolutePath());
+    // The next backup starts where this one was asked to go.
+    QSettings().setValue(QStringLiteral("BackupDefaultPath"), QFileInfo(folder).absoluteFilePath());
+    Meter::MeterPtr const held = meter();
+    // A closed meter no longer says its serial number: the one it said
+    // while open names it.
+    QString const label = !lastOpenMeter.isEmpty() ? lastOpenMeter
+        : held                                     ? meterLabel(*held)
+                                                   : tr("The meter");
+    if (!held || !held->isOpen() || !archive) {
+        QMessageBox::critical(dialogParent(), tr("Backup"),
+                              tr("%1 is not connected: nothing was backed up to %2.")
+                                  .arg(label, QDir::toNativeSeparators(folder)));
+        return;
+    }
+    QStringList listed;
+    for (Meter::MeterArchiveItemPtr const &item : archive->savedItems())
+        listed << displayName(item);
     form->pushButtonBackup->hide();
-    // The zip is made and written on the pool, so the window keeps drawing.
+    // The images were read from the meter when it was listed; it must still
+    // answer now, or the archive would pass off what was held as a backup
+    // of a meter that is gone. The zip is made and written on the pool, so
+    // the window keeps drawing.
     QSharedPointer<Meter::IMeterArchive> const running = archive;
-    bool const saved = runBehindProgress(
-        tr("Backup in progress..."), [running, folder]() { return running->save(folder, true); });
-    if (saved)
-        QMessageBox::information(this, tr("Backup"),
+    auto answered = std::make_shared<bool>(false);
+    bool const saved
+        = runBehindProgress(tr("Backup in progress..."), [held, running, folder, answered]() {
+              *answered = held->checkLink();
+              return *answered && running->save(folder, true);
+          });
+    if (saved) {
+        QMessageBox::information(dialogParent(), tr("Backup"),
                                  tr("All selected items were backed up successfully."));
-    else
+    } else if (!*answered) {
         QMessageBox::critical(
-            this, tr("Backup"),
+            dialogParent(), tr("Backup"),
+            tr("%1 does not answer: the connection to it is lost. Nothing was written to %2. "
+               "Not backed up: %3.")
+                .arg(label, QDir::toNativeSeparators(folder),
+                     listed.isEmpty() ? tr("every item") : listed.join(QStringLiteral(", "))));
+    } else {
+        QMessageBox::critical(
+            dialogParent(), tr("Backup"),
             tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
+    }
     form->pushButtonBackup->show();
 }
 
@@ -273,8 +334,8 @@ void MaintenancePane::onSelectFilesRecoverClicked()
 {
     if (!archive)
         return;
-    auto *dialog
-        = newFileDialog(this, archive->filter(), startFolder(QStringLiteral("RecoverDefaultPath")));
+    auto *dialog = newFileDialog(dialogParent(), archive->filter(),
+                                 startFolder(QStringLiteral("RecoverDefaultPath")));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     connect(dialog, &QFileDialog::filesSelected, this, &MaintenancePane::displayRecoverItems);
     dialog->show();
@@ -317,7 +378,7 @@ void MaintenancePane::displayRecoverItems(QStringList files)
                                                      : unreadable.join(QLatin1Char('\n')));
         if (!archive->errorString().isEmpty())
             text += QLatin1Char('\n') + archive->errorString();
-        QMessageBox::critical(this, tr("Recover"), text);
+        QMessageBox::critical(dialogParent(), tr("Recover"), text);
     }
 }
 
@@ -334,7 +395,8 @@ void MaintenancePane::onRecoverClicked()
 {
     auto *box = new QMessageBox(QMessageBox::Question, tr("Recover instrument"),
                                 tr("Are you sure you want to start the recovery process?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
+                                QMessageBox::Ok | QMessageBox::Cancel, dialogParent(),
+                                dialogParent() ? Qt::Sheet : Qt::Dialog);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -370,7 +432,7 @@ void MaintenancePane::startRecover(int result)
     // Images of another instrument are written only when the user says so.
     QString owner;
     if (!recoveryItemsMatchMeter(&owner)) {
-        if (QMessageBox::warning(this, tr("Recover"),
+        if (QMessageBox::warning(dialogParent(), tr("Recover"),
                                  tr("The files belong to another instrument (%1). Do you want to "
                                     "write them into this one all the same?")
                                      .arg(owner),
@@ -385,14 +447,14 @@ void MaintenancePane::startRecover(int result)
     bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
                                             [running, items]() { return running->upload(items); });
     if (uploaded)
-        QMessageBox::information(this, tr("Recover"),
+        QMessageBox::information(dialogParent(), tr("Recover"),
                                  tr("All selected items were recovered successfully."));
     else
         QMessageBox::critical(
-            this, tr("Recover"),
+            dialogParent(), tr("Recover"),
             tr("There was an error during recovery!\n%1").arg(running->errorString()));
     toggleDropZoneRecover(true);
-    QMessageBox::critical(this, tr("Recover"), tr("The instrument will now restart!"));
+    QMessageBox::critical(dialogParent(), tr("Recover"), tr("The instrument will now restart!"));
     if (Meter::MeterPtr const held = meter()) {
         runBehindProgress(tr("Restarting..."), [held]() {
             held->close();
@@ -413,7 +475,7 @@ void MaintenancePane::restartMeter()
 
 bool MaintenancePane::runBehindProgress(QString const &title, std::function<bool()> task)
 {
-    QProgressDialog dialog(this);
+    QProgressDialog dialog(dialogParent());
     dialog.setWindowTitle(title);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowTitleHint
@@ -431,9 +493,15 @@ bool MaintenancePane::runBehindProgress(QString const &title, std::function<bool
     // dialog is closed through the GUI thread's event queue. The dialog
     // lives until the task has ended, so the close always has a receiver.
     bool result = false;
+    Meter::MeterPtr const held = meter();
     {
         Application::PoolTasks tasks;
-        tasks.start([&result, &task, &dialog]() {
+        tasks.start([&result, &task, &dialog, held]() {
+            // A short exchange of another view (a link check) ends first:
+            // the transfer needs the meter to itself.
+            QDeadlineTimer const free(MeterFreeWait);
+            while (held && held->isBusy() && !free.hasExpired())
+                QThread::msleep(10);
             result = task();
             QMetaObject::invokeMethod(&dialog, "close", Qt::QueuedConnection);
         });
@@ -453,8 +521,8 @@ void MaintenancePane::onSelectFilesUpgradeClicked()
 {
     if (!upgrade)
         return;
-    auto *dialog
-        = newFileDialog(this, upgrade->filter(), startFolder(QStringLiteral("UpgradeDefaultPath")));
+    auto *dialog = newFileDialog(dialogParent(), upgrade->filter(),
+                                 startFolder(QStringLiteral("UpgradeDefaultPath")));
     dialog->setFileMode(QFileDialog::ExistingFile);
     connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::displayUpgradeItems);
     dialog->show();
@@ -488,14 +556,15 @@ void MaintenancePane::displayUpgradeItems(QString file)
     // The file was read (or refused at once) by setPath: a refusal says why.
     QString const problem = upgrade->errorString();
     if (!problem.isEmpty())
-        QMessageBox::critical(this, tr("Upgrade"), problem);
+        QMessageBox::critical(dialogParent(), tr("Upgrade"), problem);
 }
 
 void MaintenancePane::onUpgradeClicked()
 {
     auto *box = new QMessageBox(QMessageBox::Question, tr("Upgrade instrument"),
                                 tr("Are you sure you want to start the upgrade process?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
+                                QMessageBox::Ok | QMessageBox::Cancel, dialogParent(),
+                                dialogParent() ? Qt::Sheet : Qt::Dialog);
     box->setDefaultButton(QMessageBox::Ok);
     box->setEscapeButton(QMessageBox::Cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -515,7 +584,7 @@ void MaintenancePane::startUpgrade(int result)
     // Nothing shows that a raw file is firmware for this meter: it is
     // written only after a warning the user confirms.
     if (package && package->isRaw()) {
-        if (QMessageBox::warning(this, tr("Upgrade"),
+        if (QMessageBox::warning(dialogParent(), tr("Upgrade"),
                                  tr("This file is raw firmware without check words: nothing "
                                     "shows that it fits this instrument. Writing the wrong "
                                     "firmware can make the instrument unusable. Do you want to "
@@ -534,7 +603,7 @@ void MaintenancePane::startUpgrade(int result)
         // are right.
         bool const forcible = package && !package->isRaw() && package->isValid();
         if (message.isEmpty() || !forcible) {
-            QMessageBox::critical(this, tr("Upgrade"),
+            QMessageBox::critical(dialogParent(), tr("Upgrade"),
                                   QStringLiteral("%1").arg(
                                       message.isEmpty()
                                           ? QStringLiteral("This firmware format is not supported")
@@ -542,7 +611,7 @@ void MaintenancePane::startUpgrade(int result)
             restoreButtons();
             return;
         }
-        if (QMessageBox::critical(this, tr("Upgrade"),
+        if (QMessageBox::critical(dialogParent(), tr("Upgrade"),
                                   tr("%1 Do you want to force a firmware upgrade!").arg(message),
                                   QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes) {
@@ -556,10 +625,11 @@ void MaintenancePane::startUpgrade(int result)
     bool const upgraded = runBehindProgress(tr("Upgrade in progress..."),
                                             [running]() { return running->upgrade(); });
     if (upgraded) {
-        QMessageBox::information(this, tr("Upgrade"),
+        QMessageBox::information(dialogParent(), tr("Upgrade"),
                                  tr("All selected items were upgraded successfully."));
         if (running->supportsReset()) {
-            QMessageBox::critical(this, tr("Upgrade"), tr("The instrument will now restart!"));
+            QMessageBox::critical(dialogParent(), tr("Upgrade"),
+                                  tr("The instrument will now restart!"));
             if (Meter::MeterPtr const held = meter()) {
                 runBehindProgress(tr("Restarting..."), [held]() {
                     held->close();
@@ -567,14 +637,14 @@ void MaintenancePane::startUpgrade(int result)
                 });
             }
         } else {
-            QMessageBox::critical(this, tr("Upgrade"),
+            QMessageBox::critical(dialogParent(), tr("Upgrade"),
                                   tr("The instrument has to be reset manually to complete the "
                                      "process. Please reset power to the instrument!"));
         }
         toggleDropZoneUpgrade(true);
     } else {
         QMessageBox::critical(
-            this, tr("Upgrade"),
+            dialogParent(), tr("Upgrade"),
             tr("There was an error during upgrade!\n%1").arg(running->errorString()));
     }
     restoreButtons();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSharedPointer>
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -89,6 +90,8 @@ private:
     // and returns its result; the event loop keeps running meanwhile.
     bool runBehindProgress(QString const &title, std::function<bool()> task);
     void forgetRecoveryItems();
+    // The window that owns the pane's dialogs and message boxes.
+    QWidget *dialogParent();
     bool recoveryItemsMatchMeter(QString *owner) const;
 
     Ui_MaintenancePane *form;
@@ -96,6 +99,8 @@ private:
     QSharedPointer<Meter::IMeterArchive> archive;
     QSharedPointer<Meter::IMeterUpgrade> upgrade;
     QList<Meter::MeterArchiveItemPtr> recoveryItems;
+    // The held meter's model and serial number as it said them while open.
+    QString lastOpenMeter;
     bool meterDirty = true;
     bool transferRunning = false;
 };

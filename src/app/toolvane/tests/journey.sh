@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Journey of the meter utility against the simulated KV-610 in its own
 # process: add "127.0.0.1:<port>" as a network meter, see the six panes that
-# suit it, back it up (the archive listed by zipinfo), restore it, upgrade it
-# with a raw image (confirmed in the pane's warning; the simulated meter
-# prints the boot directive), exit with status 0; the next start finds the
-# meter among the recent meters in metermanager.data.
+# suit it, back it up (the archive listed by zipinfo), restore it, open each
+# pane, back it up again into another folder, upgrade it with a raw image
+# (confirmed in the pane's warning; the simulated meter prints the boot
+# directive), exit with Ctrl+Q and status 0; the next start finds the meter
+# among the recent meters in metermanager.data and ends through File > Exit.
 # Arguments: Toolvane, kvsimulator-serve, the screenshot folder.
 # Positions are those of the window at the top-left corner of a 1280x1024
 # screen without a window manager, as cmake/xvfb-exec.sh gives it; the
@@ -31,8 +32,10 @@ sleep 2
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/toolvane-start.png" "$window"
 
-# Connection: + opens the form; Network, the address, model KV-610, OK.
+# Connection: + opens the form; Network, the address, model KV-610, OK. The
+# form is given time to draw on a busy machine before it is clicked.
 journey_click 18 463
+sleep 2
 journey_click 390 155
 journey_click 380 181
 xdotool mousemove --sync 410 186 click --repeat 3 1
@@ -43,7 +46,7 @@ xdotool key Return
 sleep 0.5
 journey_shot "$shots/toolvane-add.png" "$window"
 journey_click 478 307
-sleep 8
+sleep 12
 journey_shot "$shots/toolvane-connected.png" "$window"
 
 # Maintenance, Backup: the folder typed into the folder dialog.
@@ -77,6 +80,24 @@ journey_answer Recover Return
 journey_answer Recover Return
 sleep 5
 
+# Every pane in turn, then a second backup: the folder dialog starts in the
+# folder chosen last; this one goes into another.
+for x in 239 305 364 428 48 145; do
+    journey_click "$x" 50
+    sleep 0.5
+done
+journey_shot "$shots/toolvane-panes.png" "$window"
+mkdir -p "$work/backup2"
+journey_click 45 153
+before=$(journey_windows)
+journey_click 419 450
+dialog=$(journey_new_window "$before")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 30 "$work/backup2"
+xdotool key Return
+journey_answer Backup Return
+ls "$work"/backup2/*.archive >/dev/null 2>&1 || journey_fail "no second backup archive in $work/backup2"
+
 # Upgrade with a raw image: the warning is answered Yes.
 head -c 4096 /dev/urandom >"$work/firmware.bin"
 journey_click 201 153
@@ -102,8 +123,8 @@ grep "boot directive" "$work/serve.log"
 sleep 3
 journey_shot "$shots/toolvane-upgraded.png" "$window"
 
-# Exit through the File menu (a separator, then Exit).
-journey_keys "$window" alt+f Return
+# Exit with Ctrl+Q.
+journey_keys "$window" ctrl+q
 journey_wait_exit "$pid" 60
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "Toolvane ended with status $JOURNEY_STATUS"
 state="$XDG_DATA_HOME/Brenvale/Toolvane/metermanager.data"
@@ -119,6 +140,7 @@ JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Toolvane')
 sleep 2
 journey_shot "$shots/toolvane-restart.png" "$window"
+# Exit through the File menu (a separator, then Exit).
 journey_keys "$window" alt+f Return
 journey_wait_exit "$pid" 60
 [ "$JOURNEY_STATUS" = "0" ] || journey_fail "Toolvane ended with status $JOURNEY_STATUS the second time"

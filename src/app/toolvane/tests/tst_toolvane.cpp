@@ -15,6 +15,8 @@
 #include <kvsimulator.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
+#include <modalanswers.h>
+#include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
 #include <testregistry.h>
@@ -25,12 +27,15 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -132,6 +137,29 @@ QStringList toolvaneRecentConnections(Application::MeterManager *meters)
         connections << info.connection();
     return connections;
 }
+
+// Clicks the button of the pane with that title in the window's pane bar.
+bool clickPane(ToolvaneMainWindow &window, QString const &title)
+{
+    QToolBar *bar = window.paneWidget()->toolBar();
+    for (QAction *action : bar->actions()) {
+        QWidget *button = action->text() == title ? bar->widgetForAction(action) : nullptr;
+        if (button) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a message box showed and how it was answered.
+struct AnsweredBox
+{
+    QString title;
+    QString text;
+    bool enabled = false;
+    bool ownedByWindow = false;
+};
 
 } // namespace
 
@@ -309,6 +337,149 @@ private slots:
         QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
         served.kill();
         served.waitForFinished(5000);
+    }
+
+    // The served KV-610 goes away around a backup. The outcome is told in a
+    // box the user can answer (never one inside the pane the meter's
+    // closing disables), the window works on afterwards, and nothing that
+    // was not read from a meter that still answers is passed off as a
+    // backup. A backup into a folder gone since it was chosen fails with
+    // the reason and strews no image files around it; the next backup
+    // starts in the folder chosen last.
+    void backupAroundALostMeter_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<int>("archives");
+        QTest::newRow("meter there") << "never"
+                                     << "All selected items were backed up successfully." << 1;
+        // Lost: found by the backup's own question to the meter, or, when
+        // the link check of the pane switch got there first, already shown
+        // as not connected.
+        QString const lost = QStringLiteral(
+            "(does not answer.*Nothing was written to|is not connected: nothing was backed up to)");
+        QTest::newRow("killed while idle") << "idle" << lost << 0;
+        QTest::newRow("killed with the folder dialog open") << "dialog" << lost << 0;
+        QTest::newRow("folder removed after choosing") << "folder"
+                                                       << "does not exist" << 0;
+    }
+
+    void backupAroundALostMeter()
+    {
+        QFETCH(QString, when);
+        QFETCH(QString, told);
+        QFETCH(int, archives);
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        QTemporaryDir work;
+        QString const folder = work.filePath(QStringLiteral("backups/today"));
+        QVERIFY(QDir().mkpath(folder));
+
+        ToolvaneMainWindow window;
+        window.show();
+        Meter::MeterPtr const meter
+            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        QVERIFY(clickPane(window, QStringLiteral("Maintenance")));
+        auto *backup = window.findChild<QPushButton *>(QStringLiteral("pushButtonBackup"));
+        QVERIFY(backup);
+        QTRY_VERIFY_WITH_TIMEOUT(backup->isEnabled() && backup->isVisible(), 10000);
+        if (when == QLatin1String("idle"))
+            served.kill();
+
+        QTest::mouseClick(backup, Qt::LeftButton);
+        QFileDialog *dialog = window.findChild<QFileDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isEnabled());
+        if (when == QLatin1String("dialog"))
+            served.kill();
+        AnsweredBox shown;
+        TestSupport::whenModal<QMessageBox>([&shown, &window](QMessageBox *box) {
+            shown.title = box->windowTitle();
+            shown.text = box->text();
+            shown.enabled = box->isEnabled();
+            shown.ownedByWindow = box->parentWidget() == &window;
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        dialog->selectFile(folder);
+        static_cast<QDialog *>(dialog)->accept();
+        // Gone after it was chosen, before the backup got to it.
+        if (when == QLatin1String("folder"))
+            QVERIFY(QDir(folder).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.title.isEmpty(), 20000);
+        QCOMPARE(shown.title, QStringLiteral("Backup"));
+        QVERIFY2(shown.text.contains(QRegularExpression(told)), qPrintable(shown.text));
+        QVERIFY(shown.enabled);
+        QVERIFY(shown.ownedByWindow);
+        // Answered: no modal is left, and the window takes the user's
+        // clicks again.
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(window.isEnabled());
+        QVERIFY(backup->isVisible());
+
+        QStringList const written
+            = QDir(folder).entryList({ QStringLiteral("*.archive") }, QDir::Files);
+        QCOMPARE(written.size(), archives);
+        QCOMPARE(QDir(work.filePath(QStringLiteral("backups")))
+                     .entryList({ QStringLiteral("*.kv*") }, QDir::Files),
+                 QStringList());
+        QCOMPARE(QSettings().value(QStringLiteral("BackupDefaultPath")).toString(),
+                 QFileInfo(folder).absoluteFilePath());
+        if (when == QLatin1String("idle") || when == QLatin1String("dialog")) {
+            // The meter and the folder are named; what was not saved too,
+            // when the images were still listed. The meter shows itself gone.
+            QVERIFY2(shown.text.startsWith(QStringLiteral("KV-610 ")), qPrintable(shown.text));
+            QVERIFY2(shown.text.contains(QDir::toNativeSeparators(folder)), qPrintable(shown.text));
+            if (shown.text.contains(QStringLiteral("does not answer")))
+                QVERIFY2(shown.text.contains(QStringLiteral("Not backed up: Configuration")),
+                         qPrintable(shown.text));
+            QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 1000);
+            auto *connect = window.findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
+            QVERIFY(connect);
+            QTRY_COMPARE(connect->text(), QStringLiteral("Connect"));
+        } else if (when == QLatin1String("never")) {
+            // The next backup starts where this one went.
+            QTest::mouseClick(backup, Qt::LeftButton);
+            QFileDialog *next = nullptr;
+            QTRY_VERIFY((next = window.findChild<QFileDialog *>()) != nullptr);
+            QCOMPARE(QFileInfo(next->directory().absolutePath()).canonicalFilePath(),
+                     QFileInfo(folder).canonicalFilePath());
+            next->reject();
+        }
+        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+    }
+
+    // A meter killed while nothing talks to it shows as gone within a second
+    // of the user turning to another pane.
+    void lostLinkShowsOnPaneSwitch()
+    {
+        TestSupport::ServedMeter served;
+        QString const address
+            = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                           { QStringLiteral("--model"), QStringLiteral("KV-610") });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        ToolvaneMainWindow window;
+        window.show();
+        Meter::MeterPtr const meter
+            = meters()->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        auto *connect = window.findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
+        QVERIFY(connect);
+        QTRY_COMPARE(connect->text(), QStringLiteral("Disconnect"));
+
+        served.kill();
+        QVERIFY(clickPane(window, QStringLiteral("Maintenance")));
+        QTRY_COMPARE_WITH_TIMEOUT(connect->text(), QStringLiteral("Connect"), 1000);
+        QVERIFY(!meter->isOpen());
+        QVERIFY(clickPane(window, QStringLiteral("Connection")));
+        QVERIFY(connect->isVisible());
+        QVERIFY(window.isEnabled());
     }
 
     // No meter: only the two fixed panes.

@@ -278,9 +278,13 @@ private slots:
             << true << false << "real" << true << QStringList { "real" };
         QTest::newRow("not linked, simulated picked")
             << true << false << "virtual" << true << QStringList { "virtual" };
-        // No real reading to stand beside.
+        // The chosen meter is not there: nothing stands in for it.
         QTest::newRow("linked, real meter closed")
-            << false << true << "real" << true << QStringList { "virtual" };
+            << false << true << "real" << true << QStringList {};
+        QTest::newRow("not linked, real meter closed")
+            << false << false << "real" << true << QStringList {};
+        QTest::newRow("linked, real meter closed, simulated picked")
+            << false << true << "virtual" << true << QStringList { "virtual" };
     }
 
     void simulatedMeterJoinsARealCaptureOnlyWhenPicked()
@@ -308,10 +312,15 @@ private slots:
         manager.setLinkMeters(linked);
         manager.setSelectedMeter(selected == "real" ? real : simulated);
         QStringList taken;
-        for (Meter::MeterPtr const &meter : manager.captureMeters(several))
+        QString refusal;
+        for (Meter::MeterPtr const &meter : manager.captureMeters(several, &refusal))
             taken << (meter == real ? "real" : meter == simulated ? "virtual" : "other");
         taken.sort();
         QCOMPARE(taken, expected);
+        // An empty choice says which meter is missing.
+        QCOMPARE(refusal.isEmpty(), !expected.isEmpty());
+        if (!refusal.isEmpty())
+            QVERIFY2(refusal.startsWith(QLatin1String("KV-510")), qPrintable(refusal));
         if (realOpen)
             QVERIFY(manager.removeMeter(real));
     }

@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -505,6 +506,47 @@ private slots:
         auto const empty = newArchive();
         QVERIFY(!empty->save(dir.filePath("ok"), true));
         QVERIFY(!empty->errorString().isEmpty());
+    }
+
+    // A packed backup goes where it was asked or nowhere: a chosen folder
+    // that has gone, or a path that is no folder and names no archive file,
+    // fails with the path in the reason, and not one image lands unpacked
+    // in the folder around it.
+    void packedSaveGoesWhereAskedOrFails_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("makeFile");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder removed") << "backup" << false << "does not exist";
+        QTest::newRow("nested folder missing") << "gone/backup" << false << "does not exist";
+        QTest::newRow("a file, not a folder") << "notes.txt" << true << "is not a folder";
+        QTest::newRow("suffix in capitals") << "x.ARCHIVE" << false << "does not exist";
+    }
+
+    void packedSaveGoesWhereAskedOrFails()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, makeFile);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        writeFiles(dir.filePath("in"), fullSet("610SN42", false));
+        auto const archive = newArchive();
+        QVERIFY(archive->open(dir.filePath("in")));
+        QVERIFY(QDir().mkpath(dir.filePath("parent")));
+        QString const path = dir.filePath("parent/" + target);
+        if (makeFile) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kept");
+        }
+        QStringList const before = tree(dir.filePath("parent"));
+
+        QVERIFY(!archive->save(path, true));
+        QVERIFY2(archive->errorString().contains(QDir::toNativeSeparators(path))
+                     && archive->errorString().contains(reason),
+                 qPrintable(archive->errorString()));
+        QCOMPARE(tree(dir.filePath("parent")), before);
+        QVERIFY(!QFileInfo::exists(dir.filePath("parent/gone")));
     }
 
     // A save that runs into the file-size limit (as a full disk would) keeps

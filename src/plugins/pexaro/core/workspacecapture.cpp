@@ -56,7 +56,12 @@ void ColorimeterWorkspace::capture()
 {
     if (!d->meterManager || !d->activityManager)
         return;
-    QList<Meter::MeterPtr> const meters = d->meterManager->captureMeters();
+    QString refusal;
+    QList<Meter::MeterPtr> const meters = d->meterManager->captureMeters(true, &refusal);
+    if (!refusal.isEmpty()) {
+        d->activityManager->report(Application::ActivityStatus::Error, tr("Capture"), refusal);
+        return;
+    }
     bool const timed = d->meterManager->isTimerEnabled();
     d->activityManager->addActivity(new Application::WorkspaceCaptureActivity(
         meters, *this, timed ? d->meterManager->delay() : 0.0,

@@ -147,16 +147,23 @@ private slots:
         SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-backup"));
 
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
-        auto *dialog = pane.findChild<QFileDialog *>();
+        // A window of its own: the pane is disabled whenever its meter closes.
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(widget))
+                if (found->isVisible())
+                    dialog = found;
         QVERIFY(dialog);
+        QVERIFY(dialog->parentWidget() != &pane);
         Answers answers;
         answers.next({ QMessageBox::Ok });
         dialog->selectFile(folder);
         static_cast<QDialog *>(dialog)->accept();
         QTRY_COMPARE(answers.texts,
                      QStringList({ "All selected items were backed up successfully." }));
+        // The next backup starts in the folder chosen now.
         QCOMPARE(QSettings().value(QStringLiteral("BackupDefaultPath")).toString(),
-                 QDir(parent.path()).absolutePath());
+                 QDir(folder).absolutePath());
         QStringList const files = QDir(folder).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);
         QString const archiveFile = QDir(folder).filePath(files.first());
