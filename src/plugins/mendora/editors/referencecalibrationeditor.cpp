@@ -391,8 +391,12 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
         labelFactorIcon->setPixmap(
             QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
         typeRow->addWidget(labelFactorIcon);
+        // The linearity editor's message ends with a full stop, the others'
+        // without one.
         labelFactorMessage
-            = new QLabel(QStringLiteral("Enter a reference value to proceed"), widgetCorrected);
+            = new QLabel(linearity ? QStringLiteral("Enter a reference value to proceed.")
+                                   : QStringLiteral("Enter a reference value to proceed"),
+                         widgetCorrected);
         labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
         typeRow->addWidget(labelFactorMessage);
         typeRow->addStretch();
