@@ -154,6 +154,14 @@ namespace {
 
 int const barMargin = 20;
 
+// A text over the whole canvas, wrapped to its width (the base class would
+// place the text's one-line size, wider than a narrow canvas).
+class CanvasText : public QwtPlotTextLabel
+{
+protected:
+    QRectF textRect(QRectF const &rect, QSizeF const &) const override { return rect; }
+};
+
 } // namespace
 
 LabPlot::LabPlot(QWidget *parent)
@@ -213,11 +221,12 @@ LabPlot::LabPlot(QWidget *parent)
     d->plot->setMinimumSize(100, 100);
 
     QwtText hint(tr("No L*a*b* measurement to show.\n"
-                    "An L*a*b* measurement needs a reference white: with the L*a*b*\n"
+                    "An L*a*b* measurement needs a reference white: with the L*a*b* "
                     "measurement type, capture the Reference (White Point), then the Sample."));
-    hint.setRenderFlags(Qt::AlignCenter);
+    // Wrapped to the canvas, whatever its width.
+    hint.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
     hint.setColor(QColor(90, 90, 90));
-    d->hint = new QwtPlotTextLabel;
+    d->hint = new CanvasText;
     d->hint->setText(hint);
     d->hint->setZ(d->curve->z() + 1.0);
     d->hint->attach(d->plot);

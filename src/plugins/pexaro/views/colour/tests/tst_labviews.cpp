@@ -125,16 +125,23 @@ private slots:
         QVERIFY2(plot.hintText().contains(QStringLiteral("needs a reference white")),
                  qPrintable(plot.hintText()));
         QVERIFY(plot.hintText().contains(QStringLiteral("Reference (White Point)")));
-        // The words are drawn: dark pixels in the middle of the canvas.
+        // The words are drawn: dark pixels on the otherwise light canvas.
         auto darkPixels = [&plot] {
             QImage const canvas = plot.plot()->canvas()->grab().toImage();
             int dark = 0;
-            for (int x = 0; x < canvas.width(); ++x)
-                if (canvas.pixelColor(x, canvas.height() / 2).value() < 128)
-                    ++dark;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x)
+                    if (canvas.pixelColor(x, y).value() < 128)
+                        ++dark;
             return dark;
         };
         QVERIFY(darkPixels() > 0);
+        // Wrapped inside the canvas: nothing of it on the canvas's edges.
+        QImage const canvas = plot.plot()->canvas()->grab().toImage();
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x : { 0, canvas.width() - 1 })
+                QVERIFY2(canvas.pixelColor(x, y).value() >= 128, qPrintable(QString::number(y)));
+        QVERIFY(saveScreenshot(plot.grab().toImage(), QStringLiteral("colourviews-lab-empty")));
 
         plot.setModel(&model);
         project->addMeasurement(tristimulusMeasurement(QStringLiteral("plain"), D65));
