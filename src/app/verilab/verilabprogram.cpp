@@ -59,11 +59,12 @@ Plugins::~Plugins()
 
 void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports)
 {
-    QList<Meter::IChannel::ChannelPtr> first;
-    if (!ports.isEmpty())
-        first << ports.first();
-    Startup::offerMeters(Calibrator::CalibrationApplication::instance()->meterManager(), first,
-                         Startup::NoVirtualMeter);
+    Application::MeterManager *meters
+        = Calibrator::CalibrationApplication::instance()->meterManager();
+    if (!meters || ports.isEmpty())
+        return;
+    // The bench's meter is the maker's, whatever the port's vendor says.
+    meters->addMeter(QByteArrayLiteral("KV-410"), ports.first(), false, false);
 }
 
 int run(QApplication &application, Surroundings const &surroundings)

@@ -39,9 +39,9 @@ private:
     Entries *m_entries;
 };
 
-// Offers the first listed port (only the first) as a meter of the model its
-// maker's identifier names; nothing when no factory serves that model, and
-// never the virtual meter.
+// Offers the first listed port (only the first) as a "KV-410" meter, closed
+// and not selected, whatever its USB vendor; nothing when no factory serves
+// that model, and never the virtual meter.
 void offerFirstPort(QList<Meter::IChannel::ChannelPtr> const &ports);
 
 // Everything after the application object exists: identity, style sheet,

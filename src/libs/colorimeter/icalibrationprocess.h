@@ -290,6 +290,9 @@ public:
     virtual void onOpened() = 0;
     virtual void onClosed() = 0;
     virtual void setVerbosityLevel(CalibrationVerbosity verbosity) = 0;
+    // Whether the meter is one the factory calibrates (and so one a light
+    // source may be calibrated against).
+    virtual bool isFactoryCalibrationSupported() const = 0;
 };
 
 } // namespace Colorimeter

@@ -4,6 +4,8 @@
 #include "internal/ciedata.h"
 #include "tristimulus.h"
 
+#include <QPolygonF>
+
 #include <cmath>
 
 namespace Spectrane {
@@ -13,6 +15,25 @@ namespace {
 bool inKrystekRange(double T)
 {
     return T >= 1000.0 && T < 15000.0;
+}
+
+// A correlated colour temperature is defined only near the Planckian locus:
+// farther off than this (in CIE 1960 u,v) a chromaticity has none, whatever
+// isotemperature lines happen to bracket it (CIE 15: |Duv| <= 0.05).
+constexpr double maximumLocusDistance = 0.05;
+
+// Nor has a chromaticity outside the spectral locus (closed by the purple
+// line), which no light can have: at low temperatures the Planckian locus
+// runs closer to the spectral locus than the distance above.
+bool insideSpectralLocus(double u, double v)
+{
+    static QPolygonF const locus = [] {
+        QPolygonF polygon(CIE::CIEPoints(CIEuv));
+        polygon << polygon.first();
+        return polygon;
+    }();
+    return std::isfinite(u) && std::isfinite(v)
+        && locus.containsPoint(QPointF(u, v), Qt::OddEvenFill);
 }
 
 } // namespace
@@ -41,6 +62,10 @@ QPointF CCT::to_upvp(double T)
 int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
 {
     auto const &lines = Internal::isotemperatureLines;
+    if (!insideSpectralLocus(u, v)) {
+        cct = mired = duv = 0.0;
+        return OutsideTable;
+    }
     auto distance = [&](int i) { return (v - lines[i][1]) / lines[i][2] + (lines[i][0] - u); };
     double const d0 = distance(0);
     bool const negative0 = d0 < 0.0;
@@ -57,6 +82,8 @@ int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
             duv = std::sqrt((u - up) * (u - up) + dv * dv);
             if (dv < 0.0)
                 duv = -duv;
+            if (!(std::fabs(duv) <= maximumLocusDistance))
+                break;
             if (dv < 0.0 ? std::fabs(duv) > 0.014 : std::fabs(duv) > 0.0175)
                 return DuvBeyondLimit;
             return Ok;

@@ -190,6 +190,13 @@ void KVCalibrationBundle::setVerbosityLevel(Colorimeter::CalibrationVerbosity ve
     d->verbosity = int(verbosity);
 }
 
+bool KVCalibrationBundle::isFactoryCalibrationSupported() const
+{
+    KVColorimeter const *meter
+        = d->meter ? dynamic_cast<KVColorimeter const *>(d->meter->owner) : nullptr;
+    return meter && supportedModels().contains(meter->model());
+}
+
 void KVCalibrationBundle::onOpened()
 {
     empty();

@@ -52,6 +52,8 @@ public:
     void onOpened() override;
     void onClosed() override;
     void setVerbosityLevel(Colorimeter::CalibrationVerbosity verbosity) override;
+    // True for a meter of one of the supported models, open or not.
+    bool isFactoryCalibrationSupported() const override;
 
     // True between onOpened() and onClosed() while a command layer is attached.
     bool isOpenedForCalibration() const;

@@ -64,15 +64,12 @@ bool fitsInteger(double value)
     return std::isfinite(value) && std::fabs(value) < 9.0e18;
 }
 
-// A time in seconds as a count of microseconds, rounded to the nearest: the
-// product of the seconds stored from a count and 10^6 may fall just below
-// the count (249 us reads back as 248.99999999999997).
-QVariant microseconds(double seconds)
+// A time in seconds as microseconds: the product with 10^6 in double
+// precision, which the file then holds truncated (the meter's tools read it
+// so: 249 us stored as seconds comes back as 248).
+double microseconds(double seconds)
 {
-    double const count = std::round(seconds * 1000000.0);
-    if (!fitsInteger(count))
-        return seconds * 1000000.0;
-    return wholeNumber(qint64(count));
+    return seconds * 1000000.0;
 }
 
 // A value truncated toward zero; too large a value is not wrapped.
@@ -335,7 +332,7 @@ void ConfigurationMode::writeConfiguration(QSettings &settings, Configuration &c
     writeShort(settings, group, QStringLiteral("SecondarySensor"),
                convertFromSensorType(c.sensorType(Internal::Secondary)));
     writeValue(settings, group, QStringLiteral("CalibrationDuePeriod"),
-               Internal::microseconds(c.calibrationDuePeriod()));
+               Internal::truncated(Internal::microseconds(c.calibrationDuePeriod())));
     writeString(settings, group, QStringLiteral("SerialNo"), Internal::text(c.serialNumber()));
     writeString(settings, group, QStringLiteral("Owner"), c.owner());
 
@@ -493,10 +490,11 @@ void ConfigurationMode::writeHeadConfiguration(QSettings &settings, Configuratio
     integer("CurrentThresholdTECFanOff", c.currentData(0, s));
     integer("CurrentThresholdTECFanOn", c.currentData(1, s));
     integer("MaximumAdaptiveAttempts", c.maximumAdatptiveRetries());
-    // Counts of microseconds, rounded and whole: 40000 us stays 40000.
-    value("SyncInTimeout", Internal::microseconds(c.syncInTimeout(s)));
-    value("SyncOutWidth", Internal::microseconds(c.syncOutWidth(s)));
-    value("SyncToStartDelay", Internal::microseconds(c.syncToStartDelay(s)));
+    // The head group keeps its three sync times in 16 bits: 40000 us is -25536.
+    integer("SyncInTimeout", Internal::truncated16(Internal::microseconds(c.syncInTimeout(s))));
+    integer("SyncOutWidth", Internal::truncated16(Internal::microseconds(c.syncOutWidth(s))));
+    integer("SyncToStartDelay",
+            Internal::truncated16(Internal::microseconds(c.syncToStartDelay(s))));
     value("MinimumExposureFrames", Internal::wholeNumber(c.minimumExposureFrames(0, s)));
     value("MaximumExposureFrames", Internal::wholeNumber(c.maximumExposureFrames(0, s)));
     integer("ExposureTimeLinearityZones", c.linearityZoneCount(exposure, s));
@@ -511,10 +509,14 @@ void ConfigurationMode::writeHeadConfiguration(QSettings &settings, Configuratio
     value("TemperatureLinearityIndex2", zone(temperature, 2));
     value("TemperatureLinearityIndex3", zone(temperature, 3));
     value("TemperatureLinearityIndex4", zone(temperature, 4));
-    value("MinimumAutoSyncPeriod", Internal::microseconds(c.minimumSyncPeriod(1, s)));
-    value("MaximumAutoSyncPeriod", Internal::microseconds(c.maximumSyncPeriod(1, s)));
-    value("MinimumUserSyncPeriod", Internal::microseconds(c.minimumSyncPeriod(0, s)));
-    value("MaximumUserSyncPeriod", Internal::microseconds(c.maximumSyncPeriod(0, s)));
+    value("MinimumAutoSyncPeriod",
+          Internal::truncated(Internal::microseconds(c.minimumSyncPeriod(1, s))));
+    value("MaximumAutoSyncPeriod",
+          Internal::truncated(Internal::microseconds(c.maximumSyncPeriod(1, s))));
+    value("MinimumUserSyncPeriod",
+          Internal::truncated(Internal::microseconds(c.minimumSyncPeriod(0, s))));
+    value("MaximumUserSyncPeriod",
+          Internal::truncated(Internal::microseconds(c.maximumSyncPeriod(0, s))));
     real("NoiseReductionFactor0", c.noiseReductionFactor(0, s));
     real("NoiseReductionFactor1", c.noiseReductionFactor(1, s));
     integer("MinimumAverageCycles", c.minimumAverage(s));
@@ -570,9 +572,9 @@ void ConfigurationMode::writeAuxHeadConfiguration(QSettings &settings, Configura
     real("TemperatureLimitHigh", c.temperatureData(4, s));
     integer("SensorStabilizationTime", c.durationData(0, s));
     integer("SensorTemperatureLimitsTime", c.durationData(1, s));
-    value("SyncInTimeout", Internal::microseconds(c.syncInTimeout(s)));
-    value("SyncOutWidth", Internal::microseconds(c.syncOutWidth(s)));
-    value("SyncToStartDelay", Internal::microseconds(c.syncToStartDelay(s)));
+    value("SyncInTimeout", Internal::truncated(Internal::microseconds(c.syncInTimeout(s))));
+    value("SyncOutWidth", Internal::truncated(Internal::microseconds(c.syncOutWidth(s))));
+    value("SyncToStartDelay", Internal::truncated(Internal::microseconds(c.syncToStartDelay(s))));
 }
 
 void ConfigurationMode::writeFilters(QSettings &settings, Configuration &configuration)

@@ -454,6 +454,7 @@ void LightSourceCalibrationEditor::updateReading(Meter::IReadingPtr const &readi
             sync = frequency;
             break;
         }
+        double const cct = value.CCT();
         QStringList const cells {
             colorimeter->timeStamp().toString(Qt::TextDate),
             QString::number(value.X(), 'e', 3),
@@ -461,7 +462,9 @@ void LightSourceCalibrationEditor::updateReading(Meter::IReadingPtr const &readi
             QString::number(value.Z(), 'e', 3),
             QString::number(xy.x(), 'f', 4),
             QString::number(xy.y(), 'f', 4),
-            QStringLiteral("%1 K.").arg(QString::number(value.CCT(), 'f', 0)),
+            // A chromaticity far from the Planckian locus has none (0).
+            cct != 0.0 ? QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0))
+                       : QStringLiteral("NA"),
             exposure,
             sync,
         };

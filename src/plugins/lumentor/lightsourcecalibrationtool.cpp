@@ -68,7 +68,8 @@ Application::IApplication *LightSourceCalibrationTool::application()
 bool LightSourceCalibrationTool::isSupported() const
 {
     Meter::MeterPtr const held = meter();
-    return held && held.dynamicCast<Colorimeter::IColorimeterCalibrationBundle>();
+    auto const bundle = held.dynamicCast<Colorimeter::IColorimeterCalibrationBundle>();
+    return bundle && bundle->isFactoryCalibrationSupported();
 }
 
 bool LightSourceCalibrationTool::isAvailable() const

@@ -47,7 +47,8 @@ QVariant ContrastField::data(Application::IMeasurementPtr measurement, bool form
     }
     bool const decimal = formatStyle() == Application::DecimalNotationFormat;
     return Internal::numberValue(figure * factor(), formatted, [decimal](double v) {
-        return decimal ? Application::significantText(v, 5) : Application::scientificText(v, 3);
+        // Every significant digit the double holds, trailing zeros dropped.
+        return decimal ? Application::significantText(v, 53) : Application::scientificText(v, 3);
     });
 }
 

@@ -89,15 +89,23 @@ QVariant DominantWavelengthDataField::data(Application::IMeasurementPtr measurem
         return Internal::numberValue(result.purity(), formatted, text);
     if (m_type != Wavelength)
         return QVariant();
+    // A wavelength reads in nanometres in fixed notation unless the user
+    // asks for the scientific one.
+    auto const wavelengthText = [this](double v) {
+        return formatStyle() == Application::ScientificNotationFormat
+            ? Application::scientificText(v, 1)
+            : Application::fixedText(v, 1);
+    };
     double const wavelength = result.dominantWavelength();
     if (!result.isComplimentary())
-        return Internal::numberValue(wavelength, formatted, text);
+        return Internal::numberValue(wavelength, formatted, wavelengthText);
     // A complementary wavelength stays a number for the data logs, with the
     // usual negative sign; the text marks it.
     if (!formatted)
-        return Internal::numberValue(-wavelength, false, text);
-    return Internal::numberValue(
-        wavelength, true, [&text](double v) { return QStringLiteral("%1[C]").arg(text(v)); });
+        return Internal::numberValue(-wavelength, false, wavelengthText);
+    return Internal::numberValue(wavelength, true, [&wavelengthText](double v) {
+        return QStringLiteral("%1[C]").arg(wavelengthText(v));
+    });
 }
 
 } // namespace Measurements

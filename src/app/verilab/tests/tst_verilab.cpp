@@ -2,6 +2,7 @@
 // ports, the window's first geometry, closing (accepted or refused while
 // busy) and what it leaves behind, the command set and its keys, following
 // activities, and the light-source library's state file, good or damaged.
+#include "architecture.h"
 #include "calibrationmainwindow.h"
 #include "verilabprogram.h"
 
@@ -210,17 +211,29 @@ private slots:
         m_plugins.reset(new VerilabProgram::Plugins);
     }
 
-    // Only the first listed port becomes a meter, of the model its vendor
-    // names: the outside maker's 6155 first adds nothing (this program loads
-    // no plug-in serving "PR-670"); no virtual meter in any case. The title
-    // replaces the form's, the window shows and the loop's code comes back.
+    // A build whose pointers take 8 bytes is a 64-bit build, and only a
+    // 64-bit host runs one.
+    void architectureNames()
+    {
+        QCOMPARE(isBuild64Bit(), sizeof(void *) == 8);
+        if (sizeof(void *) == 8)
+            QVERIFY(isHost64Bit());
+    }
+
+    // Only the first listed port becomes a meter, always a "KV-410", even
+    // when the outside spectroradiometer maker's 6155 comes first; no
+    // virtual meter in any case. The title replaces the form's, the window
+    // shows and the loop's code comes back.
     void startupMeters_data()
     {
         QTest::addColumn<QStringList>("vendors");
         QTest::addColumn<QStringList>("models");
         QTest::newRow("no port") << QStringList() << QStringList();
-        QTest::newRow("6155 first") << QStringList { "6155", "1027" } << QStringList();
-        QTest::newRow("1027 first") << QStringList { "1027", "6155" } << QStringList { "KV-410" };
+        QTest::newRow("6155 first")
+            << QStringList { "6155", "1027" } << QStringList { "KV-410 on 6155" };
+        QTest::newRow("1027 first")
+            << QStringList { "1027", "6155" } << QStringList { "KV-410 on 1027" };
+        QTest::newRow("no vendor") << QStringList { "0" } << QStringList { "KV-410 on 0" };
     }
 
     void startupMeters()
@@ -235,6 +248,7 @@ private slots:
             return list;
         };
         QStringList offered;
+        bool anyOpen = false;
         QString title;
         bool shown = false;
         bool sidebarShown = false;
@@ -242,8 +256,13 @@ private slots:
         // around the 800 x 600 the window asks for.
         QPair<QRect, QSize> placed;
         QTimer::singleShot(0, [&] {
-            for (Meter::MeterPtr const &meter : application()->meterManager()->meters())
-                offered << QString::fromLatin1(meter->model());
+            for (Meter::MeterPtr const &meter : application()->meterManager()->meters()) {
+                offered << QStringLiteral("%1 on %2")
+                               .arg(QString::fromLatin1(meter->model()),
+                                    meter->channel() ? meter->channel()->identifier()
+                                                     : QStringLiteral("none"));
+                anyOpen = anyOpen || meter->isOpen();
+            }
             for (QWidget *widget : QApplication::topLevelWidgets())
                 if (auto *window = qobject_cast<CalibrationMainWindow *>(widget)) {
                     title = window->windowTitle();
@@ -258,6 +277,7 @@ private slots:
         });
         QCOMPARE(VerilabProgram::run(*qApp, surroundings), 7);
         QCOMPARE(offered, models);
+        QVERIFY(!anyOpen);
         QVERIFY(shown);
         // The first geometry, 800 x 600 at (200, 200), is moved wholly onto
         // the screen (the test screen is 800 x 600): every button at the

@@ -95,6 +95,8 @@ public:
     void onOpened() override { }
     void onClosed() override { }
     void setVerbosityLevel(Colorimeter::CalibrationVerbosity) override { }
+    // A light source may be calibrated against it.
+    bool isFactoryCalibrationSupported() const override { return true; }
 };
 
 // Makes the KV-900 the meter that follows the simulated lamp.

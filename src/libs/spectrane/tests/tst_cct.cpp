@@ -120,6 +120,79 @@ private slots:
         QCOMPARE(Tristimulus().CCT(), 0.0);
     }
 
+    // Only a chromaticity near the Planckian locus and inside the spectral
+    // locus has a correlated colour temperature. Published temperatures:
+    // CIE illuminant A 2856 K, D50 5003 K, D65 6504 K, F2 4230 K (CIE 15).
+    // Without one, every form reports none (-1, zeros; 0 from CCT()).
+    void temperatureOnlyNearTheLocus_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("kelvin"); // 0: none
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("illuminant A") << 0.44757 << 0.40745 << 2856.0 << 5.0;
+        QTest::newRow("D50") << 0.34567 << 0.35850 << 5003.0 << 10.0;
+        QTest::newRow("D65") << 0.31271 << 0.32902 << 6504.0 << 10.0;
+        QTest::newRow("fluorescent F2") << 0.37208 << 0.37529 << 4230.0 << 15.0;
+        QTest::newRow("x 0, y 1") << 0.0 << 1.0 << 0.0 << 0.0;
+        QTest::newRow("520 nm line") << 0.0743 << 0.8338 << 0.0 << 0.0;
+        // x + y above 1, yet only about 0.02 above the locus at 1750 K in
+        // u,v (u 0.3315, v 0.380), where the isotemperature lines reach.
+        QTest::newRow("beyond the orange locus") << 0.6128 << 0.4683 << 0.0 << 0.0;
+    }
+
+    void temperatureOnlyNearTheLocus()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, kelvin);
+        QFETCH(double, tolerance);
+        QPointF const uv = CIE::xy_to_uv(QPointF(x, y));
+        double cct = 1, mired = 1, duv = 1;
+        int const flag = CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv);
+        Tristimulus const t = Tristimulus::fromYxy(10.0, x, y);
+        if (kelvin == 0.0) {
+            QCOMPARE(flag, int(CCT::OutsideTable));
+            QCOMPARE(cct, 0.0);
+            QCOMPARE(mired, 0.0);
+            QCOMPARE(duv, 0.0);
+            QCOMPARE(t.CCT(), 0.0);
+        } else {
+            QCOMPARE(flag, int(CCT::Ok));
+            QVERIFY2(std::fabs(cct - kelvin) <= tolerance, qPrintable(QString::number(cct)));
+            QVERIFY2(std::fabs(t.CCT() - kelvin) <= tolerance,
+                     qPrintable(QString::number(t.CCT())));
+        }
+    }
+
+    // Off the locus along its normal at 4000 K: up to 0.05 the temperature
+    // stands (beyond the side's limit with the warning), farther there is none.
+    void temperatureWithinFiveHundredthsOfTheLocus_data()
+    {
+        QTest::addColumn<double>("duv");
+        QTest::addColumn<int>("flag");
+        QTest::newRow("above, 0.045") << 0.045 << 2;
+        QTest::newRow("below, -0.045") << -0.045 << 2;
+        QTest::newRow("above, 0.055") << 0.055 << -1;
+        QTest::newRow("below, -0.06") << -0.06 << -1;
+    }
+
+    void temperatureWithinFiveHundredthsOfTheLocus()
+    {
+        QFETCH(double, duv);
+        QFETCH(int, flag);
+        QPointF const p = offLocus(4000.0, duv);
+        double cct = 0, mired = 0, d = 0;
+        QCOMPARE(CCT::uv_to_CCT(p.x(), p.y(), cct, mired, d), flag);
+        if (flag < 0) {
+            QCOMPARE(cct, 0.0);
+            QCOMPARE(CCT::from_uv(p.x(), p.y()), 0.0);
+        } else {
+            QVERIFY2(std::fabs(d - duv) < 2e-3, qPrintable(QString::number(d)));
+            QVERIFY2(std::fabs(cct - 4000.0) < 150.0, qPrintable(QString::number(cct)));
+        }
+    }
+
     void krystekRangeOfTheLocusPoint()
     {
         QCOMPARE(CCT::to_uv(999.9), QPointF(0, 0));

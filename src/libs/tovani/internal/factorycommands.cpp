@@ -126,5 +126,50 @@ bool KVColorimeterPrivate::initFirmwareSignatures(sFirmwareSignatures *record)
     return true;
 }
 
+bool KVColorimeterPrivate::uploadBootDirective()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::uploadFirmwarePage()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::downloadFirmwarePage()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::testBootDirective()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::testFirmwareUpload()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::firmwareUpload()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::testFirmwareVerify()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::testFirmwareSave()
+{
+    return false;
+}
+
+bool KVColorimeterPrivate::resetMCU()
+{
+    return false;
+}
+
 } // namespace Internal
 } // namespace Tovani

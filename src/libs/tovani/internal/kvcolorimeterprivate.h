@@ -251,6 +251,18 @@ public:
     bool downloadFirmwareSignatures(sFirmwareSignatures *record);
     bool testFirmwareSignatures();
     bool initFirmwareSignatures(sFirmwareSignatures *record);
+    // The upgrade runs its boot-directive and page exchanges itself
+    // (KVUpgrade); these steps of the command layer do nothing and answer
+    // false.
+    bool uploadBootDirective();
+    bool uploadFirmwarePage();
+    bool downloadFirmwarePage();
+    bool testBootDirective();
+    bool testFirmwareUpload();
+    bool firmwareUpload();
+    bool testFirmwareVerify();
+    bool testFirmwareSave();
+    bool resetMCU();
 
     // Measuring.
     bool measure(bool keepOptions);

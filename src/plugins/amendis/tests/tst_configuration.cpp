@@ -166,7 +166,9 @@ private slots:
     }
 
     // The values of the general, head and control-unit groups, read back:
-    // times are whole microseconds, rounded, never cut to 16 bits.
+    // scaled times are microseconds truncated toward zero (249 us, stored as
+    // seconds, gives 248), and the head group cuts its three sync times to
+    // 16 bits (40000 reads -25536) while the auxiliary group does not.
     void generalAndHeadGroups()
     {
         IniText const ini = readIni(textOf(goldenConfiguration()));
@@ -188,11 +190,13 @@ private slots:
         QCOMPARE(aux->keys.size(), 31);
         QCOMPARE(control->keys.size(), 28);
         QCOMPARE(head->value("MinimumExposureTime"), QStringLiteral("1500"));
-        QCOMPARE(head->value("SyncInTimeout"), QStringLiteral("40000"));
+        QCOMPARE(head->value("SyncInTimeout"), QStringLiteral("-25536"));
         QCOMPARE(aux->value("SyncInTimeout"), QStringLiteral("40000"));
-        QCOMPARE(head->value("SyncOutWidth"), QStringLiteral("249"));
-        QCOMPARE(aux->value("SyncOutWidth"), QStringLiteral("249"));
+        QCOMPARE(head->value("SyncOutWidth"), QStringLiteral("248"));
+        QCOMPARE(aux->value("SyncOutWidth"), QStringLiteral("248"));
         QCOMPARE(head->value("SyncToStartDelay"), QStringLiteral("20000"));
+        QCOMPARE(aux->value("SyncToStartDelay"), QStringLiteral("20000"));
+        QCOMPARE(head->value("MinimumUserSyncPeriod"), QStringLiteral("500"));
         // A count above 2^31 - 1 is written unsigned, not wrapped.
         QCOMPARE(head->value("MaximumAutoSyncPeriod"), QStringLiteral("4294967295"));
         QCOMPARE(head->value("MaximumExposureFrames"), QStringLiteral("3000000000"));
@@ -221,6 +225,29 @@ private slots:
         QVERIFY(!ini.section("Filter_2"));
         QCOMPARE(ini.section("Gain2_Configuration")->value("Count"), QStringLiteral("0"));
         QVERIFY(!ini.names().contains("Gain2_0"));
+    }
+
+    // The due period in seconds times 10^6, truncated toward zero, never
+    // rounded: 0.5 s is 500000; 1.9999996 s is 1999999.6 us, written
+    // 1999999; 0.0000009 s is 0.9 us, written 0; -2.5e-6 s is -2.
+    void duePeriodTruncated_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("half a second") << 0.5 << "500000";
+        QTest::newRow("just below two seconds") << 1.9999996 << "1999999";
+        QTest::newRow("below a microsecond") << 0.0000009 << "0";
+        QTest::newRow("negative") << -2.5e-6 << "-2";
+    }
+
+    void duePeriodTruncated()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, written);
+        auto const c = goldenConfiguration();
+        c->duePeriod = seconds;
+        IniText const ini = readIni(textOf(c));
+        QCOMPARE(ini.section("Configuration")->value("CalibrationDuePeriod"), written);
     }
 
     // A spectral meter's first gain set is its speeds, and it has no second.

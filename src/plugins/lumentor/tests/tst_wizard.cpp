@@ -3,6 +3,7 @@
 #include "testapplication.h"
 
 #include <colorimeter/readings.h>
+#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/activitystatus.h>
 #include <lamp/icalibration.h>
 #include <lumentor/lampsetupdialog.h>
@@ -11,6 +12,7 @@
 #include <lumentor/lightsourcecalibrationtool.h>
 #include <lumentor/lumentor.h>
 #include <spectrane/tristimulus.h>
+#include <tovani/kvcolorimeter.h>
 
 #include <testregistry.h>
 
@@ -176,6 +178,33 @@ private slots:
         QPointer<QWidget> editorGuard = editor;
         tool.destroyEditor(0);
         QVERIFY(!editorGuard);
+    }
+
+    // The tool supports a meter whose calibration bundle says the factory
+    // calibrates it: the maker's KV-410 and KV-610 (models with calibration
+    // processes), not its KV-420; a meter without a bundle (the virtual
+    // one) never. A closed meter is not available.
+    void supportedMeters_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("KV-410") << QByteArray("KV-410") << true;
+        QTest::newRow("KV-610") << QByteArray("KV-610") << true;
+        QTest::newRow("KV-420") << QByteArray("KV-420") << false;
+    }
+
+    void supportedMeters()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(bool, supported);
+        TestApplication application;
+        LightSourceCalibrationTool tool(&application);
+        QVERIFY(!tool.isSupported());
+        tool.setMeter(Meter::MeterPtr(new Tovani::KVColorimeter(model)));
+        QCOMPARE(tool.isSupported(), supported);
+        QVERIFY(!tool.isAvailable());
+        tool.setMeter(Meter::MeterPtr(new Colorimeter::VirtualColorimeter("KV-900")));
+        QVERIFY(!tool.isSupported());
     }
 
     // Only Cancel at first; connecting the lamp fills the first page and

@@ -42,6 +42,9 @@ QString chromaticityText(double value)
 
 QString temperatureText(double cct)
 {
+    // A chromaticity far from the Planckian locus has no temperature: 0.
+    if (cct == 0.0)
+        return QStringLiteral("NA");
     return QStringLiteral("%1 K.").arg(QString::number(cct, 'f', 0));
 }
 

@@ -18,7 +18,7 @@ QString syncText(double frequency, int syncMode);
 QString tristimulusText(double value);
 // A chromaticity coordinate with four decimals.
 QString chromaticityText(double value);
-// A colour temperature in whole kelvin followed by " K.".
+// A colour temperature in whole kelvin followed by " K."; "NA" for none (0).
 QString temperatureText(double cct);
 
 } // namespace Internal

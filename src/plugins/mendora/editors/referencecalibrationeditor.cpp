@@ -391,7 +391,7 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
             QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
         typeRow->addWidget(labelFactorIcon);
         labelFactorMessage
-            = new QLabel(ReferenceCalibrationEditor::referencePrompt(), widgetCorrected);
+            = new QLabel(ReferenceCalibrationEditor::referencePrompt(formKind), widgetCorrected);
         labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
         typeRow->addWidget(labelFactorMessage);
         typeRow->addStretch();
@@ -972,9 +972,13 @@ void ReferenceCalibrationEditor::unitsChanged(int)
     unitsApplied();
 }
 
-QString ReferenceCalibrationEditor::referencePrompt()
+QString ReferenceCalibrationEditor::referencePrompt(ReferenceCalibrationForm::Kind kind)
 {
-    return QStringLiteral("Enter a reference value to proceed");
+    // The linearity editor's message ends with a full stop, the others'
+    // without one.
+    return kind == ReferenceCalibrationForm::ExposureLinearity
+        ? QStringLiteral("Enter a reference value to proceed.")
+        : QStringLiteral("Enter a reference value to proceed");
 }
 
 // A refused entry stores 0, the reference that is not valid: the way
@@ -985,8 +989,9 @@ void ReferenceCalibrationEditor::correctedValueChanged()
     QString const typed = m_ui->lineEditCorrection->text();
     Meter::ValueCheck const checked
         = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat, referenceLocale());
-    m_ui->labelFactorMessage->setText(
-        checked.isAccepted() || typed.trimmed().isEmpty() ? referencePrompt() : checked.refusal());
+    m_ui->labelFactorMessage->setText(checked.isAccepted() || typed.trimmed().isEmpty()
+                                          ? referencePrompt(m_ui->kind)
+                                          : checked.refusal());
     setCorrectedValue(checked.isAccepted() ? checked.value() : 0.0);
 }
 
@@ -1013,7 +1018,7 @@ void ReferenceCalibrationEditor::clearReferenceEntry()
 {
     QSignalBlocker blocker(m_ui->lineEditCorrection);
     m_ui->lineEditCorrection->clear();
-    m_ui->labelFactorMessage->setText(referencePrompt());
+    m_ui->labelFactorMessage->setText(referencePrompt(m_ui->kind));
 }
 
 // The reading table.

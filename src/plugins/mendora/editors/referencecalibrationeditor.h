@@ -151,7 +151,7 @@ public:
     // program's, without digit grouping.
     static QLocale referenceLocale();
     // What the message beside the reference says while no value is taken.
-    static QString referencePrompt();
+    static QString referencePrompt(ReferenceCalibrationForm::Kind kind);
     // A suggested reference: 3 decimals below 1, 2 below 10, 1 below 100,
     // none from 100 on; empty for not-a-number.
     static QString formatReference(double value);

@@ -44,6 +44,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <QtNumeric>
+
+#include <cmath>
 #include <limits>
 
 namespace Calibrator {
@@ -662,6 +665,33 @@ void ColorimeterInspectEditor::calculateWavelengthDelta(QSharedPointer<Meter::IR
     showWavelengthResult(result);
 }
 
+void ColorimeterInspectEditor::calculateCentroid(QSharedPointer<Spectrane::Spectrum> spectrum,
+                                                 bool showDeviation)
+{
+    resetWavelengthResult();
+    if (!spectrum || !spectrum->isValid())
+        return;
+    double const reference = referenceWavelength(m_lampType);
+    SpectralCentroid const centroid = spectralCentroid(*spectrum, reference);
+    if (!centroid.found) {
+        QString const icon = QStringLiteral("error.png");
+        ui->labelIcon->setPixmap(QPixmap(QStringLiteral(":/colorimeter/icons/images/") + icon));
+        ui->labelIcon->setProperty("iconName", icon);
+        ui->labelWavelengthResult->setText(
+            editorText("Invalid measurement spectrum is encountered."));
+        return;
+    }
+    double const deviation = std::fabs(reference - centroid.wavelength);
+    WavelengthResult result;
+    result.deviation = deviation;
+    result.outcome = wavelengthVerdict(deviation);
+    showWavelengthResult(result);
+    ui->labelWavelengthDetails->setText(
+        editorText("Wavelength deviation is %1 nm.")
+            .arg(QString::number(reference - centroid.wavelength, 'f', 2)));
+    ui->labelWavelengthDetails->setVisible(showDeviation);
+}
+
 void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &result)
 {
     QString icon;
@@ -697,6 +727,7 @@ void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &resu
     bool const verdict = result.outcome != WavelengthOutcome::WeakPeak
         && result.outcome != WavelengthOutcome::InvalidConfiguration;
     if (verdict) {
+        ui->labelWavelengthDetails->show();
         ui->labelWavelengthDetails->setText(
             editorText("Wavelength deviation is %1 nm.").arg(QString::number(m_deviation, 'f', 2)));
     }
@@ -820,18 +851,37 @@ void ColorimeterInspectEditor::updateChromaticityResult()
             tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)));
         measured.Y *= factor;
     }
+    // A reading far from the Planckian locus has no temperature and no uv
+    // deviation; a reference that is no chromaticity gives no deviation.
+    bool const noTemperature = tristimulusReading && !measured.hasTemperature;
+    QString const none = QStringLiteral("NA");
+    auto deviation = [&none](double value, double reference, char format, int precision) {
+        return std::isnan(reference) ? none : QString::number(value - reference, format, precision);
+    };
     ui->labelMeasuredY->setText(QString::number(measured.Y, 'g', 6));
     ui->labelMeasuredCIEx->setText(QString::number(measured.x, 'f', 4));
     ui->labelMeasuredCIEy->setText(QString::number(measured.y, 'f', 4));
-    ui->labelMeasuredCCT->setText(QString::number(measured.cct, 'f', 0));
-    ui->labelMeasuredCCTuvDev->setText(QString::number(measured.uvDeviation, 'f', 4));
+    ui->labelMeasuredCCT->setText(noTemperature ? none : QString::number(measured.cct, 'f', 0));
+    ui->labelMeasuredCCTuvDev->setText(
+        noTemperature ? none : QString::number(measured.uvDeviation, 'f', 4));
     ui->labelDeltaY->setText(QString::number(measured.Y - m_referenceY, 'g', 6));
-    ui->labelDeltaCIEx->setText(QString::number(measured.x - m_referenceCIEx, 'f', 4));
-    ui->labelDeltaCIEy->setText(QString::number(measured.y - m_referenceCIEy, 'f', 4));
-    ui->labelDeltaCCT->setText(QString::number(measured.cct - m_referenceCCT, 'f', 0));
+    ui->labelDeltaCIEx->setText(deviation(measured.x, m_referenceCIEx, 'f', 4));
+    ui->labelDeltaCIEy->setText(deviation(measured.y, m_referenceCIEy, 'f', 4));
+    ui->labelDeltaCCT->setText(
+        noTemperature ? none : QString::number(measured.cct - m_referenceCCT, 'f', 0));
     ui->labelDeltaCCTuvDev->setText(
-        QString::number(measured.uvDeviation - m_referenceCCTuvDev, 'f', 4));
+        noTemperature ? none : deviation(measured.uvDeviation, m_referenceCCTuvDev, 'f', 4));
     ui->labelReportResult->clear();
+    QStringList problems;
+    if (std::isnan(m_referenceCIEx))
+        problems << editorText(
+            "The reference CIE x must be a chromaticity coordinate from 0 to 1.");
+    if (std::isnan(m_referenceCIEy))
+        problems << editorText(
+            "The reference CIE y must be a chromaticity coordinate from 0 to 1.");
+    if (std::isnan(m_referenceCCTuvDev))
+        problems << editorText("The reference uv deviation must lie from -0.05 to 0.05.");
+    ui->labelReportResult->setText(problems.join(QLatin1Char('\n')));
 }
 
 void ColorimeterInspectEditor::resetChromaticityResult()
@@ -860,15 +910,19 @@ void ColorimeterInspectEditor::setReferenceY(QString text)
     updateChromaticityResult();
 }
 
+// A typed coordinate that no chromaticity can have is kept as none (NaN):
+// its deviation reads NA and the page says why.
 void ColorimeterInspectEditor::setReferenceCIEx(QString text)
 {
-    m_referenceCIEx = text.toDouble();
+    double const value = text.toDouble();
+    m_referenceCIEx = isChromaticityCoordinate(value) ? value : qQNaN();
     updateChromaticityResult();
 }
 
 void ColorimeterInspectEditor::setReferenceCIEy(QString text)
 {
-    m_referenceCIEy = text.toDouble();
+    double const value = text.toDouble();
+    m_referenceCIEy = isChromaticityCoordinate(value) ? value : qQNaN();
     updateChromaticityResult();
 }
 
@@ -880,7 +934,8 @@ void ColorimeterInspectEditor::setReferenceCCT(QString text)
 
 void ColorimeterInspectEditor::setReferenceCCTuvDev(QString text)
 {
-    m_referenceCCTuvDev = text.toDouble();
+    double const value = text.toDouble();
+    m_referenceCCTuvDev = isUvDeviation(value) ? value : qQNaN();
     updateChromaticityResult();
 }
 

@@ -126,6 +126,10 @@ public:
     QSharedPointer<Colorimeter::IWavelengthCorrection> correction() const;
     QVector<int> rawPixels(QSharedPointer<Colorimeter::IColorimeterReading> reading) const;
     void calculateWavelengthDelta(QSharedPointer<Meter::IReading> reading);
+    // The same check on the spectrum alone: the line's half-area point
+    // against the reference wavelength; `showDeviation` shows or hides the
+    // deviation's text.
+    void calculateCentroid(QSharedPointer<Spectrane::Spectrum> spectrum, bool showDeviation);
     double wavelengthDeviation() const { return m_deviation; }
     WavelengthLampType lampType() const { return m_lampType; }
 

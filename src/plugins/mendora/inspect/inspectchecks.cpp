@@ -111,6 +111,41 @@ WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<in
     return result;
 }
 
+SpectralCentroid spectralCentroid(Spectrane::Spectrum const &spectrum, double reference)
+{
+    SpectralCentroid result;
+    double const delta = spectrum.delta();
+    if (!(delta > 0.0))
+        return result;
+    int w = 0, c = 0;
+    if (!inspectSampleCount(10.0 / delta, w)
+        || !inspectSampleCount((reference - spectrum.start()) / delta, c))
+        return result;
+    QVector<double> const amplitudes = spectrum.data();
+    int const available = qMin(qMax(spectrum.length(), 0), amplitudes.size());
+    int const lo = qMax(c - w, 0);
+    int const hi = qMin(c + w, available);
+    if (lo >= available)
+        return result;
+    double maximum = amplitudes.at(lo);
+    double minimum = maximum;
+    int peak = c;
+    for (int i = lo + 1; i < hi; ++i) {
+        double const value = amplitudes.at(i);
+        minimum = qMin(minimum, value);
+        if (value >= maximum) {
+            maximum = value;
+            peak = i;
+        }
+    }
+    if (!(maximum / minimum >= 10.0)) // a ratio that is no number fails
+        return result;
+    double const centre
+        = Spectrane::halfAreaCentroid(amplitudes, peak - w, peak + w, 4, &result.found);
+    result.wavelength = spectrum.start() + centre * delta;
+    return result;
+}
+
 ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus)
 {
     ChromaticityValues values;
@@ -121,9 +156,21 @@ ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus)
     values.cct = tristimulus.CCT();
     QPointF const uv = tristimulus.CIEuv();
     double cct = 0.0, mired = 0.0, duv = 0.0;
-    if (Spectrane::CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv) >= 0)
+    if (Spectrane::CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv) >= 0) {
         values.uvDeviation = duv;
+        values.hasTemperature = true;
+    }
     return values;
+}
+
+bool isChromaticityCoordinate(double value)
+{
+    return value >= 0.0 && value <= 1.0;
+}
+
+bool isUvDeviation(double value)
+{
+    return std::fabs(value) <= 0.05;
 }
 
 PhotometricUnits photometricUnits(int radiometricType)
@@ -172,6 +219,11 @@ QString leftAligned(QString const &text, int width)
     return text.leftJustified(width, QLatin1Char(' '), false);
 }
 
+QString reportColumn(QString const &text, int width)
+{
+    return text.size() < width ? leftAligned(text, width) : text + QLatin1Char(' ');
+}
+
 QString reportHeader(QString const &title)
 {
     QString const prefix = QStringLiteral("| ");
@@ -195,9 +247,9 @@ QString reportBody(ReportBody const &body)
         out += QStringLiteral("Measured     Reference     Deviation   \n");
         out += QStringLiteral("  (nm.)        (nm.)        (nm.) \n");
         out += inspectRule(34);
-        out += leftAligned(QString::number(body.reference + body.deviation, 'f', 2), 14)
-            + leftAligned(QString::number(body.reference, 'f', 2), 14)
-            + leftAligned(QString::number(body.deviation, 'f', 3), 14) + QLatin1Char('\n');
+        out += reportColumn(QString::number(body.reference + body.deviation, 'f', 2), 14)
+            + reportColumn(QString::number(body.reference, 'f', 2), 14)
+            + reportColumn(QString::number(body.deviation, 'f', 3), 14) + QLatin1Char('\n');
         out += QLatin1Char('\n');
     }
     if (body.chromaticity) {
@@ -206,8 +258,8 @@ QString reportBody(ReportBody const &body)
             + QStringLiteral("Measured     Reference     Deviation   \n");
         out += inspectRule(69);
         for (ReportRow const &row : body.rows) {
-            out += leftAligned(row.name, 30) + leftAligned(row.measured, 14)
-                + leftAligned(row.reference, 14) + leftAligned(row.deviation, 14)
+            out += reportColumn(row.name, 30) + reportColumn(row.measured, 14)
+                + reportColumn(row.reference, 14) + reportColumn(row.deviation, 14)
                 + QStringLiteral(" \n");
         }
         out += QLatin1Char('\n');

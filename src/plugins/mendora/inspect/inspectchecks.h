@@ -73,6 +73,17 @@ struct WavelengthCorrectionData
 WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<int> const &pixels,
                                  WavelengthCorrectionData const &correction, double reference);
 
+// The spectral-domain form of the check: the wavelength of the half-area
+// point of the line on the spectrum itself. `found` is false when the line
+// does not stand out (peak-to-valley below 10 within 10 nm of `reference`)
+// or its area cannot be split.
+struct SpectralCentroid
+{
+    bool found = false;
+    double wavelength = 0.0; // nm
+};
+SpectralCentroid spectralCentroid(Spectrane::Spectrum const &spectrum, double reference);
+
 // The five quantities of the chromaticity page.
 struct ChromaticityValues
 {
@@ -81,6 +92,9 @@ struct ChromaticityValues
     double y = 0.0;
     double cct = 0.0;
     double uvDeviation = 0.0;
+    // Whether the chromaticity has a correlated colour temperature at all:
+    // only one near the Planckian locus has (else CCT and Duv are 0).
+    bool hasTemperature = false;
 };
 // From a tristimulus: its Y, CIE 1931 x, y, CCT and the Duv of its CIE 1960
 // u, v (0 when no isotemperature line brackets the point).
@@ -97,11 +111,22 @@ struct PhotometricUnits
 };
 PhotometricUnits photometricUnits(int radiometricType);
 
+// Whether a typed reference coordinate is one a chromaticity can have: a
+// number from 0 to 1.
+bool isChromaticityCoordinate(double value);
+// Whether a typed reference uv deviation is one a chromaticity with a
+// correlated colour temperature can have: from -0.05 to 0.05.
+bool isUvDeviation(double value);
+
 // The two default reference luminances, 40 fL and 100 fL in cd/m².
 double defaultReferenceLuminance(bool spectralMeter);
 
 // `text` filled with spaces on the right to `width`, never cut.
 QString leftAligned(QString const &text, int width);
+// A column of the text report: `text` filled to `width`, and a text that
+// fills the width or more followed by one space, so that columns never run
+// together.
+QString reportColumn(QString const &text, int width);
 
 // The framed report's pieces: a 79-hyphen rule, "| " before every line of
 // the title, the rule again; and the completion block.

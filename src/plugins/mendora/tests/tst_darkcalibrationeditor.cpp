@@ -14,6 +14,7 @@
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatus.h>
+#include <spectrane/tristimulus.h>
 #include <tovani/kvdarkcalibration.h>
 
 #include <QFile>
@@ -178,6 +179,10 @@ private slots:
         QTest::newRow("X infinite") << E::tristimulusText(inf) << "inf";
         QTest::newRow("x not a number") << E::chromaticityText(nan) << "nan";
         QTest::newRow("CCT minus infinity") << E::temperatureText(-inf) << "-inf K.";
+        // x 0, y 1 (a luminance-only record) lies far off the locus.
+        QTest::newRow("no CCT") << E::temperatureText(
+            Spectrane::Tristimulus::fromYxy(5.0, 0.0, 1.0).CCT())
+                                << "NA";
         QTest::newRow("offset") << Calibrator::OffsetCalibrationEditor::offsetText(120)
                                 << "120 counts";
         QTest::newRow("negative offset")

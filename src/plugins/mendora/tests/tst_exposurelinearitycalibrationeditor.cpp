@@ -150,7 +150,11 @@ private slots:
             QCOMPARE(ui->widgetSignalStrength->currentValue(), 75);
             QVERIFY(ui->labelMeasuredValue->text() != QStringLiteral("0.00"));
             QVERIFY(!referenceEditorButton(&editor, "pushButtonNext")->isEnabled());
+            QVERIFY(ui->labelFactorMessage->isVisible());
+            QCOMPARE(ui->labelFactorMessage->text(),
+                     QStringLiteral("Enter a reference value to proceed."));
             typeInto(ui->lineEditCorrection, QStringLiteral("50"));
+            QVERIFY(!ui->labelFactorMessage->isVisible());
             QCOMPARE(linearityStep(editor)->referenceValue(editor.actualZoneIndex()), 50.0);
             if (position == 0)
                 screenshot(&editor, QStringLiteral("linearity-editor-capture.png"));

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -267,7 +268,8 @@ private slots:
 
     // The framed report, line by line, from the layout's own widths: lamp
     // type 1 (587.562 nm) and a deviation of 0.0123 nm give 587.57, 587.56
-    // and 0.012, each filled to 14; a long row name pushes, never cuts.
+    // and 0.012, each filled to 14; a long row name or value pushes, never
+    // cuts, and keeps one space before the next column.
     void reportLines()
     {
         Calibrator::ReportBody body;
@@ -279,7 +281,9 @@ private slots:
         body.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"), QStringLiteral("0.3333"),
                         QStringLiteral("-0.0206") },
                       { QStringLiteral("Luminous Intensity (millicandelas)"),
-                        QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") } };
+                        QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") },
+                      { QStringLiteral("CCT (K)"), QStringLiteral("6504"),
+                        QStringLiteral("99999999999999"), QStringLiteral("-99999999993495") } };
         QString const rule79 = QString(79, '-') + '\n';
         QString const expected = rule79 + "| Calibration inspection report for KV-610 S/N 12345\n"
             + rule79 + "Wavelength Inspection:\n" + "Checking wavelength using Helium (He) source\n"
@@ -288,7 +292,8 @@ private slots:
             + "587.57        587.56        0.012         \n" + "\n" + "Chromaticity Inspection:\n"
             + QString(27, ' ') + "Measured     Reference     Deviation   \n" + QString(69, '-')
             + '\n' + "CIE x                         0.3127        0.3333        -0.0206        \n"
-            + "Luminous Intensity (millicandelas)2500          1             2499           \n"
+            + "Luminous Intensity (millicandelas) 2500          1             2499           \n"
+            + "CCT (K)                       6504          99999999999999 -99999999993495  \n"
             + "\n" + "\n" + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n" + "\n"
             + "****\n" + "\n";
         QString const text
@@ -301,6 +306,159 @@ private slots:
         // A title of two lines keeps the frame on each.
         QCOMPARE(Calibrator::reportHeader(QStringLiteral("a\nb")),
                  rule79 + QStringLiteral("| a\n| b\n") + rule79);
+    }
+
+    // The spectral-domain check on a grid from 380 nm with one line of 250
+    // on zeros (250/100 and 250/1000 add up exactly): the half-area point
+    // lies 0.012 sample below the line's sample. On a 0.5 nm grid a line at
+    // sample 416 (588 nm) reads 587.994 nm, 0.432 nm above 587.562 nm; at
+    // 417, 588.494 nm; on a 1 nm grid at 210 (590 nm), 589.988 nm. A line
+    // only 9 times its surroundings is no line.
+    void centroidOnTheSpectrum_data()
+    {
+        QTest::addColumn<double>("delta");
+        QTest::addColumn<int>("sample");
+        QTest::addColumn<double>("background");
+        QTest::addColumn<bool>("show");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<double>("deviation");
+        QTest::newRow("within") << 0.5 << 416 << 0.0 << true << "thumbs_up.png"
+                                << "Wavelength accuracy is within factory specifications."
+                                << "Wavelength deviation is -0.43 nm." << 0.432;
+        QTest::newRow("within, deviation hidden")
+            << 0.5 << 416 << 0.0 << false << "thumbs_up.png"
+            << "Wavelength accuracy is within factory specifications."
+            << "Wavelength deviation is -0.43 nm." << 0.432;
+        QTest::newRow("outside") << 0.5 << 417 << 0.0 << true << "warning.png"
+                                 << "Wavelength accuracy does not meet factory specifications."
+                                 << "Wavelength deviation is -0.93 nm." << 0.932;
+        QTest::newRow("recalibrate") << 1.0 << 210 << 0.0 << true << "thumbs_down.png"
+                                     << "Reduced wavelength accuracy, unit should be recalibrated."
+                                     << "Wavelength deviation is -2.43 nm." << 2.426;
+        QTest::newRow("weak line")
+            << 1.0 << 208 << 27.8 << true << "error.png"
+            << "Invalid measurement spectrum is encountered." << QString() << 0.0;
+    }
+
+    void centroidOnTheSpectrum()
+    {
+        QFETCH(double, delta);
+        QFETCH(int, sample);
+        QFETCH(double, background);
+        QFETCH(bool, show);
+        QFETCH(QString, icon);
+        QFETCH(QString, result);
+        QFETCH(QString, details);
+        QFETCH(double, deviation);
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.show();
+        QVector<double> amplitudes(int(400.0 / delta) + 1, background);
+        amplitudes[sample] = 250.0;
+        editor.calculateCentroid(
+            QSharedPointer<Spectrane::Spectrum>::create(380.0, 780.0, delta, amplitudes), show);
+        QCOMPARE(ui->labelIcon->property("iconName").toString(), icon);
+        QVERIFY(!ui->labelIcon->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(ui->labelWavelengthResult->text(), result);
+        QCOMPARE(ui->labelWavelengthDetails->text(), details);
+        QCOMPARE(ui->labelWavelengthDetails->isVisible(), show);
+        QVERIFY2(qAbs(editor.wavelengthDeviation() - deviation) < 1e-6,
+                 qPrintable(QString::number(editor.wavelengthDeviation(), 'f', 6)));
+
+        // No spectrum, or a damaged one, leaves the page blank.
+        editor.calculateCentroid(QSharedPointer<Spectrane::Spectrum>(), true);
+        QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+        editor.calculateCentroid(QSharedPointer<Spectrane::Spectrum>::create(), true);
+        QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+        QCOMPARE(editor.wavelengthDeviation(), 0.0);
+    }
+
+    // Typed references that no chromaticity can have give no deviation and
+    // say why; a reading far from the Planckian locus (x 0, y 1) has no
+    // temperature and no uv deviation. The report keeps its columns apart.
+    void chromaticityReferencesAndReadingsWithoutTemperature_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("delta");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("x of fourteen nines") << "lineEditReferenceCIEx"
+                                             << "99999999999999"
+                                             << "labelDeltaCIEx"
+                                             << "NA" << true << "CIE x";
+        QTest::newRow("x 0.3") << "lineEditReferenceCIEx"
+                               << "0.3"
+                               << "labelDeltaCIEx"
+                               << "0.0127" << false << "CIE x";
+        QTest::newRow("y 1.5") << "lineEditReferenceCIEy"
+                               << "1.5"
+                               << "labelDeltaCIEy"
+                               << "NA" << true << "CIE y";
+        QTest::newRow("y 1") << "lineEditReferenceCIEy"
+                             << "1"
+                             << "labelDeltaCIEy"
+                             << "-0.6710" << false << "CIE y";
+        QTest::newRow("uv deviation 0.9") << "lineEditReferenceCCTuvDev"
+                                          << "0.9"
+                                          << "labelDeltaCCTuvDev"
+                                          << "NA" << true << "uv Deviation";
+    }
+
+    void chromaticityReferencesAndReadingsWithoutTemperature()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, delta);
+        QFETCH(QString, expected);
+        QFETCH(bool, refused);
+        QFETCH(QString, row);
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        auto reading = [](double x, double y) {
+            return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                Spectrane::Tristimulus::fromYxy(50.0, x, y),
+                Spectrane::ColorMatchingFunctionType(0), QDateTime()));
+        };
+        editor.setReading(Calibrator::Chromaticity, reading(0.3127, 0.3290));
+        // D65 is about 6504 K.
+        int const kelvin = ui->labelMeasuredCCT->text().toInt();
+        QVERIFY2(kelvin >= 6494 && kelvin <= 6514, qPrintable(ui->labelMeasuredCCT->text()));
+
+        auto *edit = editor.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(editor.findChild<QLabel *>(delta)->text(), expected);
+        QCOMPARE(ui->labelReportResult->text().isEmpty(), !refused);
+        if (refused)
+            QVERIFY2(ui->labelReportResult->text().startsWith(QStringLiteral("The reference ")),
+                     qPrintable(ui->labelReportResult->text()));
+        // The report's row keeps the typed reference and the deviation apart.
+        QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
+        QStringList const rows = lines.filter(QRegularExpression(QLatin1Char('^') + row));
+        QCOMPARE(rows.size(), 1);
+        QVERIFY2(rows.first().contains(QLatin1Char(' ') + typed + QLatin1Char(' ')),
+                 qPrintable(rows.first()));
+        QVERIFY2(rows.first().contains(QLatin1Char(' ') + expected + QLatin1Char(' ')),
+                 qPrintable(rows.first()));
+
+        editor.setReading(Calibrator::Chromaticity, reading(0.0, 1.0));
+        QCOMPARE(ui->labelMeasuredCCT->text(), QStringLiteral("NA"));
+        QCOMPARE(ui->labelDeltaCCT->text(), QStringLiteral("NA"));
+        QCOMPARE(ui->labelMeasuredCCTuvDev->text(), QStringLiteral("NA"));
+        QCOMPARE(ui->labelDeltaCCTuvDev->text(), QStringLiteral("NA"));
+        QCOMPARE(ui->labelMeasuredCIEy->text(), QStringLiteral("1.0000"));
     }
 
     // A new editor: enabled, the wavelength page current and blank, its
@@ -461,11 +619,16 @@ private slots:
                  QStringLiteral("Wavelength accuracy is within factory specifications."));
         QTest::qWait(100); // the scroll area lays out the new icon
         screenshot(&editor, QStringLiteral("mendora-inspect-wavelength.png"));
+        // The spectral form with its deviation hidden leaves the next
+        // check's deviation in sight.
+        editor.calculateCentroid(heliumSpectrum(10, 1000), false);
+        QVERIFY(ui->labelWavelengthDetails->isHidden());
 
         editor.setReading(
             Calibrator::Wavelength,
             Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(262))));
         QVERIFY(showsIcon(ui->labelIcon, "thumbs_down.png"));
+        QVERIFY(ui->labelWavelengthDetails->isVisible());
         QCOMPARE(ui->labelWavelengthDetails->text(),
                  QStringLiteral("Wavelength deviation is 2.03 nm."));
         QCOMPARE(ui->labelWavelengthResult->text(),

@@ -256,11 +256,15 @@ private slots:
                 << "cie" << kind << 1.0 << 0 << "D65" << true << none << none;
         QTest::newRow("cie 12") << "cie" << 12 << 1.0 << 0 << "D65" << false << none << none;
 
-        // Contrast: five significant digits in decimal notation.
+        // Contrast in decimal notation: 53 significant digits, trailing
+        // zeros dropped. The double nearest 0.1 is exactly
+        // 0.1000000000000000055511151231257827021181583404541015625 (55
+        // digits), which 53 digits round to ...0156.
         QTest::newRow("contrast 1000.5") << "contrast" << 0 << 1.0 << 1 << "contrast 1000.5" << true
                                          << QVariant(1000.5) << QVariant("1000.5");
-        QTest::newRow("contrast 0.1") << "contrast" << 0 << 1.0 << 1 << "contrast 0.1" << true
-                                      << QVariant(0.1) << QVariant("0.1");
+        QTest::newRow("contrast 0.1")
+            << "contrast" << 0 << 1.0 << 1 << "contrast 0.1" << true << QVariant(0.1)
+            << QVariant("0.10000000000000000555111512312578270211815834045410156");
         QTest::newRow("contrast 0.1, default") << "contrast" << 0 << 1.0 << 0 << "contrast 0.1"
                                                << true << QVariant(0.1) << QVariant("1.000e-01");
         QTest::newRow("raster modulation") << "contrast" << 1 << 1.0 << 1 << "contrast 0.1" << true
@@ -661,6 +665,10 @@ private slots:
         // scale is not used.
         double const nm = wavelength.data(red, false).toDouble();
         QVERIFY2(nm > 609.0 && nm < 614.0, qPrintable(QString::number(nm)));
+        // A wavelength reads in fixed notation unless scientific is asked for.
+        QCOMPARE(wavelength.data(red, true).toString(), QString::number(nm, 'f', 1));
+        wavelength.setFormatStyle(Application::ScientificNotationFormat);
+        QCOMPARE(wavelength.data(red, true).toString(), QString::number(nm, 'e', 1));
         wavelength.setFormatStyle(Application::DecimalNotationFormat);
         QCOMPARE(wavelength.data(red, true).toString(), QString::number(nm, 'f', 1));
         double const p = purity.data(red, false).toDouble();

@@ -113,17 +113,17 @@ QVariant DominantWavelengthDataField::data(IMeasurementPtr measurement, bool for
     if (m_type != Wavelength)
         return QVariant();
     double const wavelength = result.dominantWavelength();
-    if (!result.isComplimentary()) {
-        if (!formatted)
-            return wavelength;
-        return decimal ? Internal::fixed(wavelength, 1) : Internal::scientific(wavelength, 1);
-    }
+    // A wavelength reads in nanometres in fixed notation unless the user
+    // asks for the scientific one.
+    QString const number = formatStyle() == Application::ScientificNotationFormat
+        ? Internal::scientific(wavelength, 1)
+        : Internal::fixed(wavelength, 1);
+    if (!result.isComplimentary())
+        return formatted ? QVariant(number) : QVariant(wavelength);
     // A complementary wavelength stays a number for the data logs: the
     // wavelength with a negative sign, as is usual for it.
     if (!formatted)
         return -wavelength;
-    QString const number
-        = decimal ? Internal::fixed(wavelength, 1) : Internal::scientific(wavelength, 1);
     return QStringLiteral("%1[C]").arg(number);
 }
 

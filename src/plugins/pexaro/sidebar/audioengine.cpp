@@ -610,6 +610,13 @@ void AudioEngine::calculateLevel(qint64 position, qint64 length)
     setLevel(rms, peak, numSamples);
 }
 
+void AudioEngine::calculateSpectrum(qint64) { }
+
+void AudioEngine::emitInfoMessage(QString const &message, int durationMs)
+{
+    emit infoMessage(message, durationMs);
+}
+
 void AudioEngine::emitErrorMessage(QString const &heading, QString const &detail)
 {
     emit errorMessage(heading, detail);

@@ -115,6 +115,11 @@ private:
     void createStreams();
     void resetAudioDevices();
     void calculateLevel(qint64 position, qint64 length);
+    // The engine has no spectrum of its sound to offer: nothing to do.
+    void calculateSpectrum(qint64 position);
+    // The engine itself never reports an information message; this is how
+    // it would.
+    void emitInfoMessage(QString const &message, int durationMs);
     void emitErrorMessage(QString const &heading, QString const &detail);
 
     AudioDevices *m_devices;

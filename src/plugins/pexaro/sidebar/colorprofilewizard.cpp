@@ -214,6 +214,7 @@ ColorProfileInfoPage::ColorProfileInfoPage(QWidget *parent)
     : QWizardPage(parent)
 {
     setObjectName(QStringLiteral("ColorProfileInfoPage"));
+    setTitle(tr("General Instructions"));
     resize(319, 313);
     auto *layout = new QVBoxLayout(this);
     auto *patches = new QHBoxLayout;

@@ -57,6 +57,8 @@ MeasurementPropertyEditor::MeasurementPropertyEditor(QWidget *parent, Qt::Window
     connect(ui->pushButtonPlay, &QPushButton::clicked, m_engine, &AudioEngine::startPlayback);
     connect(ui->pushButtonDelete, &QPushButton::clicked, this,
             &MeasurementPropertyEditor::voiceMemoDelete);
+    connect(ui->pushButtonAudioSetup, &QPushButton::clicked, this,
+            &MeasurementPropertyEditor::voiceMemoSetup);
     connect(m_engine, &AudioEngine::stateChanged, this, &MeasurementPropertyEditor::stateChanged);
     connect(m_engine, &AudioEngine::bufferLengthChanged, this,
             &MeasurementPropertyEditor::bufferLengthChanged);
@@ -204,6 +206,12 @@ void MeasurementPropertyEditor::voiceMemoDelete()
     m_engine->clear();
     updateButtonStates();
 }
+
+void MeasurementPropertyEditor::voiceMemoPlay() { }
+
+void MeasurementPropertyEditor::voiceMemoPauseResume() { }
+
+void MeasurementPropertyEditor::voiceMemoSetup() { }
 
 void MeasurementPropertyEditor::stateChanged(QAudio::Mode, QAudio::State)
 {

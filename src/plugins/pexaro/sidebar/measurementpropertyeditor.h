@@ -46,6 +46,11 @@ private slots:
     void setMeasurementColor(QColor const &color);
     void voiceMemoRecord();
     void voiceMemoDelete();
+    // Play and Pause go to the engine itself, and the audio devices are not
+    // chosen here (Audio Setup stays hidden): these three do nothing.
+    void voiceMemoPlay();
+    void voiceMemoPauseResume();
+    void voiceMemoSetup();
     void stateChanged(QAudio::Mode mode, QAudio::State state);
     void bufferChanged(qint64 position, qint64 length, QByteArray const &buffer);
     void bufferLengthChanged(qint64 length);

@@ -4,6 +4,8 @@
 #include "referencelistwidget.h"
 #include "sidebardialogs.h"
 
+#include <pexaro/core/workspacedialogs.h>
+
 #include <colorimeter/readings.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspace.h>
@@ -284,6 +286,17 @@ void ReferenceWidget::dispatchMeasurement()
     Application::ReferencePtr const reference = d->list->selectedReference();
     if (workspace && reference)
         workspace->addReading(reference->normalReading(), QString());
+}
+
+void ReferenceWidget::testFunction()
+{
+    if (!d->library)
+        return;
+    QByteArray const state = d->library->saveState();
+    d->library->clear();
+    workspaceDialogs().showMessage(this, QMessageBox::Critical, QStringLiteral("test"),
+                                   QStringLiteral("test"));
+    d->library->restoreState(state);
 }
 
 } // namespace Pexaro

@@ -41,6 +41,10 @@ public slots:
     void dispatchMeasurement();
     bool loadSpectrumFromFile(QString const &fileName);
     void onDisplayTypeSelected(QAction *action);
+    // A check of the library's state round trip that nothing runs: the
+    // library is saved, emptied while a critical box titled "test" is open,
+    // and restored when it closes.
+    void testFunction();
 
 private:
     std::unique_ptr<Internal::ReferenceWidgetPrivate> d;

@@ -2,9 +2,12 @@
 
 #include <pexaro/core/absorptancemeasurement.h>
 #include <pexaro/core/analysisdatafields.h>
+#include <pexaro/core/colorimetricdatafields.h>
 #include <pexaro/core/contrastmeasurement.h>
+#include <pexaro/core/diffusedtransmittancemeasurement.h>
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/reflectancemeasurement.h>
+#include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
 #include <spectrane/spectrum.h>
@@ -12,6 +15,7 @@
 
 #include <testregistry.h>
 
+#include <QAction>
 #include <QTest>
 
 #include <cmath>
@@ -80,6 +84,70 @@ private slots:
         ReflectanceMeasurement plain(spectral(1.0), spectral(0.4));
         QVERIFY(qFuzzyCompare(plain.radiometricReflectance(), 40.0));
         QVERIFY(qFuzzyCompare(plain.photometricReflectance(Spectrane::CIE1931_2Degree), 40.0));
+    }
+
+    // The diffused transmittance: four named slots and a measurement from the
+    // first two only. A sample of half the source gives 50 % both ways and a
+    // computed spectrum of 0.5; a tristimulus pair of 200 and 50 gives 25 %
+    // photometric and no radiometric transmittance, and without a computed
+    // reading the empty last slot answers for the reading.
+    void diffusedTransmittance()
+    {
+        DiffusedTransmittanceMeasurementType type;
+        QCOMPARE(int(type.id()), 8);
+        QCOMPARE(type.measurementCount(), 4);
+        QCOMPARE(
+            QStringList({ type.measurementName(0), type.measurementName(1), type.measurementName(2),
+                          type.measurementName(3), type.measurementName(4) }),
+            QStringList({ "Incident Source", "Correction Source", "Correction Sample", "Sample",
+                          QString() }));
+        QCOMPARE(type.action()->text(), QStringLiteral("Diffused Transmittance"));
+        QCOMPARE(type.action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+M, 9")));
+        QVERIFY(!type.createMeasurement());
+        type.setSource(spectral(1.0));
+        QVERIFY(!type.createMeasurement());
+        type.setSample(spectral(0.5));
+        Application::IMeasurementPtr const made = type.createMeasurement();
+        auto *spectralPair = qobject_cast<DiffusedTransmittanceMeasurement *>(made.data());
+        QVERIFY(spectralPair);
+        QCOMPARE(int(spectralPair->type()), 1);
+        QCOMPARE(spectralPair->count(), 4);
+        QVERIFY(spectralPair->isSpectral());
+        QVERIFY(qFuzzyCompare(spectralPair->radiometricTransmittance(), 50.0));
+        QVERIFY(qFuzzyCompare(spectralPair->photometricTransmittance(Spectrane::CIE1931_2Degree),
+                              50.0));
+        auto *computed
+            = dynamic_cast<Colorimeter::ISpectralReading *>(spectralPair->reading().data());
+        QVERIFY(computed);
+        for (int i : { 0, 40, 80 })
+            QVERIFY(qFuzzyCompare(computed->spectrum()->at(i), 0.5));
+
+        DiffusedTransmittanceMeasurement plain(luminance(200.0), luminance(50.0));
+        QVERIFY(!plain.isSpectral());
+        QVERIFY(qFuzzyCompare(plain.photometricTransmittance(Spectrane::CIE1931_2Degree), 25.0));
+        QCOMPARE(plain.radiometricTransmittance(), 0.0);
+        QVERIFY(!plain.reading());
+    }
+
+    // A dominant wavelength reads in fixed notation unless the scientific
+    // one is asked for: sRGB red (X 41.2456, Y 21.2673, Z 1.9334) against
+    // D65 lies at about 611 nm.
+    void dominantWavelengthNotation()
+    {
+        DominantWavelengthDataField field(
+            DominantWavelengthDataField::Wavelength, 41, QStringLiteral("nm"), QStringLiteral("nm"),
+            QStringLiteral("Colorimetry"), 1.0, QStringLiteral("%1"), true, true, true);
+        field.setIlluminant(Spectrane::Tristimulus(95.047, 100.0, 108.883));
+        Application::IMeasurementPtr const red(new StandardMeasurement(Meter::IReadingPtr(
+            new Colorimeter::TristimulusReading(Spectrane::Tristimulus(41.2456, 21.2673, 1.9334),
+                                                Spectrane::CIE1931_2Degree, QDateTime()))));
+        double const nm = field.data(red, false).toDouble();
+        QVERIFY2(nm > 609.0 && nm < 614.0, qPrintable(QString::number(nm)));
+        QCOMPARE(field.data(red, true).toString(), QString::number(nm, 'f', 1));
+        field.setFormatStyle(Application::DecimalNotationFormat);
+        QCOMPARE(field.data(red, true).toString(), QString::number(nm, 'f', 1));
+        field.setFormatStyle(Application::ScientificNotationFormat);
+        QCOMPARE(field.data(red, true).toString(), QString::number(nm, 'e', 1));
     }
 
     void gammaSlotNamesAndExponent()

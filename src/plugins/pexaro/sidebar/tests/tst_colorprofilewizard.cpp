@@ -101,6 +101,13 @@ private slots:
         QCOMPARE(wizard.windowTitle(), QStringLiteral("Color Profile Wizard"));
         QCOMPARE(wizard.wizardStyle(), QWizard::ClassicStyle);
         QCOMPARE(wizard.currentId(), 0);
+        QCOMPARE(wizard.currentPage()->title(), QStringLiteral("General Instructions"));
+        // The title shows in the wizard's header.
+        bool titleShown = false;
+        for (QLabel *label : wizard.findChildren<QLabel *>())
+            titleShown = titleShown
+                || (label->isVisible() && label->text() == QStringLiteral("General Instructions"));
+        QVERIFY(titleShown);
         QVERIFY(!wizard.button(QWizard::BackButton)->isVisible());
         QVERIFY(SidebarTesting::saveScreenshot(&wizard, QStringLiteral("color-profile-wizard-0")));
         QStringList const titles { QStringLiteral("Red Channel"), QStringLiteral("Green Channel"),

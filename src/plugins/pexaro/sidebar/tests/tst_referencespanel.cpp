@@ -1,11 +1,13 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
+#include <pexaro/core/workspacedialogs.h>
 #include <pexaro/sidebar/referencelistwidget.h>
 #include <pexaro/sidebar/referencewidget.h>
 #include <pexaro/sidebar/sidebardialogs.h>
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readings.h>
 #include <corvane/iworkspace.h>
 #include <corvane/reference.h>
 #include <corvane/referencemanager.h>
@@ -45,6 +47,32 @@ QMessageBox::StandardButton referencesPanelRecordAsk(QWidget *, QString const &,
 {
     referencesPanelTold << text;
     return defaultButton;
+}
+
+// What the message box of the state round trip showed, and the user
+// references the library held while it was open.
+struct ReferencesPanelMessage
+{
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QStringList namesWhileShown;
+};
+ReferencesPanelMessage referencesPanelMessage;
+Application::ReferenceManager *referencesPanelLibrary = nullptr;
+
+QStringList referencesPanelNames(Application::ReferenceManager *library)
+{
+    QStringList names;
+    for (Application::ReferencePtr const &reference : library->references())
+        names << reference->name();
+    return names;
+}
+
+void referencesPanelShowMessage(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                QString const &text)
+{
+    referencesPanelMessage = { icon, title, text, referencesPanelNames(referencesPanelLibrary) };
 }
 
 class ReferencesPanelRecordingWorkspace : public Application::IWorkspace
@@ -249,6 +277,30 @@ private slots:
         QVERIFY2(referencesPanelTold.first().contains(Testing::SpecialFiles::expectedWord(kind),
                                                       Qt::CaseInsensitive),
                  qPrintable(referencesPanelTold.first()));
+    }
+
+    // The library's state round trip: emptied while the critical box
+    // "test" is open, both user references back when it closes.
+    void testFunctionRestoresTheLibrary()
+    {
+        ReferenceWidget panel(fixture->application());
+        for (QString const &name : { QStringLiteral("A"), QStringLiteral("B") })
+            QVERIFY(library()->addReference(
+                Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                    Spectrane::Tristimulus(95.047, 100.0, 108.883), Spectrane::CIE1931_2Degree,
+                    QDateTime::currentDateTime())),
+                name));
+        WorkspaceDialogs const previous = workspaceDialogs();
+        workspaceDialogs().showMessage = &referencesPanelShowMessage;
+        referencesPanelLibrary = library();
+        referencesPanelMessage = {};
+        panel.testFunction();
+        workspaceDialogs() = previous;
+        QCOMPARE(referencesPanelMessage.icon, QMessageBox::Critical);
+        QCOMPARE(referencesPanelMessage.title, QStringLiteral("test"));
+        QCOMPARE(referencesPanelMessage.text, QStringLiteral("test"));
+        QVERIFY(referencesPanelMessage.namesWhileShown.isEmpty());
+        QCOMPARE(referencesPanelNames(library()), QStringList({ "A", "B" }));
     }
 
     void dispatchSendsTheNormalisedReading()

@@ -11,6 +11,7 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_renderer.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
@@ -36,6 +37,8 @@ public:
     ColorBar *colorBar = nullptr;
     LabSeriesData *series = nullptr;
     QwtPlotCurve *curve = nullptr;
+    // What the chart needs, shown over the canvas while it has no point.
+    QwtPlotTextLabel *hint = nullptr;
     QList<QPersistentModelIndex> pendingRows;
     bool flushQueued = false;
 };
@@ -151,6 +154,14 @@ namespace {
 
 int const barMargin = 20;
 
+// A text over the whole canvas, wrapped to its width (the base class would
+// place the text's one-line size, wider than a narrow canvas).
+class CanvasText : public QwtPlotTextLabel
+{
+protected:
+    QRectF textRect(QRectF const &rect, QSizeF const &) const override { return rect; }
+};
+
 } // namespace
 
 LabPlot::LabPlot(QWidget *parent)
@@ -208,6 +219,28 @@ LabPlot::LabPlot(QWidget *parent)
     d->plot->setAxisTitle(QwtPlot::xBottom, tr("a*"));
     d->plot->setAxisTitle(QwtPlot::yLeft, tr("b*"));
     d->plot->setMinimumSize(100, 100);
+
+    QwtText hint(tr("No L*a*b* measurement to show.\n"
+                    "An L*a*b* measurement needs a reference white: with the L*a*b* "
+                    "measurement type, capture the Reference (White Point), then the Sample."));
+    // Wrapped to the canvas, whatever its width.
+    hint.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
+    hint.setColor(QColor(90, 90, 90));
+    d->hint = new CanvasText;
+    d->hint->setText(hint);
+    d->hint->setZ(d->curve->z() + 1.0);
+    d->hint->attach(d->plot);
+    refresh();
+}
+
+QString LabPlot::hintText() const
+{
+    return d->hint->isVisible() ? d->hint->text().text() : QString();
+}
+
+void LabPlot::refresh()
+{
+    d->hint->setVisible(d->series->size() == 0);
     d->plot->replot();
 }
 
@@ -288,7 +321,7 @@ void LabPlot::reload()
                 d->series->insert(index);
         }
     }
-    d->plot->replot();
+    refresh();
 }
 
 void LabPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
@@ -313,7 +346,7 @@ void LabPlot::flushInsertedRows()
         if (row.isValid())
             d->series->insert(row);
     }
-    d->plot->replot();
+    refresh();
 }
 
 void LabPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
@@ -322,7 +355,7 @@ void LabPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last
         return;
     for (int r = first; r <= last; ++r)
         d->series->insert(d->model->index(r, 0));
-    d->plot->replot();
+    refresh();
 }
 
 void LabPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last)
@@ -334,14 +367,14 @@ void LabPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, 
         d->pendingRows.removeAll(QPersistentModelIndex(index));
         d->series->remove(index);
     }
-    d->plot->replot();
+    refresh();
 }
 
 void LabPlot::onModelReset()
 {
     d->pendingRows.clear();
     d->series->clear();
-    d->plot->replot();
+    refresh();
 }
 
 void LabPlot::onModelDataChanged(QModelIndex const &, QModelIndex const &) { }

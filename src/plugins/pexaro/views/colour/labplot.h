@@ -93,6 +93,9 @@ public:
 
     // The chart as the plot widget shows it now.
     QImage image() const;
+    // The words over the empty chart on what it needs; empty while the
+    // chart shows points.
+    QString hintText() const;
     QwtPlot *plot() const;
     QwtPlotCurve *curve() const;
     Internal::ColorBar *colorBar() const;
@@ -116,6 +119,8 @@ public slots:
 
 private:
     void reload();
+    // Shows the hint exactly while there is no point, and replots.
+    void refresh();
     // Rows announced by the model, taken as persistent indexes at once and
     // plotted in a later turn of the event loop.
     void rowsInsertedNow(QModelIndex const &parent, int first, int last);

@@ -85,6 +85,12 @@ QString kelvin(double value)
                                         QString(QChar(0x00B0)));
 }
 
+// A chromaticity far from the Planckian locus has no temperature (0).
+QString temperature(double cct)
+{
+    return cct != 0.0 ? kelvin(cct) : QStringLiteral("NA");
+}
+
 // The chromaticity pair of a value in one of the three 2-degree spaces.
 bool pairOf(Spectrane::CIESpace space, Spectrane::Tristimulus const &value, QPointF *pair)
 {
@@ -427,7 +433,7 @@ void RGBDataWidget::updateMeasurementData()
     ui->measurement[0]->setText(general(t.X()));
     ui->measurement[1]->setText(general(t.Y()));
     ui->measurement[2]->setText(general(t.Z()));
-    ui->measurement[cctRow]->setText(kelvin(t.CCT()));
+    ui->measurement[cctRow]->setText(temperature(t.CCT()));
     QPointF pair;
     if (pairOf(d->space, t, &pair)) {
         ui->measurement[3]->setText(chromaticity(pair.x()));
@@ -444,7 +450,7 @@ void RGBDataWidget::updateColorProfile(Spectrane::ColorProfile const &profile)
         ui->reference[0]->setText(general(white.X()));
         ui->reference[1]->setText(general(white.Y()));
         ui->reference[2]->setText(general(white.Z()));
-        ui->reference[cctRow]->setText(kelvin(white.CCT()));
+        ui->reference[cctRow]->setText(temperature(white.CCT()));
         ui->labelWhiteY->setText(general(white.Y()));
         switch (profile.companding()) {
         case Spectrane::ColorProfile::Gamma:
@@ -498,7 +504,10 @@ void RGBDataWidget::updateDeviation(Spectrane::ColorProfile const &profile)
     ui->deviation[0]->setText(general(difference(white.X(), t.X())));
     ui->deviation[1]->setText(general(difference(white.Y(), t.Y())));
     ui->deviation[2]->setText(general(difference(white.Z(), t.Z())));
-    ui->deviation[cctRow]->setText(kelvin(difference(white.CCT(), t.CCT())));
+    double const whiteCct = white.CCT();
+    double const cct = t.CCT();
+    ui->deviation[cctRow]->setText(whiteCct != 0.0 && cct != 0.0 ? kelvin(difference(whiteCct, cct))
+                                                                 : QStringLiteral("NA"));
     QPointF reference;
     QPointF measured;
     if (pairOf(d->space, white, &reference) && pairOf(d->space, t, &measured)) {

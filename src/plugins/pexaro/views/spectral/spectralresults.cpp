@@ -33,6 +33,12 @@ QSharedPointer<Spectrane::Spectrum> spectrumOver(Application::Measurement *measu
 
 QString const notAvailable = QStringLiteral("NA");
 
+// Wavelengths read as nanometres in fixed notation, to a hundredth.
+QString wavelengthText(double wavelength)
+{
+    return QString::number(wavelength, 'f', 2);
+}
+
 } // namespace
 
 namespace Internal {
@@ -49,7 +55,7 @@ QVariant peakWavelength(Application::IMeasurementPtr measurement,
     if (index < 0)
         return QVariant();
     double const wavelength = s->start() + s->delta() * index;
-    return asText ? QVariant(QString::number(wavelength, 'e', 3)) : QVariant(wavelength);
+    return asText ? QVariant(wavelengthText(wavelength)) : QVariant(wavelength);
 }
 
 } // namespace Internal
@@ -206,8 +212,7 @@ void SpectralResults::updateCentroid()
         ++i;
     }
     double const position = Spectrane::Spectrum::centroid(s->data(), i - window, i + window, 4);
-    ui->labelCentroidResultValue->setText(
-        QString::number(s->start() + position * s->delta(), 'e', 3));
+    ui->labelCentroidResultValue->setText(wavelengthText(s->start() + position * s->delta()));
 }
 
 void SpectralResults::onCentroidWindowChanged(int)

@@ -111,6 +111,50 @@ private slots:
         QCOMPARE(plot.curve()->dataSize(), size_t(0));
     }
 
+    // An empty chart says what it needs, a reference white, until its first
+    // point; a workspace of other kinds of measurement leaves it empty and
+    // saying so, and it says so again once the points are gone.
+    void emptyChartSaysWhatItNeeds()
+    {
+        auto project = QSharedPointer<Application::MeasurementProject>::create();
+        Application::HierarchicalMeasurementsModel model(project);
+        LabPlot plot;
+        plot.resize(500, 400);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QVERIFY2(plot.hintText().contains(QStringLiteral("needs a reference white")),
+                 qPrintable(plot.hintText()));
+        QVERIFY(plot.hintText().contains(QStringLiteral("Reference (White Point)")));
+        // The words are drawn: dark pixels on the otherwise light canvas.
+        auto darkPixels = [&plot] {
+            QImage const canvas = plot.plot()->canvas()->grab().toImage();
+            int dark = 0;
+            for (int y = 0; y < canvas.height(); ++y)
+                for (int x = 0; x < canvas.width(); ++x)
+                    if (canvas.pixelColor(x, y).value() < 128)
+                        ++dark;
+            return dark;
+        };
+        QVERIFY(darkPixels() > 0);
+        // Wrapped inside the canvas: nothing of it on the canvas's edges.
+        QImage const canvas = plot.plot()->canvas()->grab().toImage();
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x : { 0, canvas.width() - 1 })
+                QVERIFY2(canvas.pixelColor(x, y).value() >= 128, qPrintable(QString::number(y)));
+        QVERIFY(saveScreenshot(plot.grab().toImage(), QStringLiteral("colourviews-lab-empty")));
+
+        plot.setModel(&model);
+        project->addMeasurement(tristimulusMeasurement(QStringLiteral("plain"), D65));
+        QCoreApplication::processEvents(); // the chart takes new rows in a later turn
+        QCOMPARE(points(plot).size(), 0);
+        QVERIFY(!plot.hintText().isEmpty());
+        project->addMeasurement(lab(D65, red, QStringLiteral("red")));
+        QTRY_COMPARE(points(plot).size(), 1);
+        QVERIFY(plot.hintText().isEmpty());
+        project->clear();
+        QVERIFY(!plot.hintText().isEmpty());
+    }
+
     // Rows arrive in a later turn, two quick insertions keep both rows,
     // other kinds and child rows are skipped, removal keeps the order of
     // the rest, a reset empties the chart; the axes follow the points

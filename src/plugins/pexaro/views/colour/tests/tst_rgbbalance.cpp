@@ -402,6 +402,13 @@ private slots:
         QCOMPARE(ui.measurement[1]->text(), QStringLiteral("50"));
         QCOMPARE(ui.deviation[1]->text(), QStringLiteral("50"));
         QCOMPARE(ui.reference[3]->text(), QString::number(w.x(), 'f', 4));
+        // The sRGB green primary (x 0.30, y 0.60) lies far off the Planckian
+        // locus: it has no temperature, and so no temperature deviation.
+        panel.setTristimulus(Spectrane::Tristimulus::fromYxy(50.0, 0.30, 0.60));
+        QCOMPARE(ui.measurement[5]->text(), QStringLiteral("NA"));
+        QCOMPARE(ui.deviation[5]->text(), QStringLiteral("NA"));
+        QCOMPARE(ui.reference[5]->text(), "6500" + degreeK);
+        panel.setTristimulus(measured);
         QCOMPARE(ui.deviation[4]->text(), QString::number(w.y() - m.y(), 'f', 4));
         QCOMPARE(ui.labelColorProfile->text(), QStringLiteral("Color Profile: sRGB"));
         QCOMPARE(ui.labelWhiteY->text(), QStringLiteral("100"));

@@ -65,7 +65,7 @@ private slots:
         amplitudes[(556 - 380) / 2] = 3.0;
         SpectralResults panel;
         panel.setMeasurement(measured("Lamp", Spectrane::Spectrum(380, 780, 2, amplitudes)));
-        QCOMPARE(text(panel, "labelPeakValue"), QStringLiteral("5.560e+02"));
+        QCOMPARE(text(panel, "labelPeakValue"), QStringLiteral("556.00"));
         QCOMPARE(text(panel, "labelSpectralRangeValue"),
                  QStringLiteral("380 to 780 nm. every 2 nm."));
         QCOMPARE(text(panel, "labelUnitsValue"), QStringLiteral("NA"));
@@ -78,7 +78,7 @@ private slots:
         panel.setSpectralRange(fixed);
         QCOMPARE(text(panel, "labelSpectralRangeValue"),
                  QStringLiteral("400 to 700 nm. every 2 nm.<br/><i>[Interpolated]</i>"));
-        QCOMPARE(text(panel, "labelPeakValue"), QStringLiteral("5.560e+02"));
+        QCOMPARE(text(panel, "labelPeakValue"), QStringLiteral("556.00"));
     }
 
     void centroidAroundTheReference()
@@ -88,7 +88,8 @@ private slots:
             measured("Line", Spectrane::Spectrum(380, 384, 1, QVector<double> { 0, 1, 2, 1, 0 })));
         panel.findChild<QSpinBox *>("spinBoxWindow")->setValue(2);
         panel.setReferencePeak(382.0);
-        QCOMPARE(text(panel, "labelCentroidResultValue"), QStringLiteral("3.820e+02"));
+        // 380 nm + 1.988 samples of 1 nm.
+        QCOMPARE(text(panel, "labelCentroidResultValue"), QStringLiteral("381.99"));
         QCOMPARE(Spectrane::Spectrum::centroid(QVector<double> { 0, 1, 2, 1, 0 }, 0, 4, 4), 1.988);
 
         // The reference starts at the spectrum's start once it is known.

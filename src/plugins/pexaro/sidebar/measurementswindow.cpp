@@ -1,0 +1,7 @@
+#include "measurementswindow.h"
+
+namespace Pexaro {
+
+MeasurementsWindow::MeasurementsWindow() = default;
+
+} // namespace Pexaro

@@ -1,0 +1,7 @@
+#include "meterconnectdialog.h"
+
+MeterConnectDialog::MeterConnectDialog(QWidget *parent)
+    : QDialog(parent)
+{ }
+
+MeterConnectDialog::~MeterConnectDialog() = default;
