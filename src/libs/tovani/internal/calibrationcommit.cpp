@@ -311,7 +311,7 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
             if (!done.isEmpty())
                 out.changedSteps << tr("%1 (only the %2)").arg(stage.title, done.join(", "));
             QStringList unchanged;
-            for (int rest = s; rest < stages.size(); ++rest)
+            for (int rest = done.isEmpty() ? s : s + 1; rest < stages.size(); ++rest)
                 unchanged << stages.at(rest).title;
 
             // The copies say what the meter holds; the report says what
@@ -330,6 +330,9 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
                 QString note;
                 if (out.changedSteps.isEmpty())
                     note = QStringLiteral("\n*** The meter was not changed: %1\n").arg(out.cause);
+                else if (unchanged.isEmpty())
+                    note = QStringLiteral("\n*** Only %1 changed the meter. %2\n")
+                               .arg(out.changedSteps.join(QStringLiteral(", ")), out.cause);
                 else
                     note = QStringLiteral("\n*** Only %1 changed the meter; not changed: %2. %3\n")
                                .arg(out.changedSteps.join(QStringLiteral(", ")),
