@@ -72,7 +72,10 @@ ICalibrationProcess::finishCalibration(QList<Meter::CalibrationStepPtr> const &s
     if (QFileInfo::exists(path)) {
         QFile old(path);
         if (!old.open(QIODevice::ReadOnly)) {
-            result.cause = tr("The report %1 could not be read: %2").arg(path, old.errorString());
+            QString const reason = old.errorString();
+            result.cause
+                = tr("The report %1 could not be read: %2")
+                      .arg(path, reason.isEmpty() ? tr("the system gave no reason.") : reason);
             return result;
         }
         previous = old.readAll();
@@ -80,7 +83,7 @@ ICalibrationProcess::finishCalibration(QList<Meter::CalibrationStepPtr> const &s
     QString error;
     if (!QDir().mkpath(folder) || !Core::writeFileAtomically(path, previous + bytes, &error)) {
         result.cause = tr("The report %1 could not be written: %2")
-                           .arg(path, error.isEmpty() ? tr("the folder cannot be made") : error);
+                           .arg(path, error.isEmpty() ? tr("the folder cannot be made.") : error);
         return result;
     }
     result.reportPath = path;

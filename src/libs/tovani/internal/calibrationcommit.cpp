@@ -65,6 +65,15 @@ QString reasonSince(KVColorimeter *meter, Meter::MeterStatus const &before)
     return now.toString();
 }
 
+// The system's reason for a failed file operation; never empty, so that no
+// message ends in a bare colon.
+QString systemReason(QString const &reason)
+{
+    return reason.trimmed().isEmpty()
+        ? QCoreApplication::translate("Tovani::CalibrationCommit", "the system gave no reason.")
+        : reason;
+}
+
 // Puts a file back as it was before the finish wrote it.
 bool restoreFile(PlannedFile const &file, bool present, QByteArray const &bytes)
 {
@@ -219,8 +228,8 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
                 QFile old(file.path);
                 file.existed = old.exists();
                 if (file.existed && !old.open(QIODevice::ReadOnly))
-                    return storageFault(
-                        tr("%1 cannot be read: %2").arg(file.path, old.errorString()));
+                    return storageFault(tr("%1 cannot be read: %2")
+                                            .arg(file.path, systemReason(old.errorString())));
                 if (file.existed)
                     file.original = old.readAll();
             } else {
@@ -234,11 +243,12 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
         QString const probe = base + QLatin1Char('/') + QLatin1String(probeName);
         QString error;
         if (!Core::writeFileAtomically(probe, QByteArray(int(largest), '\0'), &error))
-            return storageFault(tr("The folder %1 does not take files: %2").arg(base, error));
+            return storageFault(
+                tr("The folder %1 does not take files: %2").arg(base, systemReason(error)));
         QFile probeFile(probe);
         if (!probeFile.remove())
             return storageFault(tr("The folder %1 does not let a file be removed: %2")
-                                    .arg(base, probeFile.errorString()));
+                                    .arg(base, systemReason(probeFile.errorString())));
         QStorageInfo storage(base);
         if (storage.isValid() && storage.bytesAvailable() >= 0
             && storage.bytesAvailable() < total + spareBytes)
@@ -260,8 +270,8 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
                 written = false;
             }
             if (!written)
-                return storageFault(
-                    tr("%1 could not be written: %2").arg(file.path, writer.errorString()));
+                return storageFault(tr("%1 could not be written: %2")
+                                        .arg(file.path, systemReason(writer.errorString())));
         }
         for (int i = 0; i < files.size(); ++i) {
             if (pending[size_t(i)]->commit()) {
@@ -273,7 +283,8 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
                 if (file.written)
                     restoreFile(file, file.existed, file.original);
             }
-            return storageFault(tr("%1 could not be written: %2").arg(files[i].path, reason));
+            return storageFault(
+                tr("%1 could not be written: %2").arg(files[i].path, systemReason(reason)));
         }
         for (PlannedFile const &file : qAsConst(files)) {
             if (file.report)
@@ -340,11 +351,15 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
                 QString error;
                 if (!Core::writeFileAtomically(file.path, file.bytes + note.toUtf8(), &error))
                     out.cause += QLatin1Char(' ')
-                        + tr("The report %1 could not say so: %2").arg(file.path, error);
+                        + tr("The report %1 could not say so: %2")
+                              .arg(file.path, systemReason(error));
             }
             return out;
         }
-        out.changedSteps << stage.title;
+        // A step that writes nothing into the meter (a report alone) did
+        // not change it.
+        if (!stage.writes.isEmpty())
+            out.changedSteps << stage.title;
     }
     out.succeeded = true;
     return out;

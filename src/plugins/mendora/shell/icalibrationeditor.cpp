@@ -295,7 +295,10 @@ bool ICalibrationEditor::keepCaptureOnMeterChange()
         return false;
     }
     if (bound->isOpen()) {
-        QByteArray const identity = bound->model() + QByteArray(1, '\0') + bound->serialNumber();
+        // The same meter object (whose command layer the held steps use),
+        // and behind it the same instrument.
+        QByteArray const identity = QByteArray::number(quintptr(bound.data()), 16)
+            + QByteArray(1, '\0') + bound->model() + QByteArray(1, '\0') + bound->serialNumber();
         bool const same = m_holdingCapture && process() && identity == m_instrument;
         m_holdingCapture = false;
         m_instrument = identity;

@@ -154,8 +154,8 @@ protected:
     virtual void clearCurrentStepIndex();
     // Called when the bound instrument opens or closes, before the editor
     // takes up its process anew: true when it keeps what it holds instead
-    // (the instrument closed with readings captured, or the same
-    // instrument, by model and serial number, opened again).
+    // (the instrument closed with readings captured, or the same meter
+    // object with the same model and serial number opened again).
     bool keepCaptureOnMeterChange();
 
     int m_type;
@@ -171,7 +171,7 @@ protected:
     QString m_storageLocation;
     Colorimeter::CalibrationFinish m_lastFinish;
     bool m_holdingCapture = false;
-    // Model and serial number of the instrument the steps were taken with.
+    // The meter object, model and serial number the steps were taken with.
     QByteArray m_instrument;
 };
 
