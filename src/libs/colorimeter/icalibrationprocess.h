@@ -1,5 +1,6 @@
 #pragma once
 
+#include <colorimeter/calibrationfinish.h>
 #include <colorimeter/colorimeterenums.h>
 #include <colorimeter/linearityzone.h>
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -81,6 +82,19 @@ public:
     virtual int errorCode() = 0;
     virtual QString errorDescription() = 0;
     virtual CalibrationVerbosity verbosity() const = 0;
+
+    // Finishes the given steps as one whole. With `calibrate` each step is
+    // calibrated into the instrument; the report of `reportMode` (none for
+    // NoCalibrationMode) is appended to logFileName() in `folder`. This
+    // plain version calibrates step by step and writes the report after;
+    // a driver that can work out its data first writes the report and the
+    // copies before the instrument is changed.
+    virtual CalibrationFinish finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                                QString const &folder, bool calibrate,
+                                                CalibrationMode reportMode);
+
+    // The step's own title, else "Step <position + 1>".
+    static QString stepTitle(Meter::CalibrationStepPtr const &step, int position);
 };
 
 class IDarkCalibration : public ICalibrationProcess

@@ -18,6 +18,7 @@ public:
     // them on the main thread.
     mutable std::mutex mutex;
     QMap<int, QSharedPointer<IReading>> readings;
+    QString captureFailure;
     ICalibrationProcess *process = nullptr;
 };
 
@@ -142,6 +143,7 @@ QSharedPointer<IReading> ICalibrationStep::reading(int index) const
 
 void ICalibrationStep::clearReadings()
 {
+    setCaptureFailure(QString());
     {
         std::lock_guard<std::mutex> locker(d->mutex);
         if (d->readings.isEmpty())
@@ -149,6 +151,28 @@ void ICalibrationStep::clearReadings()
         d->readings.clear();
     }
     emit readingChanged(-1);
+}
+
+QString ICalibrationStep::captureFailure() const
+{
+    std::lock_guard<std::mutex> locker(d->mutex);
+    return d->captureFailure;
+}
+
+void ICalibrationStep::setCaptureFailure(QString const &reason)
+{
+    {
+        std::lock_guard<std::mutex> locker(d->mutex);
+        if (d->captureFailure == reason)
+            return;
+        d->captureFailure = reason;
+    }
+    emit captureFailureChanged();
+}
+
+bool ICalibrationStep::isCaptureValid() const
+{
+    return captureFailure().isEmpty() && isReadingValid();
 }
 
 void ICalibrationStep::setReading(QSharedPointer<IReading> const &reading)

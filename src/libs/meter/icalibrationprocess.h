@@ -109,8 +109,19 @@ public:
     virtual bool isReadingValid() const;
     virtual bool isReadingValid(int index) const;
 
+    // Why the last capture of the step failed, in words; empty when it
+    // succeeded, when none was made, or after clearReadings(). Readings a
+    // failed capture left behind are no set to calibrate from.
+    QString captureFailure() const;
+    // Set by whoever captures (empty when a capture starts or succeeds);
+    // announced with captureFailureChanged() on a change.
+    void setCaptureFailure(QString const &reason);
+    // A valid reading from a capture that did not fail.
+    bool isCaptureValid() const;
+
 signals:
     void readingChanged(int index = 0);
+    void captureFailureChanged();
 
 protected:
     // Hooks around storing a new reading, for values derived from readings.

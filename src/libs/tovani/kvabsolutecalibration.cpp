@@ -1,5 +1,6 @@
 #include "kvabsolutecalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "kvcalibrationbundle.h"
@@ -285,6 +286,22 @@ bool KVAbsoluteCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const
 
 bool KVAbsoluteCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
 {
+    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVAbsoluteCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                         QString const &folder, bool calibrate,
+                                         Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->meter, &KVAbsoluteCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                             CalibrationStage &stage)
+{
     if (!runCalibrationChecks(step))
         return false;
     auto *absolute = stepAs<KVAbsoluteCalibrationStep>(step);
@@ -338,9 +355,8 @@ bool KVAbsoluteCalibration::calibrate(Meter::CalibrationStepPtr const &step, QSt
     // Nothing goes to the meter when the factors cannot be computed.
     if (!(value > 0.0) || !std::isfinite(value) || !(measured.Y() > 0.0))
         return reportError(d->meter, -305, tr("Invalid reference value"));
-    if (!checkStorageFolder(d->meter, folder, staticMetaObject.className()))
-        return false;
-
+    stage.title = absolute->title(0);
+    stage.remember(editor);
     editor->setSerialNumber(configuration->serialNumber());
     editor->setModel(configuration->model());
     editor->setIdentifier(QByteArray::number(i));
@@ -350,30 +366,24 @@ bool KVAbsoluteCalibration::calibrate(Meter::CalibrationStepPtr const &step, QSt
     editor->setEndWavelength(configuration->nominalEndWavelength(primary));
     editor->setWavelengthDelta(configuration->nominalWavelengthDelta(primary));
 
-    bool uploaded = false;
-    QString extension;
     if (aperture) {
         if (!absolute->correct(aperture, mode, value, reference, measured))
             return reportError(d->meter, -305, tr("Invalid reference value"));
-        uploaded = d->meter->uploadApertureCorrection(i);
-        extension = QStringLiteral("kvape");
+        stage.writeApertureCorrection(i, editor->data(),
+                                      indexedImageFileName(d->meter, QStringLiteral("kvape"), i));
     } else {
         editor->setType(type == Colorimeter::AccessoryElement ? Colorimeter::PrimaryAccessory
                                                               : Colorimeter::AddonAccessory);
         if (!absolute->correct(accessory, mode, value, reference, measured))
             return reportError(d->meter, -305, tr("Invalid reference value"));
-        uploaded = d->meter->uploadAccessoryCorrection(i);
-        extension = QStringLiteral("kvacc");
+        stage.writeAccessoryCorrection(i, editor->data(),
+                                       indexedImageFileName(d->meter, QStringLiteral("kvacc"), i));
     }
-    if (!uploaded)
-        return false;
-    saveConfig(meter, folder, QStringLiteral("kvconfig"));
-    bool saved
-        = saveData(editor->data(), folder, indexedImageFileName(d->meter, extension, i), true);
-    if (saved && type == Colorimeter::AccessoryElement)
-        saved = saveData(firstAperture->data(), folder,
-                         indexedImageFileName(d->meter, QStringLiteral("kvape"), 0), true);
-    return saved;
+    stage.keepsConfiguration = true;
+    if (type == Colorimeter::AccessoryElement)
+        stage.copies.append(
+            { indexedImageFileName(d->meter, QStringLiteral("kvape"), 0), firstAperture->data() });
+    return true;
 }
 
 bool KVAbsoluteCalibration::verify(Meter::CalibrationStepPtr const &step, int)

@@ -20,6 +20,7 @@ class KVCalibrationBundle;
 class KVChromaticityCorrection;
 
 namespace Internal {
+class CalibrationStage;
 class KVColorimeterPrivate;
 class KVAbsoluteCalibrationPrivate;
 class KVAbsoluteCalibrationStepPrivate;
@@ -59,6 +60,11 @@ public:
     bool abort(Meter::CalibrationStepPtr const &step) override;
     bool canAbort(Meter::CalibrationStepPtr const &step) const override;
     bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    // Works out every step first, then writes the report and the copies,
+    // then the meter (the order of the driver's one commit).
+    Colorimeter::CalibrationFinish
+    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
+                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
     bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
     // An open meter, one of this process's steps and a valid tristimulus
@@ -66,6 +72,10 @@ public:
     bool runCalibrationChecks(Meter::CalibrationStepPtr const &step);
 
 private:
+    // What calibrate() changes for the step, worked out and checked; false
+    // (with a status) when it cannot be calibrated.
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+
     QScopedPointer<Internal::KVAbsoluteCalibrationPrivate> d;
 };
 

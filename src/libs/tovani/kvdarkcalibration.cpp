@@ -1,5 +1,6 @@
 #include "kvdarkcalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "kvcalibrationbundle.h"
@@ -438,8 +439,22 @@ bool KVDarkCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &st
 
 bool KVDarkCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
 {
-    if (!runCalibrationChecks(step)
-        || !checkStorageFolder(d->meter, folder, staticMetaObject.className()))
+    return commitOf(*this, d->meter, &KVDarkCalibration::stageCalibration).calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVDarkCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                     QString const &folder, bool calibrate,
+                                     Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->meter, &KVDarkCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+bool KVDarkCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                         CalibrationStage &stage)
+{
+    if (!runCalibrationChecks(step))
         return false;
     auto *dark = stepAs<KVDarkCalibrationStep>(step);
     QSharedPointer<KVSystemCorrection> const head = d->meter->headCorrection();
@@ -449,6 +464,7 @@ bool KVDarkCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString
     if (!dark->isReadingValid())
         return reportError(d->meter, -305, tr("Dark offsets are not measured"));
     KVConfiguration *configuration = d->meter->config();
+    stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
     head->setTimeStamp(dark->timeStamp());
@@ -463,12 +479,9 @@ bool KVDarkCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString
             }
         }
     }
-    if (!d->meter->uploadHeadCorrection(nullptr))
-        return false;
-    KVColorimeter *meter = meterOf(d->meter);
-    saveConfig(meter, folder, QStringLiteral("kvconfig"));
-    return saveData(head->data(), folder, imageFileName(d->meter, QStringLiteral("kvsystem")),
-                    true);
+    stage.keepsConfiguration = true;
+    stage.writeHeadCorrection(head->data(), imageFileName(d->meter, QStringLiteral("kvsystem")));
+    return true;
 }
 
 bool KVDarkCalibration::verify(Meter::CalibrationStepPtr const &, int)

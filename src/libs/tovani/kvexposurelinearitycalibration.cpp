@@ -1,5 +1,6 @@
 #include "kvexposurelinearitycalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "kvcalibrationbundle.h"
@@ -353,8 +354,23 @@ bool KVExposureLinearityCalibration::canAbort(Meter::CalibrationStepPtr const &)
 bool KVExposureLinearityCalibration::calibrate(Meter::CalibrationStepPtr const &step,
                                                QString const &folder)
 {
-    if (!runCalibrationChecks(step)
-        || !checkStorageFolder(d->commandLayer, folder, staticMetaObject.className()))
+    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVExposureLinearityCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                                  QString const &folder, bool calibrate,
+                                                  Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->commandLayer, &KVExposureLinearityCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+bool KVExposureLinearityCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                                      CalibrationStage &stage)
+{
+    if (!runCalibrationChecks(step))
         return false;
     auto *linearity = stepAs<KVExposureLinearityCalibrationStep>(step);
     KVConfiguration *configuration = openConfiguration(d->commandLayer);
@@ -371,7 +387,7 @@ bool KVExposureLinearityCalibration::calibrate(Meter::CalibrationStepPtr const &
     if (!finite)
         return reportError(d->commandLayer, -305, tr("Invalid correction factor"));
 
-    QByteArray const before = chromaticity->data();
+    stage.remember(chromaticity.data());
     chromaticity->setSerialNumber(configuration->serialNumber());
     chromaticity->setModel(configuration->model());
     chromaticity->setTimeStamp(linearity->timeStamp());
@@ -383,14 +399,10 @@ bool KVExposureLinearityCalibration::calibrate(Meter::CalibrationStepPtr const &
                                          Colorimeter::PrimarySensor);
     }
     chromaticity->setOverallFactor(float(linearity->overallFactor()), Colorimeter::PrimarySensor);
-    if (!d->commandLayer->uploadChromaticityCorrection()) {
-        // The cached image is what the meter holds, not what was refused.
-        chromaticity->setData(before);
-        return false;
-    }
-    saveConfig(meterOf(d->commandLayer), folder, QStringLiteral("kvconfig"));
-    return saveData(chromaticity->data(), folder,
-                    imageFileName(d->commandLayer, QStringLiteral("kvchroma")), true);
+    stage.keepsConfiguration = true;
+    stage.writeChromaticityCorrection(chromaticity->data(),
+                                      imageFileName(d->commandLayer, QStringLiteral("kvchroma")));
+    return true;
 }
 
 bool KVExposureLinearityCalibration::verify(Meter::CalibrationStepPtr const &, int)

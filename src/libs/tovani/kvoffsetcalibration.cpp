@@ -1,5 +1,6 @@
 #include "kvoffsetcalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/hardwareperformance.h"
 #include "internal/kvcolorimeterprivate.h"
@@ -177,7 +178,24 @@ bool KVOffsetCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &
     return true;
 }
 
-bool KVOffsetCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &)
+bool KVOffsetCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
+{
+    return commitOf(*this, d->colorimeter, &KVOffsetCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVOffsetCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                       QString const &folder, bool calibrate,
+                                       Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->colorimeter, &KVOffsetCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+// Nothing of these checks goes into the meter: a finish writes the report.
+bool KVOffsetCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                           CalibrationStage &)
 {
     return runCalibrationChecks(step);
 }

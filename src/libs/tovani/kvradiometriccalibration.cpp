@@ -1,5 +1,6 @@
 #include "kvradiometriccalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "kvcalibrationbundle.h"
@@ -237,6 +238,22 @@ bool KVRadiometricCalibration::canAbort(Meter::CalibrationStepPtr const &) const
 bool KVRadiometricCalibration::calibrate(Meter::CalibrationStepPtr const &step,
                                          QString const &folder)
 {
+    return commitOf(*this, d->meter, &KVRadiometricCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVRadiometricCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                            QString const &folder, bool calibrate,
+                                            Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->meter, &KVRadiometricCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                                CalibrationStage &stage)
+{
     KVColorimeter *meter = meterOf(d->meter);
     if (!meter)
         return false;
@@ -280,13 +297,13 @@ bool KVRadiometricCalibration::calibrate(Meter::CalibrationStepPtr const &step,
         = spectral ? spectral->spectrum() : QSharedPointer<Spectrane::Spectrum>();
     if (!measured || !measured->isValid())
         return reportError(d->meter, -300, tr("Invalid reading"));
-    if (!checkStorageFolder(d->meter, folder, staticMetaObject.className()))
-        return false;
     QDateTime const time = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data())
         ? reading->timeStamp()
         : CalibrationClock::now();
 
     Spectrane::Spectrum const correction = (reference * editor->spectrum()) / *measured;
+    stage.title = radiometric->title(0);
+    stage.remember(editor);
     editor->setSpectrum(correction);
     editor->setSerialNumber(configuration->serialNumber());
     editor->setModel(configuration->model());
@@ -295,15 +312,14 @@ bool KVRadiometricCalibration::calibrate(Meter::CalibrationStepPtr const &step,
     editor->setType(Colorimeter::NoAccessoryType);
     editor->setRadiometricType(Spectrane::RadiometricTypeUnspecified);
     editor->setTimeStamp(time, 0);
-    saveConfig(meter, folder, QStringLiteral("kvconfig"));
-    bool const uploaded
-        = aperture ? d->meter->uploadApertureCorrection(i) : d->meter->uploadAccessoryCorrection(i);
-    if (!uploaded)
-        return false;
-    return saveData(editor->data(), folder,
-                    indexedImageFileName(
-                        d->meter, aperture ? QStringLiteral("kvape") : QStringLiteral("kvacc"), i),
-                    true);
+    stage.keepsConfiguration = true;
+    QString const copy = indexedImageFileName(
+        d->meter, aperture ? QStringLiteral("kvape") : QStringLiteral("kvacc"), i);
+    if (aperture)
+        stage.writeApertureCorrection(i, editor->data(), copy);
+    else
+        stage.writeAccessoryCorrection(i, editor->data(), copy);
+    return true;
 }
 
 bool KVRadiometricCalibration::verify(Meter::CalibrationStepPtr const &step, int)

@@ -1,5 +1,6 @@
 #include "kvrangecalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "kvcalibrationbundle.h"
@@ -433,6 +434,22 @@ bool KVRangeCalibration::runCalibrationChecks(Meter::CalibrationStepPtr const &s
 
 bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &folder)
 {
+    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVRangeCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                      QString const &folder, bool calibrate,
+                                      Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->colorimeter, &KVRangeCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                          CalibrationStage &stage)
+{
     if (!runCalibrationChecks(step))
         return false;
     QDateTime time = CalibrationClock::now();
@@ -441,9 +458,11 @@ bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QStrin
         return reportError(d->colorimeter, -305, tr("Invalid step"));
     if (range->lampData() && !range->lampData()->spectrum().isValid())
         return reportError(d->colorimeter, -304, tr("Invalid lamp data"));
-    if (!checkStorageFolder(d->colorimeter, folder, staticMetaObject.className()))
-        return false;
-    QSharedPointer<KVSystemCorrection> const head = range->headCorrection();
+    // The meter's image as the host holds it now: after a reconnection the
+    // step's own record is an earlier copy.
+    QSharedPointer<KVSystemCorrection> head = d->colorimeter->headCorrection();
+    if (!head)
+        head = range->headCorrection();
     bool const normalizer = range->rangeIndex() == normalizerRange();
     QSharedPointer<KVChromaticityCorrection> const chromaticity = normalizer
         ? d->colorimeter->chromaticityCorrection()
@@ -463,6 +482,8 @@ bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QStrin
     if (range->reading())
         time = range->reading()->timeStamp();
     KVConfiguration *configuration = d->colorimeter->config();
+    stage.title = range->title(0);
+    stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
     head->setTimeStamp(time);
@@ -470,25 +491,21 @@ bool KVRangeCalibration::calibrate(Meter::CalibrationStepPtr const &step, QStrin
         for (Colorimeter::FilterType filter : d->filters)
             head->setRangeFactor(range->rangeIndex(), filter, channel,
                                  float(range->correctionFactor(filter, channel)));
-    if (!d->colorimeter->uploadHeadCorrection(nullptr))
-        return false;
-    KVColorimeter *meter = meterOf(d->colorimeter);
-    saveConfig(meter, folder, QStringLiteral("kvconfig"));
-    if (!saveData(head->data(), folder, imageFileName(d->colorimeter, QStringLiteral("kvsystem")),
-                  true))
-        return false;
+    stage.keepsConfiguration = true;
+    stage.writeHeadCorrection(head->data(),
+                              imageFileName(d->colorimeter, QStringLiteral("kvsystem")));
     if (!normalizer)
         return true;
 
+    stage.remember(chromaticity.data());
     chromaticity->setSerialNumber(configuration->serialNumber());
     chromaticity->setModel(configuration->model());
     chromaticity->setTimeStamp(time);
     chromaticity->setOverallFactor(float(d->overallFactor), Colorimeter::SecondSensor);
     chromaticity->setInternalAccessoryChromaticityFactor(0, d->chromaticityFactor);
-    if (!d->colorimeter->uploadChromaticityCorrection())
-        return false;
-    return saveData(chromaticity->data(), folder,
-                    imageFileName(d->colorimeter, QStringLiteral("kvchroma")), true);
+    stage.writeChromaticityCorrection(chromaticity->data(),
+                                      imageFileName(d->colorimeter, QStringLiteral("kvchroma")));
+    return true;
 }
 
 bool KVRangeCalibration::verify(Meter::CalibrationStepPtr const &, int)

@@ -1,5 +1,6 @@
 #include "kvresponsivitycalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/hardwareperformance.h"
 #include "internal/kvcolorimeterprivate.h"
@@ -177,7 +178,25 @@ bool KVResponsivityCalibration::runCalibrationChecks(Meter::CalibrationStepPtr c
     return true;
 }
 
-bool KVResponsivityCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &)
+bool KVResponsivityCalibration::calibrate(Meter::CalibrationStepPtr const &step,
+                                          QString const &folder)
+{
+    return commitOf(*this, d->colorimeter, &KVResponsivityCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVResponsivityCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                             QString const &folder, bool calibrate,
+                                             Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->colorimeter, &KVResponsivityCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+// Nothing of these checks goes into the meter: a finish writes the report.
+bool KVResponsivityCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                                 CalibrationStage &)
 {
     return runCalibrationChecks(step);
 }

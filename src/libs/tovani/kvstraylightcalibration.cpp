@@ -1,5 +1,6 @@
 #include "kvstraylightcalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/hardwareperformance.h"
 #include "internal/kvcolorimeterprivate.h"
@@ -185,7 +186,25 @@ bool KVStraylightCalibration::runCalibrationChecks(Meter::CalibrationStepPtr con
     return true;
 }
 
-bool KVStraylightCalibration::calibrate(Meter::CalibrationStepPtr const &step, QString const &)
+bool KVStraylightCalibration::calibrate(Meter::CalibrationStepPtr const &step,
+                                        QString const &folder)
+{
+    return commitOf(*this, d->colorimeter, &KVStraylightCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVStraylightCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                           QString const &folder, bool calibrate,
+                                           Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->colorimeter, &KVStraylightCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+// Nothing of these checks goes into the meter: a finish writes the report.
+bool KVStraylightCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                               CalibrationStage &)
 {
     return runCalibrationChecks(step);
 }

@@ -1,5 +1,6 @@
 #include "kvwavelengthcalibration.h"
 
+#include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
 #include "internal/spectrallines.h"
@@ -14,6 +15,7 @@
 #include <spectrane/grating.h>
 
 #include <QIODevice>
+#include <QStringList>
 #include <QTextStream>
 
 namespace Tovani {
@@ -392,23 +394,46 @@ bool KVWavelengthCalibration::canAbort(Meter::CalibrationStepPtr const &) const
 bool KVWavelengthCalibration::calibrate(Meter::CalibrationStepPtr const &step,
                                         QString const &folder)
 {
+    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration)
+        .calibrate(step, folder);
+}
+
+Colorimeter::CalibrationFinish
+KVWavelengthCalibration::finishCalibration(QList<Meter::CalibrationStepPtr> const &steps,
+                                           QString const &folder, bool calibrate,
+                                           Colorimeter::CalibrationMode reportMode)
+{
+    return commitOf(*this, d->meter, &KVWavelengthCalibration::stageCalibration)
+        .finish(steps, folder, calibrate, reportMode);
+}
+
+bool KVWavelengthCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
+                                               CalibrationStage &stage)
+{
     if (!isMeterOpen(d->meter))
         return reportError(d->meter, -300, tr("Meter is unavailable for calibration"));
     auto *wavelength = stepAs<KVWavelengthCalibrationStep>(step);
     if (!wavelength)
         return reportError(d->meter, -305, tr("Invalid step"));
-    if (!checkStorageFolder(d->meter, folder, staticMetaObject.className()))
-        return false;
+    QSharedPointer<KVWavelengthCorrection> const correction = wavelength->wavelengthCorrection();
+    KVColorimeter *meter = meterOf(d->meter);
+    QString const bandwidthName = meter->bandwidthName(wavelength->bandwidthId());
+    stage.title = meter->apertureName(wavelength->apertureId());
+    if (!bandwidthName.isEmpty())
+        stage.title += QStringLiteral(", ") + bandwidthName;
+    // A step whose capture failed, or whose lines could not all be
+    // measured, has nothing to write.
+    if (!wavelength->isReadingValid())
+        return reportError(d->meter, -302, tr("Unable to find spectral line."));
+    if (correction)
+        stage.remember(correction.data());
     if (!wavelength->correct())
         return false;
     short const bandwidth = wavelength->bandwidthId();
-    if (!d->meter->uploadWavelengthCorrection(bandwidth))
-        return false;
-    saveConfig(meterOf(d->meter), folder, QStringLiteral("kvconfig"));
-    QSharedPointer<Colorimeter::IWavelengthCorrection> const stored
-        = d->meter->wavelengthCorrection(bandwidth);
-    return saveData(stored ? stored->data() : QByteArray(), folder,
-                    imageFileName(d->meter, QStringLiteral("kvwav")), true);
+    stage.keepsConfiguration = true;
+    stage.writeWavelengthCorrection(bandwidth, correction->data(),
+                                    imageFileName(d->meter, QStringLiteral("kvwav")));
+    return true;
 }
 
 bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
@@ -457,25 +482,37 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
                        "(msecs.) \n";
             }
             out << rule;
+            QStringList unmeasured;
             for (int i = 0; i < bandCount(); ++i) {
                 BandPtr const row = d->bands.at(i);
+                // A band whose line was not measured has no centroid, delta or
+                // width: its columns say so instead of showing a number.
+                bool const measured = step->isBandReadingValid(i);
+                if (!measured)
+                    unmeasured << wavelengthCalibrationFixed(row->peakWavelength(), 2);
+                // The map places the line nowhere when its calculated
+                // centroid is 0: the deltas and the width have no value.
+                bool const placed = measured && step->calculatedCentroid(row) != 0.0;
+                auto column = [](bool known, double value, int decimals, int width) {
+                    return wavelengthCalibrationRight(
+                        known ? wavelengthCalibrationFixed(value, decimals) : QStringLiteral("NA"),
+                        width);
+                };
                 out << wavelengthCalibrationRight(
                     wavelengthCalibrationFixed(row->peakWavelength(), 2), 8)
                     << wavelengthCalibrationRight(QString::number(step->lowerPixel(row)), 8)
                     << wavelengthCalibrationRight(QString::number(step->upperPixel(row)), 7)
-                    << wavelengthCalibrationRight(
-                           wavelengthCalibrationFixed(step->measuredCentroid(row), 3), 11)
-                    << wavelengthCalibrationRight(
-                           wavelengthCalibrationFixed(step->calculatedCentroid(row), 3), 11)
-                    << wavelengthCalibrationRight(
-                           wavelengthCalibrationFixed(step->centroidDifference(row), 3), 10)
-                    << wavelengthCalibrationRight(
-                           wavelengthCalibrationFixed(step->wavelengthDifference(row), 3), 12);
+                    << column(measured, step->measuredCentroid(row), 3, 11)
+                    << column(placed, step->calculatedCentroid(row), 3, 11)
+                    << column(placed, step->centroidDifference(row), 3, 10)
+                    << column(placed, step->wavelengthDifference(row), 3, 12);
                 if (detailed)
-                    out << wavelengthCalibrationRight(
-                        wavelengthCalibrationFixed(step->calculatedBandwidth(row), 1), 8);
+                    out << column(placed, step->calculatedBandwidth(row), 1, 8);
                 out << wavelengthCalibrationRight(step->exposureDescription(row), 20) << '\n';
             }
+            if (!unmeasured.isEmpty())
+                out << "Not measured: no spectral line at " << unmeasured.join(QStringLiteral(", "))
+                    << " nm.\n";
             out << '\n';
             if (detailed && calibration)
                 out << "Min a=" << wavelengthCalibrationFixed(step->minimumGratingDistance(), 2)

@@ -13,6 +13,7 @@ class KVCalibrationBundle;
 class KVWavelengthCorrection;
 
 namespace Internal {
+class CalibrationStage;
 class KVColorimeterPrivate;
 class KVWavelengthCalibrationPrivate;
 class KVWavelengthCalibrationStepPrivate;
@@ -66,9 +67,18 @@ public:
     bool abort(Meter::CalibrationStepPtr const &step) override;
     bool canAbort(Meter::CalibrationStepPtr const &step) const override;
     bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder) override;
+    // Works out every step first, then writes the report and the copies,
+    // then the meter (the order of the driver's one commit).
+    Colorimeter::CalibrationFinish
+    finishCalibration(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
+                      bool calibrate, Colorimeter::CalibrationMode reportMode) override;
     bool verify(Meter::CalibrationStepPtr const &step, int index) override;
 
 private:
+    // What calibrate() changes for the step, worked out and checked; false
+    // (with a status) when it cannot be calibrated.
+    bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+
     void configureStep(Meter::CalibrationStepPtr const &step,
                        QSharedPointer<KVWavelengthCorrection> const &correction);
 
@@ -97,7 +107,11 @@ public:
     using Colorimeter::WavelengthCalibrationStep::isReadingValid;
     Colorimeter::CorrectionPtr correction() override;
     Colorimeter::CorrectionEditorPtr correctionEditor() override;
+    // A reading that holds the band's line: one with a width at half its
+    // peak.
     bool isBandReadingValid(int band) const override;
+    // The band has results, but no line was found in its window.
+    bool isBandLineMissing(BandPtr const &band) const;
     QSharedPointer<Meter::IReading> bandReading(int band) const override;
     void setBandReading(int band, QSharedPointer<Meter::IReading> reading) override;
     int gratingError() const override;
@@ -135,6 +149,8 @@ private:
                       QSharedPointer<Meter::IReading> const &reading);
     QVector<int> bandPixels(BandPtr const &band) const;
     float maximumWavelengthError(QVector<float> const &map) const;
+    // Reports the bands whose line was not found; true when there are none.
+    bool checkLinesFound(QList<BandPtr> const &bands);
 
     QScopedPointer<Internal::KVWavelengthCalibrationStepPrivate> d;
 };

@@ -14,6 +14,7 @@
 #include <spectrane/spectrallines.h>
 
 #include <QHash>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -28,6 +29,8 @@ struct BandResult
     // Held so that the band's address, the key, cannot be taken by another.
     QSharedPointer<Colorimeter::WavelengthCorrectionBand> band;
     QMap<int, QVariant> values;
+    // The window held a line; without one the values are no measurement.
+    bool lineFound = false;
 };
 
 class KVWavelengthCalibrationStepPrivate
@@ -116,7 +119,36 @@ Colorimeter::CorrectionEditorPtr KVWavelengthCalibrationStep::correctionEditor()
 
 bool KVWavelengthCalibrationStep::isBandReadingValid(int band) const
 {
-    return isReadingValid(band + 1);
+    if (!isReadingValid(band + 1) || !d->process)
+        return false;
+    BandPtr const entry = d->process->band(band);
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
+    auto const found = entry ? d->results.constFind(entry.data()) : d->results.constEnd();
+    return found != d->results.constEnd() && found->lineFound;
+}
+
+bool KVWavelengthCalibrationStep::isBandLineMissing(BandPtr const &band) const
+{
+    if (!band || !d->process || d->process->indexOfBand(band) < 0)
+        return false;
+    std::lock_guard<std::mutex> locker(d->resultsMutex);
+    auto const found = d->results.constFind(band.data());
+    return found != d->results.constEnd() && !found->lineFound;
+}
+
+bool KVWavelengthCalibrationStep::checkLinesFound(QList<BandPtr> const &bands)
+{
+    QStringList missing;
+    for (int i = 0; i < bands.size(); ++i) {
+        if (!isBandReadingValid(i))
+            missing << QString::number(bands.at(i)->peakWavelength(), 'f', 2);
+    }
+    if (missing.isEmpty())
+        return true;
+    QString const text = missing.size() == 1
+        ? tr("No spectral line was found in the band at %1 nm.")
+        : tr("No spectral line was found in the bands at %1 nm.");
+    return reportError(d->meter, -302, text.arg(missing.join(QStringLiteral(", "))));
 }
 
 QSharedPointer<Meter::IReading> KVWavelengthCalibrationStep::bandReading(int band) const
@@ -250,15 +282,16 @@ void KVWavelengthCalibrationStep::evaluateBand(QVector<float> const &map, BandPt
 {
     if (!band)
         return;
+    bool lineFound = false;
     QMap<int, QVariant> values
         = Internal::evaluateBand(map, band->lowerPixel(), band->upperPixel(),
-                                 band->peakWavelength(), pixelRange(), reading.data());
+                                 band->peakWavelength(), pixelRange(), reading.data(), &lineFound);
     std::lock_guard<std::mutex> locker(d->resultsMutex);
     if (values.isEmpty()) {
         d->results.remove(band.data());
         return;
     }
-    d->results.insert(band.data(), BandResult { band, values });
+    d->results.insert(band.data(), BandResult { band, values, lineFound });
 }
 
 QVector<int> KVWavelengthCalibrationStep::bandPixels(BandPtr const &band) const
@@ -350,6 +383,15 @@ bool KVWavelengthCalibrationStep::measure()
         if (!measured)
             return false;
     }
+    // A window without its line gives a centroid and a width that are no
+    // measurement; fitting the grating to them would calibrate the meter
+    // to noise.
+    if (!checkLinesFound(bands)) {
+        d->fitting = false;
+        for (int j = 0; j < bands.size(); ++j)
+            emitBandReadingChanged(j);
+        return false;
+    }
 
     double chosen = minimum;
     if (maximum > minimum) {
@@ -393,7 +435,7 @@ bool KVWavelengthCalibrationStep::measure()
     d->fitting = false;
     for (int j = 0; j < bands.size(); ++j)
         emitBandReadingChanged(j);
-    return true;
+    return checkLinesFound(bands);
 }
 
 bool KVWavelengthCalibrationStep::correct()
@@ -457,7 +499,7 @@ bool KVWavelengthCalibrationStep::verify()
         if (!measured)
             return false;
     }
-    return true;
+    return checkLinesFound(bands);
 }
 
 } // namespace Tovani

@@ -68,8 +68,11 @@ short exposureOfDescription(QString const &description)
 }
 
 QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int upperPixel,
-                                 double peakWavelength, int range, Meter::IReading const *reading)
+                                 double peakWavelength, int range, Meter::IReading const *reading,
+                                 bool *lineFound)
 {
+    if (lineFound)
+        *lineFound = false;
     auto const *counts = dynamic_cast<Colorimeter::IColorimeterReading const *>(reading);
     if (!counts || !dynamic_cast<Colorimeter::ISpectralReading const *>(reading))
         return {};
@@ -103,6 +106,8 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
     values.insert(Fields::WavelengthDifference, wavelengthDifference);
     values.insert(Fields::Bandwidth, bandwidth);
     values.insert(Fields::ExposureDescription, exposure);
+    if (lineFound)
+        *lineFound = width > 0.0;
     return values;
 }
 

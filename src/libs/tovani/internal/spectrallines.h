@@ -37,9 +37,13 @@ short exposureOfDescription(QString const &description);
 
 // The ten values of a band evaluated on a reading against a map (keys are
 // Colorimeter::IWavelengthCalibration::CorrectionFields); empty when the
-// reading is no spectral colorimeter reading.
+// reading is no spectral colorimeter reading. `lineFound`, when given, tells
+// whether the band's window holds a line at all: one with a width at half
+// its peak. Without one the centroid and the width are no measurement (a
+// flat window "centres" half a pixel before its start, and its width is -1).
 QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int upperPixel,
-                                 double peakWavelength, int range, Meter::IReading const *reading);
+                                 double peakWavelength, int range, Meter::IReading const *reading,
+                                 bool *lineFound = nullptr);
 
 // The wavelength error of one band's line on a map: dispersion times the
 // centroid's distance from the known wavelength's place; 0 when the place is

@@ -239,6 +239,51 @@ private slots:
         QCOMPARE(QString::fromUtf8(report.data()), expected);
     }
 
+    // Both ranges finished as one, the meter refusing to store the
+    // chromaticity image of the first: the report and the copies were
+    // written before the meter, the head correction of range Low went in,
+    // and then nothing more. The outcome and the report name what changed
+    // the meter and what did not; the copies hold what the meter holds.
+    void finishThatTheMeterStopsHalfWay()
+    {
+        prepare(0);
+        QVERIFY(measure(0));
+        prepare(1);
+        QVERIFY(measure(1));
+        QByteArray const headBefore = m_bench->simulator->flashImage(HeadRead, 0);
+        QByteArray const chromaticityBefore = m_bench->simulator->flashImage(ChromaticityRead, 0);
+        m_bench->simulator->setCommandStatus(24, 0);
+        Colorimeter::CalibrationFinish const finish = m_process->finishCalibration(
+            m_process->steps(), m_bench->folder.path(), true, Colorimeter::CalibrateMode);
+        QVERIFY(!finish.succeeded);
+        QVERIFY(!finish.meterLost);
+        QString const cause("The meter did not take the chromaticity correction of Low: Error "
+                            "writing chromaticity correction.");
+        QCOMPARE(finish.cause, cause);
+        QCOMPARE(finish.changedSteps, QStringList { "Low (only the head correction)" });
+
+        // Range Low's factors are in the meter (channel A of the normaliser
+        // is 1), range High's are the 2 the meter held before.
+        QByteArray const head = m_bench->simulator->flashImage(HeadRead, 0);
+        QVERIFY(head != headBefore);
+        for (int f = 0; f < 3; ++f) {
+            QCOMPARE(head.mid(100 + 72 * f, 4), QByteArray::fromHex("0000803f"));
+            QCOMPARE(head.mid(100 + 72 * f + 4, 4), QByteArray::fromHex("00000040"));
+        }
+        QCOMPARE(m_bench->simulator->flashImage(ChromaticityRead, 0), chromaticityBefore);
+        QCOMPARE(fileBytes(m_bench->path("41012AB.kvsystem")), head);
+        QVERIFY(!QFile::exists(m_bench->path("41012AB.kvchroma")));
+        QCOMPARE(fileBytes(m_bench->path("41012AB.kvconfig")), m_bench->simulator->configuration());
+        QString const report = QString::fromUtf8(fileBytes(m_bench->path("RangeCal41012AB.txt")));
+        QVERIFY(report.startsWith(header("Range calibration report for KV-410 S/N 12AB\n   using "
+                                         "Aperture:1 deg Accessory:Objective")));
+        QVERIFY2(report.endsWith(
+                     "\n*** Only Low (only the head correction) changed the meter; not changed: "
+                     "High. "
+                     + cause + "\n"),
+                 qPrintable(report));
+    }
+
     void calibrateAnotherRangeKeepsTheChromaticityImage()
     {
         prepare(1);

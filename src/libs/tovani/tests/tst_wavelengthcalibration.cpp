@@ -411,12 +411,92 @@ private slots:
         QCOMPARE(m_bench->lastText(), QString("Correction is not set"));
     }
 
-    // A fit that does not reach the nominal range is shown, not written.
+    // A verification of a meter whose lines are gone (the source is off): no
+    // band holds a line, so the capture fails naming every band, and the
+    // verification report shows each unmeasured band's centroids, deltas
+    // and width as NA, never as the numbers an empty window gives (its
+    // "centroid" half a pixel before the window, its width -1), and says
+    // which lines were not found.
+    void verificationWithoutLinesReportsThemUnmeasured_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::newRow("detailed") << 1;
+        QTest::newRow("summary") << 0;
+    }
+
+    void verificationWithoutLinesReportsThemUnmeasured()
+    {
+        QFETCH(int, level);
+        open();
+        QVERIFY(measure());
+        QVERIFY(m_process->calibrate(m_process->steps().value(0), m_bench->folder.path()));
+        m_bench->meter->setVerbosityLevel(Colorimeter::CalibrationVerbosity(level));
+        KVImages::Meter const meter = m_bench->images;
+        m_bench->simulator->setRecordScript([meter](int, short command, QByteArray const &) {
+            return command == 12 ? lineRecord(meter, {}) : QByteArray();
+        });
+        Meter::CalibrationStepPtr const shared = m_process->steps().value(0);
+        QVERIFY(!onPool([&] { return m_process->verify(shared, 0); }));
+        QCOMPARE(m_bench->lastCode(), qint64(-302));
+        QCOMPARE(m_bench->lastText(),
+                 QString("No spectral line was found in the bands at 388.86, 447.15, 501.57, "
+                         "587.56, 667.82, 706.52, 777.72 nm."));
+        QVERIFY(!step()->isReadingValid());
+
+        // The band windows of the KV-610 and the peaks, as the band table
+        // gives them; the exposure as the records report it.
+        int const windows[7][2] = { { 12, 42 },   { 82, 112 },  { 147, 177 }, { 250, 280 },
+                                    { 346, 376 }, { 392, 419 }, { 450, 510 } };
+        char const *const peaks[7]
+            = { "388.86", "447.15", "501.57", "587.56", "667.82", "706.52", "777.72" };
+        QString expected = header("Wavelength verification report for KV-610 S/N 12AB")
+            + "Aperture: 1 deg  Bandwidth: 5 nm\n\n";
+        if (level == 1)
+            expected += "Reference   Band   Band   Measured  Calculated  Centroid  Wavelength  "
+                        "Bandwidth  Exposure \n"
+                        "Wavelength  Start  End    Centroid   Centroid    Delta       Delta"
+                + QString(24, ' ')
+                + "\n   (nm.)    (px.)  (px.)   (px.)       (px.)     (px.)       (nm.)      "
+                  "(nm.)    (msecs.) \n";
+        else
+            expected += "Reference   Band   Band   Measured  Calculated  Centroid  Wavelength  "
+                        "Exposure \n"
+                        "Wavelength  Start  End    Centroid   Centroid    Delta       Delta"
+                + QString(13, ' ')
+                + "\n   (nm.)    (px.)  (px.)   (px.)       (px.)     (px.)       (nm.)    "
+                  "(msecs.) \n";
+        expected += QString(94, '-') + "\n";
+        for (int b = 0; b < 7; ++b) {
+            expected += right(peaks[b], 8) + right(QString::number(windows[b][0]), 8)
+                + right(QString::number(windows[b][1]), 7) + right("NA", 11) + right("NA", 11)
+                + right("NA", 10) + right("NA", 12);
+            if (level == 1)
+                expected += right("NA", 8);
+            expected += right("250 [Auto]", 20) + "\n";
+        }
+        expected += "Not measured: no spectral line at 388.86, 447.15, 501.57, 587.56, 667.82, "
+                    "706.52, 777.72 nm.\n\n\n";
+        expected += footer("Wavelength verification completed on " + reportTime());
+        QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::VerifyMode), expected);
+    }
+
+    // A record without lines: every window is flat, so no band has a line
+    // to centre or measure. The capture fails naming the bands, no band
+    // reading counts as valid, and nothing is fitted or written.
     void failedFitIsNotWritten()
     {
         open(Elements(), {});
-        QVERIFY(measure());
-        QVERIFY(step()->gratingError() != 0);
+        QVERIFY(!measure());
+        QCOMPARE(m_bench->lastCode(), qint64(-302));
+        QCOMPARE(m_bench->lastText(),
+                 QString("No spectral line was found in the bands at 388.86, 447.15, 501.57, "
+                         "587.56, 667.82, 706.52, 777.72 nm."));
+        QVERIFY(!step()->isReadingValid());
+        for (int band = 0; band < m_process->bandCount(); ++band) {
+            QVERIFY(step()->bandReading(band));
+            QVERIFY(!step()->isBandReadingValid(band));
+            QVERIFY(step()->isBandLineMissing(m_process->band(band)));
+        }
         QVERIFY(!m_process->calibrate(m_process->steps().value(0), m_bench->folder.path()));
         QCOMPARE(m_bench->simulator->count(54), 0);
         QVERIFY(QDir(m_bench->folder.path()).entryList(QDir::Files).isEmpty());

@@ -126,6 +126,7 @@ void AbsoluteCalibrationEditor::updateState(ActionState action)
                        absolute && index == selected - 1 && absolute->isReadingValid() && valid);
         form()->labelFactorIcon->setVisible(!valid);
         form()->labelFactorMessage->setVisible(!valid);
+        guardCapture(step);
         break;
     }
     default:

@@ -166,8 +166,7 @@ bool DarkCalibrationEditor::canFinishStep()
 bool DarkCalibrationEditor::calibrateAndLog()
 {
     // Dark offsets are written whatever the editor's mode.
-    return calibrateSelected(meterStoragePath(meter(), storageLocation()))
-        && logAndAppend(Colorimeter::CalibrateMode);
+    return finishSelected(true, Colorimeter::CalibrateMode, form()->labelTitle->text());
 }
 
 } // namespace Calibrator

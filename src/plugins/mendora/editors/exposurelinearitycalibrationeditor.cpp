@@ -289,6 +289,7 @@ void ExposureLinearityCalibrationEditor::updateState(ActionState action)
         }
         form()->labelFactorIcon->setVisible(!valid);
         form()->labelFactorMessage->setVisible(!valid);
+        guardCapture(currentStep());
         break;
     }
     default:

@@ -110,6 +110,7 @@ void RadiometricCalibrationEditor::updateState(ActionState action)
         setActionState(Previous, true);
         setActionState(Next, valid && index < selected - 1);
         setActionState(Finish, valid && index == selected - 1);
+        guardCapture(step);
         break;
     }
     default:

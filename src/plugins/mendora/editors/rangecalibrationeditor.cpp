@@ -233,6 +233,7 @@ void RangeCalibrationEditor::updateState(ActionState action)
                            && valid);
         form()->labelFactorIcon->setVisible(!valid);
         form()->labelFactorMessage->setVisible(!valid);
+        guardCapture(step);
         break;
     }
     default:

@@ -17,7 +17,6 @@
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -28,7 +27,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -239,6 +237,8 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
                 "proceed."),
         pageCapture);
     labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
+    // The reason a capture failed comes from the instrument: never markup.
+    labelMeasurementMessage->setTextFormat(Qt::PlainText);
     measurementRow->addWidget(labelMeasurementMessage);
     measurementRow->addStretch();
     measurementColumn->addLayout(measurementRow);
@@ -584,6 +584,13 @@ void ReferenceCalibrationEditor::meterChanged(bool attached)
 
 void ReferenceCalibrationEditor::updateMeter()
 {
+    if (keepCaptureOnMeterChange()) {
+        // The same steps, readings and page, readable while the meter is
+        // away; capture and Finish wait for it (calibrationSupported()).
+        m_ui->stackedWidget->setEnabled(true);
+        updateState(NoAction);
+        return;
+    }
     bool const range = m_ui->kind == ReferenceCalibrationForm::Range;
     if (!range)
         initializeReadingRows(m_ui->kind == ReferenceCalibrationForm::ExposureLinearity);
@@ -796,6 +803,10 @@ void ReferenceCalibrationEditor::prepareStep(
         m_ui->textEditInstructions->clear();
     if (remember && step && !step->lampData())
         step->setLampData(selectedLampData(step->radiometricType()));
+    if (step)
+        connect(step.data(), &Meter::ICalibrationStep::captureFailureChanged, this,
+                &ReferenceCalibrationEditor::captureFailureChanged,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 bool ReferenceCalibrationEditor::refreshInformation(bool previous)
@@ -1068,56 +1079,42 @@ void ReferenceCalibrationEditor::fillReadingRows(Colorimeter::IColorimeterReadin
         table->setItem(row, 0, new QTableWidgetItem(cells.at(row)));
 }
 
+QString ReferenceCalibrationEditor::captureProblem()
+{
+    if (holdsCapture() && !calibrationSupported())
+        return meterAwayText();
+    auto const step = currentStep();
+    return step ? step->captureFailure() : QString();
+}
+
 void ReferenceCalibrationEditor::showReadingWarning(bool show)
 {
-    m_ui->labelMeasurementIcon->setVisible(show);
-    m_ui->labelMeasurementMessage->setVisible(show);
+    if (m_measurementRequest.isEmpty())
+        m_measurementRequest = m_ui->labelMeasurementMessage->text();
+    QString const problem = captureProblem();
+    m_ui->labelMeasurementMessage->setText(problem.isEmpty() ? m_measurementRequest : problem);
+    m_ui->labelMeasurementIcon->setVisible(show || !problem.isEmpty());
+    m_ui->labelMeasurementMessage->setVisible(show || !problem.isEmpty());
+}
+
+bool ReferenceCalibrationEditor::guardCapture(Meter::CalibrationStepPtr const &step)
+{
+    bool const usable = step && step->captureFailure().isEmpty() && calibrationSupported();
+    if (!usable) {
+        setActionState(ActionStates(Next | Finish), false);
+        showReadingWarning(true);
+    }
+    return usable;
 }
 
 // Ending.
-
-bool ReferenceCalibrationEditor::calibrateSelected(QString const &folder)
-{
-    m_calibratedSteps.clear();
-    // Without an instrument folder nothing reaches the instrument.
-    if (folder.isEmpty() || m_selectedSteps.isEmpty())
-        return false;
-    for (int i = 0; i < m_selectedSteps.size(); ++i) {
-        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
-        if (!m_process->calibrate(step, folder))
-            return false;
-        QString const title = step ? step->title(0) : QString();
-        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
-    }
-    return true;
-}
 
 void ReferenceCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
-    bool result = calibrateSelected(meterStoragePath(meter(), storageLocation()));
-    if (result) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        result = buffer.open(QIODevice::WriteOnly)
-            && m_process->log(buffer, m_selectedSteps, Colorimeter::CalibrateMode);
-        buffer.close();
-        result = result && appendLog(bytes, 1048576);
-    }
-    if (result) {
+    if (finishSelected(true, Colorimeter::CalibrateMode, m_ui->labelTitle->text()))
         ICalibrationEditor::finish();
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
-                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    // What was written stays written: the operator is told which steps.
-    if (!m_calibratedSteps.isEmpty())
-        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
-                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
-    box.exec();
 }
 
 void ReferenceCalibrationEditor::reset()

@@ -192,6 +192,7 @@ protected slots:
 
 private slots:
     void unitsChanged(int);
+    void captureFailureChanged() { updateState(NoAction); }
 
 protected:
     // The process of the editor's type in the bundle (may be null).
@@ -234,7 +235,14 @@ protected:
     void initializeReadingRows(bool hideHeader);
     // Rows 0..8 from a reading.
     void fillReadingRows(Colorimeter::IColorimeterReading const &reading);
+    // The warning beside the reading: shown on request with the request for
+    // a capture, and always, with the reason, while the step's capture
+    // failed or the meter is away.
     void showReadingWarning(bool show);
+    // On the capture page: a step whose capture failed, or whose meter went
+    // away, lets neither Next nor Finish on, and the page says why. False
+    // then.
+    bool guardCapture(Meter::CalibrationStepPtr const &step);
     // The information page for a step; whether Next may open.
     bool refreshInformation(bool previous);
     // Title: text, meter part; the background painted.
@@ -252,12 +260,14 @@ private:
     void runLampDialog(bool all);
     // Whether a capture activity runs (its end refreshes the state).
     bool captureRunning() const;
-    bool calibrateSelected(QString const &folder);
+    // Why the current step's capture cannot be used; empty when it can.
+    QString captureProblem();
 
     ReferenceCalibrationForm *m_ui;
     CalibrationEditorControls *m_controls = nullptr;
     QMap<int, QString> m_readingRows;
-    QStringList m_calibratedSteps;
+    // The capture request the form shows when nothing is wrong.
+    QString m_measurementRequest;
 };
 
 } // namespace Calibrator

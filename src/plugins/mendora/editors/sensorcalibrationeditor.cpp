@@ -10,14 +10,12 @@
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -141,6 +139,8 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
         = new QLabel(QStringLiteral("Click on capture to make a measurement.\nA valid "
                                     "measurement is required to proceed."),
                      pageCapture);
+    // The reason a capture failed comes from the instrument: never markup.
+    labelMeasurementMessage->setTextFormat(Qt::PlainText);
     measurementRow->addWidget(labelMeasurementMessage);
     measurementRow->addStretch();
     resultColumn->addLayout(measurementRow);
@@ -282,6 +282,14 @@ void SensorCalibrationEditor::setProcess(Colorimeter::IColorimeterCalibrationBun
 
 void SensorCalibrationEditor::updateMeter()
 {
+    if (keepCaptureOnMeterChange()) {
+        // The same steps, readings and page, readable while the meter is
+        // away; capture and Finish wait for it (calibrationSupported()).
+        m_ui->stackedWidget->setEnabled(true);
+        updateTitle();
+        updateState(NoAction);
+        return;
+    }
     initializeReadingTable();
     clearLayout(m_ui->formLayoutSetup);
     m_steps.clear();
@@ -415,7 +423,10 @@ void SensorCalibrationEditor::updateState(ActionState action)
     case Capture: {
         setActionState(Previous, true);
         auto const step = currentStep();
-        bool const valid = step && step->supportsReadings() && step->isReadingValid();
+        // A capture that failed, or a meter that went away, keeps the step
+        // from being used, whatever readings it holds.
+        bool const valid
+            = step && step->supportsReadings() && step->isCaptureValid() && calibrationSupported();
         if (valid && isMemberStep(step.data())) {
             if (currentStepIndex() < m - 1)
                 setActionState(Next, true);
@@ -425,7 +436,26 @@ void SensorCalibrationEditor::updateState(ActionState action)
         break;
     }
     }
+    updateMeasurementMessage();
     updateButtons();
+}
+
+void SensorCalibrationEditor::updateMeasurementMessage()
+{
+    auto const step = currentStep();
+    if (!isMemberStep(step.data()))
+        return;
+    QString const problem
+        = holdsCapture() && !calibrationSupported() ? meterAwayText() : step->captureFailure();
+    m_ui->labelMeasurementMessage->setText(
+        problem.isEmpty() ? QStringLiteral("Click on capture to make a measurement.\nA valid "
+                                           "measurement is required to proceed.")
+                          : problem);
+    // Without a problem the reading shown decides (updateReading()).
+    if (!problem.isEmpty()) {
+        m_ui->labelMeasurementIcon->show();
+        m_ui->labelMeasurementMessage->show();
+    }
 }
 
 void SensorCalibrationEditor::currentStepChanging()
@@ -440,6 +470,8 @@ void SensorCalibrationEditor::currentStepChanged()
     if (step) {
         connect(step.data(), &Meter::ICalibrationStep::readingChanged, this,
                 QOverload<int>::of(&SensorCalibrationEditor::updateReading), Qt::QueuedConnection);
+        connect(step.data(), &Meter::ICalibrationStep::captureFailureChanged, this,
+                &SensorCalibrationEditor::captureFailureChanged, Qt::QueuedConnection);
         if (m_process)
             m_process->initialize(step);
     }
@@ -524,68 +556,18 @@ void SensorCalibrationEditor::updateReading(int index)
     updateState(NoAction);
 }
 
-bool SensorCalibrationEditor::calibrateSelected(QString const &folder)
-{
-    // An empty instrument folder (no configuration, unusable storage) is
-    // refused before anything reaches the instrument.
-    m_calibratedSteps.clear();
-    if (folder.isEmpty() || m_selectedSteps.isEmpty())
-        return false;
-    for (int i = 0; i < m_selectedSteps.size(); ++i) {
-        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
-        if (!m_process->calibrate(step, folder))
-            return false;
-        QString const title = step ? step->title(0) : QString();
-        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
-    }
-    return true;
-}
-
-bool SensorCalibrationEditor::logAndAppend(Colorimeter::CalibrationMode logMode)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return false;
-    if (!m_process->log(buffer, m_selectedSteps, logMode))
-        return false;
-    buffer.close();
-    return appendLog(bytes, 1048576);
-}
-
 bool SensorCalibrationEditor::calibrateAndLog()
 {
-    bool result = false;
-    if (mode() == Colorimeter::CalibrateMode)
-        result = calibrateSelected(meterStoragePath(meter(), storageLocation()));
-    else if (mode() == Colorimeter::VerifyMode)
-        result = true;
-    return result && logAndAppend(Colorimeter::VerifyMode);
-}
-
-void SensorCalibrationEditor::showFinishError()
-{
-    QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
-                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    // Steps written before the failure stay written: the operator is told
-    // which ones.
-    if (!m_calibratedSteps.isEmpty())
-        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
-                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
-    box.exec();
+    return finishSelected(mode() == Colorimeter::CalibrateMode, Colorimeter::VerifyMode,
+                          m_ui->labelTitle->text());
 }
 
 void SensorCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
-    m_calibratedSteps.clear();
     if (calibrateAndLog())
         ICalibrationEditor::finish();
-    else
-        showFinishError();
 }
 
 } // namespace Calibrator

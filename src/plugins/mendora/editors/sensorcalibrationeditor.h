@@ -109,6 +109,7 @@ protected slots:
 private slots:
     void updateReading(int index);
     void updateReading() { updateReading(0); }
+    void captureFailureChanged() { updateState(NoAction); }
 
 protected:
     // The editor's hooks.
@@ -122,7 +123,8 @@ protected:
     virtual void updateResult(int index) = 0;
     // The finish flag with a valid reading on the last selected step.
     virtual bool canFinishStep() { return true; }
-    // Calibrates (as the mode asks) and logs; false on any failure.
+    // Calibrates (as the mode asks) and logs through the process's finish;
+    // false, with the error box shown, on any failure.
     virtual bool calibrateAndLog();
     // The reading table's rows; the dark editor adds its "Range" row.
     virtual bool showsRangeRow() const { return false; }
@@ -133,9 +135,9 @@ protected:
     void initializeReadingTable();
     void updateSetup();
     void gotoState(CalibrationState state);
-    bool calibrateSelected(QString const &folder);
-    bool logAndAppend(Colorimeter::CalibrationMode logMode);
-    void showFinishError();
+    // The measurement line of the capture page: why the step cannot be used
+    // (a failed capture, the meter away), or the request for a capture.
+    void updateMeasurementMessage();
 
     QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
     QString m_title;
@@ -148,8 +150,6 @@ private:
     CalibrationEditorControls *m_controls;
     CalibrationState m_state = NoState;
     QMap<int, QString> m_readingRows;
-    // Titles of the steps the last finish calibrated before it failed.
-    QStringList m_calibratedSteps;
 };
 
 } // namespace Calibrator

@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,7 +23,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -390,6 +388,15 @@ void WavelengthCalibrationEditor::setProcess(
 
 void WavelengthCalibrationEditor::updateMeter()
 {
+    if (keepCaptureOnMeterChange()) {
+        // The same steps, readings and page, readable while the meter is
+        // away; capture and Finish wait for it (calibrationSupported()).
+        m_ui->stackedWidget->setEnabled(true);
+        updateTitle();
+        updateWarning();
+        updateState(NoAction);
+        return;
+    }
     m_steps.clear();
     clearLayout(m_ui->formLayoutSetup);
     m_state = NoState;
@@ -499,15 +506,30 @@ void WavelengthCalibrationEditor::updateState(ActionState action)
         break;
     case Capture:
         setActionState(Previous, true);
-        if (step && step->isReadingValid()) {
+        if (step && isStepUsable()) {
             if (c < m - 1)
                 setActionState(Next, true);
-            else if (c == m - 1 && step->gratingError() == 0)
+            else if (c == m - 1)
                 setActionState(Finish, true);
         }
         break;
     }
     updateButtons();
+}
+
+bool WavelengthCalibrationEditor::isStepUsable()
+{
+    auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
+    if (!step || !step->isCaptureValid() || !calibrationSupported())
+        return false;
+    // A verification fits no grating: its bands alone decide.
+    return mode() == Colorimeter::VerifyMode || step->gratingError() == 0;
+}
+
+void WavelengthCalibrationEditor::captureFailureChanged()
+{
+    updateWarning();
+    updateState(NoAction);
 }
 
 void WavelengthCalibrationEditor::currentStepChanging()
@@ -523,6 +545,8 @@ void WavelengthCalibrationEditor::currentStepChanged()
         connect(step.data(), &Meter::ICalibrationStep::readingChanged, this,
                 QOverload<int>::of(&WavelengthCalibrationEditor::updateReading),
                 Qt::QueuedConnection);
+        connect(step.data(), &Meter::ICalibrationStep::captureFailureChanged, this,
+                &WavelengthCalibrationEditor::captureFailureChanged, Qt::QueuedConnection);
         step->initialize();
     }
     if (dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data())) {
@@ -571,59 +595,14 @@ void WavelengthCalibrationEditor::reset()
     emit done();
 }
 
-bool WavelengthCalibrationEditor::calibrateSelected(QString const &folder)
-{
-    // An empty instrument folder (no configuration, unusable storage) is
-    // refused before anything reaches the instrument.
-    m_calibratedSteps.clear();
-    if (folder.isEmpty() || m_selectedSteps.isEmpty())
-        return false;
-    for (int i = 0; i < m_selectedSteps.size(); ++i) {
-        Meter::CalibrationStepPtr const &step = m_selectedSteps.at(i);
-        if (!m_process->calibrate(step, folder))
-            return false;
-        QString const title = step ? step->title(0) : QString();
-        m_calibratedSteps << (title.isEmpty() ? QStringLiteral("Step %1").arg(i + 1) : title);
-    }
-    return true;
-}
-
-void WavelengthCalibrationEditor::showFinishError()
-{
-    QMessageBox box(QMessageBox::Critical, m_ui->labelTitle->text(),
-                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    // Steps written before the failure stay written: the operator is told
-    // which ones.
-    if (!m_calibratedSteps.isEmpty())
-        box.setInformativeText(QStringLiteral("These steps were calibrated: %1")
-                                   .arg(m_calibratedSteps.join(QStringLiteral(", "))));
-    box.exec();
-}
-
 void WavelengthCalibrationEditor::finish()
 {
     if (!canFinish() || !m_process)
         return;
-    m_calibratedSteps.clear();
-    bool result = false;
-    if (mode() == Colorimeter::CalibrateMode)
-        result = calibrateSelected(meterStoragePath(meter(), storageLocation()));
-    else if (mode() == Colorimeter::VerifyMode)
-        result = true;
-    if (result) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        result
-            = buffer.open(QIODevice::WriteOnly) && m_process->log(buffer, m_selectedSteps, mode());
-        buffer.close();
-        result = result && appendLog(bytes, 1048576);
-    }
-    if (result)
+    if (mode() != Colorimeter::CalibrateMode && mode() != Colorimeter::VerifyMode)
+        return;
+    if (finishSelected(mode() == Colorimeter::CalibrateMode, mode(), m_ui->labelTitle->text()))
         ICalibrationEditor::finish();
-    else
-        showFinishError();
 }
 
 // The band table.
@@ -681,16 +660,25 @@ void WavelengthCalibrationEditor::updateReading(int index)
             : Colorimeter::WavelengthCalibrationStep::BandPtr();
         if (band && b < table->rowCount()) {
             QStringList cells;
-            if (step->isBandReadingValid(b)) {
+            bool const measured = step->isBandReadingValid(b);
+            if (measured || step->bandReading(b)) {
+                // A band whose line was not found has no centroid, delta or
+                // width, and one the map places nowhere (a calculated
+                // centroid of 0) no delta or width: NA, never a number made
+                // from an empty window or a missing place.
+                bool const placed = measured && step->calculatedCentroid(band) != 0.0;
+                auto value = [](bool known, double number, int decimals) {
+                    return known ? QString::number(number, 'f', decimals) : notMeasuredText();
+                };
                 cells << QString::number(step->lowerPixel(band))
                       << QString::number(step->upperPixel(band))
                       << QString::number(step->readingCustomLowerPixel(band))
                       << QString::number(step->readingCustomUpperPixel(band))
-                      << QString::number(step->measuredCentroid(band), 'f', 3)
-                      << QString::number(step->calculatedCentroid(band), 'f', 3)
-                      << QString::number(step->centroidDifference(band), 'f', 3)
-                      << QString::number(step->wavelengthDifference(band), 'f', 3)
-                      << QString::number(step->calculatedBandwidth(band), 'f', 1)
+                      << value(measured, step->measuredCentroid(band), 3)
+                      << value(placed, step->calculatedCentroid(band), 3)
+                      << value(placed, step->centroidDifference(band), 3)
+                      << value(placed, step->wavelengthDifference(band), 3)
+                      << value(placed, step->calculatedBandwidth(band), 1)
                       << step->exposureDescription(band);
             } else {
                 for (int column = 0; column < 10; ++column)
@@ -703,6 +691,11 @@ void WavelengthCalibrationEditor::updateReading(int index)
     table->resizeColumnsToContents();
     updateWarning();
     updateState(NoAction);
+}
+
+QString WavelengthCalibrationEditor::notMeasuredText()
+{
+    return QStringLiteral("NA");
 }
 
 QString WavelengthCalibrationEditor::measurementRequestText()
@@ -747,7 +740,15 @@ void WavelengthCalibrationEditor::updateWarning()
     QString text = measurementRequestText();
     bool shown = true;
     auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
-    if (step && step->isReadingValid() && step->grating()) {
+    if (holdsCapture() && !calibrationSupported()) {
+        text = meterAwayText();
+    } else if (step && !step->captureFailure().isEmpty()) {
+        text = step->captureFailure();
+    } else if (step && step->isReadingValid() && mode() == Colorimeter::VerifyMode) {
+        // A verification fits no grating: every band measured is all it
+        // needs.
+        shown = false;
+    } else if (step && step->isReadingValid() && step->grating()) {
         QVector<float> const centres = step->grating()->calculatedCenterWavelengths();
         if (centres.size() == int(step->sensorElements())) {
             QString const warning

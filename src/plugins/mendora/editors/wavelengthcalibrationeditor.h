@@ -108,6 +108,8 @@ public:
     // The aperture and bandwidth a wavelength step calibrates, as the title
     // names them ("1 deg Aperture, 5 nm Bandwidth"); empty for another step.
     static QString stepElementsText(Meter::CalibrationStepPtr const &step);
+    // What a band's cells show for a value that was not measured.
+    static QString notMeasuredText();
 
     CalibrationState state() const { return m_state; }
     WavelengthCalibrationForm *form() const { return m_ui; }
@@ -136,22 +138,22 @@ private slots:
     void updateReading(int index);
     void updateReading() { updateReading(0); }
     void syncFrequencyChanged(int index);
+    void captureFailureChanged();
 
 private:
     void updateTitle();
     void gotoState(CalibrationState state);
     void updateWarning();
     double chosenSyncFrequency() const;
-    bool calibrateSelected(QString const &folder);
-    void showFinishError();
+    // Every band measured, the capture not failed, the meter there and, in
+    // calibrate mode, the grating fitted: a step to go on from.
+    bool isStepUsable();
 
     WavelengthCalibrationForm *m_ui;
     CalibrationEditorControls *m_controls;
     CalibrationState m_state = NoState;
     QMap<int, QString> m_columnTitles;
     QSharedPointer<Colorimeter::IWavelengthCalibration> m_process;
-    // Titles of the steps the last finish calibrated before it failed.
-    QStringList m_calibratedSteps;
 };
 
 } // namespace Calibrator

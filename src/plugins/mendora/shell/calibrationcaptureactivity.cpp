@@ -60,6 +60,20 @@ public:
     Application::PoolTasks cycle;
 };
 
+// Why a capture failed: the meter's report when it made a new one.
+QString captureFailureText(Meter::IMeter const &meter, Meter::MeterStatus const &before)
+{
+    if (!meter.isOpen())
+        return QStringLiteral("The capture failed: the meter is not connected.");
+    Meter::MeterStatus const now = meter.lastStatus();
+    bool const reported = now.type() >= Meter::MeterStatus::Warning
+        && (now.code() != before.code() || now.toString() != before.toString()
+            || now.timeStamp() != before.timeStamp() || now.type() != before.type());
+    if (reported && !now.toString().isEmpty())
+        return QStringLiteral("The capture failed: %1").arg(now.toString());
+    return QStringLiteral("The capture failed.");
+}
+
 } // namespace Internal
 
 CalibrationCaptureActivity::CalibrationCaptureActivity(QSharedPointer<Meter::IMeter> const &meter,
@@ -180,11 +194,18 @@ void CalibrationCaptureActivity::capture(QSharedPointer<Meter::IMeter> const &me
                   QDateTime::currentDateTime());
         return;
     }
+    // A capture that fails leaves its step invalid, with the reason the
+    // driver gave, whatever readings it stored on the way.
+    Meter::MeterStatus const before = meter->lastStatus();
+    if (d->step)
+        d->step->setCaptureFailure(QString());
     bool succeeded = false;
     if (d->mode == Colorimeter::CalibrateMode)
         succeeded = d->process->measure(d->step, d->hint);
     else if (d->mode == Colorimeter::VerifyMode)
         succeeded = d->process->verify(d->step, d->hint);
+    if (!succeeded && d->step)
+        d->step->setCaptureFailure(Internal::captureFailureText(*meter, before));
     if (succeeded) {
         if (!isStopRequested())
             emit dataAvailable(meter->reading());

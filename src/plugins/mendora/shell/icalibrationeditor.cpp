@@ -5,6 +5,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/lampdata.h>
+#include <core/atomicfile.h>
 #include <core/userfile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
@@ -22,7 +23,6 @@
 #include <QFormLayout>
 #include <QLayout>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace Calibrator {
@@ -217,13 +217,7 @@ bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
     // refused at once rather than waited on.
     if (QFileInfo::exists(path) && !Core::UserFile::read(path, calibrationLogLimit, &previous))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray const all = previous + bytes;
-    if (file.write(all) != all.size() || !file.flush())
-        return false;
-    return file.commit();
+    return Core::writeFileAtomically(path, previous + bytes);
 }
 
 QSharedPointer<Colorimeter::LampData>
@@ -250,18 +244,94 @@ bool ICalibrationEditor::saveData(QByteArray const &data, QString const &extensi
         return false;
     QString const name
         = meterFileName(meter()) + QLatin1Char('.') + Meter::safeFileNamePart(extension);
-    QSaveFile file(QDir::cleanPath(folder + QDir::separator() + name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size() || !file.flush())
-        return false;
-    return file.commit();
+    return Core::writeFileAtomically(QDir::cleanPath(folder + QDir::separator() + name), data);
 }
 
 bool ICalibrationEditor::supportsPromptOnCancel() const
 {
     auto *calibration = qobject_cast<CalibrationApplication *>(m_application);
     return calibration && calibration->confirmOnCancel();
+}
+
+QString ICalibrationEditor::meterAwayText()
+{
+    return tr("The meter is not connected. What was captured is kept: reconnect the meter to go "
+              "on.");
+}
+
+QString ICalibrationEditor::finishFailureDetails(Colorimeter::CalibrationFinish const &finish)
+{
+    QStringList lines;
+    if (!finish.cause.isEmpty())
+        lines << finish.cause;
+    if (finish.changedSteps.isEmpty())
+        lines << tr("The meter was not changed.");
+    else
+        lines << tr("These steps were calibrated: %1")
+                     .arg(finish.changedSteps.join(QStringLiteral(", ")));
+    if (finish.meterLost)
+        lines << tr("What was captured is kept: reconnect the meter and press Finish again.");
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::CalibrationMode reportMode,
+                                        QString const &title)
+{
+    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
+    m_lastFinish = Colorimeter::CalibrationFinish();
+    QString const folder = meterStoragePath(meter(), m_storageLocation);
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (!calibration) {
+        m_lastFinish.cause = tr("There is no calibration process for this meter.");
+    } else if (!bound || !bound->isOpen()) {
+        m_lastFinish.meterLost = bool(bound);
+        m_lastFinish.cause = tr("The meter is not connected.");
+    } else if (folder.isEmpty()) {
+        // Nothing reaches the instrument without a folder for its files.
+        m_lastFinish.cause
+            = tr("There is no usable calibration folder (\"%1\").").arg(m_storageLocation);
+    } else if (calibrate && m_selectedSteps.isEmpty()) {
+        m_lastFinish.cause = tr("No step is selected.");
+    } else {
+        m_lastFinish
+            = calibration->finishCalibration(m_selectedSteps, folder, calibrate, reportMode);
+    }
+    if (m_lastFinish.succeeded)
+        return true;
+    QMessageBox box(QMessageBox::Critical, title,
+                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(finishFailureDetails(m_lastFinish));
+    box.exec();
+    return false;
+}
+
+bool ICalibrationEditor::keepCaptureOnMeterChange()
+{
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (!bound) {
+        m_holdingCapture = false;
+        m_instrument.clear();
+        return false;
+    }
+    if (bound->isOpen()) {
+        // The same meter object (whose command layer the held steps use),
+        // and behind it the same instrument.
+        QByteArray const identity = QByteArray::number(quintptr(bound.data()), 16)
+            + QByteArray(1, '\0') + bound->model() + QByteArray(1, '\0') + bound->serialNumber();
+        bool const same = m_holdingCapture && process() && identity == m_instrument;
+        m_holdingCapture = false;
+        m_instrument = identity;
+        return same;
+    }
+    bool captured = false;
+    if (process()) {
+        for (Meter::CalibrationStepPtr const &step : qAsConst(m_steps))
+            captured = captured || (step && step->supportsReadings() && step->readingCount() > 0);
+    }
+    m_holdingCapture = captured && !m_instrument.isEmpty();
+    return m_holdingCapture;
 }
 
 void ICalibrationEditor::clearLayout(QLayout *layout)

@@ -3,6 +3,7 @@
 #include <corvane/containslampdata.h>
 #include <corvane/containsmeter.h>
 
+#include <colorimeter/calibrationfinish.h>
 #include <colorimeter/colorimeterenums.h>
 #include <colorimeter/spectranetypes.h>
 #include <meter/icalibrationprocess.h>
@@ -97,6 +98,24 @@ public:
     bool supportsPromptOnCancel() const;
     static void clearLayout(QLayout *layout);
 
+    // Finishes the selected steps through the process: with `calibrate`
+    // they are calibrated into the instrument, and the report of
+    // `reportMode` is appended to the log in the instrument folder. On
+    // failure a critical box titled `title` says what failed, why, and
+    // which steps changed the instrument; false then.
+    bool finishSelected(bool calibrate, Colorimeter::CalibrationMode reportMode,
+                        QString const &title);
+    // How the last finishSelected() ended.
+    Colorimeter::CalibrationFinish const &lastFinish() const { return m_lastFinish; }
+    // The bound instrument went away after a capture (or came back after
+    // that): the editor keeps its process, steps and readings, so that the
+    // operator reconnects and finishes what was captured.
+    bool holdsCapture() const { return m_holdingCapture; }
+    // What the page says while the instrument is away.
+    static QString meterAwayText();
+    // The text of the error box's details for a finish that failed.
+    static QString finishFailureDetails(Colorimeter::CalibrationFinish const &finish);
+
     QList<Meter::CalibrationStepPtr> const &steps() const { return m_steps; }
     QList<Meter::CalibrationStepPtr> const &selectedSteps() const { return m_selectedSteps; }
     Application::IApplication *application() const { return m_application; }
@@ -137,6 +156,11 @@ protected:
     virtual int currentStepIndex();
     virtual void setCurrentStepIndex(int index);
     virtual void clearCurrentStepIndex();
+    // Called when the bound instrument opens or closes, before the editor
+    // takes up its process anew: true when it keeps what it holds instead
+    // (the instrument closed with readings captured, or the same meter
+    // object with the same model and serial number opened again).
+    bool keepCaptureOnMeterChange();
 
     int m_type;
     Application::IApplication *m_application;
@@ -149,6 +173,10 @@ protected:
     int m_currentStepIndex = -1;
     Colorimeter::CalibrationMode m_mode = Colorimeter::CalibrateMode;
     QString m_storageLocation;
+    Colorimeter::CalibrationFinish m_lastFinish;
+    bool m_holdingCapture = false;
+    // The meter object, model and serial number the steps were taken with.
+    QByteArray m_instrument;
 };
 
 } // namespace Calibrator

@@ -469,21 +469,22 @@ private slots:
             QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
-    // The offsets reach the instrument but the report cannot be appended
-    // (a folder stands where the log file goes): the error box says so and
-    // names the step that stays calibrated; the editor stays open.
-    void logFailureAfterCalibrating()
+    // The report cannot be written (a folder stands where the log file
+    // goes): the storage is checked before the instrument is written, so
+    // the offsets stay out of it; the box names the report and says the
+    // meter was not changed, and Finish stays on for another try.
+    void blockedReportKeepsTheMeterUnchanged()
     {
         openKV410();
         if (QTest::currentTestFailed())
             return;
         auto editor = boundEditor();
         QString const folder = m_storage->path() + QStringLiteral("/41012345");
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/DarkCal41012345.txt")));
+        QString const report = folder + QStringLiteral("/DarkCal41012345.txt");
+        QVERIFY(QDir().mkpath(report));
         QByteArray const before = m_kv->simulator->flashImage(darkEditorHeadRead, 0);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
         QVERIFY(captureForEditor(m_kv->meter, *editor));
-        QString const stepTitle = editor->currentStep()->title(0);
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QString text;
         QString informative;
@@ -496,11 +497,11 @@ private slots:
         });
         QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-        QVERIFY(informative.startsWith(QStringLiteral("These steps were calibrated: ")));
-        QVERIFY2(stepTitle.isEmpty() ? informative.contains(QStringLiteral("Step 1"))
-                                     : informative.contains(stepTitle),
+        QVERIFY2(informative.startsWith(report), qPrintable(informative));
+        QVERIFY2(informative.contains(QStringLiteral("\nThe meter was not changed.")),
                  qPrintable(informative));
-        QVERIFY(m_kv->simulator->flashImage(darkEditorHeadRead, 0) != before);
+        QCOMPARE(m_kv->simulator->flashImage(darkEditorHeadRead, 0), before);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
         QCOMPARE(done.count(), 0);
         QVERIFY(editorButton(editor.get(), "pushButtonFinish")->isEnabled());
     }

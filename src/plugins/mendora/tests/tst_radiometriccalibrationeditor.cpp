@@ -157,8 +157,10 @@ private slots:
                 QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageInformation);
             }
         }
-        // The second element loses its source: the first is calibrated, the
-        // box names it, nothing is appended and the editor stays.
+        // The second element loses its source: every element is worked out
+        // before anything is written, so the meter is not changed, the box
+        // names the element and why, nothing is appended and the editor
+        // stays.
         auto *last
             = qobject_cast<Colorimeter::ICalibrationStep *>(editor.selectedSteps().at(1).data());
         Colorimeter::LampDataPtr const lamp = last->lampData();
@@ -174,8 +176,9 @@ private slots:
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(informative,
-                 QStringLiteral("These steps were calibrated: %1")
-                     .arg(editor.selectedSteps().at(0)->title(0)));
+                 QStringLiteral("%1 cannot be calibrated: Invalid lamp data\nThe meter was not "
+                                "changed.")
+                     .arg(editor.selectedSteps().at(1)->title(0)));
         QCOMPARE(done.count(), 0);
         QVERIFY(!QFile::exists(m_storage->path() + QStringLiteral("/61012345/RelCal61012345.txt")));
         last->setLampData(lamp);

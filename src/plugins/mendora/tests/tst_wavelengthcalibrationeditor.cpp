@@ -410,6 +410,10 @@ private slots:
         QVERIFY(captured);
         QVERIFY(wavelengthCell(table, 0, 4).contains(QLatin1Char('.')));
         QVERIFY(!wavelengthCell(table, 0, 4).contains(QLatin1Char(',')));
+        // Every band measured: a verification fits no grating, so nothing is
+        // missing and the warning goes as Finish comes on.
+        QVERIFY(!ui->widgetMeasurementWarning->isVisible());
+        QVERIFY(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
 
         QApplication::clipboard()->clear();
         QTest::keySequence(editor.get(), QKeySequence::Copy);
@@ -586,75 +590,98 @@ private slots:
             QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     }
 
-    // A record without lines: every band is measured but the grating model
-    // cannot be fitted; the warning stays up with the reason and neither
-    // Next nor Finish comes on.
-    void failedFitKeepsFinishOff()
+    // A record without lines (the helium source off): every band is read
+    // but no band holds a line. The capture fails and says so on the page,
+    // the bands' centroids, deltas and widths read NA instead of the numbers
+    // an empty window gives, and neither Next nor Finish comes on, in
+    // either mode.
+    void captureWithoutLinesStaysInvalid_data()
     {
-        openSpectroradiometer(KVImages::kv610("12345"), 1, false);
+        QTest::addColumn<int>("mode");
+        QTest::newRow("calibrate") << int(Colorimeter::CalibrateMode);
+        QTest::newRow("verify") << int(Colorimeter::VerifyMode);
+    }
+
+    void captureWithoutLinesStaysInvalid()
+    {
+        QFETCH(int, mode);
+        openSpectroradiometer(KVImages::kv610("12345"));
         if (QTest::currentTestFailed())
             return;
-        auto editor = boundEditor();
+        setVerbosity(Colorimeter::DetailedVerbosity);
+        m_linesShown->store(false);
+        auto editor = boundEditor(Colorimeter::CalibrationMode(mode));
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
         QVERIFY(captureForEditor(m_kv->meter, *editor));
         auto *step
             = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(editor->currentStep().data());
         QVERIFY(step);
-        QVERIFY(step->isReadingValid());
-        QVERIFY(step->gratingError() != 0);
+        QVERIFY(!step->isReadingValid());
+        QString const reason
+            = QStringLiteral("The capture failed: No spectral line was found in the bands at "
+                             "388.86, 447.15, 501.57, 587.56, 667.82, 706.52, 777.72 nm.");
+        QTRY_COMPARE(editor->form()->labelMeasurementMessage->text(), reason);
         QVERIFY(editor->form()->widgetMeasurementWarning->isVisible());
-        // A flat record leaves no usable first pixel: the warning names the
-        // configuration's nominal start, 380 nm.
-        QCOMPARE(step->gratingError(), -2);
-        QString const warning = editor->form()->labelMeasurementMessage->text();
-        QVERIFY2(warning.startsWith(QStringLiteral("First usable pixel (at "))
-                     && warning.endsWith(QStringLiteral(" nm) is above the low end of the "
-                                                        "range(380 nm.)")),
-                 qPrintable(warning));
+        QTableWidget *table = editor->form()->tableWidgetStatus;
+        auto process = editor->process().dynamicCast<Colorimeter::IWavelengthCalibration>();
+        for (int b = 0; b < 7; ++b) {
+            QCOMPARE(wavelengthCell(table, b, 0), QString::number(process->band(b)->lowerPixel()));
+            QCOMPARE(wavelengthCell(table, b, 1), QString::number(process->band(b)->upperPixel()));
+            for (int column = 4; column <= 8; ++column)
+                QCOMPARE(wavelengthCell(table, b, column), QStringLiteral("NA"));
+            QCOMPARE(wavelengthCell(table, b, 9), QStringLiteral("250 [Auto]"));
+        }
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonNext")->isEnabled());
-        screenshot(editor.get(), QStringLiteral("wavelength-editor-failed-fit.png"));
+        screenshot(
+            editor.get(),
+            QStringLiteral("wavelength-editor-no-lines-%1.png").arg(mode ? "verify" : "calibrate"));
+
+        // The source on again: the next capture is valid and Finish comes
+        // on with the warning gone.
+        m_linesShown->store(true);
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
+        QTRY_VERIFY(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
+        QVERIFY(!editor->form()->widgetMeasurementWarning->isVisible());
+        bool numeric = false;
+        wavelengthCell(table, 3, 4).toDouble(&numeric);
+        QVERIFY(numeric);
     }
 
-    // Three steps calibrated, the second without lines: its readings let the
-    // operator go on, but its fit failed, so Finish calibrates the first,
-    // stops at the second and says which step stays calibrated; the third
-    // is not attempted and the editor stays open.
-    void secondOfThreeStepsFailsToCalibrate()
+    // Three steps, the second captured without lines: its capture fails, so
+    // Next stays off there with the reason shown; captured again with the
+    // lines, the walk goes on, and Finish calibrates all three.
+    void stepWithoutLinesKeepsNextOff()
     {
         openSpectroradiometer(KVImages::kv610("12345"), 3);
         if (QTest::currentTestFailed())
             return;
         auto editor = boundEditor();
         QPushButton *next = wavelengthEditorButton(editor.get(), "pushButtonNext");
+        QPushButton *finish = wavelengthEditorButton(editor.get(), "pushButtonFinish");
         for (int step = 0; step < 3; ++step) {
             m_linesShown->store(step != 1);
             QTest::mouseClick(next, Qt::LeftButton);
             QTest::mouseClick(next, Qt::LeftButton);
             QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageCalibrate);
             QVERIFY(captureForEditor(m_kv->meter, *editor));
+            if (step == 1) {
+                QTRY_VERIFY(editor->form()->labelMeasurementMessage->text().startsWith(
+                    QStringLiteral("The capture failed: No spectral line was found")));
+                QVERIFY(!next->isEnabled());
+                QVERIFY(!finish->isEnabled());
+                m_linesShown->store(true);
+                QVERIFY(captureForEditor(m_kv->meter, *editor));
+            }
+            QTRY_COMPARE(next->isEnabled(), step < 2);
+            QCOMPARE(finish->isEnabled(), step == 2);
         }
-        QPushButton *finish = wavelengthEditorButton(editor.get(), "pushButtonFinish");
-        QVERIFY(finish->isEnabled());
         m_kv->simulator->clearCommands();
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
-        QString text;
-        QString informative;
-        whenModal([&text, &informative](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                text = box->text();
-                informative = box->informativeText();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
         QTest::mouseClick(finish, Qt::LeftButton);
-        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-        QCOMPARE(informative, QStringLiteral("These steps were calibrated: Step 1"));
-        // One correction upload: the first step's.
-        QCOMPARE(m_kv->simulator->count(54), 1);
-        QCOMPARE(done.count(), 0);
-        QVERIFY(finish->isEnabled());
-        QVERIFY(!QFile::exists(m_storage->path() + QStringLiteral("/61012345/WavCal61012345.txt")));
+        QCOMPARE(done.count(), 1);
+        // One correction upload per step.
+        QCOMPARE(m_kv->simulator->count(54), 3);
     }
 
     // Closing the meter: the title loses the meter, the pages are disabled

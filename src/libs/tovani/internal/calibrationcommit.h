@@ -1,0 +1,80 @@
+#pragma once
+
+#include "calibrationstage.h"
+
+#include <colorimeter/calibrationfinish.h>
+#include <colorimeter/colorimeterenums.h>
+#include <meter/icalibrationprocess.h>
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace Colorimeter {
+class ICalibrationProcess;
+}
+
+namespace Tovani {
+namespace Internal {
+
+class KVColorimeterPrivate;
+
+// The one way the driver's calibrations reach the meter and the disk, in the
+// order that keeps the two in step:
+//
+// 1. every step's new images are worked out and checked (the process's
+//    stage), and the report is made from them;
+// 2. the storage is proved to take the files: the instrument folder exists
+//    or is made, a probe file as large as the largest file is written and
+//    removed, and the disk has room for all of them;
+// 3. the report and the copies are written, each whole or not at all;
+// 4. only then the meter is written, step by step, each image read back.
+//
+// When the meter refuses an image or the connection breaks, the copies are
+// put back to what the meter holds and the report says which steps did and
+// did not change the meter. Nothing is written into the meter when anything
+// before step 4 fails.
+class CalibrationCommit
+{
+    Q_DECLARE_TR_FUNCTIONS(Tovani::CalibrationCommit)
+
+public:
+    // Works out one step into the stage; false (with the meter's status set
+    // where there is a reason to give) when the step cannot be calibrated.
+    using Stager = std::function<bool(Meter::CalibrationStepPtr const &, CalibrationStage &)>;
+
+    CalibrationCommit(Colorimeter::ICalibrationProcess &process, KVColorimeterPrivate *layer,
+                      Stager stager);
+
+    // Calibrates the steps (when `calibrate`) and writes the report of
+    // `reportMode` (none for NoCalibrationMode) into `folder`.
+    Colorimeter::CalibrationFinish finish(QList<Meter::CalibrationStepPtr> const &steps,
+                                          QString const &folder, bool calibrate,
+                                          Colorimeter::CalibrationMode reportMode);
+
+    // calibrate(step, folder) of a process: one step, copies, no report.
+    bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder);
+
+private:
+    Colorimeter::ICalibrationProcess &m_process;
+    KVColorimeterPrivate *m_layer;
+    Stager m_stager;
+};
+
+// The commit of a process whose stage is the member `stage`.
+template<typename Process>
+CalibrationCommit commitOf(Process &process, KVColorimeterPrivate *layer,
+                           bool (Process::*stage)(Meter::CalibrationStepPtr const &,
+                                                  CalibrationStage &))
+{
+    return CalibrationCommit(
+        process, layer,
+        [&process, stage](Meter::CalibrationStepPtr const &step, CalibrationStage &staged) {
+            return (process.*stage)(step, staged);
+        });
+}
+
+} // namespace Internal
+} // namespace Tovani

@@ -1,0 +1,131 @@
+#include "calibrationstage.h"
+
+#include "../kvchromaticitycorrection.h"
+#include "../kvsystemcorrection.h"
+#include "kvcolorimeterprivate.h"
+
+#include <meter/imetercorrection.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace Tovani {
+namespace Internal {
+
+namespace {
+
+// An image on its way to the meter, in the form the uploads take.
+class StagedImage : public Meter::IMeterCorrection
+{
+public:
+    explicit StagedImage(QByteArray image)
+        : m_image(std::move(image))
+    { }
+    bool isEmpty() const override { return m_image.isEmpty(); }
+    QByteArray data() const override { return m_image; }
+    QByteArray serialNumber() const override { return QByteArray(); }
+    QByteArray model() const override { return QByteArray(); }
+
+private:
+    QByteArray m_image;
+};
+
+QString stageText(char const *text)
+{
+    return QCoreApplication::translate("Tovani::CalibrationCommit", text);
+}
+
+} // namespace
+
+CalibrationStage::CalibrationStage(KVColorimeterPrivate *layer)
+    : m_layer(layer)
+{ }
+
+void CalibrationStage::remember(Meter::Internal::IMeterCorrectionEditor *record)
+{
+    if (!record)
+        return;
+    QByteArray const before = record->data();
+    m_restores.append([record, before] { record->setData(before); });
+}
+
+void CalibrationStage::undo()
+{
+    while (!m_restores.isEmpty())
+        m_restores.takeLast()();
+}
+
+void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString const &copyName)
+{
+    KVColorimeterPrivate *layer = m_layer;
+    writes.append({ stageText("head correction"), image, copyName,
+                    [layer](QByteArray const &bytes) {
+                        KVSystemCorrection record(bytes);
+                        return layer->uploadHeadCorrection(&record);
+                    },
+                    [layer](QByteArray const &bytes) {
+                        if (QSharedPointer<KVSystemCorrection> const head = layer->headCorrection())
+                            head->setData(bytes);
+                    } });
+}
+
+void CalibrationStage::writeChromaticityCorrection(QByteArray const &image, QString const &copyName)
+{
+    KVColorimeterPrivate *layer = m_layer;
+    writes.append({ stageText("chromaticity correction"), image, copyName,
+                    [layer](QByteArray const &bytes) {
+                        KVChromaticityCorrection record(bytes);
+                        return layer->uploadChromaticityCorrection(&record);
+                    },
+                    [layer](QByteArray const &bytes) {
+                        if (QSharedPointer<KVChromaticityCorrection> const chromaticity
+                            = layer->chromaticityCorrection())
+                            chromaticity->setData(bytes);
+                    } });
+}
+
+void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &image,
+                                                 QString const &copyName)
+{
+    KVColorimeterPrivate *layer = m_layer;
+    writes.append({ stageText("wavelength correction %1").arg(index + 1), image, copyName,
+                    [layer, index](QByteArray const &bytes) {
+                        StagedImage const record(bytes);
+                        return layer->uploadWavelengthCorrection(index, &record);
+                    },
+                    [layer, index](QByteArray const &bytes) {
+                        layer->storeWavelengthCorrection(index, bytes);
+                    } });
+}
+
+void CalibrationStage::writeApertureCorrection(short index, QByteArray const &image,
+                                               QString const &copyName)
+{
+    KVColorimeterPrivate *layer = m_layer;
+    writes.append({ stageText("aperture correction %1").arg(index + 1), image, copyName,
+                    [layer, index](QByteArray const &bytes) {
+                        StagedImage const record(bytes);
+                        return layer->uploadApertureCorrection(index, &record);
+                    },
+                    [layer, index](QByteArray const &bytes) {
+                        layer->storeApertureCorrection(index, bytes);
+                    } });
+}
+
+void CalibrationStage::writeAccessoryCorrection(short index, QByteArray const &image,
+                                                QString const &copyName)
+{
+    KVColorimeterPrivate *layer = m_layer;
+    writes.append({ stageText("accessory correction %1").arg(index + 1), image, copyName,
+                    [layer, index](QByteArray const &bytes) {
+                        StagedImage const record(bytes);
+                        return layer->uploadAccessoryCorrection(index, &record);
+                    },
+                    [layer, index](QByteArray const &bytes) {
+                        layer->storeAccessoryCorrection(index, bytes);
+                    } });
+}
+
+} // namespace Internal
+} // namespace Tovani

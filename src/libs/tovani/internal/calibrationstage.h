@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace Meter {
+namespace Internal {
+class IMeterCorrectionEditor;
+}
+} // namespace Meter
+
+namespace Tovani {
+namespace Internal {
+
+class KVColorimeterPrivate;
+
+// What one step of a calibration will change, worked out before anything is
+// written: the images for the meter, in the order they are written, with the
+// file that keeps a copy of each, and how to put the host's records back as
+// they were. A process fills it; the commit writes it.
+class CalibrationStage
+{
+public:
+    // One image for the meter.
+    struct Write
+    {
+        // The image's name in messages, e.g. "head correction".
+        QString name;
+        QByteArray image;
+        // The file in the instrument folder that keeps a copy of the image.
+        QString copyName;
+        // Writes exactly these bytes into the meter, read back and compared.
+        std::function<bool(QByteArray const &)> upload;
+        // The host's record takes the image the meter has verified.
+        std::function<void(QByteArray const &)> keep;
+    };
+
+    explicit CalibrationStage(KVColorimeterPrivate *layer);
+
+    // The step's name in messages; the commit names an untitled step by its
+    // place.
+    QString title;
+    // The meter's configuration image is kept with the copies (never over
+    // an earlier copy).
+    bool keepsConfiguration = false;
+    QList<Write> writes;
+    // Copies of images the meter holds already, kept with the others.
+    QList<QPair<QString, QByteArray>> copies;
+
+    // Keeps the record's image as it is now, so that undo() can put it back.
+    // Call before the first change of a record.
+    void remember(Meter::Internal::IMeterCorrectionEditor *record);
+    // Puts every remembered record back, the last remembered first.
+    void undo();
+
+    void writeHeadCorrection(QByteArray const &image, QString const &copyName);
+    void writeChromaticityCorrection(QByteArray const &image, QString const &copyName);
+    void writeWavelengthCorrection(short index, QByteArray const &image, QString const &copyName);
+    void writeApertureCorrection(short index, QByteArray const &image, QString const &copyName);
+    void writeAccessoryCorrection(short index, QByteArray const &image, QString const &copyName);
+
+private:
+    KVColorimeterPrivate *m_layer;
+    QList<std::function<void()>> m_restores;
+};
+
+} // namespace Internal
+} // namespace Tovani

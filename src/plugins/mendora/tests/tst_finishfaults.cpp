@@ -1,0 +1,606 @@
+// What Finish does when the calibration folder, the disk or the meter
+// cannot take what it would write, and what a failed capture leaves: every
+// editor that writes a meter, each brought to Finish against its simulated
+// meter over TCP as the operator brings it there.
+
+#include "referenceeditortesting.h"
+
+#include <mendora/editors/absolutecalibrationeditor.h>
+#include <mendora/editors/darkcalibrationeditor.h>
+#include <mendora/editors/exposurelinearitycalibrationeditor.h>
+#include <mendora/editors/offsetcalibrationeditor.h>
+#include <mendora/editors/radiometriccalibrationeditor.h>
+#include <mendora/editors/rangecalibrationeditor.h>
+#include <mendora/editors/wavelengthcalibrationeditor.h>
+
+#include <filesizelimit.h>
+#include <testregistry.h>
+
+#include <spectrane/grating.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+#include <array>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace MendoraTest;
+
+namespace {
+
+enum EditorKind { Dark, Offset, Wavelength, Range, Absolute, Radiometric, ExposureLinearity };
+enum Fault { ReadOnlyFolder, FullDisk, MeterRefuses };
+
+// The instrument images the calibrations write, by the read command of
+// their family and the transfer index: head, chromaticity, wavelength,
+// accessory and aperture corrections.
+QList<QPair<short, short>> const writtenImages
+    = { { 16, 0 }, { 22, 0 }, { 55, 0 }, { 55, 1 }, { 45, 0 }, { 45, 1 }, { 40, 0 }, { 40, 1 } };
+
+// The commands that store those images in the meter's flash: a status word
+// of 0 is the meter refusing.
+short const storeCommands[] = { 18, 24, 57, 47, 42 };
+
+// A folder this process cannot write: its modes allow no writing, and a
+// test run as root gives up, on this thread, the capability that lets root
+// write anywhere, for as long as the object lives.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(QString const &path)
+        : m_path(path)
+    {
+        QDir().mkpath(path);
+        ::chmod(QFile::encodeName(path).constData(), 0555);
+        if (::geteuid() != 0)
+            return;
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved.data()) != 0)
+            return;
+        std::array<__user_cap_data_struct, 2> lowered = m_saved;
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        lowered[0].effective &= ~(1u << CAP_DAC_READ_SEARCH);
+        lowered[0].effective &= ~(1u << CAP_FOWNER);
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered.data()) == 0;
+    }
+    ~UnwritableFolder()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved.data());
+        ::chmod(QFile::encodeName(m_path).constData(), 0755);
+    }
+    UnwritableFolder(UnwritableFolder const &) = delete;
+    UnwritableFolder &operator=(UnwritableFolder const &) = delete;
+
+    // Whether a file really cannot be made there.
+    bool holds() const
+    {
+        QFile file(m_path + QStringLiteral("/written"));
+        if (!file.open(QIODevice::WriteOnly))
+            return true;
+        file.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    __user_cap_header_struct m_header {};
+    std::array<__user_cap_data_struct, 2> m_saved {};
+    bool m_lowered = false;
+};
+
+// A simulated meter ("12345") over TCP on 127.0.0.1 that can go away and
+// come back on the same port with the same images, as a meter unplugged
+// and plugged in again.
+struct FinishBench
+{
+    bool start(KVImages::Meter const &meter, KVImages::CalibrationElements const &bench,
+               KVSimulator::RecordScript const &records)
+    {
+        description = meter;
+        elements = bench;
+        script = records;
+        if (!restart())
+            return false;
+        this->meter = Meter::MeterPtr(new Tovani::KVColorimeter(description.model));
+        Meter::IChannel::ChannelPtr channel
+            = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(port));
+        this->meter->setChannel(channel);
+        return this->meter->open();
+    }
+    bool restart()
+    {
+        simulator.reset(new KVSimulator(description));
+        KVImages::loadCalibrationImages(*simulator, description, elements);
+        simulator->setRecordScript(script);
+        if (!simulator->listenTcp(port))
+            return false;
+        port = simulator->port();
+        return true;
+    }
+    ~FinishBench()
+    {
+        if (meter && meter->isOpen())
+            meter->close();
+        meter.clear();
+        simulator.reset();
+    }
+
+    QList<QByteArray> images() const
+    {
+        QList<QByteArray> found;
+        for (auto const &image : writtenImages)
+            found << simulator->flashImage(image.first, image.second);
+        return found;
+    }
+
+    KVImages::Meter description;
+    KVImages::CalibrationElements elements;
+    KVSimulator::RecordScript script;
+    std::unique_ptr<KVSimulator> simulator;
+    Meter::MeterPtr meter;
+    quint16 port = 0;
+};
+
+// An editor brought to the point where its Finish is on.
+struct Prepared
+{
+    std::unique_ptr<Calibrator::ICalibrationEditor> editor;
+    QLabel *title = nullptr;
+    QLabel *message = nullptr;
+    QString instrument;
+    QString report;
+    bool writesMeter = true;
+};
+
+QPushButton *barButton(QWidget *editor, char const *name)
+{
+    return editor->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// The helium lines of a KV-610 whose grating sits at 49.25 mm with the
+// 587.56 nm line on pixel 266, where the wavelength calibration finds them.
+QList<KVImages::Line> heliumLines()
+{
+    Spectrane::Grating grating;
+    grating.setGratingConfiguration(Spectrane::Grating::Centered);
+    grating.setNominalStartWavelength(380.0);
+    grating.setNominalEndWavelength(780.0);
+    grating.setGratingConstant(600.0);
+    grating.setPixelWidth(0.025);
+    grating.setSensorElements(512);
+    grating.setAlignmentWavelength(587.56);
+    grating.setAlignmentWavelengthCenterPixelIndex(266.0);
+    grating.setGratingDistance(49.25);
+    QString warning;
+    grating.gratt_600(warning);
+    QVector<float> const map = grating.centerWavelengths();
+    QList<KVImages::Line> lines;
+    for (double wavelength : { 388.8649, 447.1477, 501.57, 587.5622, 667.815, 706.519, 777.72 }) {
+        for (int i = 1; i < map.size(); ++i) {
+            if (map[i] >= wavelength) {
+                lines.append(
+                    { (i - 1) + (wavelength - map[i - 1]) / (map[i] - map[i - 1]), 20000.0, 1.2 });
+                break;
+            }
+        }
+    }
+    return lines;
+}
+
+// A spectral record with one line in the middle of 401 pixels.
+KVSimulator::RecordScript oneLineRecords(KVImages::Meter const &meter)
+{
+    QByteArray const record
+        = KVImages::pixelRecord(meter, KVImages::linePixels(401, { { 200.0, 2000.0, 40.0 } }, 1000),
+                                QVector<quint16>(401, 1000), KVImages::Conditions());
+    return [record](int, short command, QByteArray const &) {
+        return command == 12 ? record : QByteArray();
+    };
+}
+
+} // namespace
+
+class FinishFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    std::unique_ptr<FinishBench> m_bench;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    template<typename Editor> Editor *bind(Prepared &prepared, Editor *editor)
+    {
+        prepared.editor.reset(editor);
+        editor->setStorageLocation(m_storage->path());
+        editor->ContainsMeter::setMeter(m_bench->meter);
+        editor->resize(1100, 800);
+        editor->show();
+        prepared.title = editor->form()->labelTitle;
+        prepared.message = editor->form()->labelMeasurementMessage;
+        return editor;
+    }
+
+    // The editor of `kind` on its meter, walked to Finish as the operator
+    // does: the light source chosen, a capture, the reference typed.
+    void prepare(EditorKind kind, Prepared &prepared)
+    {
+        m_bench.reset(new FinishBench);
+        KVImages::CalibrationElements elements;
+        switch (kind) {
+        case Dark: {
+            KVImages::Meter const meter = KVImages::kv410("12345");
+            auto records = [meter](int, short command, QByteArray const &setup) {
+                if (command != 20)
+                    return QByteArray();
+                int const range = KVImages::setupRangeId(setup);
+                int const slot = KVImages::setupExposure(setup) < 0.01 ? 0 : 1;
+                std::array<quint32, 3> light {};
+                for (int f = 0; f < 3; ++f)
+                    light[size_t(f)] = quint32(100 * (range + 1) + 10 * f + 1000 * slot);
+                return KVImages::filterRecord(meter, light, { 1, 1, 1 }, { 1.f, 1.f, 1.f },
+                                              { 1.f, 1.f, 1.f });
+            };
+            QVERIFY(m_bench->start(meter, elements, records));
+            auto *editor
+                = bind(prepared, new Calibrator::DarkCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("41012345");
+            prepared.report = QStringLiteral("DarkCal41012345.txt");
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            break;
+        }
+        case Offset: {
+            KVImages::Meter const meter = KVImages::kv610("12345");
+            QVERIFY(m_bench->start(meter, elements, oneLineRecords(meter)));
+            auto *editor
+                = bind(prepared, new Calibrator::OffsetCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("61012345");
+            prepared.report = QStringLiteral("HardwarePerformance61012345.txt");
+            prepared.writesMeter = false;
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            break;
+        }
+        case Wavelength: {
+            KVImages::Meter const meter = KVImages::kv610("12345");
+            elements.bandwidths = { { "5 nm", 0 } };
+            QList<KVImages::Line> const lines = heliumLines();
+            auto records = [meter, lines](int, short command, QByteArray const &) {
+                if (command != 12)
+                    return QByteArray();
+                KVImages::Conditions conditions;
+                conditions.exposureMicroseconds = 250000;
+                return KVImages::pixelRecord(meter, KVImages::linePixels(512, lines, 1000),
+                                             QVector<quint16>(512, 1000), conditions);
+            };
+            QVERIFY(m_bench->start(meter, elements, records));
+            auto *editor = bind(
+                prepared, new Calibrator::WavelengthCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("61012345");
+            prepared.report = QStringLiteral("WavCal61012345.txt");
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            break;
+        }
+        case Range: {
+            KVImages::Meter const meter = KVImages::kv410("12345");
+            elements.ranges = { { "A", 0 } };
+            elements.sensor.overloadCounts = 928000;
+            auto records = [meter](int, short command, QByteArray const &) {
+                if (command != 20)
+                    return QByteArray();
+                quint32 const p = 464000;
+                float const y = 80.f;
+                return KVImages::filterRecord(meter, { p, p / 2, p / 2 }, { 0, 0, 0 },
+                                              { y * 1.1f, y, y * 1.3f }, { y * 1.1f, y, y * 1.3f });
+            };
+            QVERIFY(m_bench->start(meter, elements, records));
+            addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+            auto *editor
+                = bind(prepared, new Calibrator::RangeCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("41012345");
+            prepared.report = QStringLiteral("RangeCal41012345.txt");
+            chooseLightSource(editor->form()->pushButtonSelectLightSource,
+                              QStringLiteral("Lamp 2856 K"));
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            typeInto(editor->form()->lineEditCorrection, QStringLiteral("350"));
+            break;
+        }
+        case Absolute: {
+            KVImages::Meter const meter = KVImages::kv610("12345");
+            QVERIFY(m_bench->start(meter, elements, oneLineRecords(meter)));
+            addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+            auto *editor
+                = bind(prepared, new Calibrator::AbsoluteCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("61012345");
+            prepared.report = QStringLiteral("AbsCal61012345.txt");
+            chooseLightSource(editor->form()->pushButtonSelectLightSource,
+                              QStringLiteral("Lamp 2856 K"));
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            typeInto(editor->form()->lineEditCorrection, QStringLiteral("29.2"));
+            break;
+        }
+        case Radiometric: {
+            KVImages::Meter const meter = KVImages::kv610("12345");
+            elements.apertures = { { "1 deg", 0, 0, 0 }, { "2 deg", 1, 0, 0 } };
+            QVERIFY(m_bench->start(meter, elements, oneLineRecords(meter)));
+            addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+            auto *editor = bind(
+                prepared, new Calibrator::RadiometricCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("61012345");
+            prepared.report = QStringLiteral("RelCal61012345.txt");
+            QCoreApplication::processEvents();
+            QCheckBox *first = nullptr;
+            for (int i = 0; i < editor->form()->stepsSelectionLayout->count(); ++i) {
+                auto *box = qobject_cast<QCheckBox *>(
+                    editor->form()->stepsSelectionLayout->itemAt(i)->widget());
+                if (box && box->text() == QStringLiteral("1 deg Aperture"))
+                    first = box;
+            }
+            QVERIFY(first);
+            QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(8, first->height() / 2));
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            chooseLightSource(editor->form()->pushButtonSelectLightSource,
+                              QStringLiteral("Lamp 2856 K"));
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            QVERIFY(captureForEditor(m_bench->meter, *editor));
+            break;
+        }
+        case ExposureLinearity: {
+            KVImages::Meter meter = KVImages::kv610("12345");
+            meter.maximumExposureMicroseconds = 12500000;
+            elements.sensor.maximumExposureMicroseconds = 12500000;
+            elements.sensor.lowCounts = 2000;
+            elements.sensor.highCounts = 3000;
+            elements.sensor.overloadCounts = 4000;
+            elements.sensor.idealCounts = 2500;
+            QVERIFY(m_bench->start(meter, elements, oneLineRecords(meter)));
+            auto *editor
+                = bind(prepared,
+                       new Calibrator::ExposureLinearityCalibrationEditor(application(), nullptr));
+            prepared.instrument = QStringLiteral("61012345");
+            prepared.report = QStringLiteral("LinCal61012345.txt");
+            QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            for (int zone = 0; zone < 4; ++zone) {
+                QVERIFY(captureForEditor(m_bench->meter, *editor));
+                typeInto(editor->form()->lineEditCorrection, QStringLiteral("50"));
+                if (zone < 3)
+                    QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
+            }
+            break;
+        }
+        }
+        QVERIFY(prepared.editor);
+        QVERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+    }
+
+    // Clicks Finish and answers the box; its text, title and details.
+    void finishThroughTheBox(Prepared &prepared, QString *text, QString *title,
+                             QString *informative)
+    {
+        whenModal([text, title, informative](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                *text = box->text();
+                *title = box->windowTitle();
+                *informative = box->informativeText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+    }
+
+    static void addEditorRows(bool writersOnly)
+    {
+        QList<QPair<char const *, EditorKind>> const editors
+            = { { "dark", Dark },
+                { "offset", Offset },
+                { "wavelength", Wavelength },
+                { "range", Range },
+                { "absolute", Absolute },
+                { "radiometric", Radiometric },
+                { "exposure linearity", ExposureLinearity } };
+        for (auto const &editor : editors) {
+            if (writersOnly && editor.second == Offset)
+                continue;
+            QTest::newRow(editor.first) << int(editor.second);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_storage.reset(new QTemporaryDir);
+    }
+
+    void cleanup()
+    {
+        m_bench.reset();
+        m_storage.reset();
+        delete Calibrator::CalibrationApplication::instance();
+        m_home.reset();
+    }
+
+    // A folder that takes no file, a disk that takes no more (a file-size
+    // limit far below the files), a meter that refuses to store, one after
+    // the other on the same captured editor: each Finish writes nothing into
+    // the meter, the box says what failed and that the meter was not
+    // changed, and the editor keeps what was captured; with the faults gone,
+    // Finish calibrates.
+    void storageAndMeterFaults_data()
+    {
+        QTest::addColumn<int>("kind");
+        addEditorRows(false);
+    }
+
+    void storageAndMeterFaults()
+    {
+        QFETCH(int, kind);
+        Prepared prepared;
+        prepare(EditorKind(kind), prepared);
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy done(prepared.editor.get(), &Calibrator::ICalibrationEditor::done);
+        QList<QByteArray> const before = m_bench->images();
+        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
+        QList<Fault> faults { ReadOnlyFolder, FullDisk };
+        if (prepared.writesMeter)
+            faults << MeterRefuses;
+        for (Fault fault : faults) {
+            QString text, title, informative;
+            if (fault == ReadOnlyFolder) {
+                UnwritableFolder unwritable(folder);
+                QVERIFY2(unwritable.holds(), "the folder could still be written");
+                finishThroughTheBox(prepared, &text, &title, &informative);
+            } else if (fault == FullDisk) {
+                Testing::FileSizeLimit limit(100);
+                QVERIFY(limit.isActive());
+                finishThroughTheBox(prepared, &text, &title, &informative);
+            } else {
+                for (short store : storeCommands)
+                    m_bench->simulator->setCommandStatus(store, 0);
+                finishThroughTheBox(prepared, &text, &title, &informative);
+                for (short store : storeCommands)
+                    m_bench->simulator->setCommandStatus(store, 1);
+            }
+            QString const row = QStringLiteral("fault %1: %2").arg(fault).arg(informative);
+            QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+            QCOMPARE(title, prepared.title->text());
+            QVERIFY2(informative.contains(QStringLiteral("\nThe meter was not changed.")),
+                     qPrintable(row));
+            if (fault == MeterRefuses)
+                QVERIFY2(informative.startsWith(QStringLiteral("The meter did not take the ")),
+                         qPrintable(row));
+            else
+                QVERIFY2(informative.contains(folder), qPrintable(row));
+            QCOMPARE(m_bench->images(), before);
+            QCOMPARE(done.count(), 0);
+            QVERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+            QStringList const left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+            if (fault == MeterRefuses) {
+                // The report was written first and now says what happened;
+                // no copy of an image the meter does not hold stays.
+                QCOMPARE(left, QStringList { prepared.report });
+                QFile report(folder + QLatin1Char('/') + prepared.report);
+                QVERIFY(report.open(QIODevice::ReadOnly));
+                QVERIFY(report.readAll().contains("\n*** The meter was not changed: The meter "
+                                                  "did not take the "));
+            } else {
+                QCOMPARE(left, QStringList());
+            }
+        }
+
+        QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(m_bench->images() != before, prepared.writesMeter);
+        QVERIFY(QFile::exists(folder + QLatin1Char('/') + prepared.report));
+    }
+
+    // A capture that fails after a good one: the readings of the good one
+    // are still in the step, yet Next and Finish go off and the page says
+    // why; a good capture again brings Finish back.
+    void failedCaptures_data()
+    {
+        QTest::addColumn<int>("kind");
+        addEditorRows(false);
+    }
+
+    void failedCaptures()
+    {
+        QFETCH(int, kind);
+        Prepared prepared;
+        prepare(EditorKind(kind), prepared);
+        if (QTest::currentTestFailed())
+            return;
+        QWidget *editor = prepared.editor.get();
+        // "Weak light": the meter's measurement status -305.
+        m_bench->simulator->setMeasurementCode(-305);
+        QVERIFY(captureForEditor(m_bench->meter, *prepared.editor));
+        QTRY_VERIFY(!barButton(editor, "pushButtonFinish")->isEnabled());
+        QVERIFY(!barButton(editor, "pushButtonNext")->isEnabled());
+        QTRY_COMPARE(prepared.message->text(), QStringLiteral("The capture failed: Weak light"));
+        QVERIFY(prepared.message->isVisible());
+        QVERIFY(!prepared.editor->currentStep()->captureFailure().isEmpty());
+        screenshot(editor, QStringLiteral("failed-capture-%1.png").arg(QTest::currentDataTag()));
+
+        m_bench->simulator->setMeasurementCode(0);
+        QVERIFY(captureForEditor(m_bench->meter, *prepared.editor));
+        QTRY_VERIFY(barButton(editor, "pushButtonFinish")->isEnabled());
+        QVERIFY(prepared.editor->currentStep()->captureFailure().isEmpty());
+    }
+
+    // The meter goes away between the capture and Finish: the box names
+    // the lost meter and writes nothing; the editor keeps what was
+    // captured, Finish stays off until the meter is back, and then
+    // calibrates without a new capture.
+    void lostMeter_data()
+    {
+        QTest::addColumn<int>("kind");
+        addEditorRows(true);
+    }
+
+    void lostMeter()
+    {
+        QFETCH(int, kind);
+        Prepared prepared;
+        prepare(EditorKind(kind), prepared);
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy done(prepared.editor.get(), &Calibrator::ICalibrationEditor::done);
+        QList<QByteArray> const before = m_bench->images();
+        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
+        m_bench->simulator.reset();
+        QString text, title, informative;
+        finishThroughTheBox(prepared, &text, &title, &informative);
+        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+        QVERIFY2(informative.contains(QStringLiteral("The connection to the meter was lost"))
+                     || informative.startsWith(QStringLiteral("The meter is not connected.")),
+                 qPrintable(informative));
+        QVERIFY2(informative.contains(QStringLiteral("The meter was not changed.")),
+                 qPrintable(informative));
+        QVERIFY2(informative.endsWith(
+                     QStringLiteral("What was captured is kept: reconnect the meter and press "
+                                    "Finish again.")),
+                 qPrintable(informative));
+        QCOMPARE(done.count(), 0);
+        QTRY_VERIFY(!m_bench->meter->isOpen());
+        QTRY_COMPARE(prepared.message->text(), Calibrator::ICalibrationEditor::meterAwayText());
+        QVERIFY(prepared.message->isVisible());
+        QVERIFY(!barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+        screenshot(prepared.editor.get(),
+                   QStringLiteral("meter-away-%1.png").arg(QTest::currentDataTag()));
+        // No copy of an image the meter does not hold.
+        for (QString const &name : QDir(folder).entryList(QDir::Files))
+            QVERIFY2(name == prepared.report, qPrintable(name));
+
+        QVERIFY(m_bench->restart());
+        QVERIFY(m_bench->meter->open());
+        QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+        QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QCOMPARE(done.count(), 1);
+        QVERIFY(m_bench->images() != before);
+    }
+};
+
+VISTREL_TEST(FinishFaultsTest)
+#include "tst_finishfaults.moc"
