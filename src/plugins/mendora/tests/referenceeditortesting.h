@@ -243,7 +243,12 @@ inline void checkRefusedReferences(Calibrator::ReferenceCalibrationEditor &edito
         QVERIFY2(ui->lineEditCorrection->text() == input.typed, typed);
         QVERIFY2(stored() == 0.0, typed);
         QVERIFY2(ui->labelFactorMessage->isVisible(), typed);
-        QCOMPARE(ui->labelFactorMessage->text(), input.said);
+        // The linearity editor's prompt ends with a full stop.
+        QString const said = input.typed.isEmpty()
+                && ui->kind == Calibrator::ReferenceCalibrationForm::ExposureLinearity
+            ? input.said + QLatin1Char('.')
+            : input.said;
+        QCOMPARE(ui->labelFactorMessage->text(), said);
         QVERIFY2(!referenceEditorButton(&editor, forward)->isEnabled(), typed);
     }
     retype(QStringLiteral("250"));
