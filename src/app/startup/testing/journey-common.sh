@@ -74,11 +74,17 @@ journey_geometry() {
         END { print x, y, w, h }'
 }
 
+# journey_focus <window>: gives the window the focus; a window that cannot
+# take it (a tooltip, one already gone) must not hold the journey forever.
+journey_focus() {
+    timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+}
+
 # journey_keys <window> <keys...>: key presses to the focused window.
 journey_keys() {
     local window=$1
     shift
-    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    journey_focus "$window"
     xdotool key --clearmodifiers --delay 150 "$@"
 }
 

@@ -20,6 +20,14 @@ journey_home toolvane
 work="$JOURNEY_HOME/work"
 mkdir -p "$work/backup"
 
+# The row of the Maintenance pane's buttons sits 61 pixels above the window's
+# bottom edge; the window grows to the tallest pane once that pane is shown.
+bottom_row() {
+    local geometry
+    read -r -a geometry <<<"$(journey_geometry "$window")"
+    echo $((geometry[3] - 61))
+}
+
 address=$(journey_serve "$serve" KV-610 "$work/serve.log")
 echo "simulated KV-610 on $address"
 
@@ -53,9 +61,9 @@ journey_shot "$shots/toolvane-connected.png" "$window"
 journey_click 145 50
 journey_shot "$shots/toolvane-maintenance.png" "$window"
 before=$(journey_windows)
-journey_click 794 450
-dialog=$(journey_new_window "$before")
-xdotool windowfocus --sync "$dialog"
+journey_click 794 "$(bottom_row)"
+dialog=$(journey_new_window "$before") || exit 1
+journey_focus "$dialog"
 xdotool type --delay 30 "$work/backup"
 xdotool key Return
 journey_answer Backup Return
@@ -67,21 +75,22 @@ grep -q '\.kvconfig$' "$work/zipinfo.txt" || journey_fail "the archive holds no 
 # Recover from that archive.
 journey_click 121 153
 before=$(journey_windows)
-journey_click 428 450
-dialog=$(journey_new_window "$before")
-xdotool windowfocus --sync "$dialog"
+journey_click 428 "$(bottom_row)"
+dialog=$(journey_new_window "$before") || exit 1
+journey_focus "$dialog"
 xdotool type --delay 30 "$archive"
 xdotool key Return
 sleep 1
 journey_shot "$shots/toolvane-recover.png" "$window"
-journey_click 794 450
+journey_click 794 "$(bottom_row)"
 journey_answer "Recover instrument" Return
 journey_answer Recover Return
 journey_answer Recover Return
 sleep 5
 
 # Every pane in turn, then a second backup: the folder dialog starts in the
-# folder chosen last; this one goes into another.
+# folder chosen last; this one goes into another. The Backup tab lists what
+# it will save, with its Backup button at the right.
 for x in 239 305 364 428 48 145; do
     journey_click "$x" 50
     sleep 0.5
@@ -90,9 +99,9 @@ journey_shot "$shots/toolvane-panes.png" "$window"
 mkdir -p "$work/backup2"
 journey_click 45 153
 before=$(journey_windows)
-journey_click 419 450
-dialog=$(journey_new_window "$before")
-xdotool windowfocus --sync "$dialog"
+journey_click 794 "$(bottom_row)"
+dialog=$(journey_new_window "$before") || exit 1
+journey_focus "$dialog"
 xdotool type --delay 30 "$work/backup2"
 xdotool key Return
 journey_answer Backup Return
@@ -102,13 +111,13 @@ ls "$work"/backup2/*.archive >/dev/null 2>&1 || journey_fail "no second backup a
 head -c 4096 /dev/urandom >"$work/firmware.bin"
 journey_click 201 153
 before=$(journey_windows)
-journey_click 428 450
-dialog=$(journey_new_window "$before")
-xdotool windowfocus --sync "$dialog"
+journey_click 428 "$(bottom_row)"
+dialog=$(journey_new_window "$before") || exit 1
+journey_focus "$dialog"
 xdotool type --delay 30 "$work/firmware.bin"
 xdotool key Return
 sleep 1
-journey_click 794 450
+journey_click 794 "$(bottom_row)"
 journey_answer "Upgrade instrument" Return
 for _ in $(seq 1 40); do
     xdotool search --onlyvisible --name '^Upgrade$' >/dev/null 2>&1 && break
