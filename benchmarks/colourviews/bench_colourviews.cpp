@@ -3,7 +3,8 @@
 // QPainter drawing the same items on an image of the same size; building
 // and destroying the gamma chart of all series, per series at 10,000 beside
 // 1,000; and 10,000 insertions into the CIE chart, one per event-loop turn,
-// the cost per insertion over the last 1,000 beside the first 1,000.
+// the cost per insertion over the last 1,000 beside the first 1,000 (with
+// --insertion, this figure alone).
 
 #include <benchsupport.h>
 
@@ -29,7 +30,10 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 using namespace Bench;
 
@@ -54,6 +58,20 @@ QPointF chromaticity(int i)
 Application::IMeasurementPtr standard(Meter::IReadingPtr reading)
 {
     return Application::IMeasurementPtr(new Pexaro::StandardMeasurement(reading));
+}
+
+// Processor time of every thread of the program, in nanoseconds.
+double processNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 // Drains the queued insertions a chart takes a turn after the model.
@@ -133,8 +151,10 @@ int main(int argc, char *argv[])
     framework.initialize(QStringList(), nullptr);
     static Pexaro::Internal::PexaroPlugin plugin;
     plugin.initialize(QStringList(), nullptr);
+    // --insertion: the insertions into the CIE chart alone.
+    bool const onlyInsertion = application.arguments().contains(QStringLiteral("--insertion"));
 
-    {
+    if (!onlyInsertion) {
         auto project = QSharedPointer<Application::MeasurementProject>::create();
         Application::HierarchicalMeasurementsModel model(project);
         Application::IMeasurementList list;
@@ -151,7 +171,7 @@ int main(int argc, char *argv[])
                bareItems(count, 0));
     }
 
-    {
+    if (!onlyInsertion) {
         auto project = QSharedPointer<Application::MeasurementProject>::create();
         Application::HierarchicalMeasurementsModel model(project);
         Application::IMeasurementList list;
@@ -171,7 +191,7 @@ int main(int argc, char *argv[])
                barePolylines(count));
     }
 
-    {
+    if (!onlyInsertion) {
         auto project = QSharedPointer<Application::MeasurementProject>::create();
         Application::HierarchicalMeasurementsModel model(project);
         Application::IMeasurementList list;
@@ -191,7 +211,7 @@ int main(int argc, char *argv[])
                "QPainter 50,000 symbols + 40,000 lines", bareItems(count * 5, count * 4));
     }
 
-    {
+    if (!onlyInsertion) {
         // Building and destroying the chart of all series, per series at
         // 10,000 beside the same at 1,000: a cost that does not grow with
         // the count gives 1.0.
@@ -227,29 +247,45 @@ int main(int argc, char *argv[])
     }
 
     {
+        // Each turn's processor time and wall time, summed per 100 turns; a
+        // window's figure is the median of its ten sums, so that a moment
+        // of a loaded machine does not decide.
         auto project = QSharedPointer<Application::MeasurementProject>::create();
         Application::HierarchicalMeasurementsModel model(project);
         Pexaro::CIEPlot chart(Spectrane::CIExy2Degree, nullptr);
         chart.resize(size);
         chart.show();
         chart.setModel(&model);
+        int const chunk = 100;
+        std::vector<double> cpuChunks;
+        std::vector<double> wallChunks;
+        double cpu = 0.0;
+        double wall = 0.0;
         QElapsedTimer timer;
-        double first = 0.0;
-        double last = 0.0;
         for (int i = 0; i < count; ++i) {
             QPointF const p = chromaticity(i);
             Application::IMeasurementPtr const m = standard(tristimulus(p.x(), p.y(), 50.0));
+            double const cpuStart = processNs();
             timer.start();
             project->addMeasurement(m);
             QCoreApplication::processEvents();
-            double const ns = double(timer.nsecsElapsed());
-            if (i < 1000)
-                first += ns;
-            else if (i >= count - 1000)
-                last += ns;
+            wall += double(timer.nsecsElapsed());
+            cpu += processNs() - cpuStart;
+            if ((i + 1) % chunk == 0) {
+                cpuChunks.push_back(cpu / chunk);
+                wallChunks.push_back(wall / chunk);
+                cpu = wall = 0.0;
+            }
         }
-        report("CIE insertion, one per turn, last 1,000", last / 1000.0, "the first 1,000",
-               first / 1000.0);
+        int const window = 1000 / chunk;
+        auto windowMedian = [window](std::vector<double> const &chunks, bool last) {
+            auto const from = last ? chunks.end() - window : chunks.begin();
+            return median(std::vector<double>(from, from + window));
+        };
+        report("CIE insertion, one per turn, last 1,000 (cpu)", windowMedian(cpuChunks, true),
+               "the first 1,000 (cpu)", windowMedian(cpuChunks, false));
+        report("CIE insertion, one per turn, last 1,000 (wall)", windowMedian(wallChunks, true),
+               "the first 1,000 (wall)", windowMedian(wallChunks, false));
     }
     return 0;
 }

@@ -2,8 +2,10 @@
 
 #include "../viewbinding.h"
 
+#include "../common/appendingscattercurve.h"
 #include "../common/chartmodelsignals.h"
 #include "../common/cieplotitems.h"
+#include "../common/layeredplot.h"
 #include "../common/plottracker.h"
 
 #include <pexaro/colorprofiledrop.h>
@@ -46,7 +48,7 @@ public:
     Spectrane::ColorProfile colorProfile;
     QPointer<QAbstractItemModel> model;
     QPointer<QItemSelectionModel> selectionModel;
-    QwtPlot *plot = nullptr;
+    LayeredPlot *plot = nullptr;
     QwtPlotGrid *grid = nullptr;
     CIEShapeItem *locusItem = nullptr;
     CIEShapeItem *planckianLocusItem = nullptr;
@@ -54,7 +56,7 @@ public:
     CIEShapeItem *dragGamutItem = nullptr;
     QwtPlotRescaler *rescaler = nullptr;
     PlotTracker *tracker = nullptr;
-    QwtPlotCurve *pointsCurve = nullptr;
+    AppendingScatterCurve *pointsCurve = nullptr;
     QwtSymbol *tristimulusSymbol = nullptr;
     QwtSymbol *whitePointSymbol = nullptr;
     CIEImageItem *imageItem = nullptr;
@@ -183,7 +185,7 @@ CIEPlot::~CIEPlot() = default;
 void CIEPlot::build()
 {
     setAcceptDrops(true);
-    d->plot = new QwtPlot;
+    d->plot = new LayeredPlot;
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     policy.setWidthForHeight(true);
@@ -217,12 +219,14 @@ void CIEPlot::build()
     d->wavelengthTicksItem->attach(d->plot);
 
     d->seriesData = new CIESeriesData;
-    d->pointsCurve = new QwtPlotCurve(QString());
+    d->pointsCurve = new AppendingScatterCurve;
     d->pointsCurve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
-    d->pointsCurve->setStyle(QwtPlotCurve::NoCurve);
     d->pointsCurve->setSymbol(crossSymbol(QPen(QColor(0, 0, 0))));
     d->pointsCurve->attach(d->plot);
     d->pointsCurve->setData(d->seriesData);
+    // The background, loci, grid and points are kept between paints; the
+    // labels and markers above them are drawn on every paint.
+    d->plot->setLayerTop(d->pointsCurve);
 
     QwtScaleWidget *left = d->plot->axisWidget(QwtPlot::yLeft);
     left->scaleDraw()->setMinimumExtent(
@@ -701,16 +705,16 @@ void CIEPlot::reload()
         insertRow(d->model->index(r, 0));
 }
 
-void CIEPlot::insertRow(QModelIndex const &index)
+bool CIEPlot::insertRow(QModelIndex const &index)
 {
     Application::IMeasurementPtr const measurement = rowMeasurement(index);
     auto const *m = qobject_cast<Application::Measurement *>(measurement.data());
     if (!m)
-        return;
+        return true;
     Meter::IReadingPtr const reading = m->reading();
     if (!dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data()))
-        return;
-    d->seriesData->insert(measurement);
+        return true;
+    return d->seriesData->insert(measurement);
 }
 
 void CIEPlot::rowsInsertedNow(QModelIndex const &parent, int first, int last)
@@ -731,20 +735,31 @@ void CIEPlot::flushInsertedRows()
     d->flushQueued = false;
     QList<QPersistentModelIndex> const rows = d->pendingRows;
     d->pendingRows.clear();
+    bool appended = true;
     for (QPersistentModelIndex const &row : rows) {
         if (row.isValid())
-            insertRow(row);
+            appended = insertRow(row) && appended;
     }
-    d->plot->replot();
+    replotInserted(appended);
+}
+
+void CIEPlot::replotInserted(bool appended)
+{
+    // Points added at the end go over the kept picture of the others.
+    if (appended)
+        d->plot->replotAppended();
+    else
+        d->plot->replot();
 }
 
 void CIEPlot::onModelRowsInserted(QModelIndex const &parent, int first, int last)
 {
     if (parent.isValid() || !d->model)
         return;
+    bool appended = true;
     for (int r = first; r <= last; ++r)
-        insertRow(d->model->index(r, 0));
-    d->plot->replot();
+        appended = insertRow(d->model->index(r, 0)) && appended;
+    replotInserted(appended);
 }
 
 void CIEPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first, int last)

@@ -125,7 +125,10 @@ private:
     void buildSpace();
     void drawGamut(Spectrane::ColorProfile const &profile, bool dragged);
     void reload();
-    void insertRow(QModelIndex const &index);
+    // False when the row's point changed one already drawn instead of
+    // being added at the end.
+    bool insertRow(QModelIndex const &index);
+    void replotInserted(bool appended);
     // Rows announced by the model, kept as persistent indexes at once and
     // added in a later turn of the event loop.
     void rowsInsertedNow(QModelIndex const &parent, int first, int last);

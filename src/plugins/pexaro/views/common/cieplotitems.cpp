@@ -209,10 +209,10 @@ void CIESeriesData::setSpace(int space)
         m_positions[i] = position(m_points.value(m_rows.at(i)));
 }
 
-void CIESeriesData::insert(Application::IMeasurementPtr const &measurement)
+bool CIESeriesData::insert(Application::IMeasurementPtr const &measurement)
 {
     if (!measurement)
-        return;
+        return true;
     Application::IMeasurement const *key = measurement.data();
     CIEPoint const point { measurement };
     int const at = m_points.contains(key) ? m_rows.indexOf(key) : -1;
@@ -223,6 +223,7 @@ void CIESeriesData::insert(Application::IMeasurementPtr const &measurement)
         m_positions[at] = position(point);
     }
     m_points.insert(key, point);
+    return at < 0;
 }
 
 void CIESeriesData::remove(Application::IMeasurement const *measurement)

@@ -106,8 +106,9 @@ public:
 
     void setSpace(int space);
     int space() const { return m_space; }
-    // Lists the row's measurement (once).
-    void insert(Application::IMeasurementPtr const &measurement);
+    // Lists the row's measurement (once). False when it was listed already
+    // and its position was computed again in place.
+    bool insert(Application::IMeasurementPtr const &measurement);
     void remove(Application::IMeasurement const *measurement);
     void clear();
 

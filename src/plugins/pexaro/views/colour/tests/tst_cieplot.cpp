@@ -15,6 +15,7 @@
 #include <testregistry.h>
 
 #include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_text.h>
 
 #include <QDateTime>
@@ -58,6 +59,26 @@ Spectrane::ColorProfile ciePlotSrgb()
 bool ciePlotNear(QPointF const &a, QPointF const &b)
 {
     return qAbs(a.x() - b.x()) < 1e-4 && qAbs(a.y() - b.y()) < 1e-4;
+}
+
+// A measurement at the chromaticity (x, y) of the 1931 diagram.
+Application::IMeasurementPtr atChromaticity(QPointF const &xy, int i)
+{
+    double const Y = 40.0;
+    return reading(
+        Spectrane::Tristimulus(xy.x() / xy.y() * Y, Y, (1.0 - xy.x() - xy.y()) / xy.y() * Y),
+        QStringLiteral("point %1").arg(i), Qt::black);
+}
+
+// Places inside the spectral locus, taken in a scattered order.
+QPointF scattered(int i)
+{
+    return QPointF(0.22 + 0.30 * ((i * 37) % 101) / 101.0, 0.25 + 0.25 * ((i * 53) % 97) / 97.0);
+}
+
+QImage canvasShown(CIEPlot const &chart)
+{
+    return chart.plot()->canvas()->grab().toImage();
 }
 
 void saveScreenshot(QWidget *widget, QImage const &image, QString const &name)
@@ -172,6 +193,80 @@ private slots:
         project->addMeasurement(reading(CIEPlotD65, QStringLiteral("late")));
         QTest::qWait(1);
         QCOMPARE(plot.pointCount(), 0);
+    }
+
+    // After points arrive one turn at a time and after each later change,
+    // the chart shows what a chart drawn at once over the same rows shows:
+    // a removed point is gone, a cleared chart holds only the points added
+    // after it, and a new size, space, grid or labels redraw all of it.
+    void pictureMatchesAChartDrawnAtOnce_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("appended") << QString();
+        QTest::newRow("row removed") << QStringLiteral("remove");
+        QTest::newRow("cleared, then appended") << QStringLiteral("clear");
+        QTest::newRow("resized") << QStringLiteral("resize");
+        QTest::newRow("other space") << QStringLiteral("space");
+        QTest::newRow("grid hidden") << QStringLiteral("grid");
+        QTest::newRow("labels hidden") << QStringLiteral("labels");
+    }
+    void pictureMatchesAChartDrawnAtOnce()
+    {
+        QFETCH(QString, change);
+        auto project = QSharedPointer<Application::MeasurementProject>::create();
+        Application::HierarchicalMeasurementsModel model(project);
+        CIEPlot chart;
+        chart.resize(520, 520);
+        chart.show();
+        chart.setModel(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QImage const empty = canvasShown(chart);
+        auto appendOnePerTurn = [&](int from, int count) {
+            for (int i = from; i < from + count; ++i) {
+                project->addMeasurement(atChromaticity(scattered(i), i));
+                QTRY_COMPARE(chart.pointCount(),
+                             i + 1 - (from > 0 && change == "clear" ? from : 0));
+                // Painted as the user sees it after each turn.
+                canvasShown(chart);
+            }
+        };
+        appendOnePerTurn(0, 40);
+        // The newest point shows where its chromaticity lies.
+        QPoint const newest(qRound(chart.plot()->transform(QwtPlot::xBottom, scattered(39).x())),
+                            qRound(chart.plot()->transform(QwtPlot::yLeft, scattered(39).y())));
+        QVERIFY(canvasShown(chart).pixel(newest) != empty.pixel(newest));
+
+        auto settle = [&](CIEPlot &plot) {
+            if (change == "space")
+                plot.setCIESpace(Spectrane::CIEupvp);
+            else if (change == "grid")
+                plot.toggleGrid();
+            else if (change == "labels")
+                plot.toggleLabels();
+        };
+        if (change == "remove") {
+            project->removeMeasurements({ project->measurements().at(39) });
+            QCOMPARE(chart.pointCount(), 39);
+        } else if (change == "clear") {
+            project->clear();
+            QTRY_COMPARE(chart.pointCount(), 0);
+            appendOnePerTurn(40, 6);
+        } else if (change == "resize") {
+            chart.resize(640, 560);
+        }
+        settle(chart);
+
+        CIEPlot fresh;
+        fresh.resize(chart.size());
+        settle(fresh);
+        fresh.show();
+        fresh.setModel(&model);
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(fresh.pointCount(), chart.pointCount());
+        QImage const expected = canvasShown(fresh);
+        if (change == "remove")
+            QCOMPARE(expected.pixel(newest), empty.pixel(newest));
+        QTRY_COMPARE(canvasShown(chart), expected);
     }
 
     // The current row's marker stands at its value in its colour; a row
