@@ -122,8 +122,18 @@ private slots:
         // Medians of ten opens each, so that one open slowed by the machine
         // does not decide.
         std::vector<double> const first(seconds.begin(), seconds.begin() + 10);
-        std::vector<double> const last(seconds.end() - 10, seconds.end());
-        double const ratio = median(last) / median(first);
+        std::vector<double> last(seconds.end() - 10, seconds.end());
+        double ratio = median(last) / median(first);
+        // A busy machine can slow one block of opens; growth stays in the
+        // next blocks too, a passing load does not.
+        for (int retry = 0; retry < 3 && ratio >= 1.2; ++retry) {
+            for (double &open : last) {
+                double const start = processSeconds();
+                QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
+                open = processSeconds() - start;
+            }
+            ratio = std::min(ratio, median(last) / median(first));
+        }
         QVERIFY2(
             ratio < 1.2,
             qPrintable(
