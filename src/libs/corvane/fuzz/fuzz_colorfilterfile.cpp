@@ -51,10 +51,18 @@ int gridLength(double start, double end, double step)
 }
 
 // Whether one of the name's comma-separated parts is a number: read as the
-// first line of a file, it may set the grid.
+// first line of a file, it may set the grid. A part is taken as the reader
+// takes it, in UTF-8 when its bytes are UTF-8 (a line that is no UTF-8 as a
+// whole may hold parts that are), else in Latin-1, white space around it
+// (a next-line character too) ignored.
 bool holdsNumbers(QString const &name)
 {
-    for (QString const &part : name.split(QLatin1Char(','))) {
+    for (QByteArray const &bytes : name.toLatin1().split(',')) {
+        QTextCodec::ConverterState state(QTextCodec::ConvertInvalidToNull);
+        QString part
+            = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+        if (state.invalidChars != 0 || state.remainingChars != 0)
+            part = QString::fromLatin1(bytes);
         bool isNumber = false;
         part.toFloat(&isNumber);
         if (isNumber)
