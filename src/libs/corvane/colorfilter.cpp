@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QVariant>
 
+#include <charconv>
 #include <cmath>
 
 namespace Application {
@@ -34,9 +35,14 @@ bool isRelativeZero(double value)
     return std::fabs(value) * 1e12 <= qMin(std::fabs(1.0 + value), 1.0);
 }
 
+// A number as C's printf writes it with "%.6g", whatever the locale: Qt's
+// own formatting rounds a tie up where printf keeps the even digit.
 QString number(double value)
 {
-    return QString::number(value, 'g', 6);
+    char text[64];
+    auto const written
+        = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return QString::fromLatin1(text, int(written.ptr - text));
 }
 
 } // namespace

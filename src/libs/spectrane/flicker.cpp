@@ -166,6 +166,10 @@ void FlickerPrivate::findFlickerFrequency()
     double const *window = frequencyAmplitudes.constData() + std::min(lo, n);
     flickerFrequency
         = owner->samplingRate() / n * (lo + fineMedian(window, count, 0, count - 1, 4));
+    // A window without any signal (a steady light) puts the median half a
+    // bin before its first bin: there is no flicker to give a frequency.
+    if (flickerFrequency < 0.0)
+        flickerFrequency = 0.0;
 }
 
 void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, double x2,

@@ -200,8 +200,11 @@ QVector<TemporalTransitions> PeakValleyTransitions::addBoundaryTransitions(
         ++first;
     if (first == size)
         return t;
+    // A turn that stands on the first or last sample is that end's turn
+    // already: turning it into its opposite would leave the counts with a
+    // turn the list no longer holds.
     double threshold = t[first] == -1 ? valleyThreshold : peakThreshold;
-    if (std::abs(x[0] - x[first]) >= threshold) {
+    if (first > 0 && std::abs(x[0] - x[first]) >= threshold) {
         if (t[first] == -1) {
             t[0] = 1;
             count(peakCount);
@@ -215,7 +218,7 @@ QVector<TemporalTransitions> PeakValleyTransitions::addBoundaryTransitions(
     while (last >= 0 && t[last] == 0)
         --last;
     threshold = t[last] == -1 ? valleyThreshold : peakThreshold;
-    if (std::abs(x[last] - x[size - 1]) >= threshold) {
+    if (last < size - 1 && std::abs(x[last] - x[size - 1]) >= threshold) {
         if (t[last] == -1) {
             t[size - 1] = 1;
             count(peakCount);

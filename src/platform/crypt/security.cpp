@@ -100,8 +100,12 @@ QString Security::secureMessage(QString const &key, QString text, QString beginM
         return QString();
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
-    QByteArray const signature = sign(privateKey.get(), text.toUtf8());
-    if (signature.isEmpty())
+    QByteArray const data = text.toUtf8();
+    QByteArray const signature = sign(privateKey.get(), data);
+    // A damaged key file can still parse (a changed prime or exponent) and
+    // then signs with a signature that nothing verifies: a signed text that
+    // its own key does not authenticate is no signed text.
+    if (signature.isEmpty() || !verify(privateKey.get(), data, signature))
         return QString();
 
     QString block = beginMarker + QLatin1Char('\n');

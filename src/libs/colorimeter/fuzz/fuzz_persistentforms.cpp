@@ -1,12 +1,19 @@
-// Feeds the readers of the persistent forms (readings, reference lamp
-// records, virtual colorimeter settings, analog-output scaling) with variant
-// maps built from the input: the right keys with values of any kind, nested
-// maps and lists, extreme numbers. The readers must take any of them without
-// crashing, and what they read must survive another round trip.
+// Reads outside bytes as the persistent forms are stored in files: a data
+// stream (version 12, as the state files write it) holding one variant,
+// read by the form's own stream operator into a reading (spectral,
+// tristimulus, temporal), a reference lamp record, the virtual
+// colorimeter's settings and an analog output's scaling. The bytes are
+// first checked as every reader of outside bytes checks them, since Qt's
+// data stream reserves room for as many elements as a damaged count
+// announces. Whatever checked bytes hold, a form either reads or leaves an
+// error on the stream. What a form read it writes back; read from those
+// bytes into a new form and written once more, it gives the same bytes:
+// nothing read is lost or changed by a round trip.
 
 #include <colorimeter/lampdata.h>
 #include <colorimeter/readings.h>
 #include <colorimeter/virtualcolorimeter.h>
+#include <corvane/variantcheck.h>
 #include <daq/daqunits.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/temporal.h>
@@ -15,160 +22,47 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QDateTime>
-#include <QVariant>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace FuzzPersistentForms {
 
-char const *const Keys[] = {
-    "TimeStamp",
-    "Spectrum",
-    "Temporal",
-    "Tristimulus_2Degree",
-    "Tristimulus_10Degree",
-    "Tristimulus_JV2Degree",
-    "Name",
-    "Type",
-    "Notes",
-    "DueDate",
-    "CCT",
-    "SimulationType",
-    "RangeId",
-    "LowerLevel",
-    "UpperLevel",
-    "LowerUnits",
-    "UpperUnits",
-    "Amplitudes",
-    "SamplingInterval",
-    "MinimumLimit",
-    "MaximumLimit",
-    "CalibrationFactor",
-    "PhotometricType",
-    "Start",
-    "End",
-    "Delta",
-    "Xr",
-    "Xb",
-    "Y",
-    "Z",
-    "Attributes",
-    "MaximumFlickerSearchFrequency",
-};
-
-class Input
-{
-public:
-    Input(uint8_t const *data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    { }
-
-    bool atEnd() const { return m_offset >= m_size; }
-
-    uint8_t byte() { return atEnd() ? 0 : m_data[m_offset++]; }
-
-    template<typename T> T value()
-    {
-        T result {};
-        size_t const n = qMin(sizeof(T), m_size - qMin(m_offset, m_size));
-        if (n)
-            std::memcpy(&result, m_data + m_offset, n);
-        m_offset += n;
-        return result;
-    }
-
-    QVariant variant(int depth)
-    {
-        switch (byte() % 11) {
-        case 0:
-            return QVariant();
-        case 1:
-            return bool(byte() & 1);
-        case 2:
-            return value<int32_t>();
-        case 3:
-            return value<double>();
-        case 4:
-            return QString::fromLatin1(text());
-        case 5:
-            return QDateTime::fromMSecsSinceEpoch(value<int64_t>(), Qt::UTC);
-        case 6:
-            return depth > 0 ? list(depth - 1) : QVariant(value<double>());
-        case 7:
-            return depth > 0 ? map(depth - 1) : QVariant(value<int32_t>());
-        case 8:
-            return QVariant::fromValue<qint16>(value<int16_t>());
-        case 9:
-            return text();
-        default: {
-            // A number list long enough to look like samples.
-            QVariantList numbers;
-            int const count = byte() * 4;
-            for (int i = 0; i < count && !atEnd(); ++i)
-                numbers << double(value<int16_t>()) / 16.0;
-            return numbers;
-        }
-        }
-    }
-
-    QVariantMap map(int depth)
-    {
-        QVariantMap result;
-        int const count = byte() % 12;
-        for (int i = 0; i < count && !atEnd(); ++i) {
-            uint8_t const choice = byte();
-            QString const key = choice < 240
-                ? QLatin1String(Keys[choice % (sizeof(Keys) / sizeof(*Keys))])
-                : QString::fromLatin1(text());
-            result.insert(key, variant(depth));
-        }
-        return result;
-    }
-
-private:
-    QVariantList list(int depth)
-    {
-        QVariantList result;
-        int const count = byte() % 16;
-        for (int i = 0; i < count && !atEnd(); ++i)
-            result << variant(depth);
-        return result;
-    }
-
-    QByteArray text()
-    {
-        int const length = byte() % 24;
-        QByteArray result;
-        for (int i = 0; i < length && !atEnd(); ++i)
-            result.append(char(byte()));
-        return result;
-    }
-
-    uint8_t const *m_data;
-    size_t m_size;
-    size_t m_offset = 0;
-};
-
-template<typename T> void roundTrip(T const &value)
+template<typename T> QByteArray written(T const &value, int version)
 {
     QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << value;
-    }
-    QDataStream in(bytes);
-    T copy;
-    in >> copy;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(version);
+    out << value;
+    return bytes;
 }
 
-void exercise(Colorimeter::SpectralReading const &reading)
+// Reads a new form from the bytes; false when the stream reports an error.
+template<typename T> bool readInto(T &value, QByteArray const &bytes, int version)
 {
-    reading.isEmpty();
-    reading.tristimulus(Spectrane::CIE1931_2Degree);
-    reading.tristimulus(Spectrane::CIE1964_10Degree);
-    roundTrip(reading);
+    QDataStream in(bytes);
+    in.setVersion(version);
+    in >> value;
+    return in.status() == QDataStream::Ok;
+}
+
+// The form read from the input, written, read into a new form and written
+// again: the same bytes both times.
+template<typename T> void checkRoundTrip(T const &value, int version)
+{
+    QByteArray const first = written(value, version);
+    T copy;
+    if (!readInto(copy, first, version) || written(copy, version) != first)
+        std::abort();
+}
+
+template<typename T> bool readForm(T &value, QByteArray const &bytes, int version)
+{
+    if (!readInto(value, bytes, version))
+        return false;
+    checkRoundTrip(value, version);
+    return true;
 }
 
 } // namespace FuzzPersistentForms
@@ -178,42 +72,45 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     using namespace FuzzPersistentForms;
     if (size > 1 << 16)
         return 0;
-    Input input(data, size);
-    QVariantMap const map = input.map(3);
-    QVariant const variant(map);
+    int const version = QDataStream::Qt_4_8;
+    QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));
+    if (!Application::isReadableVariant(bytes))
+        return 0;
 
     Colorimeter::SpectralReading spectral;
-    spectral.deserialize(map, nullptr);
-    exercise(spectral);
+    if (readForm(spectral, bytes, version)) {
+        spectral.isEmpty();
+        spectral.tristimulus(Spectrane::CIE1931_2Degree);
+        spectral.tristimulus(Spectrane::CIE1964_10Degree);
+    }
+    // A reading that held a spectrum before takes the stream over it.
     Colorimeter::SpectralReading merged(
         Spectrane::Spectrum(380.0, 780.0, 5.0, QVector<double>(81, 1.0)), QDateTime());
-    variant >> merged;
-    exercise(merged);
+    if (readForm(merged, bytes, version))
+        merged.tristimulus(Spectrane::CIE1931_2Degree);
 
     Colorimeter::TristimulusReading tristimulus;
-    tristimulus.deserialize(map, nullptr);
-    tristimulus.isEmpty();
-    variant >> tristimulus;
-    roundTrip(tristimulus);
+    if (readForm(tristimulus, bytes, version))
+        tristimulus.isEmpty();
 
     Colorimeter::TemporalReading temporal;
-    temporal.deserialize(map, nullptr);
-    temporal.isEmpty();
-    roundTrip(temporal);
+    if (readForm(temporal, bytes, version))
+        temporal.isEmpty();
 
     Colorimeter::LampData lamp;
-    variant >> lamp;
-    lamp.isEmpty();
-    roundTrip(lamp);
+    if (readForm(lamp, bytes, version))
+        lamp.isEmpty();
 
     Colorimeter::VirtualColorimeter meter;
-    variant >> meter;
-    meter.setupParameters();
+    if (readForm(meter, bytes, version))
+        meter.setupParameters();
 
     Daq::DaqUnits units;
-    variant >> units;
-    double output = 0.0;
-    units.scale(input.value<double>(), output);
-    roundTrip(units);
+    if (readForm(units, bytes, version)) {
+        double input = 0.0;
+        std::memcpy(&input, bytes.constData(), size_t(qMin(bytes.size(), int(sizeof input))));
+        double output = 0.0;
+        units.scale(input, output);
+    }
     return 0;
 }

@@ -278,6 +278,31 @@ private slots:
         QCOMPARE(earlier.readAll(), before);
     }
 
+    // Numbers are written as C's printf writes them with "%.6g": a tie
+    // between two six-digit numbers goes to the even last digit.
+    void writtenNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("tie to even, kept") << 100000.5 << QByteArray("100000");
+        QTest::newRow("tie to even, raised") << 100001.5 << QByteArray("100002");
+        QTest::newRow("tie in exponent form") << 1234565.0 << QByteArray("1.23456e+06");
+        QTest::newRow("above a tie") << 1234565.5 << QByteArray("1.23457e+06");
+        QTest::newRow("small") << 0.0000125 << QByteArray("1.25e-05");
+        QTest::newRow("negative tie") << -100002.5 << QByteArray("-100002");
+    }
+
+    void writtenNumbers()
+    {
+        QFETCH(double, value);
+        QFETCH(QByteArray, text);
+        auto const filter = ColorFilterPtr::create(
+            QStringLiteral("N"), 1.0, Spectrane::Spectrum(400, 401, 1, { value, 0.5 }));
+        QBuffer buffer;
+        QVERIFY(ColorFilter::toFile(filter, &buffer));
+        QCOMPARE(buffer.data(), "N\n400,401,1,1\n400," + text + "\n401,0.5\n");
+    }
+
     // A device the reader opened is closed again, also when the grid is full
     // before the data end; a caller's open device stays open then.
     void deviceHandling()

@@ -1,26 +1,87 @@
-// Feeds arbitrary bytes to the colour-matching-function reader and integrates
-// a spectrum with whatever function it accepts.
+// Feeds arbitrary bytes to the colour-matching-function reader. A function
+// it accepts has its three spectra on one grid, starting above zero and
+// ending where its points end, with finite values; it goes into a document
+// and comes back equal, as a variant and through a data stream; a spectrum
+// integrated with it gives finite values when its values are of a sane size.
 
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QVariant>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+namespace FuzzCmfFile {
+
+bool sameGrid(Spectrane::Spectrum const &a, Spectrane::Spectrum const &b)
+{
+    return a.start() == b.start() && a.end() == b.end() && a.delta() == b.delta()
+        && a.data().size() == b.data().size();
+}
+
+// True when every value is finite; `largest` gets the largest magnitude.
+bool finite(Spectrane::Spectrum const &s, double &largest)
+{
+    for (double v : s.data()) {
+        if (!std::isfinite(v))
+            return false;
+        largest = std::fmax(largest, std::fabs(v));
+    }
+    return true;
+}
+
+} // namespace FuzzCmfFile
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzCmfFile;
+    using Spectrane::ColorMatchingFunction;
     QBuffer buffer;
     buffer.setData(reinterpret_cast<char const *>(data), int(size));
     bool ok = false;
-    auto cmf = QSharedPointer<Spectrane::ColorMatchingFunction>::create(
-        Spectrane::ColorMatchingFunction::fromFile(&buffer, QStringLiteral("fuzz"),
-                                                   QLatin1Char(','), &ok));
-    if (!ok || !cmf->isValid() || cmf->X().length() > 100000)
+    auto cmf = QSharedPointer<ColorMatchingFunction>::create(
+        ColorMatchingFunction::fromFile(&buffer, QStringLiteral("fuzz"), QLatin1Char(','), &ok));
+    if (!ok) {
+        if (!cmf->X().data().isEmpty() || !cmf->Y().data().isEmpty() || !cmf->Z().data().isEmpty())
+            std::abort();
+        return 0;
+    }
+    Spectrane::Spectrum const x = cmf->X();
+    int const count = x.data().size();
+    double largest = 0.0;
+    if (cmf->name() != QLatin1String("fuzz") || count < 1 || !sameGrid(x, cmf->Y())
+        || !sameGrid(x, cmf->Z()) || !(x.start() > 0.0) || !(x.delta() >= 0.0)
+        || (count > 1 && !(x.delta() > 0.0)) || x.end() != (count - 1) * x.delta() + x.start()
+        || !finite(x, largest) || !finite(cmf->Y(), largest) || !finite(cmf->Z(), largest))
+        std::abort();
+
+    QVariant variant;
+    variant << *cmf;
+    ColorMatchingFunction fromVariant;
+    variant >> fromVariant;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << *cmf;
+    }
+    QDataStream in(bytes);
+    ColorMatchingFunction fromStream;
+    in >> fromStream;
+    if (fromVariant != *cmf || fromStream != *cmf || in.status() != QDataStream::Ok)
+        std::abort();
+
+    if (!cmf->isValid() || count > 100000)
         return 0;
     Spectrane::Spectrum const flat(380, 780, 5, 1.0);
-    (void)flat.tristimulus(cmf).CIExy();
+    Spectrane::Tristimulus const t = flat.tristimulus(cmf);
+    if (largest < 1e30 && (!std::isfinite(t.X()) || !std::isfinite(t.Y()) || !std::isfinite(t.Z())))
+        std::abort();
+    (void)t.CIExy();
     return 0;
 }

@@ -1,5 +1,10 @@
 // Feeds arbitrary bytes to the spectrum text reader, then uses what it read
-// the way the views do: statistics, resampling, integration, writing back.
+// the way the views do: statistics, resampling, integration. A valid
+// spectrum is written back in the readable format and read again: it must
+// come back as that format holds it, its name as it was, the start, end and
+// delta with one decimal and each amplitude with five significant digits
+// as Qt formats them, all read as single-precision numbers (worked out here
+// from the spectrum read first).
 
 #include <spectrane/interpolation.h>
 #include <spectrane/spectrum.h>
@@ -9,9 +14,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+namespace FuzzSpectrumFile {
+
+// A number printed as the format asks (Qt's number formatting, which the
+// format names) and read back as the reader reads it, a single-precision
+// number widened.
+double printedAndRead(char format, int precision, double value)
+{
+    return double(QString::number(value, format, precision).toFloat());
+}
+
+// The writer's point counter holds up to this many points.
+constexpr int WritablePoints = 32767;
+
+} // namespace FuzzSpectrumFile
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    using namespace FuzzSpectrumFile;
     QBuffer buffer;
     buffer.setData(reinterpret_cast<char const *>(data), int(size));
     QString name;
@@ -23,7 +45,35 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     (void)Spectrane::Interpolation::linear(s, 380, 780, 5);
     (void)Spectrane::Interpolation::lagrange5(s, 380, 780, 1);
     (void)s.integral();
+    int const points = s.length();
+    if (points > WritablePoints)
+        return 0;
+
     QBuffer out;
-    Spectrane::Spectrum::toFile(s, &out, name, Spectrane::Spectrum::Readable);
+    if (!Spectrane::Spectrum::toFile(s, &out, name, Spectrane::Spectrum::Readable))
+        std::abort();
+    QString const untouched = QStringLiteral("\x01untouched");
+    QString backName = untouched;
+    out.open(QIODevice::ReadOnly);
+    Spectrane::Spectrum const back = Spectrane::Spectrum::fromFile(&out, backName);
+
+    // A name that was read comes back; without one the caller's stays.
+    if (backName != (name.isEmpty() ? untouched : name))
+        std::abort();
+    double const start = printedAndRead('f', 1, s.start());
+    double const end = printedAndRead('f', 1, s.end());
+    if (!(start < end)) {
+        // One decimal can make the end meet the start: no spectrum then.
+        if (!back.isEmpty() || back.length() != 0)
+            std::abort();
+        return 0;
+    }
+    QVector<double> expected(points);
+    QVector<double> const amplitudes = s.data();
+    for (int i = 0; i < points; ++i)
+        expected[i] = printedAndRead('e', 4, amplitudes.at(i));
+    if (back.start() != start || back.end() != end
+        || back.delta() != printedAndRead('f', 1, s.delta()) || back.data() != expected)
+        std::abort();
     return 0;
 }

@@ -312,6 +312,29 @@ private slots:
         QVERIFY(std::isfinite(f.flickerIndex()));
     }
 
+    // A steady light has no flicker: no frequency and no modulation, with
+    // nothing to report in its status.
+    void steadyLightHasNoFlickerFrequency_data()
+    {
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QVector<double>>("samples");
+        QTest::newRow("1024 at 100") << 0.001 << QVector<double>(1024, 100.0);
+        QTest::newRow("1024 dark") << 0.001 << QVector<double>(1024, 0.0);
+        QTest::newRow("two equal") << 0.5 << QVector<double> { 5.0, 5.0 };
+        QTest::newRow("64 at 3, no search limit") << 1.0 / 960 << QVector<double>(64, 3.0);
+    }
+
+    void steadyLightHasNoFlickerFrequency()
+    {
+        QFETCH(double, interval);
+        QFETCH(QVector<double>, samples);
+        Flicker const f(interval, samples, 0, 100, 120.0);
+        QCOMPARE(f.flickerFrequency(), 0.0);
+        QCOMPARE(f.percentFlicker(), 0.0);
+        QCOMPARE(f.flickerIndex(), 0.0);
+        QCOMPARE(f.status(), 0);
+    }
+
     void twoSamplesAreTransformed()
     {
         Flicker const f(0.5, { 1.0, 3.0 }, 0, 5, 0.0);

@@ -223,6 +223,41 @@ private slots:
         QCOMPARE(PVT::addBoundaryTransitions({}, Turns(), 1, 1, nullptr, nullptr), Turns());
     }
 
+    // A turn on the first or last sample is that end's turn: with no noise
+    // threshold (every distance is far enough) it stays, and the counts
+    // still count the turns the list holds.
+    void boundaryTurnOnAnEnd_data()
+    {
+        QTest::addColumn<Turns>("turns");
+        QTest::addColumn<Turns>("expected");
+        QTest::addColumn<int>("valleys");
+        QTest::addColumn<int>("peaks");
+        QTest::newRow("peak on the last sample")
+            << Turns { 0, 0, -1, 0, 1 } << Turns { 1, 0, -1, 0, 1 } << 1 << 2;
+        QTest::newRow("valley on the first sample")
+            << Turns { -1, 0, 1, 0, 0 } << Turns { -1, 0, 1, 0, -1 } << 2 << 1;
+        QTest::newRow("one peak on each end")
+            << Turns { 1, 0, 0, 0, 1 } << Turns { 1, 0, 0, 0, 1 } << 0 << 2;
+    }
+
+    void boundaryTurnOnAnEnd()
+    {
+        QFETCH(Turns, turns);
+        QFETCH(Turns, expected);
+        QFETCH(int, valleys);
+        QFETCH(int, peaks);
+        int valleyCount = 0, peakCount = 0;
+        for (int kind : turns) {
+            valleyCount += kind == -1;
+            peakCount += kind == 1;
+        }
+        QVector<double> const x { 4, 2, 0, 2, 4 };
+        QCOMPARE(PVT::addBoundaryTransitions(x, turns, 0.0, 0.0, &valleyCount, &peakCount),
+                 expected);
+        QCOMPARE(valleyCount, valleys);
+        QCOMPARE(peakCount, peaks);
+    }
+
     void responseTimeHolderAnswersZero()
     {
         Spectrane::Temporal t(0.01, { 1, 5, 2 }, 0, 10);

@@ -3,6 +3,19 @@
 // stray-light and dark steps, the spectral-line routines and the band
 // evaluation with arbitrary windows and maps, and wavelength correction
 // images through the verbose report.
+//
+// The results must stay where their definitions put them: a half-area
+// centroid, when found, within half a pixel (less its 0.011 offset) of the
+// window cut to the data, and 0.0 without a window; a full width at half
+// maximum of 0.0, -1.0 or between 0 and twice the range; a dark offset
+// between 0 and the largest pixel; a responsivity that is the largest
+// signal of pixels 4 to n - 5, at its pixel; stray-light averages between 0
+// and the largest pixel; a place on a map, when found, finite and, on a
+// map that rises with the pixel index, not beyond its last pixel; a band's
+// ten values with the window cut to the pixels and the centroid difference
+// the measured less the calculated centroid. A framed correction image is taken whole, its maps
+// decoded at full size, and what it holds reads back the same; a map given to it reads back as
+// given.
 
 #include <spectrane/spectrallines.h>
 #include <tovani/internal/hardwareperformance.h>
@@ -17,8 +30,11 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace FuzzCalibration {
@@ -70,15 +86,51 @@ QVector<float> floatsOf(QByteArray const &bytes)
     return values;
 }
 
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
 void lines(QVector<int> const &pixels, int lower, int upper, int range)
 {
-    volatile double sink = 0;
-    sink = sink + Spectrane::halfAreaCentroid(pixels, lower, upper, range);
-    sink = sink + Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range);
-    sink = sink + darkOffsetOf(pixels) + responsivityOf(pixels).first + maximumPixelOf(pixels);
+    int const n = pixels.size();
+    int const largest = n ? *std::max_element(pixels.constBegin(), pixels.constEnd()) : 0;
+    bool found = false;
+    double const centroid = Spectrane::halfAreaCentroid(pixels, lower, upper, range, &found);
+    int const lo = qMax(lower, 0);
+    int const hi = qMin(upper, n - 1);
+    if (upper < lower || range < 0 || n == 0 || lo > hi)
+        check(centroid == 0.0 && !found);
+    else if (found)
+        check(centroid >= lo - 0.5 - 0.011 - 1e-9 && centroid <= hi + 0.5 + 1e-9);
+    else
+        check(centroid == 0.0);
+
+    if (upper < n) {
+        double const width = Spectrane::fullWidthHalfMaximum(pixels, lower, upper, range);
+        check(width == 0.0 || width == -1.0 || (width > 0.0 && width <= 2.0 * range + 1e-9));
+    }
+
+    int const offset = darkOffsetOf(pixels);
+    check(offset >= 0 && offset <= qMax(largest, 0));
+    QPair<int, short> const responsivity = responsivityOf(pixels);
+    if (responsivity.first > 0) {
+        check(responsivity.second >= 4 && responsivity.second <= n - 5);
+        check(pixels.at(responsivity.second) == responsivity.first);
+        for (int i = 4; i <= n - 5; ++i)
+            check(pixels.at(i) <= responsivity.first);
+    } else {
+        check(responsivity.first == 0 && responsivity.second == 0);
+    }
+    check(maximumPixelOf(pixels) == largest);
     QVector<int> const data
         = straylightDataOf(pixels, { short(lower), short(upper) }, short(range));
-    sink = sink + data.value(0) + straylightPercentage(data.value(1), maximumPixelOf(pixels));
+    check(data.size() == 2);
+    for (int value : data)
+        check(value >= 0 && value <= qMax(largest, 0));
+    volatile double sink = straylightPercentage(data.value(1), largest);
+    (void)sink;
 }
 
 // A record, padded or cut to the size the input asks for, through the step
@@ -111,6 +163,7 @@ void reading(Input &input)
     responsivity.setReading(shared);
     straylight.setReading(shared);
     dark.setReading(3, shared);
+    check(offset.darkOffset() >= 0 && responsivity.responsivity() >= 0);
     volatile double sink = 0;
     sink = sink + offset.darkOffset() + offset.temperature() + responsivity.responsivity()
         + responsivity.responsivityPixel() + straylight.maximumPixelData()
@@ -124,7 +177,26 @@ void reading(Input &input)
     QMap<int, QVariant> const values
         = evaluateBand(map, lower, upper, wavelength, range, shared.data());
     sink = sink + values.size() + exposureOfDescription(values.value(9).toString());
+    if (!values.isEmpty()) {
+        check(values.size() == 10);
+        int const n = pixels.size();
+        if (n > 0)
+            check(values.value(0).toInt() < n && values.value(1).toInt() < n);
+        float const measured = values.value(4).toFloat();
+        float const calculated = values.value(5).toFloat();
+        if (calculated != 0.0f)
+            check(values.value(6).toFloat() == measured - calculated);
+        else
+            check(values.value(6).toFloat() == 0.0f && values.value(7).toFloat() == 0.0f);
+    }
     Spectrane::MapPosition const at = Spectrane::positionOnMap(map, wavelength);
+    // A map rises with the pixel index; on one that does, a place found
+    // lies within it. (A map that falls somewhere may place a wavelength
+    // anywhere: it holds no answer.)
+    bool const rising = std::is_sorted(map.constBegin(), map.constEnd());
+    if (!at.missing)
+        check(std::isfinite(at.centroid) && std::isfinite(at.dispersion)
+              && (!rising || at.centroid <= float(map.size() - 1) + 1e-3f));
     sink = sink + at.centroid + at.dispersion
         + bandWavelengthError(map, pixels, lower, upper, wavelength, range);
 }
@@ -143,13 +215,23 @@ void correction(Input &input)
     image[8188] = char(0xCD);
     image[8189] = char(0xAB);
     Tovani::KVWavelengthCorrection wavelength(image);
+    check(!wavelength.isEmpty() && wavelength.data() == image);
+    check(wavelength.centerWavelengthMap().size() == 512 && wavelength.startPixelMap().size() == 401
+          && wavelength.badPixelMap().size() == 15
+          && wavelength.virtualPixelMapCoefficients().size() == 1203);
+    check(Tovani::KVWavelengthCorrection(wavelength.data()).data() == image);
     QString text;
     QTextStream out(&text);
     writeWavelengthMaps(out, wavelength);
     // Counts that do not match the maps.
     wavelength.setSensorElements(elements);
     wavelength.setPixelCount(count);
-    wavelength.setCenterWavelengthMap(floatsOf(image.mid(104, qBound(0, count, 600) * 4)));
+    QVector<float> const map = floatsOf(image.mid(104, qBound(0, count, 600) * 4));
+    wavelength.setCenterWavelengthMap(map);
+    QVector<float> const back = wavelength.centerWavelengthMap();
+    check(back.size() == map.size()
+          && std::memcmp(back.constData(), map.constData(), sizeof(float) * size_t(map.size()))
+              == 0);
     writeWavelengthMaps(out, wavelength);
     out.flush();
 }

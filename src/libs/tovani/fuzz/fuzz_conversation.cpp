@@ -6,6 +6,13 @@
 // input, a reply with a wrong signature or handshake, raw bytes, or silence.
 // Whatever the replies, every call returns; nothing may crash, hang or leak.
 //
+// Once the meter is open, the wavelength configuration of the calibration
+// processes is filled from the configuration those replies gave: the
+// sensor elements of the primary sensor, and for the models 610 and 550
+// their seven preset bands with the third (index 3) as primary band, for
+// any other model no band and every number 0. Filling it again gives the
+// same, and a band outside the sensor's usable pixels is refused.
+//
 // Input: a sequence of replies, one per command, each
 //   u8 kind: 0 proper, 1 wrong signature, 2 wrong handshake, 3 raw, 4 silence
 //   proper and wrong: u8 patch count, then per patch u16 offset (LE), u8
@@ -17,6 +24,9 @@
 #include <tovani/kvcolorimeter.h>
 #include <tovani/kvreading.h>
 
+#include <colorimeter/icalibrationprocess.h>
+#include <colorimeter/icolorimeterconfiguration.h>
+#include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/binarymessage.h>
 #include <meter/ichannel.h>
 
@@ -26,6 +36,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace FuzzConversation {
@@ -153,6 +164,49 @@ private:
     bool m_open = false;
 };
 
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// The wavelength configuration an open meter gives, as its configuration
+// says.
+void checkWavelengthConfiguration(Tovani::KVColorimeter &meter)
+{
+    QSharedPointer<Colorimeter::IWavelengthConfiguration> const bands
+        = meter.wavelengthConfiguration();
+    check(bands != nullptr);
+    bands->initialize();
+    Colorimeter::IColorimeterConfiguration const *configuration = meter.configuration();
+    if (!configuration || !meter.isOpen())
+        return;
+    short const elements = configuration->sensorElements(Colorimeter::PrimarySensor);
+    int const model = configuration->modelNumber();
+    bool const preset = model == 610 || model == 550;
+    check(bands->sensorElements() == elements);
+    check(bands->bandCount() == (preset ? 7 : 0) && bands->maximumBandCount() == 7);
+    check(bands->primaryBandIndex() == (preset ? 3 : 0));
+    check(bands->pixelRange() == (model == 610 ? 5 : model == 550 ? 3 : 0));
+    check(bands->dispersion() == (model == 610 ? 0.835 : model == 550 ? 1.84 : 0.0));
+    check(bands->alignmentExposure() == (model == 610 ? 42.0 : model == 550 ? 25.0 : 0.0));
+    check((bands->primaryBand() != nullptr) == preset);
+    for (int i = 0; i < bands->bandCount(); ++i)
+        check(bands->indexOfBand(bands->band(i)) == i);
+    check(!bands->band(bands->bandCount()) && !bands->band(-1));
+    QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> const before = bands->bands();
+    bands->initialize();
+    check(bands->bandCount() == before.size());
+    for (int i = 0; i < before.size(); ++i)
+        check(bands->band(i)->lowerPixel() == before.at(i)->lowerPixel()
+              && bands->band(i)->upperPixel() == before.at(i)->upperPixel()
+              && bands->band(i)->peakWavelength() == before.at(i)->peakWavelength());
+    if (preset) {
+        Colorimeter::WavelengthCorrectionBand const outside(1, 10, 500.0, true);
+        check(!bands->setBand(0, outside) && bands->band(0)->lowerPixel() != 1);
+    }
+}
+
 } // namespace FuzzConversation
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -169,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     Tovani::KVColorimeter meter("KV-510");
     meter.setChannel(channel);
     if (meter.open()) {
+        checkWavelengthConfiguration(meter);
         (void)meter.serialNumber();
         (void)meter.setupParameters();
         if (meter.measure()) {

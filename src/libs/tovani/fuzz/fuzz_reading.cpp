@@ -1,5 +1,12 @@
 // Feeds outside bytes to the reading as a record, an extended block and a
-// serialized stream, then asks every accessor.
+// serialized stream, then asks every accessor. Whatever it was given, a
+// reading's image is 5120 bytes: a measurement record with its size word
+// and end marker is taken as it came (a zero time stamp filled in), a colour
+// record is expanded under the measurement record's header, anything else
+// leaves the image of an empty reading, all zeros. A reading written to a
+// data stream, to a variant or to a serialization map and read back into a
+// new reading, and a clone, hold the same image, the same extended block
+// and the same temporal samples.
 #include <tovani/kvreading.h>
 
 #include <spectrane/spectrum.h>
@@ -10,6 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace FuzzReading {
 
@@ -48,6 +57,91 @@ void exercise(Tovani::KVReading &reading)
     sink = sink + copy->isEmpty();
 }
 
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+int wordAt(QByteArray const &bytes, int offset)
+{
+    return quint8(bytes.at(offset)) | (quint8(bytes.at(offset + 1)) << 8);
+}
+
+// The temporal samples, compared bit for bit.
+QVector<double> samplesOf(Tovani::KVReading const &reading)
+{
+    return reading.temporal() ? reading.temporal()->timeAmplitudes() : QVector<double>();
+}
+
+bool sameSamples(QVector<double> const &a, QVector<double> const &b)
+{
+    return a.size() == b.size()
+        && std::memcmp(a.constData(), b.constData(), sizeof(double) * size_t(a.size())) == 0;
+}
+
+void checkSame(Tovani::KVReading const &copy, Tovani::KVReading const &reading)
+{
+    check(copy.data() == reading.data());
+    check(copy.extendedData(0) == reading.extendedData(0));
+    check(sameSamples(samplesOf(copy), samplesOf(reading)));
+}
+
+void checkRoundTrips(Tovani::KVReading const &reading)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << reading;
+    }
+    QDataStream in(bytes);
+    Tovani::KVReading streamed;
+    in >> streamed;
+    check(in.status() == QDataStream::Ok);
+    checkSame(streamed, reading);
+
+    QVariant variant;
+    variant << reading;
+    Tovani::KVReading fromVariant;
+    variant >> fromVariant;
+    checkSame(fromVariant, reading);
+
+    QMap<QString, QVariant> map;
+    reading.serialize(map, nullptr);
+    Tovani::KVReading fromMap;
+    fromMap.deserialize(map, nullptr);
+    checkSame(fromMap, reading);
+
+    QSharedPointer<Meter::IReading> const clone = reading.clone();
+    auto const *kv = dynamic_cast<Tovani::KVReading const *>(clone.data());
+    check(kv && kv->data() == reading.data());
+}
+
+// What a reading made from `record` holds as its image.
+void checkImage(Tovani::KVReading const &reading, QByteArray const &record)
+{
+    QByteArray const image = reading.data();
+    check(image.size() == Tovani::KVReading::RecordSize);
+    int const size = record.size();
+    bool const framed
+        = (size == Tovani::KVReading::RecordSize || size == Tovani::KVReading::ColorRecordSize)
+        && wordAt(record, 0) == size && wordAt(record, size - 4) == 0xABCD;
+    if (!framed) {
+        check(image == QByteArray(Tovani::KVReading::RecordSize, '\0'));
+        return;
+    }
+    bool const stamped = record.mid(72, 4) == QByteArray(4, '\0');
+    if (size == Tovani::KVReading::RecordSize) {
+        check(image.left(72) == record.left(72) && image.mid(76) == record.mid(76));
+        if (!stamped)
+            check(image.mid(72, 4) == record.mid(72, 4));
+        return;
+    }
+    check(wordAt(image, 0) == Tovani::KVReading::RecordSize && wordAt(image, 4) == 1001
+          && wordAt(image, 6) == 1 && wordAt(image, 5116) == 0xABCD);
+    check(image.mid(948, 264) == record.mid(800, 264));
+}
+
 } // namespace FuzzReading
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -64,13 +158,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         QByteArray record = bytes.mid(1, recordSize);
         record.resize(recordSize);
         Tovani::KVReading reading(record);
+        checkImage(reading, record);
         reading.setExtendedData(0, bytes.mid(1 + recordSize));
         exercise(reading);
+        checkRoundTrips(reading);
         break;
     }
     case 1: {
         Tovani::KVReading reading(bytes.mid(1));
+        checkImage(reading, bytes.mid(1));
         exercise(reading);
+        checkRoundTrips(reading);
         break;
     }
     default: {
@@ -78,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         Tovani::KVReading reading;
         stream >> reading;
         exercise(reading);
+        checkRoundTrips(reading);
         break;
     }
     }

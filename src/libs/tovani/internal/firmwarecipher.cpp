@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +24,20 @@ struct FirmwareKey
     bool isValid() const { return key.size() == 16 && iv.size() == 16; }
 };
 
+// The 16 bytes of a line of exactly 32 hexadecimal digits; empty for any
+// other line (hexadecimal decoding alone would skip a stray character and
+// give another key).
+QByteArray hexBytes(QByteArray const &text)
+{
+    if (text.size() != 32)
+        return QByteArray();
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return QByteArray();
+    }
+    return QByteArray::fromHex(text);
+}
+
 // Two lines of 32 hexadecimal digits: the key, then the vector.
 FirmwareKey readKey()
 {
@@ -36,7 +51,7 @@ FirmwareKey readKey()
         QByteArray const text = line.trimmed();
         if (text.isEmpty() || text.startsWith('#'))
             continue;
-        values.append(QByteArray::fromHex(text));
+        values.append(hexBytes(text));
         if (values.size() == 2)
             break;
     }

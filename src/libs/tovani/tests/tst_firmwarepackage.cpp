@@ -201,6 +201,51 @@ private slots:
         QVERIFY(!Tovani::Internal::AESGenerateIV(iv, 1));
     }
 
+    // A key file holds its key and vector as lines of exactly 32
+    // hexadecimal digits; a line with anything else in it is no key, not
+    // the key its digits would make once the rest is skipped.
+    void keyFileLines_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("keyed");
+        QByteArray const key = "00112233445566778899aabbccddeeff";
+        QByteArray const vector = "0f0e0d0c0b0a09080706050403020100";
+        QTest::newRow("two lines") << key + '\n' + vector + '\n' << true;
+        QTest::newRow("capitals, CR LF, comments") << "# key\r\n\r\n" + key.toUpper() + "\r\n#\r\n"
+                + vector.toUpper() + "\r\n" << true;
+        QTest::newRow("space inside the key") << "0011223344556677 8899aabbccddeeff\n" + vector
+                + '\n' << false;
+        QTest::newRow("0x before the vector") << key + "\n0x" + vector.mid(2) + '\n' << false;
+        QTest::newRow("stray letter in the vector") << key + '\n' + vector.left(31) + "g\n"
+                                                    << false;
+        QTest::newRow("31 digits") << key.left(31) + '\n' + vector + '\n' << false;
+        QTest::newRow("33 digits") << key + "0\n" + vector + '\n' << false;
+        QTest::newRow("one line") << key + '\n' << false;
+    }
+
+    void keyFileLines()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, keyed);
+        QTemporaryDir dir;
+        QString const path = dir.filePath("site.key");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        QSettings().setValue("Firmware/KeyFile", path);
+
+        unsigned char iv[16];
+        QCOMPARE(Tovani::Internal::AESGenerateIV(iv, 1), keyed);
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(iv), 16),
+                 keyed ? QByteArray::fromHex("0f0e0d0c0b0a09080706050403020100")
+                       : QByteArray(16, '\0'));
+        bool ok = false;
+        QByteArray const cipher = Tovani::Internal::firmwareCipher(counting(32), true, &ok);
+        QCOMPARE(ok, keyed);
+        QCOMPARE(cipher.isEmpty(), !keyed);
+    }
+
     void textFields()
     {
         KVFirmwarePackage package;

@@ -116,6 +116,11 @@ private slots:
                     .isNull());
         QVERIFY(Security::secureMessage(m_public, kExport, kBegin, kEnd, 1).isNull());
         QVERIFY(Security::secureMessage(fixture("ecpriv.pem"), kExport, kBegin, kEnd, 1).isNull());
+        // An RSA key whose numbers no longer fit together (two digits of two
+        // of its numbers changed) still parses, but signs nothing.
+        QVERIFY(!fixture("damagedpriv.pem").isEmpty());
+        QVERIFY(
+            Security::secureMessage(fixture("damagedpriv.pem"), kExport, kBegin, kEnd, 1).isNull());
         QVERIFY(Security::secureMessage(m_private, kExport, kBegin, kEnd, 2).isNull());
 
         QString const signedText = Security::secureMessage(m_private, kExport, kBegin, kEnd, 1);

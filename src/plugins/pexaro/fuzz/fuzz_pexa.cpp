@@ -1,15 +1,20 @@
 // Opens outside bytes as a workspace archive (".pexa") in one measurement
 // workspace: a damaged zip, entry or object graph must be refused without
-// a crash, a leak or an endless walk, and a refused archive changes nothing.
+// a crash, a leak or an endless walk, and a refused archive changes nothing
+// and says why. An archive that opens is saved and opened again: the
+// measurements come back with the same names and the same value in every
+// column, and the workspace with the same state.
 
 #include "pexarotesting.h"
 
 #include <pexaro/colorimeterworkspace.h>
 
+#include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,13 +36,30 @@ struct Setup
         fixture.reset(new PexaroTesting::Fixture);
         workspace.reset(new Pexaro::ColorimeterWorkspace(fixture->application()));
         file = fixture->path(QStringLiteral("input.pexa"));
+        saved = fixture->path(QStringLiteral("saved.pexa"));
     }
 
     std::unique_ptr<QApplication> application;
     std::unique_ptr<PexaroTesting::Fixture> fixture;
     std::unique_ptr<Pexaro::ColorimeterWorkspace> workspace;
     QString file;
+    QString saved;
 };
+
+// What a user sees of the opened workspace: the measurements' names and
+// every column's text, and the state of its views.
+QStringList snapshot(Pexaro::ColorimeterWorkspace const &workspace)
+{
+    QStringList texts;
+    auto const fields = workspace.fields();
+    for (Application::IMeasurementPtr const &measurement : workspace.project()->measurements()) {
+        texts << measurement->name();
+        for (auto const &field : fields)
+            texts << field->data(measurement, true).toString();
+    }
+    texts << QString::fromLatin1(workspace.saveState().toBase64());
+    return texts;
+}
 
 } // namespace FuzzPexa
 
@@ -58,7 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     if (!setup.workspace->open(setup.file, &error, false)) {
         if (setup.workspace->project()->count() != before || error.isEmpty())
             std::abort();
+        setup.workspace->project()->clear();
+        return 0;
     }
+    QStringList const opened = snapshot(*setup.workspace);
+    if (!setup.workspace->save(setup.saved, &error))
+        std::abort();
+    setup.workspace->project()->clear();
+    if (!setup.workspace->open(setup.saved, &error, false) || snapshot(*setup.workspace) != opened)
+        std::abort();
     setup.workspace->project()->clear();
     return 0;
 }

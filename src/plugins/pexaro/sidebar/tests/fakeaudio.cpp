@@ -220,6 +220,9 @@ Pexaro::AudioStream *FakeAudioDevices::createStream(QAudio::Mode mode, QString c
     if (!device(mode, name))
         return nullptr;
     auto *stream = new FakeAudioStream(mode, format, parent);
+    // Only the streams that live are kept: a fixture that serves engine
+    // after engine would otherwise grow with every one of them.
+    m_streams.removeAll(QPointer<FakeAudioStream>());
     m_streams.append(stream);
     return stream;
 }

@@ -1,6 +1,14 @@
 // Recorded samples and the editor's settings from outside bytes: whatever
 // they hold, filtering, the calculation and the rise and fall times of
 // every peak finish without aborting, leaking or reading out of bounds.
+// The settings stay within their ranges whatever was asked (a value outside
+// is ignored). After the calculation the filtered record is as long as the
+// samples, the transitions are one per filtered sample with the counts of
+// peaks and valleys, and the extremes are filtered samples at their
+// indices, the minimum not above the maximum. On a record of finite
+// samples of sane size (0 or 1e-300 to 1e100 in magnitude) at a positive
+// interval, rise, fall and response times are finite and not negative, and
+// a response is the distance between its two intercepts.
 //
 // Layout: mode, filter, limits on/off, slide, moving-window length (one
 // byte each), noise level, lower and upper clipping, zone lower and upper
@@ -13,8 +21,11 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace FuzzResponseTime {
@@ -40,6 +51,26 @@ int readByte(uint8_t const *&data, size_t &size)
     ++data;
     --size;
     return value;
+}
+
+// A failed check names its line: the checks share one abort.
+void check(bool condition, int line = __builtin_LINE())
+{
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_responsetime: check at line %d failed\n", line);
+        std::abort();
+    }
+}
+
+// Equal, a number that is no number equal to another such.
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool isTime(double time)
+{
+    return std::isfinite(time) && time >= 0.0;
 }
 
 } // namespace FuzzResponseTime
@@ -79,11 +110,44 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         QSharedPointer<Spectrane::Temporal>(new Spectrane::Temporal(interval, samples, 0.0, 0.0)));
     editor.update();
     editor.calculate();
+
+    check(editor.noiseLevel() >= 0.0 && editor.noiseLevel() <= 0.9);
+    check(editor.slide() >= 2 && editor.slide() <= 20);
+    check(editor.levelLowerLimit() >= 0.0 && editor.levelLowerLimit() <= 1.0);
+    check(editor.levelUpperLimit() >= 0.0 && editor.levelUpperLimit() <= 1.0);
+    QVector<double> const filtered = editor.filteredData();
+    QVector<Spectrane::TemporalTransitions> const transitions = editor.transitions();
+    check(filtered.size() == samples.size());
+    check(transitions.size() == filtered.size());
+    int peaks = 0;
+    int valleys = 0;
+    for (Spectrane::TemporalTransitions kind : transitions) {
+        peaks += kind == 1;
+        valleys += kind == -1;
+    }
+    check(editor.peaks() == peaks && editor.valleys() == valleys);
+    if (editor.minimumIndex() >= 0 || editor.maximumIndex() >= 0) {
+        check(editor.minimumIndex() < filtered.size() && editor.maximumIndex() < filtered.size());
+        check(editor.minimumIndex() >= 0 && editor.maximumIndex() >= 0);
+        check(same(filtered.at(editor.minimumIndex()), editor.minimum()));
+        check(same(filtered.at(editor.maximumIndex()), editor.maximum()));
+        check(!(editor.minimum() > editor.maximum()));
+    }
+
+    bool sane = interval > 0.0 && interval < 1e6;
+    // Of sane size: a sample below 1e-300 (subnormal, far below any
+    // meter's resolution) makes the level intercept of two neighbours that
+    // differ by it overflow, as the straight line between them says.
+    for (double v : samples)
+        sane = sane && std::isfinite(v) && std::fabs(v) < 1e100
+            && (v == 0.0 || std::fabs(v) > 1e-300);
     for (int peak = 0; peak <= editor.peaks() + 1; ++peak) {
         double rise = 0.0;
         double fall = 0.0;
         Pexaro::ResponseTimeZone zone;
         editor.responseTime(Spectrane::PeakMode, peak, rise, fall, &zone);
+        if (sane)
+            check(isTime(rise) && isTime(fall));
         editor.responseTime(Spectrane::ValleyMode, peak, rise, fall, nullptr);
         editor.correction(rise);
         editor.correction(fall);
@@ -93,5 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     double upperTime = 0.0;
     editor.manualResponseTime(interval * 2.0, interval * samples.size() * 0.5, response, lowerTime,
                               upperTime);
+    if (sane) {
+        check(isTime(response) && isTime(lowerTime) && isTime(upperTime));
+        check(response == std::fabs(upperTime - lowerTime));
+    }
     return 0;
 }

@@ -1,7 +1,10 @@
 // Reads outside bytes as the saved state of the workspace's views. Whatever
 // the bytes, the shared reader either gives one whole map or refuses them,
-// and a view restoring them either applies them or stays as it was; nothing
-// may abort, leak or read out of bounds. Each view joins the table below.
+// and what it gave writes back and reads again. Every view restoring them
+// either applies them or refuses them and stays as it saved itself before;
+// what it took it writes back and takes again, saving the same once more.
+// Nothing may abort, leak or read out of bounds. Each view joins the list
+// below.
 
 #include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/colour/criview.h>
@@ -32,47 +35,43 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace FuzzViewState {
 
 using namespace Pexaro;
 
-// The views whose states are fuzzed, each made without a workspace.
-std::vector<std::function<Application::IViewWidget *()>> const &views()
+// One of each view for the whole run, each made without a workspace: the
+// charts are costly to build (the RGB view draws its chromaticity
+// backgrounds when made), and a view must take any bytes after any earlier
+// ones, as a view does that opens one file after another. Beside each view,
+// the state it saved last.
+struct LiveView
 {
-    static std::vector<std::function<Application::IViewWidget *()>> const list = {
-        [] { return new MeasurementsView(nullptr); },
-        [] { return new SpectralView(nullptr); },
-        [] { return new FlickerView(nullptr); },
-        [] { return new ResponseTimeView(nullptr); },
-        [] { return new CIEView(Spectrane::CIExy2Degree, nullptr); },
-        [] { return new CRIView(nullptr); },
-        [] { return new GammaView(nullptr); },
-        [] { return new LabView(nullptr); },
-        [] { return new TrendView(nullptr); },
-    };
-    return list;
+    Application::IViewWidget *view;
+    QByteArray saved;
+};
+
+std::vector<LiveView> &liveViews()
+{
+    static auto *list = new std::vector<LiveView>;
+    return *list;
 }
 
-// Views too costly to make for every input (the RGB view draws its
-// chromaticity backgrounds when made): made once, they restore input after
-// input, as a view does that opens one file after another.
-std::vector<Application::IViewWidget *> const &keptViews()
+std::vector<Application::IViewWidget *> makeViews()
 {
-    static std::vector<Application::IViewWidget *> const list = {
+    return {
+        new MeasurementsView(nullptr),
+        new SpectralView(nullptr),
+        new FlickerView(nullptr),
+        new ResponseTimeView(nullptr),
+        new CIEView(Spectrane::CIExy2Degree, nullptr),
+        new CRIView(nullptr),
+        new GammaView(nullptr),
+        new LabView(nullptr),
+        new TrendView(nullptr),
         new RGBView(nullptr),
     };
-    return list;
-}
-
-// One of each view for the whole run: the charts are costly to build, and
-// a view must take any bytes after any earlier ones.
-std::vector<Application::IViewWidget *> &liveViews()
-{
-    static auto *list = new std::vector<Application::IViewWidget *>;
-    return *list;
 }
 
 bool setUp()
@@ -90,9 +89,8 @@ bool setUp()
     // Made once and never destroyed: the charts' platform resources must
     // not be torn down by exit handlers after the run.
     new QApplication(argc, argv);
-    for (auto const &make : views())
-        liveViews().emplace_back(make());
-    keptViews();
+    for (Application::IViewWidget *view : makeViews())
+        liveViews().push_back({ view, view->saveState() });
 #ifdef VIEWSTATE_LSAN
     __lsan_enable();
 #endif
@@ -128,27 +126,27 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
             Internal::ViewState::toShort(it.value());
             Internal::ViewState::toFiniteDouble(it.value(), 0.0);
         }
-        // What was read writes back and reads again as the same map.
+        // What was read writes back and reads again as the same map (compared
+        // written: a number that is no number equals nothing).
+        QByteArray const written = Internal::ViewState::write(map);
         QVariantMap again;
-        if (!Internal::ViewState::read(Internal::ViewState::write(map), again))
+        if (!Internal::ViewState::read(written, again)
+            || Internal::ViewState::write(again) != written)
             __builtin_trap();
     }
 
-    // What a view took, it writes back and takes again. Only then: a view
-    // that applies a state redraws its chart, which costs far more than
-    // refusing bytes, and most inputs are refused.
-    for (Application::IViewWidget *view : liveViews()) {
-        if (view->restoreState(bytes) && !view->restoreState(view->saveState()))
+    // Refused bytes change nothing; what a view took, it writes back and
+    // takes again, and then saves the same. The state saved before is kept
+    // from the last input: a view that applies a state redraws its chart,
+    // which costs far more than refusing bytes, and most inputs are refused.
+    for (LiveView &live : liveViews()) {
+        bool const taken = live.view->restoreState(bytes);
+        QByteArray const after = live.view->saveState();
+        if (!taken && after != live.saved)
             __builtin_trap();
-    }
-    for (Application::IViewWidget *view : keptViews()) {
-        QByteArray const before = view->saveState();
-        // Refused bytes change nothing.
-        bool const taken = view->restoreState(bytes);
-        if (!taken && view->saveState() != before)
+        if (taken && (!live.view->restoreState(after) || live.view->saveState() != after))
             __builtin_trap();
-        if (taken && !view->restoreState(view->saveState()))
-            __builtin_trap();
+        live.saved = after;
     }
     return 0;
 }

@@ -1,0 +1,164 @@
+// Restores outside bytes as a lamp state file (".olfd" and its checksum
+// file) into an open OL lamp on a simulated current source, the way the
+// lamp pane does: the file is checked, and what passes goes into the lamp's
+// flash. The first byte shapes the rest: cut or padded to the 256 bytes of
+// an image (bit 0), the lamp's serial number in bytes 0-3 (bit 1), a
+// checksum file beside it with the image's own checksum (bit 2) or with
+// the input's last 64 bytes (bit 3).
+//
+// A file the check refuses is refused with its reason and reaches nothing
+// of the lamp. One it accepts is restored: the lamp's image and the
+// device's flash then hold its bytes 0-235 (the device keeps its own bytes
+// 236-255, which are never written), the lamp and its reports are on or
+// off as they were before, the device saw no report it would reject, and
+// every value the lamp reads from the image is a finite number.
+
+#include <amperon/ollamp.h>
+#include <amperon/simulator/simulatedlamp.h>
+#include <lumentor/lampstatefile.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace FuzzLampRestore {
+
+constexpr quint32 Serial = 4242;
+constexpr int ImageSize = Lumentor::LampStateFile::ImageSize;
+constexpr int WrittenBytes = 236;
+
+struct Setup
+{
+    Setup()
+        : device(new AMPERON::SimulatedLamp)
+    {
+        static int argc = 1;
+        static char name[] = "fuzz_lamprestore";
+        static char *argv[] = { name, nullptr };
+        application.reset(new QCoreApplication(argc, argv));
+        device->setProductIds({ 16 });
+        device->setSerialNumber(Serial);
+        device->setFirmwareVersion(1.25f);
+        AMPERON::SimulatedLamp::install(device);
+        // The device answers at once: no pause is needed for it.
+        AMPERON::OLTimings timings;
+        timings.exchangeSleepMs = 0;
+        timings.replyTimeoutMs = 1000;
+        timings.pollReadMs = 5;
+        timings.pollSleepMs = 1;
+        timings.drainReadMs = 0;
+        timings.pageSleepMs = 0;
+        timings.settleTimeoutMs = 1000;
+        AMPERON::OLLamp::setDefaultTimings(timings);
+        lamp.reset(new AMPERON::OLLamp("OL-400CS"));
+        if (!lamp->open())
+            std::abort();
+        storage = folder.path();
+        file = Lumentor::LampStateFile::filePath(storage, lamp->model(), lamp->serialNumber());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+    }
+
+    std::unique_ptr<QCoreApplication> application;
+    QSharedPointer<AMPERON::SimulatedLamp> device;
+    std::unique_ptr<AMPERON::OLLamp> lamp;
+    QTemporaryDir folder;
+    QString storage;
+    QString file;
+};
+
+Setup &setup()
+{
+    // Kept for the life of the process: the lamp's polling thread runs
+    // until the end.
+    static Setup &instance = *new Setup;
+    return instance;
+}
+
+// A failed check names its line: the checks share one abort.
+void check(bool condition, int line = __builtin_LINE())
+{
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_lamprestore: check at line %d failed\n", line);
+        std::abort();
+    }
+}
+
+void write(QString const &path, QByteArray const &bytes)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.write(bytes) == bytes.size());
+}
+
+} // namespace FuzzLampRestore
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzLampRestore::setup();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    using namespace FuzzLampRestore;
+    using Lumentor::LampStateFile;
+    Setup &state = setup();
+    if (size == 0)
+        return 0;
+    int const shape = data[0];
+    QByteArray image(reinterpret_cast<char const *>(data + 1), int(size - 1));
+    if (shape & 1)
+        image = image.leftJustified(ImageSize, '\0', true);
+    if ((shape & 2) && image.size() >= 4)
+        qToBigEndian<quint32>(Serial, image.data());
+    write(state.file, image);
+    QString const sumPath = LampStateFile::checksumPath(state.file);
+    QFile::remove(sumPath);
+    QByteArray sum;
+    if (shape & 4)
+        sum = LampStateFile::checksum(image);
+    else if (shape & 8)
+        sum = image.right(64);
+    if (shape & 12)
+        write(sumPath, sum);
+
+    QString reason;
+    bool const passes = LampStateFile::checkImage(image, state.lamp->serialNumber(),
+                                                  (shape & 12) ? &sum : nullptr, &reason);
+    QByteArray const flashBefore = state.device->flash();
+    QByteArray const imageBefore = state.lamp->saveState();
+    int const writesBefore = state.device->flashByteWrites();
+    bool const lampOnBefore = state.device->isLampOn();
+    bool const autoUpdateBefore = state.device->isAutoUpdate();
+    QString message;
+    LampStateFile::Result const result
+        = LampStateFile::restore(state.lamp.get(), state.storage, &message);
+    if (!passes) {
+        check(result == LampStateFile::Refused && !message.isEmpty() && !reason.isEmpty());
+        check(state.device->flashByteWrites() == writesBefore
+              && state.device->flash() == flashBefore && state.lamp->saveState() == imageBefore);
+        return 0;
+    }
+    check(result == LampStateFile::Restored);
+    QByteArray const flash = state.device->flash();
+    check(state.lamp->saveState() == image);
+    check(flash.left(WrittenBytes) == image.left(WrittenBytes)
+          && flash.mid(WrittenBytes) == flashBefore.mid(WrittenBytes));
+    check(state.device->isLampOn() == lampOnBefore
+          && state.device->isAutoUpdate() == autoUpdateBefore);
+    check(state.device->violations().isEmpty());
+    check(std::isfinite(state.lamp->minimumTargetCurrent())
+          && std::isfinite(state.lamp->maximumTargetCurrent())
+          && std::isfinite(state.lamp->colorTemperature()));
+    return 0;
+}
