@@ -220,8 +220,11 @@ journey_connected() {
     journey_fail "no connection to the simulated meter at $1 within ${limit}s"
 }
 
-# journey_click <x> <y>: a left click at the screen position.
+# journey_click <x> <y>: a left click at the screen position, returning once
+# the screen has drawn the click's outcome (or shows it needed no drawing).
 journey_click() {
+    local before
+    before=$(journey_picture)
     xdotool mousemove --sync "$1" "$2" click 1
-    sleep 0.5
+    journey_settle root 5 "$before"
 }
