@@ -300,8 +300,8 @@ private slots:
         QTimer::singleShot(0, [] {
             Application::ActivityManager *activities
                 = Sondrel::ToolvaneApplication::instance()->activityManager();
-            for (int i = 0; i < 600 && activities->runningActivity(); ++i)
-                QTest::qWait(50);
+            if (!QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000))
+                qWarning("an activity still runs as the program ends");
             QCoreApplication::exit(3);
         });
         QCOMPARE(ToolvaneProgram::run(*qApp, surroundings), 3);

@@ -161,8 +161,76 @@ journey_serve() {
     echo "$address"
 }
 
-# journey_click <x> <y>: a left click at the screen position.
+# journey_picture [window] [crop]: a digest of what the window (default:
+# the whole screen) shows now, or only of the part given as the crop
+# geometry <width>x<height>+<x>+<y> within it.
+journey_picture() {
+    local crop=()
+    [ -z "${2:-}" ] || crop=(-crop "$2" +repage)
+    import -window "${1:-root}" "${crop[@]}" rgb:- 2>/dev/null | md5sum | cut -d ' ' -f 1
+}
+
+# journey_changed <picture before> <what> [seconds] [window] [crop]: waits
+# until the window (or that part of it) shows a picture other than the one
+# before, held still over a tenth of a second; fails with <what> after the
+# seconds (default 30).
+journey_changed() {
+    local before=$1 what=$2 limit=${3:-30} window=${4:-root} crop=${5:-} last= now
+    for _ in $(seq 1 $((limit * 10))); do
+        now=$(journey_picture "$window" "$crop")
+        if [ "$now" != "$before" ] && [ "$now" = "$last" ]; then
+            return 0
+        fi
+        last=$now
+        sleep 0.1
+    done
+    journey_fail "$what"
+}
+
+# journey_settle [window] [seconds] [picture before]: waits until the window
+# (default: the whole screen) has drawn what the last input asked for: a
+# picture other than the one before the input (when given) that holds
+# still over a tenth of a second, or the old one held for half a second (the
+# input needed no drawing). A picture that never holds still (a busy
+# indicator) ends the wait after the seconds (default 10); the next step
+# waits on its own condition.
+journey_settle() {
+    local window=${1:-root} limit=${2:-10} before=${3:-} last now still=0
+    last=$(journey_picture "$window")
+    for _ in $(seq 1 $((limit * 10))); do
+        sleep 0.1
+        now=$(journey_picture "$window")
+        if [ "$now" = "$last" ]; then
+            still=$((still + 1))
+            if [ "$now" != "$before" ] || [ $still -ge 4 ]; then
+                return 0
+            fi
+        else
+            still=0
+        fi
+        last=$now
+    done
+    echo "the picture of window $window still moved after ${limit}s" >&2
+}
+
+# journey_connected <address> [seconds]: waits until this machine holds an
+# established connection to the address's port on 127.0.0.1 (state 01 in
+# the kernel's table).
+journey_connected() {
+    local port_hex limit=${2:-30}
+    port_hex=$(printf '%04X' "${1##*:}")
+    for _ in $(seq 1 $((limit * 4))); do
+        grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp && return 0
+        sleep 0.25
+    done
+    journey_fail "no connection to the simulated meter at $1 within ${limit}s"
+}
+
+# journey_click <x> <y>: a left click at the screen position, returning once
+# the screen has drawn the click's outcome (or shows it needed no drawing).
 journey_click() {
+    local before
+    before=$(journey_picture)
     xdotool mousemove --sync "$1" "$2" click 1
-    sleep 0.5
+    journey_settle root 5 "$before"
 }

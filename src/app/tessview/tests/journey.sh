@@ -12,7 +12,7 @@ journey_home tessview
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Tessview')
-sleep 2
+journey_settle "$window" 20
 before=$(journey_geometry "$window")
 echo "window at: $before"
 journey_shot "$shots/tessview-window.png" "$window"
@@ -21,9 +21,12 @@ journey_shot "$shots/tessview-window.png" "$window"
 
 # Run, from the File menu.
 journey_keys "$window" alt+f Return
-sleep 2
 screen=$(xdpyinfo | awk '/dimensions:/ && !seen { print $2; seen = 1 }')
-geometry=$(journey_geometry "$window")
+for _ in $(seq 1 80); do
+    geometry=$(journey_geometry "$window")
+    [ "$geometry" = "0 0 ${screen/x/ }" ] && break
+    sleep 0.25
+done
 echo "full screen at: $geometry (screen $screen)"
 [ "$geometry" = "0 0 ${screen/x/ }" ] || journey_fail "full screen covers $geometry, not $screen"
 
@@ -51,10 +54,14 @@ done
 
 # Esc: the window comes back as it was.
 journey_keys "$window" Escape
-sleep 2
-after=$(journey_geometry "$window")
+for _ in $(seq 1 80); do
+    after=$(journey_geometry "$window")
+    [ "$after" = "$before" ] && break
+    sleep 0.25
+done
 echo "window again at: $after"
 [ "$after" = "$before" ] || journey_fail "Esc left the window at $after, not $before"
+journey_settle "$window"
 journey_shot "$shots/tessview-restored.png" "$window"
 
 # Exit, from the File menu (Run, separator, Exit).

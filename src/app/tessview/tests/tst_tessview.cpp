@@ -251,7 +251,9 @@ private slots:
                 ->actionManager()
                 ->action("Varnelle.File.Run")
                 ->trigger();
-        QTest::qWait(50);
+        // A start would set the full-screen state and hide the bars at once,
+        // within the key or the command: their absence now is the refusal.
+        QCoreApplication::sendPostedEvents();
         Look const after = lookOf(window);
         QCOMPARE(after.frame, before.frame);
         QVERIFY(!after.fullScreen);

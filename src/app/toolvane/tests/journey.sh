@@ -35,15 +35,18 @@ echo "simulated KV-610 on $address"
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Toolvane')
-sleep 2
+journey_settle "$window" 20
 [ "$(xdotool getwindowname "$window")" = "Toolvane | Copyright © 2020 Brenvale Instruments" ] \
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/toolvane-start.png" "$window"
 
 # Connection: + opens the form; Network, the address, model KV-610, OK. The
-# form is given time to draw on a busy machine before it is clicked.
-journey_click 18 463
-sleep 2
+# form is drawn before it is clicked, however busy the machine. The pane
+# tabs as they are without a meter, to see them change once it is open.
+tabs=$(journey_picture "$window" 520x22+0+40)
+before=$(journey_picture "$window")
+xdotool mousemove --sync 18 463 click 1
+journey_changed "$before" "the + opened no form" 30 "$window"
 journey_click 390 155
 journey_click 380 181
 xdotool mousemove --sync 410 186 click --repeat 3 1
@@ -51,10 +54,14 @@ xdotool type --delay 40 "$address"
 journey_click 383 238
 xdotool type --delay 60 "KV-61"
 xdotool key Return
-sleep 0.5
+journey_settle "$window"
 journey_shot "$shots/toolvane-add.png" "$window"
 journey_click 478 307
-sleep 12
+# Connected: Toolvane holds a connection to the meter's port, and the pane
+# tabs have turned into those of the open KV-610.
+journey_connected "$address" 30
+journey_changed "$tabs" "the panes did not follow the connected meter" 60 "$window" 520x22+0+40
+journey_settle "$window"
 journey_shot "$shots/toolvane-connected.png" "$window"
 
 # Maintenance, Backup: the folder typed into the folder dialog.
@@ -80,20 +87,19 @@ dialog=$(journey_new_window "$before") || exit 1
 journey_focus "$dialog"
 xdotool type --delay 30 "$archive"
 xdotool key Return
-sleep 1
+journey_settle "$window"
 journey_shot "$shots/toolvane-recover.png" "$window"
 journey_click 794 "$(bottom_row)"
 journey_answer "Recover instrument" Return
 journey_answer Recover Return
 journey_answer Recover Return
-sleep 5
+journey_settle "$window" 20
 
 # Every pane in turn, then a second backup: the folder dialog starts in the
 # folder chosen last; this one goes into another. The Backup tab lists what
 # it will save, with its Backup button at the right.
 for x in 239 305 364 428 48 145; do
     journey_click "$x" 50
-    sleep 0.5
 done
 journey_shot "$shots/toolvane-panes.png" "$window"
 mkdir -p "$work/backup2"
@@ -116,7 +122,7 @@ dialog=$(journey_new_window "$before") || exit 1
 journey_focus "$dialog"
 xdotool type --delay 30 "$work/firmware.bin"
 xdotool key Return
-sleep 1
+journey_settle "$window"
 journey_click 794 "$(bottom_row)"
 journey_answer "Upgrade instrument" Return
 for _ in $(seq 1 40); do
@@ -129,7 +135,7 @@ journey_answer Upgrade Return
 journey_answer Upgrade Return
 grep -q "boot directive" "$work/serve.log" || journey_fail "the meter received no boot directive"
 grep "boot directive" "$work/serve.log"
-sleep 3
+journey_settle "$window" 20
 journey_shot "$shots/toolvane-upgraded.png" "$window"
 
 # Exit with Ctrl+Q.
@@ -147,7 +153,7 @@ grep -qF "$address" <<<"$texts" || journey_fail "the meter is not among the rece
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Toolvane')
-sleep 2
+journey_settle "$window" 20
 journey_shot "$shots/toolvane-restart.png" "$window"
 # Exit through the File menu (a separator, then Exit).
 journey_keys "$window" alt+f Return

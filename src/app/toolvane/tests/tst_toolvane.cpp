@@ -179,9 +179,7 @@ class TestToolvane : public QObject
     // half done on its threads.
     static bool settle(Application::ActivityManager *activities)
     {
-        for (int i = 0; i < 600 && activities->runningActivity(); ++i)
-            QTest::qWait(50);
-        return !activities->runningActivity();
+        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
     }
 
 private slots:
@@ -321,7 +319,9 @@ private slots:
         QVERIFY(serial);
         QVERIFY(serial->open());
         QTRY_VERIFY(meters()->openMeters().contains(serial));
-        QTest::qWait(100);
+        // The window hears of the new meter through queued signals: deliver
+        // them, then check that the panes stayed those of the selected one.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(toolvanePaneTitles(window).size(), 6);
         QCOMPARE(window.paneWidget()->widget(3), cmf.data());
 

@@ -18,7 +18,7 @@ open_add_meter() {
 # verilab_add_network_meter <address> <window>: Add Meter (the METERS
 # panel's +) with the network, the simulated meter's address, model KV-610,
 # connected automatically on OK; returns once Verilab holds a connection to
-# the meter's port (ESTABLISHED, state 01, in the kernel's table).
+# the meter's port and its window has drawn the open meter.
 verilab_add_network_meter() {
     local address=$1 window=$2 port_hex
     open_add_meter
@@ -29,17 +29,12 @@ verilab_add_network_meter() {
     journey_click 567 483
     xdotool type --delay 60 "KV-61"
     xdotool key Return
-    sleep 0.5
+    journey_settle
     journey_shot "$shots/verilab-add-meter.png"
     journey_click 651 552
-    port_hex=$(printf '%04X' "${address##*:}")
-    for _ in $(seq 1 60); do
-        grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp && break
-        sleep 0.25
-    done
-    grep -q "^ *[0-9]*: 0100007F:$port_hex 0100007F:[0-9A-F]* 01 " /proc/net/tcp \
-        || journey_fail "Verilab did not connect to the simulated meter"
-    sleep 5
+    journey_connected "$address" 15
+    # The panels fill in once the meter has told what it is.
+    journey_settle "$window" 20
     journey_shot "$shots/verilab-meter-added.png" "$window"
 }
 

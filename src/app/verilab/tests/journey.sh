@@ -29,7 +29,7 @@ echo "simulated KV-610 on $address"
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')
-sleep 3
+journey_settle "$window" 20
 [ "$(xdotool getwindowname "$window")" = "Verilab | Copyright © 2020 Brenvale Instruments" ] \
     || journey_fail "title: $(xdotool getwindowname "$window")"
 journey_shot "$shots/verilab-start.png" "$window"
@@ -39,8 +39,9 @@ verilab_add_network_meter "$address" "$window"
 # The four modes, Ctrl+1, Ctrl+2, Ctrl+3 and back with Ctrl+0: each page
 # differs from the others.
 for key in 1 2 3 0; do
+    before=$(journey_picture "$window")
     journey_keys "$window" "ctrl+$key"
-    sleep 2
+    journey_changed "$before" "Ctrl+$key changed nothing" 30 "$window"
     journey_shot "$shots/verilab-mode-$key.png" "$window"
 done
 for a in 0 1 2 3; do
@@ -70,7 +71,7 @@ echo "$(date +%T) lamp launcher started"
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')
-sleep 3
+journey_settle "$window" 20
 journey_shot "$shots/verilab-lamp-start.png" "$window"
 
 # Add the KV-900 (no channel: it sees the simulated lamp) through the +.
@@ -78,7 +79,7 @@ open_add_meter
 journey_click 567 483
 xdotool type --delay 60 "KV-9"
 xdotool key Return
-sleep 0.5
+journey_settle
 journey_click 651 552
 for _ in $(seq 1 60); do
     journey_windows | grep -qx "$dialog" || break
@@ -95,7 +96,7 @@ journey_click 937 682
 journey_click 523 467
 xdotool type --delay 60 "OL-400CS"
 xdotool key Return
-sleep 0.5
+journey_settle
 journey_click 617 467
 wait_region dark 120 "Next stayed off after connecting the OL-400CS" 835 767 60 20
 journey_shot "$shots/verilab-lamp-connected.png" "$window"

@@ -175,9 +175,7 @@ class TestVerilab : public QObject
     }
     static bool settle(Application::ActivityManager *activities)
     {
-        for (int i = 0; i < 600 && activities->runningActivity(); ++i)
-            QTest::qWait(50);
-        return !activities->runningActivity();
+        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
     }
 
 private slots:

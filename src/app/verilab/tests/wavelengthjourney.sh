@@ -24,7 +24,7 @@ echo "simulated KV-610 on $address"
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')
-sleep 3
+journey_settle "$window" 20
 verilab_add_network_meter "$address" "$window"
 
 # The wavelength calibration, from the Calibrate mode's Wavelength row: the
@@ -37,7 +37,7 @@ verilab_add_network_meter "$address" "$window"
 # the screen's top-left corner with room for it (1280 x 800).
 xdotool windowmove --sync "$window" 0 0
 xdotool windowsize --sync "$window" 1280 800
-sleep 1
+journey_settle "$window"
 WAVELENGTH_CALIBRATE="1230 355"
 NEXT_BUTTON="1145 777"
 NEXT_REGION="1120 767 50 20"
@@ -46,14 +46,13 @@ FINISH_REGION="1205 767 50 20"
 [ -f "$work/flash/55-0.bin" ] || journey_fail "the served meter wrote no flash image"
 cp "$work/flash/55-0.bin" "$work/wavelength-before.bin"
 journey_keys "$window" ctrl+0
-sleep 2
+journey_settle "$window"
 journey_shot "$shots/verilab-calibrate-rows.png" "$window"
 journey_click $WAVELENGTH_CALIBRATE
 wait_region dark 60 "the wavelength editor's Next did not appear" $NEXT_REGION
 journey_shot "$shots/verilab-wavelength-steps.png" "$window"
 for step in 1 2; do
     journey_click $NEXT_BUTTON
-    sleep 1
     journey_shot "$shots/verilab-wavelength-instructions-$step.png" "$window"
     journey_click $NEXT_BUTTON
     wait_region light 30 "Next stayed on on the capture page of step $step" $NEXT_REGION

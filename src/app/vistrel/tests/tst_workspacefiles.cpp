@@ -212,6 +212,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(activityReports(QStringLiteral("Workspace Recovery")).size(), 1,
                                   10000);
         workspace->addMeasurement(namedMeasurement(QStringLiteral("More")));
+        // Time must pass here: the recovery save is timer-driven, and what
+        // is checked is that three of its periods bring no second report.
         QTest::qWait(3 * VistrelAppMainWindow::recoveryDelay());
         QCOMPARE(activityReports(QStringLiteral("Workspace Recovery")).size(), 1);
         QVERIFY(!QFile::exists(data("workspaces/recoveredworkspace.data")));

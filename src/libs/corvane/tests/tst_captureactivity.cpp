@@ -194,9 +194,12 @@ private slots:
         application.activityManager()->addActivity(activity);
         QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 1, 10000);
         // From now on every exchange waits out its read wait (one to ten
-        // seconds); the capture is held in one of them.
+        // seconds). Every request before the silence was answered; the
+        // first one after it holds the capture in its wait.
+        kv.simulator().clearCommands();
         kv.simulator().setSilent(true);
-        QTest::qWait(700);
+        int const answered = kv.simulator().commands().size();
+        QTRY_VERIFY_WITH_TIMEOUT(kv.simulator().commands().size() > answered, 10000);
         QVERIFY(kv.meter()->isBusy());
 
         QElapsedTimer clock;

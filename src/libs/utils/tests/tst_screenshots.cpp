@@ -1,5 +1,5 @@
 // Renders every visible widget of the library into a PNG in the build tree
-// (screenshots/ next to the test binary's sources) for a reviewer to look at.
+// (screenshots/ next to the test binary's sources) for a person to look at.
 
 #include <testregistry.h>
 #include <utils/actionbutton.h>

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -460,6 +462,45 @@ QString screenshot(QWidget *widget, QString const &name)
     QString const path = folder.filePath(QStringLiteral("screenshots/%1.png").arg(name));
     QApplication::processEvents();
     return widget->grab().save(path) ? path : QString();
+}
+
+int inkColumns(QWidget *window, QWidget *part, QRect area)
+{
+    if (!window || !part || !part->isVisible())
+        return 0;
+    QApplication::processEvents();
+    QImage const image = window->grab().toImage();
+    if (area.isNull())
+        area = part->rect();
+    QRect const shown = QRect(part->mapTo(window, area.topLeft()), area.size())
+                            .adjusted(3, 3, -3, -3)
+                            .intersected(image.rect());
+    if (shown.isEmpty())
+        return 0;
+    QHash<QRgb, int> counts;
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        for (int x = shown.left(); x <= shown.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    int const level = qGray(background);
+    int columns = 0;
+    for (int x = shown.left(); x <= shown.right(); ++x) {
+        for (int y = shown.top(); y <= shown.bottom(); ++y) {
+            if (qAbs(qGray(image.pixel(x, y)) - level) > 80) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
 }
 
 } // namespace AmendisTesting

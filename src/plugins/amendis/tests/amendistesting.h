@@ -23,6 +23,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QRect>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -399,8 +400,14 @@ QStringList zipEntries(QString const &path);
 QByteArray unzipEntry(QString const &path, QString const &entry);
 
 // Saves a picture of the widget (shown offscreen at its size) as
-// <test build folder>/screenshots/<name>.png; the path, empty when it could
-// not be written.
+// <test build folder>/screenshots/<name>.png for a person to look at; the
+// path, empty when it could not be written.
 QString screenshot(QWidget *widget, QString const &name);
+
+// How many pixel columns of `part` (or of `area` within it) as `window`
+// shows it carry ink: a pixel far from the area's most common colour (its
+// background). Text shows as several columns, an empty field or a text
+// cursor as none or one. The area's edges (a frame) are left out.
+int inkColumns(QWidget *window, QWidget *part, QRect area = QRect());
 
 } // namespace AmendisTesting

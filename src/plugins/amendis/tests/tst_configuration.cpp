@@ -394,7 +394,9 @@ private slots:
         // Another archive while visible: at once.
         workspace.setArchive(archiveOf(goldenConfiguration(), goldenReferenceData()));
         QCOMPARE(text->toPlainText(), golden("instrument.ini"));
-        QVERIFY(!screenshot(&workspace, QStringLiteral("configuration-mode")).isEmpty());
+        // The text is on screen, not only in the widget.
+        QVERIFY(inkColumns(&workspace, text->viewport()) > 40);
+        screenshot(&workspace, QStringLiteral("configuration-mode"));
         // No archive: an empty text.
         workspace.close();
         QVERIFY(text->toPlainText().isEmpty());

@@ -392,7 +392,10 @@ private slots:
              { model->index(0, 0), model->index(1, 0), model->item(1)->child(1)->index() })
             QVERIFY2(tree->visualRect(index).height() >= 24,
                      qPrintable(QString::number(tree->visualRect(index).height())));
-        QVERIFY(!screenshot(&page, QStringLiteral("page-chromaticity")).isEmpty());
+        // The factors are on screen, not only in their fields.
+        QVERIFY(inkColumns(&page, correctionPagesField(&page, "lineEditOverall")) >= 3);
+        QVERIFY(inkColumns(&page, correctionPagesField(&page, "lineEditLinearityFactor")) >= 3);
+        screenshot(&page, QStringLiteral("page-chromaticity"));
 
         // Nothing edited: the image stays; the second zone's factor edited.
         page.save();
@@ -603,8 +606,11 @@ private slots:
         page.setElementIndex(1);
         QCOMPARE(title->text(), QStringLiteral("<b>Accessory</b>: Lens"));
         QCOMPARE(text(&page, "lineEditX"), QStringLiteral("1.25"));
+        // The title and the factor are on screen, not only in their widgets.
+        QVERIFY(inkColumns(&page, title) > 40);
+        QVERIFY(inkColumns(&page, correctionPagesField(&page, "lineEditX")) >= 3);
         if (meterType == 100)
-            QVERIFY(!screenshot(&page, QStringLiteral("page-accessory")).isEmpty());
+            screenshot(&page, QStringLiteral("page-accessory"));
 
         // X typed and left with Tab; the photometric factor in the mode of
         // the meter type; Y typed as 0.
@@ -669,7 +675,8 @@ private slots:
                  QStringLiteral("<b>Aperture</b>: Wide"));
         QVERIFY(!page.findChild<QGroupBox *>(QStringLiteral("groupBoxColorimetric"))->isVisible());
         QCOMPARE(text(&page, "lineEditPhotometric"), QStringLiteral("3"));
-        QVERIFY(!screenshot(&page, QStringLiteral("page-aperture")).isEmpty());
+        QVERIFY(inkColumns(&page, correctionPagesField(&page, "lineEditPhotometric")) >= 2);
+        screenshot(&page, QStringLiteral("page-aperture"));
         auto const aperture = archive->apertures.value(1);
         QByteArray const before = aperture->data();
         correctionPagesTypeInto(correctionPagesField(&page, "lineEditLevel"), QStringLiteral("75"));
@@ -694,13 +701,24 @@ private slots:
         systemPage.show();
         QVERIFY(QTest::qWaitForWindowExposed(&systemPage));
         systemPage.setArchive(archive);
-        QVERIFY(!screenshot(&systemPage, QStringLiteral("page-system")).isEmpty());
+        // The four ranges listed and the first one's Photopic factor
+        // (1 + 0/4 + 0/8) on screen.
+        auto *ranges = systemPage.findChild<QListWidget *>(QStringLiteral("listWidgetRanges"));
+        QCOMPARE(listed(ranges), QStringList({ "R0", "R1", "R2", "R3" }));
+        QVERIFY(inkColumns(&systemPage, ranges->viewport()) >= 4);
+        QCOMPARE(text(&systemPage, "lineEditRangeY"), QStringLiteral("1"));
+        QVERIFY(inkColumns(&systemPage, correctionPagesField(&systemPage, "lineEditRangeY")) >= 1);
+        screenshot(&systemPage, QStringLiteral("page-system"));
         Amendis::MeterEmulationCorrectionEditor emulationPage;
         emulationPage.resize(420, 400);
         emulationPage.show();
         QVERIFY(QTest::qWaitForWindowExposed(&emulationPage));
+        emulationPage.setElementIndex(0);
         emulationPage.setArchive(archive);
-        QVERIFY(!screenshot(&emulationPage, QStringLiteral("page-meter-emulation")).isEmpty());
+        auto *emulation = emulationPage.findChild<QLabel *>(QStringLiteral("labelMeterEmulation"));
+        QCOMPARE(emulation->text(), QStringLiteral("<b>Meter Emulation</b>: 1"));
+        QVERIFY(inkColumns(&emulationPage, emulation) > 40);
+        screenshot(&emulationPage, QStringLiteral("page-meter-emulation"));
 
         QStandardItemModel model;
         auto *header = new QStandardItem(QStringLiteral("Exposure Linearity"));
@@ -727,8 +745,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&view));
         QModelIndex const second = header->child(1)->index();
         view.setCurrentIndex(second);
-        QString const path = screenshot(&view, QStringLiteral("delegate-linearity-zones"));
-        QVERIFY(!path.isEmpty());
+        screenshot(&view, QStringLiteral("delegate-linearity-zones"));
         QImage const shot = view.viewport()->grab().toImage();
         QPalette const palette = view.palette();
         QRect const band = view.visualRect(model.index(0, 0));

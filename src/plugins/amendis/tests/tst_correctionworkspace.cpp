@@ -194,15 +194,18 @@ private slots:
         correctionWorkspaceTypeInto(correctionWorkspaceField(system, "lineEditOverall"),
                                     QStringLiteral("1.75"));
         QVERIFY(system->isModified());
-        QVERIFY(!screenshot(&workspace, QStringLiteral("correction-workspace")).isEmpty());
+        // The typed factor is on screen.
+        QVERIFY(inkColumns(&workspace, correctionWorkspaceField(system, "lineEditOverall")) >= 3);
+        screenshot(&workspace, QStringLiteral("correction-workspace"));
 
         QModelIndex const accessories = row(workspace, QStringLiteral("Accessories"));
         pick(workspace, tree->index(0, 0, accessories));
         QWidget *accessory = workspace.page(Amendis::AccessoryCorrection);
         QVERIFY(accessory);
         QCOMPARE(workspace.currentPage(), accessory);
-        QVERIFY(!screenshot(workspace.navigator(), QStringLiteral("delegate-correction-elements"))
-                     .isEmpty());
+        // The navigator draws its rows' names.
+        QVERIFY(inkColumns(workspace.navigator(), workspace.navigator()) > 40);
+        screenshot(workspace.navigator(), QStringLiteral("delegate-correction-elements"));
         pick(workspace, row(workspace, QStringLiteral("System")));
         QCOMPARE(workspace.currentPage(), system);
         QCOMPARE(correctionWorkspaceField(system, "lineEditOverall")->text(),
@@ -360,8 +363,9 @@ private slots:
         QCOMPARE(accessory, workspace.page(Amendis::AccessoryCorrection));
         correctionWorkspaceTypeInto(correctionWorkspaceField(accessory, "lineEditX"),
                                     QStringLiteral("0.9"));
-        QVERIFY(!screenshot(&workspace, QStringLiteral("correction-workspace-%1").arg(number))
-                     .isEmpty());
+        // The typed factor is on screen.
+        QVERIFY(inkColumns(&workspace, correctionWorkspaceField(accessory, "lineEditX")) >= 2);
+        screenshot(&workspace, QStringLiteral("correction-workspace-%1").arg(number));
 
         QString error;
         QVERIFY2(workspace.save(path, &error), qPrintable(error));

@@ -90,7 +90,11 @@ private slots:
         QTest::keyClick(line, Qt::Key_Return);
         QTRY_COMPARE(set->values.at(1), 0.75); // committed from the event loop
         QVERIFY(set->isModified());
-        QVERIFY(!screenshot(&editor, QStringLiteral("tabular-editor")).isEmpty());
+        // The cell shows the new factor once the editor has closed.
+        QTRY_VERIFY(!table->viewport()->findChild<QLineEdit *>());
+        QCOMPARE(spot.data(Qt::DisplayRole).toString(), QStringLiteral("0.75"));
+        QVERIFY(inkColumns(&editor, table->viewport(), table->visualRect(spot)) >= 3);
+        screenshot(&editor, QStringLiteral("tabular-editor"));
 
         editor.setModel(nullptr);
         QVERIFY(!editor.model());

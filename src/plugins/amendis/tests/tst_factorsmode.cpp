@@ -460,7 +460,11 @@ private slots:
         QTest::keyClicks(line, QStringLiteral("1.25"));
         QTest::keyClick(line, Qt::Key_Return);
         QTRY_COMPARE(table->data(table->index(0, 0)).toDouble(), 1.25);
-        QVERIFY(!screenshot(&workspace, QStringLiteral("factors-mode-%1").arg(number)).isEmpty());
+        // The cell shows the new factor once the editor has closed.
+        QTRY_VERIFY(!view->viewport()->findChild<QLineEdit *>());
+        QVERIFY(inkColumns(&workspace, view->viewport(), view->visualRect(table->index(0, 0)))
+                >= 3);
+        screenshot(&workspace, QStringLiteral("factors-mode-%1").arg(number));
 
         // The file-size limit: the save fails, is shown, the file stays.
         QByteArray const original = readFile(path);

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -84,7 +85,9 @@ private slots:
         QCOMPARE(model->data(cell, Qt::EditRole).toString(), QStringLiteral("7"));
         QVERIFY(model->resetFactors());
         QVERIFY(model->loadFactors());
-        QVERIFY(model->saveFactors(QDir(QStringLiteral("/tmp"))));
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(model->saveFactors(QDir(folder.path())));
         model->setFactors(sets.at(type == 1 ? 1 : 0)); // another kind: empty
         QCOMPARE(model->rowCount(), 0);
         model->setFactors({});

@@ -67,6 +67,15 @@ QSharedPointer<FakeArchive> spectralArchive(short meterType)
 
 } // namespace
 
+// A pixel in the highlight colour of the view's palette, whether the
+// window is active or not.
+static bool drawnSelected(QWidget *view, QRgb pixel)
+{
+    QPalette const palette = view->palette();
+    return pixel == palette.color(QPalette::Active, QPalette::Highlight).rgb()
+        || pixel == palette.color(QPalette::Inactive, QPalette::Highlight).rgb();
+}
+
 // The two navigator panels: the correction-factor sets of a meter or an
 // archive, and the corrections of an archive as a tree; what they list,
 // what they announce, and how their rows are drawn.
@@ -127,7 +136,16 @@ private slots:
         QCOMPARE(types.last().first().toInt(), 4);
         QCOMPARE(navigator.correctionType(), 4);
         QCOMPARE(navigator.elementIndex(), -1);
-        QVERIFY(!screenshot(&navigator, QStringLiteral("factors-navigator")).isEmpty());
+        // The clicked row is drawn selected, with its name.
+        QVERIFY(navigator.view()->selectionModel()->isSelected(dark));
+        {
+            QImage const image = navigator.view()->viewport()->grab().toImage();
+            QRect const spot = navigator.view()->visualRect(dark);
+            QVERIFY(
+                drawnSelected(navigator.view(), image.pixel(spot.right() - 2, spot.center().y())));
+            QVERIFY(inkColumns(&navigator, navigator.view()->viewport(), spot) >= 5);
+        }
+        screenshot(&navigator, QStringLiteral("factors-navigator"));
 
         navigator.setArchive({});
         QCOMPARE(navigator.model()->rowCount(), 0);
@@ -239,7 +257,18 @@ private slots:
         QCOMPARE(types.last().first().toInt(), 3);
         QCOMPARE(recorded, 1);
         QCOMPARE(navigator.correctionType(), Amendis::AccessoryCorrection);
-        QVERIFY(!screenshot(&navigator, QStringLiteral("corrections-navigator")).isEmpty());
+        // The clicked row is drawn selected (the fixture's accessories have
+        // no names to draw).
+        QCOMPARE(second.data().toString(), QString());
+        {
+            QImage const image = navigator.view()->viewport()->grab().toImage();
+            QRect const spot = navigator.view()->visualRect(second);
+            QVERIFY(
+                drawnSelected(navigator.view(), image.pixel(spot.right() - 2, spot.bottom() - 1)));
+            QVERIFY(
+                !drawnSelected(navigator.view(), image.pixel(spot.right() - 2, spot.top() - 2)));
+        }
+        screenshot(&navigator, QStringLiteral("corrections-navigator"));
 
         // The group row itself (no parent of its type): nothing announced.
         navigator.view()->selectionModel()->setCurrentIndex(accessories,
@@ -345,8 +374,7 @@ private slots:
             for (int x = 0; x < 5; ++x)
                 QCOMPARE(image.pixel(x, y), base);
         }
-        QVERIFY(
-            !screenshot(&navigator, QStringLiteral("corrections-navigator-spectral")).isEmpty());
+        screenshot(&navigator, QStringLiteral("corrections-navigator-spectral"));
     }
 };
 

@@ -129,8 +129,9 @@ private slots:
         view->resize(900, 520);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        QTest::qWait(20);
-        QVERIFY(toolBarIconsLoad(view.get()));
+        QTRY_VERIFY(toolBarIconsLoad(view.get()));
+        // The charts take their rows queued: deliver them before the grab.
+        QCoreApplication::sendPostedEvents();
         QImage const image = view->grab().toImage();
         QVERIFY2(screenColours(image) > 20, qPrintable(name));
         QVERIFY(ViewsTesting::saveScreenshot(image, QStringLiteral("graphyx-") + name));

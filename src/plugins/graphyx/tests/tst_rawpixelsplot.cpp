@@ -157,7 +157,9 @@ private slots:
 
         p.project.add(standardMeasurement(QStringLiteral("M5"), rampReading(5, 0, 1, 0)));
         p.project.project->removeMeasurements(p.project.project->measurements().mid(2));
-        QTest::qWait(10);
+        // The plot takes inserted rows queued: deliver them, then check
+        // that the removed row left no curve behind.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(plot.curves().size(), 2);
     }
 };

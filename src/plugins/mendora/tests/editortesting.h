@@ -10,9 +10,11 @@
 
 #include <corvane/activitymanager.h>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 namespace MendoraTest {
@@ -30,10 +32,17 @@ inline bool captureForEditor(Meter::MeterPtr const &meter, Calibrator::ICalibrat
                          if (state == Application::Activity::Finished)
                              finished = true;
                      });
-    activities->addActivity(new Calibrator::CalibrationCaptureActivity(meter, editor));
-    bool const ended = QTest::qWaitFor([&finished] { return finished; }, 60000);
-    // Readings and busy reports queued from the capture thread.
-    QTest::qWait(200);
+    auto *activity = new Calibrator::CalibrationCaptureActivity(meter, editor);
+    auto gone = std::make_shared<std::atomic<bool>>(false);
+    // Direct: set on the capture's own thread, which deletes the activity
+    // once everything it started has ended.
+    QObject::connect(activity, &QObject::destroyed, [gone] { gone->store(true); });
+    activities->addActivity(activity);
+    bool const ended
+        = QTest::qWaitFor([&finished, &gone] { return finished && gone->load(); }, 60000);
+    // The readings and the meter's last reports were posted to this thread
+    // before the activity went: deliver them before the checks that follow.
+    QCoreApplication::sendPostedEvents();
     return ended;
 }
 

@@ -9,6 +9,9 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+#include <memory>
+
 using namespace MendoraTest;
 
 namespace {
@@ -63,14 +66,19 @@ private:
         connect(
             activity, &Calibrator::CalibrationCaptureActivity::dataAvailable, this,
             [&result](Meter::IReadingPtr) { ++result.readings; }, Qt::QueuedConnection);
+        auto gone = std::make_shared<std::atomic<bool>>(false);
+        // Direct: set on the run's own thread, which deletes the activity
+        // once everything it started has ended.
+        connect(activity, &QObject::destroyed, [gone] { gone->store(true); });
         activities()->addActivity(activity);
         if (whileRunning) {
             if (QTest::qWaitFor([&] { return result.states.contains(0); }, 10000))
                 whileRunning(activity);
         }
-        bool const ended = QTest::qWaitFor([&] { return result.finished; }, 30000);
-        // Reports queued from the run's threads arrive after its end.
-        QTest::qWait(200);
+        bool const ended = QTest::qWaitFor([&] { return result.finished && gone->load(); }, 30000);
+        // Reports queued from the run's threads arrive after its end, but
+        // before the activity goes: deliver them now.
+        QCoreApplication::sendPostedEvents();
         disconnect(statusLink);
         disconnect(stateLink);
         if (!ended)

@@ -21,6 +21,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -147,7 +148,8 @@ private slots:
         m_home.reset();
     }
 
-    // The texts of the live reading table, from the Part's own figures.
+    // The texts of the live reading table, each written out as the user must
+    // read it: the rounding and the units are what a wrong format breaks.
     void readingTexts_data()
     {
         QTest::addColumn<QString>("text");
@@ -221,6 +223,11 @@ private slots:
     void registeredForTheirProcessTypes()
     {
         Calibrator::registerSensorCalibrationEditors();
+        // The makers go with this case, whether its checks pass or not.
+        auto const unregister = qScopeGuard([] {
+            for (int type = 1; type <= 9; ++type)
+                Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
+        });
         std::unique_ptr<Calibrator::ICalibrationEditor> dark(
             Calibrator::CalibrationEditorTypes::createEditor(1, application(), nullptr));
         std::unique_ptr<Calibrator::ICalibrationEditor> offset(
@@ -241,8 +248,6 @@ private slots:
             Calibrator::CalibrationEditorTypes::createEditor(5, application(), nullptr));
         QVERIFY(dynamic_cast<Calibrator::WavelengthCalibrationEditor *>(wavelength.get()));
         QCOMPARE(wavelength->identifier(), 5);
-        for (int type = 1; type <= 9; ++type)
-            Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
     }
 
     // The setup rows are rebuilt at every meter change without a word in
@@ -420,7 +425,9 @@ private slots:
         QVERIFY(!editor->form()->tableWidgetReading->item(1, 0));
         QCOMPARE(cell(*editor, 3, 1), QStringLiteral("kept"));
         step->clearReadings();
-        QTest::qWait(50);
+        // The editor takes the step's signals queued: deliver them, then
+        // check that no offset cell changed.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(cell(*editor, 0, 0), QStringLiteral("kept"));
         QVERIFY(!editorButton(editor.get(), "pushButtonFinish")->isEnabled());
     }

@@ -617,7 +617,8 @@ private slots:
                  QStringLiteral("Wavelength deviation is -0.37 nm."));
         QCOMPARE(ui->labelWavelengthResult->text(),
                  QStringLiteral("Wavelength accuracy is within factory specifications."));
-        QTest::qWait(100); // the scroll area lays out the new icon
+        // The scroll area lays out the new icon on a posted layout request.
+        QCoreApplication::sendPostedEvents();
         screenshot(&editor, QStringLiteral("mendora-inspect-wavelength.png"));
         // The spectral form with its deviation hidden leaves the next
         // check's deviation in sight.

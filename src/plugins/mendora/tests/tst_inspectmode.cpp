@@ -98,7 +98,9 @@ private:
     {
         bool const idle = QTest::qWaitFor(
             [] { return !application()->activityManager()->runningActivity(); }, 20000);
-        QTest::qWait(100); // readings queued to the main thread
+        // The run posted its readings to this thread before it finished:
+        // deliver them before the checks that follow.
+        QCoreApplication::sendPostedEvents();
         return idle;
     }
 
@@ -276,8 +278,9 @@ private slots:
         editor->setInspectType(Calibrator::Wavelength);
         mode->capture();
         QCOMPARE(application()->activityManager()->activities().size(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Chromaticity).isNull(); },
+                                20000));
         QVERIFY(waitForIdle());
-        QVERIFY(editor->reading(Calibrator::Chromaticity));
         QVERIFY(!editor->reading(Calibrator::Wavelength));
     }
 

@@ -28,6 +28,7 @@
 #include <QListView>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -307,6 +308,10 @@ private slots:
                 editors.append(editor);
                 return editor;
             });
+        // The maker refers to this case's list: it goes with the case,
+        // whether its checks pass or not.
+        auto const unregister
+            = qScopeGuard([] { Calibrator::CalibrationEditorTypes::registerEditor(3, nullptr); });
         KVSimulator simulator(KVImages::kv610("12345"));
         KVImages::loadCalibrationImages(simulator, KVImages::kv610("12345"));
         QVERIFY(simulator.listenTcp());
@@ -413,7 +418,6 @@ private slots:
         watch.stop();
         QVERIFY2(shown.contains(QStringLiteral("Capturing...")), qPrintable(shown.join('|')));
         emit editor->done();
-        Calibrator::CalibrationEditorTypes::registerEditor(3, nullptr);
         meter->close();
     }
 };

@@ -178,11 +178,15 @@ private slots:
         if (flashes) {
             QCOMPARE(bar.flashColor(), flash);
             QCOMPARE(bar.flashLoops(), 3);
-            QTest::qWait(250);
-            QImage const image = bar.grab().toImage();
-            QColor const tint = image.pixelColor(image.width() / 2, 3);
-            // The strip is tinted with the flash colour's hue.
-            QVERIFY2(tint.red() > tint.blue() + 20, qPrintable(tint.name()));
+            // The strip is tinted with the flash colour's hue once the
+            // flash has risen.
+            QColor tint;
+            auto const tinted = [&bar, &tint] {
+                QImage const image = bar.grab().toImage();
+                tint = image.pixelColor(image.width() / 2, 3);
+                return tint.red() > tint.blue() + 20;
+            };
+            QTRY_VERIFY2(tinted(), qPrintable(tint.name()));
             if (type == 4)
                 QVERIFY2(tint.green() > tint.blue() + 10, qPrintable(tint.name()));
             else

@@ -207,9 +207,8 @@ private slots:
         QCOMPARE(editor.selectedSteps().size(), 1);
         m_bench->meter->close();
         QVERIFY(m_bench->meter->open());
-        QTest::qWait(50);
+        QTRY_COMPARE(editor.selectedSteps().size(), 0);
         QCOMPARE(stepBoxes(ui).size(), count);
-        QCOMPARE(editor.selectedSteps().size(), 0);
         for (QCheckBox *box : stepBoxes(ui))
             QVERIFY(!box->isChecked());
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageSelectSteps);

@@ -14,6 +14,7 @@
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -331,6 +333,15 @@ private slots:
         QVERIFY(ui->labelFactorMessage->isVisible());
 
         QStringList const references = { "350", "120", "50", "20" };
+        // The factors worked by hand. Both channels read X, Y, Z = 88, 80,
+        // 104 in every range and every saved factor is 1. Range A, the
+        // normaliser: raw factor = reference / measured, each divided by
+        // channel A's, so all six are 1; the overall factor becomes 350/80
+        // and the chromaticity factor holds channel A's Red and Blue
+        // relative to Photopic. Any later range: (reference / 80) divided
+        // by the overall change 350/80 (the lamp's X/Y and Z/Y and the
+        // chromaticity change cancel for Red and Blue) = reference / 350.
+        QStringList const factorsShown = { "1", "0.342857", "0.142857", "0.0571429" };
         QStringList const suggestions
             = { QString(), QString::fromUtf8("Suggested Luminance: 100 cd/m² = nits"),
                 QString::fromUtf8("Suggested Luminance: 60.0 cd/m² = nits"),
@@ -355,15 +366,10 @@ private slots:
             typeInto(ui->lineEditCorrection, references.at(range));
             QVERIFY(!ui->labelFactorMessage->isVisible());
             QCOMPARE(rangeStep(*editor, range)->correctedValue(), references.at(range).toDouble());
-            // The driver recomputed this range's row.
             // The driver's recomputed factors fill this range's row; the
             // normaliser range also moves the overall factor.
             for (int c = 0; c < 6; ++c)
-                QCOMPARE(
-                    factors->item(range, c)->text(),
-                    QString::number(rangeStep(*editor, range)
-                                        ->correctionFactor(Colorimeter::FilterType(c / 2), c % 2),
-                                    'g', 6));
+                QCOMPARE(factors->item(range, c)->text(), factorsShown.at(range));
             if (range == 0)
                 QVERIFY(ui->lineEditOverall->text() != overallBefore);
             if (range == 0)
@@ -561,8 +567,7 @@ private slots:
         QVERIFY(!referenceEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         // Cleared readings leave an empty table with the warning.
         first->clearReadings();
-        QTest::qWait(50);
-        QVERIFY(ui->labelMeasurementMessage->isVisible());
+        QTRY_VERIFY(ui->labelMeasurementMessage->isVisible());
         QVERIFY(!ui->tableWidgetReading->item(2, 0));
     }
 
@@ -734,18 +739,22 @@ private slots:
         typeInto(ui->lineEditCorrection, QStringLiteral("100"));
         QVERIFY(referenceEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
+        // A box the reset opened and waited on would be closed (and noted)
+        // here; the watch ends with this case, so it cannot answer the next.
         bool boxShown = false;
-        whenModal(
-            [&boxShown](QWidget *modal) {
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&boxShown] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
                 boxShown = true;
-                if (auto *box = qobject_cast<QMessageBox *>(modal))
-                    box->close();
-            },
-            500);
+                modal->close();
+            }
+        });
+        watch.start(10);
         QVERIFY(QMetaObject::invokeMethod(editor.get(), "reset"));
-        QTest::qWait(600);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(done.count(), 1);
         QVERIFY(!boxShown);
+        QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m_bench->simulator->flashImage(16, 0), headBefore);
         QCOMPARE(QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());

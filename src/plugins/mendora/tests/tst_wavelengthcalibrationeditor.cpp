@@ -547,7 +547,9 @@ private slots:
         table->setItem(2, 2, new QTableWidgetItem(QStringLiteral("kept")));
         emit step->readingChanged(99);
         emit step->readingChanged(8);
-        QTest::qWait(50);
+        // The editor takes the step's signals queued: deliver them, then
+        // check that no cell changed.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(wavelengthCell(table, 2, 2), QStringLiteral("kept"));
         QCOMPARE(table->rowCount(), 7);
         emit step->readingChanged(-1);

@@ -399,22 +399,14 @@ private slots:
                         ++readings;
                 });
         simulator.setMeasureDelay(600);
-        QStringList shown;
         auto *message = host.activity->findChild<Utils::ElidedTextFrame *>();
         QVERIFY(message);
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&] {
-            if (!message->text().isEmpty() && !shown.contains(message->text()))
-                shown << message->text();
-        });
-        watch.start(20);
         QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        // The strip names the run while the meter measures (600 ms).
+        QTRY_COMPARE_WITH_TIMEOUT(message->text(), QStringLiteral("Capturing..."), 20000);
         QVERIFY(QTest::qWaitFor([&] { return readings > 0; }, 20000));
         QVERIFY(QTest::qWaitFor(
             [&] { return !application()->activityManager()->runningActivity(); }, 10000));
-        QTest::qWait(100);
-        watch.stop();
-        QVERIFY2(shown.contains(QStringLiteral("Capturing...")), qPrintable(shown.join('|')));
         QVERIFY(meter->reading());
         screenshot(&host, QStringLiteral("mendora-workspace-verified.png"));
         emit editor->done();

@@ -197,11 +197,7 @@ bool capture(CaptureApplication &application, MeasurementType &type, RecordingWo
     auto *activity = new WorkspaceCaptureActivity({ meter }, type, workspace, 0.0, repeat);
     std::shared_ptr<std::atomic<bool>> const gone = goneFlag(activity);
     application.activityManager()->addActivity(activity);
-    QElapsedTimer clock;
-    clock.start();
-    while (!gone->load() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return gone->load();
+    return QTest::qWaitFor([&gone] { return gone->load(); }, timeoutMs);
 }
 
 AccessoryMeter::AccessoryMeter()

@@ -156,6 +156,8 @@ private slots:
                     lab.setCurrentIndex(1 + step % 2);
                 }
                 ++step;
+                // Paces the changes: the run's threads read the settings
+                // between them for the whole span of several readings.
                 QTest::qWait(3);
             }
             if (run.type == &gamma)

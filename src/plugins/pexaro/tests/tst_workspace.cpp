@@ -272,6 +272,8 @@ private slots:
             workspace.setOverrideMaximumFlickerSearchFrequency(round % 2 == 0);
             QString error;
             QVERIFY2(workspace.save(file, &error), qPrintable(error));
+            // Paces the saves so that many of them fall between the
+            // capture's readings, which this loop waits for.
             QTest::qWait(5);
             ++round;
         }

@@ -412,10 +412,13 @@ private slots:
         // A cancelled question removes nothing.
         rig.click(1);
         rig.fake->calls.clear();
-        SondrelTesting::answerNextMessageBox(QMessageBox::Cancel);
+        QString cancelled;
+        SondrelTesting::answerNextMessageBox(QMessageBox::Cancel, &cancelled);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
-        QTest::qWait(100);
+        // The page acts on the answer as the box closes.
+        QTRY_VERIFY(!cancelled.isEmpty());
         QVERIFY(rig.fake->calls.isEmpty());
+        QCOMPARE(rig.names(), (QStringList { "B", "C" }));
 
         // Removing the current one sends -1.
         SondrelTesting::answerNextMessageBox(QMessageBox::Ok);

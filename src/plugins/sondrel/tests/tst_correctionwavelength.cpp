@@ -41,8 +41,9 @@ Spectrane::Spectrum checkLineSpectrum(QList<QPair<int, double>> const &lines, do
     return Spectrane::Spectrum(start, end, step, amplitudes);
 }
 
-// The mercury line of the issue: 544 and 548 nm at 100, 545 and 547 nm at
-// 500, 546 nm at 1000.
+// A mercury line as a meter sampling every nanometre records it, symmetric
+// about its peak so that its centroid is 546 nm: 544 and 548 nm at 100, 545
+// and 547 nm at 500, 546 nm at 1000.
 Spectrane::Spectrum mercuryLine()
 {
     return checkLineSpectrum(
@@ -242,25 +243,33 @@ private slots:
         CheckRig rig;
         rig.fake->scriptSpectrumFailure(QStringLiteral("Meter is <b>busy</b>"),
                                         Meter::MeterStatus::Type(type));
+        // The page measures inside the click and waits on its box there: a
+        // watch that lives as long as this case answers it.
         QString title;
         QString text;
-        SondrelTesting::whenModal(
-            [&](QWidget *modal) {
-                title = modal->windowTitle();
-                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                    text = box->text();
-                    QCOMPARE(box->textFormat(), Qt::PlainText);
-                    box->button(QMessageBox::Ok)->click();
-                }
-            },
-            told ? 5000 : 300);
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            title = modal->windowTitle();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                text = box->text();
+                format = box->textFormat();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        watch.start(10);
         QTest::mouseClick(rig.capture(), Qt::LeftButton);
+        watch.stop();
         if (told) {
             QCOMPARE(title, QStringLiteral("Error"));
             QCOMPARE(text, QStringLiteral("Meter is <b>busy</b>"));
+            QCOMPARE(format, Qt::PlainText);
         } else {
-            QTest::qWait(400);
             QVERIFY(title.isEmpty());
+            QVERIFY(!QApplication::activeModalWidget());
         }
         QCOMPARE(rig.result(), QString());
         QVERIFY(rig.capture()->isEnabled());
@@ -336,8 +345,8 @@ private slots:
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("wavelengthcheck-no-meter"));
     }
 
-    // The simulated spectroradiometer measuring the mercury line of the
-    // issue (its spectral record on 380-780 nm every 1 nm): the driver's
+    // The simulated spectroradiometer measuring that mercury line (its
+    // spectral record on 380-780 nm every 1 nm): the driver's
     // reading reaches the verdict; the deviation line stays hidden for the
     // maker's own meter. At firmware 1.39 as well.
     void simulatedMeter_data()

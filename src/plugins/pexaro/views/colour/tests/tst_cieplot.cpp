@@ -191,7 +191,9 @@ private slots:
         plot.setModel(nullptr);
         QCOMPARE(plot.pointCount(), 0);
         project->addMeasurement(reading(CIEPlotD65, QStringLiteral("late")));
-        QTest::qWait(1);
+        // The view takes inserted rows queued: deliver them, then check
+        // that the detached plot drew nothing.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(plot.pointCount(), 0);
     }
 

@@ -285,10 +285,9 @@ private slots:
         plot.toggleNormalization();
         plot.toggleNormalization();
         QVERIFY(drawsB());
-        // Another kind inserted: the drawing stays.
+        // Another kind inserted (the plot takes it queued): the drawing stays.
         p.project->addMeasurement(ViewsTesting::tristimulusMeasurement("later", { 2, 2, 2 }));
-        QTest::qWait(0);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
         QVERIFY(drawsB());
         // A reset that comes back with its rows, as when a workspace opens.
         p.model.reset();

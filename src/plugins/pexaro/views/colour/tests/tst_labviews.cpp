@@ -214,7 +214,9 @@ private slots:
         plot.setModel(nullptr);
         QCOMPARE(points(plot).size(), 0);
         project->addMeasurement(lab(D65, blue, QStringLiteral("unseen")));
-        QTest::qWait(1);
+        // The view takes inserted rows queued: deliver them, then check
+        // that the detached plot drew nothing.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(points(plot).size(), 0);
     }
 
@@ -278,7 +280,9 @@ private slots:
         QCOMPARE(view->chart()->model(), nullptr);
         QCOMPARE(view->listView()->model(), nullptr);
         workspace.project()->addMeasurement(lab(D65, red, QStringLiteral("while paused")));
-        QTest::qWait(1);
+        // The view takes inserted rows queued: deliver them, then check
+        // that the paused chart drew nothing.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(points(*view->chart()).size(), 0);
         view->resume();
         QCOMPARE(points(*view->chart()).size(), 1);

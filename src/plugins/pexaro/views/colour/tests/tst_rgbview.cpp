@@ -319,7 +319,9 @@ private slots:
         view->pause();
         QCOMPARE(view->proxy()->rowCount(), 0);
         workspace.project()->addMeasurement(tristimulusMeasurement(QStringLiteral("A"), A));
-        QTest::qWait(1);
+        // The view takes inserted rows queued: deliver them, then check
+        // that the paused view shows nothing.
+        QCoreApplication::sendPostedEvents();
         QVERIFY(view->tristimulus().isEmpty());
         view->resume();
         QCOMPARE(view->proxy()->rowCount(), 1);
