@@ -1,6 +1,7 @@
 #include "inspectchecks.h"
 
 #include <spectrane/cct.h>
+#include <spectrane/photometricunits.h>
 #include <spectrane/spectrallines.h>
 
 #include <QCoreApplication>
@@ -182,13 +183,13 @@ PhotometricUnits photometricUnits(int radiometricType)
         units.quantity = inspectText("Luminance");
         units.firstUnit = inspectText("cd/m%1 = nits").arg(QChar(0x00B2));
         units.secondUnit = inspectText("fL");
-        units.secondFactor = 0.291864;
+        units.secondFactor = Spectrane::footLambertsPerCandelaPerSquareMetre;
         break;
     case 1:
         units.quantity = inspectText("Illuminance");
         units.firstUnit = inspectText("lux");
         units.secondUnit = inspectText("fc");
-        units.secondFactor = 0.092903;
+        units.secondFactor = Spectrane::footCandlesPerLux;
         break;
     case 2:
         units.quantity = inspectText("Luminous Intensity");
@@ -211,7 +212,8 @@ PhotometricUnits photometricUnits(int radiometricType)
 
 double defaultReferenceLuminance(bool spectralMeter)
 {
-    return spectralMeter ? 342.62533234657235 : 137.05013293862893;
+    double const footLamberts = spectralMeter ? 100.0 : 40.0;
+    return footLamberts / Spectrane::footLambertsPerCandelaPerSquareMetre;
 }
 
 QString leftAligned(QString const &text, int width)
