@@ -138,6 +138,15 @@ function(vistrel_target_defaults target)
     vistrel_compile_flags(${target})
 endfunction()
 
+# Lets `target` include <projectversion.h>, the project's version as a
+# string. Only the targets that state the version see the generated header,
+# so a new version rebuilds only them.
+function(vistrel_use_project_version target)
+    set(folder ${CMAKE_BINARY_DIR}/generated/projectversion)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/projectversion.h.in ${folder}/projectversion.h @ONLY)
+    target_include_directories(${target} PRIVATE ${folder})
+endfunction()
+
 # moc reads every header a file includes, and following Qt's own headers
 # made each run take more than half a second: most of the time spent building
 # the tests. moc is given a light copy of Qt's and Qwt's headers instead

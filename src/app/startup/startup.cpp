@@ -2,6 +2,7 @@
 
 #include <corvane/metermanager.h>
 #include <extensions/iplugin.h>
+#include <projectversion.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -25,7 +26,7 @@ void setApplicationIdentity(QString const &applicationName)
     QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("brenvale.com"));
     QCoreApplication::setApplicationName(applicationName);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_PROJECT_VERSION));
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 

@@ -1,5 +1,6 @@
 // The companion programs' own command lines, read before any display is
 // reached: help, version, and a clear error for an unknown option.
+#include <projectversion.h>
 #include <testregistry.h>
 
 #include <QProcess>
@@ -31,8 +32,8 @@ private slots:
                 << path << QStringList { "--help" } << 0
                 << QStringLiteral("Usage: %1 [options]").arg(name) << QString();
             QTest::addRow("%s -v", program.name)
-                << path << QStringList { "-v" } << 0 << QStringLiteral("%1 1.5.13\n").arg(name)
-                << QString();
+                << path << QStringList { "-v" } << 0
+                << QStringLiteral("%1 " VISTREL_PROJECT_VERSION "\n").arg(name) << QString();
             QTest::addRow("%s unknown option", program.name)
                 << path << QStringList { "--fullscreen" } << 2 << QString()
                 << QStringLiteral("%1: Unknown option 'fullscreen'.").arg(name);

@@ -22,6 +22,7 @@
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>
+#include <projectversion.h>
 #include <startup/windowplacement.h>
 #include <utils/filedialoghelpers.h>
 #include <utils/skinnysplitter.h>
@@ -1010,7 +1011,8 @@ void VistrelAppMainWindow::showApplicationHelp()
         }
         return QString();
     };
-    QString chosen = pick(QStringLiteral("%1_%2.pdf").arg(name, QStringLiteral("1.5.13")), false);
+    QString chosen = pick(
+        QStringLiteral("%1_%2.pdf").arg(name, QStringLiteral(VISTREL_PROJECT_VERSION)), false);
     if (chosen.isEmpty())
         chosen = pick(QStringLiteral("%1_*.pdf").arg(name), true);
     if (chosen.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "internal/ollampprivate.h"
 
 #include <lamp/ilamp.h>
+#include <spectrane/photometricunits.h>
 
 #include <QtGlobal>
 
@@ -17,8 +18,6 @@ namespace {
 constexpr int ChromaticityKey = 1;
 constexpr double FirstLevelKelvin = 2000.0;
 constexpr double LevelSpacingKelvin = 200.0;
-// One foot-lambert is 3.426259 cd/m2; the "fL1" unit is this many per cd/m2.
-constexpr double FootLambertsPerCandela = 0.291864;
 
 } // namespace
 
@@ -120,7 +119,7 @@ bool OLChromaticityCalibration::calibrate()
         return false;
     }
     m_names[0] = QStringLiteral("fL1");
-    m_factors[0] = float(FootLambertsPerCandela * ratio);
+    m_factors[0] = float(Spectrane::footLambertsPerCandelaPerSquareMetre * ratio);
     m_names[1] = QStringLiteral("cd/m1");
     m_factors[1] = float(ratio);
     for (int i = 0; i < maximumUserCalibrations(); ++i) {

@@ -1,8 +1,8 @@
 #include "configurationmode.h"
 
-#include "correctiondialogs.h"
 #include "correctionfactorsmodel.h"
 #include "correctionfactorsworkspace.h"
+#include <utils/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icolorimeterconfiguration.h>
@@ -192,7 +192,7 @@ void ConfigurationMode::hideEvent(QHideEvent *event)
 
 void ConfigurationMode::resetConfiguration()
 {
-    if (correctionDialogs().question(
+    if (Utils::dialogSeam().question(
             this, QMessageBox::Question, tr("Reload Configuration"),
             tr("Are you sure you want to reload the instrument configuration?"))
         == QMessageBox::Yes)
@@ -208,7 +208,7 @@ void ConfigurationMode::displayConfiguration()
                                             held ? held->referenceData() : ReferenceData(), &error);
     d->textArea->setPlainText(shown);
     if (!error.isEmpty())
-        correctionDialogs().showMessage(
+        Utils::dialogSeam().showMessage(
             this, QMessageBox::Warning, tr("Instrument Configuration"),
             tr("The instrument configuration cannot be shown.\n%1").arg(error));
 }
@@ -269,13 +269,13 @@ void ConfigurationMode::saveConfiguration()
             + Internal::text(configuration->serialNumber());
         suggested = QDir(folder).filePath(Meter::safeFileNamePart(name) + QStringLiteral(".ini"));
     }
-    QString const fileName = correctionDialogs().getSaveFileName(this, tr("Save File"), suggested,
+    QString const fileName = Utils::dialogSeam().getSaveFileName(this, tr("Save File"), suggested,
                                                                  tr("Configuration (*.ini)"));
     if (fileName.isEmpty())
         return;
     QString reason;
     if (!Core::writeFileAtomically(fileName, d->textArea->toPlainText().toUtf8(), &reason))
-        correctionDialogs().showMessage(
+        Utils::dialogSeam().showMessage(
             this, QMessageBox::Warning, tr("Save File"),
             tr("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), reason));
 }

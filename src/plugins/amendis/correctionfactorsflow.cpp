@@ -1,13 +1,13 @@
 #include "correctionfactorsflow.h"
 
 #include "chromaticitycorrectionfactorsmodel.h"
-#include "correctiondialogs.h"
 #include "correctionfactorsnavigatorwidget.h"
 #include "darkcorrectionfactorsmodel.h"
 #include "exposurelinearitycorrectionfactorsmodel.h"
 #include "photometriccorrectionfactorsmodel.h"
 #include "rangecorrectionfactorsmodel.h"
 #include "temperaturelinearitycorrectionfactorsmodel.h"
+#include <utils/dialogseam.h>
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -113,7 +113,7 @@ bool confirm(QWidget *parent, Action action, QString const &title)
                   "the instrument?");
         break;
     }
-    return correctionDialogs().question(parent, icon, caption, text.arg(title)) == QMessageBox::Yes;
+    return Utils::dialogSeam().question(parent, icon, caption, text.arg(title)) == QMessageBox::Yes;
 }
 
 void reportFailure(QWidget *parent, Action action, QString const &title, QString const &reason)
@@ -137,12 +137,12 @@ void reportFailure(QWidget *parent, Action action, QString const &title, QString
     text = text.arg(title);
     if (!reason.trimmed().isEmpty())
         text += QLatin1Char('\n') + reason.trimmed();
-    correctionDialogs().showMessage(parent, QMessageBox::Warning, caption, text);
+    Utils::dialogSeam().showMessage(parent, QMessageBox::Warning, caption, text);
 }
 
 void reportSaved(QWidget *parent, QString const &title)
 {
-    correctionDialogs().showMessage(
+    Utils::dialogSeam().showMessage(
         parent, QMessageBox::Information, tr("Save Correction Factors"),
         tr("The %1 Correction Factors were saved to the instrument.").arg(title));
 }
@@ -151,7 +151,7 @@ void reportRefusal(QWidget *parent, QString const &title, QString const &reason)
 {
     QString const caption
         = title.isEmpty() ? tr("Correction Factors") : tr("%1 Correction Factors").arg(title);
-    correctionDialogs().showMessage(parent, QMessageBox::Warning, caption,
+    Utils::dialogSeam().showMessage(parent, QMessageBox::Warning, caption,
                                     reason + QLatin1Char('\n') + tr("The factor keeps its value."));
 }
 

@@ -1,11 +1,11 @@
 #include "correctionfactorsmode.h"
 
-#include "correctiondialogs.h"
 #include "correctionfactorsflow.h"
 #include "correctionfactorsmodel.h"
 #include "correctionfactorsnavigatorwidget.h"
 #include "correctionfactorsworkspace.h"
 #include "tabularcorrectionfactoreditor.h"
+#include <utils/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <meter/imetercorrectionfactors.h>
@@ -194,7 +194,7 @@ void CorrectionFactorsMode::saveEditor()
                                              held->errorString());
         return;
     }
-    correctionDialogs().showMessage(this, QMessageBox::Information, tr("Save Correction Factors"),
+    Utils::dialogSeam().showMessage(this, QMessageBox::Information, tr("Save Correction Factors"),
                                     tr("The %1 Correction Factors were saved to %2.")
                                         .arg(model->title(), QDir::toNativeSeparators(path)));
 }

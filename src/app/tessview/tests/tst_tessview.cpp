@@ -6,6 +6,7 @@
 
 #include <corvane/actionmanager.h>
 #include <corvane/corvane.h>
+#include <projectversion.h>
 #include <startup/mainwindowdialogs.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
@@ -148,11 +149,11 @@ private slots:
         tessviewShownTitles.clear();
         tessviewShownTexts.clear();
         QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
+        QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_PROJECT_VERSION));
         about->trigger();
         QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("About") });
         QVERIFY2(tessviewShownTexts.first().contains(
-                     QLatin1String("Tessview (64-bit) - Version 1.5.13")),
+                     QLatin1String("Tessview (64-bit) - Version " VISTREL_PROJECT_VERSION)),
                  qPrintable(tessviewShownTexts.first()));
     }
 

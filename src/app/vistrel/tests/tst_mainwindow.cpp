@@ -22,6 +22,7 @@
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/activitywidgets.h>
+#include <projectversion.h>
 #include <testregistry.h>
 
 #include <QAction>
@@ -560,7 +561,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("exact version") << QStringList { "1.4.0", "1.5.13" } << "1.5.13";
+        QTest::newRow("exact version")
+            << QStringList { "1.4.0", VISTREL_PROJECT_VERSION } << VISTREL_PROJECT_VERSION;
         QTest::newRow("greatest name") << QStringList { "1.4.0", "1.6" } << "1.6";
         QTest::newRow("none") << QStringList() << "";
     }

@@ -10,6 +10,7 @@
 #include <meter/ichannel.h>
 #include <meter/imeter.h>
 #include <pexaro/pexaroapplication.h>
+#include <projectversion.h>
 #include <testregistry.h>
 
 #include <QFile>
@@ -112,7 +113,7 @@ private slots:
             << QStringList { "/opt/bin/vistrel", "-h" } << false << 0 << "Usage: vistrel [options]"
             << "";
         QTest::newRow("version") << QStringList { "vistrel", "--version" } << false << 0
-                                 << "Vistrel App 1.5.13\n"
+                                 << "Vistrel App " VISTREL_PROJECT_VERSION "\n"
                                  << "";
         QTest::newRow("unknown option")
             << QStringList { "vistrel", "--frobnicate" } << false << 2 << ""

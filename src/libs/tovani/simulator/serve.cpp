@@ -23,6 +23,7 @@
 #include "kvsimulator.h"
 
 #include <core/atomicfile.h>
+#include <projectversion.h>
 #include <spectrane/spectrum.h>
 #include <tovani/kvciedata.h>
 
@@ -189,7 +190,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvsimulator-serve"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.5.13"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VISTREL_PROJECT_VERSION));
     ServeArguments arguments;
     int const exitCode = readArguments(app, arguments);
     if (exitCode >= 0)

@@ -3,6 +3,7 @@
 
 #include <meter/binarymessage.h>
 #include <meter/tcpchannel.h>
+#include <projectversion.h>
 
 #include <QProcess>
 #include <QTcpServer>
@@ -61,7 +62,9 @@ private slots:
                               << QStringList { "[port]", "--pty", "--model <model>",
                                                "--line <pixel>", "--version" };
         QTest::newRow("short help") << "-h" << QStringList { "[port]", "--pty" };
-        QTest::newRow("version") << "--version" << QStringList { "kvsimulator-serve 1.5.13" };
+        QTest::newRow("version") << "--version"
+                                 << QStringList { QStringLiteral(
+                                        "kvsimulator-serve " VISTREL_PROJECT_VERSION) };
     }
 
     void servingProgramAnswersHelpAndVersion()

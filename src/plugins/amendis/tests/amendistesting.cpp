@@ -179,15 +179,15 @@ QString saveName(QWidget *, QString const &, QString const &path, QString const 
 } // namespace
 
 Dialogs::Dialogs()
-    : m_previous(Amendis::correctionDialogs())
+    : m_previous(Utils::dialogSeam())
 {
     currentDialogs = this;
-    Amendis::correctionDialogs() = Amendis::CorrectionDialogs { ask, show, saveName };
+    Utils::dialogSeam() = Utils::DialogSeam { ask, show, saveName };
 }
 
 Dialogs::~Dialogs()
 {
-    Amendis::correctionDialogs() = m_previous;
+    Utils::dialogSeam() = m_previous;
     currentDialogs = nullptr;
 }
 

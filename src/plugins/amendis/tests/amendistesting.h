@@ -8,7 +8,7 @@
 
 #include "archivefixture.h"
 
-#include <amendis/correctiondialogs.h>
+#include <utils/dialogseam.h>
 
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icorrectionfactors.h>
@@ -95,7 +95,7 @@ public:
     static Dialogs *current();
 
 private:
-    Amendis::CorrectionDialogs m_previous;
+    Utils::DialogSeam m_previous;
 };
 
 // An application object as a host gives it: action, meter and workspace

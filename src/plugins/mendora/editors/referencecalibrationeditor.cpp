@@ -14,6 +14,7 @@
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/valuecheck.h>
+#include <spectrane/photometricunits.h>
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
@@ -889,13 +890,13 @@ ReferenceCalibrationEditor::UnitChoice ReferenceCalibrationEditor::unitChoice(in
         choice.quantity = tr("Luminance");
         choice.first = tr("cd/m%1 = nits").arg(QChar(0x00B2));
         choice.second = tr("fL");
-        choice.secondFactor = 0.291864;
+        choice.secondFactor = Spectrane::footLambertsPerCandelaPerSquareMetre;
         break;
     case 1:
         choice.quantity = tr("Illuminance");
         choice.first = tr("lux");
         choice.second = tr("fc");
-        choice.secondFactor = 0.092903;
+        choice.secondFactor = Spectrane::footCandlesPerLux;
         break;
     case 2:
         choice.quantity = tr("Luminous Intensity");

@@ -11,7 +11,6 @@
 #include <colorimeter/lampdata.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
-#include <core/userfile.h>
 #include <meter/imeter.h>
 
 #include <QBuffer>
@@ -22,7 +21,6 @@
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,9 +50,6 @@
 namespace Calibrator {
 
 namespace {
-
-// A log grows by a few kilobytes per report; one far larger is not ours.
-constexpr qint64 inspectLogLimit = qint64(256) * 1024 * 1024;
 
 char const *const inspectEditorContext = "Calibrator::ColorimeterInspectEditor";
 QString const inspectEditorChecked = QStringLiteral(":/calibrator/InspectChecked");
@@ -1003,21 +998,7 @@ QString ColorimeterInspectEditor::logFilePath(QString const &fileName) const
 
 bool ColorimeterInspectEditor::appendLog(QByteArray const &data, QString &path, int)
 {
-    QString const folder = storageFolder();
-    if (folder.isEmpty() || data.isEmpty() || logFileName().isEmpty())
-        return false;
-    if (!QDir().mkpath(folder))
-        return false;
-    path = QDir::cleanPath(folder + QDir::separator() + logFileName());
-    // The old reports and the new one are written whole to a new file that
-    // replaces the old only when all of it was written.
-    QByteArray previous;
-    // The folder is the user's: a pipe or a folder in the log's place is
-    // refused at once rather than waited on.
-    if (QFileInfo::exists(path) && !Core::UserFile::read(path, inspectLogLimit, &previous))
-        return false;
-    Core::AtomicFile file(path);
-    return file.open() && file.write(previous + data) && file.commit();
+    return ICalibrationEditor::appendToLog(storageFolder(), logFileName(), data, &path);
 }
 
 QString ColorimeterInspectEditor::yRowName() const

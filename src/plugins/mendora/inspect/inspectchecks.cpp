@@ -1,6 +1,8 @@
 #include "inspectchecks.h"
 
 #include <spectrane/cct.h>
+#include <spectrane/emissionline.h>
+#include <spectrane/photometricunits.h>
 #include <spectrane/spectrallines.h>
 
 #include <QCoreApplication>
@@ -22,13 +24,14 @@ QString inspectRule(int width)
     return QString(width, QLatin1Char('-')) + QLatin1Char('\n');
 }
 
-// A sample count from a double, or false when it is none an int can hold.
-bool inspectSampleCount(double value, int &count)
+// The inspection's limits: within below 0.6 nm, recalibrate from 1.0 nm.
+Spectrane::LineTolerance const inspectTolerance { 0.6, 1.0 };
+
+// The emission-line check of the line at `reference` on a spectrum.
+Spectrane::EmissionLine lineOn(Spectrane::Spectrum const &spectrum, double reference)
 {
-    if (!std::isfinite(value) || std::fabs(value) > 1.0e9)
-        return false;
-    count = int(value); // truncated toward zero
-    return true;
+    return Spectrane::checkEmissionLine(spectrum.start(), spectrum.delta(), spectrum.length(),
+                                        spectrum.data(), reference, inspectTolerance);
 }
 
 } // namespace
@@ -47,40 +50,19 @@ double referenceWavelength(int lampType)
 
 WavelengthOutcome wavelengthVerdict(double deviation)
 {
-    double const size = std::fabs(deviation);
-    if (size < 0.6)
+    switch (Spectrane::lineVerdict(deviation, inspectTolerance)) {
+    case Spectrane::LineVerdict::Within:
         return WavelengthOutcome::WithinSpecification;
-    if (size < 1.0)
+    case Spectrane::LineVerdict::Outside:
         return WavelengthOutcome::OutsideSpecification;
-    return WavelengthOutcome::Recalibrate;
+    default:
+        return WavelengthOutcome::Recalibrate;
+    }
 }
 
 bool peakMeetsRatio(Spectrane::Spectrum const &spectrum, double reference)
 {
-    double const delta = spectrum.delta();
-    if (!(delta > 0.0))
-        return false;
-    int w = 0, c = 0;
-    if (!inspectSampleCount(10.0 / delta, w)
-        || !inspectSampleCount((reference - spectrum.start()) / delta, c))
-        return false;
-    QVector<double> const amplitudes = spectrum.data();
-    int const available = qMin(qMax(spectrum.length(), 0), amplitudes.size());
-    int const lo = qMax(c - w, 0);
-    int const hi = qMin(c + w, available);
-    // A window past the end of the spectrum holds no line to judge.
-    if (lo >= available)
-        return false;
-    double maximum = amplitudes.at(lo);
-    double minimum = maximum;
-    for (int i = lo + 1; i < hi; ++i) {
-        double const value = amplitudes.at(i);
-        if (value >= maximum)
-            maximum = value;
-        minimum = qMin(minimum, value);
-    }
-    double const ratio = maximum / minimum;
-    return ratio >= 10.0; // a ratio that is no number fails
+    return lineOn(spectrum, reference).standsOut;
 }
 
 WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<int> const &pixels,
@@ -113,36 +95,11 @@ WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<in
 
 SpectralCentroid spectralCentroid(Spectrane::Spectrum const &spectrum, double reference)
 {
+    Spectrane::EmissionLine const line = lineOn(spectrum, reference);
     SpectralCentroid result;
-    double const delta = spectrum.delta();
-    if (!(delta > 0.0))
-        return result;
-    int w = 0, c = 0;
-    if (!inspectSampleCount(10.0 / delta, w)
-        || !inspectSampleCount((reference - spectrum.start()) / delta, c))
-        return result;
-    QVector<double> const amplitudes = spectrum.data();
-    int const available = qMin(qMax(spectrum.length(), 0), amplitudes.size());
-    int const lo = qMax(c - w, 0);
-    int const hi = qMin(c + w, available);
-    if (lo >= available)
-        return result;
-    double maximum = amplitudes.at(lo);
-    double minimum = maximum;
-    int peak = c;
-    for (int i = lo + 1; i < hi; ++i) {
-        double const value = amplitudes.at(i);
-        minimum = qMin(minimum, value);
-        if (value >= maximum) {
-            maximum = value;
-            peak = i;
-        }
-    }
-    if (!(maximum / minimum >= 10.0)) // a ratio that is no number fails
-        return result;
-    double const centre
-        = Spectrane::halfAreaCentroid(amplitudes, peak - w, peak + w, 4, &result.found);
-    result.wavelength = spectrum.start() + centre * delta;
+    result.found = line.standsOut && line.centroidFound;
+    if (line.standsOut)
+        result.wavelength = line.centroid;
     return result;
 }
 
@@ -182,13 +139,13 @@ PhotometricUnits photometricUnits(int radiometricType)
         units.quantity = inspectText("Luminance");
         units.firstUnit = inspectText("cd/m%1 = nits").arg(QChar(0x00B2));
         units.secondUnit = inspectText("fL");
-        units.secondFactor = 0.291864;
+        units.secondFactor = Spectrane::footLambertsPerCandelaPerSquareMetre;
         break;
     case 1:
         units.quantity = inspectText("Illuminance");
         units.firstUnit = inspectText("lux");
         units.secondUnit = inspectText("fc");
-        units.secondFactor = 0.092903;
+        units.secondFactor = Spectrane::footCandlesPerLux;
         break;
     case 2:
         units.quantity = inspectText("Luminous Intensity");
@@ -211,7 +168,8 @@ PhotometricUnits photometricUnits(int radiometricType)
 
 double defaultReferenceLuminance(bool spectralMeter)
 {
-    return spectralMeter ? 342.62533234657235 : 137.05013293862893;
+    double const footLamberts = spectralMeter ? 100.0 : 40.0;
+    return footLamberts / Spectrane::footLambertsPerCandelaPerSquareMetre;
 }
 
 QString leftAligned(QString const &text, int width)

@@ -49,8 +49,9 @@ struct WavelengthResult
 WavelengthOutcome wavelengthVerdict(double deviation);
 
 // True when, within 10 nm of `reference`, the largest amplitude is at least
-// ten times the smallest. A window that lies outside the spectrum, a grid
-// without a positive finite step or too few amplitudes is a weak peak.
+// ten times the smallest (the emission-line check's rule). A line outside
+// the spectrum's grid, a grid without a positive finite step or a window
+// with a value that is no number is a weak peak.
 bool peakMeetsRatio(Spectrane::Spectrum const &spectrum, double reference);
 
 // What the meter's wavelength correction offers the check.

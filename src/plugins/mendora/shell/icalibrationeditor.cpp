@@ -30,7 +30,7 @@ namespace Calibrator {
 namespace {
 
 // A log grows by a few kilobytes per report; one far larger is not ours.
-constexpr qint64 calibrationLogLimit = qint64(256) * 1024 * 1024;
+constexpr qint64 logLimit = qint64(256) * 1024 * 1024;
 
 QByteArray editorTextUpToZero(QByteArray const &bytes)
 {
@@ -195,29 +195,32 @@ bool ICalibrationEditor::openLocation(QWidget *parent, QString const &title, QSt
     return false;
 }
 
-bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
+bool ICalibrationEditor::appendToLog(QString const &folder, QString const &name,
+                                     QByteArray const &bytes, QString *path)
 {
-    QString const folder = meterStoragePath(meter(), m_storageLocation);
-    if (folder.isEmpty())
-        return false;
-    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
-    if (!calibration || bytes.isEmpty())
-        return false;
-    QString const name = calibration->logFileName();
-    if (name.isEmpty() || name != Meter::safeFileNamePart(name))
+    if (folder.isEmpty() || bytes.isEmpty() || name.isEmpty()
+        || name != Meter::safeFileNamePart(name))
         return false;
     if (!QDir().mkpath(folder))
         return false;
-    QString const path = QDir::cleanPath(folder + QDir::separator() + name);
-    // The log is written whole: the old text and the new bytes go to a new
-    // file that replaces the old one only when everything was written, so
-    // a full disk never leaves a cut report behind.
+    QString const file = QDir::cleanPath(folder + QDir::separator() + name);
+    if (path)
+        *path = file;
     QByteArray previous;
     // The folder is the user's: a pipe or a folder in the log's place is
     // refused at once rather than waited on.
-    if (QFileInfo::exists(path) && !Core::UserFile::read(path, calibrationLogLimit, &previous))
+    if (QFileInfo::exists(file) && !Core::UserFile::read(file, logLimit, &previous))
         return false;
-    return Core::writeFileAtomically(path, previous + bytes);
+    return Core::writeFileAtomically(file, previous + bytes);
+}
+
+bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
+{
+    QSharedPointer<Colorimeter::ICalibrationProcess> const calibration = process();
+    if (!calibration)
+        return false;
+    return appendToLog(meterStoragePath(meter(), m_storageLocation), calibration->logFileName(),
+                       bytes);
 }
 
 QSharedPointer<Colorimeter::LampData>

@@ -90,6 +90,16 @@ public:
     static bool openLocation(QWidget *parent, QString const &title, QString const &path,
                              bool folder);
 
+    // Adds `bytes` to the end of the log file `name` in `folder`, making the
+    // folder when needed. The log is written whole: the old text and the
+    // new bytes go to a new file that replaces the old one only when all of
+    // it was written, so a full disk never leaves a cut report behind. A
+    // name that is not already safe for a file name (a separator or "..")
+    // is refused. `path`, when given, receives the log's path once the
+    // folder is there, so that a failure can name the file. False when
+    // nothing was written.
+    static bool appendToLog(QString const &folder, QString const &name, QByteArray const &bytes,
+                            QString *path = nullptr);
     bool appendLog(QByteArray const &bytes, int limit);
     QSharedPointer<Colorimeter::LampData> selectedLampData(Spectrane::RadiometricType type);
     void setSelectedLampData(Spectrane::RadiometricType type,

@@ -22,6 +22,7 @@
 #include <mensurix/temporaldatafield.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
+#include <spectrane/photometricunits.h>
 #include <spectrane/standardtables.h>
 
 #include <QCoreApplication>
@@ -105,9 +106,9 @@ QList<TestFieldRow> testFieldCatalogue()
         {73, TestNumeric, 0, &TestFormatter::temperatureInFahrenheit, temperature("F"), {}, "Settings", 1, {}, 0, 0, 0},
         {108, TestText, 0, &TestFormatter::meterEmulation, QStringLiteral("Meter Emulation"), {}, "Settings", 1, {}, 0, 0, 0},
         {11, TestPhotometricQuantity, 0, nullptr, Names::luminanceNits(), {}, "Photometry", 1, {}, 1, 0, 0},
-        {12, TestPhotometricQuantity, 0, nullptr, Names::luminanceFootLamberts(), {}, "Photometry", 0.291864, {}, 1, 1, 0},
+        {12, TestPhotometricQuantity, 0, nullptr, Names::luminanceFootLamberts(), {}, "Photometry", Spectrane::footLambertsPerCandelaPerSquareMetre, {}, 1, 1, 0},
         {13, TestPhotometricQuantity, 1, nullptr, Names::illuminanceLux(), {}, "Photometry", 1, {}, 1, 0, 0},
-        {14, TestPhotometricQuantity, 1, nullptr, Names::illuminanceFootCandles(), {}, "Photometry", 0.092903, {}, 1, 1, 0},
+        {14, TestPhotometricQuantity, 1, nullptr, Names::illuminanceFootCandles(), {}, "Photometry", Spectrane::footCandlesPerLux, {}, 1, 1, 0},
         {15, TestPhotometricQuantity, 2, nullptr, Names::luminousIntensityCandelas(), {}, "Photometry", 1, {}, 1, 0, 0},
         // One candela is 1000 millicandelas: the factor turns candelas into
         // the unit the name promises.

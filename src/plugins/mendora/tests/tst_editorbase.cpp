@@ -221,6 +221,71 @@ private slots:
         QVERIFY(!editor.appendLog("third\n", 1048576));
     }
 
+    // Every log of the plug-in is added to the same way: in the folder,
+    // which is made when missing, after what the log already held; a name
+    // that would leave the folder, no bytes or no folder write nothing, and
+    // a folder standing in the log's place is refused.
+    void logAppend_data()
+    {
+        QTest::addColumn<QString>("folder"); // below the temporary folder; "-" none
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("expectedPath"); // below the temporary folder
+        QTest::newRow("new folder") << "61012345"
+                                    << "Inspect61012345.txt" << QByteArray("new\n") << true
+                                    << "61012345/Inspect61012345.txt";
+        QTest::newRow("after the old text")
+            << "old"
+            << "Log.txt" << QByteArray("new\n") << true << "old/Log.txt";
+        QTest::newRow("parent in the name") << "61012345"
+                                            << "../Log.txt" << QByteArray("new\n") << false << "";
+        QTest::newRow("separator in the name")
+            << "61012345"
+            << "sub/Log.txt" << QByteArray("new\n") << false << "";
+        QTest::newRow("no name") << "61012345"
+                                 << "" << QByteArray("new\n") << false << "";
+        QTest::newRow("no bytes") << "61012345"
+                                  << "Log.txt" << QByteArray() << false << "";
+        QTest::newRow("no folder") << "-"
+                                   << "Log.txt" << QByteArray("new\n") << false << "";
+        QTest::newRow("a folder in the log's place")
+            << "old"
+            << "Taken.txt" << QByteArray("new\n") << false << "old/Taken.txt";
+    }
+
+    void logAppend()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, written);
+        QFETCH(QString, expectedPath);
+        QTemporaryDir storage;
+        QVERIFY(storage.isValid());
+        QVERIFY(QDir(storage.path()).mkpath(QStringLiteral("old/Taken.txt")));
+        {
+            QFile old(storage.filePath(QStringLiteral("old/Log.txt")));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            QCOMPARE(old.write("old\n"), qint64(4));
+        }
+        QString const target = folder == QLatin1String("-") ? QString() : storage.filePath(folder);
+        QString path;
+        QCOMPARE(Calibrator::ICalibrationEditor::appendToLog(target, name, bytes, &path), written);
+        QCOMPARE(path, expectedPath.isEmpty() ? QString() : storage.filePath(expectedPath));
+        // Nothing lands outside the folder, whatever the name.
+        QVERIFY(!QFileInfo::exists(storage.filePath(QStringLiteral("Log.txt"))));
+        QFile log(storage.filePath(QStringLiteral("old/Log.txt")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(),
+                 QByteArray(folder == QLatin1String("old") && written ? "old\nnew\n" : "old\n"));
+        if (written && folder != QLatin1String("old")) {
+            QFile made(path);
+            QVERIFY(made.open(QIODevice::ReadOnly));
+            QCOMPARE(made.readAll(), bytes);
+        }
+    }
+
     // Cancel asks only when confirmation is on and asked for; No keeps the
     // editor, Yes ends it.
     void cancelQuestion_data()

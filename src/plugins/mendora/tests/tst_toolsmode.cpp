@@ -9,9 +9,9 @@
 #include <mendora/tools/toolsmode.h>
 #include <mendora/tools/wavelengthalignmenttool.h>
 
-#include <amendis/correctiondialogs.h>
 #include <amendis/correctionfactorsmodel.h>
 #include <amendis/correctionfactorsnavigatorwidget.h>
+#include <utils/dialogseam.h>
 
 #include <testregistry.h>
 
@@ -130,7 +130,7 @@ class ToolsModeTest : public QObject
 
 private:
     std::unique_ptr<IsolatedHome> m_home;
-    Amendis::CorrectionDialogs m_savedDialogs {};
+    Utils::DialogSeam m_savedDialogs {};
 
     static Calibrator::CalibrationApplication *application()
     {
@@ -158,7 +158,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_savedDialogs = Amendis::correctionDialogs();
+        m_savedDialogs = Utils::dialogSeam();
         Lumentor::OLLampFactory::LoadLampFactory();
     }
 
@@ -168,14 +168,14 @@ private slots:
         toolsTestAnswer = QMessageBox::No;
         toolsTestQuestions.clear();
         toolsTestMessages.clear();
-        Amendis::correctionDialogs().question = &toolsTestQuestion;
-        Amendis::correctionDialogs().showMessage = &toolsTestMessage;
+        Utils::dialogSeam().question = &toolsTestQuestion;
+        Utils::dialogSeam().showMessage = &toolsTestMessage;
     }
 
     void cleanup()
     {
         select(Meter::MeterPtr());
-        Amendis::correctionDialogs() = m_savedDialogs;
+        Utils::dialogSeam() = m_savedDialogs;
         delete Calibrator::CalibrationApplication::instance();
         m_home.reset();
     }

@@ -1,6 +1,6 @@
 #include "hardwareserializationtool.h"
 
-#include <amendis/correctiondialogs.h>
+#include <utils/dialogseam.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <corvane/iapplication.h>
@@ -327,8 +327,8 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
              "%2</b>?")
               .arg(hardwareMeterText(held->model()).toHtmlEscaped(),
                    hardwareMeterText(held->serialNumber()).toHtmlEscaped());
-    if (Amendis::correctionDialogs().question(window(), QMessageBox::Critical,
-                                              tr("H/W Serialization"), question)
+    if (Utils::dialogSeam().question(window(), QMessageBox::Critical, tr("H/W Serialization"),
+                                     question)
             != QMessageBox::Yes
         || held != meter() || !ready())
         return;

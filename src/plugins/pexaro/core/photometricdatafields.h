@@ -60,7 +60,7 @@ private:
 
 // Y of a colorimeter reading taken in the matching accessory mode: 0
 // luminance, 1 illuminance, 2 luminous intensity, 3 luminous flux. Unit
-// variants differ in their scale (0.291864 for foot-lamberts).
+// variants differ in their scale (the foot-lambert factor for foot-lamberts).
 class PhotometricQuantityDataField : public Application::MeasurementDataField
 {
     Q_OBJECT

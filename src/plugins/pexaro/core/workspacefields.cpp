@@ -16,6 +16,8 @@
 #include <corvane/iworkspacewidget.h>
 #include <corvane/loggingmanager.h>
 
+#include <spectrane/photometricunits.h>
+
 #include <QCoreApplication>
 
 namespace Pexaro {
@@ -96,9 +98,9 @@ QList<Row> catalogue()
         {73, Numeric, 0, &F::temperatureInFahrenheit, temperature("F"), {}, "Settings", 1, {}, 0, 0, 0},
         {108, Text, 0, &F::meterEmulation, QStringLiteral("Meter Emulation"), {}, "Settings", 1, {}, 0, 0, 0},
         {11, PhotometricQuantity, 0, nullptr, QStringLiteral("Luminance (cd/m%1 = nits)").arg(two), {}, "Photometry", 1, {}, 1, 0, 0},
-        {12, PhotometricQuantity, 0, nullptr, QStringLiteral("Luminance (fL)"), {}, "Photometry", 0.291864, {}, 1, 1, 0},
+        {12, PhotometricQuantity, 0, nullptr, QStringLiteral("Luminance (fL)"), {}, "Photometry", Spectrane::footLambertsPerCandelaPerSquareMetre, {}, 1, 1, 0},
         {13, PhotometricQuantity, 1, nullptr, QStringLiteral("Illuminance (lux)"), {}, "Photometry", 1, {}, 1, 0, 0},
-        {14, PhotometricQuantity, 1, nullptr, QStringLiteral("Illuminance (fc)"), {}, "Photometry", 0.092903, {}, 1, 1, 0},
+        {14, PhotometricQuantity, 1, nullptr, QStringLiteral("Illuminance (fc)"), {}, "Photometry", Spectrane::footCandlesPerLux, {}, 1, 1, 0},
         {15, PhotometricQuantity, 2, nullptr, QStringLiteral("Luminous Intensity (candelas)"), {}, "Photometry", 1, {}, 1, 0, 0},
         {16, PhotometricQuantity, 2, nullptr, QStringLiteral("Luminous Intensity (millicandelas)"), {}, "Photometry", 1000, {}, 1, 1, 0},
         {17, PhotometricQuantity, 3, nullptr, QStringLiteral("Luminous Flux (lumens)"), {}, "Photometry", 1, {}, 1, 0, 0},

@@ -1,6 +1,6 @@
 #include "overallcorrectionsetup.h"
 
-#include <amendis/correctiondialogs.h>
+#include <utils/dialogseam.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <meter/valuecheck.h>
@@ -137,7 +137,7 @@ void OverallCorrectionSetup::overallValueChanged()
     float const value = float(checked.value());
     QString const shown = locale.toString(double(value), 'g', 6);
     bool const confirmed
-        = Amendis::correctionDialogs().question(
+        = Utils::dialogSeam().question(
               this, QMessageBox::Critical, tr("Overall Correction"),
               tr("Are you sure you want to write the overall factor <b>%1</b> to the instrument?")
                   .arg(shown.toHtmlEscaped()))
@@ -167,7 +167,7 @@ void OverallCorrectionSetup::overallValueChanged()
 
 void OverallCorrectionSetup::tell(QMessageBox::Icon icon, QString const &text)
 {
-    Amendis::correctionDialogs().showMessage(this, icon, tr("Overall Correction"), text);
+    Utils::dialogSeam().showMessage(this, icon, tr("Overall Correction"), text);
 }
 
 } // namespace Sondrel

@@ -1,10 +1,9 @@
 #include "spectralwavelengthcheck.h"
 
-#include <sondrel/internal/wavelengthline.h>
-
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
 #include <corvane/iapplication.h>
+#include <spectrane/emissionline.h>
 #include <spectrane/spectrum.h>
 
 #include <QComboBox>
@@ -19,6 +18,14 @@
 #include <QVBoxLayout>
 
 namespace Sondrel {
+
+namespace {
+
+// The factory's limits for the meter utility's check: within below 0.3 nm,
+// recalibrate from 0.5 nm.
+Spectrane::LineTolerance const factoryTolerance { 0.3, 0.5 };
+
+} // namespace
 
 // The page's form, built in code with the names of its widgets.
 class Ui_SpectralWavelengthCheck
@@ -236,10 +243,10 @@ void SpectralWavelengthCheck::calculateCentroid(QSharedPointer<Spectrane::Spectr
     if (!spectrum || !spectrum->isValid())
         return;
     QVector<double> const amplitudes = spectrum->data();
-    Internal::WavelengthLine const line
-        = Internal::checkWavelengthLine(spectrum->start(), spectrum->delta(), spectrum->length(),
-                                        amplitudes, referenceWavelength(lampType));
-    if (line.verdict == Internal::WavelengthLine::NoResult)
+    Spectrane::EmissionLine const line
+        = Spectrane::checkEmissionLine(spectrum->start(), spectrum->delta(), spectrum->length(),
+                                       amplitudes, referenceWavelength(lampType), factoryTolerance);
+    if (line.verdict == Spectrane::LineVerdict::NoResult)
         return;
 
     form->labelDetails->setVisible(showDeviation && line.centroidFound);
@@ -251,15 +258,15 @@ void SpectralWavelengthCheck::calculateCentroid(QSharedPointer<Spectrane::Spectr
     QString icon;
     QString text;
     switch (line.verdict) {
-    case Internal::WavelengthLine::Within:
+    case Spectrane::LineVerdict::Within:
         icon = QStringLiteral(":/colorimeter/icons/images/thumbs_up.png");
         text = tr("Wavelength accuracy is within factory specifications.");
         break;
-    case Internal::WavelengthLine::Outside:
+    case Spectrane::LineVerdict::Outside:
         icon = QStringLiteral(":/colorimeter/icons/images/warning.png");
         text = tr("Wavelength accuracy does not meet factory specifications.");
         break;
-    case Internal::WavelengthLine::Recalibrate:
+    case Spectrane::LineVerdict::Recalibrate:
         icon = QStringLiteral(":/colorimeter/icons/images/thumbs_down.png");
         text = tr("Reduced wavelength accuracy, unit should be recalibrated.");
         break;

@@ -13,7 +13,7 @@
 
 #include <sondrel/correction/overallcorrectionsetup.h>
 
-#include <amendis/correctiondialogs.h>
+#include <utils/dialogseam.h>
 
 #include <tovani/kvsystemcorrection.h>
 
@@ -74,13 +74,13 @@ class TestCorrectionOverall : public QObject
     Q_OBJECT
 
 private:
-    Amendis::CorrectionDialogs m_savedDialogs {};
+    Utils::DialogSeam m_savedDialogs {};
 
 private slots:
     void initTestCase()
     {
         SondrelTesting::initialize();
-        m_savedDialogs = Amendis::correctionDialogs();
+        m_savedDialogs = Utils::dialogSeam();
     }
 
     void init()
@@ -88,11 +88,11 @@ private slots:
         overallTestAnswer = QMessageBox::Yes;
         overallTestQuestions.clear();
         overallTestMessages.clear();
-        Amendis::correctionDialogs().question = &overallTestQuestion;
-        Amendis::correctionDialogs().showMessage = &overallTestMessage;
+        Utils::dialogSeam().question = &overallTestQuestion;
+        Utils::dialogSeam().showMessage = &overallTestMessage;
     }
 
-    void cleanup() { Amendis::correctionDialogs() = m_savedDialogs; }
+    void cleanup() { Utils::dialogSeam() = m_savedDialogs; }
 
     // A typed factor on the test colorimeter.
     void typedFactor()

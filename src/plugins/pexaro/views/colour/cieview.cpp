@@ -16,6 +16,7 @@
 
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/colorprofile.h>
+#include <spectrane/photometricunits.h>
 
 #include <utils/popupwidget.h>
 #include <utils/skinnysplitter.h>
@@ -309,14 +310,15 @@ void CIEView::createFields()
         char const *name;
         double factor;
     };
-    Photometric const photometric[] = { { 0, 11, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
-                                        { 0, 12, "Luminance (fL)", 0.291864 },
-                                        { 1, 13, "Illuminance (lux)", 1.0 },
-                                        { 1, 14, "Illuminance (fc)", 0.092903 },
-                                        { 2, 15, "Luminous Intensity (candelas)", 1.0 },
-                                        { 2, 16, "Luminous Intensity (millicandelas)", 1000 },
-                                        { 3, 17, "Luminous Flux (lumens)", 1.0 },
-                                        { 3, 18, "Luminous Flux (candelas)", 1.0 } };
+    Photometric const photometric[]
+        = { { 0, 11, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
+            { 0, 12, "Luminance (fL)", Spectrane::footLambertsPerCandelaPerSquareMetre },
+            { 1, 13, "Illuminance (lux)", 1.0 },
+            { 1, 14, "Illuminance (fc)", Spectrane::footCandlesPerLux },
+            { 2, 15, "Luminous Intensity (candelas)", 1.0 },
+            { 2, 16, "Luminous Intensity (millicandelas)", 1000 },
+            { 3, 17, "Luminous Flux (lumens)", 1.0 },
+            { 3, 18, "Luminous Flux (candelas)", 1.0 } };
     for (Photometric const &p : photometric) {
         QString const name = QString::fromUtf8(p.name);
         auto *field = add(new Bound::PhotometricQuantityDataField(

@@ -20,6 +20,7 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
 #include <spectrane/colormatchingfunction.h>
+#include <spectrane/photometricunits.h>
 #include <utils/popupwidget.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
@@ -295,9 +296,10 @@ void RGBView::createFields()
                                                   0, QStringLiteral("Name"), QStringLiteral("Name"),
                                                   QStringLiteral("General"), false, false, true));
     photometric(0, 11, QString::fromUtf8("Luminance (cd/m\u00b2 = nits)"), 1.0);
-    photometric(0, 12, QStringLiteral("Luminance (fL)"), 0.291864);
+    photometric(0, 12, QStringLiteral("Luminance (fL)"),
+                Spectrane::footLambertsPerCandelaPerSquareMetre);
     photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0);
-    photometric(1, 14, QStringLiteral("Illuminance (fc)"), 0.092903);
+    photometric(1, 14, QStringLiteral("Illuminance (fc)"), Spectrane::footCandlesPerLux);
     photometric(2, 15, QStringLiteral("Luminous Intensity (candelas)"), 1.0);
     photometric(2, 16, QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0);
     photometric(3, 17, QStringLiteral("Luminous Flux (lumens)"), 1.0);

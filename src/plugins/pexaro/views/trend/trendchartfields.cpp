@@ -5,6 +5,7 @@
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <spectrane/flicker.h>
+#include <spectrane/photometricunits.h>
 #include <spectrane/temporal.h>
 #include <spectrane/tristimulus.h>
 
@@ -92,9 +93,10 @@ QList<Application::MeasurementChartFieldPtr> trendChartFields()
         text(&ReadingFormatter::Y, 27, QStringLiteral("Y"), QStringLiteral("Y")),
         text(&ReadingFormatter::Z, 28, QStringLiteral("Z"), QStringLiteral("Z")),
         photometric(0, 11, squared, 1.0),
-        photometric(0, 12, QStringLiteral("Luminance (fL)"), 0.291864),
+        photometric(0, 12, QStringLiteral("Luminance (fL)"),
+                    Spectrane::footLambertsPerCandelaPerSquareMetre),
         photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0),
-        photometric(1, 14, QStringLiteral("Illuminance (fc)"), 0.092903),
+        photometric(1, 14, QStringLiteral("Illuminance (fc)"), Spectrane::footCandlesPerLux),
         photometric(2, 15, QStringLiteral("Luminous Intensity (candelas)"), 1.0),
         photometric(2, 16, QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0),
         photometric(3, 17, QStringLiteral("Luminous Flux (lumens)"), 1.0),

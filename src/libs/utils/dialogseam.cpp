@@ -1,9 +1,9 @@
-#include "correctiondialogs.h"
+#include "dialogseam.h"
 
 #include <QFileDialog>
 #include <QWidget>
 
-namespace Amendis {
+namespace Utils {
 
 namespace {
 
@@ -37,15 +37,15 @@ QString saveFileName(QWidget *parent, QString const &caption, QString const &pat
 
 } // namespace
 
-CorrectionDialogs defaultCorrectionDialogs()
+DialogSeam defaultDialogSeam()
 {
-    return CorrectionDialogs { askQuestion, showMessageBox, saveFileName };
+    return DialogSeam { askQuestion, showMessageBox, saveFileName };
 }
 
-CorrectionDialogs &correctionDialogs()
+DialogSeam &dialogSeam()
 {
-    static CorrectionDialogs dialogs = defaultCorrectionDialogs();
+    static DialogSeam dialogs = defaultDialogSeam();
     return dialogs;
 }
 
-} // namespace Amendis
+} // namespace Utils

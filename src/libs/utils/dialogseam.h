@@ -1,16 +1,18 @@
 #pragma once
 
+#include "utils_global.h"
+
 #include <QMessageBox>
 #include <QString>
 
 class QWidget;
 
-namespace Amendis {
+namespace Utils {
 
-// The dialogs the plug-in runs to a result, each through one function, so
-// that a test can answer them. The defaults are Qt's dialogs, shown as
-// sheets of the parent's window.
-struct CorrectionDialogs
+// The dialogs that the programs and plug-ins run to a result, each through
+// one function, so that a test can answer them without a real dialog. The
+// defaults are Qt's dialogs, shown as sheets of the parent's window.
+struct DialogSeam
 {
     // A question with Yes and No, No being the default and the Escape
     // button; the answer.
@@ -24,7 +26,9 @@ struct CorrectionDialogs
                                QString const &filter);
 };
 
-CorrectionDialogs &correctionDialogs();
-CorrectionDialogs defaultCorrectionDialogs();
+// The dialogs in use, one set for the whole process. Tests may replace
+// entries for a while and put the previous set back.
+UTILS_EXPORT DialogSeam &dialogSeam();
+UTILS_EXPORT DialogSeam defaultDialogSeam();
 
-} // namespace Amendis
+} // namespace Utils

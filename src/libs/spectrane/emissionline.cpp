@@ -1,16 +1,17 @@
-#include "wavelengthline.h"
+#include "emissionline.h"
 
-#include <spectrane/spectrallines.h>
+#include "spectrallines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace Sondrel {
-namespace Internal {
+namespace Spectrane {
 
 namespace {
 
+// The window reaches this far to each side of the known wavelength, nm.
+double const lineWindowReach = 10.0;
 // The half window of the half-area step: samples beside the peak.
 int const lineAreaHalfWidth = 4;
 // The peak must stand this many times above the window's lowest value.
@@ -27,22 +28,16 @@ int gridIndexOf(double value, int limit)
     return int(std::trunc(value));
 }
 
-} // namespace
-
-void scanLineWindow(QVector<double> const &amplitudes, int count, int reference, int halfWindow,
-                    WavelengthLine &line)
+// The window's largest value (of equal ones the last) and its smallest.
+void scanLineWindow(QVector<double> const &amplitudes, int count, EmissionLine &line)
 {
-    count = std::min(count, int(amplitudes.size()));
-    int const lo = std::max(0, reference - halfWindow);
-    int const hi = std::min(count, reference + halfWindow);
+    int const lo = std::max(0, line.referenceIndex - line.halfWindow);
+    int const hi = std::min(count, line.referenceIndex + line.halfWindow);
     line.windowStart = lo;
     line.windowEnd = hi;
-    line.peakIndex = reference;
-    if (lo >= count) {
-        line.peak = 0.0;
-        line.valley = 0.0;
+    line.peakIndex = line.referenceIndex;
+    if (lo >= count)
         return;
-    }
     line.peak = amplitudes.at(lo);
     line.valley = amplitudes.at(lo);
     for (int j = lo + 1; j < hi; ++j) {
@@ -58,10 +53,23 @@ void scanLineWindow(QVector<double> const &amplitudes, int count, int reference,
     }
 }
 
-WavelengthLine checkWavelengthLine(double start, double delta, int count,
-                                   QVector<double> const &amplitudes, double known)
+} // namespace
+
+LineVerdict lineVerdict(double deviation, LineTolerance const &tolerance)
 {
-    WavelengthLine line;
+    double const distance = std::fabs(deviation);
+    if (distance < tolerance.within)
+        return LineVerdict::Within;
+    if (distance < tolerance.recalibrate)
+        return LineVerdict::Outside;
+    return LineVerdict::Recalibrate;
+}
+
+EmissionLine checkEmissionLine(double start, double delta, int count,
+                               QVector<double> const &amplitudes, double known,
+                               LineTolerance const &tolerance)
+{
+    EmissionLine line;
     count = std::min(count, int(amplitudes.size()));
     if (count < 1 || !std::isfinite(start) || !std::isfinite(delta) || !(delta > 0.0)
         || !std::isfinite(known))
@@ -72,33 +80,23 @@ WavelengthLine checkWavelengthLine(double start, double delta, int count,
     if (known < start || known > last)
         return line;
     line.referenceIndex = gridIndexOf((known - start) / delta, count);
-    line.halfWindow = gridIndexOf(10.0 / delta, count);
-    scanLineWindow(amplitudes, count, line.referenceIndex, line.halfWindow, line);
+    line.halfWindow = gridIndexOf(lineWindowReach / delta, count);
+    scanLineWindow(amplitudes, count, line);
+    line.standsOut = line.peak / line.valley >= linePeakToValley; // a ratio of no number fails
 
     int const centre = line.windowStart + 1 < line.windowEnd ? line.peakIndex : line.referenceIndex;
     QVector<double> const samples = amplitudes.mid(0, count);
     line.centroidIndex
-        = Spectrane::halfAreaCentroid(samples, centre - line.halfWindow, centre + line.halfWindow,
-                                      lineAreaHalfWidth, &line.centroidFound);
+        = halfAreaCentroid(samples, centre - line.halfWindow, centre + line.halfWindow,
+                           lineAreaHalfWidth, &line.centroidFound);
     line.centroid = line.centroidIndex * delta + start;
     line.deviation = known - line.centroid;
 
     // A line whose area cannot be halved (values that are no numbers) has
     // no position to judge, whatever its peak.
-    double const ratio = line.peak / line.valley;
-    if (!(ratio >= linePeakToValley) || !line.centroidFound) {
-        line.verdict = WavelengthLine::WeakPeak;
-        return line;
-    }
-    double const distance = std::fabs(line.deviation);
-    if (distance < 0.3)
-        line.verdict = WavelengthLine::Within;
-    else if (distance < 0.5)
-        line.verdict = WavelengthLine::Outside;
-    else
-        line.verdict = WavelengthLine::Recalibrate;
+    line.verdict = line.standsOut && line.centroidFound ? lineVerdict(line.deviation, tolerance)
+                                                        : LineVerdict::WeakPeak;
     return line;
 }
 
-} // namespace Internal
-} // namespace Sondrel
+} // namespace Spectrane
