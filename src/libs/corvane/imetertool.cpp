@@ -2,6 +2,7 @@
 
 #include "activitymanager.h"
 #include "iapplication.h"
+#include "logfile.h"
 
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
@@ -52,26 +53,7 @@ bool IMeterTool::appendLog(QByteArray const &data, int)
     if (path.isEmpty() || data.isEmpty())
         return true;
     QString error;
-    QDir folder(path);
-    QFile file(folder.filePath(logFileName()));
-    if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
-        error = tr("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(path));
-    } else if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
-                          | QIODevice::Unbuffered)) {
-        error = tr("The log %1 cannot be opened: %2")
-                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
-    } else {
-        qint64 const before = file.size();
-        bool const written = file.write(data) == data.size() && file.flush();
-        QString const reason = file.errorString();
-        // Part of a report would run into the next one: cut it off.
-        if (!written)
-            file.resize(before);
-        file.close();
-        if (!written || file.error() != QFileDevice::NoError)
-            error = tr("A report could not be written to the log %1: %2")
-                        .arg(QDir::toNativeSeparators(file.fileName()), reason);
-    }
+    appendToLogFile(path, logFileName(), data, nullptr, &error);
     if (!error.isEmpty() && error != m_logError) {
         if (IApplication *owner = application())
             if (ActivityManager *activities = owner->activityManager())

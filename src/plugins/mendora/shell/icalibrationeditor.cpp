@@ -6,10 +6,10 @@
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/lampdata.h>
 #include <core/atomicfile.h>
-#include <core/userfile.h>
 #include <corvane/actionmanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/lightsourcemanager.h>
+#include <corvane/logfile.h>
 #include <meter/imeter.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>
@@ -28,9 +28,6 @@
 namespace Calibrator {
 
 namespace {
-
-// A log grows by a few kilobytes per report; one far larger is not ours.
-constexpr qint64 logLimit = qint64(256) * 1024 * 1024;
 
 QByteArray editorTextUpToZero(QByteArray const &bytes)
 {
@@ -198,20 +195,7 @@ bool ICalibrationEditor::openLocation(QWidget *parent, QString const &title, QSt
 bool ICalibrationEditor::appendToLog(QString const &folder, QString const &name,
                                      QByteArray const &bytes, QString *path)
 {
-    if (folder.isEmpty() || bytes.isEmpty() || name.isEmpty()
-        || name != Meter::safeFileNamePart(name))
-        return false;
-    if (!QDir().mkpath(folder))
-        return false;
-    QString const file = QDir::cleanPath(folder + QDir::separator() + name);
-    if (path)
-        *path = file;
-    QByteArray previous;
-    // The folder is the user's: a pipe or a folder in the log's place is
-    // refused at once rather than waited on.
-    if (QFileInfo::exists(file) && !Core::UserFile::read(file, logLimit, &previous))
-        return false;
-    return Core::writeFileAtomically(file, previous + bytes);
+    return Application::appendToLogFile(folder, name, bytes, path);
 }
 
 bool ICalibrationEditor::appendLog(QByteArray const &bytes, int)
