@@ -13,11 +13,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
+#include <initializer_list>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -33,6 +35,19 @@ public:
     {
         return { QStringLiteral("pipe"), QStringLiteral("folder"), QStringLiteral("oversized"),
                  QStringLiteral("unreadable") };
+    }
+
+    // The rows of a table test: every reader named with every kind, in the
+    // columns "reader" and "kind".
+    static void addReaderRows(std::initializer_list<char const *> readers)
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("kind");
+        for (char const *reader : readers) {
+            for (QString const &kind : kinds())
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), kind)))
+                    << QString::fromLatin1(reader) << kind;
+        }
     }
 
     // A word the refusal of each kind says, in the opener's own terms.

@@ -21,13 +21,8 @@ class TestChosenFiles : public QObject
 private slots:
     void specialFilesAreRefusedAtOnce_data()
     {
-        QTest::addColumn<QString>("reader");
-        QTest::addColumn<QString>("kind");
-        for (char const *reader : { "firmware", "archive", "configuration", "readings" }) {
-            for (QString const &kind : Testing::SpecialFiles::kinds())
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), kind)))
-                    << QString::fromLatin1(reader) << kind;
-        }
+        Testing::SpecialFiles::addReaderRows(
+            { "firmware", "archive", "configuration", "readings" });
     }
     void specialFilesAreRefusedAtOnce()
     {

@@ -116,24 +116,7 @@ private slots:
         RawPixelsViewProject p;
         RawPixelsView view(nullptr);
         view.setModel(&p.project.model);
-        view.resize(900, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        for (QString const &text :
-             { QStringLiteral("Switch to chart"), QStringLiteral("Switch to data") }) {
-            if (text.endsWith(QLatin1String("chart")))
-                view.switchToData();
-            else
-                view.switchToChart();
-            QCoreApplication::processEvents();
-            QToolBar *bar = nullptr;
-            for (QToolBar *each : view.findChildren<QToolBar *>())
-                for (QAction *action : each->actions())
-                    if (action->text() == text && each->isVisible())
-                        bar = each;
-            QVERIFY2(bar, qPrintable(text));
-            QCOMPARE(ViewsTesting::textOverLeftColumns(bar, text, 19), 0);
-        }
+        ViewsTesting::checkSwitchTextsClearOfArrows(view);
     }
 
     void savedState_data()

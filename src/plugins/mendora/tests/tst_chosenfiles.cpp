@@ -59,13 +59,7 @@ private slots:
 
     void specialFilesAreRefusedAtOnce_data()
     {
-        QTest::addColumn<QString>("reader");
-        QTest::addColumn<QString>("kind");
-        for (char const *reader : { "light source", "lamp" }) {
-            for (QString const &kind : Testing::SpecialFiles::kinds())
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), kind)))
-                    << QString::fromLatin1(reader) << kind;
-        }
+        Testing::SpecialFiles::addReaderRows({ "light source", "lamp" });
     }
     void specialFilesAreRefusedAtOnce()
     {

@@ -31,15 +31,9 @@ private slots:
 
     void specialFilesAreRefusedAtOnce_data()
     {
-        QTest::addColumn<QString>("reader");
-        QTest::addColumn<QString>("kind");
-        for (char const *reader :
-             { "open workspace", "import readings", "import spectrum", "authenticate export",
-               "public key", "colour-matching function" }) {
-            for (QString const &kind : Testing::SpecialFiles::kinds())
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), kind)))
-                    << QString::fromLatin1(reader) << kind;
-        }
+        Testing::SpecialFiles::addReaderRows({ "open workspace", "import readings",
+                                               "import spectrum", "authenticate export",
+                                               "public key", "colour-matching function" });
     }
     void specialFilesAreRefusedAtOnce()
     {

@@ -44,14 +44,8 @@ private slots:
 
     void specialFilesAreRefusedAtOnce_data()
     {
-        QTest::addColumn<QString>("reader");
-        QTest::addColumn<QString>("kind");
-        for (char const *reader :
-             { "upgrade", "restore", "colour-matching function", "matrices" }) {
-            for (QString const &kind : Testing::SpecialFiles::kinds())
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(reader), kind)))
-                    << QString::fromLatin1(reader) << kind;
-        }
+        Testing::SpecialFiles::addReaderRows(
+            { "upgrade", "restore", "colour-matching function", "matrices" });
     }
     void specialFilesAreRefusedAtOnce()
     {

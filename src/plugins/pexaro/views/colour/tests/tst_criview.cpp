@@ -151,24 +151,7 @@ private slots:
             QStringLiteral("D65"), Spectrane::Tristimulus(95.047, 100.0, 108.883)));
         CRIView view(nullptr);
         view.setModel(&p.model);
-        view.resize(900, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        for (QString const &text :
-             { QStringLiteral("Switch to chart"), QStringLiteral("Switch to data") }) {
-            if (text.endsWith(QLatin1String("chart")))
-                view.switchToData();
-            else
-                view.switchToChart();
-            QCoreApplication::processEvents();
-            QToolBar *bar = nullptr;
-            for (QToolBar *each : view.findChildren<QToolBar *>())
-                for (QAction *action : each->actions())
-                    if (action->text() == text && each->isVisible())
-                        bar = each;
-            QVERIFY2(bar, qPrintable(text));
-            QCOMPARE(ViewsTesting::textOverLeftColumns(bar, text, 19), 0);
-        }
+        ViewsTesting::checkSwitchTextsClearOfArrows(view);
     }
 
     // A spectral reference empties the description and reaches table and
