@@ -1,6 +1,7 @@
 #include "cri.h"
 
 #include "internal/ciedata.h"
+#include "internal/gridcache.h"
 #include "internal/indexlist.h"
 #include "internal/spectrumprivate.h"
 #include "interpolation.h"
@@ -8,6 +9,7 @@
 #include "tristimulus.h"
 
 #include <cmath>
+#include <memory>
 
 namespace Spectrane {
 
@@ -85,43 +87,61 @@ private:
     bool m_same;
 };
 
-// The 2-degree observer on the test grid, and tristimulus values of products.
-class TestGrid
+// The 2-degree observer and the fourteen test colour samples on a test
+// grid, worked out on first use of the grid and kept: a meter's readings
+// come on one grid, and the tables were the larger part of every index
+// computed.
+struct TestGridTables
 {
-public:
-    TestGrid(double start, double delta, int n)
-        : m_delta(delta)
-        , m_n(n)
-        , m_x(n)
-        , m_y(n)
-        , m_z(n)
+    double start = 0.0;
+    double delta = 0.0;
+    int count = 0;
+    QVector<double> x, y, z;
+    QVector<double> samples[14];
+
+    void build()
     {
         Internal::ObserverSpectra const o = Internal::observer(CIE1931_2Degree);
-        Resampling const plan(*o.x, start, delta, n);
-        plan.apply(o.x->data(), m_x.data());
-        plan.apply(o.y->data(), m_y.data());
-        plan.apply(o.z->data(), m_z.data());
-    }
-
-    // Tristimulus value of the point-by-point product a x b.
-    Tristimulus product(double const *a, double const *b) const
-    {
-        double sx = 0.0, sy = 0.0, sz = 0.0;
-        for (int i = 0; i < m_n; ++i) {
-            double const p = a[i] * b[i];
-            sx += p * m_x[i];
-            sy += p * m_y[i];
-            sz += p * m_z[i];
+        Resampling const plan(*o.x, start, delta, count);
+        x.resize(count);
+        y.resize(count);
+        z.resize(count);
+        plan.apply(o.x->data(), x.data());
+        plan.apply(o.y->data(), y.data());
+        plan.apply(o.z->data(), z.data());
+        Resampling const onGrid(Internal::testColourSample(0), start, delta, count);
+        for (int i = 0; i < 14; ++i) {
+            samples[i].resize(count);
+            onGrid.apply(Internal::testColourSample(i).data(), samples[i].data());
         }
-        double const k = m_delta * 683.002;
-        return Tristimulus(sx * k, sy * k, sz * k);
     }
-
-private:
-    double m_delta;
-    int m_n;
-    QVector<double> m_x, m_y, m_z;
 };
+
+TestGridTables const *testGridTables(double start, double delta, int n,
+                                     std::unique_ptr<TestGridTables> &spare)
+{
+    static auto *const cache = new Internal::GridCache<TestGridTables>;
+    return cache->find(
+        start, delta, n, [](TestGridTables &t) { t.build(); }, spare);
+}
+
+// Tristimulus value of the point-by-point product a x b under the tables'
+// observer.
+Tristimulus product(TestGridTables const &t, double const *a, double const *b)
+{
+    double const *x = t.x.constData();
+    double const *y = t.y.constData();
+    double const *z = t.z.constData();
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    for (int i = 0; i < t.count; ++i) {
+        double const p = a[i] * b[i];
+        sx += p * x[i];
+        sy += p * y[i];
+        sz += p * z[i];
+    }
+    double const k = t.delta * 683.002;
+    return Tristimulus(sx * k, sy * k, sz * k);
+}
 
 UV uvOf(Tristimulus const &t)
 {
@@ -235,17 +255,16 @@ int CRI::calculate()
 
     // Both spectra are valid on the test grid once their chromaticities exist.
     int const n = test.length();
-    TestGrid const grid(start, step, n);
+    std::unique_ptr<TestGridTables> spare;
+    TestGridTables const &grid = *testGridTables(start, step, n, spare);
     QVector<double> const testValues = test.data();
     QVector<double> const refValues = ref.data(); // on the test grid already
-    QVector<double> sample(n);
-    Resampling const samples(Internal::testColourSample(0), start, step, n);
 
     QVector<double> indices(14);
     for (int i = 0; i < 14; ++i) {
-        samples.apply(Internal::testColourSample(i).data(), sample.data());
-        Tristimulus const underTest = grid.product(sample.constData(), testValues.constData());
-        Tristimulus const underRef = grid.product(sample.constData(), refValues.constData());
+        double const *sample = grid.samples[i].constData();
+        Tristimulus const underTest = product(grid, sample, testValues.constData());
+        Tristimulus const underRef = product(grid, sample, refValues.constData());
         UV const ki = uvOf(underTest);
         UV const ri = uvOf(underRef);
 

@@ -134,7 +134,8 @@ private:
     void evaluateBand(QVector<float> const &map, BandPtr const &band,
                       QSharedPointer<Meter::IReading> const &reading);
     QVector<int> bandPixels(BandPtr const &band) const;
-    float maximumWavelengthError(QVector<float> const &map) const;
+    // The measured centroid of each band's line, in the order of the bands.
+    QVector<double> measuredLineCentroids() const;
 
     QScopedPointer<Internal::KVWavelengthCalibrationStepPrivate> d;
 };
