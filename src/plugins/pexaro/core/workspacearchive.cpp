@@ -335,10 +335,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
                                      : Spectrane::ColorMatchingFunctionPtr::create(function));
     }
     Application::IMeasurementList const measurements = read.project->measurements();
-    bool shown = false;
-    for (Application::IMeasurementPtr const &measurement : measurements)
-        if (measurement && autoShowFields(measurement))
-            shown = true;
+    bool const shown = autoShowFields(measurements);
     read.project->clear();
     d->project->addMeasurements(measurements);
     updateTemporalCache();
@@ -381,10 +378,7 @@ bool ColorimeterWorkspace::fileImport()
         else if (readMeasurements(fileName, decoded.measurements, read, &error)) {
             setLoading(true);
             Application::IMeasurementList const measurements = read.project->measurements();
-            bool shown = false;
-            for (Application::IMeasurementPtr const &measurement : measurements)
-                if (measurement && autoShowFields(measurement))
-                    shown = true;
+            bool const shown = autoShowFields(measurements);
             read.project->clear();
             d->project->addMeasurements(measurements);
             updateTemporalCache();
