@@ -4,8 +4,10 @@
 // baseline measured in the same run, so the ratio means the same on any
 // machine.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Bench {
 
@@ -15,23 +17,59 @@ template<typename T> inline void keep(T const &value)
     asm volatile("" : : "r,m"(value) : "memory");
 }
 
-// Calls `fn` repeatedly for at least `minSeconds`; nanoseconds per call.
+// Calls `fn` repeatedly; nanoseconds per call. The calls are timed in rounds
+// of a batch each, and the fastest round counts: on a machine shared with
+// other work a round that was interrupted only ever takes longer, so the
+// fastest is the closest to the cost of the call itself. The figure and its
+// baseline are measured the same way, which keeps their ratio fair.
+//
+// With BENCH_CALLS=N in the environment the function is called exactly N
+// times after its warm-up, one round: under callgrind
+// (valgrind --tool=callgrind) the inclusive instruction count of each
+// measuring function divided by N + 1 is then the instructions per call,
+// a figure that does not depend on the machine's load.
+inline long long fixedCallCount()
+{
+    static long long const count = [] {
+        char const *text = std::getenv("BENCH_CALLS");
+        long long const n = text ? std::atoll(text) : 0;
+        return n > 0 ? n : 0;
+    }();
+    return count;
+}
+
 template<typename F> double nsPerCall(F &&fn, double minSeconds = 0.3)
 {
     using Clock = std::chrono::steady_clock;
-    fn(); // warm up caches and lazily built tables
-    long long calls = 0;
-    long long batch = 1;
-    auto const start = Clock::now();
-    double elapsed = 0;
-    while (elapsed < minSeconds) {
-        for (long long i = 0; i < batch; ++i)
+    auto const timeBatch = [&fn](long long calls) {
+        auto const start = Clock::now();
+        for (long long i = 0; i < calls; ++i)
             fn();
-        calls += batch;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    fn(); // warm up caches and lazily built tables
+    if (long long const calls = fixedCallCount())
+        return timeBatch(calls) * 1e9 / double(calls);
+
+    // A batch long enough to time well, short enough that most rounds run
+    // without being interrupted.
+    int const rounds = 15;
+    double const roundSeconds = minSeconds / rounds;
+    long long batch = 1;
+    double elapsed = timeBatch(batch);
+    double total = elapsed;
+    while (elapsed < roundSeconds) {
         batch *= 2;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        elapsed = timeBatch(batch);
+        total += elapsed;
     }
-    return elapsed * 1e9 / double(calls);
+    double best = elapsed / double(batch);
+    for (int round = 1; round < rounds || total < minSeconds; ++round) {
+        elapsed = timeBatch(batch);
+        total += elapsed;
+        best = std::min(best, elapsed / double(batch));
+    }
+    return best * 1e9;
 }
 
 inline void report(char const *name, double ns, char const *baselineName, double baselineNs)

@@ -1,7 +1,8 @@
 // The grating-distance scan of a KV-610 wavelength calibration: for every
 // distance from 47.5 to 50.5 mm by 0.01 mm the grating model is computed and
-// rated by the worst of its seven bands, each band's line found again in the
-// reading it was measured with; beside the same 300 bare model computations.
+// rated by the worst of its seven bands, whose lines are found once in the
+// reading they were measured with; beside the same 301 bare model
+// computations (the least a scan of the grating model must do).
 #include "../benchsupport.h"
 
 #include <tovani/internal/spectrallines.h>
@@ -91,18 +92,21 @@ int main()
 
     double best = 0.0;
     double const scanNs = Bench::nsPerCall([&] {
+        // As the calibration step does it: each band's line is found once in
+        // the reading it was measured with, then every distance's map is
+        // rated by the worst of the seven.
+        QVector<int> const pixels = Tovani::Internal::differencePixels(reading.data());
+        QVector<double> centroids, wavelengths;
+        for (Band const &band : Bands) {
+            centroids.append(Spectrane::halfAreaCentroid(pixels, band.lower, band.upper, 5));
+            wavelengths.append(band.wavelength);
+        }
         float lowest = 100.0f;
         for (double d = 47.5; d < 50.5; d = d + 0.01) {
             grating.setGratingDistance(d);
             grating.gratt_600(warning);
-            QVector<float> const map = grating.centerWavelengths();
-            float worst = 0.0f;
-            for (Band const &band : Bands) {
-                QVector<int> const pixels = Tovani::Internal::differencePixels(reading.data());
-                worst = qMax(worst,
-                             std::fabs(Tovani::Internal::bandWavelengthError(
-                                 map, pixels, band.lower, band.upper, band.wavelength, 5)));
-            }
+            float const worst = Tovani::Internal::largestWavelengthError(
+                grating.centerWavelengths(), centroids, wavelengths);
             if (worst < lowest) {
                 lowest = worst;
                 best = d;

@@ -24,6 +24,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -119,8 +120,12 @@ int main(int argc, char **argv)
     double const deflateSeconds = seconds(timer);
     keep(packedViews.size());
 
+    // Opening and its baseline are each timed several times and the fastest
+    // counts, as in Bench::nsPerCall: on a shared machine a run that was
+    // interrupted only ever takes longer.
+    int const rounds = 3;
     double openSeconds = 0.0;
-    {
+    for (int round = 0; round < rounds; ++round) {
         Pexaro::ColorimeterWorkspace workspace(application);
         QString error;
         timer.restart();
@@ -128,12 +133,17 @@ int main(int argc, char **argv)
             std::printf("open failed: %s\n", qPrintable(error));
             return 1;
         }
-        openSeconds = seconds(timer);
+        double const elapsed = seconds(timer);
+        openSeconds = round == 0 ? elapsed : std::min(openSeconds, elapsed);
     }
-    timer.restart();
-    keep(inflateRaw(packedMeasurements, measurements.size()).size());
-    keep(inflateRaw(packedViews, views.size()).size());
-    double const inflateSeconds = seconds(timer);
+    double inflateSeconds = 0.0;
+    for (int round = 0; round < rounds; ++round) {
+        timer.restart();
+        keep(inflateRaw(packedMeasurements, measurements.size()).size());
+        keep(inflateRaw(packedViews, views.size()).size());
+        double const elapsed = seconds(timer);
+        inflateSeconds = round == 0 ? elapsed : std::min(inflateSeconds, elapsed);
+    }
 
     std::printf("%d spectral measurements, measurements.data %d bytes\n", count,
                 measurements.size());
@@ -141,8 +151,8 @@ int main(int argc, char **argv)
            deflateSeconds * 1e9);
     report("open 10,000 spectral measurements", openSeconds * 1e9, "zlib raw inflate",
            inflateSeconds * 1e9);
-    std::printf("save within 2x: %s, open within 4x: %s\n",
+    std::printf("save within 2x: %s, open within 2x: %s\n",
                 saveSeconds <= 2.0 * deflateSeconds ? "yes" : "no",
-                openSeconds <= 4.0 * inflateSeconds ? "yes" : "no");
+                openSeconds <= 2.0 * inflateSeconds ? "yes" : "no");
     return 0;
 }

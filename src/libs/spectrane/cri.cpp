@@ -1,6 +1,7 @@
 #include "cri.h"
 
 #include "internal/ciedata.h"
+#include "internal/gridcache.h"
 #include "internal/indexlist.h"
 #include "internal/spectrumprivate.h"
 #include "interpolation.h"
@@ -8,6 +9,11 @@
 #include "tristimulus.h"
 
 #include <cmath>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Spectrane {
 
@@ -85,43 +91,98 @@ private:
     bool m_same;
 };
 
-// The 2-degree observer on the test grid, and tristimulus values of products.
-class TestGrid
+// The 2-degree observer and the fourteen test colour samples on a test
+// grid, worked out on first use of the grid and kept: a meter's readings
+// come on one grid, and the tables were the larger part of every index
+// computed.
+struct TestGridTables
 {
-public:
-    TestGrid(double start, double delta, int n)
-        : m_delta(delta)
-        , m_n(n)
-        , m_x(n)
-        , m_y(n)
-        , m_z(n)
+    double start = 0.0;
+    double delta = 0.0;
+    int count = 0;
+    QVector<double> x, y, z;
+    QVector<double> samples[14];
+
+    void build()
     {
         Internal::ObserverSpectra const o = Internal::observer(CIE1931_2Degree);
-        Resampling const plan(*o.x, start, delta, n);
-        plan.apply(o.x->data(), m_x.data());
-        plan.apply(o.y->data(), m_y.data());
-        plan.apply(o.z->data(), m_z.data());
-    }
-
-    // Tristimulus value of the point-by-point product a x b.
-    Tristimulus product(double const *a, double const *b) const
-    {
-        double sx = 0.0, sy = 0.0, sz = 0.0;
-        for (int i = 0; i < m_n; ++i) {
-            double const p = a[i] * b[i];
-            sx += p * m_x[i];
-            sy += p * m_y[i];
-            sz += p * m_z[i];
+        Resampling const plan(*o.x, start, delta, count);
+        x.resize(count);
+        y.resize(count);
+        z.resize(count);
+        plan.apply(o.x->data(), x.data());
+        plan.apply(o.y->data(), y.data());
+        plan.apply(o.z->data(), z.data());
+        Resampling const onGrid(Internal::testColourSample(0), start, delta, count);
+        for (int i = 0; i < 14; ++i) {
+            samples[i].resize(count);
+            onGrid.apply(Internal::testColourSample(i).data(), samples[i].data());
         }
-        double const k = m_delta * 683.002;
-        return Tristimulus(sx * k, sy * k, sz * k);
     }
-
-private:
-    double m_delta;
-    int m_n;
-    QVector<double> m_x, m_y, m_z;
 };
+
+TestGridTables const *testGridTables(double start, double delta, int n,
+                                     std::unique_ptr<TestGridTables> &spare)
+{
+    static auto *const cache = new Internal::GridCache<TestGridTables>;
+    return cache->find(
+        start, delta, n, [](TestGridTables &t) { t.build(); }, spare);
+}
+
+// Tristimulus values of the point-by-point products sample x test and
+// sample x reference under the tables' observer, in one pass that takes two
+// points at a time where the processor allows (each sum then gathers its
+// even and its odd points apart, which can change its last bits only).
+void products(TestGridTables const &t, double const *sample, double const *test,
+              double const *reference, Tristimulus &underTest, Tristimulus &underReference)
+{
+    double const *x = t.x.constData();
+    double const *y = t.y.constData();
+    double const *z = t.z.constData();
+    double tx = 0.0, ty = 0.0, tz = 0.0, rx = 0.0, ry = 0.0, rz = 0.0;
+    int i = 0;
+#if defined(__SSE2__)
+    __m128d stx = _mm_setzero_pd(), sty = stx, stz = stx, srx = stx, sry = stx, srz = stx;
+    for (; i + 2 <= t.count; i += 2) {
+        __m128d const s = _mm_loadu_pd(sample + i);
+        __m128d const p = _mm_mul_pd(s, _mm_loadu_pd(test + i));
+        __m128d const q = _mm_mul_pd(s, _mm_loadu_pd(reference + i));
+        __m128d const xi = _mm_loadu_pd(x + i);
+        __m128d const yi = _mm_loadu_pd(y + i);
+        __m128d const zi = _mm_loadu_pd(z + i);
+        stx = _mm_add_pd(stx, _mm_mul_pd(p, xi));
+        sty = _mm_add_pd(sty, _mm_mul_pd(p, yi));
+        stz = _mm_add_pd(stz, _mm_mul_pd(p, zi));
+        srx = _mm_add_pd(srx, _mm_mul_pd(q, xi));
+        sry = _mm_add_pd(sry, _mm_mul_pd(q, yi));
+        srz = _mm_add_pd(srz, _mm_mul_pd(q, zi));
+    }
+    auto const total = [](__m128d pair) {
+        double halves[2];
+        _mm_storeu_pd(halves, pair);
+        return halves[0] + halves[1];
+    };
+    tx = total(stx);
+    ty = total(sty);
+    tz = total(stz);
+    rx = total(srx);
+    ry = total(sry);
+    rz = total(srz);
+#endif
+    for (; i < t.count; ++i) {
+        double const p = sample[i] * test[i];
+        double const q = sample[i] * reference[i];
+        tx += p * x[i];
+        ty += p * y[i];
+        tz += p * z[i];
+        rx += q * x[i];
+        ry += q * y[i];
+        rz += q * z[i];
+    }
+    double const k = t.delta * 683.002;
+    underTest = Tristimulus(tx * k, ty * k, tz * k);
+    underReference = Tristimulus(rx * k, ry * k, rz * k);
+}
 
 UV uvOf(Tristimulus const &t)
 {
@@ -197,7 +258,8 @@ int CRI::calculate()
 
     Spectrum test = d->measurement;
     Spectrum ref = d->reference;
-    double const tk = test.tristimulus(CIE1931_2Degree).CCT();
+    Tristimulus const testValue = test.tristimulus(CIE1931_2Degree);
+    double const tk = testValue.CCT();
     double const start = test.start(), end = test.end(), step = test.delta();
 
     if (!ref.isEmpty()) {
@@ -224,7 +286,10 @@ int CRI::calculate()
     }
 
     ref = ref.normalize(1.0, CIE1931_2Degree);
-    test = test.normalize(1.0, CIE1931_2Degree);
+    // What test.normalize(1.0, CIE1931_2Degree) does, with the tristimulus
+    // value it would compute again.
+    if (testValue.Y() > 0.0)
+        test *= 1.0 / testValue.Y();
     UV const k = uvOf(test.tristimulus(CIE1931_2Degree));
     UV const r = uvOf(ref.tristimulus(CIE1931_2Degree));
     if (k.v == 0.0 || r.v == 0.0)
@@ -235,17 +300,16 @@ int CRI::calculate()
 
     // Both spectra are valid on the test grid once their chromaticities exist.
     int const n = test.length();
-    TestGrid const grid(start, step, n);
+    std::unique_ptr<TestGridTables> spare;
+    TestGridTables const &grid = *testGridTables(start, step, n, spare);
     QVector<double> const testValues = test.data();
     QVector<double> const refValues = ref.data(); // on the test grid already
-    QVector<double> sample(n);
-    Resampling const samples(Internal::testColourSample(0), start, step, n);
 
     QVector<double> indices(14);
     for (int i = 0; i < 14; ++i) {
-        samples.apply(Internal::testColourSample(i).data(), sample.data());
-        Tristimulus const underTest = grid.product(sample.constData(), testValues.constData());
-        Tristimulus const underRef = grid.product(sample.constData(), refValues.constData());
+        double const *sample = grid.samples[i].constData();
+        Tristimulus underTest, underRef;
+        products(grid, sample, testValues.constData(), refValues.constData(), underTest, underRef);
         UV const ki = uvOf(underTest);
         UV const ri = uvOf(underRef);
 

@@ -1,5 +1,6 @@
 #include "flicker.h"
 
+#include "internal/extremes.h"
 #include "internal/fouriertransform.h"
 
 #include <QDataStream>
@@ -8,6 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Spectrane {
 namespace Internal {
@@ -33,7 +38,6 @@ public:
     static double coarseMedian(QVector<double> const &v, int from, int to, int halfWidth);
     static double fineMedian(double const *w, int count, int from, int to, int halfWidth);
 
-    QVector<double> frequencies;
     QVector<double> frequencyAmplitudes;
     double minimumAmplitude = 0.0;
     double maximumAmplitude = 0.0;
@@ -62,14 +66,9 @@ void FlickerPrivate::analyse()
 
 void FlickerPrivate::computeSpectrum()
 {
-    QVector<double> const samples = owner->timeAmplitudes();
-    // A record with a NaN or infinite sample has no meaningful spectrum; it is
-    // treated like one the transform refuses, and every result stays 0.
-    for (double v : samples) {
-        if (!std::isfinite(v))
-            return;
-    }
-    QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(samples);
+    // A record with a NaN or infinite sample has no meaningful spectrum: the
+    // transform refuses it, and every result stays 0.
+    QVector<double> amplitudes = FourierTransform::amplitudeSpectrum(owner->timeAmplitudes());
     if (!amplitudes.isEmpty())
         frequencyAmplitudes = amplitudes;
 }
@@ -94,7 +93,6 @@ void FlickerPrivate::analyseSpectrum()
 {
     int const n = frequencyAmplitudes.size();
     int const samples = owner->timeAmplitudes().size();
-    frequencies = QVector<double>(n / 2, 0.0);
     dcLevel = 0.0;
     if (n > 0) {
         dcLevel = frequencyAmplitudes.at(0);
@@ -106,43 +104,49 @@ void FlickerPrivate::analyseSpectrum()
     double const deltaF = samples > 0 ? owner->samplingRate() / samples : 0.0;
     double const *amp = frequencyAmplitudes.constData();
 
-    // The level 20 log10(w amp / DC) grows with the weighted amplitude, so the
-    // strongest level is found on w amp without taking logarithms. A bin
-    // without weighted amplitude has no level (minus infinity) and cannot
-    // outrank a real component with its negative level; with no DC level
-    // every level is 0 dB and the first bin stays.
     int peakBin = 0;
     if (n >= 4) {
-        maximumAmplitude = amp[1];
-        minimumAmplitude = amp[1];
-        peakBin = 1;
-        levelBin = 1;
-        minimumBin = 1;
         bool const timed = owner->samplingInterval() != 0.0;
         bool const levels = dcLevel > 0;
-        double strongest = samples > 0 ? Flicker::scalingFactor(deltaF) * amp[1] : 0.0;
-        double *frequency = frequencies.data();
-        for (int k = 1; k < half; ++k) {
-            if (timed)
-                frequency[k] = k * deltaF;
-            totalAmplitude += amp[k];
-            bool const inBand = maximumFlickerSearchFrequency <= 0
-                || frequency[k] <= maximumFlickerSearchFrequency + 2.0;
-            if (amp[k] > maximumAmplitude && inBand) {
-                maximumAmplitude = amp[k];
-                peakBin = k;
-            }
-            if (levels && inBand) {
+        // Bins 1 .. half - 1. The searched band is a run from bin 1: the
+        // frequency of a bin (0 without a sampling interval) grows with it.
+        int band = half;
+        if (!(maximumFlickerSearchFrequency <= 0)) {
+            double const limit = maximumFlickerSearchFrequency + 2.0;
+            band = 1;
+            while (band < half && (timed ? band * deltaF : 0.0) <= limit)
+                ++band;
+        }
+        // In each search the first bin of equal values counts, as in one
+        // search over the bins in order: the extreme is found first, then
+        // where it occurs first.
+        totalAmplitude = Internal::sumOf(amp, 1, half);
+        minimumAmplitude = Internal::smallestOf(amp, 1, half, amp[1]);
+        minimumBin = qMax(1, Internal::firstIndexOf(amp, 1, half, minimumAmplitude));
+        maximumAmplitude = Internal::largestOf(amp, 1, band, amp[1]);
+        peakBin = qMax(1, Internal::firstIndexOf(amp, 1, band, maximumAmplitude));
+        // The strongest level 20 log10(w amp / DC) is found on w amp, without
+        // taking logarithms; the weight is constant from 60 Hz on, where most
+        // bins lie. A bin without weighted amplitude has no level (minus
+        // infinity) and cannot outrank a real component with its negative
+        // level; with no DC level every level is 0 dB and the first bin
+        // stays.
+        levelBin = 1;
+        if (levels) {
+            double strongest = samples > 0 ? Flicker::scalingFactor(deltaF) * amp[1] : 0.0;
+            int k = 1;
+            for (; k < band && !(k * deltaF >= 60.0); ++k) {
                 double const weighted = Flicker::scalingFactor(k * deltaF) * amp[k];
                 if (weighted > strongest) {
                     strongest = weighted;
                     levelBin = k;
                 }
             }
-            if (amp[k] < minimumAmplitude) {
-                minimumAmplitude = amp[k];
-                minimumBin = k;
-            }
+            double const farWeight = Flicker::scalingFactor(60.0);
+            double const farStrongest
+                = Internal::largestScaledOf(amp, k, band, farWeight, strongest);
+            if (farStrongest > strongest)
+                levelBin = Internal::firstIndexOfScaled(amp, k, band, farWeight, farStrongest);
         }
     }
     peakPosition = peakBin;
@@ -189,11 +193,69 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
     if (x2 - e > 0 && e >= 0 && e + 1 < n)
         values[extra++] = x[e] + (x[e + 1] - x[e]) * (x2 - e);
 
+    // With a level given, the extremes and the parts above and below the
+    // level are gathered in one pass over the cycle.
     double maximum = x[s];
     double minimum = x[s];
-    for (int i = s; i <= e; ++i) {
-        maximum = std::max(maximum, x[i]);
-        minimum = std::min(minimum, x[i]);
+    double above = 0.0;
+    double below = 0.0;
+    bool const levelGiven = !(mid <= 0);
+    double levelValue = mid;
+    // Written without a branch: the samples of a cycle cross the level
+    // back and forth.
+    auto account = [&](double v) {
+        above += v >= levelValue ? v - levelValue : 0.0;
+        below += std::min(v, levelValue);
+    };
+    if (levelGiven) {
+        // Several samples at a time, so that no sample waits for the one
+        // before. The extremes are those of one search; the sums are added
+        // in another order, which can change their last bits only.
+        int i = s;
+#if defined(__SSE2__)
+        // Two samples in each of two registers per quantity. maxpd(v, m)
+        // and minpd(v, m) give what std::max(m, v) and std::min(m, v) give,
+        // minpd(level, v) what std::min(v, level) gives, and, for the finite
+        // samples of an analysed record, maxpd(v - level, 0) the part above
+        // the level.
+        __m128d const level = _mm_set1_pd(levelValue);
+        __m128d const zero = _mm_setzero_pd();
+        __m128d high0 = _mm_set1_pd(maximum), high1 = high0;
+        __m128d low0 = _mm_set1_pd(minimum), low1 = low0;
+        __m128d above0 = zero, above1 = zero, below0 = zero, below1 = zero;
+        for (; i + 3 <= e; i += 4) {
+            __m128d const v0 = _mm_loadu_pd(x + i);
+            __m128d const v1 = _mm_loadu_pd(x + i + 2);
+            high0 = _mm_max_pd(v0, high0);
+            high1 = _mm_max_pd(v1, high1);
+            low0 = _mm_min_pd(v0, low0);
+            low1 = _mm_min_pd(v1, low1);
+            above0 = _mm_add_pd(above0, _mm_max_pd(_mm_sub_pd(v0, level), zero));
+            above1 = _mm_add_pd(above1, _mm_max_pd(_mm_sub_pd(v1, level), zero));
+            below0 = _mm_add_pd(below0, _mm_min_pd(level, v0));
+            below1 = _mm_add_pd(below1, _mm_min_pd(level, v1));
+        }
+        double lanes[4][2];
+        _mm_storeu_pd(lanes[0], _mm_max_pd(high0, high1));
+        _mm_storeu_pd(lanes[1], _mm_min_pd(low0, low1));
+        _mm_storeu_pd(lanes[2], _mm_add_pd(above0, above1));
+        _mm_storeu_pd(lanes[3], _mm_add_pd(below0, below1));
+        maximum = std::max(lanes[0][0], lanes[0][1]);
+        minimum = std::min(lanes[1][0], lanes[1][1]);
+        above = lanes[2][0] + lanes[2][1];
+        below = lanes[3][0] + lanes[3][1];
+#endif
+        for (; i <= e; ++i) {
+            double const v = x[i];
+            maximum = std::max(maximum, v);
+            minimum = std::min(minimum, v);
+            account(v);
+        }
+    } else {
+        for (int i = s; i <= e; ++i) {
+            maximum = std::max(maximum, x[i]);
+            minimum = std::min(minimum, x[i]);
+        }
     }
     for (int i = 0; i < extra; ++i) {
         maximum = std::max(maximum, values[i]);
@@ -208,8 +270,8 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
     if (dcLevel > 0)
         sums[2] += range * 100.0 / dcLevel;
 
-    double levelValue = mid;
-    if (levelValue <= 0) {
+    if (!levelGiven) {
+        // The cycle's own mean stands for the level.
         int const a = std::max(0, int(std::trunc(x1)));
         int const b = std::min(n - 1, int(std::trunc(x2)));
         int const count = int(std::trunc(x2)) - int(std::trunc(x1)) + 1;
@@ -217,16 +279,9 @@ void FlickerPrivate::measureSegment(QVector<double> const &samples, double x1, d
         for (int i = a; i <= b; ++i)
             sum += x[i];
         levelValue = count > 0 ? sum / count : 0.0;
+        for (int i = s; i <= e; ++i)
+            account(x[i]);
     }
-    double above = 0.0;
-    double below = 0.0;
-    auto account = [&](double v) {
-        if (v >= levelValue)
-            above += v - levelValue;
-        below += std::min(v, levelValue);
-    };
-    for (int i = s; i <= e; ++i)
-        account(x[i]);
     for (int i = 0; i < extra; ++i)
         account(values[i]);
     if (above + below > 0)
@@ -467,9 +522,18 @@ QVector<double> Flicker::frequencyAmplitudes() const
     return d->frequencyAmplitudes;
 }
 
+// Worked out when asked for: most analyses never show them.
 QVector<double> Flicker::frequencies() const
 {
-    return d->frequencies;
+    int const n = d->frequencyAmplitudes.size();
+    QVector<double> result(n / 2, 0.0);
+    int const samples = timeAmplitudes().size();
+    if (n >= 4 && samplingInterval() != 0.0) {
+        double const deltaF = samples > 0 ? samplingRate() / samples : 0.0;
+        for (int k = 1; k < n / 2; ++k)
+            result[k] = k * deltaF;
+    }
+    return result;
 }
 
 double Flicker::maximumflickerSearchFrequency() const

@@ -1,5 +1,6 @@
 #include "spectrum.h"
 
+#include "internal/extremes.h"
 #include "internal/spectrumprivate.h"
 #include "interpolation.h"
 
@@ -243,26 +244,21 @@ void Spectrum::refresh()
     if (n < 1 || n > d->amplitudes.size())
         return;
     double const *a = d->amplitudes.constData();
-    double minimum = a[0];
-    double maximum = a[0];
+    // The first of equal extremes counts (a NaN first amplitude stays the
+    // result, later ones are passed over), as in one search in order.
+    d->maximumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, Internal::largestOf(a, 1, n, a[0])));
+    d->minimumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, Internal::smallestOf(a, 1, n, a[0])));
+    double const start = d->start;
+    double const delta = d->delta;
     double integrated = 0.0;
     double photon = 0.0;
     for (int i = 0; i < n; ++i) {
-        double const v = a[i];
-        if (v > maximum) {
-            maximum = v;
-            d->maximumIndex = i;
-        }
-        if (v < minimum) {
-            minimum = v;
-            d->minimumIndex = i;
-        }
-        double const e = v * d->delta;
+        double const e = a[i] * delta;
         integrated += e;
-        photon += (d->start + i * d->delta) * e;
+        photon += (start + i * delta) * e;
     }
-    d->minimum = minimum;
-    d->maximum = maximum;
+    d->minimum = a[d->minimumIndex];
+    d->maximum = a[d->maximumIndex];
     d->integratedRadiometricEnergy = integrated;
     d->photonRadiometricEnergy = Internal::photonsPerWattNm * photon;
 }

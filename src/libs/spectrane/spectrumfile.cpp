@@ -239,8 +239,12 @@ Spectrum daylightFromFactors(double m1, double m2)
         return Spectrum();
     int const n = qMin(s0.length(), qMin(s1.length(), s2.length()));
     QVector<double> values(n);
+    // The tables' own arrays, read without a call per value.
+    QVector<double> const a0 = s0.data(), a1 = s1.data(), a2 = s2.data();
+    double const *p0 = a0.constData(), *p1 = a1.constData(), *p2 = a2.constData();
+    double *v = values.data();
     for (int i = 0; i < n; ++i)
-        values[i] = s0.at(i) + m1 * s1.at(i) + m2 * s2.at(i);
+        v[i] = p0[i] + m1 * p1[i] + m2 * p2[i];
     return Spectrum(s0.start(), s0.end(), s0.delta(), values);
 }
 

@@ -4,12 +4,14 @@
 
 #include "colormatchingfunction.h"
 #include "internal/ciedata.h"
+#include "internal/gridcache.h"
 #include "internal/spectrumprivate.h"
 #include "spectrallines.h"
 #include "tristimulus.h"
 
 #include <cfloat>
 #include <cmath>
+#include <memory>
 
 namespace Spectrane {
 
@@ -76,37 +78,35 @@ double productSum(QVector<double> const &s, int n, Spectrum const &grid, Spectru
         .x;
 }
 
-// A built-in observer resampled onto the last grid a thread asked for. Each
-// thread keeps its own copy, so nothing shared is written; readings of one
-// instrument come on one grid, and this spares resampling them all.
+// A built-in observer resampled onto a spectrum's grid, worked out on first
+// use of the grid and kept (readings of one instrument come on one grid).
 struct ResampledObserver
 {
-    Spectrum const *x = nullptr;
     double start = 0.0;
     double delta = 0.0;
-    int n = 0;
+    int count = 0;
     QVector<double> values[3];
 };
 
-ResampledObserver const &resampledObserver(Internal::ObserverSpectra const &o, double start,
-                                           double delta, int n)
+ResampledObserver const *resampledObserver(Internal::ObserverSpectra const &o, double start,
+                                           double delta, int n,
+                                           std::unique_ptr<ResampledObserver> &spare)
 {
-    static thread_local ResampledObserver cache;
-    if (cache.x == o.x && cache.start == start && cache.delta == delta && cache.n == n)
-        return cache;
-    Spectrum const *functions[3] = { o.x, o.y, o.z };
-    for (int c = 0; c < 3; ++c) {
-        Spectrum const &f = *functions[c];
-        QVector<double> const v = f.data();
-        cache.values[c].resize(n);
-        Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(), start,
-                                 delta, n, cache.values[c].data());
-    }
-    cache.x = o.x;
-    cache.start = start;
-    cache.delta = delta;
-    cache.n = n;
-    return cache;
+    using Cache = Internal::GridCache<ResampledObserver>;
+    static Cache *const caches = new Cache[3];
+    return caches[o.index].find(
+        start, delta, n,
+        [&o](ResampledObserver &r) {
+            Spectrum const *functions[3] = { o.x, o.y, o.z };
+            for (int c = 0; c < 3; ++c) {
+                Spectrum const &f = *functions[c];
+                QVector<double> const v = f.data();
+                r.values[c].resize(r.count);
+                Internal::resampleLinear(v.constData(), f.length(), f.start(), f.end(), f.delta(),
+                                         r.start, r.delta, r.count, r.values[c].data());
+            }
+        },
+        spare);
 }
 
 // 683.002 lm/W times the integrals of the products of s with x, y and z; the
@@ -138,22 +138,6 @@ Tristimulus integrate(Spectrum const &s, Spectrum const &x, Spectrum const &y, S
     return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
 }
 
-// The same for a built-in observer, whose resampled form can be kept.
-Tristimulus integrate(Spectrum const &s, Internal::ObserverSpectra const &o)
-{
-    if (!s.isValid())
-        return Tristimulus();
-    if (o.x->isSimilar(s))
-        return integrate(s, *o.x, *o.y, *o.z);
-    int const n = s.length();
-    ResampledObserver const &r = resampledObserver(o, s.start(), s.delta(), n);
-    QVector<double> const a = s.data();
-    Sums const sums = dot3(a.constData(), r.values[0].constData(), r.values[1].constData(),
-                           r.values[2].constData(), n);
-    double const k = s.delta() * lumensPerWatt;
-    return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
-}
-
 // Index of a range bound for sum and absSum.
 int boundIndex(Spectrum const &s, double bound)
 {
@@ -178,12 +162,35 @@ bool hasGrid(Spectrum const &s)
 
 } // namespace
 
+// The most frequent computation of the suite: the spectrum's own data are
+// read in place, without the copies and calls of the public accessors.
 Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType type)
 {
     Internal::ObserverSpectra const o = Internal::observer(type);
     if (!o.x)
         return Tristimulus();
-    return integrate(s, o);
+    SpectrumPrivate const &p = *s.d;
+    // The test of isValid().
+    if (p.start == 0.0 && p.end == 0.0 && p.delta == 0.0 && p.amplitudes.isEmpty())
+        return Tristimulus();
+    if (!(p.end > p.start))
+        return Tristimulus();
+    int const n = length(p.start, p.end, p.delta);
+    if (n < 1 || n > p.amplitudes.size())
+        return Tristimulus();
+    double const *a = p.amplitudes.constData();
+    Sums sums;
+    if (o.x->isSimilar(s)) {
+        sums = dot3(a, o.x->d->amplitudes.constData(), o.y->d->amplitudes.constData(),
+                    o.z->d->amplitudes.constData(), n);
+    } else {
+        std::unique_ptr<ResampledObserver> spare;
+        ResampledObserver const *r = resampledObserver(o, p.start, p.delta, n, spare);
+        sums = dot3(a, r->values[0].constData(), r->values[1].constData(), r->values[2].constData(),
+                    n);
+    }
+    double const k = p.delta * lumensPerWatt;
+    return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
 }
 
 Tristimulus Spectrum::toTristimulus(ColorMatchingFunctionType type) const

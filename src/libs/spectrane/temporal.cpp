@@ -1,5 +1,7 @@
 #include "temporal.h"
 
+#include "internal/extremes.h"
+
 #include <QDataStream>
 #include <QTextStream>
 #include <QVariant>
@@ -49,7 +51,6 @@ Temporal::Temporal(Temporal const &other)
     , m_calibrationFactor(other.m_calibrationFactor)
     , m_photometricType(other.m_photometricType)
     , m_amplitudes(other.m_amplitudes)
-    , m_intervals(other.m_intervals)
     , m_samplingInterval(other.m_samplingInterval)
     , m_minimumAmplitudeIndex(other.m_minimumAmplitudeIndex)
     , m_maximumAmplitudeIndex(other.m_maximumAmplitudeIndex)
@@ -66,7 +67,6 @@ Temporal &Temporal::operator=(Temporal const &other)
     m_calibrationFactor = other.m_calibrationFactor;
     m_photometricType = other.m_photometricType;
     m_amplitudes = other.m_amplitudes;
-    m_intervals = other.m_intervals;
     m_samplingInterval = other.m_samplingInterval;
     m_minimumAmplitudeIndex = other.m_minimumAmplitudeIndex;
     m_maximumAmplitudeIndex = other.m_maximumAmplitudeIndex;
@@ -98,23 +98,28 @@ void Temporal::calculateTimeLimits()
     if (n == 0)
         return;
     double const *x = m_amplitudes.constData();
-    m_maximumAmplitude = x[0];
-    m_minimumAmplitude = x[0];
-    m_maximumAmplitudeIndex = 0;
-    m_minimumAmplitudeIndex = 0;
-    m_intervals.resize(n);
-    double *t = m_intervals.data();
-    for (int i = 0; i < n; ++i) {
-        t[i] = i * m_samplingInterval;
-        if (x[i] > m_maximumAmplitude) {
-            m_maximumAmplitude = x[i];
-            m_maximumAmplitudeIndex = i;
-        }
-        if (x[i] < m_minimumAmplitude) {
-            m_minimumAmplitude = x[i];
-            m_minimumAmplitudeIndex = i;
-        }
-    }
+    // The first of equal extremes counts: the largest value is found first,
+    // then where it occurs first. A NaN first sample stays the result, as in
+    // one search over the samples in order; a later NaN is passed over.
+    int const maximumIndex
+        = qMax(0, Internal::firstIndexOf(x, 0, n, Internal::largestOf(x, 1, n, x[0])));
+    int const minimumIndex
+        = qMax(0, Internal::firstIndexOf(x, 0, n, Internal::smallestOf(x, 1, n, x[0])));
+    m_maximumAmplitude = x[maximumIndex];
+    m_minimumAmplitude = x[minimumIndex];
+    m_maximumAmplitudeIndex = maximumIndex;
+    m_minimumAmplitudeIndex = minimumIndex;
+}
+
+QVector<double> Temporal::intervals() const
+{
+    int const n = m_amplitudes.size();
+    QVector<double> times(n);
+    double *t = times.data();
+    double const interval = m_samplingInterval;
+    for (int i = 0; i < n; ++i)
+        t[i] = i * interval;
+    return times;
 }
 
 double Temporal::samplingRate() const

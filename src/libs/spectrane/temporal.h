@@ -33,13 +33,15 @@ public:
     virtual bool isEmpty() const;
     virtual bool isValid() const;
 
-    // Recomputes the sample times and the extremes from the samples.
+    // Recomputes the extremes from the samples.
     void calculateTimeLimits();
 
     double samplingInterval() const { return m_samplingInterval; }
     double samplingRate() const;
     QVector<double> timeAmplitudes() const { return m_amplitudes; }
-    QVector<double> intervals() const { return m_intervals; }
+    // The time of each sample from the first (sample index times the
+    // sampling interval), worked out when asked for.
+    QVector<double> intervals() const;
     double minimumAmplitude() const { return m_minimumAmplitude; }
     double maximumAmplitude() const { return m_maximumAmplitude; }
     int minimumAmplitudeIndex() const { return m_minimumAmplitudeIndex; }
@@ -64,7 +66,6 @@ private:
     double m_calibrationFactor = 0.0;
     PhotometricType m_photometricType = -1;
     QVector<double> m_amplitudes;
-    QVector<double> m_intervals;
     double m_samplingInterval = 0.0;
     int m_minimumAmplitudeIndex = 0;
     int m_maximumAmplitudeIndex = 0;

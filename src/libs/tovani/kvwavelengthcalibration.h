@@ -151,6 +151,8 @@ private:
     float maximumWavelengthError(QVector<float> const &map) const;
     // Reports the bands whose line was not found; true when there are none.
     bool checkLinesFound(QList<BandPtr> const &bands);
+    // The measured centroid of each band's line, in the order of the bands.
+    QVector<double> measuredLineCentroids() const;
 
     QScopedPointer<Internal::KVWavelengthCalibrationStepPrivate> d;
 };

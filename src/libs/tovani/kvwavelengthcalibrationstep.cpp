@@ -306,18 +306,15 @@ QVector<int> KVWavelengthCalibrationStep::bandPixels(BandPtr const &band) const
     return differencePixels(dynamic_cast<Colorimeter::IColorimeterReading *>(stored.data()));
 }
 
-float KVWavelengthCalibrationStep::maximumWavelengthError(QVector<float> const &map) const
+QVector<double> KVWavelengthCalibrationStep::measuredLineCentroids() const
 {
-    float largest = 0.0f;
+    QVector<double> centroids;
     if (!d->process)
-        return largest;
-    for (BandPtr const &band : d->process->bands()) {
-        float const error
-            = bandWavelengthError(map, bandPixels(band), band->lowerPixel(), band->upperPixel(),
-                                  band->peakWavelength(), pixelRange());
-        largest = qMax(largest, std::fabs(error));
-    }
-    return largest;
+        return centroids;
+    for (BandPtr const &band : d->process->bands())
+        centroids.append(Spectrane::halfAreaCentroid(bandPixels(band), band->lowerPixel(),
+                                                     band->upperPixel(), pixelRange()));
+    return centroids;
 }
 
 bool KVWavelengthCalibrationStep::abort()
@@ -395,11 +392,17 @@ bool KVWavelengthCalibrationStep::measure()
 
     double chosen = minimum;
     if (maximum > minimum) {
+        // The lines lie where they were measured whatever the distance tried.
+        QVector<double> const lineCentroids = measuredLineCentroids();
+        QVector<double> lineWavelengths;
+        for (BandPtr const &band : bands)
+            lineWavelengths.append(band->peakWavelength());
         float best = 100.0f;
         for (double distance = minimum; distance < maximum; distance = distance + increment) {
             model->setGratingDistance(distance);
             model->gratt_600(warning);
-            float const error = maximumWavelengthError(model->centerWavelengths());
+            float const error = largestWavelengthError(model->centerWavelengths(), lineCentroids,
+                                                       lineWavelengths);
             if (error < best) {
                 chosen = model->gratingDistance();
                 best = error;

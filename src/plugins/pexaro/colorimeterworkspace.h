@@ -126,6 +126,8 @@ public:
     // Makes visible the fields set to show automatically that have data for
     // the measurement; true when one was made visible.
     bool autoShowFields(Application::IMeasurementPtr measurement);
+    // The same for each of the measurements in turn.
+    bool autoShowFields(QList<Application::IMeasurementPtr> const &measurements);
 
     QSharedPointer<Application::MeasurementProject> project() const;
     Application::HierarchicalMeasurementsModel *model() const;

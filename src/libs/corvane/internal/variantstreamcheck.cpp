@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QVariant>
 #include <QVector>
+#include <QtEndian>
 
 #include <array>
 #include <cstring>
@@ -350,12 +351,15 @@ bool Reader::numberList(quint32 elements, int depth, QVariant &value)
     QVector<double> numbers(static_cast<int>(elements));
     double *out = numbers.data();
     unsigned char const *at = m_data + m_position;
+    // Each element is its type (a big-endian double type), a zero null mark
+    // and the big-endian bits of the number.
+    quint32 const doubleKind = qToBigEndian(quint32(DoubleType));
     for (quint32 i = 0; i < elements; ++i, at += stride) {
-        if (at[0] != 0 || at[1] != 0 || at[2] != 0 || at[3] != DoubleType || at[4] != 0)
+        quint32 kind;
+        std::memcpy(&kind, at, sizeof kind);
+        if (kind != doubleKind || at[4] != 0)
             return true;
-        quint64 bits = 0;
-        for (int b = 5; b < stride; ++b)
-            bits = bits << 8 | at[b];
+        quint64 const bits = qFromBigEndian<quint64>(at + 5);
         std::memcpy(out + i, &bits, sizeof bits);
     }
     static bool const converts = [] {

@@ -5,8 +5,16 @@
 
 #include <QEventLoop>
 
+#include <chrono>
+
 namespace Meter {
 namespace Internal {
+
+namespace {
+// How long a caller waits for the worker before it turns to its event loop
+// (milliseconds): short enough that nothing the user does waits noticeably.
+constexpr int DirectWait = 2;
+} // namespace
 
 ChannelWorker::ChannelWorker(QObject *parent)
     : QThread(parent)
@@ -47,8 +55,6 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
         return false;
     }
 
-    QEventLoop loop;
-    connect(this, &ChannelWorker::completed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     quint64 ticket;
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -64,7 +70,28 @@ bool ChannelWorker::post(int request, IMessage *message, short attempts)
         else
             start();
     }
-    loop.exec();
+    // Most exchanges are over within a moment: the caller waits that long
+    // for the worker directly, which spares the round through its event
+    // loop. A longer exchange is waited for in a local event loop, so that
+    // the caller's events go on being processed.
+    bool done;
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        done = m_served.wait_for(lock, std::chrono::milliseconds(DirectWait),
+                                 [this, ticket] { return m_completed >= ticket; });
+    }
+    if (!done) {
+        QEventLoop loop;
+        connect(this, &ChannelWorker::completed, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        // The worker reports completion under the lock: either it has done
+        // so already, or it will find the connection made above.
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            done = m_completed >= ticket;
+        }
+        if (!done)
+            loop.exec();
+    }
 
     bool result;
     {

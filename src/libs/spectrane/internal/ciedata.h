@@ -30,6 +30,7 @@ struct ObserverSpectra
     Spectrum const *x;
     Spectrum const *y;
     Spectrum const *z;
+    int index; // 0 1931, 1 1964, 2 Judd-Vos; -1 without a table
 };
 // Null members for an observer without a built-in table.
 ObserverSpectra observer(int type);

@@ -60,9 +60,9 @@ ObserverSpectra observer(int type)
     else if (type == 3)
         row = 2;
     if (row < 0)
-        return { nullptr, nullptr, nullptr };
+        return { nullptr, nullptr, nullptr, -1 };
     Tables const &t = tables();
-    return { &t.observers[row][0], &t.observers[row][1], &t.observers[row][2] };
+    return { &t.observers[row][0], &t.observers[row][1], &t.observers[row][2], row };
 }
 
 Spectrum const &scotopicSpectrum()

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Spectrane {
 namespace Internal {
 
@@ -129,21 +133,62 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
         return {};
 
     double const *x = samples.constData();
-    for (int i = 0; i < n; ++i)
-        buffers.in[i] = float(x[i]);
+    float *in = buffers.in;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time; each conversion rounds as the one-by-one conversion.
+    for (; i + 4 <= n; i += 4) {
+        __m128 const low = _mm_cvtpd_ps(_mm_loadu_pd(x + i));
+        __m128 const high = _mm_cvtpd_ps(_mm_loadu_pd(x + i + 2));
+        _mm_storeu_ps(in + i, _mm_movelh_ps(low, high));
+    }
+#endif
+    for (; i < n; ++i)
+        in[i] = float(x[i]);
     fftwf_execute_dft_r2c(plan, buffers.in, buffers.out);
     // Bin 0 of the transform is the single-precision sum of the samples.
     float const sum = buffers.out[0][0];
+    // A NaN or infinite sample makes that sum NaN or infinite, so only a
+    // record whose sum is not finite is looked through sample by sample (a
+    // finite record whose sum overflows is still transformed).
+    if (!std::isfinite(sum)) {
+        for (int i = 0; i < n; ++i)
+            if (!std::isfinite(x[i]))
+                return {};
+    }
 
     QVector<double> amplitudes(n);
     double *amp = amplitudes.data();
     float const twiceN = 2.0f * float(n);
     amp[0] = double(sum / float(n));
+    // n is a power of two, so its reciprocal is exact and multiplying by it
+    // gives what dividing gives.
+    float const inverse = 1.0f / twiceN;
+    fftwf_complex const *out = buffers.out;
     // A real record's transform is conjugate-symmetric, so X[n - k] is the
     // conjugate of X[k] and the two halves of the spectrum are equal.
-    for (int k = 1; k <= n / 2; ++k) {
-        float const a = (buffers.out[k][0] + buffers.out[k][0]) / twiceN;
-        float const b = (buffers.out[k][1] + buffers.out[k][1]) / twiceN;
+    int k = 1;
+#if defined(__SSE2__)
+    // Four bins at a time with the same single-precision steps (and the
+    // same correctly rounded square root) as the bins one by one.
+    __m128 const scale = _mm_set1_ps(inverse);
+    __m128 const two = _mm_set1_ps(2.0f);
+    for (; k + 4 <= n / 2 + 1; k += 4) {
+        __m128 const first = _mm_loadu_ps(&out[k][0]); // re k, im k, re k+1, im k+1
+        __m128 const second = _mm_loadu_ps(&out[k + 2][0]);
+        __m128 const re = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+        __m128 const im = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+        __m128 const a = _mm_mul_ps(_mm_add_ps(re, re), scale);
+        __m128 const b = _mm_mul_ps(_mm_add_ps(im, im), scale);
+        __m128 const magnitude
+            = _mm_mul_ps(two, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(a, a), _mm_mul_ps(b, b))));
+        _mm_storeu_pd(amp + k, _mm_cvtps_pd(magnitude));
+        _mm_storeu_pd(amp + k + 2, _mm_cvtps_pd(_mm_movehl_ps(magnitude, magnitude)));
+    }
+#endif
+    for (; k <= n / 2; ++k) {
+        float const a = (out[k][0] + out[k][0]) * inverse;
+        float const b = (out[k][1] + out[k][1]) * inverse;
         amp[k] = double(2.0f * std::sqrt(a * a + b * b));
     }
     for (int k = n / 2 + 1; k < n; ++k)

@@ -16,7 +16,8 @@ public:
 
     // Element 0 is the mean of the samples; element k (1 .. n - 1) is
     // 2 |X[k]| / n, so elements k and n - k are equal. Empty when the length
-    // is not supported or the transform cannot be set up.
+    // is not supported, a sample is not finite or the transform cannot be
+    // set up.
     static QVector<double> amplitudeSpectrum(QVector<double> const &samples);
 };
 

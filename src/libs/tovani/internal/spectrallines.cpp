@@ -114,11 +114,27 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
 float bandWavelengthError(QVector<float> const &map, QVector<int> const &pixels, int lowerPixel,
                           int upperPixel, double peakWavelength, int range)
 {
-    double const measured = Spectrane::halfAreaCentroid(pixels, lowerPixel, upperPixel, range);
+    return lineWavelengthError(
+        map, Spectrane::halfAreaCentroid(pixels, lowerPixel, upperPixel, range), peakWavelength);
+}
+
+float lineWavelengthError(QVector<float> const &map, double centroid, double peakWavelength)
+{
     Spectrane::MapPosition const position = Spectrane::positionOnMap(map, peakWavelength);
     if (position.missing)
         return 0.0f;
-    return position.dispersion * (float(measured) - position.centroid);
+    return position.dispersion * (float(centroid) - position.centroid);
+}
+
+float largestWavelengthError(QVector<float> const &map, QVector<double> const &centroids,
+                             QVector<double> const &peakWavelengths)
+{
+    float largest = 0.0f;
+    int const count = qMin(centroids.size(), peakWavelengths.size());
+    for (int i = 0; i < count; ++i)
+        largest = qMax(largest,
+                       std::fabs(lineWavelengthError(map, centroids.at(i), peakWavelengths.at(i))));
+    return largest;
 }
 
 void writeWavelengthMaps(QTextStream &out, Colorimeter::IWavelengthCorrection const &correction)

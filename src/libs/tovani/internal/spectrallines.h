@@ -50,6 +50,14 @@ QMap<int, QVariant> evaluateBand(QVector<float> const &map, int lowerPixel, int 
 // missing.
 float bandWavelengthError(QVector<float> const &map, QVector<int> const &pixels, int lowerPixel,
                           int upperPixel, double peakWavelength, int range);
+// The same for a line whose centroid (in pixels) is known.
+float lineWavelengthError(QVector<float> const &map, double centroid, double peakWavelength);
+// The largest magnitude of the errors of lines (centroids in pixels and
+// their known wavelengths, pair by pair) on a map; 0 without lines. A fit
+// that tries many maps finds the centroids once: they do not depend on the
+// map.
+float largestWavelengthError(QVector<float> const &map, QVector<double> const &centroids,
+                             QVector<double> const &peakWavelengths);
 
 // The verbose part of a wavelength report: the real-pixel and the
 // virtual-pixel tables of a correction. Rows stop where a map ends.

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <cmath>
+
 using namespace CalibrationTest;
 using Tovani::KVWavelengthCalibration;
 using Tovani::KVWavelengthCalibrationStep;
@@ -228,6 +230,38 @@ private slots:
         QCOMPARE(exposureOfDescription("70000"), short(4464));
         QCOMPARE(exposureOfDescription("[Auto]"), short(0));
         QCOMPARE(exposureOfDescription("0"), short(0));
+    }
+
+    void largestErrorOfLines_data()
+    {
+        QTest::addColumn<QVector<double>>("centroids");
+        QTest::addColumn<QVector<double>>("wavelengths");
+        QTest::addColumn<float>("largest");
+        // On the map 400 + 0.8 p nm, 480 nm lies at pixel 100, 560 nm at
+        // 200 and 440 nm at 50; the error is 0.8 nm per pixel of distance.
+        QTest::newRow("no lines") << QVector<double> {} << QVector<double> {} << 0.0f;
+        QTest::newRow("on its place")
+            << QVector<double> { 200.0 } << QVector<double> { 560.0 } << 0.0f;
+        QTest::newRow("half a pixel high")
+            << QVector<double> { 100.5, 200.0 } << QVector<double> { 480.0, 560.0 } << 0.4f;
+        QTest::newRow("a pixel low counts by its size")
+            << QVector<double> { 100.5, 49.0 } << QVector<double> { 480.0, 440.0 } << 0.8f;
+        QTest::newRow("off the map counts nothing")
+            << QVector<double> { 10.0, 100.5 } << QVector<double> { 900.0, 480.0 } << 0.4f;
+        QTest::newRow("unpaired centroid ignored")
+            << QVector<double> { 100.5, 10.0 } << QVector<double> { 480.0 } << 0.4f;
+    }
+
+    void largestErrorOfLines()
+    {
+        QFETCH(QVector<double>, centroids);
+        QFETCH(QVector<double>, wavelengths);
+        QFETCH(float, largest);
+        QVector<float> map(512);
+        for (int p = 0; p < map.size(); ++p)
+            map[p] = 400.0f + 0.8f * float(p);
+        float const error = Tovani::Internal::largestWavelengthError(map, centroids, wavelengths);
+        QVERIFY2(std::fabs(error - largest) < 1e-3f, qPrintable(QString::number(error)));
     }
 
     void bandsAndSteps()

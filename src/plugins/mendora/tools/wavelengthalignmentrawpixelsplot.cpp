@@ -112,25 +112,25 @@ RawPixelChartData::RawPixelChartData(WavelengthAlignmentRawPixelsPlot const &plo
     : m_plot(plot)
     , m_bounds(0, 0, -1, -1)
     , m_reading(std::move(reading))
+    , m_pixels(m_plot.rawPixels(m_reading))
 { }
 
 RawPixelChartData::~RawPixelChartData() = default;
 
 QVector<int> RawPixelChartData::rawPixels() const
 {
-    return m_plot.rawPixels(m_reading);
+    return m_pixels;
 }
 
 size_t RawPixelChartData::size() const
 {
-    return size_t(rawPixels().size());
+    return size_t(m_pixels.size());
 }
 
 QPointF RawPixelChartData::sample(size_t i) const
 {
-    QVector<int> const pixels = rawPixels();
-    if (i < size_t(pixels.size()))
-        return QPointF(double(i), double(pixels.at(int(i))));
+    if (i < size_t(m_pixels.size()))
+        return QPointF(double(i), double(m_pixels.at(int(i))));
     return QPointF(0, 0);
 }
 

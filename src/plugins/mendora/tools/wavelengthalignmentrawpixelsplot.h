@@ -93,6 +93,9 @@ private:
     WavelengthAlignmentRawPixelsPlot const &m_plot;
     mutable QRectF m_bounds;
     QSharedPointer<Meter::IReading> m_reading;
+    // The reading's pixels of the plot's data type, taken once: a new data
+    // object is made when the reading or the type changes.
+    QVector<int> m_pixels;
 };
 
 class BandZoneItem : public QwtPlotZoneItem

@@ -447,10 +447,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
                                      ? Spectrane::ColorMatchingFunctionPtr()
                                      : Spectrane::ColorMatchingFunctionPtr::create(function));
     }
-    bool shown = false;
-    for (Application::IMeasurementPtr const &measurement : measurements)
-        if (measurement && autoShowFields(measurement))
-            shown = true;
+    bool const shown = autoShowFields(measurements);
     read.project->clear();
     d->project->addMeasurements(measurements);
     updateTemporalCache();
@@ -493,10 +490,7 @@ bool ColorimeterWorkspace::fileImport()
         else if (readMeasurements(fileName, decoded.measurements, read, &error)) {
             setLoading(true);
             Application::IMeasurementList const measurements = read.project->measurements();
-            bool shown = false;
-            for (Application::IMeasurementPtr const &measurement : measurements)
-                if (measurement && autoShowFields(measurement))
-                    shown = true;
+            bool const shown = autoShowFields(measurements);
             read.project->clear();
             d->project->addMeasurements(measurements);
             updateTemporalCache();

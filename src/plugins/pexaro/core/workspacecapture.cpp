@@ -183,10 +183,7 @@ void ColorimeterWorkspace::addMeasurements(QList<Application::IMeasurementPtr> m
         d->project->insertMeasurements(measurements, 0);
         setModified(true);
     }
-    bool shown = false;
-    for (Application::IMeasurementPtr const &measurement : qAsConst(measurements))
-        if (measurement && autoShowFields(measurement))
-            shown = true;
+    bool const shown = autoShowFields(measurements);
     emitMeasurementsAdded(measurements);
     if (shown && receiver)
         QCoreApplication::postEvent(receiver, new QEvent(ViewEvents::synchronize()));

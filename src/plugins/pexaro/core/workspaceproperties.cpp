@@ -315,12 +315,33 @@ void ColorimeterWorkspace::applyFlickerSettings()
 
 bool ColorimeterWorkspace::autoShowFields(Application::IMeasurementPtr measurement)
 {
+    return autoShowFields(QList<Application::IMeasurementPtr> { measurement });
+}
+
+bool ColorimeterWorkspace::autoShowFields(QList<Application::IMeasurementPtr> const &measurements)
+{
+    // Only the hidden fields set to show automatically are asked, and each
+    // only until one measurement has data for it: a field once shown stays
+    // shown.
+    QList<Application::MeasurementDataFieldPtr> hidden;
+    for (Application::MeasurementDataFieldPtr const &field : d->model->fields())
+        if (field && !field->isVisible() && field->autoShow())
+            hidden.append(field);
     bool shown = false;
-    for (Application::MeasurementDataFieldPtr const &field : d->model->fields()) {
-        if (!field || field->isVisible() || !field->autoShow() || !field->hasData(measurement))
+    for (Application::IMeasurementPtr const &measurement : measurements) {
+        if (hidden.isEmpty())
+            break;
+        if (!measurement)
             continue;
-        field->setVisible(true);
-        shown = true;
+        for (auto field = hidden.begin(); field != hidden.end();) {
+            if ((*field)->isVisible() || !(*field)->hasData(measurement)) {
+                ++field;
+                continue;
+            }
+            (*field)->setVisible(true);
+            shown = true;
+            field = hidden.erase(field);
+        }
     }
     return shown;
 }
