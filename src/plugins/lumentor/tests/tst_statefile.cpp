@@ -224,7 +224,7 @@ private slots:
         QString message;
         QCOMPARE(LampStateFile::restore(fixture.lamp.get(), storage.path(), &message),
                  LampStateFile::OpenFailed);
-        // The spec's words, then why.
+        // The refusal's own words, then why.
         QVERIFY2(message.startsWith(QStringLiteral("Unable too open light source archive file\n"))
                      && message.contains(QStringLiteral("folder")),
                  qPrintable(message));
