@@ -155,13 +155,44 @@ private:
     xcb_connection_t *m_connection = nullptr;
 };
 
-// Milliseconds from the start of the program to its first window; negative
-// when no window came.
-double timeStart(std::string const &program, std::string const &display, MapWatcher &watcher)
+// The processor time a process has used so far (milliseconds, user and
+// system, all its threads).
+double cpuMilliseconds(pid_t pid)
+{
+    std::string const path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE *file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return 0.0;
+    char text[4096] = {};
+    size_t const n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[n] = '\0';
+    // The fields after the command's name, which is in parentheses: state
+    // is the third field, user and system time the 14th and 15th.
+    char const *after = std::strrchr(text, ')');
+    if (!after)
+        return 0.0;
+    unsigned long long user = 0, system = 0;
+    if (std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                    &system)
+        != 2)
+        return 0.0;
+    return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+struct Start
+{
+    double ms = -1.0; // until the first window is mapped; negative when none came
+    double cpuMs = 0.0; // the processor time used until then
+};
+
+// One start of the program, timed from the moment it is started until its
+// first window is mapped.
+Start timeStart(std::string const &program, std::string const &display, MapWatcher &watcher)
 {
     char folder[] = "/tmp/bench-startup.XXXXXX";
     if (!mkdtemp(folder))
-        return -1.0;
+        return {};
     std::string const root(folder);
     std::string const home = root + "/home";
     std::string const runtime = root + "/runtime";
@@ -188,10 +219,16 @@ double timeStart(std::string const &program, std::string const &display, MapWatc
     }
     bool const mapped = watcher.waitForMap(child, start + std::chrono::seconds(30));
     double const ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    double const cpuMs = mapped ? cpuMilliseconds(child) : 0.0;
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     removeTree(root);
-    return mapped ? ms : -1.0;
+    Start result;
+    if (mapped) {
+        result.ms = ms;
+        result.cpuMs = cpuMs;
+    }
+    return result;
 }
 
 double median(std::vector<double> values)
@@ -233,8 +270,8 @@ int main(int argc, char *argv[])
     // The first starts fill the system's caches; they are not counted.
     timeStart(bare, display.name(), watcher);
 
-    std::vector<double> bareTimes;
-    std::vector<std::vector<double>> times(names.size());
+    std::vector<double> bareTimes, bareCpu;
+    std::vector<std::vector<double>> times(names.size()), cpu(names.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t p = 0; p < names.size(); ++p) {
             std::string const program = folder + "/" + names[p];
@@ -242,13 +279,16 @@ int main(int argc, char *argv[])
                 continue;
             if (round == 0)
                 timeStart(program, display.name(), watcher);
-            double const base = timeStart(bare, display.name(), watcher);
-            double const own = timeStart(program, display.name(), watcher);
-            if (base > 0)
-                bareTimes.push_back(base);
-            if (own > 0)
-                times[p].push_back(own);
-            else
+            Start const base = timeStart(bare, display.name(), watcher);
+            Start const own = timeStart(program, display.name(), watcher);
+            if (base.ms > 0) {
+                bareTimes.push_back(base.ms);
+                bareCpu.push_back(base.cpuMs);
+            }
+            if (own.ms > 0) {
+                times[p].push_back(own.ms);
+                cpu[p].push_back(own.cpuMs);
+            } else
                 std::printf("%s showed no window\n", names[p].c_str());
         }
     }
@@ -261,6 +301,8 @@ int main(int argc, char *argv[])
         double const ms = median(times[p]);
         std::string const label = "start-up: " + names[p];
         Bench::report(label.c_str(), ms * 1e6, "bare Qt 5 QMainWindow", baseline * 1e6);
+        std::printf("    processor time until mapped %.0f ms (bare window %.0f ms)\n",
+                    median(cpu[p]), median(bareCpu));
         allWithin = allWithin && ms <= 2.0 * baseline;
     }
     std::printf("every program within 2x of the bare window: %s\n", allWithin ? "yes" : "no");

@@ -187,8 +187,12 @@ CalibrationMainWindow::CalibrationMainWindow()
     createActions();
     createMenus();
 
+    // The splitter is put in place first and the workspace and the sidebar
+    // are made in it: a finished part moved under the style sheet is
+    // polished again, with all it contains.
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    m_workspace = new Calibrator::CalibrationWorkspace(m_application, this);
+    setCentralWidget(m_splitter);
+    m_workspace = new Calibrator::CalibrationWorkspace(m_application, m_splitter);
     m_workspaceManager->activateWorkspace(m_workspace);
     // The calibration program also calibrates lamps as light sources: that
     // tool joins the Tools mode's own three, fourth.
@@ -207,7 +211,6 @@ CalibrationMainWindow::CalibrationMainWindow()
     m_sidebar->setSizePolicy(sidebarPolicy);
     m_splitter->insertWidget(0, m_sidebar);
     m_splitter->insertWidget(1, m_workspace);
-    setCentralWidget(m_splitter);
 
     connect(m_setupMapper, &QSignalMapper::mappedObject, this,
             QOverload<QObject *>::of(&CalibrationMainWindow::showSetup));

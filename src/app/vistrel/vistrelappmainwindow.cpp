@@ -136,8 +136,21 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     createActions();
     createMenus();
 
+    // The panels and views need more room than a small screen has (a
+    // 1366 x 768 laptop): the window may still be made that small, and what
+    // does not fit scrolls instead of lying off the screen.
+    // The frame is put in place first and everything is made in the place
+    // where it stays: a finished part moved under the style sheet is
+    // polished again, with all it contains.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("CentralScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    setCentralWidget(scroll);
     m_splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
-    auto *workspace = new Pexaro::ColorimeterWorkspace(application, this);
+    scroll->setWidget(m_splitter);
+
+    auto *workspace = new Pexaro::ColorimeterWorkspace(application, m_splitter);
     m_workspaceManager->activateWorkspace(workspace);
     QSizePolicy policy = workspace->sizePolicy();
     policy.setHorizontalStretch(1);
@@ -155,15 +168,6 @@ VistrelAppMainWindow::VistrelAppMainWindow()
 
     m_splitter->insertWidget(0, m_sidebar);
     m_splitter->insertWidget(1, workspace);
-    // The panels and views need more room than a small screen has (a
-    // 1366 x 768 laptop): the window may still be made that small, and what
-    // does not fit scrolls instead of lying off the screen.
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("CentralScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_splitter);
-    setCentralWidget(scroll);
 
     connect(m_measurementTypeMapper, SIGNAL(mapped(int)), m_measurementManager,
             SLOT(setMeasurementType(int)));

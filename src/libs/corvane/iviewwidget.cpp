@@ -18,7 +18,7 @@ public:
 } // namespace Internal
 
 IViewWidget::IViewWidget(QString const &name, IWorkspaceWidget *workspace)
-    : QWidget(workspace)
+    : QWidget(workspace ? workspace->viewParent() : nullptr)
     , d(new Internal::IViewWidgetPrivate)
 {
     // The view part is a virtual base, made by the most derived class with

@@ -18,8 +18,9 @@ class IViewWidgetPrivate;
 }
 
 // The widget base of every concrete view: the view of a workspace widget,
-// which is its parent. The platform's Copy and Paste keys call copy() and
-// paste(); showing and hiding the view is reported by visibilityChanged().
+// made in the workspace's view parent (the workspace unless it set another).
+// The platform's Copy and Paste keys call copy() and paste(); showing and
+// hiding the view is reported by visibilityChanged().
 class IViewWidget : public QWidget, public virtual IView
 {
     Q_OBJECT

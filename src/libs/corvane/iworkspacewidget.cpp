@@ -9,6 +9,16 @@ IWorkspaceWidget::IWorkspaceWidget(IApplication *application, QWidget *parent)
 
 IWorkspaceWidget::~IWorkspaceWidget() = default;
 
+QWidget *IWorkspaceWidget::viewParent() const
+{
+    return m_viewParent ? m_viewParent : const_cast<IWorkspaceWidget *>(this);
+}
+
+void IWorkspaceWidget::setViewParent(QWidget *parent)
+{
+    m_viewParent = parent;
+}
+
 void IWorkspaceWidget::emitModificationChanged(bool modified)
 {
     emit modificationChanged(modified);

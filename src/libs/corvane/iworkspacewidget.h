@@ -3,6 +3,7 @@
 #include <corvane/imeasurement.h>
 #include <corvane/iworkspace.h>
 
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -26,6 +27,13 @@ public:
     using QWidget::property;
     using QWidget::setProperty;
 
+    // The widget new views are made in: their parent from the start, so that
+    // a finished view is not moved (under a style sheet a move polishes all
+    // it contains again). The workspace itself unless another is set; null
+    // sets the workspace again.
+    QWidget *viewParent() const;
+    void setViewParent(QWidget *parent);
+
     void emitModificationChanged(bool modified) override;
     void emitPropertyChanged(int id, QVariant const &value) override;
     void emitMeasurementAdded(QSharedPointer<Application::IMeasurement> measurement) override;
@@ -40,6 +48,9 @@ signals:
     void propertyChanged(int id, QVariant variant);
     void measurementAdded(Application::IMeasurementPtr measurement);
     void measurementsAdded(Application::IMeasurementList measurementList);
+
+private:
+    QPointer<QWidget> m_viewParent;
 };
 
 } // namespace Application

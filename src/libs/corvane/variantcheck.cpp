@@ -19,4 +19,12 @@ bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, boo
     return Internal::readVariantMap(bytes, position, map, packNumberLists);
 }
 
+ArrivingBytes::~ArrivingBytes() = default;
+
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumberLists,
+                    ArrivingBytes *arriving)
+{
+    return Internal::readVariantMap(bytes, position, map, packNumberLists, arriving);
+}
+
 } // namespace Application

@@ -30,4 +30,21 @@ bool isReadableVariantMap(QByteArray const &bytes);
 bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map,
                     bool packNumberLists = false);
 
+// Bytes another thread is still filling, from the start, while they are
+// read; their array keeps its size meanwhile (the size they will have).
+class ArrivingBytes
+{
+public:
+    virtual ~ArrivingBytes();
+    // Returns once at least the first `end` bytes are there, or once no
+    // more will come: how many are there.
+    virtual int waitFor(int end) = 0;
+};
+
+// The same as the above while the bytes arrive: each is read once it is
+// there, so reading keeps pace with filling. The outcome is the above's for
+// the bytes as they are when all have come.
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumberLists,
+                    ArrivingBytes *arriving);
+
 } // namespace Application

@@ -74,7 +74,8 @@ WorkspaceComponents defaultWorkspaceComponents()
     }; // Response Time
 
     // Sidebar parts.
-    c.inspector = []() -> IWorkspaceInspector * { return new WorkspaceInspector; };
+    c.inspector
+        = [](QWidget *parent) -> IWorkspaceInspector * { return new WorkspaceInspector(parent); };
     c.criReferenceProperty
         = [](Application::IApplication *application, QWidget *parent) -> PropertyWidget * {
         return new CRIReferenceProperty(application, parent);

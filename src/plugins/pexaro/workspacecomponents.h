@@ -36,8 +36,8 @@ struct WorkspaceComponents
     using ViewCreator = Application::IViewWidget *(*)(Application::IWorkspaceWidget *workspace);
     ViewCreator views[ViewCount];
 
-    // The inspector beside the views, created without a parent.
-    IWorkspaceInspector *(*inspector)();
+    // The inspector beside the views, created in the given parent.
+    IWorkspaceInspector *(*inspector)(QWidget *parent);
     // The colour-rendering reference property (id 4), a ReadingProperty.
     PropertyWidget *(*criReferenceProperty)(Application::IApplication *application,
                                             QWidget *parent);

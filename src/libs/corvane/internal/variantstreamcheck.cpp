@@ -1,5 +1,7 @@
 #include "variantstreamcheck.h"
 
+#include "../variantcheck.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDataStream>
@@ -217,12 +219,14 @@ bool Walker::variant(int depth)
 class Reader
 {
 public:
-    Reader(QByteArray const &bytes, int position, bool packNumbers)
+    Reader(QByteArray const &bytes, int position, bool packNumbers, ArrivingBytes *arriving)
         : m_bytes(bytes)
         , m_data(reinterpret_cast<unsigned char const *>(bytes.constData()))
         , m_size(bytes.size())
         , m_position(position)
         , m_packNumbers(packNumbers)
+        , m_arriving(arriving)
+        , m_ready(arriving ? 0 : bytes.size())
     { }
 
     bool variant(QVariant &value, int depth);
@@ -230,6 +234,19 @@ public:
 
 private:
     int left() const { return m_size - m_position; }
+    // The next `count` bytes, which the bytes must hold, are there to be
+    // read: bytes still arriving are waited for. False when they cannot come.
+    bool need(qint64 count)
+    {
+        if (count > left())
+            return false;
+        qint64 const end = qint64(m_position) + count;
+        if (end <= m_ready)
+            return true;
+        if (m_arriving)
+            m_ready = m_arriving->waitFor(int(end));
+        return end <= m_ready;
+    }
     quint32 at32(int position) const
     {
         return quint32(m_data[position]) << 24 | quint32(m_data[position + 1]) << 16
@@ -238,7 +255,7 @@ private:
     quint64 at64(int position) const { return quint64(at32(position)) << 32 | at32(position + 4); }
     bool number(quint32 &value)
     {
-        if (left() < 4)
+        if (!need(4))
             return false;
         value = at32(m_position);
         m_position += 4;
@@ -246,7 +263,7 @@ private:
     }
     bool number64(quint64 &value)
     {
-        if (left() < 8)
+        if (!need(8))
             return false;
         value = at64(m_position);
         m_position += 8;
@@ -270,6 +287,8 @@ private:
     int m_size;
     int m_position;
     bool m_packNumbers;
+    ArrivingBytes *m_arriving;
+    int m_ready; // the bytes there to be read, from the start
     std::array<Key, 64> m_keys;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QDataStream> m_stream;
@@ -284,7 +303,7 @@ bool Reader::string(QString &text, bool key)
         text = QString();
         return true;
     }
-    if (length % 2 != 0 || qint64(length) > left())
+    if (length % 2 != 0 || !need(length))
         return false;
     if (length == 0) {
         text = QString(QLatin1String(""));
@@ -321,7 +340,7 @@ bool Reader::bytes(QByteArray &bytes)
         bytes = QByteArray();
         return true;
     }
-    if (qint64(length) > left())
+    if (!need(length))
         return false;
     bytes = length == 0
         ? QByteArray("")
@@ -347,6 +366,8 @@ bool Reader::numberList(quint32 elements, int depth, QVariant &value)
     int const stride = 4 + 1 + 8;
     if (elements == 0 || depth + 1 > maximumNesting || qint64(elements) * stride > left())
         return true;
+    if (!need(qint64(elements) * stride))
+        return false;
     // One pass: the numbers are taken while the kinds are checked.
     QVector<double> numbers(static_cast<int>(elements));
     double *out = numbers.data();
@@ -377,6 +398,10 @@ bool Reader::numberList(quint32 elements, int depth, QVariant &value)
 // A value read as Qt's data stream reads it, after the walker accepted it.
 bool Reader::streamed(int start, int depth, QVariant &value)
 {
+    // The walker and the data stream read on to the value's end, wherever
+    // that is: every byte is waited for.
+    if (!need(left()))
+        return false;
     Walker walker(m_bytes, start);
     if (!walker.variant(depth))
         return false;
@@ -424,7 +449,7 @@ bool Reader::variant(QVariant &value, int depth)
         return false;
     int const start = m_position;
     quint32 type;
-    if (!number(type) || left() < 1)
+    if (!number(type) || !need(1))
         return false;
     bool const null = m_data[m_position] != 0;
     m_position += 1;
@@ -438,7 +463,7 @@ bool Reader::variant(QVariant &value, int depth)
         return streamed(start, depth, value);
     switch (type) {
     case BoolType:
-        if (left() < 1)
+        if (!need(1))
             return false;
         value = QVariant(m_data[m_position] != 0);
         m_position += 1;
@@ -516,12 +541,13 @@ bool Reader::variant(QVariant &value, int depth)
 
 } // namespace
 
-bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumbers)
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumbers,
+                    ArrivingBytes *arriving)
 {
     map.clear();
     if (position < 0 || position > bytes.size())
         return false;
-    Reader reader(bytes, position, packNumbers);
+    Reader reader(bytes, position, packNumbers, arriving);
     if (!reader.variantMap(map, 0)) {
         map.clear();
         return false;

@@ -6,6 +6,9 @@
 class QByteArray;
 
 namespace Application {
+
+class ArrivingBytes;
+
 namespace Internal {
 
 // Checks outside bytes before Qt's data stream reads them. Qt reserves room
@@ -28,7 +31,9 @@ bool isReadableVariantMap(QByteArray const &bytes);
 // With `packNumbers`, a list of nothing but numbers (doubles) comes as a
 // QVector<double> variant, which toList() and value<QVariantList>() turn
 // back into the list. False, with `map` empty, for bytes not accepted.
-bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumbers);
+// With `arriving`, the bytes are still being filled while they are read.
+bool readVariantMap(QByteArray const &bytes, int position, QVariantMap &map, bool packNumbers,
+                    ArrivingBytes *arriving = nullptr);
 
 } // namespace Internal
 } // namespace Application

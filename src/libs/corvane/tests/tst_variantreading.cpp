@@ -9,8 +9,13 @@
 #include <QTest>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 using namespace Application;
 
@@ -65,6 +70,46 @@ QVariant unpacked(QVariant const &value)
     }
     return value;
 }
+
+// Fills `target` (of its final size) from `source` on a thread of its own, a
+// few bytes at a time; `stopAt` bytes and no more when it is shorter.
+class Arriving : public ArrivingBytes
+{
+public:
+    Arriving(QByteArray const &source, QByteArray &target, int stopAt)
+    {
+        char *out = target.data();
+        m_thread = std::thread([this, source, out, stopAt] {
+            int filled = 0;
+            while (filled < stopAt) {
+                int const n = std::min(7, stopAt - filled);
+                std::memcpy(out + filled, source.constData() + filled, size_t(n));
+                filled += n;
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_filled = filled;
+                m_changed.notify_all();
+            }
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_done = true;
+            m_changed.notify_all();
+        });
+    }
+    ~Arriving() override { m_thread.join(); }
+
+    int waitFor(int end) override
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [&] { return m_filled >= end || m_done; });
+        return m_filled;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_filled = 0;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 QVariantMap sample()
 {
@@ -225,6 +270,45 @@ private slots:
         }
         // Most single changes hit numbers and text, which stay readable.
         QVERIFY(accepted > 100);
+    }
+
+    // Bytes read while another thread still fills them give what the
+    // complete bytes give, damaged or not; bytes that stop coming early are
+    // refused.
+    void arrivingBytesAreReadAsWhole()
+    {
+        QVariantMap records;
+        QVariantList list;
+        for (int i = 0; i < 3; ++i)
+            list.append(sample());
+        records.insert(QStringLiteral("Records"), list);
+        QByteArray const good = QByteArray("head") + streamed(records);
+
+        QRandomGenerator random(23);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray source = good;
+            if (round > 0)
+                source[4 + random.bounded(source.size() - 4)] = char(random.bounded(256));
+            for (bool pack : { false, true }) {
+                QVariantMap whole;
+                bool const accepted = readVariantMap(source, 4, whole, pack);
+                QByteArray target(source.size(), '\0');
+                QVariantMap read;
+                bool arrived;
+                {
+                    Arriving arriving(source, target, source.size());
+                    arrived = readVariantMap(target, 4, read, pack, &arriving);
+                }
+                QCOMPARE(arrived, accepted);
+                QCOMPARE(streamed(unpacked(read).toMap()), streamed(unpacked(whole).toMap()));
+            }
+        }
+
+        QByteArray target(good.size(), '\0');
+        QVariantMap read;
+        Arriving arriving(good, target, good.size() - 1);
+        QVERIFY(!readVariantMap(target, 4, read, true, &arriving));
+        QVERIFY(read.isEmpty());
     }
 
     void countsBeyondTheBytesAreRefused_data()

@@ -97,8 +97,10 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     d->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
     d->measurementToolBar->setFixedHeight(24);
 
-    // 4. Central widget.
-    d->centralWidget = new QWidget;
+    // 4. Central widget. It and the inspector are made in the splitter, and
+    // the views in the central widget: a finished part moved under the style
+    // sheet would be polished again with all it contains.
+    d->centralWidget = new QWidget(d->splitter);
     auto *central = new QVBoxLayout(d->centralWidget);
     central->setContentsMargins(0, 0, 0, 0);
     central->setSpacing(0);
@@ -115,7 +117,8 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     central->addWidget(d->statusToolBar);
 
     // 5. Inspector.
-    d->inspector = workspaceComponents().inspector ? workspaceComponents().inspector() : nullptr;
+    d->inspector
+        = workspaceComponents().inspector ? workspaceComponents().inspector(d->splitter) : nullptr;
     if (d->inspector && d->inspector->dataLogger())
         d->inspector->setDataLoggerApplication(application);
     d->splitter->addWidget(d->centralWidget);
@@ -129,7 +132,9 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
 
     // 7. Catalogue, views, properties.
     createFields();
+    setViewParent(d->centralWidget);
     createViews();
+    setViewParent(nullptr);
     createProperties();
 
     // 8. Layout.

@@ -86,8 +86,10 @@ void DominantWavelengthDataField::updateTooltip()
 
 bool DominantWavelengthDataField::hasData(IMeasurementPtr measurement) const
 {
+    // Without an illuminant there is nothing to compute against: asked
+    // first, it spares integrating the spectrum.
     Spectrane::Tristimulus t;
-    return readingTristimulus(measurement, t) && !m_illuminant.isEmpty();
+    return !m_illuminant.isEmpty() && readingTristimulus(measurement, t);
 }
 
 QVariant DominantWavelengthDataField::data(IMeasurementPtr measurement, bool formatted) const

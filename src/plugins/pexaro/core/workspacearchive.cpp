@@ -93,20 +93,29 @@ struct DecodedArchive
     QList<RecoveryJournal::Step> steps;
 };
 
+// What a decoding leaves to be let go: the archive's bytes and the archive
+// with its inflated entry, some hundred megabytes for a large workspace.
+struct DecodingRemains
+{
+    QByteArray bytes;
+    std::unique_ptr<ZipDataSerializer> archive;
+};
+
 // Reads the archive into memory and checks and reads its entries: the views
 // entry (when asked for; a missing one or one of another kind or version
 // leaves the views as they are) and the measurements entry, which must be
 // there, of this kind and of a version this program reads. Runs on any
-// thread.
+// thread; what it leaves goes with `remains`.
 DecodedArchive decodeArchive(QString const &fileName, bool withViews,
-                             std::atomic<bool> const *cancel)
+                             std::atomic<bool> const *cancel, DecodingRemains &remains)
 {
     DecodedArchive result;
-    QByteArray bytes;
+    QByteArray &bytes = remains.bytes;
     if (!ZipDataSerializer::readArchiveFile(fileName, ZipDataSerializer::maximumArchiveSize(),
                                             &bytes, &result.error))
         return result;
-    ZipDataSerializer archive(fileName);
+    remains.archive.reset(new ZipDataSerializer(fileName));
+    ZipDataSerializer &archive = *remains.archive;
     archive.setArchiveData(bytes);
     archive.setCancelFlag(cancel);
     auto const stop = [&] {
@@ -131,7 +140,9 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
         }
     }
     archive.setEntrySizeLimit(ZipDataSerializer::maximumEntrySize());
-    if (!archive.openForReading(measurementsEntry, measurementsMagic, 1, 1)) {
+    // The measurements are read while they are inflated.
+    if (!archive.readEntryVariantMap(measurementsEntry, measurementsMagic, 1, 1,
+                                     result.measurements)) {
         switch (archive.failure()) {
         case ZipDataSerializer::Missing:
         case ZipDataSerializer::OtherKind:
@@ -149,8 +160,6 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
             return stop();
         }
     }
-    if (!archive.readVariantMap(result.measurements))
-        return stop();
     result.outcome = DecodedArchive::Decoded;
     return result;
 }
@@ -163,7 +172,8 @@ void decodeRecoveryParts(QString const &fileName, DecodedArchive &base,
 {
     for (RecoveryJournal::Part const &part :
          RecoveryJournal::partsOf(fileName, base.measurements)) {
-        DecodedArchive decoded = decodeArchive(part.path, true, cancel);
+        DecodingRemains remains;
+        DecodedArchive decoded = decodeArchive(part.path, true, cancel, remains);
         if (decoded.outcome != DecodedArchive::Decoded) {
             base.outcome = decoded.outcome;
             base.error = decoded.error;
@@ -205,12 +215,25 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     progress.setMinimumDuration(std::numeric_limits<int>::max());
     QObject::connect(&progress, &QProgressDialog::canceled, [cancel] { cancel->store(true); });
     workspaceDialogs().watchProgress(&progress);
-    watcher.setFuture(QtConcurrent::run([fileName, withViews, recovery, cancel] {
-        DecodedArchive decoded = decodeArchive(fileName, withViews, cancel.get());
-        if (recovery && decoded.outcome == DecodedArchive::Decoded)
-            decodeRecoveryParts(fileName, decoded, cancel.get());
-        return decoded;
-    }));
+    // The result is handed over first; what the decoding leaves is let go
+    // afterwards on its thread, while the window goes on with the result.
+    QFutureInterface<DecodedArchive> promise;
+    promise.reportStarted();
+    watcher.setFuture(promise.future());
+    QThreadPool::globalInstance()->start(
+        [promise, fileName, withViews, recovery, cancel]() mutable {
+            DecodingRemains remains;
+            // As QtConcurrent::run() reports a failure it cannot name.
+            try {
+                DecodedArchive decoded = decodeArchive(fileName, withViews, cancel.get(), remains);
+                if (recovery && decoded.outcome == DecodedArchive::Decoded)
+                    decodeRecoveryParts(fileName, decoded, cancel.get());
+                promise.reportResult(decoded);
+            } catch (...) {
+                promise.reportException(QUnhandledException());
+            }
+            promise.reportFinished();
+        });
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -224,6 +247,15 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     }
     watcher.waitForFinished();
     return watcher.result();
+}
+
+// Lets the values go on the thread pool: freeing the many small values of a
+// large entry takes a while, which the window need not wait for. Only plain
+// values go there (no objects, which belong to their thread).
+void releaseInBackground(QVariantMap values)
+{
+    QThreadPool::globalInstance()->start(
+        [held = std::move(values)]() mutable { held = QVariantMap(); });
 }
 
 // What an archive's measurements entry gives: the project read back (object
@@ -398,7 +430,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     // Everything is read and checked first; the workspace changes only
     // when the archive could be used.
     // A recovery copy may continue in parts beside it.
-    DecodedArchive const decoded = decodeInBackground(this, fileName, true, modified);
+    DecodedArchive decoded = decodeInBackground(this, fileName, true, modified);
     if (decoded.outcome == DecodedArchive::Cancelled)
         return fail(QString());
     if (decoded.outcome != DecodedArchive::Decoded)
@@ -456,6 +488,8 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
             QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
     setModified(modified);
     setLoading(false);
+    releaseInBackground(std::move(decoded.measurements));
+    releaseInBackground(std::move(read.map));
     return true;
 }
 

@@ -19,6 +19,12 @@
 
 #include <zlib.h>
 
+#include <QtEndian>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace Pexaro {
 
 namespace {
@@ -80,6 +86,101 @@ private:
     QByteArray m_block;
     bool m_failed = false;
 };
+
+// The inflated bytes of an entry as they come, for a reader on another
+// thread.
+class Arrival : public Application::ArrivingBytes
+{
+public:
+    int waitFor(int end) override
+    {
+        int ready = m_filled.load(std::memory_order_acquire);
+        if (ready >= end)
+            return ready;
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [&] {
+            ready = m_filled.load(std::memory_order_acquire);
+            return ready >= end || m_done;
+        });
+        return ready;
+    }
+
+    // The first `filled` bytes are there.
+    void publish(int filled)
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_filled.store(filled, std::memory_order_release);
+        }
+        m_changed.notify_all();
+    }
+
+    // No more bytes come.
+    void finish()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_done = true;
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    std::atomic<int> m_filled { 0 };
+    bool m_done = false;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+// Reads an entry's map on its own thread while the entry is inflated into
+// `bytes`; ended (and waited for) at the latest when it goes.
+class MapReader
+{
+public:
+    MapReader(QByteArray const &bytes, int magic, int minimumVersion, int maximumVersion)
+    {
+        m_thread = std::thread([this, &bytes, magic, minimumVersion, maximumVersion] {
+            // The header is checked again, as always, once the entry is
+            // complete; one that fails here is not read on.
+            if (m_arrival.waitFor(8) < 8)
+                return;
+            auto const *header = reinterpret_cast<uchar const *>(bytes.constData());
+            qint32 const storedMagic = qFromBigEndian<qint32>(header);
+            qint32 const storedVersion = qFromBigEndian<qint32>(header + 4);
+            if (storedMagic != magic || storedVersion < minimumVersion
+                || storedVersion > maximumVersion)
+                return;
+            m_read = Application::readVariantMap(bytes, 8, m_map, true, &m_arrival);
+        });
+    }
+
+    ~MapReader() { end(); }
+
+    void publish(int filled) { m_arrival.publish(filled); }
+
+    // No more bytes come: waits for the reader to be done.
+    void end()
+    {
+        if (!m_thread.joinable())
+            return;
+        m_arrival.finish();
+        m_thread.join();
+    }
+
+    // After end(): whether the map was read, and the map.
+    bool read() const { return m_read; }
+    QVariantMap &map() { return m_map; }
+
+private:
+    Arrival m_arrival;
+    bool m_read = false;
+    QVariantMap m_map;
+    std::thread m_thread;
+};
+
+// The inflated block after which a reader on another thread is told of new
+// bytes: small enough that it reads them while they are in the cache.
+int const arrivalBlock = 256 * 1024;
 
 } // namespace
 
@@ -301,6 +402,28 @@ bool ZipDataSerializer::openForWriting(QString const &entryName, int magic, int 
 bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int minimumVersion,
                                        int maximumVersion)
 {
+    return openEntry(entryName, magic, minimumVersion, maximumVersion, nullptr, nullptr);
+}
+
+bool ZipDataSerializer::readEntryVariantMap(QString const &entryName, int magic, int minimumVersion,
+                                            int maximumVersion, QVariantMap &map)
+{
+    map.clear();
+    bool mapRead = false;
+    if (!openEntry(entryName, magic, minimumVersion, maximumVersion, &map, &mapRead))
+        return false;
+    if (mapRead)
+        return true;
+    // The entry differed from its announced size, or its bytes are not one
+    // map: read as always, which also gives the reason.
+    return readVariantMap(map);
+}
+
+bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minimumVersion,
+                                  int maximumVersion, QVariantMap *map, bool *mapRead)
+{
+    if (mapRead)
+        *mapRead = false;
     d->error.clear();
     d->failure = None;
     d->storedVersion = 0;
@@ -331,29 +454,74 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
     QByteArray bytes(int(info.uncompressedSize), Qt::Uninitialized);
     qint64 filled = 0;
     bool tooLarge = false;
+    // A map asked for is read while the bytes come, as long as they fit the
+    // buffer as it was made (its size fixed meanwhile).
+    // Written through this pointer only, while a reader reads the array.
+    char *out = bytes.data();
+    std::unique_ptr<MapReader> reader;
+    if (map && bytes.size() > 8)
+        reader.reset(new MapReader(bytes, magic, minimumVersion, maximumVersion));
+    auto const stopReading = [&reader] {
+        if (reader)
+            reader->end();
+        reader.reset();
+    };
     for (;;) {
         if (cancelled()) {
+            stopReading();
             file.close();
             return d->fail(tr("The reading was cancelled."), Cancelled);
         }
         if (filled == bytes.size()) {
+            char extra;
+            if (reader) {
+                // Either the entry ends here, as announced, or the buffer
+                // grows and the map is read once the entry is complete.
+                qint64 const more = file.read(&extra, 1);
+                if (more <= 0) {
+                    if (more < 0) {
+                        stopReading();
+                        file.close();
+                        return d->fail(tr("The entry %1 is damaged.").arg(entryName));
+                    }
+                    break;
+                }
+                stopReading();
+                if (bytes.size() >= limit) {
+                    tooLarge = true;
+                    break;
+                }
+                bytes.resize(int(qMin<qint64>(limit, qMax<qint64>(64 * 1024, 2 * filled))));
+                out = bytes.data();
+                out[filled] = extra;
+                filled += 1;
+                continue;
+            }
             if (bytes.size() >= limit) {
-                char extra;
                 tooLarge = file.read(&extra, 1) > 0;
                 break;
             }
             bytes.resize(int(qMin<qint64>(limit, qMax<qint64>(64 * 1024, 2 * filled))));
+            out = bytes.data();
         }
-        qint64 const n
-            = file.read(bytes.data() + filled, qMin<qint64>(readBlock, bytes.size() - filled));
+        qint64 const block = reader ? arrivalBlock : readBlock;
+        qint64 const n = file.read(out + filled, qMin<qint64>(block, bytes.size() - filled));
         if (n < 0) {
+            stopReading();
             file.close();
             return d->fail(tr("The entry %1 is damaged.").arg(entryName));
         }
         if (n == 0)
             break;
         filled += n;
+        if (reader)
+            reader->publish(int(filled));
     }
+    // The reader's map counts only for an entry of exactly its announced
+    // size, whose bytes it then read as they are now.
+    bool const readWhole = reader && filled == bytes.size();
+    if (reader)
+        reader->end();
     bytes.resize(int(filled));
     file.close();
     if (tooLarge)
@@ -380,6 +548,12 @@ bool ZipDataSerializer::openForReading(QString const &entryName, int magic, int 
         return d->fail(tr("The entry %1 has a version this program does not read.").arg(entryName),
                        OtherVersion);
     d->version = storedVersion;
+    if (readWhole && reader->read()) {
+        // What readVariantMap() gives for these bytes.
+        *map = std::move(reader->map());
+        d->body.seek(d->body.size());
+        *mapRead = true;
+    }
     return true;
 }
 

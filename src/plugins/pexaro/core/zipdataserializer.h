@@ -77,6 +77,11 @@ public:
     // Application::readVariantMap). False, with `map` empty, for bytes that
     // are not one complete map.
     bool readVariantMap(QVariantMap &map);
+    // openForReading() and readVariantMap() in one, with the same outcome:
+    // the map is read on a second thread while the entry is inflated, each
+    // block once it is there.
+    bool readEntryVariantMap(QString const &entryName, int magic, int minimumVersion,
+                             int maximumVersion, QVariantMap &map);
     // Writes one map as the body of the open entry.
     bool writeVariantMap(QVariantMap const &map);
 
@@ -101,6 +106,13 @@ public:
     static qint64 maximumArchiveSize();
 
 private:
+    // openForReading(); with `map`, the body is also read into it while the
+    // entry is inflated, and `mapRead` tells whether that gave the map (it
+    // does not for an entry that turns out to differ from its announced
+    // size, nor for bytes that are not one map).
+    bool openEntry(QString const &entryName, int magic, int minimumVersion, int maximumVersion,
+                   QVariantMap *map, bool *mapRead);
+
     class Private;
     std::unique_ptr<Private> d;
 };

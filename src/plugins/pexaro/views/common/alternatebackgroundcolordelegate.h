@@ -2,7 +2,9 @@
 
 #include "../viewsnamespace.h"
 
+#include <QBrush>
 #include <QColor>
+#include <QPalette>
 #include <QStyledItemDelegate>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -24,6 +26,16 @@ protected:
 private:
     QColor m_even;
     QColor m_odd;
+    // The last palette given a cell's text brush, with the palette and the
+    // brush it was made from: cells of the same colour share it.
+    struct TextPalette
+    {
+        QPalette source;
+        QBrush brush;
+        QPalette palette;
+        bool valid = false;
+    };
+    mutable TextPalette m_textPalette;
 };
 
 } // namespace Internal
