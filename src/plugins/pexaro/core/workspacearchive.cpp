@@ -11,6 +11,7 @@
 
 #include <corvane/iview.h>
 #include <corvane/measurementproject.h>
+#include <corvane/pooltasks.h>
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
@@ -33,8 +34,10 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace Pexaro {
 
@@ -159,6 +162,25 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
     return result;
 }
 
+// Runs work on the global thread pool through a group that hands it over
+// (and its end back) under a standard lock, which a thread checker sees:
+// Qt's pool synchronises in code it cannot see. The group waits for its
+// tasks when the program ends.
+void startOnPool(std::function<void()> work)
+{
+    static Application::PoolTasks tasks;
+    tasks.start(std::move(work));
+}
+
+// A decoding's result as its thread hands it to the waiting one, under a
+// standard lock for the same reason.
+struct Decoding
+{
+    std::mutex lock;
+    DecodedArchive result;
+    bool failed = false;
+};
+
 // Decodes the archive on the global thread pool while the events of the
 // program go on. When it takes longer than a moment, a progress dialog,
 // modal for the window, shows it; its Cancel stops the reading. Until then
@@ -166,7 +188,7 @@ DecodedArchive decodeArchive(QString const &fileName, bool withViews,
 DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool withViews)
 {
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    QFutureWatcher<DecodedArchive> watcher;
+    QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     QProgressDialog progress(tr("Reading %1 ...").arg(QFileInfo(fileName).fileName()), tr("Cancel"),
@@ -182,18 +204,21 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     workspaceDialogs().watchProgress(&progress);
     // The result is handed over first; what the decoding leaves is let go
     // afterwards on its thread, while the window goes on with the result.
-    QFutureInterface<DecodedArchive> promise;
-    promise.reportStarted();
-    watcher.setFuture(promise.future());
-    QThreadPool::globalInstance()->start([promise, fileName, withViews, cancel]() mutable {
+    auto decoding = std::make_shared<Decoding>();
+    QFutureInterface<void> finished;
+    finished.reportStarted();
+    watcher.setFuture(finished.future());
+    startOnPool([finished, decoding, fileName, withViews, cancel]() mutable {
         DecodingRemains remains;
-        // As QtConcurrent::run() reports a failure it cannot name.
-        try {
-            promise.reportResult(decodeArchive(fileName, withViews, cancel.get(), remains));
-        } catch (...) {
-            promise.reportException(QUnhandledException());
+        {
+            std::lock_guard<std::mutex> guard(decoding->lock);
+            try {
+                decoding->result = decodeArchive(fileName, withViews, cancel.get(), remains);
+            } catch (...) {
+                decoding->failed = true;
+            }
         }
-        promise.reportFinished();
+        finished.reportFinished();
     });
     QTimer delay;
     delay.setSingleShot(true);
@@ -207,7 +232,11 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
             loop.exec();
     }
     watcher.waitForFinished();
-    return watcher.result();
+    std::lock_guard<std::mutex> guard(decoding->lock);
+    // As QtConcurrent::run() reports a failure it cannot name.
+    if (decoding->failed)
+        throw QUnhandledException();
+    return std::move(decoding->result);
 }
 
 // Lets the values go on the thread pool: freeing the many small values of a
@@ -215,8 +244,8 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
 // values go there (no objects, which belong to their thread).
 void releaseInBackground(QVariantMap values)
 {
-    QThreadPool::globalInstance()->start(
-        [held = std::move(values)]() mutable { held = QVariantMap(); });
+    auto held = std::make_shared<QVariantMap>(std::move(values));
+    startOnPool([held] { *held = QVariantMap(); });
 }
 
 // What an archive's measurements entry gives: the project read back (object
