@@ -239,15 +239,6 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     return std::move(decoding->result);
 }
 
-// Lets the values go on the thread pool: freeing the many small values of a
-// large entry takes a while, which the window need not wait for. Only plain
-// values go there (no objects, which belong to their thread).
-void releaseInBackground(QVariantMap values)
-{
-    auto held = std::make_shared<QVariantMap>(std::move(values));
-    startOnPool([held] { *held = QVariantMap(); });
-}
-
 // What an archive's measurements entry gives: the project read back (object
 // 0), and the context it came from, which owns what no one took.
 struct ReadMeasurements
@@ -348,7 +339,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     };
     // Everything is read and checked first; the workspace changes only
     // when the archive could be used.
-    DecodedArchive decoded = decodeInBackground(this, fileName, true);
+    DecodedArchive const decoded = decodeInBackground(this, fileName, true);
     if (decoded.outcome == DecodedArchive::Cancelled)
         return fail(QString());
     if (decoded.outcome != DecodedArchive::Decoded)
@@ -403,8 +394,6 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
             QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
     setModified(modified);
     setLoading(false);
-    releaseInBackground(std::move(decoded.measurements));
-    releaseInBackground(std::move(read.map));
     return true;
 }
 
