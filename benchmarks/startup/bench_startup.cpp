@@ -5,7 +5,10 @@
 // (as at a first start) on an Xvfb server of this benchmark's own. The
 // programs are started in turn, the bare window before each of them, for
 // several rounds; each figure is the median of its rounds, beside the
-// median of the bare window's starts.
+// median of the bare window's starts. The programs that draw without OpenGL
+// do not load the window system's OpenGL integration, which the bare window
+// loads as every Qt program does by default; the bare window is also timed
+// without it (QT_XCB_GL_INTEGRATION=none), for comparison.
 //
 // Options: the number of rounds (default 7), then program names to time
 // instead of all four.
@@ -188,7 +191,8 @@ struct Start
 
 // One start of the program, timed from the moment it is started until its
 // first window is mapped.
-Start timeStart(std::string const &program, std::string const &display, MapWatcher &watcher)
+Start timeStart(std::string const &program, std::string const &display, MapWatcher &watcher,
+                bool withoutOpenGL = false)
 {
     char folder[] = "/tmp/bench-startup.XXXXXX";
     if (!mkdtemp(folder))
@@ -211,6 +215,8 @@ Start timeStart(std::string const &program, std::string const &display, MapWatch
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (withoutOpenGL)
+            setenv("QT_XCB_GL_INTEGRATION", "none", 1);
         int const null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
@@ -270,7 +276,7 @@ int main(int argc, char *argv[])
     // The first starts fill the system's caches; they are not counted.
     timeStart(bare, display.name(), watcher);
 
-    std::vector<double> bareTimes, bareCpu;
+    std::vector<double> bareTimes, bareCpu, plainTimes;
     std::vector<std::vector<double>> times(names.size()), cpu(names.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t p = 0; p < names.size(); ++p) {
@@ -281,6 +287,9 @@ int main(int argc, char *argv[])
                 timeStart(program, display.name(), watcher);
             Start const base = timeStart(bare, display.name(), watcher);
             Start const own = timeStart(program, display.name(), watcher);
+            Start const plain = timeStart(bare, display.name(), watcher, true);
+            if (plain.ms > 0)
+                plainTimes.push_back(plain.ms);
             if (base.ms > 0) {
                 bareTimes.push_back(base.ms);
                 bareCpu.push_back(base.cpuMs);
@@ -301,8 +310,9 @@ int main(int argc, char *argv[])
         double const ms = median(times[p]);
         std::string const label = "start-up: " + names[p];
         Bench::report(label.c_str(), ms * 1e6, "bare Qt 5 QMainWindow", baseline * 1e6);
-        std::printf("    processor time until mapped %.0f ms (bare window %.0f ms)\n",
-                    median(cpu[p]), median(bareCpu));
+        std::printf("    processor time until mapped %.0f ms (bare window %.0f ms); "
+                    "ratio to the bare window without OpenGL (%.0f ms) %.2f\n",
+                    median(cpu[p]), median(bareCpu), median(plainTimes), ms / median(plainTimes));
         allWithin = allWithin && ms <= 2.0 * baseline;
     }
     std::printf("every program within 2x of the bare window: %s\n", allWithin ? "yes" : "no");

@@ -14,6 +14,7 @@
 #include <QPluginLoader>
 #include <QSettings>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 Q_LOGGING_CATEGORY(startupLog, "programs.startup")
@@ -221,8 +222,22 @@ bool startOptionalPlugin(QString const &folder, QStringList const &arguments, QP
     return true;
 }
 
+namespace {
+
+// The folder of the running program, known before the application object
+// is (which would give QCoreApplication::applicationDirPath()).
+QString programFolder()
+{
+    QFileInfo const program(QStringLiteral("/proc/self/exe"));
+    return program.exists() ? QFileInfo(program.canonicalFilePath()).absolutePath() : QString();
+}
+
+char const openGLIntegrationVariable[] = "QT_XCB_GL_INTEGRATION";
+
+} // namespace
+
 int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
-               std::function<int(QApplication &)> const &run)
+               std::function<int(QApplication &)> const &run, OpenGLUse openGL)
 {
     setApplicationIdentity(programName);
     QStringList arguments;
@@ -242,9 +257,22 @@ int runProgram(int argc, char *argv[], QString const &programName, char const *p
         return 1;
     }
 
+    // Without OpenGL the first window is made without loading the OpenGL
+    // integration. The choice holds from the first window on; the variable
+    // goes once the loop runs, so that programs started from this one get
+    // their own default.
+    QString const folder = programFolder();
+    bool const withoutOpenGL = openGL == DrawsWithoutOpenGL
+        && qEnvironmentVariableIsEmpty(openGLIntegrationVariable) && !folder.isEmpty()
+        && !QFileInfo(QDir(folder).absoluteFilePath(optionalPluginFileName())).exists();
+    if (withoutOpenGL)
+        qputenv(openGLIntegrationVariable, "none");
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication application(argc, argv);
+    if (withoutOpenGL)
+        QTimer::singleShot(0, &application, [] { qunsetenv(openGLIntegrationVariable); });
     // The loop's own exit code: a failure is not reported as success.
     return run(application);
 }

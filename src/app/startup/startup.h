@@ -50,12 +50,20 @@ CommandLine readCommandLine(QStringList const &arguments, QString const &purpose
 QString displayProblem(QStringList const &arguments, QString const &platformVariable,
                        QString const &display, QString const &waylandDisplay);
 
+// Whether a program draws with OpenGL. One that does not leaves the window
+// system's OpenGL integration unloaded (on X11 GLX with its driver, which
+// is loaded when the first window is made and costs a good part of a
+// window's start-up), unless the user chose an integration
+// (QT_XCB_GL_INTEGRATION) or the optional plug-in, which may draw with
+// OpenGL, is in the program's folder.
+enum OpenGLUse { DrawsWithOpenGL, DrawsWithoutOpenGL };
+
 // The whole of a program's main: its identity, the command line read
 // before the window system is reached (help, version and a wrong option
 // need no display), the display checked, then the application made and
 // handed to `run`, whose loop's exit code is returned.
 int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
-               std::function<int(QApplication &)> const &run);
+               std::function<int(QApplication &)> const &run, OpenGLUse openGL = DrawsWithOpenGL);
 
 // The window title: the program's name, a vertical bar and the maker's
 // notice for 2020.

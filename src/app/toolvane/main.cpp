@@ -7,9 +7,10 @@
 
 int main(int argc, char *argv[])
 {
-    return Startup::runProgram(argc, argv, QStringLiteral("Toolvane"), ToolvaneProgram::purpose(),
-                               [](QApplication &application) {
-                                   return ToolvaneProgram::run(application,
-                                                               ToolvaneProgram::realSurroundings());
-                               });
+    return Startup::runProgram(
+        argc, argv, QStringLiteral("Toolvane"), ToolvaneProgram::purpose(),
+        [](QApplication &application) {
+            return ToolvaneProgram::run(application, ToolvaneProgram::realSurroundings());
+        },
+        Startup::DrawsWithoutOpenGL);
 }

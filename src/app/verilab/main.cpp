@@ -7,9 +7,10 @@
 
 int main(int argc, char *argv[])
 {
-    return Startup::runProgram(argc, argv, QStringLiteral("Verilab"), VerilabProgram::purpose(),
-                               [](QApplication &application) {
-                                   return VerilabProgram::run(application,
-                                                              VerilabProgram::realSurroundings());
-                               });
+    return Startup::runProgram(
+        argc, argv, QStringLiteral("Verilab"), VerilabProgram::purpose(),
+        [](QApplication &application) {
+            return VerilabProgram::run(application, VerilabProgram::realSurroundings());
+        },
+        Startup::DrawsWithoutOpenGL);
 }

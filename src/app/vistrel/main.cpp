@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
     // said plainly); the application is then made and handed over.
     return Startup::runProgram(
         argc, argv, QStringLiteral("Vistrel App"),
-        "measuring light and colour with the maker's meters.", [](QApplication &application) {
+        "measuring light and colour with the maker's meters.",
+        [](QApplication &application) {
             Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
             // Before anything reads the settings; the window tells the user.
             Startup::SettingsFile::guard();
@@ -54,5 +55,6 @@ int main(int argc, char *argv[])
                 window.saveState();
             }
             return 0;
-        });
+        },
+        Startup::DrawsWithoutOpenGL);
 }

@@ -132,9 +132,11 @@ TestGridTables const *testGridTables(double start, double delta, int n,
 // Tristimulus values of the point-by-point products sample x test and
 // sample x reference under the tables' observer, in one pass that takes two
 // points at a time where the processor allows (each sum then gathers its
-// even and its odd points apart, which can change its last bits only).
+// even and its odd points apart, which can change its last bits only), the
+// first scaled by testScale and the second by referenceScale.
 void products(TestGridTables const &t, double const *sample, double const *test,
-              double const *reference, Tristimulus &underTest, Tristimulus &underReference)
+              double const *reference, double testScale, double referenceScale,
+              Tristimulus &underTest, Tristimulus &underReference)
 {
     double const *x = t.x.constData();
     double const *y = t.y.constData();
@@ -180,8 +182,10 @@ void products(TestGridTables const &t, double const *sample, double const *test,
         rz += q * z[i];
     }
     double const k = t.delta * 683.002;
-    underTest = Tristimulus(tx * k, ty * k, tz * k);
-    underReference = Tristimulus(rx * k, ry * k, rz * k);
+    double const kt = k * testScale;
+    double const kr = k * referenceScale;
+    underTest = Tristimulus(tx * kt, ty * kt, tz * kt);
+    underReference = Tristimulus(rx * kr, ry * kr, rz * kr);
 }
 
 UV uvOf(Tristimulus const &t)
@@ -256,7 +260,7 @@ int CRI::calculate()
     d->average = 0.0;
     d->indices.clear();
 
-    Spectrum test = d->measurement;
+    Spectrum const &test = d->measurement;
     Spectrum ref = d->reference;
     Tristimulus const testValue = test.tristimulus(CIE1931_2Degree);
     double const tk = testValue.CCT();
@@ -285,13 +289,16 @@ int CRI::calculate()
             return ReferenceNotGenerated;
     }
 
-    ref = ref.normalize(1.0, CIE1931_2Degree);
-    // What test.normalize(1.0, CIE1931_2Degree) does, with the tristimulus
-    // value it would compute again.
-    if (testValue.Y() > 0.0)
-        test *= 1.0 / testValue.Y();
-    UV const k = uvOf(test.tristimulus(CIE1931_2Degree));
-    UV const r = uvOf(ref.tristimulus(CIE1931_2Degree));
+    // Both spectra count normalised to Y = 1 (as normalize(1.0,
+    // CIE1931_2Degree) makes them): scaling a spectrum scales its
+    // tristimulus value and its products with the samples alike, so the
+    // chromaticities are those of the spectra as they are, and the products
+    // are scaled as they are summed (which can change their last bits only).
+    Tristimulus const refValue = ref.tristimulus(CIE1931_2Degree);
+    double const testScale = testValue.Y() > 0.0 ? 1.0 / testValue.Y() : 1.0;
+    double const refScale = refValue.Y() > 0.0 ? 1.0 / refValue.Y() : 1.0;
+    UV const k = uvOf(testValue);
+    UV const r = uvOf(refValue);
     if (k.v == 0.0 || r.v == 0.0)
         return DegenerateChromaticity;
     double const ck = c(k), dk = dd(k), cr = c(r), dr = dd(r);
@@ -309,7 +316,8 @@ int CRI::calculate()
     for (int i = 0; i < 14; ++i) {
         double const *sample = grid.samples[i].constData();
         Tristimulus underTest, underRef;
-        products(grid, sample, testValues.constData(), refValues.constData(), underTest, underRef);
+        products(grid, sample, testValues.constData(), refValues.constData(), testScale, refScale,
+                 underTest, underRef);
         UV const ki = uvOf(underTest);
         UV const ri = uvOf(underRef);
 

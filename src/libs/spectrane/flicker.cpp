@@ -120,8 +120,7 @@ void FlickerPrivate::analyseSpectrum()
         // In each search the first bin of equal values counts, as in one
         // search over the bins in order: the extreme is found first, then
         // where it occurs first.
-        totalAmplitude = Internal::sumOf(amp, 1, half);
-        minimumAmplitude = Internal::smallestOf(amp, 1, half, amp[1]);
+        Internal::sumAndSmallestOf(amp, 1, half, amp[1], &totalAmplitude, &minimumAmplitude);
         minimumBin = qMax(1, Internal::firstIndexOf(amp, 1, half, minimumAmplitude));
         maximumAmplitude = Internal::largestOf(amp, 1, band, amp[1]);
         peakBin = qMax(1, Internal::firstIndexOf(amp, 1, band, maximumAmplitude));

@@ -246,8 +246,11 @@ void Spectrum::refresh()
     double const *a = d->amplitudes.constData();
     // The first of equal extremes counts (a NaN first amplitude stays the
     // result, later ones are passed over), as in one search in order.
-    d->maximumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, Internal::largestOf(a, 1, n, a[0])));
-    d->minimumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, Internal::smallestOf(a, 1, n, a[0])));
+    double largest;
+    double smallest;
+    Internal::extremesOf(a, 1, n, a[0], &largest, &smallest);
+    d->maximumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, largest));
+    d->minimumIndex = qMax(0, Internal::firstIndexOf(a, 0, n, smallest));
     double const start = d->start;
     double const delta = d->delta;
     double integrated = 0.0;

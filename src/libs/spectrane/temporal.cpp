@@ -101,10 +101,11 @@ void Temporal::calculateTimeLimits()
     // The first of equal extremes counts: the largest value is found first,
     // then where it occurs first. A NaN first sample stays the result, as in
     // one search over the samples in order; a later NaN is passed over.
-    int const maximumIndex
-        = qMax(0, Internal::firstIndexOf(x, 0, n, Internal::largestOf(x, 1, n, x[0])));
-    int const minimumIndex
-        = qMax(0, Internal::firstIndexOf(x, 0, n, Internal::smallestOf(x, 1, n, x[0])));
+    double largest;
+    double smallest;
+    Internal::extremesOf(x, 1, n, x[0], &largest, &smallest);
+    int const maximumIndex = qMax(0, Internal::firstIndexOf(x, 0, n, largest));
+    int const minimumIndex = qMax(0, Internal::firstIndexOf(x, 0, n, smallest));
     m_maximumAmplitude = x[maximumIndex];
     m_minimumAmplitude = x[minimumIndex];
     m_maximumAmplitudeIndex = maximumIndex;

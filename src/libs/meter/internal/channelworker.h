@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -15,9 +16,10 @@ namespace Internal {
 
 // The hand-over of requests between a channel and the worker thread that
 // owns its port or socket. The caller posts one request at a time and waits
-// in a local event loop (so its own events go on being processed) until the
-// worker reports completion; the worker sleeps on a wait condition between
-// requests.
+// until the worker reports completion: a short exchange directly, a longer
+// one in a local event loop (so its own events go on being processed); the
+// worker sleeps on a wait condition between requests. Where the last such
+// wait was short, each side first watches for the other for a moment.
 class ChannelWorker : public QThread
 {
     Q_OBJECT
@@ -79,6 +81,16 @@ private:
     bool m_posted = false; // a request waits for the worker
     quint64 m_requests = 0; // requests posted so far
     quint64 m_completed = 0; // requests the worker has finished
+    // The same two, also readable without the lock, for the short watch
+    // each side keeps before it sleeps.
+    std::atomic<bool> m_postedSeen { false };
+    std::atomic<quint64> m_completedSeen { 0 };
+    // When the last request was posted and finished, how long it took and
+    // how long the worker then waited for the next one (guarded by m_lock).
+    std::chrono::steady_clock::time_point m_postedAt;
+    std::chrono::steady_clock::time_point m_finishedAt;
+    std::chrono::steady_clock::duration m_lastExchange = std::chrono::steady_clock::duration::max();
+    std::chrono::steady_clock::duration m_lastPause = std::chrono::steady_clock::duration::max();
     bool m_quit = false;
     int m_request = -1;
     Meter::IMessage *m_message = nullptr;

@@ -143,5 +143,70 @@ double sumOf(double const *values, int from, int to)
     return sum;
 }
 
+// The loops of largestOf() and smallestOf() (of sumOf() and smallestOf())
+// side by side: the same operations on the same registers, so the same
+// results.
+void extremesOf(double const *values, int from, int to, double start, double *largest,
+                double *smallest)
+{
+    int i = from;
+    double high = start;
+    double low = start;
+#if defined(__SSE2__)
+    if (to - from >= 8) {
+        __m128d high0 = _mm_set1_pd(start), high1 = high0;
+        __m128d low0 = high0, low1 = high0;
+        for (; i + 4 <= to; i += 4) {
+            __m128d const v0 = _mm_loadu_pd(values + i);
+            __m128d const v1 = _mm_loadu_pd(values + i + 2);
+            high0 = _mm_max_pd(v0, high0);
+            high1 = _mm_max_pd(v1, high1);
+            low0 = _mm_min_pd(v0, low0);
+            low1 = _mm_min_pd(v1, low1);
+        }
+        high = largestOfPair(_mm_max_pd(high0, high1), start);
+        low = smallestOfPair(_mm_min_pd(low0, low1), start);
+    }
+#endif
+    for (; i < to; ++i) {
+        high = high < values[i] ? values[i] : high;
+        low = values[i] < low ? values[i] : low;
+    }
+    *largest = high;
+    *smallest = low;
+}
+
+void sumAndSmallestOf(double const *values, int from, int to, double start, double *sum,
+                      double *smallest)
+{
+    int i = from;
+    double total = 0.0;
+    double low = start;
+#if defined(__SSE2__)
+    if (to - from >= 8) {
+        __m128d s0 = _mm_setzero_pd(), s1 = s0;
+        __m128d low0 = _mm_set1_pd(start), low1 = low0;
+        for (; i + 4 <= to; i += 4) {
+            __m128d const v0 = _mm_loadu_pd(values + i);
+            __m128d const v1 = _mm_loadu_pd(values + i + 2);
+            s0 = _mm_add_pd(s0, v0);
+            s1 = _mm_add_pd(s1, v1);
+            low0 = _mm_min_pd(v0, low0);
+            low1 = _mm_min_pd(v1, low1);
+        }
+        double halves[2];
+        _mm_storeu_pd(halves, _mm_add_pd(s0, s1));
+        total = halves[0] + halves[1];
+        low = smallestOfPair(_mm_min_pd(low0, low1), start);
+    }
+#endif
+    for (; i < to; ++i) {
+        total += values[i];
+        low = values[i] < low ? values[i] : low;
+    }
+    *sum = total;
+    *smallest = low;
+}
+
 } // namespace Internal
 } // namespace Spectrane

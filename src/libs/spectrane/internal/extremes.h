@@ -22,5 +22,13 @@ int firstIndexOfScaled(double const *values, int from, int to, double scale, dou
 // may differ from a sum in order).
 double sumOf(double const *values, int from, int to);
 
+// Two searches in one pass over the values, each giving exactly what its
+// own function gives: largestOf() and smallestOf() from the same start,
+// sumOf() and smallestOf().
+void extremesOf(double const *values, int from, int to, double start, double *largest,
+                double *smallest);
+void sumAndSmallestOf(double const *values, int from, int to, double start, double *sum,
+                      double *smallest);
+
 } // namespace Internal
 } // namespace Spectrane

@@ -191,8 +191,16 @@ QVector<double> FourierTransform::amplitudeSpectrum(QVector<double> const &sampl
         float const b = (out[k][1] + out[k][1]) * inverse;
         amp[k] = double(2.0f * std::sqrt(a * a + b * b));
     }
-    for (int k = n / 2 + 1; k < n; ++k)
-        amp[k] = amp[n - k];
+    int m = n / 2 + 1;
+#if defined(__SSE2__)
+    // Two at a time: amp[m], amp[m + 1] are amp[n - m], amp[n - m - 1].
+    for (; m + 2 <= n; m += 2) {
+        __m128d const pair = _mm_loadu_pd(amp + n - m - 1);
+        _mm_storeu_pd(amp + m, _mm_shuffle_pd(pair, pair, 1));
+    }
+#endif
+    for (; m < n; ++m)
+        amp[m] = amp[n - m];
     return amplitudes;
 }
 

@@ -12,6 +12,7 @@
 
 #include <corvane/iview.h>
 #include <corvane/measurementproject.h>
+#include <corvane/pooltasks.h>
 #include <corvane/serializationcontext.h>
 
 #include <colorimeter/readings.h>
@@ -35,8 +36,10 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Pexaro {
@@ -193,6 +196,25 @@ void decodeRecoveryParts(QString const &fileName, DecodedArchive &base,
     }
 }
 
+// Runs work on the global thread pool through a group that hands it over
+// (and its end back) under a standard lock, which a thread checker sees:
+// Qt's pool synchronises in code it cannot see. The group waits for its
+// tasks when the program ends.
+void startOnPool(std::function<void()> work)
+{
+    static Application::PoolTasks tasks;
+    tasks.start(std::move(work));
+}
+
+// A decoding's result as its thread hands it to the waiting one, under a
+// standard lock for the same reason.
+struct Decoding
+{
+    std::mutex lock;
+    DecodedArchive result;
+    bool failed = false;
+};
+
 // Decodes the archive on the global thread pool while the events of the
 // program go on. When it takes longer than a moment, a progress dialog,
 // modal for the window, shows it; its Cancel stops the reading. Until then
@@ -201,7 +223,7 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
                                   bool recovery = false)
 {
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    QFutureWatcher<DecodedArchive> watcher;
+    QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
     QProgressDialog progress(tr("Reading %1 ...").arg(QFileInfo(fileName).fileName()), tr("Cancel"),
@@ -217,23 +239,24 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     workspaceDialogs().watchProgress(&progress);
     // The result is handed over first; what the decoding leaves is let go
     // afterwards on its thread, while the window goes on with the result.
-    QFutureInterface<DecodedArchive> promise;
-    promise.reportStarted();
-    watcher.setFuture(promise.future());
-    QThreadPool::globalInstance()->start(
-        [promise, fileName, withViews, recovery, cancel]() mutable {
-            DecodingRemains remains;
-            // As QtConcurrent::run() reports a failure it cannot name.
+    auto decoding = std::make_shared<Decoding>();
+    QFutureInterface<void> finished;
+    finished.reportStarted();
+    watcher.setFuture(finished.future());
+    startOnPool([finished, decoding, fileName, withViews, recovery, cancel]() mutable {
+        DecodingRemains remains;
+        {
+            std::lock_guard<std::mutex> guard(decoding->lock);
             try {
-                DecodedArchive decoded = decodeArchive(fileName, withViews, cancel.get(), remains);
-                if (recovery && decoded.outcome == DecodedArchive::Decoded)
-                    decodeRecoveryParts(fileName, decoded, cancel.get());
-                promise.reportResult(decoded);
+                decoding->result = decodeArchive(fileName, withViews, cancel.get(), remains);
+                if (recovery && decoding->result.outcome == DecodedArchive::Decoded)
+                    decodeRecoveryParts(fileName, decoding->result, cancel.get());
             } catch (...) {
-                promise.reportException(QUnhandledException());
+                decoding->failed = true;
             }
-            promise.reportFinished();
-        });
+        }
+        finished.reportFinished();
+    });
     QTimer delay;
     delay.setSingleShot(true);
     QObject::connect(&delay, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -246,16 +269,11 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
             loop.exec();
     }
     watcher.waitForFinished();
-    return watcher.result();
-}
-
-// Lets the values go on the thread pool: freeing the many small values of a
-// large entry takes a while, which the window need not wait for. Only plain
-// values go there (no objects, which belong to their thread).
-void releaseInBackground(QVariantMap values)
-{
-    QThreadPool::globalInstance()->start(
-        [held = std::move(values)]() mutable { held = QVariantMap(); });
+    std::lock_guard<std::mutex> guard(decoding->lock);
+    // As QtConcurrent::run() reports a failure it cannot name.
+    if (decoding->failed)
+        throw QUnhandledException();
+    return std::move(decoding->result);
 }
 
 // What an archive's measurements entry gives: the project read back (object
@@ -488,8 +506,6 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
             QCoreApplication::postEvent(data, new QEvent(ViewEvents::synchronize()));
     setModified(modified);
     setLoading(false);
-    releaseInBackground(std::move(decoded.measurements));
-    releaseInBackground(std::move(read.map));
     return true;
 }
 
