@@ -1,6 +1,7 @@
 #include "cct.h"
 
 #include "cie.h"
+#include "internal/bandedpolygon.h"
 #include "internal/ciedata.h"
 #include "tristimulus.h"
 
@@ -27,13 +28,12 @@ constexpr double maximumLocusDistance = 0.05;
 // runs closer to the spectral locus than the distance above.
 bool insideSpectralLocus(double u, double v)
 {
-    static QPolygonF const locus = [] {
+    static Internal::BandedPolygon const locus = [] {
         QPolygonF polygon(CIE::CIEPoints(CIEuv));
         polygon << polygon.first();
-        return polygon;
+        return Internal::BandedPolygon(polygon);
     }();
-    return std::isfinite(u) && std::isfinite(v)
-        && locus.containsPoint(QPointF(u, v), Qt::OddEvenFill);
+    return std::isfinite(u) && std::isfinite(v) && locus.contains(QPointF(u, v));
 }
 
 } // namespace

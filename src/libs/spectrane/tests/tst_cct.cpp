@@ -1,6 +1,7 @@
 #include <spectrane/cct.h>
 #include <spectrane/cie.h>
 #include <spectrane/dominantwavelength.h>
+#include <spectrane/internal/bandedpolygon.h>
 #include <spectrane/tristimulus.h>
 #include <testregistry.h>
 
@@ -254,6 +255,49 @@ private slots:
         QVERIFY(dw.dominantWavelength() > 520.0 && dw.dominantWavelength() < 570.0);
         QVERIFY(std::isfinite(dw.purity()) && dw.purity() > 0.0 && dw.purity() < 100.0);
         QCOMPARE(dw.error(), 0);
+    }
+
+    // The banded look-up of whether a chromaticity lies inside the spectral
+    // locus answers as Qt's own point-in-polygon test does: over a fine
+    // grid of the whole diagram, on the locus' own points, and for a
+    // concave polygon whose bands each hold several edges.
+    void bandedPolygonAnswersAsQt_data()
+    {
+        QTest::addColumn<QPolygonF>("polygon");
+        QPolygonF locus(CIE::CIEPoints(CIEuv));
+        locus << locus.first();
+        QTest::newRow("spectral locus, closed") << locus;
+        QTest::newRow("spectral locus, open") << QPolygonF(CIE::CIEPoints(CIEuv));
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            double const r = i % 2 ? 0.15 : 0.4;
+            double const a = i * 3.14159265358979 / 5.0;
+            star << QPointF(0.3 + r * std::cos(a), 0.3 + r * std::sin(a));
+        }
+        QTest::newRow("ten-pointed star") << star;
+        QTest::newRow("square with a horizontal edge") << QPolygonF(
+            { QPointF(0.1, 0.1), QPointF(0.5, 0.1), QPointF(0.5, 0.5), QPointF(0.1, 0.5) });
+    }
+    void bandedPolygonAnswersAsQt()
+    {
+        QFETCH(QPolygonF, polygon);
+        Internal::BandedPolygon const banded(polygon);
+        QVector<QPointF> points = polygon;
+        for (int i = 0; i <= 160; ++i)
+            for (int j = 0; j <= 160; ++j)
+                points << QPointF(-0.1 + i * 0.00525, -0.1 + j * 0.005125);
+        points << QPointF(qQNaN(), 0.3) << QPointF(0.3, qQNaN());
+        int inside = 0;
+        for (QPointF const &p : qAsConst(points)) {
+            bool const expected = polygon.containsPoint(p, Qt::OddEvenFill);
+            QVERIFY2(banded.contains(p) == expected,
+                     qPrintable(
+                         QStringLiteral("(%1, %2)").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17)));
+            inside += expected;
+        }
+        // The grid reaches both sides of every polygon here.
+        QVERIFY(inside > 500);
+        QVERIFY(inside < points.size() - 500);
     }
 };
 
