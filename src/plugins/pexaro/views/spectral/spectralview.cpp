@@ -815,8 +815,8 @@ bool SpectralView::restoreState(QByteArray const &state)
     // points) keeps the current one.
     if (!range.isEmpty() && usableRange(range))
         setSpectralRange(range);
-    setViewMode(viewMode == 0 ? ChartViewMode : DataViewMode);
-    setSpectralMode(mode == 1 ? MultipleSpectraMode : SingleSpectrumMode);
+    setViewMode(viewMode == ChartViewMode ? ChartViewMode : DataViewMode);
+    setSpectralMode(mode == MultipleSpectraMode ? MultipleSpectraMode : SingleSpectrumMode);
     d->listWanted = listVisible != 0;
     d->listPanel->setVisible(d->listWanted);
     return true;
