@@ -148,9 +148,9 @@ using SensorTables = std::array<ZoneTable, 3>; // by linearity type 0, 1, 2
 QString groupText(int type)
 {
     switch (type) {
-    case 0:
+    case Colorimeter::ExposureLinearity:
         return ChromaticityCorrectionEditor::tr("Exposure Linearity");
-    case 1:
+    case Colorimeter::TemperatureLinearity:
         return ChromaticityCorrectionEditor::tr("Tempearture Linearity");
     default:
         return ChromaticityCorrectionEditor::tr("Level Linearity");

@@ -107,13 +107,13 @@ QString chromaticity(double value)
 
 short filterCode(Colorimeter::FilterType type)
 {
-    switch (int(type)) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
+    switch (type) {
+    case Colorimeter::PhotopicFilter:
+    case Colorimeter::RedFilter:
+    case Colorimeter::BlueFilter:
+    case Colorimeter::FilterType3:
         return short(type);
-    case 5:
+    case Colorimeter::FilterType5:
         return 4;
     default:
         return -1;

@@ -88,12 +88,12 @@ void CorrectionFactorsModel::factorsChanged()
 
 short convertFromColorimeterType(Colorimeter::ColorimeterType type)
 {
-    switch (int(type)) {
-    case 100:
+    switch (type) {
+    case Colorimeter::Colorimeter100:
         return 0;
-    case 101:
+    case Colorimeter::Colorimeter101:
         return 1;
-    case 102:
+    case Colorimeter::Spectroradiometer102:
         return 2;
     default:
         return -1;
@@ -102,12 +102,12 @@ short convertFromColorimeterType(Colorimeter::ColorimeterType type)
 
 short convertFromSensorType(Colorimeter::SensorType type)
 {
-    switch (int(type)) {
-    case 0:
+    switch (type) {
+    case Colorimeter::SensorType0:
         return 1;
-    case 1:
+    case Colorimeter::SensorType1:
         return 2;
-    case 2:
+    case Colorimeter::SensorType2:
         return 3;
     default:
         return -1;

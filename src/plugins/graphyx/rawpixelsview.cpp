@@ -528,9 +528,9 @@ bool RawPixelsView::restoreState(QByteArray const &state)
     short const mode = ViewState::toShort(map.value(QStringLiteral("RawPixelsViewMode")));
     short const list = ViewState::toShort(map.value(QStringLiteral("IsDataViewVisible")));
     // Values the view does not know are dropped; the current ones stay.
-    if (type >= 0 && type <= 2)
+    if (type >= Colorimeter::RawPixelData && type <= Colorimeter::CorrectedPixelData)
         setPixelDataType(static_cast<Colorimeter::PixelDataType>(type));
-    if (mode == 0 || mode == 1)
+    if (mode == RawPixelsChartMode || mode == RawPixelsDataMode)
         setViewMode(static_cast<RawPixelsViewMode>(mode));
     d->listPanel->setVisible(list != 0);
     return true;

@@ -2,12 +2,17 @@
 
 #include "measurementdataformatter.h"
 
+#include <corvane/datafieldid.h>
 #include <mensurix/colorimetrydatafield.h>
 #include <mensurix/rgbdatafield.h>
+
+#include <spectrane/colormatchingfunctiontype.h>
 
 #include <QCoreApplication>
 
 namespace Visualization {
+
+namespace FieldId = Application::DataFieldId;
 namespace Internal {
 
 namespace {
@@ -31,7 +36,7 @@ MeasurementDataFieldPtr textColumn(Application::DataFieldFormatter formatter, in
 
 MeasurementDataFieldPtr nameColumn()
 {
-    return textColumn(&Formatter::measurementName, 0, QStringLiteral("Name"),
+    return textColumn(&Formatter::measurementName, FieldId::ViewColumn, QStringLiteral("Name"),
                       QStringLiteral("General"), QString(), false, false);
 }
 
@@ -64,32 +69,32 @@ QList<MeasurementDataFieldPtr> testModeChromaticityColumns(int space)
                               degreeKelvinUnits(), true, true);
     };
     switch (space) {
-    case 0:
-        luminance(Measurements::ColorimetryDataField::Y, 27, columnsText(context, "Y"));
-        coordinate(&Formatter::CIEx, 29, "x", true);
-        coordinate(&Formatter::CIEy, 30, "y", true);
+    case Spectrane::CIExy2Degree:
+        luminance(Measurements::ColorimetryDataField::Y, FieldId::Y, columnsText(context, "Y"));
+        coordinate(&Formatter::CIEx, FieldId::CIEx, "x", true);
+        coordinate(&Formatter::CIEy, FieldId::CIEy, "y", true);
         temperature(&Formatter::k_CCT);
         break;
-    case 1:
-        luminance(Measurements::ColorimetryDataField::Y, 27, columnsText(context, "Y"));
-        coordinate(&Formatter::CIEu, 31, "u", false);
-        coordinate(&Formatter::CIEv, 32, "v", false);
+    case Spectrane::CIEuv:
+        luminance(Measurements::ColorimetryDataField::Y, FieldId::Y, columnsText(context, "Y"));
+        coordinate(&Formatter::CIEu, FieldId::CIEu, "u", false);
+        coordinate(&Formatter::CIEv, FieldId::CIEv, "v", false);
         temperature(&Formatter::k_CCT);
         break;
-    case 2:
-        luminance(Measurements::ColorimetryDataField::Y, 27, columnsText(context, "Y"));
-        coordinate(&Formatter::CIEup, 33, "u'", true);
-        coordinate(&Formatter::CIEvp, 34, "v'", true);
+    case Spectrane::CIEupvp:
+        luminance(Measurements::ColorimetryDataField::Y, FieldId::Y, columnsText(context, "Y"));
+        coordinate(&Formatter::CIEup, FieldId::CIEuPrime, "u'", true);
+        coordinate(&Formatter::CIEvp, FieldId::CIEvPrime, "v'", true);
         temperature(&Formatter::k_CCT);
         break;
-    case 3:
-        luminance(Measurements::ColorimetryDataField::Y10, 87,
+    case Spectrane::CIExy10Degree:
+        luminance(Measurements::ColorimetryDataField::Y10, FieldId::Y10,
                   columnsText(context, "%2 (10%1)")
                       .arg(QStringLiteral("\u00b0"))
                       .arg(QStringLiteral("%1"))
                       .arg(QStringLiteral("Y")));
-        coordinate(&Formatter::CIEx10Degree, 89, "x", true);
-        coordinate(&Formatter::CIEy10Degree, 90, "y", true);
+        coordinate(&Formatter::CIEx10Degree, FieldId::CIEx10, "x", true);
+        coordinate(&Formatter::CIEy10Degree, FieldId::CIEy10, "y", true);
         temperature(&Formatter::k_CCT10Degree);
         break;
     default:
@@ -104,15 +109,19 @@ QList<MeasurementDataFieldPtr> testModeSpectralColumns()
     QString const colorimetry = QStringLiteral("Colorimetry");
     return {
         nameColumn(),
-        textColumn(&Formatter::radiometricType, 0, QStringLiteral("Type"), radiometry, QString(),
-                   false, false),
-        textColumn(&Formatter::radiometricUnits, 0, QStringLiteral("Units"), radiometry, QString(),
-                   false, false),
-        textColumn(&Formatter::X, 26, QStringLiteral("X"), colorimetry, QString(), true, true),
-        textColumn(&Formatter::Y, 27, QStringLiteral("Y"), colorimetry, QString(), true, true),
-        textColumn(&Formatter::Z, 28, QStringLiteral("Z"), colorimetry, QString(), true, true),
-        textColumn(&Formatter::k_CCT, 35, columnsText("Visualization::SpectralView", "CCT"),
-                   colorimetry, degreeKelvinUnits(), true, true),
+        textColumn(&Formatter::radiometricType, FieldId::ViewColumn, QStringLiteral("Type"),
+                   radiometry, QString(), false, false),
+        textColumn(&Formatter::radiometricUnits, FieldId::ViewColumn, QStringLiteral("Units"),
+                   radiometry, QString(), false, false),
+        textColumn(&Formatter::X, FieldId::X, QStringLiteral("X"), colorimetry, QString(), true,
+                   true),
+        textColumn(&Formatter::Y, FieldId::Y, QStringLiteral("Y"), colorimetry, QString(), true,
+                   true),
+        textColumn(&Formatter::Z, FieldId::Z, QStringLiteral("Z"), colorimetry, QString(), true,
+                   true),
+        textColumn(&Formatter::k_CCT, FieldId::CCT,
+                   columnsText("Visualization::SpectralView", "CCT"), colorimetry,
+                   degreeKelvinUnits(), true, true),
     };
 }
 
@@ -123,31 +132,47 @@ QList<MeasurementDataFieldPtr> testModeRGBColumns(int space)
     QString const plain = QStringLiteral("%1");
     QList<MeasurementDataFieldPtr> columns {
         nameColumn(),
-        textColumn(&Formatter::X, 26, QStringLiteral("X"), photometry, QString(), true, true),
-        textColumn(&Formatter::Y, 27, QStringLiteral("Y"), photometry, QString(), true, true),
-        textColumn(&Formatter::Z, 28, QStringLiteral("Z"), photometry, QString(), true, true),
+        textColumn(&Formatter::X, FieldId::X, QStringLiteral("X"), photometry, QString(), true,
+                   true),
+        textColumn(&Formatter::Y, FieldId::Y, QStringLiteral("Y"), photometry, QString(), true,
+                   true),
+        textColumn(&Formatter::Z, FieldId::Z, QStringLiteral("Z"), photometry, QString(), true,
+                   true),
     };
     struct Pair
     {
         Application::DataFieldFormatter first;
         Application::DataFieldFormatter second;
-        int id;
+        int ids[2];
         char const *names[2];
         bool visible;
     };
     Pair const pairs[] = {
-        { &Formatter::CIEx, &Formatter::CIEy, 29, { "x", "y" }, true },
-        { &Formatter::CIEu, &Formatter::CIEv, 31, { "u", "v" }, false },
-        { &Formatter::CIEup, &Formatter::CIEvp, 33, { "u'", "v'" }, true },
+        { &Formatter::CIEx,
+          &Formatter::CIEy,
+          { FieldId::CIEx, FieldId::CIEy },
+          { "x", "y" },
+          true },
+        { &Formatter::CIEu,
+          &Formatter::CIEv,
+          { FieldId::CIEu, FieldId::CIEv },
+          { "u", "v" },
+          false },
+        { &Formatter::CIEup,
+          &Formatter::CIEvp,
+          { FieldId::CIEuPrime, FieldId::CIEvPrime },
+          { "u'", "v'" },
+          true },
     };
-    if (space >= 0 && space <= 2) {
+    // The 10-degree space shows no pair here.
+    if (space >= Spectrane::CIExy2Degree && space <= Spectrane::CIEupvp) {
         Pair const &pair = pairs[space];
-        columns << textColumn(pair.first, pair.id, QLatin1String(pair.names[0]), colorimetry, plain,
-                              true, pair.visible)
-                << textColumn(pair.second, pair.id + 1, QLatin1String(pair.names[1]), colorimetry,
+        columns << textColumn(pair.first, pair.ids[0], QLatin1String(pair.names[0]), colorimetry,
+                              plain, true, pair.visible)
+                << textColumn(pair.second, pair.ids[1], QLatin1String(pair.names[1]), colorimetry,
                               plain, true, pair.visible);
     }
-    columns << textColumn(&Formatter::k_CCT, 35, QStringLiteral("CCT"), colorimetry,
+    columns << textColumn(&Formatter::k_CCT, FieldId::CCT, QStringLiteral("CCT"), colorimetry,
                           degreeKelvinUnits(), true, true);
     struct Channel
     {
@@ -155,9 +180,9 @@ QList<MeasurementDataFieldPtr> testModeRGBColumns(int space)
         int id;
         char const *name;
     };
-    for (Channel const &channel : { Channel { Measurements::RGBDataField::R, 38, "R" },
-                                    Channel { Measurements::RGBDataField::G, 39, "G" },
-                                    Channel { Measurements::RGBDataField::B, 40, "B" } }) {
+    for (Channel const &channel : { Channel { Measurements::RGBDataField::R, FieldId::R, "R" },
+                                    Channel { Measurements::RGBDataField::G, FieldId::G, "G" },
+                                    Channel { Measurements::RGBDataField::B, FieldId::B, "B" } }) {
         QString const name = QLatin1String(channel.name);
         columns << MeasurementDataFieldPtr(new Measurements::RGBDataField(
             channel.type, channel.id, name, name, colorimetry, 1.0, QString(), false, true, false));
@@ -172,11 +197,11 @@ QList<MeasurementDataFieldPtr> testModeRawPixelColumns()
     QString const plain = QStringLiteral("%1");
     return {
         nameColumn(),
-        textColumn(&Formatter::CIEu, 31, columnsText(context, "u"), colorimetry, plain, true,
-                   false),
-        textColumn(&Formatter::CIEv, 32, columnsText(context, "v"), colorimetry, plain, true,
-                   false),
-        textColumn(&Formatter::k_CCT, 35, columnsText(context, "CCT"), colorimetry,
+        textColumn(&Formatter::CIEu, FieldId::CIEu, columnsText(context, "u"), colorimetry, plain,
+                   true, false),
+        textColumn(&Formatter::CIEv, FieldId::CIEv, columnsText(context, "v"), colorimetry, plain,
+                   true, false),
+        textColumn(&Formatter::k_CCT, FieldId::CCT, columnsText(context, "CCT"), colorimetry,
                    degreeKelvinUnits(), true, true),
     };
 }

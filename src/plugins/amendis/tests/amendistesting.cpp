@@ -276,12 +276,12 @@ Colorimeter::FilterType DarkSet::filterType(short index) const
 
 QString DarkSet::filterName(Colorimeter::FilterType filter) const
 {
-    switch (int(filter)) {
-    case 0:
+    switch (filter) {
+    case Colorimeter::PhotopicFilter:
         return QStringLiteral("Photopic");
-    case 1:
+    case Colorimeter::RedFilter:
         return QStringLiteral("Red");
-    case 2:
+    case Colorimeter::BlueFilter:
         return QStringLiteral("Blue");
     default:
         return QString();
@@ -328,12 +328,12 @@ Colorimeter::FilterType RangeSet::filterType(short index) const
 
 QString RangeSet::filterName(Colorimeter::FilterType filter) const
 {
-    switch (int(filter)) {
-    case 0:
+    switch (filter) {
+    case Colorimeter::PhotopicFilter:
         return QStringLiteral("Photopic");
-    case 1:
+    case Colorimeter::RedFilter:
         return QStringLiteral("Red");
-    case 2:
+    case Colorimeter::BlueFilter:
         return QStringLiteral("Blue");
     default:
         return QString();
@@ -397,7 +397,8 @@ void TemperatureSet::restoreDefaults()
 QList<QSharedPointer<Meter::IMeterCorrectionFactors>> sixSets()
 {
     using Colorimeter::FilterType;
-    QList<FilterType> const filters { FilterType(0), FilterType(1), FilterType(2) };
+    QList<FilterType> const filters { Colorimeter::PhotopicFilter, Colorimeter::RedFilter,
+                                      Colorimeter::BlueFilter };
     return { QSharedPointer<PhotometricSet>::create(QList<double> { 1.0, 1.5 },
                                                     QStringList { "Overall", "Lens" }),
              QSharedPointer<ChromaticitySet>::create(

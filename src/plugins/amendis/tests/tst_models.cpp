@@ -21,24 +21,37 @@ using Colorimeter::FilterType;
 
 namespace {
 
-QList<FilterType> const threeFilters { FilterType(0), FilterType(1), FilterType(2) };
+QList<FilterType> const threeFilters { Colorimeter::PhotopicFilter, Colorimeter::RedFilter,
+                                       Colorimeter::BlueFilter };
 
 std::unique_ptr<Amendis::CorrectionFactorsModel> modelOfType(int type)
 {
     switch (type) {
-    case 1:
+    case Colorimeter::PhotometricCorrectionFactors:
         return std::make_unique<Amendis::PhotometricCorrectionFactorsModel>();
-    case 2:
+    case Colorimeter::ChromaticityCorrectionFactors:
         return std::make_unique<Amendis::ChromaticityCorrectionFactorsModel>();
-    case 3:
+    case Colorimeter::RangeCorrectionFactors:
         return std::make_unique<Amendis::RangeCorrectionFactorsModel>();
-    case 4:
+    case Colorimeter::DarkCorrectionFactors:
         return std::make_unique<Amendis::DarkCorrectionFactorsModel>();
-    case 5:
+    case Colorimeter::ExposureLinearityCorrectionFactors:
         return std::make_unique<Amendis::ExposureLinearityCorrectionFactorsModel>();
-    default:
+    case Colorimeter::TemperatureLinearityCorrectionFactors:
         return std::make_unique<Amendis::TemperatureLinearityCorrectionFactorsModel>();
+    default:
+        return nullptr;
     }
+}
+
+// The set of the given kind among the six.
+QSharedPointer<Meter::IMeterCorrectionFactors>
+setOfType(QList<QSharedPointer<Meter::IMeterCorrectionFactors>> const &sets, int type)
+{
+    for (QSharedPointer<Meter::IMeterCorrectionFactors> const &set : sets)
+        if (set->type() == type)
+            return set;
+    return {};
 }
 
 } // namespace
@@ -55,7 +68,11 @@ private slots:
     void everyModelKeepsTheModelRules_data()
     {
         QTest::addColumn<int>("type");
-        for (int type = 1; type <= 6; ++type)
+        for (int type :
+             { Colorimeter::PhotometricCorrectionFactors,
+               Colorimeter::ChromaticityCorrectionFactors, Colorimeter::RangeCorrectionFactors,
+               Colorimeter::DarkCorrectionFactors, Colorimeter::ExposureLinearityCorrectionFactors,
+               Colorimeter::TemperatureLinearityCorrectionFactors })
             QTest::newRow(qPrintable(QString::number(type))) << type;
     }
 
@@ -63,6 +80,7 @@ private slots:
     {
         QFETCH(int, type);
         auto const model = modelOfType(type);
+        QVERIFY(model);
         QAbstractItemModelTester tester(model.get(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 0);
@@ -73,7 +91,7 @@ private slots:
         QVERIFY(!model->loadFactors() && !model->resetFactors() && !model->saveFactors(QDir()));
 
         auto const sets = sixSets();
-        model->setFactors(sets.at(type - 1));
+        model->setFactors(setOfType(sets, type));
         QVERIFY(model->rowCount() > 0 && model->columnCount() > 0);
         QModelIndex const cell = model->index(0, 0);
         QCOMPARE(int(model->flags(cell)), 35);
@@ -81,14 +99,18 @@ private slots:
         QVERIFY(model->headerData(0, Qt::Vertical).isValid());
         QVERIFY(!model->headerData(model->rowCount(), Qt::Vertical).isValid());
         QVERIFY(model->setData(cell, QStringLiteral("7")));
-        QVERIFY(sets.at(type - 1)->isModified());
+        QVERIFY(setOfType(sets, type)->isModified());
         QCOMPARE(model->data(cell, Qt::EditRole).toString(), QStringLiteral("7"));
         QVERIFY(model->resetFactors());
         QVERIFY(model->loadFactors());
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QVERIFY(model->saveFactors(QDir(folder.path())));
-        model->setFactors(sets.at(type == 1 ? 1 : 0)); // another kind: empty
+        // Another kind: empty.
+        model->setFactors(setOfType(sets,
+                                    type == Colorimeter::PhotometricCorrectionFactors
+                                        ? Colorimeter::ChromaticityCorrectionFactors
+                                        : Colorimeter::PhotometricCorrectionFactors));
         QCOMPARE(model->rowCount(), 0);
         model->setFactors({});
         QCOMPARE(model->columnCount(), 0);

@@ -47,16 +47,16 @@ private slots:
         QTest::addColumn<int>("space");
         QTest::addColumn<QStringList>("columns");
         QString const name = QStringLiteral("Name|Name|hidden");
-        QTest::newRow("1931") << 0
+        QTest::newRow("1931") << int(Spectrane::CIExy2Degree)
                               << QStringList { name, "Y|Y|shown", "x|x|shown", "y|y|shown",
                                                "CCT|CCT|shown" };
-        QTest::newRow("1960") << 1
+        QTest::newRow("1960") << int(Spectrane::CIEuv)
                               << QStringList { name, "Y|Y|shown", "u|u|hidden", "v|v|hidden",
                                                "CCT|CCT|shown" };
-        QTest::newRow("1976") << 2
+        QTest::newRow("1976") << int(Spectrane::CIEupvp)
                               << QStringList { name, "Y|Y|shown", "u'|u'|shown", "v'|v'|shown",
                                                "CCT|CCT|shown" };
-        QTest::newRow("1964") << 3
+        QTest::newRow("1964") << int(Spectrane::CIExy10Degree)
                               << QStringList { name,
                                                QString::fromUtf8("Y (10\u00b0)|Y (10\u00b0)|shown"),
                                                "x|x|shown", "y|y|shown", "CCT|CCT|shown" };
@@ -71,8 +71,9 @@ private slots:
         Visualization::CIEView built(static_cast<Spectrane::CIESpace>(space), nullptr);
         QCOMPARE(testModeColumns(built), columns);
 
-        Visualization::CIEView switched(
-            space == 0 ? Spectrane::CIESpace(2) : Spectrane::CIESpace(0), nullptr);
+        Visualization::CIEView switched(space == Spectrane::CIExy2Degree ? Spectrane::CIEupvp
+                                                                         : Spectrane::CIExy2Degree,
+                                        nullptr);
         switched.setCIESpace(space);
         QCOMPARE(testModeColumns(switched), columns);
         QVERIFY(!switched.customizeAction());

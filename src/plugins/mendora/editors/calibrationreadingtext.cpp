@@ -1,5 +1,7 @@
 #include "calibrationreadingtext.h"
 
+#include <colorimeter/colorimeterenums.h>
+
 namespace Calibrator {
 namespace Internal {
 
@@ -8,7 +10,7 @@ QString exposureText(double seconds, int averageCount, int exposureMode)
     QString text = QString::number(seconds * 1000.0, 'g', 6);
     if (averageCount >= 2)
         text += QStringLiteral(" x %2").arg(averageCount);
-    if (exposureMode == 0)
+    if (exposureMode == Colorimeter::AutomaticExposure)
         text += QStringLiteral(" [Auto]");
     return text;
 }
@@ -17,13 +19,13 @@ QString syncText(double frequency, int syncMode)
 {
     QString const number = QString::number(frequency, 'f', 2);
     switch (syncMode) {
-    case 0:
+    case Colorimeter::AutomaticSync:
         return QStringLiteral("%1 [Auto]").arg(number);
-    case 2:
+    case Colorimeter::NTSCSync:
         return QStringLiteral("%1 [NTSC]").arg(number);
-    case 3:
+    case Colorimeter::PALSync:
         return QStringLiteral("%1 [PAL]").arg(number);
-    case 4:
+    case Colorimeter::CinemaSync:
         return QStringLiteral("%1 [CINEMA]").arg(number);
     default:
         return number;

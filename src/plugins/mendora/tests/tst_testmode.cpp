@@ -16,6 +16,7 @@
 
 #include <colorimeter/readings.h>
 #include <corvane/actionmanager.h>
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iview.h>
 #include <corvane/measurementmanager.h>
@@ -38,6 +39,8 @@
 #include <QVBoxLayout>
 
 using namespace MendoraTest;
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -203,17 +206,19 @@ private slots:
                  (QStringList { "Identifier", "Model", "Time Stamp", "x", "y", "u", "v", "u'", "v'",
                                 "CCT" }));
         // The chromaticity temperatures are offered in the column menu here.
-        for (int id : { 35, 36, 37 })
+        for (int id : { FieldId::CCT, FieldId::ReciprocalCCT, FieldId::UVDeviation })
             QVERIFY(fields.value(id)->showInMenu());
-        QCOMPARE(fields.value(35)->format(), QStringLiteral("%1 ") + degree + QStringLiteral("K"));
-        QCOMPARE(fields.value(1)->headerText(), QStringLiteral("ID"));
-        QCOMPARE(fields.value(69)->headerText(), QString(QChar(0x03B3)) + QStringLiteral("(X)"));
-        QCOMPARE(fields.value(57)->name(),
+        QCOMPARE(fields.value(FieldId::CCT)->format(),
+                 QStringLiteral("%1 ") + degree + QStringLiteral("K"));
+        QCOMPARE(fields.value(FieldId::Identifier)->headerText(), QStringLiteral("ID"));
+        QCOMPARE(fields.value(FieldId::GammaX)->headerText(),
+                 QString(QChar(0x03B3)) + QStringLiteral("(X)"));
+        QCOMPARE(fields.value(FieldId::SamplingPeriod)->name(),
                  QStringLiteral("Sampling Period (") + QChar(0x00B5) + QStringLiteral("secs)"));
-        QCOMPARE(fields.value(11)->tooltipText(),
+        QCOMPARE(fields.value(FieldId::LuminanceNits)->tooltipText(),
                  "Luminance (cd/m" + squared + " = nits)<br/>Metric Units");
-        QCOMPARE(fields.value(2)->tooltipText(), QStringLiteral("Model"));
-        QCOMPARE(fields.value(25)->tooltipText(),
+        QCOMPARE(fields.value(FieldId::Model)->tooltipText(), QStringLiteral("Model"));
+        QCOMPARE(fields.value(FieldId::DepthOfModulation)->tooltipText(),
                  QStringLiteral("<html><nobr>Contrast Ratio = (Y<sub>L</sub> - Y<sub>D</sub>) / "
                                 "(Y<sub>L</sub> + Y<sub>D</sub>) x 100%</html>"));
     }
@@ -231,12 +236,17 @@ private slots:
         Application::IMeasurementPtr const measurement
             = testModeMeasurementOf(Meter::IReadingPtr(reading));
         auto const fields = mode.dataFields();
-        QCOMPARE(fields.value(16)->data(measurement, false).toDouble(), 2500.0);
-        QCOMPARE(fields.value(15)->data(measurement, false).toDouble(), 2.5);
-        QVERIFY(!fields.value(16)->isVisible());
+        QCOMPARE(fields.value(FieldId::LuminousIntensityMillicandelas)
+                     ->data(measurement, false)
+                     .toDouble(),
+                 2500.0);
+        QCOMPARE(
+            fields.value(FieldId::LuminousIntensityCandelas)->data(measurement, false).toDouble(),
+            2.5);
+        QVERIFY(!fields.value(FieldId::LuminousIntensityMillicandelas)->isVisible());
         mode.addMeasurement(measurement);
-        QVERIFY(fields.value(16)->isVisible());
-        QVERIFY(!fields.value(15)->isVisible());
+        QVERIFY(fields.value(FieldId::LuminousIntensityMillicandelas)->isVisible());
+        QVERIFY(!fields.value(FieldId::LuminousIntensityCandelas)->isVisible());
         // A second measurement shows nothing new.
         QVERIFY(!mode.autoShowFields(measurement));
     }
@@ -293,11 +303,11 @@ private slots:
         reading->syncModeValue = Colorimeter::SyncMode(syncMode);
         Application::IMeasurementPtr const measurement
             = testModeMeasurementOf(Meter::IReadingPtr(reading));
-        int const id = column == "exposure" ? 7
-            : column == "range"             ? 8
-            : column == "sync"              ? 10
-            : column == "fahrenheit"        ? 73
-                                            : 72;
+        int const id = column == "exposure" ? FieldId::ExposureTime
+            : column == "range"             ? FieldId::Range
+            : column == "sync"              ? FieldId::Sync
+            : column == "fahrenheit"        ? FieldId::TemperatureFahrenheit
+                                            : FieldId::TemperatureCentigrade;
         QVariant const value = mode.dataFields().value(id)->data(measurement, formatted);
         QCOMPARE(value.isValid(), expected.isValid());
         if (expected.type() == QVariant::Double) {
@@ -382,15 +392,19 @@ private slots:
             = testModeMeasurementOf(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus(100, 100, 100), Spectrane::CIE1931_2Degree, QDateTime())));
         auto const fields = mode.dataFields();
-        double const kelvin = fields.value(35)->data(white, false).toDouble();
+        double const kelvin = fields.value(FieldId::CCT)->data(white, false).toDouble();
         QVERIFY2(qAbs(kelvin - 5455) < 5, qPrintable(QString::number(kelvin)));
-        QCOMPARE(fields.value(35)->data(white, true).toString(),
+        QCOMPARE(fields.value(FieldId::CCT)->data(white, true).toString(),
                  QString::number(qRound(kelvin)) + QStringLiteral(" ") + QChar(0x00B0)
                      + QStringLiteral("K"));
-        double const mired = fields.value(36)->data(white, false).toDouble();
+        double const mired = fields.value(FieldId::ReciprocalCCT)->data(white, false).toDouble();
         QVERIFY(qAbs(mired - 1e6 / kelvin) < 0.1);
-        QCOMPARE(fields.value(36)->data(white, true).toString(), QString::number(mired, 'f', 1));
-        QVERIFY(fields.value(37)->data(white, true).toString().contains(QLatin1Char('.')));
+        QCOMPARE(fields.value(FieldId::ReciprocalCCT)->data(white, true).toString(),
+                 QString::number(mired, 'f', 1));
+        QVERIFY(fields.value(FieldId::UVDeviation)
+                    ->data(white, true)
+                    .toString()
+                    .contains(QLatin1Char('.')));
     }
 
     void placement_data()
@@ -608,7 +622,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(mode->project()->count() == 1, 20000);
         QVERIFY(mode->isModified());
         Application::IMeasurementPtr const taken = mode->project()->measurements().first();
-        QCOMPARE(mode->dataFields().value(1)->data(taken, true).toByteArray(), QByteArray("12345"));
+        QCOMPARE(mode->dataFields().value(FieldId::Identifier)->data(taken, true).toByteArray(),
+                 QByteArray("12345"));
         screenshot(&host, QStringLiteral("mendora-testmode.png"));
         meter->close();
     }

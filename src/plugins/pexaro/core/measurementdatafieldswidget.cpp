@@ -237,21 +237,24 @@ void MeasurementDataFieldsWidget::displayFormatStyles(
     QSignalBlocker const blocker(m_comboBoxFormat);
     if (m_lastFormatType == -1 || int(type) != m_lastFormatType) {
         m_comboBoxFormat->clear();
-        m_comboBoxFormat->addItem(tr("Default"), 0);
-        switch (int(type)) {
-        case 1:
-            m_comboBoxFormat->addItem(tr("Decimal Notation"), 1);
-            m_comboBoxFormat->addItem(tr("Scientific Notation"), 2);
+        m_comboBoxFormat->addItem(tr("Default"), Application::DefaultFormat);
+        switch (type) {
+        case Application::NumericDataField:
+            m_comboBoxFormat->addItem(tr("Decimal Notation"), Application::DecimalNotationFormat);
+            m_comboBoxFormat->addItem(tr("Scientific Notation"),
+                                      Application::ScientificNotationFormat);
             break;
-        case 3:
-            m_comboBoxFormat->addItem(tr("Date/Time"), 10);
-            m_comboBoxFormat->addItem(tr("Time/Date"), 11);
-            m_comboBoxFormat->addItem(tr("Date"), 12);
-            m_comboBoxFormat->addItem(tr("Time"), 13);
+        case Application::DateTimeDataField:
+            m_comboBoxFormat->addItem(tr("Date/Time"), Application::DateTimeFormat);
+            m_comboBoxFormat->addItem(tr("Time/Date"), Application::TimeDateFormat);
+            m_comboBoxFormat->addItem(tr("Date"), Application::DateFormat);
+            m_comboBoxFormat->addItem(tr("Time"), Application::TimeFormat);
             break;
-        case 4:
-            m_comboBoxFormat->addItem(tr("Standard Precision"), 3);
-            m_comboBoxFormat->addItem(tr("Extended Precision"), 4);
+        case Application::PrecisionDataField:
+            m_comboBoxFormat->addItem(tr("Standard Precision"),
+                                      Application::StandardPrecisionFormat);
+            m_comboBoxFormat->addItem(tr("Extended Precision"),
+                                      Application::ExtendedPrecisionFormat);
             break;
         default:
             break;
@@ -262,9 +265,14 @@ void MeasurementDataFieldsWidget::displayFormatStyles(
     m_comboBoxFormat->setCurrentIndex(index < 0 ? 0 : index);
 #ifdef PEXARO_VIEWS_SECOND_BUILD
     // The second build's editor leaves the chromaticity precisions fixed.
-    m_comboBoxFormat->setEnabled(enabled && (type == 1 || type == 3));
+    m_comboBoxFormat->setEnabled(
+        enabled
+        && (type == Application::NumericDataField || type == Application::DateTimeDataField));
 #else
-    m_comboBoxFormat->setEnabled(enabled && (type == 1 || type == 3 || type == 4));
+    m_comboBoxFormat->setEnabled(enabled
+                                 && (type == Application::NumericDataField
+                                     || type == Application::DateTimeDataField
+                                     || type == Application::PrecisionDataField));
 #endif
 }
 

@@ -13,6 +13,7 @@
 #include "readingproperty.h"
 #include "temporaldatafield.h"
 
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iview.h>
 
@@ -22,6 +23,8 @@
 #include <QAction>
 
 namespace Pexaro {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -227,7 +230,7 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
             d->dominantWavelengthReference.data());
         Spectrane::Tristimulus const white
             = reading ? reading->tristimulus(Spectrane::CIE1931_2Degree) : Spectrane::Tristimulus();
-        for (int fieldId : { 41, 42 }) {
+        for (int fieldId : { FieldId::DominantWavelength, FieldId::Purity }) {
             if (auto *field = fieldAs<DominantWavelengthDataField>(d->fields, fieldId)) {
                 field->setIlluminant(white);
                 invalidate(fieldId);
@@ -240,7 +243,9 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
             widget->setColorProfile(d->rgbColorProfile);
         Spectrane::ColorProfile const profile
             = d->rgbColorProfile ? *d->rgbColorProfile : Spectrane::ColorProfile();
-        for (int fieldId : { 38, 39, 40, 119, 120, 121, 122, 123, 124, 125, 126 }) {
+        for (int fieldId : { FieldId::R, FieldId::G, FieldId::B, FieldId::R8Bit, FieldId::G8Bit,
+                             FieldId::B8Bit, FieldId::RGB8Bit, FieldId::R16Bit, FieldId::G16Bit,
+                             FieldId::B16Bit, FieldId::RGB16Bit }) {
             if (auto *field = fieldAs<RGBDataField>(d->fields, fieldId)) {
                 field->setColorProfile(profile);
                 invalidate(fieldId);
@@ -256,7 +261,9 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
     case LuvSample2Id: {
         Meter::IReadingPtr const reading = id == LabSample2Id ? d->labSample2 : d->luvSample2;
         readingWidget(id, reading);
-        for (int fieldId : id == LabSample2Id ? QList<int> { 53, 54 } : QList<int> { 55, 56 }) {
+        for (int fieldId : id == LabSample2Id
+                 ? QList<int> { FieldId::DeltaEAB, FieldId::DeltaHAB }
+                 : QList<int> { FieldId::DeltaEUV, FieldId::DeltaHUV }) {
             if (auto *field = fieldAs<LSpaceDataField>(d->fields, fieldId)) {
                 field->setReferenceSample(reading);
                 invalidate(fieldId);
@@ -267,10 +274,10 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
     case CRIReferenceId: {
         readingWidget(id, d->criReference);
         auto *spectral = dynamic_cast<Colorimeter::ISpectralReading *>(d->criReference.data());
-        if (auto *field = fieldAs<CRIField>(d->fields, 105)) {
+        if (auto *field = fieldAs<CRIField>(d->fields, FieldId::CRIRa)) {
             field->setReference(spectral ? spectral->spectrum()
                                          : QSharedPointer<Spectrane::Spectrum>());
-            invalidate(105);
+            invalidate(FieldId::CRIRa);
         }
         if (auto *view
             = dynamic_cast<ICRIReferenceView *>(IWorkspace::view(QStringLiteral("CRI"), 0)))
@@ -293,7 +300,8 @@ void ColorimeterWorkspace::onPropertyChanged(int id, QVariant const &)
 void ColorimeterWorkspace::applyFlickerSettings()
 {
     QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
-    for (int fieldId : { 60, 61, 62, 63, 64 }) {
+    for (int fieldId : { FieldId::FlickerFrequency, FieldId::JeitaFlicker, FieldId::PercentFlicker,
+                         FieldId::FlickerIndex, FieldId::FmaFlicker }) {
         if (auto *field = fieldAs<TemporalDataField>(d->fields, fieldId)) {
             field->setFilter(d->flickerFilter);
             field->setMaximumFlickerSearchFrequency(d->maximumFlickerSearchFrequency);

@@ -314,7 +314,7 @@ void AddColorProfileDialog::updateDataType()
     QString const one = locale.toString(1.0, 'f', 2);
     QString const zero = locale.toString(0.0, 'f', 4);
     QStringList labels;
-    Spectrane::CIESpace space = Spectrane::CIESpace(0);
+    Spectrane::CIESpace space = Spectrane::CIExy2Degree;
     switch (d->notation) {
     case XYZ:
         labels = QStringList { tr("X:"), tr("Y:"), tr("Z:") };
@@ -324,11 +324,11 @@ void AddColorProfileDialog::updateDataType()
         break;
     case Yuv:
         labels = QStringList { tr("Y:"), tr("u:"), tr("v:") };
-        space = Spectrane::CIESpace(1);
+        space = Spectrane::CIEuv;
         break;
     case Yupvp:
         labels = QStringList { tr("Y:"), tr("u':"), tr("v':") };
-        space = Spectrane::CIESpace(2);
+        space = Spectrane::CIEupvp;
         break;
     }
     for (int row = Red; row <= White; ++row) {

@@ -59,7 +59,7 @@ QIcon gamutIcon(Spectrane::ColorProfile const &profile)
         painter.scale(48, 48);
         painter.setPen(QPen(Qt::darkGray, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(QPolygonF(Spectrane::CIE::CIEPoints(Spectrane::CIESpace(0))),
+        painter.drawPolygon(QPolygonF(Spectrane::CIE::CIEPoints(Spectrane::CIExy2Degree)),
                             Qt::OddEvenFill);
         painter.setPen(QPen(Qt::black, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(QBrush(Qt::lightGray, Qt::SolidPattern));

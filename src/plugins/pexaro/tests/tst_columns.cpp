@@ -3,6 +3,7 @@
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/measurementdatafieldswidget.h>
 
+#include <corvane/datafieldid.h>
 #include <corvane/measurementdatafield.h>
 
 #include <testregistry.h>
@@ -18,6 +19,8 @@
 #include <QTreeView>
 
 using namespace Pexaro;
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -52,7 +55,7 @@ private slots:
         auto *filter = editor.findChild<QLineEdit *>(QStringLiteral("lineEditFilter"));
         QTest::keyClicks(filter, QStringLiteral("LUM"));
         QStringList const lum = shownNames(editor.filterModel());
-        QVERIFY(lum.contains(workspace.field(11)->name()));
+        QVERIFY(lum.contains(workspace.field(FieldId::LuminanceNits)->name()));
         QVERIFY(lum.contains(QStringLiteral("Luminous Flux (lumens)")));
         for (QString const &name : lum)
             QVERIFY2(name.contains(QStringLiteral("lum"), Qt::CaseInsensitive), qPrintable(name));
@@ -83,19 +86,19 @@ private slots:
         QCOMPARE(editor.filterModel()->rowCount(), 1);
         auto *list = editor.findChild<QListView *>(QStringLiteral("columnListView"));
         list->setCurrentIndex(editor.filterModel()->index(0, 0));
-        QCOMPARE(editor.currentField(), workspace.field(42));
+        QCOMPARE(editor.currentField(), workspace.field(FieldId::Purity));
         auto *visible = editor.findChild<QCheckBox *>(QStringLiteral("checkBoxVisible"));
         QVERIFY(!visible->isChecked());
         visible->click();
-        QVERIFY(workspace.field(42)->isVisible());
-        int const column = fields.indexOf(workspace.field(42));
+        QVERIFY(workspace.field(FieldId::Purity)->isVisible());
+        int const column = fields.indexOf(workspace.field(FieldId::Purity));
         QVERIFY(!tree.isColumnHidden(column));
         QCOMPARE(editor.filterModel()->index(0, 0).data(Qt::CheckStateRole).toInt(),
                  int(Qt::Checked));
         // Unticking in the list hides it again.
         editor.filterModel()->setData(editor.filterModel()->index(0, 0), Qt::Unchecked,
                                       Qt::CheckStateRole);
-        QVERIFY(!workspace.field(42)->isVisible());
+        QVERIFY(!workspace.field(FieldId::Purity)->isVisible());
         QVERIFY(tree.isColumnHidden(column));
         QVERIFY(!visible->isChecked());
         // An empty selection disables the settings.
@@ -109,19 +112,20 @@ private slots:
         ColorimeterWorkspace workspace(fixture.application());
         MeasurementDataFieldsWidget editor;
         auto *combo = editor.findChild<QComboBox *>(QStringLiteral("comboBoxFormat"));
-        editor.setCurrentField(workspace.field(3));
+        editor.setCurrentField(workspace.field(FieldId::TimeStamp));
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
         QCOMPARE(items, QStringList({ "Default", "Date/Time", "Time/Date", "Date", "Time" }));
         combo->setCurrentIndex(3);
-        QCOMPARE(workspace.field(3)->formatStyle(), Application::DateFormat);
-        editor.setCurrentField(workspace.field(12));
+        QCOMPARE(workspace.field(FieldId::TimeStamp)->formatStyle(), Application::DateFormat);
+        editor.setCurrentField(workspace.field(FieldId::LuminanceFootLamberts));
         QCOMPARE(combo->count(), 3);
         QVERIFY(combo->isEnabled());
         combo->setCurrentIndex(1);
-        QCOMPARE(workspace.field(12)->formatStyle(), Application::DecimalNotationFormat);
-        editor.setCurrentField(workspace.field(1));
+        QCOMPARE(workspace.field(FieldId::LuminanceFootLamberts)->formatStyle(),
+                 Application::DecimalNotationFormat);
+        editor.setCurrentField(workspace.field(FieldId::Identifier));
         QCOMPARE(combo->count(), 1);
         QVERIFY(!combo->isEnabled());
     }

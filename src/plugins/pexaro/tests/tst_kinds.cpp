@@ -10,6 +10,7 @@
 #include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>
+#include <corvane/datafieldid.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
@@ -21,6 +22,8 @@
 #include <cmath>
 
 using namespace Pexaro;
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -134,9 +137,10 @@ private slots:
     // D65 lies at about 611 nm.
     void dominantWavelengthNotation()
     {
-        DominantWavelengthDataField field(
-            DominantWavelengthDataField::Wavelength, 41, QStringLiteral("nm"), QStringLiteral("nm"),
-            QStringLiteral("Colorimetry"), 1.0, QStringLiteral("%1"), true, true, true);
+        DominantWavelengthDataField field(DominantWavelengthDataField::Wavelength,
+                                          FieldId::DominantWavelength, QStringLiteral("nm"),
+                                          QStringLiteral("nm"), QStringLiteral("Colorimetry"), 1.0,
+                                          QStringLiteral("%1"), true, true, true);
         field.setIlluminant(Spectrane::Tristimulus(95.047, 100.0, 108.883));
         Application::IMeasurementPtr const red(new StandardMeasurement(Meter::IReadingPtr(
             new Colorimeter::TristimulusReading(Spectrane::Tristimulus(41.2456, 21.2673, 1.9334),
@@ -191,8 +195,8 @@ private slots:
             readings << luminance(degenerate ? 50.0 : 100.0 * std::pow(level, 2.2));
         }
         Application::IMeasurementPtr const gamma(new GammaMeasurement(readings));
-        GammaDataField field(GammaDataField::GammaY, 70, "Gamma Y", "Gamma Y", "Gamma", 1.0,
-                             QString(), true, true, true);
+        GammaDataField field(GammaDataField::GammaY, FieldId::GammaY, "Gamma Y", "Gamma Y", "Gamma",
+                             1.0, QString(), true, true, true);
         QVariant const shown = field.data(gamma, true);
         QCOMPARE(shown.isValid(), formatted.isValid());
         if (formatted.isValid())

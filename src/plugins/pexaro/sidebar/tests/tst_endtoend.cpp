@@ -11,6 +11,7 @@
 #include <pexaro/sidebar/workspacedatalog.h>
 #include <pexaro/sidebar/workspaceinspector.h>
 
+#include <corvane/datafieldid.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/loggingmanager.h>
 #include <corvane/measurementdatafield.h>
@@ -39,6 +40,8 @@
 #include <QToolButton>
 
 using namespace Pexaro;
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -246,8 +249,8 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             auto const measurement = added.at(i).at(0).value<Application::IMeasurementPtr>();
             QVERIFY(measurement);
-            QString const x = workspace.field(26)->data(measurement, false).toString();
-            QString const y = workspace.field(27)->data(measurement, false).toString();
+            QString const x = workspace.field(FieldId::X)->data(measurement, false).toString();
+            QString const y = workspace.field(FieldId::Y)->data(measurement, false).toString();
             QVERIFY(y.toDouble() > 0.0);
             QCOMPARE(rows.at(i), (QStringList { x, y }));
         }

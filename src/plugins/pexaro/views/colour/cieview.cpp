@@ -9,6 +9,7 @@
 #include "../viewbinding.h"
 #include <pexaro/core/measurementdatafieldswidget.h>
 
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurementmanager.h>
@@ -36,6 +37,8 @@
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace Internal {
 
@@ -77,31 +80,36 @@ Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget
 }
 
 #ifndef PEXARO_VIEWS_SECOND_BUILD
+// The workspace property the view follows: the colour-matching function.
+int const cieViewColorMatchingFunctionProperty = 6;
+
 // The fields whose visibility follows the chromaticity space.
 bool spaceRule(int id, int space)
 {
     switch (id) {
-    case 27:
-        return space != 3;
-    case 29:
-    case 30:
-        return space == 0;
-    case 31:
-    case 32:
-        return space == 1;
-    case 33:
-    case 34:
-        return space == 2;
-    case 87:
-    case 89:
-    case 90:
-        return space == 3;
+    case FieldId::Y:
+        return space != Spectrane::CIExy10Degree;
+    case FieldId::CIEx:
+    case FieldId::CIEy:
+        return space == Spectrane::CIExy2Degree;
+    case FieldId::CIEu:
+    case FieldId::CIEv:
+        return space == Spectrane::CIEuv;
+    case FieldId::CIEuPrime:
+    case FieldId::CIEvPrime:
+        return space == Spectrane::CIEupvp;
+    case FieldId::Y10:
+    case FieldId::CIEx10:
+    case FieldId::CIEy10:
+        return space == Spectrane::CIExy10Degree;
     default:
         return false;
     }
 }
 
-int const spaceFieldIds[] = { 27, 29, 30, 31, 32, 33, 34, 87, 89, 90 };
+int const spaceFieldIds[]
+    = { FieldId::Y,         FieldId::CIEx,      FieldId::CIEy, FieldId::CIEu,   FieldId::CIEv,
+        FieldId::CIEuPrime, FieldId::CIEvPrime, FieldId::Y10,  FieldId::CIEx10, FieldId::CIEy10 };
 #endif
 
 } // namespace
@@ -177,7 +185,7 @@ void CIEView::build(Spectrane::CIESpace space, Application::IWorkspaceWidget *wo
                                    { "CIE 1976 (u', v')", "cie1976_16x16.png" },
                                    { "CIE 1964 (x10, y10)", "cie1931_16x16.png" } };
     for (int i = 0; i < 4; ++i) {
-        if (i == 3)
+        if (i == Spectrane::CIExy10Degree)
             spaceMenu->addSeparator();
         QAction *action = new QAction(icon(entries[i].icon), tr(entries[i].text), this);
         spaceMenu->addAction(action);
@@ -300,8 +308,8 @@ void CIEView::createFields()
     };
 
     add(new Application::MeasurementTextDataField(&Bound::MeasurementDataFormatter::measurementName,
-                                                  0, tr("Name"), tr("Name"), general, false, false,
-                                                  true));
+                                                  FieldId::ViewColumn, tr("Name"), tr("Name"),
+                                                  general, false, false, true));
 
     struct Photometric
     {
@@ -310,22 +318,24 @@ void CIEView::createFields()
         char const *name;
         double factor;
     };
-    Photometric const photometric[]
-        = { { 0, 11, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
-            { 0, 12, "Luminance (fL)", Spectrane::footLambertsPerCandelaPerSquareMetre },
-            { 1, 13, "Illuminance (lux)", 1.0 },
-            { 1, 14, "Illuminance (fc)", Spectrane::footCandlesPerLux },
-            { 2, 15, "Luminous Intensity (candelas)", 1.0 },
-            { 2, 16, "Luminous Intensity (millicandelas)", 1000 },
-            { 3, 17, "Luminous Flux (lumens)", 1.0 },
-            { 3, 18, "Luminous Flux (candelas)", 1.0 } };
+    Photometric const photometric[] = {
+        { 0, FieldId::LuminanceNits, "Luminance (cd/m\xc2\xb2 = nits)", 1.0 },
+        { 0, FieldId::LuminanceFootLamberts, "Luminance (fL)",
+          Spectrane::footLambertsPerCandelaPerSquareMetre },
+        { 1, FieldId::IlluminanceLux, "Illuminance (lux)", 1.0 },
+        { 1, FieldId::IlluminanceFootCandles, "Illuminance (fc)", Spectrane::footCandlesPerLux },
+        { 2, FieldId::LuminousIntensityCandelas, "Luminous Intensity (candelas)", 1.0 },
+        { 2, FieldId::LuminousIntensityMillicandelas, "Luminous Intensity (millicandelas)", 1000 },
+        { 3, FieldId::LuminousFluxLumens, "Luminous Flux (lumens)", 1.0 },
+        { 3, FieldId::LuminousFluxCandelas, "Luminous Flux (candelas)", 1.0 }
+    };
     for (Photometric const &p : photometric) {
         QString const name = QString::fromUtf8(p.name);
         auto *field = add(new Bound::PhotometricQuantityDataField(
             p.type, p.id, name, name, photometry, p.factor, plain, false, false, false));
-        if (p.id == 11)
+        if (p.id == FieldId::LuminanceNits)
             field->setTooltipText(QStringLiteral("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
-        else if (p.id == 12)
+        else if (p.id == FieldId::LuminanceFootLamberts)
             field->setTooltipText(
                 QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
     }
@@ -338,12 +348,13 @@ void CIEView::createFields()
         char const *name;
         bool visible;
     };
-    Tristimulus const tristimulus[] = { { Tri::X, 26, "X", false },
-                                        { Tri::Y, 27, "Y", false },
-                                        { Tri::Z, 28, "Z", false },
-                                        { Tri::X10, 86, "X (10\xc2\xb0)", false },
-                                        { Tri::Y10, 87, "Y (10\xc2\xb0)", s == 3 },
-                                        { Tri::Z10, 88, "Z (10\xc2\xb0)", false } };
+    Tristimulus const tristimulus[]
+        = { { Tri::X, FieldId::X, "X", false },
+            { Tri::Y, FieldId::Y, "Y", false },
+            { Tri::Z, FieldId::Z, "Z", false },
+            { Tri::X10, FieldId::X10, "X (10\xc2\xb0)", false },
+            { Tri::Y10, FieldId::Y10, "Y (10\xc2\xb0)", s == Spectrane::CIExy10Degree },
+            { Tri::Z10, FieldId::Z10, "Z (10\xc2\xb0)", false } };
     for (Tristimulus const &t : tristimulus) {
         QString const name = QString::fromUtf8(t.name);
         add(new Tri(t.kind, t.id, name, name, colorimetry, 1.0, plain, false, false, t.visible));
@@ -356,14 +367,14 @@ void CIEView::createFields()
         int id;
         char const *name;
     };
-    Chromaticity const chromaticity[] = { { CIE::CIEx, 29, "x" },
-                                          { CIE::CIEy, 30, "y" },
-                                          { CIE::CIEu, 31, "u" },
-                                          { CIE::CIEv, 32, "v" },
-                                          { CIE::CIEup, 33, "u'" },
-                                          { CIE::CIEvp, 34, "v'" },
-                                          { CIE::CIEx10, 89, "x (10\xc2\xb0)" },
-                                          { CIE::CIEy10, 90, "y (10\xc2\xb0)" } };
+    Chromaticity const chromaticity[] = { { CIE::CIEx, FieldId::CIEx, "x" },
+                                          { CIE::CIEy, FieldId::CIEy, "y" },
+                                          { CIE::CIEu, FieldId::CIEu, "u" },
+                                          { CIE::CIEv, FieldId::CIEv, "v" },
+                                          { CIE::CIEup, FieldId::CIEuPrime, "u'" },
+                                          { CIE::CIEvp, FieldId::CIEvPrime, "v'" },
+                                          { CIE::CIEx10, FieldId::CIEx10, "x (10\xc2\xb0)" },
+                                          { CIE::CIEy10, FieldId::CIEy10, "y (10\xc2\xb0)" } };
     for (Chromaticity const &c : chromaticity) {
         QString const name = QString::fromUtf8(c.name);
         add(new CIE(c.kind, c.id, name, name, colorimetry, 1.0, plain, false, false,
@@ -371,11 +382,12 @@ void CIEView::createFields()
     }
 
     using CCT = Bound::CCTDataField;
-    add(new CCT(CCT::CCT, 35, tr("CCT"), tr("CCT"), colorimetry, 1.0, QStringLiteral("%1 \u00b0K"),
-                false, false, true));
-    add(new CCT(CCT::MK, 36, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, plain, false, false, false));
-    add(new CCT(CCT::UVDeviation, 37, tr("uv Deviation"), tr("uv Deviation"), colorimetry, 1.0,
-                plain, false, false, false));
+    add(new CCT(CCT::CCT, FieldId::CCT, tr("CCT"), tr("CCT"), colorimetry, 1.0,
+                QStringLiteral("%1 \u00b0K"), false, false, true));
+    add(new CCT(CCT::MK, FieldId::ReciprocalCCT, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, plain,
+                false, false, false));
+    add(new CCT(CCT::UVDeviation, FieldId::UVDeviation, tr("uv Deviation"), tr("uv Deviation"),
+                colorimetry, 1.0, plain, false, false, false));
 
     d->proxy->setFields(list);
     applyColumnVisibility();
@@ -423,7 +435,7 @@ void CIEView::setCIESpace(Spectrane::CIESpace space)
     if (space == d->plot->CIESpace())
         return;
     d->plot->setCIESpace(space);
-    if (space >= 0 && space <= 3)
+    if (space >= Spectrane::CIExy2Degree && space <= Spectrane::CIExy10Degree)
         d->spaceButton->setDefaultAction(d->spaceActions[space]);
     selectModelColumns();
 }
@@ -495,7 +507,7 @@ void CIEView::toggleDataView()
 #ifndef PEXARO_VIEWS_SECOND_BUILD
 void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
 {
-    if (property != 6)
+    if (property != cieViewColorMatchingFunctionProperty)
         return;
     Spectrane::ColorMatchingFunctionPtr const function
         = variant.value<Spectrane::ColorMatchingFunctionPtr>();
@@ -589,7 +601,7 @@ bool CIEView::restoreState(QByteArray const &state)
 
     d->plot->setColorProfile(profile);
     // A space the chart does not know is dropped; the current one stays.
-    if (space >= 0 && space <= 3)
+    if (space >= Spectrane::CIExy2Degree && space <= Spectrane::CIExy10Degree)
         setCIESpace(static_cast<int>(space));
     d->listPanel->setVisible(flag("IsDataViewVisible"));
     d->plot->setElementVisible(CIEPlot::Grid, flag("IsGridVisible"));

@@ -13,6 +13,7 @@
 #include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -40,6 +41,8 @@
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace Internal {
 
@@ -299,15 +302,17 @@ void CRIView::selectModelColumns()
     QString const plain = QStringLiteral("%1");
     QList<Application::MeasurementDataFieldPtr> fields;
     fields << Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-        &Formatter::measurementName, 0, tr("Name"), tr("Name"), QStringLiteral("General"), false,
-        false, false));
+        &Formatter::measurementName, FieldId::ViewColumn, tr("Name"), tr("Name"),
+        QStringLiteral("General"), false, false, false));
+    fields << Application::MeasurementDataFieldPtr(
+        new Application::MeasurementTextDataField(&Formatter::CIEu, FieldId::CIEu, tr("u"), tr("u"),
+                                                  colorimetry, 1.0, plain, true, false, false));
+    fields << Application::MeasurementDataFieldPtr(
+        new Application::MeasurementTextDataField(&Formatter::CIEv, FieldId::CIEv, tr("v"), tr("v"),
+                                                  colorimetry, 1.0, plain, true, false, false));
     fields << Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-        &Formatter::CIEu, 31, tr("u"), tr("u"), colorimetry, 1.0, plain, true, false, false));
-    fields << Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-        &Formatter::CIEv, 32, tr("v"), tr("v"), colorimetry, 1.0, plain, true, false, false));
-    fields << Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
-        &Formatter::k_CCT, 35, tr("CCT"), tr("CCT"), colorimetry, 1.0, QStringLiteral("%1 \u00b0K"),
-        true, false, true));
+        &Formatter::k_CCT, FieldId::CCT, tr("CCT"), tr("CCT"), colorimetry, 1.0,
+        QStringLiteral("%1 \u00b0K"), true, false, true));
     d->listModel->setFields(fields);
 }
 

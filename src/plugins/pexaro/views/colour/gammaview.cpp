@@ -6,6 +6,7 @@
 
 #include "../viewbinding.h"
 
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurementmanager.h>
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace Internal {
 
@@ -193,9 +196,9 @@ void GammaView::selectModelColumns()
         int id;
         char const *name;
     };
-    Entry const entries[] = { { Field::GammaX, 69, "Gamma X" },
-                              { Field::GammaY, 70, "Gamma Y" },
-                              { Field::GammaZ, 71, "Gamma Z" } };
+    Entry const entries[] = { { Field::GammaX, FieldId::GammaX, "Gamma X" },
+                              { Field::GammaY, FieldId::GammaY, "Gamma Y" },
+                              { Field::GammaZ, FieldId::GammaZ, "Gamma Z" } };
     for (Entry const &e : entries)
         fields << Application::MeasurementDataFieldPtr(
             new Field(e.type, e.id, tr(e.name), tr(e.name), QStringLiteral("Gamma"), 1.0, QString(),

@@ -8,6 +8,7 @@
 
 #include "../viewbinding.h"
 
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurementmanager.h>
@@ -25,12 +26,12 @@
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
+namespace FieldId = Application::DataFieldId;
+
 namespace {
 
 // The workspace property that holds the L*a*b* reference sample.
 int const labSampleProperty = 2;
-int const deltaEabId = 53;
-int const deltaHabId = 54;
 
 Application::MeasurementColorMap const *labViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
@@ -106,15 +107,15 @@ void LabView::initializeFields()
     fields << Application::MeasurementDataFieldPtr(new Application::MeasurementTextDataField(
         &Bound::MeasurementDataFormatter::measurementName, 0, QStringLiteral("Name"),
         QStringLiteral("Name"), QStringLiteral("General"), false, false, false));
-    fields << lspace(Field::L, 43, tr("L*"), tr("L*"));
-    fields << lspace(Field::a, 44, tr("a*"), tr("a*"));
-    fields << lspace(Field::b, 45, tr("b*"), tr("b*"));
-    fields << lspace(Field::Cab, 48, tr("C*ab (chroma)"), tr("C*ab"));
-    fields << lspace(Field::Hab, 49, tr("h ab (hue)"), tr("h ab"));
+    fields << lspace(Field::L, FieldId::LStar, tr("L*"), tr("L*"));
+    fields << lspace(Field::a, FieldId::AStar, tr("a*"), tr("a*"));
+    fields << lspace(Field::b, FieldId::BStar, tr("b*"), tr("b*"));
+    fields << lspace(Field::Cab, FieldId::ChromaAB, tr("C*ab (chroma)"), tr("C*ab"));
+    fields << lspace(Field::Hab, FieldId::HueAB, tr("h ab (hue)"), tr("h ab"));
     QString const deltaE = QStringLiteral("%1E*ab").arg(delta);
     QString const deltaH = QStringLiteral("%1H*ab").arg(delta);
-    fields << lspace(Field::DeltaEab, deltaEabId, deltaE, deltaE);
-    fields << lspace(Field::DeltaHab, deltaHabId, deltaH, deltaH);
+    fields << lspace(Field::DeltaEab, FieldId::DeltaEAB, deltaE, deltaE);
+    fields << lspace(Field::DeltaHab, FieldId::DeltaHAB, deltaH, deltaH);
     for (Application::MeasurementDataFieldPtr const &field : qAsConst(fields))
         m_fields.insert(field->id(), field);
     m_proxy->setFields(fields);
@@ -126,7 +127,7 @@ void LabView::workspacePropertyChanged(int id, QVariant const &value)
         return;
     Meter::IReadingPtr const reading = value.value<Meter::IReadingPtr>();
     QList<Application::MeasurementDataFieldPtr> const columns = m_proxy->fields();
-    for (int fieldId : { deltaEabId, deltaHabId }) {
+    for (int fieldId : { FieldId::DeltaEAB, FieldId::DeltaHAB }) {
         auto *field = qobject_cast<Bound::LSpaceDataField *>(m_fields.value(fieldId).data());
         if (!field)
             continue;

@@ -14,12 +14,14 @@
 #include "../viewbinding.h"
 
 #include <colorimeter/ireadings.h>
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproxymodel.h>
 #include <spectrane/colormatchingfunction.h>
+#include <spectrane/colormatchingfunctiontype.h>
 #include <spectrane/photometricunits.h>
 #include <utils/popupwidget.h>
 #include <utils/skinnysplitter.h>
@@ -38,6 +40,8 @@
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -282,55 +286,62 @@ void RGBView::createFields()
     using CIE = Bound::CIEDataField;
     using CCT = Bound::CCTDataField;
     using RGB = Bound::RGBDataField;
-    auto tristimulus
-        = [&](int kind, int id, QString const &name, QString const &format, bool visible) {
-              add(new Tristimulus(Tristimulus::TristimulusFieldType(kind), id, name, name,
-                                  colorimetry, 1.0, format, false, false, visible));
-          };
-    auto cie = [&](int kind, int id, QString const &name, bool visible) {
-        add(new CIE(CIE::CIEFieldType(kind), id, name, name, colorimetry, 1.0, p, false, false,
-                    visible));
+    auto tristimulus = [&](Tristimulus::TristimulusFieldType kind, int id, QString const &name,
+                           QString const &format, bool visible) {
+        add(new Tristimulus(kind, id, name, name, colorimetry, 1.0, format, false, false, visible));
+    };
+    auto cie = [&](CIE::CIEFieldType kind, int id, QString const &name, bool visible) {
+        add(new CIE(kind, id, name, name, colorimetry, 1.0, p, false, false, visible));
     };
 
     add(new Application::MeasurementTextDataField(&Bound::MeasurementDataFormatter::measurementName,
-                                                  0, QStringLiteral("Name"), QStringLiteral("Name"),
-                                                  QStringLiteral("General"), false, false, true));
-    photometric(0, 11, QString::fromUtf8("Luminance (cd/m\u00b2 = nits)"), 1.0);
-    photometric(0, 12, QStringLiteral("Luminance (fL)"),
+                                                  FieldId::ViewColumn, QStringLiteral("Name"),
+                                                  QStringLiteral("Name"), QStringLiteral("General"),
+                                                  false, false, true));
+    photometric(0, FieldId::LuminanceNits, QString::fromUtf8("Luminance (cd/m\u00b2 = nits)"), 1.0);
+    photometric(0, FieldId::LuminanceFootLamberts, QStringLiteral("Luminance (fL)"),
                 Spectrane::footLambertsPerCandelaPerSquareMetre);
-    photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0);
-    photometric(1, 14, QStringLiteral("Illuminance (fc)"), Spectrane::footCandlesPerLux);
-    photometric(2, 15, QStringLiteral("Luminous Intensity (candelas)"), 1.0);
-    photometric(2, 16, QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0);
-    photometric(3, 17, QStringLiteral("Luminous Flux (lumens)"), 1.0);
-    photometric(3, 18, QStringLiteral("Luminous Flux (candelas)"), 1.0);
-    tristimulus(0, 26, QStringLiteral("X"), QString(), false);
-    tristimulus(1, 27, QStringLiteral("Y"), QString(), s != 3);
-    tristimulus(2, 28, QStringLiteral("Z"), QString(), false);
-    tristimulus(3, 86, ten("X"), p, false);
-    tristimulus(4, 87, ten("Y"), QString(), s == 3);
-    tristimulus(5, 88, ten("Z"), p, false);
-    cie(0, 29, QStringLiteral("x"), s == 0);
-    cie(1, 30, QStringLiteral("y"), s == 0);
-    cie(3, 31, QStringLiteral("u"), s == 1);
-    cie(4, 32, QStringLiteral("v"), s == 1);
-    cie(6, 33, QStringLiteral("u'"), s == 2);
-    cie(7, 34, QStringLiteral("v'"), s == 2);
-    cie(9, 89, ten("x"), s == 3);
-    cie(10, 90, ten("y"), s == 3);
-    add(new CCT(CCT::CCT, 35, tr("CCT"), tr("CCT"), colorimetry, 1.0,
+    photometric(1, FieldId::IlluminanceLux, QStringLiteral("Illuminance (lux)"), 1.0);
+    photometric(1, FieldId::IlluminanceFootCandles, QStringLiteral("Illuminance (fc)"),
+                Spectrane::footCandlesPerLux);
+    photometric(2, FieldId::LuminousIntensityCandelas,
+                QStringLiteral("Luminous Intensity (candelas)"), 1.0);
+    photometric(2, FieldId::LuminousIntensityMillicandelas,
+                QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0);
+    photometric(3, FieldId::LuminousFluxLumens, QStringLiteral("Luminous Flux (lumens)"), 1.0);
+    photometric(3, FieldId::LuminousFluxCandelas, QStringLiteral("Luminous Flux (candelas)"), 1.0);
+    tristimulus(Tristimulus::X, FieldId::X, QStringLiteral("X"), QString(), false);
+    tristimulus(Tristimulus::Y, FieldId::Y, QStringLiteral("Y"), QString(),
+                s != Spectrane::CIExy10Degree);
+    tristimulus(Tristimulus::Z, FieldId::Z, QStringLiteral("Z"), QString(), false);
+    tristimulus(Tristimulus::X10, FieldId::X10, ten("X"), p, false);
+    tristimulus(Tristimulus::Y10, FieldId::Y10, ten("Y"), QString(), s == Spectrane::CIExy10Degree);
+    tristimulus(Tristimulus::Z10, FieldId::Z10, ten("Z"), p, false);
+    cie(CIE::CIEx, FieldId::CIEx, QStringLiteral("x"), s == Spectrane::CIExy2Degree);
+    cie(CIE::CIEy, FieldId::CIEy, QStringLiteral("y"), s == Spectrane::CIExy2Degree);
+    cie(CIE::CIEu, FieldId::CIEu, QStringLiteral("u"), s == Spectrane::CIEuv);
+    cie(CIE::CIEv, FieldId::CIEv, QStringLiteral("v"), s == Spectrane::CIEuv);
+    cie(CIE::CIEup, FieldId::CIEuPrime, QStringLiteral("u'"), s == Spectrane::CIEupvp);
+    cie(CIE::CIEvp, FieldId::CIEvPrime, QStringLiteral("v'"), s == Spectrane::CIEupvp);
+    cie(CIE::CIEx10, FieldId::CIEx10, ten("x"), s == Spectrane::CIExy10Degree);
+    cie(CIE::CIEy10, FieldId::CIEy10, ten("y"), s == Spectrane::CIExy10Degree);
+    add(new CCT(CCT::CCT, FieldId::CCT, tr("CCT"), tr("CCT"), colorimetry, 1.0,
                 QStringLiteral("%2 %1K").arg(degree, p), false, false, true));
-    add(new CCT(CCT::MK, 36, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, p, false, false, false));
-    add(new CCT(CCT::UVDeviation, 37, tr("uv Deviation"), tr("uv Deviation"), colorimetry, 1.0, p,
-                false, false, false));
-    add(new RGB(RGB::R, 38, tr("R"), tr("R"), colorimetry, 1.0, QString(), false, false, true));
-    add(new RGB(RGB::G, 39, tr("G"), tr("G"), colorimetry, 1.0, QString(), false, false, true));
-    add(new RGB(RGB::B, 40, tr("B"), tr("B"), colorimetry, 1.0, QString(), false, false, true));
+    add(new CCT(CCT::MK, FieldId::ReciprocalCCT, tr("MK-1"), tr("MK-1"), colorimetry, 1.0, p, false,
+                false, false));
+    add(new CCT(CCT::UVDeviation, FieldId::UVDeviation, tr("uv Deviation"), tr("uv Deviation"),
+                colorimetry, 1.0, p, false, false, false));
+    add(new RGB(RGB::R, FieldId::R, tr("R"), tr("R"), colorimetry, 1.0, QString(), false, false,
+                true));
+    add(new RGB(RGB::G, FieldId::G, tr("G"), tr("G"), colorimetry, 1.0, QString(), false, false,
+                true));
+    add(new RGB(RGB::B, FieldId::B, tr("B"), tr("B"), colorimetry, 1.0, QString(), false, false,
+                true));
 
-    d->fields.value(11)->setTooltipText(
-        QString::fromUtf8("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
-    d->fields.value(12)->setTooltipText(
-        QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
+    d->fields.value(FieldId::LuminanceNits)
+        ->setTooltipText(QString::fromUtf8("Luminance (cd/m\u00b2 = nits)<br/>Metric Units"));
+    d->fields.value(FieldId::LuminanceFootLamberts)
+        ->setTooltipText(QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
     d->proxy->setFields(list);
     applyColumnVisibility();
 }
@@ -352,15 +363,15 @@ void RGBView::selectModelColumns()
         if (Application::MeasurementDataFieldPtr const field = d->fields.value(id))
             field->setVisible(visible);
     };
-    show(27, s != 3);
-    for (int id : { 29, 30 })
-        show(id, s == 0);
-    for (int id : { 31, 32 })
-        show(id, s == 1);
-    for (int id : { 33, 34 })
-        show(id, s == 2);
-    for (int id : { 87, 89, 90 })
-        show(id, s == 3);
+    show(FieldId::Y, s != Spectrane::CIExy10Degree);
+    for (int id : { FieldId::CIEx, FieldId::CIEy })
+        show(id, s == Spectrane::CIExy2Degree);
+    for (int id : { FieldId::CIEu, FieldId::CIEv })
+        show(id, s == Spectrane::CIEuv);
+    for (int id : { FieldId::CIEuPrime, FieldId::CIEvPrime })
+        show(id, s == Spectrane::CIEupvp);
+    for (int id : { FieldId::Y10, FieldId::CIEx10, FieldId::CIEy10 })
+        show(id, s == Spectrane::CIExy10Degree);
     applyColumnVisibility();
     updateFields();
 }
@@ -732,7 +743,8 @@ bool RGBView::restoreState(QByteArray const &state)
         d->barPanel->setAutoScale(v != 0);
     if (value("Scale", &v))
         d->barPanel->setScale(v);
-    if (value("ChannelLock", &v) && v >= 0 && v <= 3)
+    if (value("ChannelLock", &v) && v >= Spectrane::NoChannelLock
+        && v <= Spectrane::BlueChannelLock)
         d->barPanel->setChannelLock(Spectrane::RGBChannelLock(v));
     if (value("UseTargetY", &v))
         d->editor->setUseTargetY(v != 0);

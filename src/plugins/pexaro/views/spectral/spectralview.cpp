@@ -20,6 +20,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <core/atomicfile.h>
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
@@ -60,6 +61,8 @@
 #include <cmath>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 namespace Internal {
 
 namespace {
@@ -364,32 +367,33 @@ void SpectralView::selectModelColumns()
     QString const radiometry = QStringLiteral("Radiometry");
     QString const cctFormat = QStringLiteral("%2 %1K").arg(QChar(0x00B0)).arg(QStringLiteral("%1"));
     QList<Field> const fields = {
-        Field(new MeasurementTextDataField(&ReadingFormatter::name, 0, QStringLiteral("Name"),
-                                           QStringLiteral("Name"), QStringLiteral("General"), false,
-                                           false, false)),
-        Field(new MeasurementTextDataField(&SpectralFormatter::radiometricType, 0,
+        Field(new MeasurementTextDataField(&ReadingFormatter::name, FieldId::ViewColumn,
+                                           QStringLiteral("Name"), QStringLiteral("Name"),
+                                           QStringLiteral("General"), false, false, false)),
+        Field(new MeasurementTextDataField(&SpectralFormatter::radiometricType, FieldId::ViewColumn,
                                            QStringLiteral("Type"), QStringLiteral("Type"),
                                            radiometry, false, false, false)),
-        Field(new MeasurementTextDataField(&SpectralFormatter::radiometricUnits, 0,
-                                           QStringLiteral("Units"), QStringLiteral("Units"),
-                                           radiometry, false, false, false)),
-        Field(new MeasurementTextDataField(&ReadingFormatter::dataX, 26, QStringLiteral("X"),
-                                           QStringLiteral("X"), colorimetry, 1.0, QString(), false,
-                                           false, false)),
-        Field(new MeasurementTextDataField(&ReadingFormatter::dataY, 27, QStringLiteral("Y"),
-                                           QStringLiteral("Y"), colorimetry, 1.0, QString(), false,
-                                           false, false)),
-        Field(new MeasurementTextDataField(&ReadingFormatter::dataZ, 28, QStringLiteral("Z"),
-                                           QStringLiteral("Z"), colorimetry, 1.0, QString(), false,
-                                           false, false)),
-        Field(new MeasurementTextDataField(&ReadingFormatter::dataCIEx, 29, QStringLiteral("x"),
-                                           QStringLiteral("x"), colorimetry, 1.0,
-                                           QStringLiteral("%1"), true, false, true)),
-        Field(new MeasurementTextDataField(&ReadingFormatter::dataCIEy, 30, QStringLiteral("y"),
-                                           QStringLiteral("y"), colorimetry, 1.0,
-                                           QStringLiteral("%1"), true, false, true)),
-        Field(new MeasurementTextDataField(&ReadingFormatter::dataCCT, 35, tr("CCT"), tr("CCT"),
-                                           colorimetry, 1.0, cctFormat, true, false, true)),
+        Field(new MeasurementTextDataField(
+            &SpectralFormatter::radiometricUnits, FieldId::ViewColumn, QStringLiteral("Units"),
+            QStringLiteral("Units"), radiometry, false, false, false)),
+        Field(new MeasurementTextDataField(&ReadingFormatter::dataX, FieldId::X,
+                                           QStringLiteral("X"), QStringLiteral("X"), colorimetry,
+                                           1.0, QString(), false, false, false)),
+        Field(new MeasurementTextDataField(&ReadingFormatter::dataY, FieldId::Y,
+                                           QStringLiteral("Y"), QStringLiteral("Y"), colorimetry,
+                                           1.0, QString(), false, false, false)),
+        Field(new MeasurementTextDataField(&ReadingFormatter::dataZ, FieldId::Z,
+                                           QStringLiteral("Z"), QStringLiteral("Z"), colorimetry,
+                                           1.0, QString(), false, false, false)),
+        Field(new MeasurementTextDataField(&ReadingFormatter::dataCIEx, FieldId::CIEx,
+                                           QStringLiteral("x"), QStringLiteral("x"), colorimetry,
+                                           1.0, QStringLiteral("%1"), true, false, true)),
+        Field(new MeasurementTextDataField(&ReadingFormatter::dataCIEy, FieldId::CIEy,
+                                           QStringLiteral("y"), QStringLiteral("y"), colorimetry,
+                                           1.0, QStringLiteral("%1"), true, false, true)),
+        Field(new MeasurementTextDataField(&ReadingFormatter::dataCCT, FieldId::CCT, tr("CCT"),
+                                           tr("CCT"), colorimetry, 1.0, cctFormat, true, false,
+                                           true)),
     };
     d->measurementProxy->setFields(fields);
     spectralViewShowVisibleFields(d->listView, d->measurementProxy);
@@ -811,8 +815,8 @@ bool SpectralView::restoreState(QByteArray const &state)
     // points) keeps the current one.
     if (!range.isEmpty() && usableRange(range))
         setSpectralRange(range);
-    setViewMode(viewMode == 0 ? ChartViewMode : DataViewMode);
-    setSpectralMode(mode == 1 ? MultipleSpectraMode : SingleSpectrumMode);
+    setViewMode(viewMode == ChartViewMode ? ChartViewMode : DataViewMode);
+    setSpectralMode(mode == MultipleSpectraMode ? MultipleSpectraMode : SingleSpectrumMode);
     d->listWanted = listVisible != 0;
     d->listPanel->setVisible(d->listWanted);
     return true;

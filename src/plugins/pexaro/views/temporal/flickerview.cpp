@@ -12,6 +12,7 @@
 
 #include "../viewbinding.h"
 
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurementdatafield.h>
@@ -30,6 +31,8 @@
 #include <QToolButton>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -138,13 +141,13 @@ void FlickerView::selectModelColumns()
     QString const general = QStringLiteral("General");
     QString const temporal = QStringLiteral("Temporal");
     m_columns << QSharedPointer<Application::MeasurementDataField>(
-        new Application::MeasurementTextDataField(&MeasurementDataFormatter::measurementName, 0,
-                                                  QStringLiteral("Name"), QStringLiteral("Name"),
-                                                  general, false, false, false));
+        new Application::MeasurementTextDataField(
+            &MeasurementDataFormatter::measurementName, FieldId::ViewColumn, QStringLiteral("Name"),
+            QStringLiteral("Name"), general, false, false, false));
     m_columns << QSharedPointer<Application::MeasurementDataField>(
-        new Application::MeasurementTextDataField(&MeasurementDataFormatter::dateStamp, 3,
-                                                  tr("Time Stamp"), tr("Date/Time"), general, false,
-                                                  false, false));
+        new Application::MeasurementTextDataField(&MeasurementDataFormatter::dateStamp,
+                                                  FieldId::TimeStamp, tr("Time Stamp"),
+                                                  tr("Date/Time"), general, false, false, false));
     struct Column
     {
         TemporalDataField::TemporalDataType type;
@@ -152,12 +155,16 @@ void FlickerView::selectModelColumns()
         QString name;
     };
     Column const columns[] = {
-        { TemporalDataField::PhotometricQuantity, 107, tr("Photometric Type") },
-        { TemporalDataField::FlickerFrequency, 60, tr("Flicker Frequency (Hz.)") },
-        { TemporalDataField::FlickerLevel, 61, tr("JEITA Flicker (Weighted Level) dB.") },
-        { TemporalDataField::FlickerModulationAmplitude, 64, tr("FMA Flicker (Modulation) %") },
-        { TemporalDataField::PercentFlicker, 62, tr("Percent Flicker (%)") },
-        { TemporalDataField::FlickerIndex, 63, tr("Flicker Index") },
+        { TemporalDataField::PhotometricQuantity, FieldId::FlickerPhotometricType,
+          tr("Photometric Type") },
+        { TemporalDataField::FlickerFrequency, FieldId::FlickerFrequency,
+          tr("Flicker Frequency (Hz.)") },
+        { TemporalDataField::FlickerLevel, FieldId::JeitaFlicker,
+          tr("JEITA Flicker (Weighted Level) dB.") },
+        { TemporalDataField::FlickerModulationAmplitude, FieldId::FmaFlicker,
+          tr("FMA Flicker (Modulation) %") },
+        { TemporalDataField::PercentFlicker, FieldId::PercentFlicker, tr("Percent Flicker (%)") },
+        { TemporalDataField::FlickerIndex, FieldId::FlickerIndex, tr("Flicker Index") },
     };
     for (Column const &column : columns)
         m_columns << QSharedPointer<Application::MeasurementDataField>(

@@ -14,6 +14,7 @@
 
 #include "../viewbinding.h"
 
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurementdatafield.h>
@@ -34,6 +35,8 @@
 #include <cmath>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -164,17 +167,17 @@ void ResponseTimeView::selectModelColumns()
     m_columns.clear();
     QString const temporal = QStringLiteral("Temporal");
     m_columns << QSharedPointer<Application::MeasurementDataField>(
-        new Application::MeasurementTextDataField(&MeasurementDataFormatter::measurementName, 0,
-                                                  QStringLiteral("Name"), QStringLiteral("Name"),
-                                                  QStringLiteral("General"), false, false, false));
+        new Application::MeasurementTextDataField(
+            &MeasurementDataFormatter::measurementName, FieldId::ViewColumn, QStringLiteral("Name"),
+            QStringLiteral("Name"), QStringLiteral("General"), false, false, false));
     QString const percent = tr("Percent Flicker (%)");
     m_columns << QSharedPointer<Application::MeasurementDataField>(
-        new TemporalDataField(TemporalDataField::PercentFlicker, 62, percent, percent, temporal,
-                              1.0, QString(), false, true, false));
+        new TemporalDataField(TemporalDataField::PercentFlicker, FieldId::PercentFlicker, percent,
+                              percent, temporal, 1.0, QString(), false, true, false));
     QString const index = tr("Flicker Index");
     m_columns << QSharedPointer<Application::MeasurementDataField>(
-        new TemporalDataField(TemporalDataField::FlickerIndex, 63, index, index, temporal, 1.0,
-                              QString(), false, true, false));
+        new TemporalDataField(TemporalDataField::FlickerIndex, FieldId::FlickerIndex, index, index,
+                              temporal, 1.0, QString(), false, true, false));
     m_proxy->setFields(m_columns);
 }
 

@@ -3,6 +3,7 @@
 #include "../common/readingformatter.h"
 
 #include <colorimeter/ireadings.h>
+#include <corvane/datafieldid.h>
 #include <corvane/measurement.h>
 #include <spectrane/flicker.h>
 #include <spectrane/photometricunits.h>
@@ -14,6 +15,8 @@
 #include <cmath>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 namespace Internal {
 
 namespace {
@@ -89,26 +92,35 @@ QList<Application::MeasurementChartFieldPtr> trendChartFields()
     QString const squared = QStringLiteral("Luminance (cd/m%1 = nits)").arg(QChar(0x00B2));
     QString const cct = QCoreApplication::translate("Pexaro::TrendView", "CCT");
     return {
-        text(&ReadingFormatter::X, 26, QStringLiteral("X"), QStringLiteral("X")),
-        text(&ReadingFormatter::Y, 27, QStringLiteral("Y"), QStringLiteral("Y")),
-        text(&ReadingFormatter::Z, 28, QStringLiteral("Z"), QStringLiteral("Z")),
-        photometric(0, 11, squared, 1.0),
-        photometric(0, 12, QStringLiteral("Luminance (fL)"),
+        text(&ReadingFormatter::X, FieldId::X, QStringLiteral("X"), QStringLiteral("X")),
+        text(&ReadingFormatter::Y, FieldId::Y, QStringLiteral("Y"), QStringLiteral("Y")),
+        text(&ReadingFormatter::Z, FieldId::Z, QStringLiteral("Z"), QStringLiteral("Z")),
+        photometric(0, FieldId::LuminanceNits, squared, 1.0),
+        photometric(0, FieldId::LuminanceFootLamberts, QStringLiteral("Luminance (fL)"),
                     Spectrane::footLambertsPerCandelaPerSquareMetre),
-        photometric(1, 13, QStringLiteral("Illuminance (lux)"), 1.0),
-        photometric(1, 14, QStringLiteral("Illuminance (fc)"), Spectrane::footCandlesPerLux),
-        photometric(2, 15, QStringLiteral("Luminous Intensity (candelas)"), 1.0),
-        photometric(2, 16, QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0),
-        photometric(3, 17, QStringLiteral("Luminous Flux (lumens)"), 1.0),
-        photometric(3, 18, QStringLiteral("Luminous Flux (candelas)"), 1.0),
-        text(&ReadingFormatter::k_CCT, 35, cct, QStringLiteral("CCT (%1K)").arg(QChar(0x00B0))),
-        text(&ReadingFormatter::CIEx, 29, QStringLiteral("x"), QStringLiteral("x")),
-        text(&ReadingFormatter::CIEy, 30, QStringLiteral("y"), QStringLiteral("y")),
-        text(&ReadingFormatter::CIEup, 33, QStringLiteral("u'"), QStringLiteral("u'")),
-        text(&ReadingFormatter::CIEvp, 34, QStringLiteral("v'"), QStringLiteral("v'")),
-        flicker(FlickerChartField::PercentFlicker, 62, QStringLiteral("Percent Flicker (%)")),
-        flicker(FlickerChartField::FlickerFrequency, 60, QStringLiteral("Flicker Frequency (Hz.)")),
-        flicker(FlickerChartField::FlickerLevel, 61,
+        photometric(1, FieldId::IlluminanceLux, QStringLiteral("Illuminance (lux)"), 1.0),
+        photometric(1, FieldId::IlluminanceFootCandles, QStringLiteral("Illuminance (fc)"),
+                    Spectrane::footCandlesPerLux),
+        photometric(2, FieldId::LuminousIntensityCandelas,
+                    QStringLiteral("Luminous Intensity (candelas)"), 1.0),
+        photometric(2, FieldId::LuminousIntensityMillicandelas,
+                    QStringLiteral("Luminous Intensity (millicandelas)"), 1000.0),
+        photometric(3, FieldId::LuminousFluxLumens, QStringLiteral("Luminous Flux (lumens)"), 1.0),
+        photometric(3, FieldId::LuminousFluxCandelas, QStringLiteral("Luminous Flux (candelas)"),
+                    1.0),
+        text(&ReadingFormatter::k_CCT, FieldId::CCT, cct,
+             QStringLiteral("CCT (%1K)").arg(QChar(0x00B0))),
+        text(&ReadingFormatter::CIEx, FieldId::CIEx, QStringLiteral("x"), QStringLiteral("x")),
+        text(&ReadingFormatter::CIEy, FieldId::CIEy, QStringLiteral("y"), QStringLiteral("y")),
+        text(&ReadingFormatter::CIEup, FieldId::CIEuPrime, QStringLiteral("u'"),
+             QStringLiteral("u'")),
+        text(&ReadingFormatter::CIEvp, FieldId::CIEvPrime, QStringLiteral("v'"),
+             QStringLiteral("v'")),
+        flicker(FlickerChartField::PercentFlicker, FieldId::PercentFlicker,
+                QStringLiteral("Percent Flicker (%)")),
+        flicker(FlickerChartField::FlickerFrequency, FieldId::FlickerFrequency,
+                QStringLiteral("Flicker Frequency (Hz.)")),
+        flicker(FlickerChartField::FlickerLevel, FieldId::JeitaFlicker,
                 QStringLiteral("JEITA Flicker (Weighted Level) dB.")),
     };
 }

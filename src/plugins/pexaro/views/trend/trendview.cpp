@@ -9,6 +9,7 @@
 #include "../common/readingformatter.h"
 #include "../common/viewstate.h"
 
+#include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurementchartfield.h>
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 
 namespace PEXARO_VIEWS_NAMESPACE {
+
+namespace FieldId = Application::DataFieldId;
 namespace Internal {
 
 namespace {
@@ -169,20 +172,20 @@ void TrendView::setModel(QAbstractItemModel *model)
     QString const cctFormat = QStringLiteral("%2 %1K").arg(QChar(0x00B0)).arg(QStringLiteral("%1"));
     d->proxy->setFields({
         MeasurementDataFieldPtr(new MeasurementTextDataField(
-            &ReadingFormatter::name, 0, QStringLiteral("Name"), QStringLiteral("Name"),
-            QStringLiteral("General"), false, false, false)),
+            &ReadingFormatter::name, FieldId::ViewColumn, QStringLiteral("Name"),
+            QStringLiteral("Name"), QStringLiteral("General"), false, false, false)),
         MeasurementDataFieldPtr(new MeasurementTextDataField(
-            &ReadingFormatter::dataX, 26, QStringLiteral("X"), QStringLiteral("X"), colorimetry,
-            1.0, QString(), true, false, true)),
+            &ReadingFormatter::dataX, FieldId::X, QStringLiteral("X"), QStringLiteral("X"),
+            colorimetry, 1.0, QString(), true, false, true)),
         MeasurementDataFieldPtr(new MeasurementTextDataField(
-            &ReadingFormatter::dataY, 27, QStringLiteral("Y"), QStringLiteral("Y"), colorimetry,
-            1.0, QString(), true, false, true)),
+            &ReadingFormatter::dataY, FieldId::Y, QStringLiteral("Y"), QStringLiteral("Y"),
+            colorimetry, 1.0, QString(), true, false, true)),
         MeasurementDataFieldPtr(new MeasurementTextDataField(
-            &ReadingFormatter::dataZ, 28, QStringLiteral("Z"), QStringLiteral("Z"), colorimetry,
-            1.0, QString(), true, false, true)),
-        MeasurementDataFieldPtr(new MeasurementTextDataField(&ReadingFormatter::dataCCT, 35,
-                                                             tr("CCT"), tr("CCT"), colorimetry, 1.0,
-                                                             cctFormat, true, false, true)),
+            &ReadingFormatter::dataZ, FieldId::Z, QStringLiteral("Z"), QStringLiteral("Z"),
+            colorimetry, 1.0, QString(), true, false, true)),
+        MeasurementDataFieldPtr(new MeasurementTextDataField(
+            &ReadingFormatter::dataCCT, FieldId::CCT, tr("CCT"), tr("CCT"), colorimetry, 1.0,
+            cctFormat, true, false, true)),
     });
 
     showVisibleFields(d->list, d->proxy);

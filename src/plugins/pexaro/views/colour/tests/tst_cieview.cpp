@@ -12,6 +12,7 @@
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/viewstate.h>
 
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>
 #include <corvane/measurementproxymodel.h>
@@ -32,6 +33,8 @@
 
 using Pexaro::CIEPlot;
 using Pexaro::CIEView;
+
+namespace FieldId = Application::DataFieldId;
 
 namespace {
 
@@ -96,13 +99,15 @@ private slots:
         QTest::addColumn<int>("space");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QString>("button");
-        QTest::newRow("1931 new") << 0 << QStringList { "Name", "x", "y", "CCT" }
-                                  << "CIE 1931 (x, y)";
-        QTest::newRow("1960") << 1 << QStringList { "Name", "Y", "u", "v", "CCT" }
-                              << "CIE 1960 (u, v)";
-        QTest::newRow("1976") << 2 << QStringList { "Name", "Y", "u'", "v'", "CCT" }
+        QTest::newRow("1931 new") << int(Spectrane::CIExy2Degree)
+                                  << QStringList { "Name", "x", "y", "CCT" } << "CIE 1931 (x, y)";
+        QTest::newRow("1960") << int(Spectrane::CIEuv)
+                              << QStringList { "Name", "Y", "u", "v", "CCT" } << "CIE 1960 (u, v)";
+        QTest::newRow("1976") << int(Spectrane::CIEupvp)
+                              << QStringList { "Name", "Y", "u'", "v'", "CCT" }
                               << "CIE 1976 (u', v')";
-        QTest::newRow("1964") << 3 << QStringList { "Name", "Y (10°)", "x (10°)", "y (10°)", "CCT" }
+        QTest::newRow("1964") << int(Spectrane::CIExy10Degree)
+                              << QStringList { "Name", "Y (10°)", "x (10°)", "y (10°)", "CCT" }
                               << "CIE 1964 (x10, y10)";
         QTest::newRow("unknown") << 7 << QStringList { "Name", "Y", "CCT" } << "CIE 1931 (x, y)";
     }
@@ -131,9 +136,9 @@ private slots:
         view.setModel(&p.model);
         QCOMPARE(shownColumns(view),
                  (QStringList { "Name", "Y (10°)", "x (10°)", "y (10°)", "CCT" }));
-        view.field(89)->setVisible(false);
-        view.field(13)->setVisible(true);
-        view.setCIESpace(3);
+        view.field(FieldId::CIEx10)->setVisible(false);
+        view.field(FieldId::IlluminanceLux)->setVisible(true);
+        view.setCIESpace(Spectrane::CIExy10Degree);
         view.setModel(&p.model);
         QCOMPARE(shownColumns(view),
                  (QStringList { "Name", "Illuminance (lux)", "Y (10°)", "y (10°)", "CCT" }));
@@ -243,22 +248,44 @@ private slots:
     {
         CIEView view(Spectrane::CIExy2Degree, nullptr);
         auto function = Spectrane::ColorMatchingFunctionPtr::create();
-        QList<int> const takers
-            = { 11, 12, 13, 14, 15, 16, 17, 18, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37 };
-        QList<int> const others = { 0, 86, 87, 88, 89, 90 };
+        QList<int> const takers = { FieldId::LuminanceNits,
+                                    FieldId::LuminanceFootLamberts,
+                                    FieldId::IlluminanceLux,
+                                    FieldId::IlluminanceFootCandles,
+                                    FieldId::LuminousIntensityCandelas,
+                                    FieldId::LuminousIntensityMillicandelas,
+                                    FieldId::LuminousFluxLumens,
+                                    FieldId::LuminousFluxCandelas,
+                                    FieldId::X,
+                                    FieldId::Y,
+                                    FieldId::Z,
+                                    FieldId::CIEx,
+                                    FieldId::CIEy,
+                                    FieldId::CIEu,
+                                    FieldId::CIEv,
+                                    FieldId::CIEuPrime,
+                                    FieldId::CIEvPrime,
+                                    FieldId::CCT,
+                                    FieldId::ReciprocalCCT,
+                                    FieldId::UVDeviation };
+        QList<int> const others = { FieldId::ViewColumn, FieldId::X10,    FieldId::Y10,
+                                    FieldId::Z10,        FieldId::CIEx10, FieldId::CIEy10 };
 
-        view.workspacePropertyChanged(4, QVariant::fromValue(function));
+        view.workspacePropertyChanged(Pexaro::ColorimeterWorkspace::CRIReferenceId,
+                                      QVariant::fromValue(function));
         for (int id : takers)
             QVERIFY(!view.field(id)->colorMatchingFunction());
 
-        view.workspacePropertyChanged(6, QVariant::fromValue(function));
+        view.workspacePropertyChanged(Pexaro::ColorimeterWorkspace::ColorMatchingFunctionId,
+                                      QVariant::fromValue(function));
         for (int id : takers)
             QVERIFY2(view.field(id)->colorMatchingFunction() == function,
                      qPrintable(QString::number(id)));
         for (int id : others)
             QVERIFY2(!view.field(id)->colorMatchingFunction(), qPrintable(QString::number(id)));
 
-        view.workspacePropertyChanged(6, QVariant(42));
+        view.workspacePropertyChanged(Pexaro::ColorimeterWorkspace::ColorMatchingFunctionId,
+                                      QVariant(42));
         for (int id : takers)
             QVERIFY(!view.field(id)->colorMatchingFunction());
     }
@@ -268,14 +295,14 @@ private slots:
     void stateRoundTrip()
     {
         CIEView view(Spectrane::CIExy2Degree, nullptr);
-        view.setCIESpace(2);
+        view.setCIESpace(Spectrane::CIEupvp);
         view.plot()->setColorProfile(cieViewSrgb());
         view.plot()->setElementVisible(CIEPlot::Grid, false);
         view.plot()->setElementVisible(CIEPlot::Gamut, true);
         view.plot()->setElementVisible(CIEPlot::Color, true);
         view.plot()->setElementVisible(CIEPlot::Labels, false);
-        view.field(12)->setVisible(true);
-        view.field(33)->setVisible(false);
+        view.field(FieldId::LuminanceFootLamberts)->setVisible(true);
+        view.field(FieldId::CIEuPrime)->setVisible(false);
         QVERIFY(!view.isVisible());
 
         QVariantMap map;

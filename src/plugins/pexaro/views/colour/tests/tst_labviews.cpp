@@ -13,6 +13,7 @@
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/workspacecomponents.h>
 
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
@@ -36,6 +37,8 @@
 #include <QToolBar>
 
 using namespace ViewsTesting;
+
+namespace FieldId = Application::DataFieldId;
 using Pexaro::LabPlot;
 using Pexaro::LabView;
 
@@ -315,9 +318,9 @@ private slots:
         QVERIFY(!proxy->index(0, 7).data().toString().isEmpty());
         QVERIFY(qAbs(view->proxy()->fields().at(6)->data(row, false).toDouble() - expected) < 1e-9);
         QCOMPARE(view->proxy()->fields().at(6)->data(row, false),
-                 workspace.field(53)->data(row, false));
+                 workspace.field(FieldId::DeltaEAB)->data(row, false));
         QCOMPARE(view->proxy()->fields().at(7)->data(row, false),
-                 workspace.field(54)->data(row, false));
+                 workspace.field(FieldId::DeltaHAB)->data(row, false));
 
         workspace.setLabSample2(Meter::IReadingPtr());
         QVERIFY(proxy->index(0, 6).data().toString().isEmpty());

@@ -21,6 +21,7 @@
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/ireadings.h>
+#include <corvane/datafieldid.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
@@ -44,6 +45,8 @@
 #include <QWindow>
 
 using namespace ViewsTesting;
+
+namespace FieldId = Application::DataFieldId;
 using Pexaro::RGBView;
 
 namespace {
@@ -124,12 +127,14 @@ private slots:
         QTest::addColumn<int>("space");
         QTest::addColumn<QStringList>("columns");
         QString const kelvin = QStringLiteral("CCT");
-        QTest::newRow("1931") << 0 << QStringList { "Name", "Y", "x", "y", kelvin, "R", "G", "B" };
-        QTest::newRow("1960") << 1 << QStringList { "Name", "Y", "u", "v", kelvin, "R", "G", "B" };
-        QTest::newRow("1976") << 2
+        QTest::newRow("1931") << int(Spectrane::CIExy2Degree)
+                              << QStringList { "Name", "Y", "x", "y", kelvin, "R", "G", "B" };
+        QTest::newRow("1960") << int(Spectrane::CIEuv)
+                              << QStringList { "Name", "Y", "u", "v", kelvin, "R", "G", "B" };
+        QTest::newRow("1976") << int(Spectrane::CIEupvp)
                               << QStringList { "Name", "Y", "u'", "v'", kelvin, "R", "G", "B" };
-        QTest::newRow("10 degree")
-            << 3 << QStringList { "Name", "Y", "x", "y", kelvin, "R", "G", "B" };
+        QTest::newRow("10 degree") << int(Spectrane::CIExy10Degree)
+                                   << QStringList { "Name", "Y", "x", "y", kelvin, "R", "G", "B" };
     }
     void columnsFollowTheSpace()
     {
@@ -141,12 +146,12 @@ private slots:
         QVERIFY(view);
         QCOMPARE(view->objectName(), QStringLiteral("RGB View"));
         QCOMPARE(view->proxy()->columnCount(), 29);
-        QCOMPARE(view->field(35)->format(), QString::fromUtf8("%1 \u00b0K"));
-        QCOMPARE(view->field(86)->name(), QString::fromUtf8("X (10\u00b0)"));
-        QCOMPARE(view->field(12)->tooltipText(),
+        QCOMPARE(view->field(FieldId::CCT)->format(), QString::fromUtf8("%1 \u00b0K"));
+        QCOMPARE(view->field(FieldId::X10)->name(), QString::fromUtf8("X (10\u00b0)"));
+        QCOMPARE(view->field(FieldId::LuminanceFootLamberts)->tooltipText(),
                  QStringLiteral("<html><nobr>Luminance (fL)<br/>English Units</html>"));
         if (space == 0)
-            view->setCIESpace(1);
+            view->setCIESpace(Spectrane::CIEuv);
         view->spaceAction(space == 3 ? 0 : space)->trigger();
         view->setCIESpace(space);
         QCOMPARE(rgbViewShownColumns(*view), columns);
@@ -218,7 +223,7 @@ private slots:
         QCOMPARE(workspace.RGBColorProfile(), shared);
         QCOMPARE(
             view->proxy()->fields().at(26)->data(workspace.project()->measurements().at(0), false),
-            workspace.field(38)->data(workspace.project()->measurements().at(0), false));
+            workspace.field(FieldId::R)->data(workspace.project()->measurements().at(0), false));
         QVERIFY(!view->proxy()->index(0, 26).data().toString().isEmpty());
 
         // Only the name differs: similar, not written.
@@ -263,13 +268,13 @@ private slots:
         QCOMPARE(fresh.value("UseTargetY").toInt(), 0);
         QCOMPARE(fresh.value("Fields").toMap().size(), 29);
 
-        view->setCIESpace(2);
+        view->setCIESpace(Spectrane::CIEupvp);
         view->settingsPanel()->setColorProfileVisible(true);
         view->barPanel()->setAutoScale(false);
         view->barPanel()->setScale(40);
         view->setChannelLock(Spectrane::BlueChannelLock);
         view->editor()->setUseTargetY(true);
-        view->field(28)->setVisible(true); // Z
+        view->field(FieldId::Z)->setVisible(true);
         QByteArray const saved = view->saveState();
         QCOMPARE(mapOf(saved).value("ColorProfileVisible").toInt(), 1); // hidden view
         view->hide();
