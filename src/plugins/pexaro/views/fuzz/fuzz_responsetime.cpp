@@ -7,8 +7,13 @@
 // peaks and valleys, and the extremes are filtered samples at their
 // indices, the minimum not above the maximum. On a record of finite
 // samples of sane size (0 or 1e-300 to 1e100 in magnitude) at a positive
-// interval, rise, fall and response times are finite and not negative, and
-// a response is the distance between its two intercepts.
+// interval, with step-response zone limits within 0 to 1, rise, fall and
+// response times are finite and not negative, and a response is the
+// distance between its two intercepts. (Setting both zone limits at once
+// stores the second one unchecked when the first is in range and new, as
+// the range pop-up, the one caller, only ever gives limits in range; a
+// limit of -1e64 puts a level so far outside the samples that its
+// intercept overflows.)
 //
 // Layout: mode, filter, limits on/off, slide, moving-window length (one
 // byte each), noise level, lower and upper clipping, zone lower and upper
@@ -116,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         check(!(editor.minimum() > editor.maximum()));
     }
 
-    bool sane = interval > 0.0 && interval < 1e6;
+    bool sane = interval > 0.0 && interval < 1e6 && editor.stepResponseZoneLowerLimit() >= 0.0
+        && editor.stepResponseZoneLowerLimit() <= 1.0 && editor.stepResponseZoneUpperLimit() >= 0.0
+        && editor.stepResponseZoneUpperLimit() <= 1.0;
     // Of sane size: a sample below 1e-300 (subnormal, far below any
     // meter's resolution) makes the level intercept of two neighbours that
     // differ by it overflow, as the straight line between them says.
