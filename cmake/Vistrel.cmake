@@ -502,6 +502,8 @@ function(vistrel_add_fuzzer name)
         # Instrumented: other flags than any precompiled header.
         add_executable(${exe} ${A_SOURCES} ${A_FUZZER_SOURCES})
         target_link_libraries(${exe} PRIVATE ${A_LINKS})
+        # The shared input reader (fuzzinput.h), as the replay program has it.
+        target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/src/testsupport)
         target_compile_definitions(${exe} PRIVATE ${A_DEFINITIONS})
         vistrel_target_defaults(${exe} NO_PRECOMPILED_HEADERS TEST_CODE)
         target_compile_options(${exe} PRIVATE -fsanitize=fuzzer)

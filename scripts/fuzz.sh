@@ -14,7 +14,12 @@ cmake --build "$dir" --parallel "$JOBS" --target "$target"
 seed=$(sed -n "s|^$target=||p" "$dir/fuzzers.txt")
 work="$dir/corpus/$target"
 mkdir -p "$work"
-export ASAN_OPTIONS=detect_leaks=1
+# A quarantine of 64 MB instead of the sanitizer's 256: freed memory still
+# waits out many inputs' worth of allocations before it is handed out again,
+# but with the larger one nearly every allocation of a target that builds
+# and drops much per input landed on memory untouched for long, and page
+# faults took more of an input's time than the target's own code.
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
 export LSAN_OPTIONS=suppressions=$ROOT/cmake/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen

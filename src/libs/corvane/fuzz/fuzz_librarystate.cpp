@@ -31,21 +31,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace FuzzLibraryState {
 
 using namespace Application;
-
-// The state of one library before an input: read from the seed of its kind.
-struct StartingStates
-{
-    QByteArray references;
-    QByteArray profiles;
-    QByteArray lights;
-    QByteArray filters;
-    QByteArray mix;
-    QByteArray logging;
-};
 
 QByteArray seed(char const *name)
 {
@@ -66,21 +56,71 @@ void withLoggers(LoggingManager &logging)
     logging.dataLogger(QStringLiteral("DaqDataLogger"));
 }
 
-// Takes the seed into a library and returns what the library saves then: a
-// library that refused its own seed would test a refusal on an empty state.
-template<typename Library, typename Prepare>
-QByteArray startingState(char const *name, Prepare prepare)
+// One library, made as the program makes it and kept at its starting
+// state between inputs: building it and reading its starting state took
+// most of an input's time, and an input it refuses leaves it as it was
+// (which each such input checks). One that it takes changes it: it is then
+// built anew.
+template<typename Library> class KeptLibrary
 {
-    Library library;
-    prepare(library);
-    if (!library.restoreState(seed(name))) {
-        std::fprintf(stderr, "fuzz_librarystate: the seed %s is refused\n", name);
-        std::abort();
-    }
-    return library.saveState();
-}
+public:
+    using Prepare = void (*)(Library &);
 
-StartingStates setUp()
+    // The library takes `start`: one that refused its own seed would test
+    // a refusal on an empty state.
+    KeptLibrary(char const *name, QByteArray const &start, Prepare prepare)
+        : m_name(name)
+        , m_start(start)
+        , m_prepare(prepare)
+    {
+        rebuild();
+    }
+
+    Library &library() { return *m_library; }
+    Prepare prepare() const { return m_prepare; }
+    // What the library saves at its starting state.
+    QByteArray const &saved() const { return m_saved; }
+
+    void rebuild()
+    {
+        m_library.reset(new Library);
+        m_prepare(*m_library);
+        if (!m_library->restoreState(m_start)) {
+            std::fprintf(stderr, "fuzz_librarystate: the starting state of %s is refused\n",
+                         m_name);
+            std::abort();
+        }
+        m_saved = m_library->saveState();
+    }
+
+private:
+    char const *m_name;
+    QByteArray m_start;
+    Prepare m_prepare;
+    std::unique_ptr<Library> m_library;
+    QByteArray m_saved;
+};
+
+struct Libraries
+{
+    KeptLibrary<ReferenceManager> references { "reference-library", seed("reference-library"),
+                                               asMade<ReferenceManager> };
+    KeptLibrary<ColorProfileManager> profiles { "colour-profile-library",
+                                                seed("colour-profile-library"),
+                                                asMade<ColorProfileManager> };
+    KeptLibrary<LightSourceManager> lights { "light-source-library", seed("light-source-library"),
+                                             asMade<LightSourceManager> };
+    KeptLibrary<ColorFilterManager> filters { "colour-filter-library",
+                                              seed("colour-filter-library"),
+                                              asMade<ColorFilterManager> };
+    KeptLibrary<ColorFilterMix> mix { "colour-filter-mix", seed("colour-filter-mix"),
+                                      asMade<ColorFilterMix> };
+    KeptLibrary<LoggingManager> logging { "logging-manager", seed("logging-manager"), withLoggers };
+    KeptLibrary<DaqDataLogger> daq { "DAQ logger", DaqDataLogger().saveState(),
+                                     asMade<DaqDataLogger> };
+};
+
+Libraries &setUp()
 {
     // The colour-filter library's folder watcher needs an event dispatcher.
     static int argc = 1;
@@ -94,81 +134,64 @@ StartingStates setUp()
     // Folders named by relative paths are looked for in an empty folder.
     static QTemporaryDir empty;
     QDir::setCurrent(empty.path());
-    StartingStates states;
-    states.references
-        = startingState<ReferenceManager>("reference-library", asMade<ReferenceManager>);
-    states.profiles
-        = startingState<ColorProfileManager>("colour-profile-library", asMade<ColorProfileManager>);
-    states.lights
-        = startingState<LightSourceManager>("light-source-library", asMade<LightSourceManager>);
-    states.filters
-        = startingState<ColorFilterManager>("colour-filter-library", asMade<ColorFilterManager>);
-    states.mix = startingState<ColorFilterMix>("colour-filter-mix", asMade<ColorFilterMix>);
-    states.logging = startingState<LoggingManager>("logging-manager", withLoggers);
-    return states;
+    // Kept for the life of the process (never destroyed: reachable, so the
+    // leak check does not count what the libraries hold).
+    return *new Libraries;
 }
 
-StartingStates const &startingStates()
+Libraries &libraries()
 {
-    static StartingStates const states = setUp();
-    return states;
+    static Libraries &kept = setUp();
+    return kept;
 }
 
-// A library made as the program makes it, starts from `start`, then gets
-// the bytes. `use` runs on the library once it took them. What it then
-// saves, a new library takes and saves the same (a new one: the colour-
-// filter mix adds what it reads to the filters it holds).
-template<typename Library, typename Prepare, typename Use>
-void restore(QByteArray const &start, QByteArray const &bytes, Prepare prepare, Use use)
+// The kept library, at its starting state, gets the bytes. `use` runs on
+// the library once it took them. What it then saves, a new library takes
+// and saves the same (a new one: the colour-filter mix adds what it reads
+// to the filters it holds).
+template<typename Library, typename Use>
+void restore(KeptLibrary<Library> &kept, QByteArray const &bytes, Use use)
 {
-    Library library;
-    prepare(library);
-    if (!library.restoreState(start))
-        std::abort();
-    QByteArray const before = library.saveState();
+    Library &library = kept.library();
     if (!library.restoreState(bytes)) {
-        if (library.saveState() != before)
+        if (library.saveState() != kept.saved())
             std::abort();
         return;
     }
     use(library);
     QByteArray const taken = library.saveState();
     Library again;
-    prepare(again);
+    kept.prepare()(again);
     if (!again.restoreState(taken) || again.saveState() != taken)
         std::abort();
+    kept.rebuild();
 }
 
 } // namespace FuzzLibraryState
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    FuzzLibraryState::startingStates();
+    FuzzLibraryState::libraries();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzLibraryState;
-    StartingStates const &states = startingStates();
+    Libraries &kept = libraries();
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));
 
-    restore<ReferenceManager>(states.references, bytes, asMade<ReferenceManager>,
-                              [](ReferenceManager &library) {
-                                  for (ReferencePtr const &reference : library.references())
-                                      reference->normalReading();
-                              });
-    restore<ColorProfileManager>(states.profiles, bytes, asMade<ColorProfileManager>,
-                                 asMade<ColorProfileManager>);
-    restore<LightSourceManager>(states.lights, bytes, asMade<LightSourceManager>,
-                                [](LightSourceManager &library) {
-                                    library.selectedLampData(Spectrane::RadiometricTypeRadiance);
-                                });
-    restore<ColorFilterManager>(states.filters, bytes, asMade<ColorFilterManager>,
-                                [](ColorFilterManager &library) { library.colorFilters(); });
-    restore<ColorFilterMix>(states.mix, bytes, asMade<ColorFilterMix>, asMade<ColorFilterMix>);
-    restore<LoggingManager>(states.logging, bytes, withLoggers, asMade<LoggingManager>);
-    restore<DaqDataLogger>(DaqDataLogger().saveState(), bytes, asMade<DaqDataLogger>,
-                           asMade<DaqDataLogger>);
+    restore(kept.references, bytes, [](ReferenceManager &library) {
+        for (ReferencePtr const &reference : library.references())
+            reference->normalReading();
+    });
+    restore(kept.profiles, bytes, asMade<ColorProfileManager>);
+    restore(kept.lights, bytes, [](LightSourceManager &library) {
+        library.selectedLampData(Spectrane::RadiometricTypeRadiance);
+    });
+    restore(kept.filters, bytes, [](ColorFilterManager &library) { library.colorFilters(); });
+    restore(kept.mix, bytes, asMade<ColorFilterMix>);
+    restore(kept.logging, bytes, asMade<LoggingManager>);
+    restore(kept.daq, bytes, asMade<DaqDataLogger>);
     return 0;
 }

@@ -10,6 +10,8 @@
 #include <spectrane/emissionline.h>
 #include <spectrane/spectrallines.h>
 
+#include <fuzzinput.h>
+
 #include <QVector>
 
 #include <cmath>
@@ -18,17 +20,6 @@
 #include <cstring>
 
 namespace {
-
-template<typename T> T takeFuzzValue(uint8_t const *&data, size_t &size)
-{
-    T value {};
-    if (size >= sizeof(T)) {
-        std::memcpy(&value, data, sizeof(T));
-        data += sizeof(T);
-        size -= sizeof(T);
-    }
-    return value;
-}
 
 void checkEmissionLineInput(double start, double delta, int32_t count,
                             QVector<double> const &amplitudes, double known,
@@ -74,13 +65,14 @@ void checkEmissionLineInput(double start, double delta, int32_t count,
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    double const start = takeFuzzValue<double>(data, size);
-    double const delta = takeFuzzValue<double>(data, size);
-    double const known = takeFuzzValue<double>(data, size);
-    int32_t const count = takeFuzzValue<int32_t>(data, size);
+    Testing::FuzzInput input(data, size);
+    double const start = input.take<double>();
+    double const delta = input.take<double>();
+    double const known = input.take<double>();
+    int32_t const count = input.take<int32_t>();
     QVector<double> amplitudes;
-    while (size >= sizeof(double) && amplitudes.size() < 4096)
-        amplitudes.append(takeFuzzValue<double>(data, size));
+    while (input.remaining() >= sizeof(double) && amplitudes.size() < 4096)
+        amplitudes.append(input.take<double>());
 
     checkEmissionLineInput(start, delta, count, amplitudes, known, { 0.3, 0.5 });
     checkEmissionLineInput(start, delta, count, amplitudes, known, { 0.6, 1.0 });

@@ -26,6 +26,8 @@
 #include <spectrane/peakvalleytransitions.h>
 #include <spectrane/responsetimeeditor.h>
 
+#include <fuzzinput.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,23 +36,6 @@
 #include <cstring>
 
 namespace FuzzTemporal {
-
-struct Reader
-{
-    uint8_t const *data;
-    size_t size;
-
-    template<typename T> T take()
-    {
-        T value {};
-        if (size >= sizeof(T)) {
-            std::memcpy(&value, data, sizeof(T));
-            data += sizeof(T);
-            size -= sizeof(T);
-        }
-        return value;
-    }
-};
 
 void check(bool condition)
 {
@@ -110,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzTemporal;
     using namespace Spectrane;
-    Reader in { data, size };
+    Testing::FuzzInput in(data, size);
     double const interval = in.take<double>();
     double const search = in.take<double>();
     int const type = in.take<uint8_t>() % 8;
@@ -119,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     double const bandwidth = in.take<double>();
     int const window = in.take<uint8_t>() % 24;
     QVector<double> samples;
-    while (in.size >= sizeof(double) && samples.size() < 4096)
+    while (in.remaining() >= sizeof(double) && samples.size() < 4096)
         samples << in.take<double>();
     QVector<double> light(samples.size());
     for (int i = 0; i < samples.size(); ++i) {

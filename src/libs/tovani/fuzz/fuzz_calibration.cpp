@@ -27,6 +27,8 @@
 #include <tovani/kvstraylightcalibration.h>
 #include <tovani/kvwavelengthcorrection.h>
 
+#include <fuzzinput.h>
+
 #include <QString>
 #include <QTextStream>
 
@@ -41,34 +43,15 @@ namespace FuzzCalibration {
 
 using namespace Tovani::Internal;
 
-// Reads small numbers off the front of the input, then leaves the rest.
-class Input
+using Input = Testing::FuzzInput;
+
+// A number of one or two bytes off the front of the input, most significant
+// first; two bytes make a signed number.
+int number(Input &input, int bytes)
 {
-public:
-    Input(uint8_t const *data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    { }
-
-    int number(int bytes)
-    {
-        int value = 0;
-        for (int i = 0; i < bytes && m_offset < m_size; ++i)
-            value = (value << 8) | m_data[m_offset++];
-        return bytes == 2 ? int(int16_t(value)) : value;
-    }
-
-    QByteArray rest() const
-    {
-        return QByteArray(reinterpret_cast<char const *>(m_data + m_offset),
-                          int(m_size - m_offset));
-    }
-
-private:
-    uint8_t const *m_data;
-    size_t m_size;
-    size_t m_offset = 0;
-};
+    uint32_t const value = input.bigEndian(bytes);
+    return bytes == 2 ? int(int16_t(value)) : int(value);
+}
 
 QVector<int> intsOf(QByteArray const &bytes)
 {
@@ -137,11 +120,11 @@ void lines(QVector<int> const &pixels, int lower, int upper, int range)
 // hooks and the band evaluation on a map made of the input's numbers.
 void reading(Input &input)
 {
-    int const lower = input.number(2);
-    int const upper = input.number(2);
-    int const range = input.number(1);
-    double const wavelength = input.number(2) / 10.0;
-    bool const colour = input.number(1) & 1;
+    int const lower = number(input, 2);
+    int const upper = number(input, 2);
+    int const range = number(input, 1);
+    double const wavelength = number(input, 2) / 10.0;
+    bool const colour = number(input, 1) & 1;
     QByteArray record = input.rest();
     int const size = colour ? Tovani::KVReading::ColorRecordSize : Tovani::KVReading::RecordSize;
     QVector<float> const map = floatsOf(record.mid(size));
@@ -204,8 +187,8 @@ void reading(Input &input)
 // A wavelength correction image through the verbose report.
 void correction(Input &input)
 {
-    int const elements = input.number(2);
-    int const count = input.number(2);
+    int const elements = number(input, 2);
+    int const count = number(input, 2);
     QByteArray image = input.rest();
     if (image.size() < Tovani::KVWavelengthCorrection::ImageSize)
         image = image.leftJustified(Tovani::KVWavelengthCorrection::ImageSize, '\0');
@@ -252,9 +235,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         correction(input);
         break;
     default: {
-        int const lower = input.number(2);
-        int const upper = input.number(2);
-        int const range = input.number(2);
+        int const lower = number(input, 2);
+        int const upper = number(input, 2);
+        int const range = number(input, 2);
         lines(intsOf(input.rest()), lower, upper, range);
         break;
     }

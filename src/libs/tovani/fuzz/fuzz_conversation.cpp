@@ -1,9 +1,10 @@
 // Plays outside bytes as a meter's side of a whole conversation with the
 // driver: opening (identification, structure table, configuration, setup),
-// a measurement (status polls, the record and its extended blocks), reading
-// the backup images, and closing. Each command the driver sends is answered
-// from the input: a well-formed reply whose payload is zeros patched by the
-// input, a reply with a wrong signature or handshake, raw bytes, or silence.
+// a run of one of the driver's calibration processes, a measurement
+// (status polls, the record and its extended blocks), reading the backup
+// images, and closing. Each command the driver sends is answered from the
+// input: a well-formed reply whose payload is zeros patched by the input, a
+// reply with a wrong signature or handshake, raw bytes, or silence.
 // Whatever the replies, every call returns; nothing may crash, hang or leak.
 //
 // Once the meter is open, the wavelength configuration of the calibration
@@ -13,16 +14,39 @@
 // any other model no band and every number 0. Filling it again gives the
 // same, and a band outside the sensor's usable pixels is refused.
 //
-// Input: a sequence of replies, one per command, each
+// Then the calibration process the input names (dark, responsivity,
+// offset, stray-light, wavelength, radiometric, exposure-linearity, range
+// or absolute) is built on the open meter, whatever model the replies
+// gave, and run as the calibration program runs it: set up, then each of
+// its steps set up, captured, verified and calibrated into a folder, and
+// its report written. Every step it lists is one of its own and no null
+// step is; no call leaves the meter busy, so the next capture may start;
+// a report it says it wrote is not empty, and one it says it did not write
+// left nothing behind. Once the meter is closed, setting the process up
+// again leaves it no steps, and those it had are no longer its own and
+// capture nothing.
+//
+// Input: u8 the calibration process (its value modulo 9, in the order
+// above) and the reading index a capture is given (bits 4-7, modulo 4),
+// then a sequence of replies, one per command, each
 //   u8 kind: 0 proper, 1 wrong signature, 2 wrong handshake, 3 raw, 4 silence
 //   proper and wrong: u8 patch count, then per patch u16 offset (LE), u8
 //     length, the bytes (laid over the payload the command expects)
 //   raw: u8 length, the bytes
 // An input that ends answers every later command with silence.
 
+#include <tovani/kvabsolutecalibration.h>
 #include <tovani/kvarchive.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/kvdarkcalibration.h>
+#include <tovani/kvexposurelinearitycalibration.h>
+#include <tovani/kvoffsetcalibration.h>
+#include <tovani/kvradiometriccalibration.h>
+#include <tovani/kvrangecalibration.h>
 #include <tovani/kvreading.h>
+#include <tovani/kvresponsivitycalibration.h>
+#include <tovani/kvstraylightcalibration.h>
+#include <tovani/kvwavelengthcalibration.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeterconfiguration.h>
@@ -30,14 +54,21 @@
 #include <meter/binarymessage.h>
 #include <meter/ichannel.h>
 
+#include <fuzzinput.h>
+
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIODevice>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace FuzzConversation {
 
@@ -45,31 +76,28 @@ namespace FuzzConversation {
 class ReplyScript
 {
 public:
-    ReplyScript(uint8_t const *data, size_t size)
-        : m_data(data)
-        , m_size(size)
+    explicit ReplyScript(Testing::FuzzInput &input)
+        : m_input(input)
     { }
 
     // The bytes the meter sends back for a command that expects `length`
     // payload bytes.
     QByteArray next(qint64 length)
     {
-        int const kind = take();
+        int const kind = m_input.byte();
         if (kind < 0 || kind % 5 == 4)
             return QByteArray();
-        if (kind % 5 == 3) {
-            int const n = qMax(take(), 0);
-            return bytes(n);
-        }
+        if (kind % 5 == 3)
+            return m_input.bytes(m_input.byte());
         QByteArray payload(int(qBound<qint64>(0, length, 1 << 16)), '\0');
-        int const patches = qMax(take(), 0);
+        int const patches = qMax(m_input.byte(), 0);
         for (int p = 0; p < patches; ++p) {
-            int const low = take();
-            int const high = take();
-            int const n = take();
+            int const low = m_input.byte();
+            int const high = m_input.byte();
+            int const n = m_input.byte();
             if (low < 0 || high < 0 || n < 0)
                 break;
-            QByteArray const patch = bytes(n);
+            QByteArray const patch = m_input.bytes(n);
             int const offset = low | (high << 8);
             for (int i = 0; i < patch.size() && offset + i < payload.size(); ++i)
                 payload[offset + i] = patch.at(i);
@@ -87,18 +115,7 @@ public:
     }
 
 private:
-    int take() { return m_position < m_size ? m_data[m_position++] : -1; }
-    QByteArray bytes(int n)
-    {
-        size_t const count = qMin(size_t(n), m_size - m_position);
-        QByteArray result(reinterpret_cast<char const *>(m_data + m_position), int(count));
-        m_position += count;
-        return result;
-    }
-
-    uint8_t const *m_data;
-    size_t m_size;
-    size_t m_position = 0;
+    Testing::FuzzInput &m_input;
 };
 
 // One command's exchange: takes every write, delivers the scripted reply
@@ -164,10 +181,13 @@ private:
     bool m_open = false;
 };
 
-void check(bool condition)
+// A failed check names its line: the checks share one abort.
+void check(bool condition, int line = __builtin_LINE())
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_conversation: check at line %d failed\n", line);
         std::abort();
+    }
 }
 
 // The wavelength configuration an open meter gives, as its configuration
@@ -207,6 +227,85 @@ void checkWavelengthConfiguration(Tovani::KVColorimeter &meter)
     }
 }
 
+// The calibration process of the given kind on the meter's command layer.
+std::unique_ptr<Colorimeter::ICalibrationProcess> makeProcess(int kind,
+                                                              Tovani::KVColorimeter &meter)
+{
+    Tovani::Internal::KVColorimeterPrivate *const layer = meter.commandLayer();
+    Tovani::KVCalibrationBundle *const bundle = &meter;
+    switch (kind % 9) {
+    case 0:
+        return std::make_unique<Tovani::KVDarkCalibration>(bundle, layer);
+    case 1:
+        return std::make_unique<Tovani::KVResponsivityCalibration>(bundle, layer);
+    case 2:
+        return std::make_unique<Tovani::KVOffsetCalibration>(bundle, layer);
+    case 3:
+        return std::make_unique<Tovani::KVStraylightCalibration>(bundle, layer);
+    case 4:
+        return std::make_unique<Tovani::KVWavelengthCalibration>(bundle, layer);
+    case 5:
+        return std::make_unique<Tovani::KVRadiometricCalibration>(bundle, layer);
+    case 6:
+        return std::make_unique<Tovani::KVExposureLinearityCalibration>(bundle, layer);
+    case 7:
+        return std::make_unique<Tovani::KVRangeCalibration>(bundle, layer);
+    default:
+        return std::make_unique<Tovani::KVAbsoluteCalibration>(bundle, layer);
+    }
+}
+
+// A report into memory: what the process says of it, and what it wrote.
+void checkReport(Colorimeter::ICalibrationProcess &process,
+                 QList<Meter::CalibrationStepPtr> const &steps, Colorimeter::CalibrationMode mode)
+{
+    QBuffer report;
+    report.open(QIODevice::WriteOnly);
+    bool const written = process.log(report, steps, mode);
+    check(written == !report.data().isEmpty());
+}
+
+// One run of a calibration process, as the calibration program makes it:
+// each step set up, captured, verified and calibrated into `folder`.
+void runCalibration(Colorimeter::ICalibrationProcess &process, Tovani::KVColorimeter &meter,
+                    int hint, QString const &folder)
+{
+    check(!process.isValidStep(Meter::CalibrationStepPtr()));
+    process.initialize();
+    QList<Meter::CalibrationStepPtr> const steps = process.steps();
+    for (Meter::CalibrationStepPtr const &step : steps) {
+        check(step && process.isValidStep(step));
+        process.initialize(step);
+        check(!meter.isBusy());
+        process.measure(step, hint);
+        check(!meter.isBusy());
+        process.verify(step, hint);
+        check(!meter.isBusy());
+        process.calibrate(step, folder);
+        check(!meter.isBusy());
+    }
+    checkReport(process, steps, Colorimeter::CalibrateMode);
+    checkReport(process, steps, Colorimeter::VerifyMode);
+}
+
+// The same process once its meter is closed: setting up again replaces
+// its steps by none, and those it had are no longer its own.
+void checkClosed(Colorimeter::ICalibrationProcess &process)
+{
+    QList<Meter::CalibrationStepPtr> const steps = process.steps();
+    process.initialize();
+    check(process.steps().isEmpty());
+    for (Meter::CalibrationStepPtr const &step : steps)
+        check(!process.isValidStep(step) && !process.measure(step, 0));
+}
+
+// The folder calibrations write their copies to, emptied for each input.
+QString calibrationFolder()
+{
+    static QTemporaryDir const folder;
+    return folder.path();
+}
+
 } // namespace FuzzConversation
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -218,12 +317,21 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     static char *argv[] = { name, nullptr };
     static QCoreApplication const application(argc, argv);
 
-    ReplyScript script(data, size);
+    Testing::FuzzInput input(data, size);
+    int const choice = qMax(input.byte(), 0);
+    int const hint = (choice >> 4) % 4;
+    ReplyScript script(input);
     Meter::IChannel::ChannelPtr channel(new ScriptedChannel(script));
+    std::unique_ptr<Colorimeter::ICalibrationProcess> process;
     Tovani::KVColorimeter meter("KV-510");
     meter.setChannel(channel);
     if (meter.open()) {
         checkWavelengthConfiguration(meter);
+        QDir folder(calibrationFolder());
+        folder.removeRecursively();
+        folder.mkpath(QStringLiteral("."));
+        process = makeProcess(choice, meter);
+        runCalibration(*process, meter, hint, folder.path());
         (void)meter.serialNumber();
         (void)meter.setupParameters();
         if (meter.measure()) {
@@ -235,7 +343,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         if (archive)
             archive->download();
         meter.close();
+        checkClosed(*process);
     }
+    // The process holds the meter's command layer: it goes first.
+    process.reset();
     QCoreApplication::processEvents();
     return 0;
 }

@@ -28,6 +28,8 @@
 #include <tovani/kvarchive.h>
 #include <tovani/kvarchiveitems.h>
 
+#include <fuzzinput.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -40,27 +42,7 @@
 
 namespace FuzzLooseArchive {
 
-class Input
-{
-public:
-    Input(uint8_t const *data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    { }
-    int take() { return m_position < m_size ? m_data[m_position++] : -1; }
-    QByteArray bytes(int n)
-    {
-        size_t const count = qMin(size_t(qMax(n, 0)), m_size - m_position);
-        QByteArray result(reinterpret_cast<char const *>(m_data + m_position), int(count));
-        m_position += count;
-        return result;
-    }
-
-private:
-    uint8_t const *m_data;
-    size_t m_size;
-    size_t m_position = 0;
-};
+using Input = Testing::FuzzInput;
 
 void check(bool condition)
 {
@@ -171,9 +153,9 @@ void openAndCheck(Tovani::KVArchive &archive, QStringList const &paths)
 QStringList pathList(Input &input, QStringList const &files)
 {
     QStringList paths;
-    int const count = qMax(input.take(), 0) % 8;
+    int const count = qMax(input.byte(), 0) % 8;
     for (int i = 0; i < count; ++i) {
-        int const choice = input.take();
+        int const choice = input.byte();
         if (choice < 0)
             break;
         int const pick = choice % (files.size() + 4);
@@ -198,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     static QCoreApplication const application(argc, argv);
 
     Input input(data, size);
-    int const flags = qMax(input.take(), 0);
+    int const flags = qMax(input.byte(), 0);
     int const set = (flags & 1) ? Tovani::ArchiveNewSet : Tovani::ArchiveOldSet;
     QString const stem = (flags & 2) ? QStringLiteral("510SN.42") : QStringLiteral("510SIM00001");
     QString const otherStem = QStringLiteral("610SIM00002");
@@ -206,21 +188,21 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     clearFolders();
     QStringList files;
     for (int count = 0; count < 24; ++count) {
-        int const kind = input.take();
+        int const kind = input.byte();
         if (kind < 0 || kind >= Tovani::ArchiveKindCount)
             break;
-        int const place = input.take();
-        int const position = input.take();
-        int const low = input.take();
-        int const high = input.take();
+        int const place = input.byte();
+        int const position = input.byte();
+        int const low = input.byte();
+        int const high = input.byte();
         if (place < 0 || position < 0 || low < 0 || high < 0)
             break;
         QByteArray image(low | (high << 8), '\0');
-        int const patches = qMax(input.take(), 0);
+        int const patches = qMax(input.byte(), 0);
         for (int p = 0; p < patches; ++p) {
-            int const offsetLow = input.take();
-            int const offsetHigh = input.take();
-            QByteArray const patch = input.bytes(input.take());
+            int const offsetLow = input.byte();
+            int const offsetHigh = input.byte();
+            QByteArray const patch = input.bytes(input.byte());
             int const offset = qMax(offsetLow, 0) | (qMax(offsetHigh, 0) << 8);
             for (int i = 0; i < patch.size() && offset + i < image.size(); ++i)
                 image[offset + i] = patch.at(i);

@@ -5,8 +5,9 @@
 // record is expanded under the measurement record's header, anything else
 // leaves the image of an empty reading, all zeros. A reading written to a
 // data stream, to a variant or to a serialization map and read back into a
-// new reading, and a clone, hold the same image, the same extended block
-// and the same temporal samples.
+// new reading, and a clone, hold the same image, and, when the record
+// announces at least one extended block, the same extended block and the
+// same temporal samples (announcing none, they hold no block).
 #include <tovani/kvreading.h>
 
 #include <spectrane/spectrum.h>
@@ -83,8 +84,15 @@ bool sameSamples(QVector<double> const &a, QVector<double> const &b)
 void checkSame(Tovani::KVReading const &copy, Tovani::KVReading const &reading)
 {
     check(copy.data() == reading.data());
-    check(copy.extendedData(0) == reading.extendedData(0));
-    check(sameSamples(samplesOf(copy), samplesOf(reading)));
+    // The extended block is written as the first of the blocks the record
+    // announces: a record that announces none takes no block along, even
+    // when one was stored beside it.
+    if (reading.extendedDataCount() > 0) {
+        check(copy.extendedData(0) == reading.extendedData(0));
+        check(sameSamples(samplesOf(copy), samplesOf(reading)));
+    } else {
+        check(copy.extendedData(0).isEmpty());
+    }
 }
 
 void checkRoundTrips(Tovani::KVReading const &reading)

@@ -14,6 +14,8 @@
 #include <tovani/kvarchive.h>
 #include <tovani/kvarchiveitems.h>
 
+#include <fuzzinput.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,27 +27,7 @@
 
 namespace FuzzUnpackedArchive {
 
-class Input
-{
-public:
-    Input(uint8_t const *data, size_t size)
-        : m_data(data)
-        , m_size(size)
-    { }
-    int take() { return m_position < m_size ? m_data[m_position++] : -1; }
-    QByteArray bytes(int n)
-    {
-        size_t const count = qMin(size_t(qMax(n, 0)), m_size - m_position);
-        QByteArray result(reinterpret_cast<char const *>(m_data + m_position), int(count));
-        m_position += count;
-        return result;
-    }
-
-private:
-    uint8_t const *m_data;
-    size_t m_size;
-    size_t m_position = 0;
-};
+using Input = Testing::FuzzInput;
 
 QDir const &folder()
 {
@@ -72,27 +54,27 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     static QCoreApplication const application(argc, argv);
 
     Input input(data, size);
-    int const flags = qMax(input.take(), 0);
+    int const flags = qMax(input.byte(), 0);
     int const set = (flags & 1) ? Tovani::ArchiveNewSet : Tovani::ArchiveOldSet;
     QString const base = (flags & 2) ? QStringLiteral("510SN.42") : QStringLiteral("510SIM00001");
 
     clearFolder();
     QString configuration;
     for (int files = 0; files < 32; ++files) {
-        int const kind = input.take();
+        int const kind = input.byte();
         if (kind < 0 || kind >= Tovani::ArchiveKindCount)
             break;
-        int const position = input.take();
-        int const low = input.take();
-        int const high = input.take();
+        int const position = input.byte();
+        int const low = input.byte();
+        int const high = input.byte();
         if (position < 0 || low < 0 || high < 0)
             break;
         QByteArray image(low | (high << 8), '\0');
-        int const patches = qMax(input.take(), 0);
+        int const patches = qMax(input.byte(), 0);
         for (int p = 0; p < patches; ++p) {
-            int const offsetLow = input.take();
-            int const offsetHigh = input.take();
-            QByteArray const patch = input.bytes(input.take());
+            int const offsetLow = input.byte();
+            int const offsetHigh = input.byte();
+            QByteArray const patch = input.bytes(input.byte());
             int const offset = qMax(offsetLow, 0) | (qMax(offsetHigh, 0) << 8);
             for (int i = 0; i < patch.size() && offset + i < image.size(); ++i)
                 image[offset + i] = patch.at(i);

@@ -50,12 +50,16 @@ struct Setup
         device->setSerialNumber(Serial);
         device->setFirmwareVersion(1.25f);
         AMPERON::SimulatedLamp::install(device);
-        // The device answers at once: no pause is needed for it.
+        // The device answers at once: no pause is needed for it. Each
+        // exchange that pauses the polling thread waits for the read the
+        // thread is in, six times a restore, and on a busy machine a timed
+        // wait ends late: the thread only looks for what is there, and
+        // between its looks it holds nothing.
         AMPERON::OLTimings timings;
         timings.exchangeSleepMs = 0;
         timings.replyTimeoutMs = 1000;
-        timings.pollReadMs = 5;
-        timings.pollSleepMs = 1;
+        timings.pollReadMs = 0;
+        timings.pollSleepMs = 20;
         timings.drainReadMs = 0;
         timings.pageSleepMs = 0;
         timings.settleTimeoutMs = 1000;
@@ -115,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     Setup &state = setup();
     if (size == 0)
         return 0;
+    // The device keeps every report it was sent, some 240 a restore: only
+    // this input's are of use.
+    state.device->clearOutputReports();
     int const shape = data[0];
     QByteArray image(reinterpret_cast<char const *>(data + 1), int(size - 1));
     if (shape & 1)

@@ -14,6 +14,8 @@
 #include <spectrane/spectrallines.h>
 #include <spectrane/spectrum.h>
 
+#include <fuzzinput.h>
+
 #include <QVector>
 
 #include <cmath>
@@ -21,42 +23,29 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-template<typename T> T takeInspectValue(uint8_t const *&data, size_t &size)
-{
-    T value {};
-    if (size >= sizeof(T)) {
-        std::memcpy(&value, data, sizeof(T));
-        data += sizeof(T);
-        size -= sizeof(T);
-    }
-    return value;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    double const start = takeInspectValue<double>(data, size);
-    double const delta = takeInspectValue<double>(data, size);
-    double const reference = takeInspectValue<double>(data, size);
-    int16_t const lower = takeInspectValue<int16_t>(data, size);
-    int16_t const upper = takeInspectValue<int16_t>(data, size);
-    int16_t const halfWidth = takeInspectValue<int16_t>(data, size);
-    uint16_t const amplitudeCount = takeInspectValue<uint16_t>(data, size);
-    uint16_t const pixelCount = takeInspectValue<uint16_t>(data, size);
-    uint16_t const mapCount = takeInspectValue<uint16_t>(data, size);
-    double const peakWavelength = takeInspectValue<double>(data, size);
+    Testing::FuzzInput input(data, size);
+    double const start = input.take<double>();
+    double const delta = input.take<double>();
+    double const reference = input.take<double>();
+    int16_t const lower = input.take<int16_t>();
+    int16_t const upper = input.take<int16_t>();
+    int16_t const halfWidth = input.take<int16_t>();
+    uint16_t const amplitudeCount = input.take<uint16_t>();
+    uint16_t const pixelCount = input.take<uint16_t>();
+    uint16_t const mapCount = input.take<uint16_t>();
+    double const peakWavelength = input.take<double>();
     QVector<double> amplitudes;
-    while (size >= sizeof(double) && amplitudes.size() < qMin<int>(amplitudeCount, 2048))
-        amplitudes.append(takeInspectValue<double>(data, size));
+    while (input.remaining() >= sizeof(double)
+           && amplitudes.size() < qMin<int>(amplitudeCount, 2048))
+        amplitudes.append(input.take<double>());
     QVector<int> pixels;
-    while (size >= sizeof(int32_t) && pixels.size() < qMin<int>(pixelCount, 2048))
-        pixels.append(takeInspectValue<int32_t>(data, size));
+    while (input.remaining() >= sizeof(int32_t) && pixels.size() < qMin<int>(pixelCount, 2048))
+        pixels.append(input.take<int32_t>());
     QVector<float> map;
-    while (size >= sizeof(float) && map.size() < qMin<int>(mapCount, 2048))
-        map.append(takeInspectValue<float>(data, size));
+    while (input.remaining() >= sizeof(float) && map.size() < qMin<int>(mapCount, 2048))
+        map.append(input.take<float>());
 
     // The grid may claim more points than there are amplitudes.
     double const end = start + delta * double(amplitudeCount);

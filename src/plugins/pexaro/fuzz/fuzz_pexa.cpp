@@ -61,14 +61,28 @@ QStringList snapshot(Pexaro::ColorimeterWorkspace const &workspace)
     return texts;
 }
 
+Setup &setup()
+{
+    // Kept for the life of the process (never destroyed: reachable, so the
+    // leak check does not count Qt's platform objects).
+    static Setup &instance = *new Setup;
+    return instance;
+}
+
 } // namespace FuzzPexa
+
+// The workspace and its views are built before the first input, outside
+// the time an input may take: on a busy machine building them took longer.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzPexa::setup();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzPexa;
-    // Kept for the life of the process (never destroyed: reachable, so the
-    // leak check does not count Qt's platform objects).
-    static Setup &setup = *new Setup;
+    Setup &setup = FuzzPexa::setup();
     {
         QFile out(setup.file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))

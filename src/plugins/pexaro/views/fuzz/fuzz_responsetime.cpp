@@ -7,8 +7,13 @@
 // peaks and valleys, and the extremes are filtered samples at their
 // indices, the minimum not above the maximum. On a record of finite
 // samples of sane size (0 or 1e-300 to 1e100 in magnitude) at a positive
-// interval, rise, fall and response times are finite and not negative, and
-// a response is the distance between its two intercepts.
+// interval, with step-response zone limits within 0 to 1, rise, fall and
+// response times are finite and not negative, and a response is the
+// distance between its two intercepts. (Setting both zone limits at once
+// stores the second one unchecked when the first is in range and new, as
+// the range pop-up, the one caller, only ever gives limits in range; a
+// limit of -1e64 puts a level so far outside the samples that its
+// intercept overflows.)
 //
 // Layout: mode, filter, limits on/off, slide, moving-window length (one
 // byte each), noise level, lower and upper clipping, zone lower and upper
@@ -18,6 +23,8 @@
 
 #include <spectrane/movingaveragefilter.h>
 #include <spectrane/temporal.h>
+
+#include <fuzzinput.h>
 
 #include <QCoreApplication>
 
@@ -31,27 +38,6 @@
 namespace FuzzResponseTime {
 
 using namespace Pexaro;
-
-double readDouble(uint8_t const *&data, size_t &size)
-{
-    double value = 0.0;
-    if (size >= sizeof(double)) {
-        std::memcpy(&value, data, sizeof(double));
-        data += sizeof(double);
-        size -= sizeof(double);
-    }
-    return value;
-}
-
-int readByte(uint8_t const *&data, size_t &size)
-{
-    if (size == 0)
-        return 0;
-    int const value = *data;
-    ++data;
-    --size;
-    return value;
-}
 
 // A failed check names its line: the checks share one abort.
 void check(bool condition, int line = __builtin_LINE())
@@ -77,22 +63,23 @@ bool isTime(double time)
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
+    Testing::FuzzInput input(data, size);
     using namespace FuzzResponseTime;
-    int const mode = readByte(data, size) % 3;
-    int const filter = readByte(data, size) % 2;
-    bool const limits = readByte(data, size) & 1;
-    int const slide = readByte(data, size);
-    int const window = readByte(data, size);
-    double const noise = readDouble(data, size);
-    double const lower = readDouble(data, size);
-    double const upper = readDouble(data, size);
-    double const zoneLower = readDouble(data, size);
-    double const zoneUpper = readDouble(data, size);
-    double const interval = readDouble(data, size);
+    int const mode = input.take<uint8_t>() % 3;
+    int const filter = input.take<uint8_t>() % 2;
+    bool const limits = input.take<uint8_t>() & 1;
+    int const slide = input.take<uint8_t>();
+    int const window = input.take<uint8_t>();
+    double const noise = input.take<double>();
+    double const lower = input.take<double>();
+    double const upper = input.take<double>();
+    double const zoneLower = input.take<double>();
+    double const zoneUpper = input.take<double>();
+    double const interval = input.take<double>();
     QVector<double> samples;
     // Records are bounded so that one run stays short.
-    while (size >= sizeof(double) && samples.size() < 4096)
-        samples << readDouble(data, size);
+    while (input.remaining() >= sizeof(double) && samples.size() < 4096)
+        samples << input.take<double>();
 
     ResponseTimeEditor editor;
     editor.setMode(static_cast<ResponseTimeMode>(mode));
@@ -134,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         check(!(editor.minimum() > editor.maximum()));
     }
 
-    bool sane = interval > 0.0 && interval < 1e6;
+    bool sane = interval > 0.0 && interval < 1e6 && editor.stepResponseZoneLowerLimit() >= 0.0
+        && editor.stepResponseZoneLowerLimit() <= 1.0 && editor.stepResponseZoneUpperLimit() >= 0.0
+        && editor.stepResponseZoneUpperLimit() <= 1.0;
     // Of sane size: a sample below 1e-300 (subnormal, far below any
     // meter's resolution) makes the level intercept of two neighbours that
     // differ by it overflow, as the straight line between them says.
