@@ -443,15 +443,16 @@ QTableWidget *ReferenceCalibrationForm::readingTable() const
     return tableWidgetReading ? tableWidgetReading : tableWidgetStatus;
 }
 
-ReferenceCalibrationEditor::ReferenceCalibrationEditor(Application::IApplication *application,
-                                                       QWidget *parent, int type,
-                                                       ReferenceCalibrationForm::Kind kind,
-                                                       QString const &title)
+ReferenceCalibrationEditor::ReferenceCalibrationEditor(
+    Application::IApplication *application, QWidget *parent, int type,
+    ReferenceCalibrationForm::Kind kind, QString const &title,
+    CalibrationStepMachine::Rules const &stepRules)
     : ICalibrationEditor(application, parent, type)
     , m_title(title)
     , m_ui(new ReferenceCalibrationForm)
 {
     m_ui->setupUi(this, kind);
+    m_machine = std::make_unique<CalibrationStepMachine>(stepRules, m_ui->stackedWidget);
     m_ui->toolButtonCapture->hide();
     if (m_ui->spinBoxReading)
         m_ui->spinBoxReading->setRange(0, 0);
@@ -531,7 +532,7 @@ bool ReferenceCalibrationEditor::calibrationSupported()
 bool ReferenceCalibrationEditor::canCapture() const
 {
     return const_cast<ReferenceCalibrationEditor *>(this)->calibrationSupported()
-        && m_state == StateCapture;
+        && m_machine->page() == CalibrationStepMachine::Capture;
 }
 
 bool ReferenceCalibrationEditor::captureRunning() const
@@ -599,7 +600,7 @@ void ReferenceCalibrationEditor::updateMeter()
     if (m_ui->formLayoutSetup->count() > 0)
         clearLayout(m_ui->formLayoutSetup);
     m_steps.clear();
-    m_state = StateNone;
+    m_machine->restart();
     auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
     if (range)
         setHeldProcess(bundle ? processOf(bundle)
@@ -773,11 +774,72 @@ void ReferenceCalibrationEditor::updateSetup()
     }
 }
 
-void ReferenceCalibrationEditor::gotoState(CalibrationState state)
+CalibrationStepMachine::Situation ReferenceCalibrationEditor::stepSituation()
 {
-    m_state = state;
-    if (int(state) >= 1 && int(state) <= 3)
-        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+    CalibrationStepMachine::Situation now;
+    now.steps = m_steps.size();
+    now.selected = m_selectedSteps.size();
+    now.step = currentStepIndex();
+    now.zone = currentZone();
+    now.zones = zoneCount();
+    now.fact = [this](CalibrationStepMachine::Fact fact) {
+        auto const step = currentStep();
+        switch (fact) {
+        case CalibrationStepMachine::Usable:
+            return step && step->captureFailure().isEmpty() && calibrationSupported();
+        case CalibrationStepMachine::LightSource:
+            return step && step->supportsReference() && step->lampData();
+        default:
+            return stepFact(fact);
+        }
+    };
+    return now;
+}
+
+void ReferenceCalibrationEditor::updateState(ActionState action)
+{
+    CalibrationStepMachine::Hooks hooks;
+    hooks.situation = [this] { return stepSituation(); };
+    hooks.moveTo = [this](int step, int zone) { moveToStep(step, zone); };
+    hooks.refresh = [this](CalibrationStepMachine::Page page) {
+        if (page == CalibrationStepMachine::Information)
+            refreshInformationPage();
+        else if (page == CalibrationStepMachine::Capture)
+            refreshCapturePage();
+    };
+    m_machine->run(this, action, hooks);
+    updateButtons();
+}
+
+void ReferenceCalibrationEditor::moveToStep(int step, int)
+{
+    setCurrentStepIndex(step);
+    updateTitle();
+}
+
+void ReferenceCalibrationEditor::refreshCapturePage()
+{
+    guardCapture(currentStep());
+}
+
+bool ReferenceCalibrationEditor::showsTristimulus(QSharedPointer<Meter::IReading> const &shown)
+{
+    auto const step = currentStep();
+    return step && step->supportsReadings()
+        && shown.dynamicCast<Colorimeter::ITristimulusReading>();
+}
+
+void ReferenceCalibrationEditor::refreshReferencePage(int readingIndex)
+{
+    bool const shown = stepFact(CalibrationStepMachine::ReadingShown);
+    if (stepFact(CalibrationStepMachine::MemberStep))
+        refillReference();
+    bool const valid = stepFact(CalibrationStepMachine::ReferenceValid);
+    if (shown)
+        updateReading(readingIndex);
+    m_ui->labelFactorIcon->setVisible(!valid);
+    m_ui->labelFactorMessage->setVisible(!valid);
+    guardCapture(currentStep());
 }
 
 QString ReferenceCalibrationEditor::baseTitle() const
@@ -810,7 +872,7 @@ void ReferenceCalibrationEditor::prepareStep(
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
-bool ReferenceCalibrationEditor::refreshInformation(bool previous)
+void ReferenceCalibrationEditor::refreshInformation()
 {
     auto const step = currentStep();
     Colorimeter::LampDataPtr lamp;
@@ -823,16 +885,11 @@ bool ReferenceCalibrationEditor::refreshInformation(bool previous)
         m_ui->groupBoxInformation->hide();
     }
     m_ui->pushButtonClearLightSource->setEnabled(bool(lamp));
-    if (previous)
-        setActionState(Previous, true);
-    if (lamp) {
+    if (lamp)
         m_ui->labelLightSourceName->setText(lamp->name());
-        setActionState(Next, true);
-    } else {
+    else
         m_ui->labelLightSourceName->setText(QStringLiteral("No light source selected"));
-    }
     m_ui->widgetWarning->setVisible(!lamp);
-    return bool(lamp);
 }
 
 // Units and reference values.
@@ -1101,10 +1158,8 @@ void ReferenceCalibrationEditor::showReadingWarning(bool show)
 bool ReferenceCalibrationEditor::guardCapture(Meter::CalibrationStepPtr const &step)
 {
     bool const usable = step && step->captureFailure().isEmpty() && calibrationSupported();
-    if (!usable) {
-        setActionState(ActionStates(Next | Finish), false);
+    if (!usable)
         showReadingWarning(true);
-    }
     return usable;
 }
 

@@ -246,6 +246,7 @@ WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplicati
     , m_ui(new WavelengthCalibrationForm)
 {
     m_ui->setupUi(this);
+    m_machine = std::make_unique<CalibrationStepMachine>(stepRules(), m_ui->stackedWidget);
     m_ui->toolButtonCapture->hide();
     m_ui->stackedWidget->setCurrentIndex(0);
     m_ui->checkBoxSelectAll->hide();
@@ -300,7 +301,7 @@ bool WavelengthCalibrationEditor::calibrationSupported()
 bool WavelengthCalibrationEditor::canCapture() const
 {
     return const_cast<WavelengthCalibrationEditor *>(this)->calibrationSupported()
-        && m_state == Capture;
+        && m_machine->page() == CalibrationStepMachine::Capture;
 }
 
 void WavelengthCalibrationEditor::onModeChanged()
@@ -399,7 +400,7 @@ void WavelengthCalibrationEditor::updateMeter()
     }
     m_steps.clear();
     clearLayout(m_ui->formLayoutSetup);
-    m_state = NoState;
+    m_machine->restart();
     setProcess(meter().dynamicCast<Colorimeter::IColorimeterCalibrationBundle>());
     if (m_process) {
         m_process->initialize();
@@ -428,92 +429,56 @@ void WavelengthCalibrationEditor::updateSetup()
     }
 }
 
-void WavelengthCalibrationEditor::gotoState(CalibrationState state)
+CalibrationStepMachine::Rules const &WavelengthCalibrationEditor::stepRules()
 {
-    m_state = state;
-    if (state != NoState)
-        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        // The first step has no earlier capture page to go back to.
+        row.backFromFirstInformation = Machine::BackFromFirstStep::Nowhere;
+        row.informationBack = Machine::InformationBack::AfterFirstStep;
+        row.forwardNeeds = Machine::Measured;
+        row.captureNextNeeds = Machine::MemberStep | Machine::ReadingValid | Machine::Usable;
+        row.captureFinishNeeds = row.captureNextNeeds;
+        return row;
+    }();
+    return rules;
+}
+
+CalibrationStepMachine::Situation WavelengthCalibrationEditor::stepSituation()
+{
+    CalibrationStepMachine::Situation now;
+    now.steps = m_steps.size();
+    now.selected = m_selectedSteps.size();
+    now.step = currentStepIndex();
+    now.fact = [this](CalibrationStepMachine::Fact fact) {
+        auto const step = currentStep();
+        auto *wavelength = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
+        switch (fact) {
+        case CalibrationStepMachine::MemberStep:
+            return wavelength != nullptr;
+        case CalibrationStepMachine::Measured:
+            // A verification keeps no alignment reading (index 0): its
+            // valid band readings let Next go on as its flag says.
+            return step && (step->reading() || (wavelength && wavelength->isReadingValid()));
+        case CalibrationStepMachine::ReadingValid:
+            return isStepUsable();
+        case CalibrationStepMachine::Usable:
+            return calibrationSupported();
+        default:
+            return false;
+        }
+    };
+    return now;
 }
 
 void WavelengthCalibrationEditor::updateState(ActionState action)
 {
-    CalibrationState const s = m_state;
-    int const i = currentStepIndex();
-    int const n = m_steps.size();
-    int const m = m_selectedSteps.size();
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s != NoState)) {
-        CalibrationState next = s;
-        int index = i;
-        switch (s) {
-        case NoState:
-            next = n == 1 ? Information : n > 1 ? SelectSteps : NoState;
-            index = n == 1 ? 0 : -1;
-            break;
-        case SelectSteps:
-            if (action == Next && m > 0) {
-                next = Information;
-                index = 0;
-            }
-            break;
-        case Information:
-            if (action == Next) {
-                next = Capture;
-            } else if (action == Previous && i > 0) {
-                next = Capture;
-                index = i - 1;
-            }
-            break;
-        case Capture:
-            if (action == Previous) {
-                next = Information;
-            } else if (action == Next) {
-                auto const step = currentStep();
-                auto *wavelength
-                    = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
-                // A verification keeps no alignment reading (index 0): its
-                // valid band readings let Next go on as its flag says. The
-                // last step has no next one: Finish ends it.
-                bool const measured
-                    = step && (step->reading() || (wavelength && wavelength->isReadingValid()));
-                if (measured && i < m - 1) {
-                    next = Information;
-                    index = i + 1;
-                }
-            }
-            break;
-        }
-        if (next != s)
-            gotoState(next);
-        if (index != i)
-            setCurrentStepIndex(index);
-    }
-    auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
-    int const c = currentStepIndex();
-    switch (m_state) {
-    case NoState:
-        break;
-    case SelectSteps:
-        if (m > 0)
-            setActionState(Next, true);
-        break;
-    case Information:
-        setActionState(Next, true);
-        // The first step has no earlier capture page to go back to.
-        if (c > 0)
-            setActionState(Previous, true);
-        break;
-    case Capture:
-        setActionState(Previous, true);
-        if (step && isStepUsable()) {
-            if (c < m - 1)
-                setActionState(Next, true);
-            else if (c == m - 1)
-                setActionState(Finish, true);
-        }
-        break;
-    }
+    CalibrationStepMachine::Hooks hooks;
+    hooks.situation = [this] { return stepSituation(); };
+    // A new step refreshes the title itself (currentStepChanged()).
+    hooks.moveTo = [this](int step, int) { setCurrentStepIndex(step); };
+    m_machine->run(this, action, hooks);
     updateButtons();
 }
 
