@@ -9,6 +9,18 @@ CalibrationStepMachine::CalibrationStepMachine(Rules const &rules, QStackedWidge
     , m_pages(pages)
 { }
 
+CalibrationStepMachine::Situation
+CalibrationStepMachine::Situation::of(ICalibrationEditor const &editor, int step,
+                                      std::function<bool(Fact)> fact)
+{
+    Situation now;
+    now.steps = editor.steps().size();
+    now.selected = editor.selectedSteps().size();
+    now.step = step;
+    now.fact = std::move(fact);
+    return now;
+}
+
 bool CalibrationStepMachine::Situation::holds(Facts needs) const
 {
     for (int bit = MemberStep; bit <= FinishAllowed; bit <<= 1) {

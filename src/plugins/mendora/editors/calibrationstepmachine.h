@@ -106,6 +106,9 @@ public:
         int zones = 0;
         std::function<bool(Fact)> fact;
 
+        // An editor's step lists with its current step and its facts.
+        static Situation of(ICalibrationEditor const &editor, int step,
+                            std::function<bool(Fact)> fact);
         bool holds(Facts needs) const;
     };
 

@@ -776,23 +776,20 @@ void ReferenceCalibrationEditor::updateSetup()
 
 CalibrationStepMachine::Situation ReferenceCalibrationEditor::stepSituation()
 {
-    CalibrationStepMachine::Situation now;
-    now.steps = m_steps.size();
-    now.selected = m_selectedSteps.size();
-    now.step = currentStepIndex();
+    auto now = CalibrationStepMachine::Situation::of(
+        *this, currentStepIndex(), [this](CalibrationStepMachine::Fact fact) {
+            auto const step = currentStep();
+            switch (fact) {
+            case CalibrationStepMachine::Usable:
+                return step && step->captureFailure().isEmpty() && calibrationSupported();
+            case CalibrationStepMachine::LightSource:
+                return step && step->supportsReference() && step->lampData();
+            default:
+                return stepFact(fact);
+            }
+        });
     now.zone = currentZone();
     now.zones = zoneCount();
-    now.fact = [this](CalibrationStepMachine::Fact fact) {
-        auto const step = currentStep();
-        switch (fact) {
-        case CalibrationStepMachine::Usable:
-            return step && step->captureFailure().isEmpty() && calibrationSupported();
-        case CalibrationStepMachine::LightSource:
-            return step && step->supportsReference() && step->lampData();
-        default:
-            return stepFact(fact);
-        }
-    };
     return now;
 }
 

@@ -378,26 +378,22 @@ CalibrationStepMachine::Rules const &SensorCalibrationEditor::stepRules()
 
 CalibrationStepMachine::Situation SensorCalibrationEditor::stepSituation()
 {
-    CalibrationStepMachine::Situation now;
-    now.steps = m_steps.size();
-    now.selected = m_selectedSteps.size();
-    now.step = currentStepIndex();
-    now.fact = [this](CalibrationStepMachine::Fact fact) {
-        auto const step = currentStep();
-        switch (fact) {
-        case CalibrationStepMachine::MemberStep:
-            return isMemberStep(step.data());
-        case CalibrationStepMachine::ReadingValid:
-            return step && step->supportsReadings() && step->isCaptureValid();
-        case CalibrationStepMachine::Usable:
-            return calibrationSupported();
-        case CalibrationStepMachine::FinishAllowed:
-            return canFinishStep();
-        default:
-            return false;
-        }
-    };
-    return now;
+    return CalibrationStepMachine::Situation::of(
+        *this, currentStepIndex(), [this](CalibrationStepMachine::Fact fact) {
+            auto const step = currentStep();
+            switch (fact) {
+            case CalibrationStepMachine::MemberStep:
+                return isMemberStep(step.data());
+            case CalibrationStepMachine::ReadingValid:
+                return step && step->supportsReadings() && step->isCaptureValid();
+            case CalibrationStepMachine::Usable:
+                return calibrationSupported();
+            case CalibrationStepMachine::FinishAllowed:
+                return canFinishStep();
+            default:
+                return false;
+            }
+        });
 }
 
 void SensorCalibrationEditor::updateState(ActionState action)

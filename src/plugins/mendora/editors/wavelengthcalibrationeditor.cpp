@@ -447,29 +447,25 @@ CalibrationStepMachine::Rules const &WavelengthCalibrationEditor::stepRules()
 
 CalibrationStepMachine::Situation WavelengthCalibrationEditor::stepSituation()
 {
-    CalibrationStepMachine::Situation now;
-    now.steps = m_steps.size();
-    now.selected = m_selectedSteps.size();
-    now.step = currentStepIndex();
-    now.fact = [this](CalibrationStepMachine::Fact fact) {
-        auto const step = currentStep();
-        auto *wavelength = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
-        switch (fact) {
-        case CalibrationStepMachine::MemberStep:
-            return wavelength != nullptr;
-        case CalibrationStepMachine::Measured:
-            // A verification keeps no alignment reading (index 0): its
-            // valid band readings let Next go on as its flag says.
-            return step && (step->reading() || (wavelength && wavelength->isReadingValid()));
-        case CalibrationStepMachine::ReadingValid:
-            return isStepUsable();
-        case CalibrationStepMachine::Usable:
-            return calibrationSupported();
-        default:
-            return false;
-        }
-    };
-    return now;
+    return CalibrationStepMachine::Situation::of(
+        *this, currentStepIndex(), [this](CalibrationStepMachine::Fact fact) {
+            auto const step = currentStep();
+            auto *wavelength = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
+            switch (fact) {
+            case CalibrationStepMachine::MemberStep:
+                return wavelength != nullptr;
+            case CalibrationStepMachine::Measured:
+                // A verification keeps no alignment reading (index 0): its
+                // valid band readings let Next go on as its flag says.
+                return step && (step->reading() || (wavelength && wavelength->isReadingValid()));
+            case CalibrationStepMachine::ReadingValid:
+                return isStepUsable();
+            case CalibrationStepMachine::Usable:
+                return calibrationSupported();
+            default:
+                return false;
+            }
+        });
 }
 
 void WavelengthCalibrationEditor::updateState(ActionState action)
