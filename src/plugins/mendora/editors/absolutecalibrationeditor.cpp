@@ -67,21 +67,16 @@ CalibrationStepMachine::Rules const &AbsoluteCalibrationEditor::stepRules()
     return rules;
 }
 
-bool AbsoluteCalibrationEditor::stepFact(CalibrationStepMachine::Fact fact)
+Meter::ICalibrationStep *AbsoluteCalibrationEditor::memberStep() const
+{
+    // The editor holds the current step: the pointer outlives the call.
+    return absoluteStep().data();
+}
+
+bool AbsoluteCalibrationEditor::memberReferenceValid() const
 {
     auto const step = absoluteStep();
-    switch (fact) {
-    case CalibrationStepMachine::MemberStep:
-        return bool(step);
-    case CalibrationStepMachine::ReadingShown:
-        return showsTristimulus(currentStep() ? currentStep()->reading() : Meter::IReadingPtr());
-    case CalibrationStepMachine::ReadingValid:
-        return step && step->isReadingValid();
-    case CalibrationStepMachine::ReferenceValid:
-        return step && step->isReferenceValueValid();
-    default:
-        return false;
-    }
+    return step && step->isReferenceValueValid();
 }
 
 void AbsoluteCalibrationEditor::currentStepChanging()

@@ -42,7 +42,8 @@ protected:
     void storeReferenceValue(double value) override;
     double storedReferenceValue() const override;
     QString unitsGroup() const override;
-    bool stepFact(CalibrationStepMachine::Fact fact) override;
+    Meter::ICalibrationStep *memberStep() const override;
+    bool memberReferenceValid() const override;
     void refreshCapturePage() override { refreshReferencePage(0); }
     void updateTitle() override;
 

@@ -187,21 +187,16 @@ CalibrationStepMachine::Rules const &RangeCalibrationEditor::stepRules()
     return rules;
 }
 
-bool RangeCalibrationEditor::stepFact(CalibrationStepMachine::Fact fact)
+Meter::ICalibrationStep *RangeCalibrationEditor::memberStep() const
+{
+    // The editor holds the current step: the pointer outlives the call.
+    return rangeStep().data();
+}
+
+bool RangeCalibrationEditor::memberReferenceValid() const
 {
     auto const step = rangeStep();
-    switch (fact) {
-    case CalibrationStepMachine::MemberStep:
-        return bool(step);
-    case CalibrationStepMachine::ReadingShown:
-        return showsTristimulus(currentStep() ? currentStep()->reading() : Meter::IReadingPtr());
-    case CalibrationStepMachine::ReadingValid:
-        return step && step->isReadingValid();
-    case CalibrationStepMachine::ReferenceValid:
-        return step && step->isCorrectedValueValid();
-    default:
-        return false;
-    }
+    return step && step->isCorrectedValueValid();
 }
 
 void RangeCalibrationEditor::currentStepChanging()

@@ -59,7 +59,8 @@ protected:
     double storedReferenceValue() const override;
     QString unitsGroup() const override;
     void unitsApplied() override { updateSuggestedReference(); }
-    bool stepFact(CalibrationStepMachine::Fact fact) override;
+    Meter::ICalibrationStep *memberStep() const override;
+    bool memberReferenceValid() const override;
     void refreshCapturePage() override { refreshReferencePage(0); }
     void updateTitle() override;
 

@@ -114,6 +114,16 @@ public:
 
     void setupUi(QWidget *form, Kind formKind);
     QTableWidget *readingTable() const;
+
+private:
+    void buildSelectStepsPage();
+    void buildInformationPage();
+    void buildCapturePage(QWidget *form);
+    void buildMeasurementColumn(QHBoxLayout *captureRow);
+    void buildSignalStrength(QVBoxLayout *column);
+    void buildRangeFactors(QVBoxLayout *column);
+    void buildMeterColumn(QHBoxLayout *captureRow);
+    void buildReferenceEntry(QWidget *form, QVBoxLayout *captureLayout);
 };
 
 // What the range, radiometric, absolute and exposure linearity editors
@@ -224,8 +234,13 @@ protected:
 
     // What the editor knows of its current step (or zone) for the page
     // sequence: its kind, its reading and its reference value (the frame
-    // answers for the capture's use and the light source).
-    virtual bool stepFact(CalibrationStepMachine::Fact fact) = 0;
+    // answers for the capture's use and the light source). By default from
+    // the member step, its first reading and its reference.
+    virtual bool stepFact(CalibrationStepMachine::Fact fact);
+    // The current step when it is of the editor's kind, else null.
+    virtual Meter::ICalibrationStep *memberStep() const { return nullptr; }
+    // Whether the member step's reference value is valid.
+    virtual bool memberReferenceValid() const { return false; }
     // The zone of the current step that the capture page shows, and how
     // many there are (none but in the exposure linearity editor).
     virtual int currentZone() const { return -1; }

@@ -75,6 +75,20 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     mainLayout->addWidget(stackedWidget);
 
+    buildSelectStepsPage();
+
+    buildInformationPage();
+
+    buildCapturePage();
+
+    pageCorrect = new QWidget;
+    stackedWidget->addWidget(pageCorrect);
+    stackedWidget->setCurrentIndex(2);
+}
+
+// The choice of steps, with "Select All".
+void SensorCalibrationForm::buildSelectStepsPage()
+{
     pageSelectSteps = new QWidget;
     pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
     auto *selectLayout = new QVBoxLayout(pageSelectSteps);
@@ -91,7 +105,11 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     selectLayout->addLayout(stepsSelectionLayout);
     selectLayout->addStretch();
     stackedWidget->addWidget(pageSelectSteps);
+}
 
+// The warning strip and the instructions.
+void SensorCalibrationForm::buildInformationPage()
+{
     pageInformation = new QWidget;
     pageInformation->setObjectName(QStringLiteral("pageInformation"));
     auto *informationLayout = new QVBoxLayout(pageInformation);
@@ -125,7 +143,12 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     instructionsLayout->addWidget(textEditInstructions, 1);
     informationLayout->addWidget(groupBoxInformation, 1);
     stackedWidget->addWidget(pageInformation);
+}
 
+// The capture page: the editor's result column with the measurement
+// message, the set-up and reading table, and the capture button.
+void SensorCalibrationForm::buildCapturePage()
+{
     pageCapture = new QWidget;
     pageCapture->setObjectName(QStringLiteral("pageCapture"));
     auto *captureLayout = new QHBoxLayout(pageCapture);
@@ -178,10 +201,6 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     captureLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
     stackedWidget->addWidget(pageCapture);
-
-    pageCorrect = new QWidget;
-    stackedWidget->addWidget(pageCorrect);
-    stackedWidget->setCurrentIndex(2);
 }
 
 SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *application,

@@ -70,6 +70,11 @@ public:
     QWidget *pageCorrect = nullptr;
 
     void setupUi(QWidget *form, QString const &title);
+
+private:
+    void buildSelectStepsPage();
+    void buildInformationPage();
+    void buildCapturePage();
 };
 
 // What the sensor calibration editors share: the state machine over the

@@ -117,6 +117,17 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     mainLayout->addWidget(stackedWidget, 1);
 
+    buildSelectStepsPage();
+
+    buildInstructionsPage();
+
+    buildCalibratePage();
+    stackedWidget->setCurrentIndex(1);
+}
+
+// The choice of steps, with "Select All".
+void WavelengthCalibrationForm::buildSelectStepsPage()
+{
     pageSelectSteps = new QWidget;
     pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
     auto *selectLayout = new QVBoxLayout(pageSelectSteps);
@@ -133,7 +144,11 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     selectLayout->addLayout(stepsSelectionLayout);
     selectLayout->addStretch();
     stackedWidget->addWidget(pageSelectSteps);
+}
 
+// The frequency of the helium source and the instructions.
+void WavelengthCalibrationForm::buildInstructionsPage()
+{
     pageInstructions = new QWidget;
     pageInstructions->setObjectName(QStringLiteral("pageInstructions"));
     auto *instructionsPageLayout = new QVBoxLayout(pageInstructions);
@@ -173,7 +188,12 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     instructionsPageLayout->addWidget(groupBoxInfo, 1);
     instructionsPageLayout->addStretch();
     stackedWidget->addWidget(pageInstructions);
+}
 
+// The capture page: the band table under the measurement warning, the
+// set-up and the capture button.
+void WavelengthCalibrationForm::buildCalibratePage()
+{
     pageCalibrate = new QWidget;
     pageCalibrate->setObjectName(QStringLiteral("pageCalibrate"));
     auto *calibrateLayout = new QHBoxLayout(pageCalibrate);
@@ -237,7 +257,6 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     calibrateLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
     stackedWidget->addWidget(pageCalibrate);
-    stackedWidget->setCurrentIndex(1);
 }
 
 WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplication *application,

@@ -75,6 +75,11 @@ public:
     QToolButton *toolButtonCapture = nullptr;
 
     void setupUi(QWidget *form);
+
+private:
+    void buildSelectStepsPage();
+    void buildInstructionsPage();
+    void buildCalibratePage();
 };
 
 // The wavelength calibration against a helium source: the source
