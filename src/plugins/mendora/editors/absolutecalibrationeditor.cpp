@@ -13,7 +13,7 @@ namespace Calibrator {
 AbsoluteCalibrationEditor::AbsoluteCalibrationEditor(Application::IApplication *application,
                                                      QWidget *parent)
     : ReferenceCalibrationEditor(application, parent, 9, ReferenceCalibrationForm::Absolute,
-                                 QStringLiteral("Absolute Calibration"))
+                                 QStringLiteral("Absolute Calibration"), stepRules())
 {
     resize(845, 509);
     updateTitle();
@@ -50,89 +50,33 @@ void AbsoluteCalibrationEditor::updateTitle()
     form()->labelTitle->setText(title);
 }
 
-void AbsoluteCalibrationEditor::updateState(ActionState action)
+CalibrationStepMachine::Rules const &AbsoluteCalibrationEditor::stepRules()
 {
-    int const i = currentStepIndex();
-    CalibrationState const s = m_state;
-    int const all = m_steps.size();
-    int const selected = m_selectedSteps.size();
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s != StateNone)) {
-        CalibrationState next = s;
-        int index = i;
-        switch (s) {
-        case StateNone:
-            next = all == 1 ? StateInformation : all > 1 ? StateSelectSteps : StateNone;
-            index = all == 1 ? 0 : -1;
-            break;
-        case StateSelectSteps:
-            if (action == Next && selected > 0) {
-                next = StateInformation;
-                index = 0;
-            }
-            break;
-        case StateInformation:
-            if (action == Previous) {
-                next = i > 0 ? StateCapture : StateSelectSteps;
-                index = i > 0 ? i - 1 : -1;
-            } else if (action == Next) {
-                next = StateCapture;
-            }
-            break;
-        case StateCapture:
-            if (action == Previous) {
-                next = StateInformation;
-            } else if (action == Next) {
-                auto const step = absoluteStep();
-                if (step && step->isReadingValid() && step->isReferenceValueValid()) {
-                    next = StateInformation;
-                    index = i + 1;
-                }
-            }
-            break;
-        }
-        if (next != s)
-            gotoState(next);
-        if (index != i) {
-            setCurrentStepIndex(index);
-            updateTitle();
-        }
-    }
-    switch (m_state) {
-    case StateSelectSteps:
-        setActionState(Next, selected > 0);
-        break;
-    case StateInformation:
-        refreshInformation(all >= 2);
-        break;
-    case StateCapture: {
-        auto const step = currentStep();
-        bool const hasReading = step && step->supportsReadings()
-            && step->reading().dynamicCast<Colorimeter::ITristimulusReading>();
-        auto const absolute = absoluteStep();
-        bool valid = false;
-        if (absolute) {
-            refillReference();
-            valid = absolute->isReferenceValueValid();
-        }
-        setActionState(Previous, true);
-        int const index = currentStepIndex();
-        if (hasReading) {
-            updateReading(0);
-            setActionState(Next, index < selected - 1);
-        }
-        setActionState(Finish,
-                       absolute && index == selected - 1 && absolute->isReadingValid() && valid);
-        form()->labelFactorIcon->setVisible(!valid);
-        form()->labelFactorMessage->setVisible(!valid);
-        guardCapture(step);
-        break;
-    }
-    default:
-        break;
-    }
-    updateButtons();
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        row.informationNextNeeds = Machine::LightSource;
+        row.forwardNeeds = Machine::MemberStep | Machine::ReadingValid | Machine::ReferenceValid;
+        // Next opens only before the last step, so the bound is the flag's.
+        row.forwardWithinSelection = false;
+        row.captureNextNeeds = Machine::ReadingShown | Machine::Usable;
+        row.captureFinishNeeds = Machine::MemberStep | Machine::ReadingValid
+            | Machine::ReferenceValid | Machine::Usable;
+        return row;
+    }();
+    return rules;
+}
+
+Meter::ICalibrationStep *AbsoluteCalibrationEditor::memberStep() const
+{
+    // The editor holds the current step: the pointer outlives the call.
+    return absoluteStep().data();
+}
+
+bool AbsoluteCalibrationEditor::memberReferenceValid() const
+{
+    auto const step = absoluteStep();
+    return step && step->isReferenceValueValid();
 }
 
 void AbsoluteCalibrationEditor::currentStepChanging()

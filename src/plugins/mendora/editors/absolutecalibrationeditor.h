@@ -20,13 +20,16 @@ public:
     AbsoluteCalibrationEditor(Application::IApplication *application, QWidget *parent);
     ~AbsoluteCalibrationEditor() override;
 
+    // The editor's page sequence: on from a capture page once the reading
+    // and the reference value are valid.
+    static CalibrationStepMachine::Rules const &stepRules();
+
 protected slots:
-    void updateState(Calibrator::ICalibrationEditor::ActionState state) override;
     void currentStepChanging() override;
     void currentStepChanged() override;
 
 private slots:
-    void updateReading(int index);
+    void updateReading(int index) override;
     void updateReading() { updateReading(0); }
 
 protected:
@@ -39,10 +42,13 @@ protected:
     void storeReferenceValue(double value) override;
     double storedReferenceValue() const override;
     QString unitsGroup() const override;
+    Meter::ICalibrationStep *memberStep() const override;
+    bool memberReferenceValid() const override;
+    void refreshCapturePage() override { refreshReferencePage(0); }
+    void updateTitle() override;
 
 private:
     QSharedPointer<Colorimeter::AbsoluteCalibrationStep> absoluteStep() const;
-    void updateTitle();
 };
 
 } // namespace Calibrator

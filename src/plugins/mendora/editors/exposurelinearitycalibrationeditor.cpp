@@ -35,7 +35,7 @@ ExposureLinearityCalibrationEditor::ExposureLinearityCalibrationEditor(
     Application::IApplication *application, QWidget *parent)
     : ReferenceCalibrationEditor(application, parent, 7,
                                  ReferenceCalibrationForm::ExposureLinearity,
-                                 QStringLiteral("Exposure Linearity Calibration"))
+                                 QStringLiteral("Exposure Linearity Calibration"), stepRules())
 {
     resize(1058, 694);
     form()->groupBoxLightSource->hide();
@@ -120,7 +120,7 @@ void ExposureLinearityCalibrationEditor::updateTitle()
     int const index = currentStepIndex();
     int const zone = m_currentZoneIndex.load();
     if (index >= 0 && index < m_selectedSteps.size()) {
-        if (m_state == StateCapture && zone >= 0)
+        if (state() == CalibrationStepMachine::Capture && zone >= 0)
             title += QStringLiteral(" [%1 of %2]").arg(zone + 1).arg(currentZoneCount());
         if (auto *step = qobject_cast<Colorimeter::ExposureLinearityCalibrationStep *>(
                 m_selectedSteps.at(index).data()))
@@ -183,119 +183,56 @@ QString ExposureLinearityCalibrationEditor::getCurrentUnitDescription() const
     return getUnitDescription(form()->buttonGroupUnits->checkedId());
 }
 
-void ExposureLinearityCalibrationEditor::updateState(ActionState action)
+CalibrationStepMachine::Rules const &ExposureLinearityCalibrationEditor::stepRules()
 {
-    int const k0 = currentStepIndex();
-    CalibrationState const s0 = m_state;
-    int const z0 = m_currentZoneIndex.load();
-    int const all = m_steps.size();
-    int const selected = m_selectedSteps.size();
-    int const zones = currentZoneCount();
-    int k1 = k0;
-    int z1 = z0;
-    CalibrationState s1 = s0;
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s0 != StateNone)) {
-        switch (s0) {
-        case StateNone:
-            if (all == 1) {
-                s1 = StateInformation;
-                k1 = 0;
-                z1 = -1;
-            } else {
-                s1 = all > 1 ? StateSelectSteps : StateNone;
-                k1 = -1;
-            }
-            break;
-        case StateSelectSteps:
-            if (action == Next && selected > 0) {
-                s1 = StateInformation;
-                k1 = 0;
-                z1 = -1;
-            }
-            break;
-        case StateInformation:
-            if (action == Previous) {
-                s1 = k0 > 0 ? StateCapture : StateSelectSteps;
-                k1 = k0 > 0 ? k0 - 1 : -1;
-            } else if (action == Next) {
-                s1 = StateCapture;
-                z1 = 0;
-            }
-            break;
-        case StateCapture: {
-            auto const step = linearityStep();
-            if (action == Previous && step) {
-                if (z0 > 0) {
-                    z1 = z0 - 1;
-                } else {
-                    s1 = StateInformation;
-                    z1 = -1;
-                }
-            } else if (action == Next && step && step->isReadingValid(z0)
-                       && step->isReferenceValueValid(actualZoneIndex(z0))) {
-                if (z0 < zones - 1) {
-                    z1 = z0 + 1;
-                } else if (k0 + 1 < selected) {
-                    s1 = StateInformation;
-                    k1 = k0 + 1;
-                    z1 = 0;
-                }
-            }
-            break;
-        }
-        }
-        if (s1 != s0)
-            gotoState(s1);
-        if (k1 != k0 || z1 != z0) {
-            setCurrentStepIndex(k1);
-            if (z1 != z0) {
-                currentZoneChanging();
-                m_currentZoneIndex = z1;
-                currentZoneChanged();
-            }
-            updateTitle();
-        }
-    }
-    switch (m_state) {
-    case StateSelectSteps:
-        setActionState(Next, selected > 0);
-        break;
-    case StateInformation:
-        form()->groupBoxLightSource->hide();
-        form()->widgetWarning->hide();
-        setActionState(Previous, all >= 2);
-        setActionState(Next, true);
-        break;
-    case StateCapture: {
-        int const z = m_currentZoneIndex.load();
-        int const a = actualZoneIndex(z);
-        auto const step = linearityStep();
-        bool const hasReading = step && step->supportsReadings()
-            && step->reading(z).dynamicCast<Colorimeter::ITristimulusReading>();
-        bool valid = false;
-        if (step) {
-            refillReference();
-            valid = step->isReferenceValueValid(a);
-        }
-        setActionState(Previous, true);
-        if (hasReading) {
-            updateReading(z);
-            if (z == zones - 1 && currentStepIndex() == selected - 1)
-                setActionState(Finish, valid);
-            else
-                setActionState(Next, valid);
-        }
-        form()->labelFactorIcon->setVisible(!valid);
-        form()->labelFactorMessage->setVisible(!valid);
-        guardCapture(currentStep());
-        break;
-    }
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        row.zones = true;
+        row.backFromCapture = Machine::BackFromCapture::ToPreviousZone;
+        row.backFromCaptureNeeds = Machine::MemberStep;
+        row.forward = Machine::Forward::NextZoneThenNextStep;
+        row.forwardNeeds = Machine::MemberStep | Machine::ReadingValid | Machine::ReferenceValid;
+        row.captureNextNeeds = Machine::ReadingShown | Machine::ReferenceValid | Machine::Usable;
+        row.captureFinishNeeds = row.captureNextNeeds;
+        return row;
+    }();
+    return rules;
+}
+
+bool ExposureLinearityCalibrationEditor::stepFact(CalibrationStepMachine::Fact fact)
+{
+    auto const step = linearityStep();
+    int const zone = m_currentZoneIndex.load();
+    switch (fact) {
+    case CalibrationStepMachine::MemberStep:
+        return bool(step);
+    case CalibrationStepMachine::ReadingShown:
+        return showsTristimulus(step ? step->reading(zone) : Meter::IReadingPtr());
+    case CalibrationStepMachine::ReadingValid:
+        return step && step->isReadingValid(zone);
+    case CalibrationStepMachine::ReferenceValid:
+        return step && step->isReferenceValueValid(actualZoneIndex(zone));
     default:
-        break;
+        return false;
     }
-    updateButtons();
+}
+
+void ExposureLinearityCalibrationEditor::moveToStep(int step, int zone)
+{
+    setCurrentStepIndex(step);
+    if (zone != m_currentZoneIndex.load()) {
+        currentZoneChanging();
+        m_currentZoneIndex = zone;
+        currentZoneChanged();
+    }
+    updateTitle();
+}
+
+void ExposureLinearityCalibrationEditor::refreshInformationPage()
+{
+    form()->groupBoxLightSource->hide();
+    form()->widgetWarning->hide();
 }
 
 void ExposureLinearityCalibrationEditor::currentZoneChanging()

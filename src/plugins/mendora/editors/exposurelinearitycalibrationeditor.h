@@ -26,6 +26,10 @@ public:
     ~ExposureLinearityCalibrationEditor() override;
 
     int captureHint() const override;
+    // The editor's page sequence: zone after zone on each step's capture
+    // page, each once its reading and reference value are valid; no light
+    // source to choose.
+    static CalibrationStepMachine::Rules const &stepRules();
     QSharedPointer<Colorimeter::IExposureLinearityCalibration> linearityCalibration() const;
 
     // Zone position to the process's zone index (-1 outside).
@@ -39,14 +43,13 @@ public:
     QString getCurrentUnitDescription() const;
 
 protected slots:
-    void updateState(Calibrator::ICalibrationEditor::ActionState state) override;
     virtual void currentZoneChanging();
     virtual void currentZoneChanged();
     void currentStepChanging() override;
     void currentStepChanged() override;
 
 private slots:
-    void updateReading(int index);
+    void updateReading(int index) override;
     void updateReading() { updateReading(0); }
     void updateCorrectionFactor(int index);
     void updateCorrectionFactor() { updateCorrectionFactor(0); }
@@ -64,10 +67,16 @@ protected:
     double storedReferenceValue() const override;
     QString unitsGroup() const override;
     void unitsApplied() override { updateSuggestedReference(); }
+    bool stepFact(CalibrationStepMachine::Fact fact) override;
+    int currentZone() const override { return m_currentZoneIndex.load(); }
+    int zoneCount() const override { return currentZoneCount(); }
+    void moveToStep(int step, int zone) override;
+    void refreshInformationPage() override;
+    void refreshCapturePage() override { refreshReferencePage(m_currentZoneIndex.load()); }
+    void updateTitle() override;
 
 private:
     QSharedPointer<Colorimeter::ExposureLinearityCalibrationStep> linearityStep() const;
-    void updateTitle();
     void updateSuggestedReference();
     void initializeFactorTable();
     void writeFactorRow(int row);

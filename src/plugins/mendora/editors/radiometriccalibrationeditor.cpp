@@ -12,7 +12,7 @@ namespace Calibrator {
 RadiometricCalibrationEditor::RadiometricCalibrationEditor(Application::IApplication *application,
                                                            QWidget *parent)
     : ReferenceCalibrationEditor(application, parent, 6, ReferenceCalibrationForm::Radiometric,
-                                 QStringLiteral("Radiometric Calibration"))
+                                 QStringLiteral("Radiometric Calibration"), stepRules())
 {
     updateTitle();
 }
@@ -41,82 +41,34 @@ void RadiometricCalibrationEditor::updateTitle()
     form()->labelTitle->setText(title);
 }
 
-void RadiometricCalibrationEditor::updateState(ActionState action)
+CalibrationStepMachine::Rules const &RadiometricCalibrationEditor::stepRules()
 {
-    int const i = currentStepIndex();
-    CalibrationState const s = m_state;
-    int const all = m_steps.size();
-    int const selected = m_selectedSteps.size();
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s != StateNone)) {
-        CalibrationState next = s;
-        int index = i;
-        switch (s) {
-        case StateNone:
-            next = all == 1 ? StateInformation : all > 1 ? StateSelectSteps : StateNone;
-            index = all == 1 ? 0 : -1;
-            break;
-        case StateSelectSteps:
-            if (action == Next && selected > 0) {
-                next = StateInformation;
-                index = 0;
-            }
-            break;
-        case StateInformation:
-            if (action == Previous) {
-                if (i > 0) {
-                    next = StateCapture;
-                    index = i - 1;
-                } else if (all > 1) {
-                    // Back to the choice of elements whenever there is one.
-                    next = StateSelectSteps;
-                    index = -1;
-                }
-            } else if (action == Next) {
-                next = StateCapture;
-            }
-            break;
-        case StateCapture:
-            if (action == Previous) {
-                next = StateInformation;
-            } else if (action == Next) {
-                auto const step = currentStep();
-                if (step && step->reading() && i < selected - 1) {
-                    next = StateInformation;
-                    index = i + 1;
-                }
-            }
-            break;
-        }
-        if (next != s)
-            gotoState(next);
-        if (index != i) {
-            setCurrentStepIndex(index);
-            updateTitle();
-        }
-    }
-    switch (m_state) {
-    case StateSelectSteps:
-        setActionState(Next, selected > 0);
-        break;
-    case StateInformation:
-        refreshInformation(all >= 2);
-        break;
-    case StateCapture: {
-        auto const step = currentStep();
-        bool const valid = step && step->isReadingValid();
-        int const index = currentStepIndex();
-        setActionState(Previous, true);
-        setActionState(Next, valid && index < selected - 1);
-        setActionState(Finish, valid && index == selected - 1);
-        guardCapture(step);
-        break;
-    }
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        row.backFromFirstInformation = Machine::BackFromFirstStep::ToSelectionWhenSeveralSteps;
+        row.informationNextNeeds = Machine::LightSource;
+        row.forwardNeeds = Machine::Measured;
+        row.captureNextNeeds = Machine::ReadingValid | Machine::Usable;
+        row.captureFinishNeeds = row.captureNextNeeds;
+        return row;
+    }();
+    return rules;
+}
+
+bool RadiometricCalibrationEditor::stepFact(CalibrationStepMachine::Fact fact)
+{
+    auto const step = currentStep();
+    switch (fact) {
+    case CalibrationStepMachine::MemberStep:
+        return qobject_cast<Colorimeter::RadiometricCalibrationStep *>(step.data());
+    case CalibrationStepMachine::Measured:
+        return step && step->reading();
+    case CalibrationStepMachine::ReadingValid:
+        return step && step->isReadingValid();
     default:
-        break;
+        return false;
     }
-    updateButtons();
 }
 
 void RadiometricCalibrationEditor::currentStepChanging()

@@ -15,22 +15,25 @@ public:
     RadiometricCalibrationEditor(Application::IApplication *application, QWidget *parent);
     ~RadiometricCalibrationEditor() override;
 
+    // The editor's page sequence: back to the choice of elements whenever
+    // there is one, on from a capture page once the step holds a reading,
+    // and no reference value.
+    static CalibrationStepMachine::Rules const &stepRules();
+
 protected slots:
-    void updateState(Calibrator::ICalibrationEditor::ActionState action) override;
     void currentStepChanging() override;
     void currentStepChanged() override;
 
 private slots:
-    void updateReading(int index);
+    void updateReading(int index) override;
     void updateReading() { updateReading(0); }
 
 protected:
     QSharedPointer<Colorimeter::ICalibrationProcess>
     processOf(Colorimeter::IColorimeterCalibrationBundle *bundle) const override;
     void finishUpdate() override;
-
-private:
-    void updateTitle();
+    bool stepFact(CalibrationStepMachine::Fact fact) override;
+    void updateTitle() override;
 };
 
 } // namespace Calibrator

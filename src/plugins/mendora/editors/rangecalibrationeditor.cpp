@@ -29,7 +29,7 @@ QString rangeEditorNumber(double value)
 RangeCalibrationEditor::RangeCalibrationEditor(Application::IApplication *application,
                                                QWidget *parent)
     : ReferenceCalibrationEditor(application, parent, 8, ReferenceCalibrationForm::Range,
-                                 QStringLiteral("Range Calibration"))
+                                 QStringLiteral("Range Calibration"), stepRules())
 {
     resize(964, 655);
     connect(form()->spinBoxReading, QOverload<int>::of(&QSpinBox::valueChanged), this,
@@ -164,82 +164,39 @@ QString RangeCalibrationEditor::getCurrentUnitDescription() const
     return getUnitDescription(form()->buttonGroupUnits->checkedId());
 }
 
-void RangeCalibrationEditor::updateState(ActionState action)
+CalibrationStepMachine::Rules const &RangeCalibrationEditor::stepRules()
 {
-    int const i = currentStepIndex();
-    CalibrationState const s = m_state;
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s != StateNone)) {
-        CalibrationState next = s;
-        int index = i;
-        switch (s) {
-        case StateNone:
-            // A single range is calibrated as well as several.
-            if (!m_steps.isEmpty() && !m_selectedSteps.isEmpty()) {
-                next = StateInformation;
-                index = 0;
-            }
-            break;
-        case StateInformation:
-            if (action == Next)
-                next = StateCapture;
-            break;
-        case StateCapture:
-            if (action == Previous) {
-                if (i > 0)
-                    index = i - 1;
-                else
-                    next = StateInformation;
-            } else if (action == Next) {
-                auto const step = rangeStep();
-                if (step && step->isReadingValid() && step->isCorrectedValueValid()
-                    && i + 1 < m_selectedSteps.size())
-                    index = i + 1;
-            }
-            break;
-        default:
-            break;
-        }
-        if (next != s)
-            gotoState(next);
-        if (index != i) {
-            setCurrentStepIndex(index);
-            updateTitle();
-        }
-    }
-    auto const step = currentStep();
-    switch (m_state) {
-    case StateInformation:
-        refreshInformation(false);
-        break;
-    case StateCapture: {
-        bool const hasReading = step && step->supportsReadings()
-            && step->reading().dynamicCast<Colorimeter::ITristimulusReading>();
-        bool valid = false;
-        auto const range = rangeStep();
-        if (range) {
-            refillReference();
-            valid = range->isCorrectedValueValid();
-        }
-        setActionState(Previous, true);
-        int const index = currentStepIndex();
-        if (hasReading) {
-            updateReading(0);
-            setActionState(Next, valid && index < m_selectedSteps.size() - 1);
-        }
-        setActionState(Finish,
-                       range && index == m_selectedSteps.size() - 1 && range->isReadingValid()
-                           && valid);
-        form()->labelFactorIcon->setVisible(!valid);
-        form()->labelFactorMessage->setVisible(!valid);
-        guardCapture(step);
-        break;
-    }
-    default:
-        break;
-    }
-    updateButtons();
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        // A single range is calibrated as well as several.
+        row.start = Machine::Start::FirstSelectedStep;
+        // The information page is only ever shown for the first range.
+        row.backToPreviousCapture = false;
+        row.backFromFirstInformation = Machine::BackFromFirstStep::Nowhere;
+        row.informationBack = Machine::InformationBack::Never;
+        row.informationNextNeeds = Machine::LightSource;
+        row.backFromCapture = Machine::BackFromCapture::ToPreviousStepCapture;
+        row.forward = Machine::Forward::NextStepCapture;
+        row.forwardNeeds = Machine::MemberStep | Machine::ReadingValid | Machine::ReferenceValid;
+        row.captureNextNeeds = Machine::ReadingShown | Machine::ReferenceValid | Machine::Usable;
+        row.captureFinishNeeds = Machine::MemberStep | Machine::ReadingValid
+            | Machine::ReferenceValid | Machine::Usable;
+        return row;
+    }();
+    return rules;
+}
+
+Meter::ICalibrationStep *RangeCalibrationEditor::memberStep() const
+{
+    // The editor holds the current step: the pointer outlives the call.
+    return rangeStep().data();
+}
+
+bool RangeCalibrationEditor::memberReferenceValid() const
+{
+    auto const step = rangeStep();
+    return step && step->isCorrectedValueValid();
 }
 
 void RangeCalibrationEditor::currentStepChanging()

@@ -21,6 +21,11 @@ public:
     RangeCalibrationEditor(Application::IApplication *application, QWidget *parent);
     ~RangeCalibrationEditor() override;
 
+    // The editor's page sequence: straight to the first range's light
+    // source, then range after range on the capture page, each once its
+    // reading and reference value are valid.
+    static CalibrationStepMachine::Rules const &stepRules();
+
     QSharedPointer<Colorimeter::IRangeCalibration> rangeProcess() const;
     void setProcess(QSharedPointer<Colorimeter::IColorimeterCalibrationBundle> const &bundle);
 
@@ -30,12 +35,11 @@ public:
     QString getCurrentUnitDescription() const;
 
 protected slots:
-    void updateState(Calibrator::ICalibrationEditor::ActionState state) override;
     void currentStepChanging() override;
     void currentStepChanged() override;
 
 private slots:
-    void updateReading(int index);
+    void updateReading(int index) override;
     void updateReading() { updateReading(0); }
     void updateCorrectionFactor(int index);
     void updateCorrectionFactor() { updateCorrectionFactor(0); }
@@ -55,10 +59,13 @@ protected:
     double storedReferenceValue() const override;
     QString unitsGroup() const override;
     void unitsApplied() override { updateSuggestedReference(); }
+    Meter::ICalibrationStep *memberStep() const override;
+    bool memberReferenceValid() const override;
+    void refreshCapturePage() override { refreshReferencePage(0); }
+    void updateTitle() override;
 
 private:
     QSharedPointer<Colorimeter::RangeCalibrationStep> rangeStep() const;
-    void updateTitle();
     void updateSuggestedReference();
     void initializeFactorTable();
 };

@@ -91,9 +91,6 @@ QLineEdit *referenceEditorReadOnlyField(QWidget *parent, char const *name)
 void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
 {
     kind = formKind;
-    bool const range = kind == Range;
-    bool const linearity = kind == ExposureLinearity;
-    bool const corrected = kind != Radiometric;
     static char const *const objectNames[]
         = { "Calibrator__RangeCalibrationEditor", "Calibrator__RadiometricCalibrationEditor",
             "Calibrator__AbsoluteCalibrationEditor",
@@ -121,6 +118,21 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     mainLayout->addWidget(stackedWidget);
 
+    buildSelectStepsPage();
+    buildInformationPage();
+    buildCapturePage(form);
+
+    pageCorrect = new QWidget;
+    pageCorrect->setObjectName(QStringLiteral("pageCorrect"));
+    new QVBoxLayout(pageCorrect);
+    stackedWidget->addWidget(pageCorrect);
+    stackedWidget->setCurrentIndex(2);
+}
+
+// The choice of steps: every step a check box, with "Select All".
+void ReferenceCalibrationForm::buildSelectStepsPage()
+{
+    bool const range = kind == Range;
     pageSelectSteps = new QWidget;
     pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
     auto *selectLayout = new QVBoxLayout(pageSelectSteps);
@@ -141,7 +153,12 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
     selectLayout->addLayout(stepsSelectionLayout);
     selectLayout->addStretch();
     stackedWidget->addWidget(pageSelectSteps);
+}
 
+// The light source of the current step and the instructions.
+void ReferenceCalibrationForm::buildInformationPage()
+{
+    bool const linearity = kind == ExposureLinearity;
     pageInformation = new QWidget;
     pageInformation->setObjectName(QStringLiteral("pageInformation"));
     auto *informationLayout = new QVBoxLayout(pageInformation);
@@ -212,11 +229,40 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
     informationLayout->addWidget(groupBoxInformation, 1);
     informationLayout->addStretch();
     stackedWidget->addWidget(pageInformation);
+}
 
+// The capture page: the measurement and the meter side by side, the
+// capture button, and under them the reference value where there is one.
+void ReferenceCalibrationForm::buildCapturePage(QWidget *form)
+{
     pageCapture = new QWidget;
     pageCapture->setObjectName(QStringLiteral("pageCapture"));
     auto *captureLayout = new QVBoxLayout(pageCapture);
     auto *captureRow = new QHBoxLayout;
+    buildMeasurementColumn(captureRow);
+    buildMeterColumn(captureRow);
+    toolButtonCapture = new QToolButton(pageCapture);
+    toolButtonCapture->setObjectName(QStringLiteral("toolButtonCapture"));
+    toolButtonCapture->setText(QStringLiteral("Measure"));
+    toolButtonCapture->setIcon(
+        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
+    toolButtonCapture->setIconSize(QSize(64, 64));
+    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    captureRow->addWidget(toolButtonCapture, 0, Qt::AlignTop);
+    captureLayout->addLayout(captureRow, 1);
+
+    if (kind != Radiometric)
+        buildReferenceEntry(form, captureLayout);
+    stackedWidget->addWidget(pageCapture);
+}
+
+// What was measured: the message, the range or exposure with the signal
+// strength and correction factors, and the reading table where it sits in
+// this column (radiometric and absolute).
+void ReferenceCalibrationForm::buildMeasurementColumn(QHBoxLayout *captureRow)
+{
+    bool const range = kind == Range;
+    bool const linearity = kind == ExposureLinearity;
     auto *measurementColumn = new QVBoxLayout;
     auto *measurementRow = new QHBoxLayout;
     labelMeasurement = referenceEditorBoldLabel(
@@ -255,57 +301,10 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
         labelExposure->setObjectName(QStringLiteral("labelExposure"));
         measurementColumn->addWidget(labelExposure);
     }
-    if (range || linearity) {
-        labelLuminance = referenceEditorBoldLabel(QStringLiteral("Aprroximate Luminance: 100fL"),
-                                                  pageCapture, 16);
-        labelLuminance->setObjectName(QStringLiteral("labelLuminance"));
-        measurementColumn->addWidget(labelLuminance);
-        auto *line = new QFrame(pageCapture);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        measurementColumn->addWidget(line);
-        labelSignalStrength
-            = referenceEditorBoldLabel(QStringLiteral("Signal strength:"), pageCapture);
-        measurementColumn->addWidget(labelSignalStrength);
-        widgetSignalStrength = new ReadingSignalStrengthWidget(pageCapture);
-        widgetSignalStrength->setObjectName(QStringLiteral("widgetSignalStrength"));
-        measurementColumn->addWidget(widgetSignalStrength);
-        labelCorrectionFactors
-            = referenceEditorBoldLabel(QStringLiteral("Correction factors:"), pageCapture);
-        measurementColumn->addWidget(labelCorrectionFactors);
-    }
-    if (range) {
-        tableWidgetFactors = new QTableWidget(4, 6, pageCapture);
-        tableWidgetFactors->setObjectName(QStringLiteral("tableWidgetFactors"));
-        tableWidgetFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tableWidgetFactors->setSelectionBehavior(QAbstractItemView::SelectRows);
-        tableWidgetFactors->setHorizontalHeaderLabels(
-            { QStringLiteral("Photopic (A)"), QStringLiteral("Photopic (B)"),
-              QStringLiteral("Red (A)"), QStringLiteral("Red (B)"), QStringLiteral("Blue (A)"),
-              QStringLiteral("Blue (B)") });
-        tableWidgetFactors->setVerticalHeaderLabels(
-            { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
-        measurementColumn->addWidget(tableWidgetFactors, 1);
-        widgetChromaticityFactors = new QWidget(pageCapture);
-        widgetChromaticityFactors->setObjectName(QStringLiteral("widgetChromaticityFactors"));
-        auto *factorsForm = new QFormLayout(widgetChromaticityFactors);
-        lineEditOverall
-            = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditOverall");
-        factorsForm->addRow(QStringLiteral("Overall:"), lineEditOverall);
-        auto *grid = new QGridLayout;
-        grid->addWidget(new QLabel(QStringLiteral("Photopic"), widgetChromaticityFactors), 0, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Red"), widgetChromaticityFactors), 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("Blue"), widgetChromaticityFactors), 0, 2);
-        lineEditPhotopic
-            = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditPhotopic");
-        lineEditRed = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditRed");
-        lineEditBlue = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditBlue");
-        grid->addWidget(lineEditPhotopic, 1, 0);
-        grid->addWidget(lineEditRed, 1, 1);
-        grid->addWidget(lineEditBlue, 1, 2);
-        factorsForm->addRow(QStringLiteral("Chromaticity:"), grid);
-        measurementColumn->addWidget(widgetChromaticityFactors);
-    }
+    if (range || linearity)
+        buildSignalStrength(measurementColumn);
+    if (range)
+        buildRangeFactors(measurementColumn);
     if (linearity) {
         tableWidgetStatus = new QTableWidget(10, 3, pageCapture);
         tableWidgetStatus->setObjectName(QStringLiteral("tableWidgetStatus"));
@@ -328,7 +327,69 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
         measurementColumn->addWidget(reading, 1);
     }
     captureRow->addLayout(measurementColumn, 1);
+}
 
+// The approximate luminance, the signal strength of the reading against
+// its ideal band, and the title of the correction factors under them.
+void ReferenceCalibrationForm::buildSignalStrength(QVBoxLayout *column)
+{
+    labelLuminance
+        = referenceEditorBoldLabel(QStringLiteral("Aprroximate Luminance: 100fL"), pageCapture, 16);
+    labelLuminance->setObjectName(QStringLiteral("labelLuminance"));
+    column->addWidget(labelLuminance);
+    auto *line = new QFrame(pageCapture);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    column->addWidget(line);
+    labelSignalStrength = referenceEditorBoldLabel(QStringLiteral("Signal strength:"), pageCapture);
+    column->addWidget(labelSignalStrength);
+    widgetSignalStrength = new ReadingSignalStrengthWidget(pageCapture);
+    widgetSignalStrength->setObjectName(QStringLiteral("widgetSignalStrength"));
+    column->addWidget(widgetSignalStrength);
+    labelCorrectionFactors
+        = referenceEditorBoldLabel(QStringLiteral("Correction factors:"), pageCapture);
+    column->addWidget(labelCorrectionFactors);
+}
+
+// The range form's correction factors: per range and channel, and the
+// overall and chromaticity factors.
+void ReferenceCalibrationForm::buildRangeFactors(QVBoxLayout *column)
+{
+    tableWidgetFactors = new QTableWidget(4, 6, pageCapture);
+    tableWidgetFactors->setObjectName(QStringLiteral("tableWidgetFactors"));
+    tableWidgetFactors->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableWidgetFactors->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableWidgetFactors->setHorizontalHeaderLabels(
+        { QStringLiteral("Photopic (A)"), QStringLiteral("Photopic (B)"), QStringLiteral("Red (A)"),
+          QStringLiteral("Red (B)"), QStringLiteral("Blue (A)"), QStringLiteral("Blue (B)") });
+    tableWidgetFactors->setVerticalHeaderLabels(
+        { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D") });
+    column->addWidget(tableWidgetFactors, 1);
+    widgetChromaticityFactors = new QWidget(pageCapture);
+    widgetChromaticityFactors->setObjectName(QStringLiteral("widgetChromaticityFactors"));
+    auto *factorsForm = new QFormLayout(widgetChromaticityFactors);
+    lineEditOverall = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditOverall");
+    factorsForm->addRow(QStringLiteral("Overall:"), lineEditOverall);
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Photopic"), widgetChromaticityFactors), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Red"), widgetChromaticityFactors), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Blue"), widgetChromaticityFactors), 0, 2);
+    lineEditPhotopic = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditPhotopic");
+    lineEditRed = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditRed");
+    lineEditBlue = referenceEditorReadOnlyField(widgetChromaticityFactors, "lineEditBlue");
+    grid->addWidget(lineEditPhotopic, 1, 0);
+    grid->addWidget(lineEditRed, 1, 1);
+    grid->addWidget(lineEditBlue, 1, 2);
+    factorsForm->addRow(QStringLiteral("Chromaticity:"), grid);
+    column->addWidget(widgetChromaticityFactors);
+}
+
+// The meter's set-up and, for the range and exposure linearity forms, the
+// reading table under it.
+void ReferenceCalibrationForm::buildMeterColumn(QHBoxLayout *captureRow)
+{
+    bool const range = kind == Range;
+    bool const linearity = kind == ExposureLinearity;
     auto *meterColumn = new QVBoxLayout;
     groupBoxSetup = new QGroupBox(pageCapture);
     groupBoxSetup->setObjectName(QStringLiteral("groupBoxSetup"));
@@ -356,86 +417,72 @@ void ReferenceCalibrationForm::setupUi(QWidget *form, Kind formKind)
             readingRow->addWidget(spinBoxReading);
         }
         readingLayout->addLayout(readingRow);
-        reading->setParent(widgetReading);
-        readingLayout->addWidget(reading, 1);
+        tableWidgetReading->setParent(widgetReading);
+        readingLayout->addWidget(tableWidgetReading, 1);
         meterColumn->addWidget(widgetReading, 1);
     }
     captureRow->addLayout(meterColumn, 1);
-    toolButtonCapture = new QToolButton(pageCapture);
-    toolButtonCapture->setObjectName(QStringLiteral("toolButtonCapture"));
-    toolButtonCapture->setText(QStringLiteral("Measure"));
-    toolButtonCapture->setIcon(
-        QIcon(QStringLiteral(":/calibrator/images/capture_light_64x64.png")));
-    toolButtonCapture->setIconSize(QSize(64, 64));
-    toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    captureRow->addWidget(toolButtonCapture, 0, Qt::AlignTop);
-    captureLayout->addLayout(captureRow, 1);
+}
 
-    if (corrected) {
-        widgetCorrected = new QWidget(pageCapture);
-        widgetCorrected->setObjectName(QStringLiteral("widgetCorrected"));
-        widgetCorrected->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
-        auto *correctedLayout = new QVBoxLayout(widgetCorrected);
-        auto *line = new QFrame(widgetCorrected);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        correctedLayout->addWidget(line);
-        auto *typeRow = new QHBoxLayout;
-        labelPhotometricType
-            = referenceEditorBoldLabel(QStringLiteral("Luminance"), widgetCorrected);
-        labelPhotometricType->setObjectName(QStringLiteral("labelPhotometricType"));
-        typeRow->addWidget(labelPhotometricType);
-        labelFactorIcon = new QLabel(widgetCorrected);
-        labelFactorIcon->setObjectName(QStringLiteral("labelFactorIcon"));
-        labelFactorIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        labelFactorIcon->setPixmap(
-            QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
-        typeRow->addWidget(labelFactorIcon);
-        labelFactorMessage
-            = new QLabel(ReferenceCalibrationEditor::referencePrompt(formKind), widgetCorrected);
-        labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
-        typeRow->addWidget(labelFactorMessage);
-        typeRow->addStretch();
-        correctedLayout->addLayout(typeRow);
-        auto *valueForm = new QFormLayout;
-        labelMeasured = new QLabel(QStringLiteral("Measured:"), widgetCorrected);
-        labelMeasured->setObjectName(QStringLiteral("labelMeasured"));
-        labelMeasuredValue = new QLabel(QStringLiteral("0.00"), widgetCorrected);
-        labelMeasuredValue->setObjectName(QStringLiteral("labelMeasuredValue"));
-        valueForm->addRow(labelMeasured, labelMeasuredValue);
-        labelReference = new QLabel(QStringLiteral("Reference:"), widgetCorrected);
-        labelReference->setObjectName(linearity ? QStringLiteral("labelCorrected")
-                                                : QStringLiteral("labelReference"));
-        auto *entryRow = new QHBoxLayout;
-        lineEditCorrection = new QLineEdit(widgetCorrected);
-        lineEditCorrection->setObjectName(QStringLiteral("lineEditCorrection"));
-        entryRow->addWidget(lineEditCorrection);
-        radioButtonUnits1 = new QRadioButton(QStringLiteral("cd/m2(nits)"), widgetCorrected);
-        radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
-        entryRow->addWidget(radioButtonUnits1);
-        auto *separator = new QFrame(widgetCorrected);
-        separator->setFrameShape(QFrame::VLine);
-        separator->setFrameShadow(QFrame::Sunken);
-        entryRow->addWidget(separator);
-        radioButtonUnits2 = new QRadioButton(QStringLiteral("fL"), widgetCorrected);
-        radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
-        entryRow->addWidget(radioButtonUnits2);
-        entryRow->addStretch();
-        valueForm->addRow(labelReference, entryRow);
-        correctedLayout->addLayout(valueForm);
-        buttonGroupUnits = new QButtonGroup(form);
-        buttonGroupUnits->setObjectName(QStringLiteral("buttonGroupUnits"));
-        buttonGroupUnits->addButton(radioButtonUnits1);
-        buttonGroupUnits->addButton(radioButtonUnits2);
-        captureLayout->addWidget(widgetCorrected);
-    }
-    stackedWidget->addWidget(pageCapture);
-
-    pageCorrect = new QWidget;
-    pageCorrect->setObjectName(QStringLiteral("pageCorrect"));
-    new QVBoxLayout(pageCorrect);
-    stackedWidget->addWidget(pageCorrect);
-    stackedWidget->setCurrentIndex(2);
+// The measured value and the typed reference with its two units; the
+// units' button group belongs to the editor widget.
+void ReferenceCalibrationForm::buildReferenceEntry(QWidget *form, QVBoxLayout *captureLayout)
+{
+    bool const linearity = kind == ExposureLinearity;
+    widgetCorrected = new QWidget(pageCapture);
+    widgetCorrected->setObjectName(QStringLiteral("widgetCorrected"));
+    widgetCorrected->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto *correctedLayout = new QVBoxLayout(widgetCorrected);
+    auto *line = new QFrame(widgetCorrected);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    correctedLayout->addWidget(line);
+    auto *typeRow = new QHBoxLayout;
+    labelPhotometricType = referenceEditorBoldLabel(QStringLiteral("Luminance"), widgetCorrected);
+    labelPhotometricType->setObjectName(QStringLiteral("labelPhotometricType"));
+    typeRow->addWidget(labelPhotometricType);
+    labelFactorIcon = new QLabel(widgetCorrected);
+    labelFactorIcon->setObjectName(QStringLiteral("labelFactorIcon"));
+    labelFactorIcon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    labelFactorIcon->setPixmap(QPixmap(QStringLiteral(":/calibrator/images/warning_14x14.png")));
+    typeRow->addWidget(labelFactorIcon);
+    labelFactorMessage
+        = new QLabel(ReferenceCalibrationEditor::referencePrompt(kind), widgetCorrected);
+    labelFactorMessage->setObjectName(QStringLiteral("labelFactorMessage"));
+    typeRow->addWidget(labelFactorMessage);
+    typeRow->addStretch();
+    correctedLayout->addLayout(typeRow);
+    auto *valueForm = new QFormLayout;
+    labelMeasured = new QLabel(QStringLiteral("Measured:"), widgetCorrected);
+    labelMeasured->setObjectName(QStringLiteral("labelMeasured"));
+    labelMeasuredValue = new QLabel(QStringLiteral("0.00"), widgetCorrected);
+    labelMeasuredValue->setObjectName(QStringLiteral("labelMeasuredValue"));
+    valueForm->addRow(labelMeasured, labelMeasuredValue);
+    labelReference = new QLabel(QStringLiteral("Reference:"), widgetCorrected);
+    labelReference->setObjectName(linearity ? QStringLiteral("labelCorrected")
+                                            : QStringLiteral("labelReference"));
+    auto *entryRow = new QHBoxLayout;
+    lineEditCorrection = new QLineEdit(widgetCorrected);
+    lineEditCorrection->setObjectName(QStringLiteral("lineEditCorrection"));
+    entryRow->addWidget(lineEditCorrection);
+    radioButtonUnits1 = new QRadioButton(QStringLiteral("cd/m2(nits)"), widgetCorrected);
+    radioButtonUnits1->setObjectName(QStringLiteral("radioButtonUnits1"));
+    entryRow->addWidget(radioButtonUnits1);
+    auto *separator = new QFrame(widgetCorrected);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    entryRow->addWidget(separator);
+    radioButtonUnits2 = new QRadioButton(QStringLiteral("fL"), widgetCorrected);
+    radioButtonUnits2->setObjectName(QStringLiteral("radioButtonUnits2"));
+    entryRow->addWidget(radioButtonUnits2);
+    entryRow->addStretch();
+    valueForm->addRow(labelReference, entryRow);
+    correctedLayout->addLayout(valueForm);
+    buttonGroupUnits = new QButtonGroup(form);
+    buttonGroupUnits->setObjectName(QStringLiteral("buttonGroupUnits"));
+    buttonGroupUnits->addButton(radioButtonUnits1);
+    buttonGroupUnits->addButton(radioButtonUnits2);
+    captureLayout->addWidget(widgetCorrected);
 }
 
 QTableWidget *ReferenceCalibrationForm::readingTable() const
@@ -443,15 +490,16 @@ QTableWidget *ReferenceCalibrationForm::readingTable() const
     return tableWidgetReading ? tableWidgetReading : tableWidgetStatus;
 }
 
-ReferenceCalibrationEditor::ReferenceCalibrationEditor(Application::IApplication *application,
-                                                       QWidget *parent, int type,
-                                                       ReferenceCalibrationForm::Kind kind,
-                                                       QString const &title)
+ReferenceCalibrationEditor::ReferenceCalibrationEditor(
+    Application::IApplication *application, QWidget *parent, int type,
+    ReferenceCalibrationForm::Kind kind, QString const &title,
+    CalibrationStepMachine::Rules const &stepRules)
     : ICalibrationEditor(application, parent, type)
     , m_title(title)
     , m_ui(new ReferenceCalibrationForm)
 {
     m_ui->setupUi(this, kind);
+    m_machine = std::make_unique<CalibrationStepMachine>(stepRules, m_ui->stackedWidget);
     m_ui->toolButtonCapture->hide();
     if (m_ui->spinBoxReading)
         m_ui->spinBoxReading->setRange(0, 0);
@@ -531,7 +579,7 @@ bool ReferenceCalibrationEditor::calibrationSupported()
 bool ReferenceCalibrationEditor::canCapture() const
 {
     return const_cast<ReferenceCalibrationEditor *>(this)->calibrationSupported()
-        && m_state == StateCapture;
+        && m_machine->page() == CalibrationStepMachine::Capture;
 }
 
 bool ReferenceCalibrationEditor::captureRunning() const
@@ -599,7 +647,7 @@ void ReferenceCalibrationEditor::updateMeter()
     if (m_ui->formLayoutSetup->count() > 0)
         clearLayout(m_ui->formLayoutSetup);
     m_steps.clear();
-    m_state = StateNone;
+    m_machine->restart();
     auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
     if (range)
         setHeldProcess(bundle ? processOf(bundle)
@@ -773,11 +821,86 @@ void ReferenceCalibrationEditor::updateSetup()
     }
 }
 
-void ReferenceCalibrationEditor::gotoState(CalibrationState state)
+CalibrationStepMachine::Situation ReferenceCalibrationEditor::stepSituation()
 {
-    m_state = state;
-    if (int(state) >= 1 && int(state) <= 3)
-        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+    auto now = CalibrationStepMachine::Situation::of(
+        *this, currentStepIndex(), [this](CalibrationStepMachine::Fact fact) {
+            auto const step = currentStep();
+            switch (fact) {
+            case CalibrationStepMachine::Usable:
+                return step && step->captureFailure().isEmpty() && calibrationSupported();
+            case CalibrationStepMachine::LightSource:
+                return step && step->supportsReference() && step->lampData();
+            default:
+                return stepFact(fact);
+            }
+        });
+    now.zone = currentZone();
+    now.zones = zoneCount();
+    return now;
+}
+
+void ReferenceCalibrationEditor::updateState(ActionState action)
+{
+    CalibrationStepMachine::Hooks hooks;
+    hooks.situation = [this] { return stepSituation(); };
+    hooks.moveTo = [this](int step, int zone) { moveToStep(step, zone); };
+    hooks.refresh = [this](CalibrationStepMachine::Page page) {
+        if (page == CalibrationStepMachine::Information)
+            refreshInformationPage();
+        else if (page == CalibrationStepMachine::Capture)
+            refreshCapturePage();
+    };
+    m_machine->run(this, action, hooks);
+    updateButtons();
+}
+
+void ReferenceCalibrationEditor::moveToStep(int step, int)
+{
+    setCurrentStepIndex(step);
+    updateTitle();
+}
+
+void ReferenceCalibrationEditor::refreshCapturePage()
+{
+    guardCapture(currentStep());
+}
+
+bool ReferenceCalibrationEditor::stepFact(CalibrationStepMachine::Fact fact)
+{
+    Meter::ICalibrationStep *const step = memberStep();
+    switch (fact) {
+    case CalibrationStepMachine::MemberStep:
+        return step;
+    case CalibrationStepMachine::ReadingShown:
+        return showsTristimulus(currentStep() ? currentStep()->reading() : Meter::IReadingPtr());
+    case CalibrationStepMachine::ReadingValid:
+        return step && step->isReadingValid();
+    case CalibrationStepMachine::ReferenceValid:
+        return step && memberReferenceValid();
+    default:
+        return false;
+    }
+}
+
+bool ReferenceCalibrationEditor::showsTristimulus(QSharedPointer<Meter::IReading> const &shown)
+{
+    auto const step = currentStep();
+    return step && step->supportsReadings()
+        && shown.dynamicCast<Colorimeter::ITristimulusReading>();
+}
+
+void ReferenceCalibrationEditor::refreshReferencePage(int readingIndex)
+{
+    bool const shown = stepFact(CalibrationStepMachine::ReadingShown);
+    if (stepFact(CalibrationStepMachine::MemberStep))
+        refillReference();
+    bool const valid = stepFact(CalibrationStepMachine::ReferenceValid);
+    if (shown)
+        updateReading(readingIndex);
+    m_ui->labelFactorIcon->setVisible(!valid);
+    m_ui->labelFactorMessage->setVisible(!valid);
+    guardCapture(currentStep());
 }
 
 QString ReferenceCalibrationEditor::baseTitle() const
@@ -810,7 +933,7 @@ void ReferenceCalibrationEditor::prepareStep(
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
-bool ReferenceCalibrationEditor::refreshInformation(bool previous)
+void ReferenceCalibrationEditor::refreshInformation()
 {
     auto const step = currentStep();
     Colorimeter::LampDataPtr lamp;
@@ -823,16 +946,11 @@ bool ReferenceCalibrationEditor::refreshInformation(bool previous)
         m_ui->groupBoxInformation->hide();
     }
     m_ui->pushButtonClearLightSource->setEnabled(bool(lamp));
-    if (previous)
-        setActionState(Previous, true);
-    if (lamp) {
+    if (lamp)
         m_ui->labelLightSourceName->setText(lamp->name());
-        setActionState(Next, true);
-    } else {
+    else
         m_ui->labelLightSourceName->setText(QStringLiteral("No light source selected"));
-    }
     m_ui->widgetWarning->setVisible(!lamp);
-    return bool(lamp);
 }
 
 // Units and reference values.
@@ -1101,10 +1219,8 @@ void ReferenceCalibrationEditor::showReadingWarning(bool show)
 bool ReferenceCalibrationEditor::guardCapture(Meter::CalibrationStepPtr const &step)
 {
     bool const usable = step && step->captureFailure().isEmpty() && calibrationSupported();
-    if (!usable) {
-        setActionState(ActionStates(Next | Finish), false);
+    if (!usable)
         showReadingWarning(true);
-    }
     return usable;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibrationstepmachine.h"
+
 #include <mendora/shell/icalibrationeditor.h>
 
 #include <colorimeter/colorimeterenums.h>
@@ -10,6 +12,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -110,6 +114,16 @@ public:
 
     void setupUi(QWidget *form, Kind formKind);
     QTableWidget *readingTable() const;
+
+private:
+    void buildSelectStepsPage();
+    void buildInformationPage();
+    void buildCapturePage(QWidget *form);
+    void buildMeasurementColumn(QHBoxLayout *captureRow);
+    void buildSignalStrength(QVBoxLayout *column);
+    void buildRangeFactors(QVBoxLayout *column);
+    void buildMeterColumn(QHBoxLayout *captureRow);
+    void buildReferenceEntry(QWidget *form, QVBoxLayout *captureLayout);
 };
 
 // What the range, radiometric, absolute and exposure linearity editors
@@ -121,15 +135,9 @@ class ReferenceCalibrationEditor : public ICalibrationEditor
     Q_OBJECT
 
 public:
-    enum CalibrationState {
-        StateNone = 0,
-        StateSelectSteps = 1,
-        StateInformation = 2,
-        StateCapture = 3
-    };
-
     ReferenceCalibrationEditor(Application::IApplication *application, QWidget *parent, int type,
-                               ReferenceCalibrationForm::Kind kind, QString const &title);
+                               ReferenceCalibrationForm::Kind kind, QString const &title,
+                               CalibrationStepMachine::Rules const &stepRules);
     ~ReferenceCalibrationEditor() override;
 
     QSharedPointer<Colorimeter::ICalibrationProcess> process() const override;
@@ -139,7 +147,7 @@ public:
     void lampDataChanged(bool) override;
     void meterChanged(bool attached) override;
 
-    CalibrationState state() const { return m_state; }
+    CalibrationStepMachine::Page state() const { return m_machine->page(); }
     ReferenceCalibrationForm *form() const { return m_ui; }
     CalibrationEditorControls *controls() const { return m_controls; }
 
@@ -180,6 +188,7 @@ public slots:
 protected slots:
     virtual void updateMeter();
     void reset() override;
+    void updateState(Calibrator::ICalibrationEditor::ActionState action) override;
     void setSelectAll(bool toggle);
     void stepCheckboxToggled(int);
     void selectLightSource();
@@ -223,7 +232,26 @@ protected:
     virtual QString unitsGroup() const { return QString(); }
     virtual void unitsApplied() { }
 
-    void gotoState(CalibrationState state);
+    // What the editor knows of its current step (or zone) for the page
+    // sequence: its kind, its reading and its reference value (the frame
+    // answers for the capture's use and the light source). By default from
+    // the member step, its first reading and its reference.
+    virtual bool stepFact(CalibrationStepMachine::Fact fact);
+    // The current step when it is of the editor's kind, else null.
+    virtual Meter::ICalibrationStep *memberStep() const { return nullptr; }
+    // Whether the member step's reference value is valid.
+    virtual bool memberReferenceValid() const { return false; }
+    // The zone of the current step that the capture page shows, and how
+    // many there are (none but in the exposure linearity editor).
+    virtual int currentZone() const { return -1; }
+    virtual int zoneCount() const { return 0; }
+    // Makes another step (or zone) current; the title follows.
+    virtual void moveToStep(int step, int zone);
+    // The widgets of the page now shown, after each run of the sequence.
+    virtual void refreshInformationPage() { refreshInformation(); }
+    virtual void refreshCapturePage();
+    virtual void updateTitle() = 0;
+
     void updateSetup();
     // Step group A of the units for a radiometric type.
     void setupUnits(int radiometricType);
@@ -240,11 +268,21 @@ protected:
     // failed or the meter is away.
     void showReadingWarning(bool show);
     // On the capture page: a step whose capture failed, or whose meter went
-    // away, lets neither Next nor Finish on, and the page says why. False
-    // then.
+    // away, is not usable (neither Next nor Finish opens), and the page
+    // says why. False then.
     bool guardCapture(Meter::CalibrationStepPtr const &step);
-    // The information page for a step; whether Next may open.
-    bool refreshInformation(bool previous);
+    // The information page for a step: its light source, or the warning
+    // that it has none.
+    void refreshInformation();
+    // The capture page of an editor with a reference value: the stored
+    // value back in its empty entry, the reading at `readingIndex` in the
+    // table, and the reference's warning while the value is not valid.
+    void refreshReferencePage(int readingIndex);
+    // Whether the current step holds a tristimulus reading (`shown`, taken
+    // from the step) for the reading table.
+    bool showsTristimulus(QSharedPointer<Meter::IReading> const &shown);
+    // The reading table from the current step's reading at an index.
+    virtual void updateReading(int index) = 0;
     // Title: text, meter part; the background painted.
     QString baseTitle() const;
     // Fills the first setup of a step that became current: instructions,
@@ -252,11 +290,11 @@ protected:
     void prepareStep(QSharedPointer<Colorimeter::ICalibrationStep> const &step, bool remember);
 
     QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
-    CalibrationState m_state = StateNone;
     QString m_title;
     QSignalMapper *m_signalMapper = nullptr;
 
 private:
+    CalibrationStepMachine::Situation stepSituation();
     void runLampDialog(bool all);
     // Whether a capture activity runs (its end refreshes the state).
     bool captureRunning() const;
@@ -264,6 +302,7 @@ private:
     QString captureProblem();
 
     ReferenceCalibrationForm *m_ui;
+    std::unique_ptr<CalibrationStepMachine> m_machine;
     CalibrationEditorControls *m_controls = nullptr;
     QMap<int, QString> m_readingRows;
     // The capture request the form shows when nothing is wrong.

@@ -75,6 +75,20 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     mainLayout->addWidget(stackedWidget);
 
+    buildSelectStepsPage();
+
+    buildInformationPage();
+
+    buildCapturePage();
+
+    pageCorrect = new QWidget;
+    stackedWidget->addWidget(pageCorrect);
+    stackedWidget->setCurrentIndex(2);
+}
+
+// The choice of steps, with "Select All".
+void SensorCalibrationForm::buildSelectStepsPage()
+{
     pageSelectSteps = new QWidget;
     pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
     auto *selectLayout = new QVBoxLayout(pageSelectSteps);
@@ -91,7 +105,11 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     selectLayout->addLayout(stepsSelectionLayout);
     selectLayout->addStretch();
     stackedWidget->addWidget(pageSelectSteps);
+}
 
+// The warning strip and the instructions.
+void SensorCalibrationForm::buildInformationPage()
+{
     pageInformation = new QWidget;
     pageInformation->setObjectName(QStringLiteral("pageInformation"));
     auto *informationLayout = new QVBoxLayout(pageInformation);
@@ -125,7 +143,12 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     instructionsLayout->addWidget(textEditInstructions, 1);
     informationLayout->addWidget(groupBoxInformation, 1);
     stackedWidget->addWidget(pageInformation);
+}
 
+// The capture page: the editor's result column with the measurement
+// message, the set-up and reading table, and the capture button.
+void SensorCalibrationForm::buildCapturePage()
+{
     pageCapture = new QWidget;
     pageCapture->setObjectName(QStringLiteral("pageCapture"));
     auto *captureLayout = new QHBoxLayout(pageCapture);
@@ -178,10 +201,6 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     captureLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
     stackedWidget->addWidget(pageCapture);
-
-    pageCorrect = new QWidget;
-    stackedWidget->addWidget(pageCorrect);
-    stackedWidget->setCurrentIndex(2);
 }
 
 SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *application,
@@ -191,6 +210,7 @@ SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *appl
     , m_ui(new SensorCalibrationForm)
 {
     m_ui->setupUi(this, title);
+    m_machine = std::make_unique<CalibrationStepMachine>(stepRules(), m_ui->stackedWidget);
     m_ui->widgetWarning->hide();
     m_ui->toolButtonCapture->hide();
     m_ui->spinBoxReading->setRange(0, 0);
@@ -236,7 +256,7 @@ bool SensorCalibrationEditor::calibrationSupported()
 bool SensorCalibrationEditor::canCapture() const
 {
     return const_cast<SensorCalibrationEditor *>(this)->calibrationSupported()
-        && m_state == Capture;
+        && m_machine->page() == CalibrationStepMachine::Capture;
 }
 
 int SensorCalibrationEditor::captureHint() const
@@ -293,7 +313,7 @@ void SensorCalibrationEditor::updateMeter()
     initializeReadingTable();
     clearLayout(m_ui->formLayoutSetup);
     m_steps.clear();
-    m_state = NoState;
+    m_machine->restart();
     auto *bundle = dynamic_cast<Colorimeter::IColorimeterCalibrationBundle *>(meter().data());
     setProcess(bundle);
     if (m_process) {
@@ -358,85 +378,53 @@ void SensorCalibrationEditor::reset()
     ICalibrationEditor::reset();
 }
 
-void SensorCalibrationEditor::gotoState(CalibrationState state)
+CalibrationStepMachine::Rules const &SensorCalibrationEditor::stepRules()
 {
-    m_state = state;
-    if (state != NoState)
-        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        row.captureStartsAtFirstStep = true;
+        row.backFromCaptureNeeds = Machine::MemberStep;
+        row.forward = Machine::Forward::Nowhere;
+        // A capture that failed, or a meter that went away, keeps the step
+        // from being used, whatever readings it holds.
+        row.captureNextNeeds = Machine::MemberStep | Machine::ReadingValid | Machine::Usable;
+        row.captureFinishNeeds = row.captureNextNeeds | Machine::FinishAllowed;
+        return row;
+    }();
+    return rules;
+}
+
+CalibrationStepMachine::Situation SensorCalibrationEditor::stepSituation()
+{
+    return CalibrationStepMachine::Situation::of(
+        *this, currentStepIndex(), [this](CalibrationStepMachine::Fact fact) {
+            auto const step = currentStep();
+            switch (fact) {
+            case CalibrationStepMachine::MemberStep:
+                return isMemberStep(step.data());
+            case CalibrationStepMachine::ReadingValid:
+                return step && step->supportsReadings() && step->isCaptureValid();
+            case CalibrationStepMachine::Usable:
+                return calibrationSupported();
+            case CalibrationStepMachine::FinishAllowed:
+                return canFinishStep();
+            default:
+                return false;
+            }
+        });
 }
 
 void SensorCalibrationEditor::updateState(ActionState action)
 {
-    CalibrationState const s = m_state;
-    int const i = currentStepIndex();
-    int const n = m_steps.size();
-    int const m = m_selectedSteps.size();
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s != NoState)) {
-        CalibrationState next = s;
-        int index = i;
-        switch (s) {
-        case NoState:
-            next = n == 1 ? Information : n > 1 ? SelectSteps : NoState;
-            index = n == 1 ? 0 : -1;
-            break;
-        case SelectSteps:
-            if (action == Next && m > 0) {
-                next = Information;
-                index = 0;
-            }
-            break;
-        case Information:
-            if (action == Previous) {
-                next = i > 0 ? Capture : SelectSteps;
-                index = i > 0 ? i - 1 : -1;
-            } else if (action == Next) {
-                next = Capture;
-                index = 0;
-            }
-            break;
-        case Capture:
-            if (action == Previous && isMemberStep(currentStep().data()))
-                next = Information;
-            break;
-        }
-        if (next != s)
-            gotoState(next);
-        if (index != i) {
-            setCurrentStepIndex(index);
-            updateTitle();
-        }
-    }
-    switch (m_state) {
-    case NoState:
-        break;
-    case SelectSteps:
-        if (m > 0)
-            setActionState(Next, true);
-        break;
-    case Information:
-        if (n >= 2)
-            setActionState(Previous, true);
-        setActionState(Next, true);
-        break;
-    case Capture: {
-        setActionState(Previous, true);
-        auto const step = currentStep();
-        // A capture that failed, or a meter that went away, keeps the step
-        // from being used, whatever readings it holds.
-        bool const valid
-            = step && step->supportsReadings() && step->isCaptureValid() && calibrationSupported();
-        if (valid && isMemberStep(step.data())) {
-            if (currentStepIndex() < m - 1)
-                setActionState(Next, true);
-            else if (currentStepIndex() == m - 1)
-                setActionState(Finish, canFinishStep());
-        }
-        break;
-    }
-    }
-    updateMeasurementMessage();
+    CalibrationStepMachine::Hooks hooks;
+    hooks.situation = [this] { return stepSituation(); };
+    hooks.moveTo = [this](int step, int) {
+        setCurrentStepIndex(step);
+        updateTitle();
+    };
+    hooks.refresh = [this](CalibrationStepMachine::Page) { updateMeasurementMessage(); };
+    m_machine->run(this, action, hooks);
     updateButtons();
 }
 

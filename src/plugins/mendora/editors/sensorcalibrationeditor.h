@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibrationstepmachine.h"
+
 #include <mendora/shell/icalibrationeditor.h>
 
 #include <colorimeter/colorimeterenums.h>
@@ -8,6 +10,8 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QFormLayout;
 class QGroupBox;
@@ -66,6 +70,11 @@ public:
     QWidget *pageCorrect = nullptr;
 
     void setupUi(QWidget *form, QString const &title);
+
+private:
+    void buildSelectStepsPage();
+    void buildInformationPage();
+    void buildCapturePage();
 };
 
 // What the sensor calibration editors share: the state machine over the
@@ -77,8 +86,6 @@ class SensorCalibrationEditor : public ICalibrationEditor
     Q_OBJECT
 
 public:
-    enum CalibrationState { NoState = 0, SelectSteps = 1, Information = 2, Capture = 3 };
-
     SensorCalibrationEditor(Application::IApplication *application, QWidget *parent, int type,
                             QString const &title);
     ~SensorCalibrationEditor() override;
@@ -91,12 +98,16 @@ public:
     void lampDataChanged(bool) override;
     void meterChanged(bool attached) override;
 
-    CalibrationState state() const { return m_state; }
+    CalibrationStepMachine::Page state() const { return m_machine->page(); }
     SensorCalibrationForm *form() const { return m_ui; }
     CalibrationEditorControls *controls() const { return m_controls; }
 
     // The rich-text page of the instructions around an editor's body.
     static QString instructionsPage(QString const &body);
+    // The family's page sequence: Next on an information page opens the
+    // first step's capture page, the capture page leads nowhere but to
+    // Finish.
+    static CalibrationStepMachine::Rules const &stepRules();
 
 protected slots:
     virtual void updateMeter();
@@ -134,10 +145,10 @@ protected:
     void updateTitle();
     void initializeReadingTable();
     void updateSetup();
-    void gotoState(CalibrationState state);
     // The measurement line of the capture page: why the step cannot be used
     // (a failed capture, the meter away), or the request for a capture.
     void updateMeasurementMessage();
+    CalibrationStepMachine::Situation stepSituation();
 
     QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
     QString m_title;
@@ -148,7 +159,7 @@ public slots:
 private:
     SensorCalibrationForm *m_ui;
     CalibrationEditorControls *m_controls;
-    CalibrationState m_state = NoState;
+    std::unique_ptr<CalibrationStepMachine> m_machine;
     QMap<int, QString> m_readingRows;
 };
 

@@ -117,6 +117,17 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
     mainLayout->addWidget(stackedWidget, 1);
 
+    buildSelectStepsPage();
+
+    buildInstructionsPage();
+
+    buildCalibratePage();
+    stackedWidget->setCurrentIndex(1);
+}
+
+// The choice of steps, with "Select All".
+void WavelengthCalibrationForm::buildSelectStepsPage()
+{
     pageSelectSteps = new QWidget;
     pageSelectSteps->setObjectName(QStringLiteral("pageSelectSteps"));
     auto *selectLayout = new QVBoxLayout(pageSelectSteps);
@@ -133,7 +144,11 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     selectLayout->addLayout(stepsSelectionLayout);
     selectLayout->addStretch();
     stackedWidget->addWidget(pageSelectSteps);
+}
 
+// The frequency of the helium source and the instructions.
+void WavelengthCalibrationForm::buildInstructionsPage()
+{
     pageInstructions = new QWidget;
     pageInstructions->setObjectName(QStringLiteral("pageInstructions"));
     auto *instructionsPageLayout = new QVBoxLayout(pageInstructions);
@@ -173,7 +188,12 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     instructionsPageLayout->addWidget(groupBoxInfo, 1);
     instructionsPageLayout->addStretch();
     stackedWidget->addWidget(pageInstructions);
+}
 
+// The capture page: the band table under the measurement warning, the
+// set-up and the capture button.
+void WavelengthCalibrationForm::buildCalibratePage()
+{
     pageCalibrate = new QWidget;
     pageCalibrate->setObjectName(QStringLiteral("pageCalibrate"));
     auto *calibrateLayout = new QHBoxLayout(pageCalibrate);
@@ -237,7 +257,6 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
     toolButtonCapture->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     calibrateLayout->addWidget(toolButtonCapture, 0, Qt::AlignTop);
     stackedWidget->addWidget(pageCalibrate);
-    stackedWidget->setCurrentIndex(1);
 }
 
 WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplication *application,
@@ -246,6 +265,7 @@ WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplicati
     , m_ui(new WavelengthCalibrationForm)
 {
     m_ui->setupUi(this);
+    m_machine = std::make_unique<CalibrationStepMachine>(stepRules(), m_ui->stackedWidget);
     m_ui->toolButtonCapture->hide();
     m_ui->stackedWidget->setCurrentIndex(0);
     m_ui->checkBoxSelectAll->hide();
@@ -300,7 +320,7 @@ bool WavelengthCalibrationEditor::calibrationSupported()
 bool WavelengthCalibrationEditor::canCapture() const
 {
     return const_cast<WavelengthCalibrationEditor *>(this)->calibrationSupported()
-        && m_state == Capture;
+        && m_machine->page() == CalibrationStepMachine::Capture;
 }
 
 void WavelengthCalibrationEditor::onModeChanged()
@@ -399,7 +419,7 @@ void WavelengthCalibrationEditor::updateMeter()
     }
     m_steps.clear();
     clearLayout(m_ui->formLayoutSetup);
-    m_state = NoState;
+    m_machine->restart();
     setProcess(meter().dynamicCast<Colorimeter::IColorimeterCalibrationBundle>());
     if (m_process) {
         m_process->initialize();
@@ -428,92 +448,52 @@ void WavelengthCalibrationEditor::updateSetup()
     }
 }
 
-void WavelengthCalibrationEditor::gotoState(CalibrationState state)
+CalibrationStepMachine::Rules const &WavelengthCalibrationEditor::stepRules()
 {
-    m_state = state;
-    if (state != NoState)
-        m_ui->stackedWidget->setCurrentIndex(int(state) - 1);
+    static CalibrationStepMachine::Rules const rules = [] {
+        using Machine = CalibrationStepMachine;
+        Machine::Rules row;
+        // The first step has no earlier capture page to go back to.
+        row.backFromFirstInformation = Machine::BackFromFirstStep::Nowhere;
+        row.informationBack = Machine::InformationBack::AfterFirstStep;
+        row.forwardNeeds = Machine::Measured;
+        row.captureNextNeeds = Machine::MemberStep | Machine::ReadingValid | Machine::Usable;
+        row.captureFinishNeeds = row.captureNextNeeds;
+        return row;
+    }();
+    return rules;
+}
+
+CalibrationStepMachine::Situation WavelengthCalibrationEditor::stepSituation()
+{
+    return CalibrationStepMachine::Situation::of(
+        *this, currentStepIndex(), [this](CalibrationStepMachine::Fact fact) {
+            auto const step = currentStep();
+            auto *wavelength = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
+            switch (fact) {
+            case CalibrationStepMachine::MemberStep:
+                return wavelength != nullptr;
+            case CalibrationStepMachine::Measured:
+                // A verification keeps no alignment reading (index 0): its
+                // valid band readings let Next go on as its flag says.
+                return step && (step->reading() || (wavelength && wavelength->isReadingValid()));
+            case CalibrationStepMachine::ReadingValid:
+                return isStepUsable();
+            case CalibrationStepMachine::Usable:
+                return calibrationSupported();
+            default:
+                return false;
+            }
+        });
 }
 
 void WavelengthCalibrationEditor::updateState(ActionState action)
 {
-    CalibrationState const s = m_state;
-    int const i = currentStepIndex();
-    int const n = m_steps.size();
-    int const m = m_selectedSteps.size();
-    setActionState(ActionStates(Previous | Next | Reset | Cancel | Skip | Finish), false);
-    setActionState(Cancel, true);
-    if (!(action == NoAction && s != NoState)) {
-        CalibrationState next = s;
-        int index = i;
-        switch (s) {
-        case NoState:
-            next = n == 1 ? Information : n > 1 ? SelectSteps : NoState;
-            index = n == 1 ? 0 : -1;
-            break;
-        case SelectSteps:
-            if (action == Next && m > 0) {
-                next = Information;
-                index = 0;
-            }
-            break;
-        case Information:
-            if (action == Next) {
-                next = Capture;
-            } else if (action == Previous && i > 0) {
-                next = Capture;
-                index = i - 1;
-            }
-            break;
-        case Capture:
-            if (action == Previous) {
-                next = Information;
-            } else if (action == Next) {
-                auto const step = currentStep();
-                auto *wavelength
-                    = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(step.data());
-                // A verification keeps no alignment reading (index 0): its
-                // valid band readings let Next go on as its flag says. The
-                // last step has no next one: Finish ends it.
-                bool const measured
-                    = step && (step->reading() || (wavelength && wavelength->isReadingValid()));
-                if (measured && i < m - 1) {
-                    next = Information;
-                    index = i + 1;
-                }
-            }
-            break;
-        }
-        if (next != s)
-            gotoState(next);
-        if (index != i)
-            setCurrentStepIndex(index);
-    }
-    auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
-    int const c = currentStepIndex();
-    switch (m_state) {
-    case NoState:
-        break;
-    case SelectSteps:
-        if (m > 0)
-            setActionState(Next, true);
-        break;
-    case Information:
-        setActionState(Next, true);
-        // The first step has no earlier capture page to go back to.
-        if (c > 0)
-            setActionState(Previous, true);
-        break;
-    case Capture:
-        setActionState(Previous, true);
-        if (step && isStepUsable()) {
-            if (c < m - 1)
-                setActionState(Next, true);
-            else if (c == m - 1)
-                setActionState(Finish, true);
-        }
-        break;
-    }
+    CalibrationStepMachine::Hooks hooks;
+    hooks.situation = [this] { return stepSituation(); };
+    // A new step refreshes the title itself (currentStepChanged()).
+    hooks.moveTo = [this](int step, int) { setCurrentStepIndex(step); };
+    m_machine->run(this, action, hooks);
     updateButtons();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibrationstepmachine.h"
+
 #include <mendora/shell/icalibrationeditor.h>
 
 #include <colorimeter/colorimeterenums.h>
@@ -9,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +75,11 @@ public:
     QToolButton *toolButtonCapture = nullptr;
 
     void setupUi(QWidget *form);
+
+private:
+    void buildSelectStepsPage();
+    void buildInstructionsPage();
+    void buildCalibratePage();
 };
 
 // The wavelength calibration against a helium source: the source
@@ -82,8 +91,6 @@ class WavelengthCalibrationEditor : public ICalibrationEditor
     Q_OBJECT
 
 public:
-    enum CalibrationState { NoState = 0, SelectSteps = 1, Information = 2, Capture = 3 };
-
     WavelengthCalibrationEditor(Application::IApplication *application, QWidget *parent);
     ~WavelengthCalibrationEditor() override;
 
@@ -110,8 +117,12 @@ public:
     static QString stepElementsText(Meter::CalibrationStepPtr const &step);
     // What a band's cells show for a value that was not measured.
     static QString notMeasuredText();
+    // The editor's page sequence: no way back from the first step's
+    // instructions, Next from a capture page to the next step's
+    // instructions once the step is measured.
+    static CalibrationStepMachine::Rules const &stepRules();
 
-    CalibrationState state() const { return m_state; }
+    CalibrationStepMachine::Page state() const { return m_machine->page(); }
     WavelengthCalibrationForm *form() const { return m_ui; }
     CalibrationEditorControls *controls() const { return m_controls; }
 
@@ -142,7 +153,7 @@ private slots:
 
 private:
     void updateTitle();
-    void gotoState(CalibrationState state);
+    CalibrationStepMachine::Situation stepSituation();
     void updateWarning();
     double chosenSyncFrequency() const;
     // Every band measured, the capture not failed, the meter there and, in
@@ -151,7 +162,7 @@ private:
 
     WavelengthCalibrationForm *m_ui;
     CalibrationEditorControls *m_controls;
-    CalibrationState m_state = NoState;
+    std::unique_ptr<CalibrationStepMachine> m_machine;
     QMap<int, QString> m_columnTitles;
     QSharedPointer<Colorimeter::IWavelengthCalibration> m_process;
 };

@@ -281,7 +281,7 @@ private slots:
         QVERIFY(m_kv->listening);
         QVERIFY(m_kv->meter->open());
         auto editor = boundEditor();
-        QCOMPARE(editor->state(), Calibrator::SensorCalibrationEditor::NoState);
+        QCOMPARE(editor->state(), Calibrator::CalibrationStepMachine::NoState);
         QVERIFY(!editor->process());
         QCOMPARE(
             editor->actionState(),

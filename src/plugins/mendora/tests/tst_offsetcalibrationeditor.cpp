@@ -215,7 +215,7 @@ private slots:
         editor.show();
         QCOMPARE(editor.steps().size(), 2);
         QVERIFY(editor.selectedSteps().isEmpty());
-        QCOMPARE(editor.state(), Calibrator::SensorCalibrationEditor::SelectSteps);
+        QCOMPARE(editor.state(), Calibrator::CalibrationStepMachine::SelectSteps);
         QCOMPARE(editor.form()->stackedWidget->currentWidget(), editor.form()->pageSelectSteps);
         QCOMPARE(
             editor.actionState(),

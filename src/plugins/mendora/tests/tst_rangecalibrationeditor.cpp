@@ -634,7 +634,7 @@ private slots:
         QCOMPARE(editor->steps().size(), 0);
         QVERIFY(!ui->stackedWidget->isEnabled());
         QVERIFY(!editor->canCapture());
-        QCOMPARE(editor->state(), Calibrator::ReferenceCalibrationEditor::StateNone);
+        QCOMPARE(editor->state(), Calibrator::CalibrationStepMachine::NoState);
         QCOMPARE(enabledReferenceEditorButtons(editor.get()), QStringList { "Cancel" });
         QCOMPARE(ui->labelTitle->text(), QStringLiteral("Range Calibration"));
         QVERIFY(m_bench->meter->open());
@@ -792,7 +792,7 @@ private slots:
             return;
         auto editor = openEditor();
         QCOMPARE(editor->form()->stackedWidget->currentWidget(), editor->form()->pageInformation);
-        QCOMPARE(editor->state(), Calibrator::ReferenceCalibrationEditor::StateInformation);
+        QCOMPARE(editor->state(), Calibrator::CalibrationStepMachine::Information);
         QCOMPARE(editor->form()->tableWidgetFactors->rowCount(), 1);
     }
 

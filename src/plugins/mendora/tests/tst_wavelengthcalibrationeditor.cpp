@@ -285,7 +285,7 @@ private slots:
         QVERIFY(m_kv->listening);
         QVERIFY(m_kv->meter->open());
         auto editor = boundEditor();
-        QCOMPARE(editor->state(), Calibrator::WavelengthCalibrationEditor::NoState);
+        QCOMPARE(editor->state(), Calibrator::CalibrationStepMachine::NoState);
         QVERIFY(!editor->process());
         QCOMPARE(
             editor->actionState(),
