@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QVector>
+#include <memory>
 #include <mutex>
 
 namespace Application {
@@ -28,8 +29,12 @@ public:
     QSharedPointer<Spectrane::IDigitalFilter> filter;
     QSharedPointer<Spectrane::Temporal> temporalCache;
     QSharedPointer<Spectrane::Spectrum> spectrumCache;
-    Spectrane::RGB rgb;
-    Spectrane::CRI cri;
+    // Made when first asked for: most measurements are never shown in the
+    // views that ask, and an empty colour profile and rendering result
+    // would take more memory than the rest of the measurement besides its
+    // reading.
+    std::unique_ptr<Spectrane::RGB> rgb;
+    std::unique_ptr<Spectrane::CRI> cri;
     bool temporalCacheValid = false;
     QHash<int, QSharedPointer<Spectrane::Tristimulus>> tristimulus;
     std::mutex mutex;
@@ -191,9 +196,11 @@ QSharedPointer<Spectrane::Spectrum> Measurement::spectrum(double start, double e
 
 Spectrane::RGB Measurement::rgb(Spectrane::ColorProfile const &profile)
 {
-    if (d->rgb.profile() != profile)
-        d->rgb.setProfile(profile);
-    return d->rgb;
+    if (!d->rgb)
+        d->rgb = std::make_unique<Spectrane::RGB>();
+    if (d->rgb->profile() != profile)
+        d->rgb->setProfile(profile);
+    return *d->rgb;
 }
 
 Spectrane::CRI Measurement::cri(QSharedPointer<Spectrane::Spectrum> reference,
@@ -206,10 +213,11 @@ Spectrane::CRI Measurement::cri(QSharedPointer<Spectrane::Spectrum> reference,
     Spectrane::Spectrum const test = *presented;
     if (test.isEmpty())
         return Spectrane::CRI();
-    if (d->cri.referenceColorTemperature() != referenceColorTemperature
-        || d->cri.reference() != referenceSpectrum || d->cri.measurement() != test)
-        d->cri = Spectrane::CRI(test, referenceSpectrum, referenceColorTemperature);
-    return d->cri;
+    if (!d->cri || d->cri->referenceColorTemperature() != referenceColorTemperature
+        || d->cri->reference() != referenceSpectrum || d->cri->measurement() != test)
+        d->cri
+            = std::make_unique<Spectrane::CRI>(test, referenceSpectrum, referenceColorTemperature);
+    return *d->cri;
 }
 
 void Measurement::setReading(int index, QSharedPointer<Meter::IReading> reading)

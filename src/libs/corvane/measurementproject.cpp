@@ -156,9 +156,14 @@ int MeasurementProject::position(IMeasurement *measurement, int occurrence, int 
         if (hint >= 0 && hint < m_measurements.size()
             && m_measurements.at(hint).data() == measurement)
             return hint;
-        for (int i = m_measurements.size() - 1; i >= 0; --i)
-            if (m_measurements.at(i).data() == measurement)
-                return i;
+        // From both ends at once: a new measurement stands first or last,
+        // and is then found at once however long the list.
+        for (int front = 0, back = m_measurements.size() - 1; front <= back; ++front, --back) {
+            if (m_measurements.at(back).data() == measurement)
+                return back;
+            if (m_measurements.at(front).data() == measurement)
+                return front;
+        }
         return -1;
     }
     int seen = 0;

@@ -68,7 +68,8 @@ private:
     bool removeAll(IMeasurement *measurement);
     // How often the measurement stands in the list, and where its entry
     // number `occurrence` (from 0) stands; both without a walk over the whole
-    // list for the common case of a measurement that stands once near the end.
+    // list for the common case of a measurement that stands once near either
+    // end (captures go to the top or the bottom of the list).
     int occurrences(IMeasurement *measurement) const;
     int position(IMeasurement *measurement, int occurrence) const;
     // The same, looking first at `hint`: rows added in one batch stand one

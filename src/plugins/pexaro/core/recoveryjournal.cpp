@@ -61,7 +61,7 @@ int RecoveryJournal::mergeCount()
 
 void RecoveryJournal::reset()
 {
-    for (QPointer<Application::IMeasurement> const &measurement : qAsConst(m_written))
+    for (QPointer<Application::IMeasurement> const &measurement : m_written)
         if (measurement)
             disconnect(measurement, nullptr, this, nullptr);
     m_written.clear();
@@ -88,7 +88,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
                          QVector<void const *> const &settings, QVariantMap const &views,
                          std::function<QVariantMap()> const &whole)
 {
-    int const written = m_written.size();
+    int const written = int(m_written.size());
     int const added = measurements.size() - written;
     bool rewrite = m_session.isEmpty() || fileName != m_fileName || m_changed
         || settings != m_settings || m_failed->exchange(false) || added < 0
@@ -96,7 +96,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
     // The new measurements stand after those written, or all before them.
     auto const writtenFrom = [&](int offset) {
         for (int i = 0; i < written; ++i)
-            if (m_written.at(i).data() != measurements.at(offset + i).data())
+            if (m_written[size_t(i)].data() != measurements.at(offset + i).data())
                 return false;
         return true;
     };
@@ -116,9 +116,8 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         m_fileName = fileName;
         m_settings = settings;
         m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
-        m_written.reserve(measurements.size());
         for (Application::IMeasurementPtr const &measurement : measurements)
-            m_written.append(measurement.data());
+            m_written.emplace_back(measurement.data());
         watch(measurements);
         QVariantMap entry = whole();
         entry.insert(sessionKey, m_session);
@@ -139,14 +138,13 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
 
     Application::IMeasurementList const fresh
         = front ? measurements.mid(0, added) : measurements.mid(written);
-    QVector<QPointer<Application::IMeasurement>> freshPointers;
-    freshPointers.reserve(added);
-    for (Application::IMeasurementPtr const &measurement : fresh)
-        freshPointers.append(measurement.data());
-    if (front)
-        m_written = freshPointers + m_written;
-    else
-        m_written += freshPointers;
+    if (front) {
+        for (int i = fresh.size() - 1; i >= 0; --i)
+            m_written.emplace_front(fresh.at(i).data());
+    } else {
+        for (Application::IMeasurementPtr const &measurement : fresh)
+            m_written.emplace_back(measurement.data());
+    }
     watch(fresh);
     Chunk chunk;
     chunk.step = ++m_steps;

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -105,7 +106,9 @@ private:
     QString m_fileName;
     QString m_session;
     // What was written, in the list's order, and the steps since the base.
-    QVector<QPointer<Application::IMeasurement>> m_written;
+    // A deque: new measurements are put before or after those written
+    // without copying the others, whose guards each touch their object.
+    std::deque<QPointer<Application::IMeasurement>> m_written;
     int m_steps = 0;
     QVector<void const *> m_settings;
     // The parts written since the last merge, with their chunks.
