@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <qwt_scale_div.h>
 #include <qwt_text.h>
 
 #include <cmath>
