@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/base/icalibrationeditor.h>
 
 #include <colorimeter/colorimeterenums.h>
 #include <colorimeter/spectranetypes.h>

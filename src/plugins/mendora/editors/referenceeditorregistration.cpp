@@ -4,7 +4,7 @@
 #include "radiometriccalibrationeditor.h"
 #include "rangecalibrationeditor.h"
 
-#include <mendora/shell/calibrationeditortypes.h>
+#include <mendora/base/calibrationeditortypes.h>
 
 namespace Calibrator {
 

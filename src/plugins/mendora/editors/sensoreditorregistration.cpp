@@ -5,7 +5,7 @@
 #include "straylightcalibrationeditor.h"
 #include "wavelengthcalibrationeditor.h"
 
-#include <mendora/shell/calibrationeditortypes.h>
+#include <mendora/base/calibrationeditortypes.h>
 
 namespace Calibrator {
 

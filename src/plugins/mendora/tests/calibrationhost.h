@@ -5,8 +5,8 @@
 // going through the workspace manager to the mode in front, the sidebar's
 // METERS and ACTIVITY panels beside the workspace.
 
-#include <mendora/shell/calibratemode.h>
-#include <mendora/shell/calibrationapplication.h>
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/calibrate/calibratemode.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/meterwidget.h>

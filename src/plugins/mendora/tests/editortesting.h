@@ -5,8 +5,8 @@
 
 #include "mendoratesting.h"
 
-#include <mendora/shell/calibrationapplication.h>
-#include <mendora/shell/calibrationcaptureactivity.h>
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/calibrationcaptureactivity.h>
 
 #include <corvane/activitymanager.h>
 

@@ -5,8 +5,8 @@
 // KV meter on 127.0.0.1, isolated settings and HOME, answers to modal boxes
 // and screenshots in the build tree.
 
-#include <mendora/shell/calibrationapplication.h>
-#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/icalibrationeditor.h>
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>

@@ -1,6 +1,6 @@
 #include "mendoratesting.h"
 
-#include <mendora/shell/calibrationcaptureactivity.h>
+#include <mendora/base/calibrationcaptureactivity.h>
 
 #include <testregistry.h>
 

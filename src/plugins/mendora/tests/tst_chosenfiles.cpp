@@ -4,7 +4,7 @@
 // location no program of the desktop takes is named too.
 #include "mendoratesting.h"
 
-#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
 #include <mendora/sidebar/lampswidget.h>
 #include <modalanswers.h>

@@ -1,5 +1,7 @@
 #include "editortesting.h"
 
+#include <mendora/base/calibrationcaptureactivity.h>
+#include <mendora/base/calibrationeditortypes.h>
 #include <mendora/editors/calibrationreadingtext.h>
 #include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
@@ -7,8 +9,6 @@
 #include <mendora/editors/sensoreditorregistration.h>
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
-#include <mendora/shell/calibrationcaptureactivity.h>
-#include <mendora/shell/calibrationeditortypes.h>
 
 #include <testregistry.h>
 

@@ -1,6 +1,6 @@
 #include "mendoratesting.h"
 
-#include <mendora/shell/calibrationeditorcontrols.h>
+#include <mendora/base/calibrationeditorcontrols.h>
 
 #include <testregistry.h>
 

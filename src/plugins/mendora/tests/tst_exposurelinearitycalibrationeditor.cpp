@@ -1,7 +1,7 @@
 #include "referenceeditortesting.h"
 
+#include <mendora/base/readingsignalstrengthwidget.h>
 #include <mendora/editors/exposurelinearitycalibrationeditor.h>
-#include <mendora/shell/readingsignalstrengthwidget.h>
 
 #include <servedmeter.h>
 #include <testregistry.h>

@@ -6,9 +6,9 @@
 #include "calibrationhost.h"
 #include "inspecttesting.h"
 
+#include <mendora/base/calibrationtitle.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/inspect/inspectmode.h>
-#include <mendora/shell/calibrationtitle.h>
 
 #include <servedmeter.h>
 #include <testregistry.h>

@@ -1,11 +1,11 @@
 #include "calibrationhost.h"
 #include "mendoratesting.h"
 
-#include <mendora/shell/backuparchivestatus.h>
-#include <mendora/shell/calibrationeditortypes.h>
-#include <mendora/shell/calibrationprocessstatus.h>
-#include <mendora/shell/calibrationstatus.h>
-#include <mendora/shell/calibrationtitle.h>
+#include <mendora/base/calibrationeditortypes.h>
+#include <mendora/base/calibrationtitle.h>
+#include <mendora/calibrate/backuparchivestatus.h>
+#include <mendora/calibrate/calibrationprocessstatus.h>
+#include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/sidebar/calibrationtypeswidget.h>
 #include <mendora/sidebar/meterlistwidget.h>
 #include <mendora/sidebar/selectedmeterwidget.h>

@@ -1,7 +1,7 @@
 #include "editortesting.h"
 
+#include <mendora/base/calibrationcaptureactivity.h>
 #include <mendora/editors/offsetcalibrationeditor.h>
-#include <mendora/shell/calibrationcaptureactivity.h>
 
 #include <testregistry.h>
 

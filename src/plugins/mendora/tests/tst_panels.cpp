@@ -1,6 +1,6 @@
 #include "mendoratesting.h"
 
-#include <mendora/shell/readingsignalstrengthwidget.h>
+#include <mendora/base/readingsignalstrengthwidget.h>
 #include <mendora/sidebar/activitynotifierwidget.h>
 #include <mendora/sidebar/timedreadingswidget.h>
 

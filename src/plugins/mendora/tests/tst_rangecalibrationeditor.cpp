@@ -1,10 +1,10 @@
 #include "referenceeditortesting.h"
 
+#include <mendora/base/calibrationeditortypes.h>
+#include <mendora/base/readingsignalstrengthwidget.h>
 #include <mendora/editors/calibrationreadingtext.h>
 #include <mendora/editors/rangecalibrationeditor.h>
 #include <mendora/editors/referenceeditorregistration.h>
-#include <mendora/shell/calibrationeditortypes.h>
-#include <mendora/shell/readingsignalstrengthwidget.h>
 
 #include <testregistry.h>
 

@@ -1,9 +1,9 @@
 #include "mendoratesting.h"
 
-#include <mendora/shell/backuparchivestatus.h>
-#include <mendora/shell/calibrationprocessstatus.h>
-#include <mendora/shell/calibrationstatus.h>
-#include <mendora/shell/calibrationtitle.h>
+#include <mendora/base/calibrationtitle.h>
+#include <mendora/calibrate/backuparchivestatus.h>
+#include <mendora/calibrate/calibrationprocessstatus.h>
+#include <mendora/calibrate/calibrationstatus.h>
 
 #include <testregistry.h>
 

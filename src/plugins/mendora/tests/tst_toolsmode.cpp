@@ -2,8 +2,8 @@
 // tools against the simulated KV-610 and KV-410 over TCP and the KV-900.
 #include "mendoratesting.h"
 
-#include <mendora/shell/calibrationmodes.h>
-#include <mendora/shell/calibrationtitle.h>
+#include <mendora/base/calibrationmodes.h>
+#include <mendora/base/calibrationtitle.h>
 #include <mendora/tools/correctionfactorstool.h>
 #include <mendora/tools/hardwareserializationtool.h>
 #include <mendora/tools/toolsmode.h>

@@ -1,10 +1,10 @@
 #include "calibrationhost.h"
 #include "mendoratesting.h"
 
-#include <mendora/shell/calibratemode.h>
-#include <mendora/shell/calibrationeditortypes.h>
+#include <mendora/base/calibrationeditortypes.h>
+#include <mendora/calibrate/calibratemode.h>
+#include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/shell/calibrationmeasurementtypefactory.h>
-#include <mendora/shell/calibrationstatus.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/shell/calibrator.h>
 #include <mendora/sidebar/activitynotifierwidget.h>

@@ -1,6 +1,6 @@
 #include "backuparchivestatus.h"
 
-#include "icalibrationeditor.h"
+#include <mendora/base/icalibrationeditor.h>
 
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>

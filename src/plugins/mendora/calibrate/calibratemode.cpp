@@ -1,11 +1,12 @@
 #include "calibratemode.h"
 
-#include "calibrationapplication.h"
-#include "calibrationcaptureactivity.h"
-#include "calibrationeditortypes.h"
 #include "calibrationstatus.h"
-#include "icalibrationeditor.h"
-#include "storagefolder.h"
+
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/calibrationcaptureactivity.h>
+#include <mendora/base/calibrationeditortypes.h>
+#include <mendora/base/icalibrationeditor.h>
+#include <mendora/base/storagefolder.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/iapplication.h>

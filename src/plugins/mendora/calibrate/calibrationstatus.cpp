@@ -2,8 +2,9 @@
 
 #include "backuparchivestatus.h"
 #include "calibrationprocessstatus.h"
-#include "calibrationtitle.h"
-#include "icalibrationeditor.h"
+
+#include <mendora/base/calibrationtitle.h>
+#include <mendora/base/icalibrationeditor.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <meter/icalibrationprocess.h>

@@ -1,6 +1,6 @@
 #include "calibrationprocessstatus.h"
 
-#include "calibrationtitle.h"
+#include <mendora/base/calibrationtitle.h>
 
 #include <meter/icalibrationprocess.h>
 
