@@ -1,7 +1,15 @@
 #include "calibrationstatus.h"
 
+#include "absolutecalibrationstatus.h"
 #include "backuparchivestatus.h"
-#include "calibrationprocessstatus.h"
+#include "darkcalibrationstatus.h"
+#include "exposurelinearitycalibrationstatus.h"
+#include "offsetcalibrationstatus.h"
+#include "radiometriccalibrationstatus.h"
+#include "rangecalibrationstatus.h"
+#include "responsivitycalibrationstatus.h"
+#include "straylightcalibrationstatus.h"
+#include "wavelengthcalibrationstatus.h"
 
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/base/icalibrationeditor.h>

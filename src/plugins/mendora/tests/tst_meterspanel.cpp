@@ -4,7 +4,7 @@
 #include <mendora/base/calibrationeditortypes.h>
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/calibrate/backuparchivestatus.h>
-#include <mendora/calibrate/calibrationprocessstatus.h>
+#include <mendora/calibrate/icalibrationprocessstatus.h>
 #include <mendora/calibrate/calibrationstatus.h>
 #include <mendora/sidebar/calibrationtypeswidget.h>
 #include <mendora/sidebar/meterlistwidget.h>

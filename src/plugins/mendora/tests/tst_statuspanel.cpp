@@ -2,7 +2,7 @@
 
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/calibrate/backuparchivestatus.h>
-#include <mendora/calibrate/calibrationprocessstatus.h>
+#include <mendora/calibrate/icalibrationprocessstatus.h>
 #include <mendora/calibrate/calibrationstatus.h>
 
 #include <testregistry.h>

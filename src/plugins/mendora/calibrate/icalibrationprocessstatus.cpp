@@ -1,4 +1,4 @@
-#include "calibrationprocessstatus.h"
+#include "icalibrationprocessstatus.h"
 
 #include <mendora/base/calibrationtitle.h>
 
@@ -84,53 +84,5 @@ void ICalibrationProcessStatus::onProcessChanged()
     m_title->action()->setEnabled(supported);
     m_title->action2()->setEnabled(supported);
 }
-
-DarkCalibrationStatus::DarkCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Dark Calibration"), false)
-{ }
-
-ResponsivityCalibrationStatus::ResponsivityCalibrationStatus(
-    QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Responsivity Calibration"), true)
-{
-    setSupportsCalibration(false);
-}
-
-OffsetCalibrationStatus::OffsetCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Offset Calibration"), true)
-{
-    setSupportsCalibration(false);
-}
-
-StraylightCalibrationStatus::StraylightCalibrationStatus(
-    QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Stray Light Calibration"), true)
-{
-    setSupportsCalibration(false);
-}
-
-WavelengthCalibrationStatus::WavelengthCalibrationStatus(
-    QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Wavelength Calibration"), true)
-{ }
-
-RadiometricCalibrationStatus::RadiometricCalibrationStatus(
-    QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Radiometric Calibration"), false)
-{ }
-
-ExposureLinearityCalibrationStatus::ExposureLinearityCalibrationStatus(
-    QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Exposure Linearity Calibration"), false)
-{ }
-
-RangeCalibrationStatus::RangeCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Range Calibration"), false)
-{ }
-
-AbsoluteCalibrationStatus::AbsoluteCalibrationStatus(
-    QSharedPointer<Meter::ICalibrationProcess> process)
-    : ICalibrationProcessStatus(process, tr("Absolute Calibration"), false)
-{ }
 
 } // namespace Calibrator
