@@ -5,8 +5,8 @@
 #include "mendoratesting.h"
 
 #include <mendora/base/icalibrationeditor.h>
+#include <mendora/sidebar/addlampdialog.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
-#include <mendora/sidebar/lampswidget.h>
 #include <modalanswers.h>
 #include <specialfiles.h>
 #include <spectrane/spectrum.h>

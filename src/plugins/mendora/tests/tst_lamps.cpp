@@ -1,6 +1,8 @@
 #include "mendoratesting.h"
 
+#include <mendora/sidebar/addlampdialog.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
+#include <mendora/sidebar/lamplistwidget.h>
 #include <mendora/sidebar/lampswidget.h>
 
 #include <testregistry.h>
