@@ -214,8 +214,8 @@ private slots:
         QString const folder = m_storage->path() + QStringLiteral("/61012345");
         QCOMPARE(urls.opened.size(), 1);
         QCOMPARE(QDir::cleanPath(urls.opened.at(0).toLocalFile()), QDir::cleanPath(folder));
-        QByteArray const golden
-            = inspectFileBytes(QStringLiteral(TEST_SOURCE_DIR "/tests/golden/Inspect61012345.txt"));
+        QByteArray const golden = inspectFileBytes(
+            QStringLiteral(TEST_SOURCE_DIR "/inspect/tests/golden/Inspect61012345.txt"));
         QVERIFY(!golden.isEmpty());
         QString const log = folder + QStringLiteral("/Inspect61012345.txt");
         QCOMPARE(inspectFileBytes(log), golden);
