@@ -292,7 +292,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("CalibrationCaptureBench"));
     KVColorimeterFactory::LoadMeterFactory();
     Calibrator::CalibrationEditorTypes::registerEditor(
-        3, [](Application::IApplication *application, QWidget *parent) {
+        Colorimeter::OffsetCalibration,
+        [](Application::IApplication *application, QWidget *parent) {
             return new BenchEditor(application, parent);
         });
 

@@ -16,9 +16,9 @@ QHash<int, Maker> &editorMakers()
 
 } // namespace
 
-bool registerEditor(int type, Maker maker)
+bool registerEditor(Colorimeter::CalibrationType type, Maker maker)
 {
-    if (type < 1 || type > 9)
+    if (type < Colorimeter::DarkCalibration || type > Colorimeter::AbsoluteCalibration)
         return false;
     if (maker)
         editorMakers().insert(type, std::move(maker));
@@ -27,12 +27,13 @@ bool registerEditor(int type, Maker maker)
     return true;
 }
 
-bool hasEditor(int type)
+bool hasEditor(Colorimeter::CalibrationType type)
 {
     return editorMakers().contains(type);
 }
 
-ICalibrationEditor *createEditor(int type, Application::IApplication *application, QWidget *parent)
+ICalibrationEditor *createEditor(Colorimeter::CalibrationType type,
+                                 Application::IApplication *application, QWidget *parent)
 {
     Maker const maker = editorMakers().value(type);
     return maker ? maker(application, parent) : nullptr;

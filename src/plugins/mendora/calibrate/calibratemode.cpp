@@ -121,9 +121,12 @@ void CalibrateMode::launchVerification(int id)
 
 void CalibrateMode::launchEditor(int type, Colorimeter::CalibrationMode mode)
 {
-    if (type < 1 || type > 9 || d->openEditor)
+    auto const process = Colorimeter::CalibrationType(type);
+    if (process < Colorimeter::DarkCalibration || process > Colorimeter::AbsoluteCalibration
+        || d->openEditor)
         return;
-    ICalibrationEditor *editor = CalibrationEditorTypes::createEditor(type, d->application, this);
+    ICalibrationEditor *editor
+        = CalibrationEditorTypes::createEditor(process, d->application, this);
     if (!editor)
         return;
     editor->setMode(mode);

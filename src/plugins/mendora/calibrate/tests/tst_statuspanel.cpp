@@ -2,8 +2,8 @@
 
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/calibrate/backuparchivestatus.h>
-#include <mendora/calibrate/icalibrationprocessstatus.h>
 #include <mendora/calibrate/calibrationstatus.h>
+#include <mendora/calibrate/icalibrationprocessstatus.h>
 
 #include <testregistry.h>
 

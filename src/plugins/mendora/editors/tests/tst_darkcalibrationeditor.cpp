@@ -225,17 +225,23 @@ private slots:
         Calibrator::registerSensorCalibrationEditors();
         // The makers go with this case, whether its checks pass or not.
         auto const unregister = qScopeGuard([] {
-            for (int type = 1; type <= 9; ++type)
-                Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
+            for (int type = Colorimeter::DarkCalibration; type <= Colorimeter::AbsoluteCalibration;
+                 ++type)
+                Calibrator::CalibrationEditorTypes::registerEditor(
+                    Colorimeter::CalibrationType(type), nullptr);
         });
         std::unique_ptr<Calibrator::ICalibrationEditor> dark(
-            Calibrator::CalibrationEditorTypes::createEditor(1, application(), nullptr));
+            Calibrator::CalibrationEditorTypes::createEditor(Colorimeter::DarkCalibration,
+                                                             application(), nullptr));
         std::unique_ptr<Calibrator::ICalibrationEditor> offset(
-            Calibrator::CalibrationEditorTypes::createEditor(3, application(), nullptr));
+            Calibrator::CalibrationEditorTypes::createEditor(Colorimeter::OffsetCalibration,
+                                                             application(), nullptr));
         std::unique_ptr<Calibrator::ICalibrationEditor> responsivity(
-            Calibrator::CalibrationEditorTypes::createEditor(2, application(), nullptr));
+            Calibrator::CalibrationEditorTypes::createEditor(Colorimeter::ResponsivityCalibration,
+                                                             application(), nullptr));
         std::unique_ptr<Calibrator::ICalibrationEditor> straylight(
-            Calibrator::CalibrationEditorTypes::createEditor(4, application(), nullptr));
+            Calibrator::CalibrationEditorTypes::createEditor(Colorimeter::StraylightCalibration,
+                                                             application(), nullptr));
         QVERIFY(dynamic_cast<Calibrator::DarkCalibrationEditor *>(dark.get()));
         QVERIFY(dynamic_cast<Calibrator::OffsetCalibrationEditor *>(offset.get()));
         QVERIFY(dynamic_cast<Calibrator::ResponsivityCalibrationEditor *>(responsivity.get()));
@@ -245,7 +251,8 @@ private slots:
         QCOMPARE(offset->identifier(), 3);
         QCOMPARE(straylight->identifier(), 4);
         std::unique_ptr<Calibrator::ICalibrationEditor> wavelength(
-            Calibrator::CalibrationEditorTypes::createEditor(5, application(), nullptr));
+            Calibrator::CalibrationEditorTypes::createEditor(Colorimeter::WavelengthCalibration,
+                                                             application(), nullptr));
         QVERIFY(dynamic_cast<Calibrator::WavelengthCalibrationEditor *>(wavelength.get()));
         QCOMPARE(wavelength->identifier(), 5);
     }

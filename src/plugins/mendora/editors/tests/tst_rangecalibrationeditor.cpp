@@ -778,7 +778,8 @@ private slots:
         QFETCH(int, type);
         Calibrator::registerReferenceCalibrationEditors();
         std::unique_ptr<Calibrator::ICalibrationEditor> editor(
-            Calibrator::CalibrationEditorTypes::createEditor(type, application(), nullptr));
+            Calibrator::CalibrationEditorTypes::createEditor(Colorimeter::CalibrationType(type),
+                                                             application(), nullptr));
         QVERIFY(editor);
         QTEST(QString::fromLatin1(editor->metaObject()->className()), "className");
         QCOMPARE(editor->identifier(), type);

@@ -68,7 +68,8 @@ private:
     void registerTestEditor(int type, bool lightSource = false)
     {
         Calibrator::CalibrationEditorTypes::registerEditor(
-            type, [this, type, lightSource](Application::IApplication *app, QWidget *parent) {
+            Colorimeter::CalibrationType(type),
+            [this, type, lightSource](Application::IApplication *app, QWidget *parent) {
                 auto *editor = new TestEditor(app, parent, type);
                 editor->lightSource = lightSource;
                 m_editors.append(editor);
@@ -85,8 +86,10 @@ private slots:
 
     void cleanup()
     {
-        for (int type = 1; type <= 9; ++type)
-            Calibrator::CalibrationEditorTypes::registerEditor(type, nullptr);
+        for (int type = Colorimeter::DarkCalibration; type <= Colorimeter::AbsoluteCalibration;
+             ++type)
+            Calibrator::CalibrationEditorTypes::registerEditor(Colorimeter::CalibrationType(type),
+                                                               nullptr);
         delete Calibrator::CalibrationApplication::instance();
         m_home.reset();
     }

@@ -4,8 +4,8 @@
 #include <mendora/base/calibrationeditortypes.h>
 #include <mendora/base/calibrationtitle.h>
 #include <mendora/calibrate/backuparchivestatus.h>
-#include <mendora/calibrate/icalibrationprocessstatus.h>
 #include <mendora/calibrate/calibrationstatus.h>
+#include <mendora/calibrate/icalibrationprocessstatus.h>
 #include <mendora/sidebar/calibrationtypeswidget.h>
 #include <mendora/sidebar/meterlistwidget.h>
 #include <mendora/sidebar/selectedmeterwidget.h>
@@ -303,15 +303,18 @@ private slots:
                                     storage.path());
         QList<QPointer<TestEditor>> editors;
         Calibrator::CalibrationEditorTypes::registerEditor(
-            3, [&editors](Application::IApplication *app, QWidget *parent) {
+            Colorimeter::OffsetCalibration,
+            [&editors](Application::IApplication *app, QWidget *parent) {
                 auto *editor = new TestEditor(app, parent, 3);
                 editors.append(editor);
                 return editor;
             });
         // The maker refers to this case's list: it goes with the case,
         // whether its checks pass or not.
-        auto const unregister
-            = qScopeGuard([] { Calibrator::CalibrationEditorTypes::registerEditor(3, nullptr); });
+        auto const unregister = qScopeGuard([] {
+            Calibrator::CalibrationEditorTypes::registerEditor(Colorimeter::OffsetCalibration,
+                                                               nullptr);
+        });
         KVSimulator simulator(KVImages::kv610("12345"));
         KVImages::loadCalibrationImages(simulator, KVImages::kv610("12345"));
         QVERIFY(simulator.listenTcp());
