@@ -9,6 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$ROOT/scripts/install-deps.sh"
 "$ROOT/scripts/check-format.sh"
 "$ROOT/scripts/check-headers.sh"
+"$ROOT/scripts/check-folder-cycles.sh"
 
 export QT_QPA_PLATFORM=offscreen
 summary=()

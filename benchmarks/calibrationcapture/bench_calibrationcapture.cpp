@@ -15,13 +15,13 @@
 // same measure() calls on a pool thread (at least 0.9 expected).
 #include "../benchsupport.h"
 
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/calibrationcaptureactivity.h>
+#include <mendora/base/calibrationeditortypes.h>
+#include <mendora/base/icalibrationeditor.h>
+#include <mendora/calibrate/calibratemode.h>
 #include <mendora/editors/darkcalibrationeditor.h>
 #include <mendora/editors/exposurelinearitycalibrationeditor.h>
-#include <mendora/shell/calibratemode.h>
-#include <mendora/shell/calibrationapplication.h>
-#include <mendora/shell/calibrationcaptureactivity.h>
-#include <mendora/shell/calibrationeditortypes.h>
-#include <mendora/shell/icalibrationeditor.h>
 #include <sondrel/kvcolorimeterfactory.h>
 
 #include <kvcalibrationimages.h>
@@ -292,7 +292,8 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("CalibrationCaptureBench"));
     KVColorimeterFactory::LoadMeterFactory();
     Calibrator::CalibrationEditorTypes::registerEditor(
-        3, [](Application::IApplication *application, QWidget *parent) {
+        Colorimeter::OffsetCalibration,
+        [](Application::IApplication *application, QWidget *parent) {
             return new BenchEditor(application, parent);
         });
 

@@ -10,7 +10,7 @@
 //    three times as long.
 #include "../benchsupport.h"
 
-#include <mendora/shell/calibrationapplication.h>
+#include <mendora/base/calibrationapplication.h>
 #include <mendora/testmode/testmode.h>
 #include <mendora/tools/wavelengthalignmentrawpixelsplot.h>
 #include <pexaro/views/table/measurementsview.h>

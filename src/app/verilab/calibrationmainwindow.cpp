@@ -18,7 +18,7 @@
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lightsourcecalibrationtool.h>
-#include <mendora/shell/calibrationapplication.h>
+#include <mendora/base/calibrationapplication.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/metersetupdialog.h>
 #include <mendora/sidebar/sidebarwidget.h>

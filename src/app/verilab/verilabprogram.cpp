@@ -5,7 +5,7 @@
 #include <corvane/corvane.h>
 #include <corvane/metermanager.h>
 #include <lumentor/lumentor.h>
-#include <mendora/shell/calibrationapplication.h>
+#include <mendora/base/calibrationapplication.h>
 #include <mendora/shell/calibrator.h>
 #include <mensurix/registerclasses.h>
 #include <meter/serialchannel.h>

@@ -1,22 +1,15 @@
 #include "rawpixelsplot.h"
 
-#include <pexaro/views/common/plot.h>
+#include "rawpixelchartdata.h"
+#include "rawpixelcurve.h"
+
 #include <pexaro/views/common/plottracker.h>
 
-#include <colorimeter/ireadings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
 
-#include <qwt_plot_canvas.h>
-#include <qwt_plot_grid.h>
-#include <qwt_plot_renderer.h>
-#include <qwt_scale_draw.h>
-#include <qwt_scale_widget.h>
-
-#include <QFrame>
 #include <QHash>
 #include <QItemSelectionModel>
-#include <QPainter>
 #include <QPen>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -28,128 +21,52 @@ namespace Internal {
 class RawPixelsPlotPrivate
 {
 public:
-    Colorimeter::PixelDataType pixelDataType = Colorimeter::PixelDataType(2);
+    // A curve with the measurement it draws.
+    struct Drawn
+    {
+        RawPixelCurve *curve = nullptr;
+        QSharedPointer<Application::Measurement> measurement;
+    };
+
     RawPixelsMode mode = SingleRawPixels;
     QAbstractItemModel *model = nullptr;
     QPointer<QItemSelectionModel> selectionModel;
-    Plot *plot = nullptr;
-    QwtPlotGrid *grid = nullptr;
     PlotTracker *tracker = nullptr;
     QPersistentModelIndex currentRow;
     QSharedPointer<Application::Measurement> currentMeasurement;
     // Keyed by the curve's measurement, not by a persistent row index: the
     // model moves every persistent index below an inserted row, which makes
     // captures inserted in front slower as the project grows.
-    QHash<Application::Measurement const *, RawPixelCurve *> curves;
+    QHash<Application::Measurement const *, Drawn> curves;
     RawPixelsPlot *widget = nullptr;
 
     QVector<int> pixelsOf(QSharedPointer<Application::Measurement> const &measurement) const
     {
-        if (!measurement)
-            return {};
-        Meter::IReadingPtr const reading = measurement->reading();
-        auto const *colorimeter = dynamic_cast<Colorimeter::IColorimeterReading *>(reading.data());
-        return colorimeter ? colorimeter->pixels(pixelDataType) : QVector<int>();
+        return measurement ? widget->RawPixelChart::rawPixels(measurement->reading())
+                           : QVector<int>();
+    }
+
+    void forget(Drawn const &drawn)
+    {
+        if (drawn.measurement)
+            QObject::disconnect(drawn.measurement.data(), SIGNAL(changed()), widget,
+                                SLOT(measurementChanged()));
+        drawn.curve->detach();
+        delete drawn.curve;
     }
 };
 
-RawPixelCurve::RawPixelCurve()
-    : QwtPlotCurve(QString())
-{ }
-
-RawPixelCurve::~RawPixelCurve() = default;
-
-void RawPixelCurve::fillCurve(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
-                              QRectF const &canvasRect, QPolygonF &polygon) const
-{
-    QwtPlotCurve::fillCurve(painter, xMap, yMap, canvasRect, polygon);
-}
-
-void RawPixelCurve::drawSeries(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
-                               QRectF const &canvasRect, int from, int to) const
-{
-    auto const *series = dynamic_cast<RawPixelChartData const *>(data());
-    if (series)
-        series->holdPixels();
-    QwtPlotCurve::drawSeries(painter, xMap, yMap, canvasRect, from, to);
-    if (series)
-        series->releasePixels();
-}
-
-RawPixelChartData::RawPixelChartData(RawPixelsPlotPrivate const *plot,
-                                     QSharedPointer<Application::Measurement> measurement)
-    : m_plot(plot)
-    , m_measurement(std::move(measurement))
-{ }
-
-QVector<int> RawPixelChartData::pixels() const
-{
-    return m_holding ? m_heldPixels : m_plot->pixelsOf(m_measurement);
-}
-
-void RawPixelChartData::holdPixels() const
-{
-    m_heldPixels = m_plot->pixelsOf(m_measurement);
-    m_holding = true;
-}
-
-void RawPixelChartData::releasePixels() const
-{
-    m_holding = false;
-    m_heldPixels.clear();
-}
-
-size_t RawPixelChartData::size() const
-{
-    return size_t(pixels().size());
-}
-
-QPointF RawPixelChartData::sample(size_t i) const
-{
-    if (m_holding) {
-        if (i >= size_t(m_heldPixels.size()))
-            return QPointF(0, 0);
-        return QPointF(double(i), double(m_heldPixels.at(int(i))));
-    }
-    QVector<int> const all = pixels();
-    if (i >= size_t(all.size()))
-        return QPointF(0, 0);
-    return QPointF(double(i), double(all.at(int(i))));
-}
-
-QRectF RawPixelChartData::boundingRect() const
-{
-    if (d_boundingRect.width() < 0.0)
-        d_boundingRect = qwtBoundingRect(*this);
-    return d_boundingRect;
-}
-
 } // namespace Internal
 
-using Internal::RawPixelCurve;
-
 RawPixelsPlot::RawPixelsPlot(QWidget *parent)
-    : QWidget(parent)
+    : RawPixelChart(parent)
     , d(new Internal::RawPixelsPlotPrivate)
 {
     d->widget = this;
     // Whoever listens through a queued connection needs the type by name.
     if (!QMetaType::type("Application::MeasurementPtr"))
         qRegisterMetaType<Application::MeasurementPtr>("Application::MeasurementPtr");
-    d->plot = new Internal::Plot(this);
-    QWidget *canvas = d->plot->canvas();
-    QSizePolicy policy(QSizePolicy::Minimum, QSizePolicy::Minimum);
-    policy.setHeightForWidth(true);
-    canvas->setSizePolicy(policy);
-    if (auto *frame = qobject_cast<QFrame *>(canvas))
-        frame->setFrameStyle(QFrame::NoFrame);
-    d->plot->setAxisAutoScale(QwtPlot::yLeft, true);
-    d->plot->setAxisAutoScale(QwtPlot::xBottom, true);
-
-    d->grid = new QwtPlotGrid;
-    d->grid->setPen(QPen(QColor(200, 200, 255, 125), 0, Qt::DashLine));
-    d->grid->attach(d->plot);
-
+    QWidget *canvas = plot()->canvas();
     auto *picker = new Internal::PlotTracker(canvas);
     picker->setTrackerMode(QwtPicker::AlwaysOn);
     picker->setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton, Qt::ControlModifier);
@@ -158,23 +75,16 @@ RawPixelsPlot::RawPixelsPlot(QWidget *parent)
     d->tracker = new Internal::PlotTracker(canvas);
     d->tracker->setTrackerMode(QwtPicker::AlwaysOn);
 
-    // The axis keeps its width while the numbers change.
-    QwtScaleWidget *left = d->plot->axisWidget(QwtPlot::yLeft);
-    left->scaleDraw()->setMinimumExtent(
-        left->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(d->plot);
-    d->plot->setMinimumSize(100, 100);
+    chartLayout()->setContentsMargins(0, 0, 0, 0);
+    plot()->setTitle(tr("Raw Data"));
     createPlot();
 }
 
 RawPixelsPlot::~RawPixelsPlot()
 {
-    for (RawPixelCurve *curve : qAsConst(d->curves)) {
-        curve->detach();
-        delete curve;
+    for (Internal::RawPixelsPlotPrivate::Drawn const &drawn : qAsConst(d->curves)) {
+        drawn.curve->detach();
+        delete drawn.curve;
     }
     d->curves.clear();
 }
@@ -182,25 +92,6 @@ RawPixelsPlot::~RawPixelsPlot()
 void RawPixelsPlot::createPlot()
 {
     updateAxisTitles();
-}
-
-void RawPixelsPlot::updateAxisTitles()
-{
-    d->plot->setAxisTitle(QwtPlot::xBottom, tr("Pixels"));
-    d->plot->setTitle(tr("Raw Data"));
-    QString left;
-    switch (int(d->pixelDataType)) {
-    case 0:
-        left = tr("Light");
-        break;
-    case 1:
-        left = tr("Dark");
-        break;
-    default:
-        left = tr("Difference (Light - Dark)");
-        break;
-    }
-    d->plot->setAxisTitle(QwtPlot::yLeft, left);
 }
 
 void RawPixelsPlot::connectModel(QAbstractItemModel *model, bool connecting)
@@ -288,11 +179,6 @@ RawPixelsMode RawPixelsPlot::rawPixelsMode() const
     return d->mode;
 }
 
-Colorimeter::PixelDataType RawPixelsPlot::pixelDataType() const
-{
-    return d->pixelDataType;
-}
-
 QVector<int> RawPixelsPlot::rawPixels(QSharedPointer<Application::Measurement> measurement) const
 {
     return d->pixelsOf(measurement);
@@ -337,16 +223,11 @@ QModelIndex RawPixelsPlot::ownIndex(QModelIndex const &index) const
 
 void RawPixelsPlot::clearCurves()
 {
-    for (RawPixelCurve *curve : qAsConst(d->curves)) {
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), SIGNAL(changed()), this,
-                       SLOT(measurementChanged()));
-        curve->detach();
-        delete curve;
-    }
+    for (Internal::RawPixelsPlotPrivate::Drawn const &drawn : qAsConst(d->curves))
+        d->forget(drawn);
     d->curves.clear();
     setCurrentRow(QPersistentModelIndex());
-    d->plot->replot();
+    plot()->replot();
 }
 
 void RawPixelsPlot::insertCurve(QModelIndex const &index)
@@ -357,35 +238,34 @@ void RawPixelsPlot::insertCurve(QModelIndex const &index)
         return;
     }
     setCurrentRow(QPersistentModelIndex(index));
-    RawPixelCurve *curve = d->curves.value(m.data());
-    if (curve) {
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), SIGNAL(changed()), this,
+    Internal::RawPixelsPlotPrivate::Drawn drawn = d->curves.value(m.data());
+    if (drawn.curve) {
+        if (drawn.measurement)
+            disconnect(drawn.measurement.data(), SIGNAL(changed()), this,
                        SLOT(measurementChanged()));
     } else {
-        curve = new RawPixelCurve;
+        drawn.curve = new RawPixelCurve;
     }
-    curve->setPen(QPen(m->color()));
-    curve->setData(new Internal::RawPixelChartData(d.get(), m));
-    curve->measurement = m;
+    drawn.curve->setPen(QPen(m->color()));
+    // The counts are asked with the chart's pixel data type of the moment.
+    Internal::RawPixelsPlotPrivate const *chart = d.get();
+    drawn.curve->setData(new RawPixelChartData([chart, m] { return chart->pixelsOf(m); }));
+    drawn.measurement = m;
     connect(m.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
-    curve->attach(d->plot);
-    d->curves.insert(m.data(), curve);
-    d->plot->replot();
+    drawn.curve->attach(plot());
+    d->curves.insert(m.data(), drawn);
+    plot()->replot();
 }
 
 void RawPixelsPlot::removeCurve(QModelIndex const &index)
 {
     if (d->currentRow == index)
         setCurrentRow(QPersistentModelIndex());
-    RawPixelCurve *curve = d->curves.take(measurement(index).data());
-    if (!curve)
+    Internal::RawPixelsPlotPrivate::Drawn const drawn = d->curves.take(measurement(index).data());
+    if (!drawn.curve)
         return;
-    if (curve->measurement)
-        disconnect(curve->measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
-    curve->detach();
-    delete curve;
-    d->plot->replot();
+    d->forget(drawn);
+    plot()->replot();
 }
 
 void RawPixelsPlot::highlightCurve(QModelIndex const &index)
@@ -402,9 +282,9 @@ void RawPixelsPlot::unhighlightCurve(QModelIndex const &index)
         return;
     if (d->currentRow == own)
         setCurrentRow(QPersistentModelIndex());
-    if (RawPixelCurve *curve = d->curves.value(measurement(own).data()))
-        if (curve->measurement)
-            curve->setPen(QPen(curve->measurement->color()));
+    Internal::RawPixelsPlotPrivate::Drawn const drawn = d->curves.value(measurement(own).data());
+    if (drawn.curve && drawn.measurement)
+        drawn.curve->setPen(QPen(drawn.measurement->color()));
 }
 
 void RawPixelsPlot::selectRow(QModelIndex const &index)
@@ -452,7 +332,7 @@ void RawPixelsPlot::selectionCurrentRowChanged(QModelIndex const &current,
     if (d->mode == MultipleRawPixels) {
         unhighlightCurve(previous);
         highlightCurve(current);
-        d->plot->replot();
+        plot()->replot();
         return;
     }
     clearCurves();
@@ -467,25 +347,14 @@ void RawPixelsPlot::measurementChanged()
     if (!changed)
         return;
     bool updated = false;
-    for (RawPixelCurve *curve : qAsConst(d->curves)) {
-        if (curve->measurement.data() != changed)
+    for (Internal::RawPixelsPlotPrivate::Drawn const &drawn : qAsConst(d->curves)) {
+        if (drawn.measurement.data() != changed)
             continue;
-        curve->setPen(QPen(curve->measurement->color()));
+        drawn.curve->setPen(QPen(drawn.measurement->color()));
         updated = true;
     }
     if (updated)
-        d->plot->replot();
-}
-
-void RawPixelsPlot::toggleGrid()
-{
-    d->grid->setVisible(!d->grid->isVisible());
-    d->plot->replot();
-}
-
-bool RawPixelsPlot::isGridVisible() const
-{
-    return d->grid->isVisible();
+        plot()->replot();
 }
 
 void RawPixelsPlot::setRawPixelsMode(RawPixelsMode mode)
@@ -495,40 +364,22 @@ void RawPixelsPlot::setRawPixelsMode(RawPixelsMode mode)
     d->mode = mode;
     updateAxisTitles();
     loadModel();
-    d->plot->replot();
+    plot()->replot();
 }
 
 void RawPixelsPlot::setPixelDataType(Colorimeter::PixelDataType type)
 {
-    if (type == d->pixelDataType)
+    if (!storePixelDataType(type))
         return;
-    d->pixelDataType = type;
-    updateAxisTitles();
     loadModel();
-    d->plot->replot();
-}
-
-QImage RawPixelsPlot::image() const
-{
-    QImage image(d->plot->size(), QImage::Format_ARGB32);
-    if (image.isNull())
-        return image;
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QwtPlotRenderer().render(d->plot, &painter, QRectF(0, 0, image.width(), image.height()));
-    return image;
-}
-
-Internal::Plot *RawPixelsPlot::plot() const
-{
-    return d->plot;
+    plot()->replot();
 }
 
 QList<QwtPlotCurve *> RawPixelsPlot::curves() const
 {
     QList<QwtPlotCurve *> list;
-    for (RawPixelCurve *curve : qAsConst(d->curves))
-        list << curve;
+    for (Internal::RawPixelsPlotPrivate::Drawn const &drawn : qAsConst(d->curves))
+        list << drawn.curve;
     return list;
 }
 

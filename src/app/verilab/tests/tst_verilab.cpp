@@ -19,7 +19,7 @@
 #include <lumentor/lampconnectwidget.h>
 #include <lumentor/lampsetupdialog.h>
 #include <lumentor/lightsourcecalibrationtool.h>
-#include <mendora/shell/calibrationapplication.h>
+#include <mendora/base/calibrationapplication.h>
 #include <mendora/shell/calibrationworkspace.h>
 #include <mendora/sidebar/sidebarwidget.h>
 #include <mendora/tools/toolsmode.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/base/icalibrationeditor.h>
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "rangecalibrationeditor.h"
 
-#include <mendora/shell/readingsignalstrengthwidget.h>
+#include <mendora/base/readingsignalstrengthwidget.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>

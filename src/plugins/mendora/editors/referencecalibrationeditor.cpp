@@ -1,8 +1,8 @@
 #include "referencecalibrationeditor.h"
 #include "calibrationreadingtext.h"
 
-#include <mendora/shell/calibrationeditorcontrols.h>
-#include <mendora/shell/readingsignalstrengthwidget.h>
+#include <mendora/base/calibrationeditorcontrols.h>
+#include <mendora/base/readingsignalstrengthwidget.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <colorimeter/calibrationsteps.h>

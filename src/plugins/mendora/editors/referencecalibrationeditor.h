@@ -2,7 +2,7 @@
 
 #include "calibrationstepmachine.h"
 
-#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/base/icalibrationeditor.h>
 
 #include <colorimeter/colorimeterenums.h>
 #include <colorimeter/spectranetypes.h>

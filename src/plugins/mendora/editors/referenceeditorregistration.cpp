@@ -4,26 +4,30 @@
 #include "radiometriccalibrationeditor.h"
 #include "rangecalibrationeditor.h"
 
-#include <mendora/shell/calibrationeditortypes.h>
+#include <mendora/base/calibrationeditortypes.h>
 
 namespace Calibrator {
 
 void registerReferenceCalibrationEditors()
 {
     CalibrationEditorTypes::registerEditor(
-        6, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::RadiometricCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new RadiometricCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        7, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::ExposureLinearityCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new ExposureLinearityCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        8, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::RangeCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new RangeCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        9, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::AbsoluteCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new AbsoluteCalibrationEditor(application, parent);
         });
 }

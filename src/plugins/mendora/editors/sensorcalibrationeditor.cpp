@@ -1,7 +1,7 @@
 #include "sensorcalibrationeditor.h"
 #include "calibrationreadingtext.h"
 
-#include <mendora/shell/calibrationeditorcontrols.h>
+#include <mendora/base/calibrationeditorcontrols.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>

@@ -5,30 +5,35 @@
 #include "straylightcalibrationeditor.h"
 #include "wavelengthcalibrationeditor.h"
 
-#include <mendora/shell/calibrationeditortypes.h>
+#include <mendora/base/calibrationeditortypes.h>
 
 namespace Calibrator {
 
 void registerSensorCalibrationEditors()
 {
     CalibrationEditorTypes::registerEditor(
-        1, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::DarkCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new DarkCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        3, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::OffsetCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new OffsetCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        2, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::ResponsivityCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new ResponsivityCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        4, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::StraylightCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new StraylightCalibrationEditor(application, parent);
         });
     CalibrationEditorTypes::registerEditor(
-        5, [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
+        Colorimeter::WavelengthCalibration,
+        [](Application::IApplication *application, QWidget *parent) -> ICalibrationEditor * {
             return new WavelengthCalibrationEditor(application, parent);
         });
 }

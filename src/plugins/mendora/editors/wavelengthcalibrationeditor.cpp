@@ -1,7 +1,7 @@
 #include "wavelengthcalibrationeditor.h"
 #include "sensorcalibrationeditor.h"
 
-#include <mendora/shell/calibrationeditorcontrols.h>
+#include <mendora/base/calibrationeditorcontrols.h>
 
 #include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>

@@ -1,6 +1,6 @@
 #include "colorimeterinspecteditor.h"
 
-#include <mendora/shell/icalibrationeditor.h>
+#include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <corvane/iapplication.h>

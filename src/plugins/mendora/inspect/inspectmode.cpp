@@ -2,8 +2,8 @@
 
 #include "colorimeterinspecteditor.h"
 
-#include <mendora/shell/calibrationmodes.h>
-#include <mendora/shell/calibrationtitle.h>
+#include <mendora/base/calibrationmodes.h>
+#include <mendora/base/calibrationtitle.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/captureactivity.h>

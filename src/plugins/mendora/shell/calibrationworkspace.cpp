@@ -1,9 +1,9 @@
 #include "calibrationworkspace.h"
 
-#include "calibratemode.h"
-#include "calibrationapplication.h"
-#include "icalibrationeditor.h"
-#include "storagefolder.h"
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/icalibrationeditor.h>
+#include <mendora/base/storagefolder.h>
+#include <mendora/calibrate/calibratemode.h>
 
 #include <mendora/inspect/inspectmode.h>
 #include <mendora/testmode/testmode.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibrationmodes.h"
+#include <mendora/base/calibrationmodes.h>
 
 #include <corvane/iworkspacewidget.h>
 

@@ -1,7 +1,8 @@
 #include "calibrator.h"
 
-#include "calibrationapplication.h"
 #include "calibrationmeasurementtypefactory.h"
+
+#include <mendora/base/calibrationapplication.h>
 
 #include <mendora/editors/referenceeditorregistration.h>
 #include <mendora/editors/sensoreditorregistration.h>

@@ -4,7 +4,7 @@
 #include "lampdatawidget.h"
 #include "meterwidget.h"
 
-#include <mendora/shell/calibrationapplication.h>
+#include <mendora/base/calibrationapplication.h>
 
 #include <utils/skinnysplitter.h>
 

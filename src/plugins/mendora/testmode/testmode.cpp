@@ -2,7 +2,7 @@
 
 #include "testmodeprivate.h"
 
-#include <mendora/shell/calibrationmodes.h>
+#include <mendora/base/calibrationmodes.h>
 
 #include <graphyx/rawpixelsview.h>
 #include <pexaro/views/colour/cieview.h>

@@ -4,8 +4,8 @@
 #include "hardwareserializationtool.h"
 #include "wavelengthalignmenttool.h"
 
-#include <mendora/shell/calibrationmodes.h>
-#include <mendora/shell/calibrationtitle.h>
+#include <mendora/base/calibrationmodes.h>
+#include <mendora/base/calibrationtitle.h>
 
 #include <corvane/containslamp.h>
 #include <corvane/iapplication.h>

@@ -1,0 +1,150 @@
+#include "backuparchivestatus.h"
+
+#include <mendora/base/icalibrationeditor.h>
+
+#include <meter/imeter.h>
+#include <meter/imeterarchive.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+void Ui_BackupArchiveStatus::setupUi(QWidget *form)
+{
+    if (form->objectName().isEmpty())
+        form->setObjectName(QStringLiteral("Calibrator__BackupArchiveStatus"));
+    form->resize(574, 117);
+    verticalLayout = new QVBoxLayout(form);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    line = new QFrame(form);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    verticalLayout->addWidget(line);
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    labelStatus = new QLabel(form);
+    labelStatus->setObjectName(QStringLiteral("labelStatus"));
+    // The line wraps: unwrapped, its large font made the panel wider than
+    // the program's default window beside the sidebar, which the splitter
+    // then squeezed to its least width.
+    labelStatus->setWordWrap(true);
+    horizontalLayout->addWidget(labelStatus, 1, Qt::AlignTop);
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    toolButton = new QToolButton(form);
+    toolButton->setObjectName(QStringLiteral("toolButton"));
+    toolButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont font = toolButton->font();
+    font.setPointSize(13);
+    font.setWeight(50);
+    toolButton->setFont(font);
+    toolButton->setIcon(QIcon(QStringLiteral(":/calibrator/images/backup-files-64x49.png")));
+    toolButton->setIconSize(QSize(48, 48));
+    toolButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    horizontalLayout->addWidget(toolButton, 0, Qt::AlignTop);
+    verticalLayout->addLayout(horizontalLayout);
+    retranslateUi(form);
+}
+
+void Ui_BackupArchiveStatus::retranslateUi(QWidget *form)
+{
+    char const *context = "Calibrator::BackupArchiveStatus";
+    form->setWindowTitle(QCoreApplication::translate(context, "Form"));
+    labelStatus->setText(QCoreApplication::translate(
+        context, "This instrument has not been backed up to the current storage path"));
+    toolButton->setText(QCoreApplication::translate(context, "Backup"));
+}
+
+BackupArchiveStatus::BackupArchiveStatus(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui_BackupArchiveStatus)
+{
+    ui->setupUi(this);
+    ui->labelStatus->setMargin(20);
+    QFont font = ui->labelStatus->font();
+    font.setPixelSize(18);
+    font.setWeight(75);
+    ui->labelStatus->setFont(font);
+    QPalette palette = ui->labelStatus->palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::WindowText, QColor(QStringLiteral("#797c7c")));
+    ui->labelStatus->setPalette(palette);
+    ui->labelStatus->show();
+    connect(ui->toolButton, &QToolButton::clicked, this, &BackupArchiveStatus::backupFiles);
+}
+
+BackupArchiveStatus::~BackupArchiveStatus()
+{
+    delete ui;
+}
+
+QString BackupArchiveStatus::storageLocation() const
+{
+    return m_storageLocation;
+}
+
+void BackupArchiveStatus::setStorageLocation(QString const &path)
+{
+    if (path != m_storageLocation)
+        m_storageLocation = path;
+}
+
+void BackupArchiveStatus::backupFailed()
+{
+    QMessageBox box(QMessageBox::Critical, tr("Backup"), tr("There was an error backing up!"),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void BackupArchiveStatus::backupFiles()
+{
+    setEnabled(false);
+    QSharedPointer<Meter::IMeter> const current = meter();
+    QSharedPointer<Meter::IMeterArchive> archive = current ? current->archive() : nullptr;
+    QString folder;
+    bool downloaded = false;
+    if (archive) {
+        // A failed download leaves the archive object partly filled: saving
+        // it would pass for a backup of the instrument.
+        downloaded = archive->download();
+        folder = ICalibrationEditor::meterStoragePath(current, m_storageLocation);
+    }
+    if (!archive || !downloaded || folder.isEmpty()) {
+        backupFailed();
+        setEnabled(true);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QString const path
+        = QStringLiteral("%1%2%3.%4")
+              .arg(folder, QDir::separator(), ICalibrationEditor::meterFileName(current),
+                   QStringLiteral("archive"));
+    bool const saved = archive->save(path, true);
+    QApplication::restoreOverrideCursor();
+    if (!saved) {
+        backupFailed();
+        setEnabled(true);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, tr("Backup"),
+                    tr("The instrument was backed up successfully. Do you want to open the "
+                       "location?"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    if (box.exec() == QMessageBox::Ok)
+        ICalibrationEditor::openLocation(this, tr("Backup"), path, true);
+    emit backupCompleted();
+    setEnabled(true);
+}
+
+} // namespace Calibrator

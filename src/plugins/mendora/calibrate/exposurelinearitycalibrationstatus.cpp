@@ -1,0 +1,10 @@
+#include "exposurelinearitycalibrationstatus.h"
+
+namespace Calibrator {
+
+ExposureLinearityCalibrationStatus::ExposureLinearityCalibrationStatus(
+    QSharedPointer<Meter::ICalibrationProcess> process)
+    : ICalibrationProcessStatus(process, tr("Exposure Linearity Calibration"), false)
+{ }
+
+} // namespace Calibrator

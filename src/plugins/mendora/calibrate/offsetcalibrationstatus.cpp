@@ -1,0 +1,11 @@
+#include "offsetcalibrationstatus.h"
+
+namespace Calibrator {
+
+OffsetCalibrationStatus::OffsetCalibrationStatus(QSharedPointer<Meter::ICalibrationProcess> process)
+    : ICalibrationProcessStatus(process, tr("Offset Calibration"), true)
+{
+    setSupportsCalibration(false);
+}
+
+} // namespace Calibrator

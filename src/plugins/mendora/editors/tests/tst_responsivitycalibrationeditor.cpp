@@ -1,0 +1,104 @@
+#include "editortesting.h"
+
+#include <mendora/base/calibrationcaptureactivity.h>
+#include <mendora/editors/responsivitycalibrationeditor.h>
+
+#include <testregistry.h>
+
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatus.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTextEdit>
+
+using namespace MendoraTest;
+
+class ResponsivityCalibrationEditorTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    std::unique_ptr<SimulatedMeter> m_kv;
+    std::unique_ptr<QTemporaryDir> m_storage;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    static QPushButton *button(QWidget *editor, char const *name)
+    {
+        return editor->findChild<QPushButton *>(QLatin1String(name));
+    }
+
+    // A KV-610 ("12345") whose pixel records have these light-minus-dark
+    // counts over a dark level of 1000.
+    void openKV610(QVector<int> const &difference)
+    {
+        m_kv = kv610WithPixelDifference(difference);
+        QVERIFY(m_kv->listening);
+        QVERIFY(m_kv->meter->open());
+    }
+
+private slots:
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_storage.reset(new QTemporaryDir);
+    }
+
+    void cleanup()
+    {
+        m_kv.reset();
+        m_storage.reset();
+        delete Calibrator::CalibrationApplication::instance();
+        m_home.reset();
+    }
+
+    // The verification on the simulated KV-610: a peak of 2999 at pixel 50
+    // (one below the maker's minimum of 3000) shows with its pixel, and the
+    // appended report says the test failed.
+    void responsivityVerificationRun()
+    {
+        QVector<int> difference(128, 100);
+        difference[50] = 2999;
+        openKV610(difference);
+        if (QTest::currentTestFailed())
+            return;
+        Calibrator::ResponsivityCalibrationEditor editor(application(), nullptr);
+        editor.setMode(Colorimeter::VerifyMode);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_kv->meter);
+        editor.resize(1058, 694);
+        editor.show();
+        QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
+        QCOMPARE(editor.form()->labelTitle->text(),
+                 QStringLiteral("Responsivity Calibration : KV-610 - 12345"));
+        QVERIFY(editor.form()->textEditInstructions->toPlainText().contains(
+            QStringLiteral("Set the luminance to 100 fL")));
+        QCOMPARE(editor.responsivityLabel()->text(), QString());
+        QTest::mouseClick(button(&editor, "pushButtonNext"), Qt::LeftButton);
+        QVERIFY(captureForEditor(m_kv->meter, editor));
+        QCOMPARE(editor.responsivityLabel()->text(), QStringLiteral("2999 counts/fL*sec"));
+        QCOMPARE(editor.responsivityPixelLabel()->text(), QStringLiteral("50 pixel"));
+        screenshot(&editor, QStringLiteral("responsivity-editor-capture.png"));
+        QVERIFY(button(&editor, "pushButtonFinish")->isEnabled());
+        QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QCOMPARE(done.count(), 1);
+        QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QString const text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral(" *** Responsivity test FAILED. *** ")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Responsivity = 2999 @ 50 pixel")));
+    }
+};
+
+VISTREL_TEST(ResponsivityCalibrationEditorTest)
+#include "tst_responsivitycalibrationeditor.moc"

@@ -1,0 +1,391 @@
+// The Inspect page in the calibration workspace, driven as the user does:
+// the selected meter, Ctrl+R capturing the simulated KV-610 over TCP, the
+// verdict, the text report against its golden file and the PDF report read
+// back through pdftotext and pdftoppm.
+
+#include "calibrationhost.h"
+#include "inspecttesting.h"
+
+#include <mendora/base/calibrationtitle.h>
+#include <mendora/inspect/colorimeterinspecteditor.h>
+#include <mendora/inspect/inspectmode.h>
+
+#include <servedmeter.h>
+#include <testregistry.h>
+
+#include <sondrel/kvcolorimeterfactory.h>
+
+#include <corvane/activitymanager.h>
+#include <corvane/metermanager.h>
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace MendoraTest;
+
+namespace {
+
+// Catches the folder the report offers to open.
+class InspectUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    InspectUrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~InspectUrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(QUrl const &url) { opened.append(url); }
+};
+
+QDateTime const inspectReportTime(QDate(2026, 12, 14), QTime(10, 20, 30));
+
+QByteArray inspectFileBytes(QString const &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text of a PDF as pdftotext reads it; empty when it cannot.
+QString inspectPdfText(QString const &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class InspectModeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_storage;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    static Calibrator::InspectMode *inspectMode(Host &host)
+    {
+        return dynamic_cast<Calibrator::InspectMode *>(host.workspace->mode(1));
+    }
+
+    // The meter of a simulator, added to the meter manager as the METERS
+    // panel adds it, and selected.
+    static Meter::MeterPtr addAndSelect(SimulatedMeter &kv, QByteArray const &model)
+    {
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(kv.address());
+        Meter::MeterPtr const meter
+            = application()->meterManager()->addMeter(model, channel, false, true);
+        if (meter)
+            application()->meterManager()->setSelectedMeter(meter);
+        return meter;
+    }
+
+    static bool waitForIdle()
+    {
+        bool const idle = QTest::qWaitFor(
+            [] { return !application()->activityManager()->runningActivity(); }, 20000);
+        // The run posted its readings to this thread before it finished:
+        // deliver them before the checks that follow.
+        QCoreApplication::sendPostedEvents();
+        return idle;
+    }
+
+private slots:
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_storage.reset(new QTemporaryDir);
+        KVColorimeterFactory::LoadMeterFactory();
+    }
+
+    void cleanup()
+    {
+        for (Meter::MeterPtr const &meter : application()->meterManager()->meters()) {
+            if (meter->isOpen())
+                meter->close();
+            application()->meterManager()->removeMeter(meter);
+        }
+        delete Calibrator::CalibrationApplication::instance();
+        m_storage.reset();
+        m_home.reset();
+    }
+
+    // The page follows the selected meter: none, a closed KV-410, the same
+    // meter opened, and the selection cleared again.
+    void followsTheSelectedMeter()
+    {
+        Host host(application());
+        Calibrator::InspectMode *mode = inspectMode(host);
+        QVERIFY(mode);
+        QCOMPARE(mode->number(), 3);
+        QCOMPARE(mode->currentPage(), 0);
+        QVERIFY(mode->findChild<QLabel *>() != nullptr);
+        bool emptyShown = false;
+        for (QLabel *label : mode->findChildren<QLabel *>())
+            emptyShown |= label->text() == QStringLiteral("No inspectors available.");
+        QVERIFY(emptyShown);
+        QCOMPARE(mode->title()->title(), QStringLiteral("Inspect Calibration"));
+        QVERIFY(!mode->canCapture());
+
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->listening);
+        Meter::MeterPtr const meter = addAndSelect(*kv, "KV-410");
+        QVERIFY(meter);
+        QCOMPARE(mode->meter(), meter);
+        QCOMPARE(mode->currentPage(), 1);
+        QVERIFY(
+            mode->title()->title().startsWith(QStringLiteral("Inspect Calibration : KV-410 - ")));
+        QVERIFY(!mode->canCapture());
+        QVERIFY(!mode->editor()->isEnabled());
+
+        QVERIFY(meter->open());
+        QTRY_COMPARE(mode->title()->title(), QStringLiteral("Inspect Calibration : KV-410 - 12AB"));
+        QVERIFY(mode->canCapture());
+        QVERIFY(mode->editor()->isEnabled());
+        QCOMPARE(mode->editor()->inspectType(), Calibrator::Chromaticity);
+
+        application()->meterManager()->setSelectedMeter(Meter::MeterPtr());
+        QCOMPARE(mode->currentPage(), 0);
+        QCOMPARE(mode->title()->title(), QStringLiteral("Inspect Calibration"));
+        QVERIFY(!mode->editor()->meter());
+        QVERIFY(!mode->canCapture());
+        // The released meter no longer reaches the page.
+        meter->close();
+        QCoreApplication::processEvents();
+        QCOMPARE(mode->title()->title(), QStringLiteral("Inspect Calibration"));
+    }
+
+    // Ctrl+R on the wavelength page of the simulated KV-610 (line at pixel
+    // 259 of the rising map): 258.988 against 259.4527 x 0.8 nm/pixel is
+    // -0.372 nm, a thumbs up. The report equals the golden file, a second
+    // one is appended, and the folder offered is the instrument folder.
+    void ctrlRInspectsTheHeliumLine()
+    {
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
+        Host host(application());
+        host.show();
+        QApplication::setActiveWindow(&host);
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        auto kv = heliumKV610(259.0);
+        QVERIFY(kv->listening);
+        Meter::MeterPtr const meter = addAndSelect(*kv, "KV-610");
+        QVERIFY(meter);
+        QVERIFY(meter->open());
+        host.command("Calibration.Mode.Inspect")->trigger();
+        Calibrator::InspectMode *mode = inspectMode(host);
+        QVERIFY(host.workspace->isModeActive(Calibrator::CalibrationModeInspect));
+        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        editor->setClock([] { return inspectReportTime; });
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
+        QCOMPARE(editor->inspectType(), Calibrator::Wavelength);
+        QVERIFY(mode->canCapture());
+
+        QTest::keyClick(&host, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Wavelength).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        QVERIFY(showsIcon(ui->labelIcon, "thumbs_up.png"));
+        QCOMPARE(ui->labelWavelengthDetails->text(),
+                 QStringLiteral("Wavelength deviation is -0.37 nm."));
+        QVERIFY(!editor->reading(Calibrator::Chromaticity));
+        screenshot(&host, QStringLiteral("mendora-inspect-mode.png"));
+
+        InspectUrlCatcher urls;
+        QString question;
+        answerNextMessageBox(QMessageBox::Ok, &question);
+        QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
+        QCOMPARE(question,
+                 QStringLiteral("An inspection report has been generated. Do you want "
+                                "to open the location?"));
+        QString const folder = m_storage->path() + QStringLiteral("/61012345");
+        QCOMPARE(urls.opened.size(), 1);
+        QCOMPARE(QDir::cleanPath(urls.opened.at(0).toLocalFile()), QDir::cleanPath(folder));
+        QByteArray const golden = inspectFileBytes(
+            QStringLiteral(TEST_SOURCE_DIR "/inspect/tests/golden/Inspect61012345.txt"));
+        QVERIFY(!golden.isEmpty());
+        QString const log = folder + QStringLiteral("/Inspect61012345.txt");
+        QCOMPARE(inspectFileBytes(log), golden);
+
+        answerNextMessageBox(QMessageBox::Cancel);
+        QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
+        QCOMPARE(inspectFileBytes(log), golden + golden);
+        QCOMPARE(urls.opened.size(), 1);
+    }
+
+#ifdef KVSIMULATOR_SERVE
+    // The simulated KV-610 as its own process with the helium line at pixel
+    // 262: a spectral meter of type 102, serial "12345", whose line lies
+    // (261.988 - 259.4527) x 0.8 = 2.03 nm too high: thumbs down.
+    void servedKV610WithALine()
+    {
+        TestSupport::ServedMeter serve;
+        QString const address = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                            { QStringLiteral("--model"), QStringLiteral("KV-610"),
+                                              QStringLiteral("--line"), QStringLiteral("262") });
+        QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
+        Host host(application());
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
+        Meter::MeterPtr const meter
+            = application()->meterManager()->addMeter("KV-610", channel, false, true);
+        QVERIFY(meter);
+        application()->meterManager()->setSelectedMeter(meter);
+        QVERIFY(meter->open());
+        QCOMPARE(int(meter->meterType()), 102);
+        Calibrator::InspectMode *mode = inspectMode(host);
+        QTRY_COMPARE(mode->title()->title(),
+                     QStringLiteral("Inspect Calibration : KV-610 - 12345"));
+        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        QCOMPARE(editor->inspectType(), Calibrator::Wavelength);
+        mode->capture();
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Wavelength).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        QVERIFY(showsIcon(editor->form()->labelIcon, "thumbs_down.png"));
+        QCOMPARE(editor->form()->labelWavelengthDetails->text(),
+                 QStringLiteral("Wavelength deviation is 2.03 nm."));
+        meter->close();
+    }
+#endif
+
+    // A reading lands on the page that was current when the capture began;
+    // a second capture while one runs is refused.
+    void captureKeepsItsInspection()
+    {
+        Host host(application());
+        auto kv = heliumKV610(259.0);
+        Meter::MeterPtr const meter = addAndSelect(*kv, "KV-610");
+        QVERIFY(meter && meter->open());
+        Calibrator::InspectMode *mode = inspectMode(host);
+        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        editor->setInspectType(Calibrator::Chromaticity);
+        kv->simulator->setMeasureDelay(800);
+        mode->capture();
+        QTRY_VERIFY(application()->activityManager()->runningActivity());
+        editor->setInspectType(Calibrator::Wavelength);
+        mode->capture();
+        QCOMPARE(application()->activityManager()->activities().size(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Chromaticity).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        QVERIFY(!editor->reading(Calibrator::Wavelength));
+    }
+
+    // The PDF report: the meter's texts literal, the figures of the page,
+    // "text" and "Y" where there is no reading.
+    void pdfReport()
+    {
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        auto kv = heliumKV610(259.0, "12345", "<b>K</b>");
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        editor.setClock([] { return inspectReportTime; });
+        editor.setMeter(kv->meter);
+        QString error;
+        QVERIFY2(editor.generatePdf(&error), qPrintable(error));
+        QString const pdf = m_storage->path() + QStringLiteral("/61012345/Inspect61012345.pdf");
+        QVERIFY(QFileInfo::exists(pdf));
+        QString text = inspectPdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("<b>K</b>")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Calibration Inspection Report")));
+        QVERIFY(text.contains(QStringLiteral("12345")));
+        QVERIFY(text.contains(QStringLiteral("Mon Dec 14 10:20:30 2026")));
+        QVERIFY(text.count(QStringLiteral("text")) >= 18);
+        QVERIFY(!text.contains(QStringLiteral("[WL_Reference]")));
+
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        QVERIFY(editor.generatePdf(&error));
+        text = inspectPdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("587.19")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("-0.372")));
+        QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                       QStringLiteral("-singlefile"), pdf,
+                       QStringLiteral(TEST_BINARY_DIR "/screenshots/mendora-inspect-report") });
+        QVERIFY(render.waitForFinished(30000));
+        QCOMPARE(render.exitCode(), 0);
+        QImage const page(
+            QStringLiteral(TEST_BINARY_DIR "/screenshots/mendora-inspect-report.png"));
+        QVERIFY(!page.isNull());
+        QVERIFY(page.height() > page.width()); // portrait A4
+    }
+
+    // What the report button says when there is nothing to report, when the
+    // file cannot be written, and where an unsafe serial number leads.
+    void reportFailuresAndUnsafeSerial()
+    {
+        QString const storage = m_storage->path() + QStringLiteral("/storage");
+        QVERIFY(QDir().mkpath(storage));
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), storage);
+        std::unique_ptr<SimulatedMeter> kv410(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv410->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        editor.setClock([] { return inspectReportTime; });
+        editor.setMeter(kv410->meter);
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        QString text;
+        answerNextMessageBox(QMessageBox::Ok, &text);
+        QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("There is no valid report to generate"));
+        QVERIFY(QDir(storage).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+        // A file where the instrument folder belongs: a warning names the
+        // report file, no question is asked.
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              50.0, Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QString const blocked = storage + QStringLiteral("/41012AB");
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        InspectUrlCatcher urls;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModal([&text, &icon](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY2(text.contains(QStringLiteral("Inspect41012AB.txt")), qPrintable(text));
+        QVERIFY(urls.opened.isEmpty());
+        QVERIFY(editor.form()->labelReportResult->text().contains(
+            QStringLiteral("Inspect41012AB.txt")));
+
+        // A serial number with a path in it stays inside the storage folder.
+        auto unsafe = heliumKV610(259.0, "../x");
+        QVERIFY(unsafe->meter->open());
+        editor.setMeter(unsafe->meter);
+        answerNextMessageBox(QMessageBox::Cancel);
+        QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(storage + QStringLiteral("/610___x/Inspect610___x.txt")));
+        QVERIFY(!QFileInfo::exists(m_storage->path() + QStringLiteral("/x")));
+    }
+};
+
+VISTREL_TEST(InspectModeTest)
+#include "tst_inspectmode.moc"

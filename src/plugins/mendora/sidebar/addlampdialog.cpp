@@ -1,0 +1,179 @@
+#include "addlampdialog.h"
+
+#include "addlightsourcedialog.h"
+#include "lampdatalistwidget.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace Calibrator {
+
+void Ui_AddLampDialog::setupUi(QDialog *dialog)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QStringLiteral("Calibrator__AddLampDialog"));
+    dialog->resize(400, 300);
+    verticalLayout = new QVBoxLayout(dialog);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    formLayoutLightSource = new QFormLayout();
+    formLayoutLightSource->setObjectName(QStringLiteral("formLayoutLightSource"));
+    auto named = [](auto *widget, char const *name) {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    labelName = named(new QLabel(dialog), "labelName");
+    lineEditName = named(new QLineEdit(dialog), "lineEditName");
+    formLayoutLightSource->addRow(labelName, lineEditName);
+    labelType = named(new QLabel(dialog), "labelType");
+    comboBoxRadiometricType = named(new QComboBox(dialog), "comboBoxRadiometricType");
+    formLayoutLightSource->addRow(labelType, comboBoxRadiometricType);
+    labelCalibrationDue = named(new QLabel(dialog), "labelCalibrationDue");
+    dateEditCalibrationDue = named(new QDateTimeEdit(dialog), "dateEditCalibrationDue");
+    dateEditCalibrationDue->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
+    formLayoutLightSource->addRow(labelCalibrationDue, dateEditCalibrationDue);
+    labelDescription = named(new QLabel(dialog), "labelDescription");
+    textEditDescription = named(new QTextEdit(dialog), "textEditDescription");
+    formLayoutLightSource->addRow(labelDescription, textEditDescription);
+    labelSource = named(new QLabel(dialog), "labelSource");
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    lineEditSource = named(new QLineEdit(dialog), "lineEditSource");
+    lineEditSource->setReadOnly(true);
+    pushButtonSelectSource = named(new QPushButton(dialog), "pushButtonSelectSource");
+    horizontalLayout->addWidget(lineEditSource);
+    horizontalLayout->addWidget(pushButtonSelectSource);
+    formLayoutLightSource->addRow(labelSource, horizontalLayout);
+    verticalLayout->addLayout(formLayoutLightSource);
+    buttonBox = named(new QDialogButtonBox(dialog), "buttonBox");
+    buttonBox->setOrientation(Qt::Horizontal);
+    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    verticalLayout->addWidget(buttonBox);
+    QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    retranslateUi(dialog);
+}
+
+void Ui_AddLampDialog::retranslateUi(QDialog *dialog)
+{
+    char const *context = "Calibrator::AddLampDialog";
+    dialog->setWindowTitle(QCoreApplication::translate(context, "Dialog"));
+    labelName->setText(QCoreApplication::translate(context, "Name:"));
+    lineEditName->setPlaceholderText(QCoreApplication::translate(context, "Enter a name"));
+    labelType->setText(QCoreApplication::translate(context, "Type:"));
+    labelCalibrationDue->setText(QCoreApplication::translate(context, "Calibration Due:"));
+    labelDescription->setText(QCoreApplication::translate(context, "Description:"));
+    labelSource->setText(QCoreApplication::translate(context, "Source"));
+    pushButtonSelectSource->setText(QCoreApplication::translate(context, "..."));
+}
+
+AddLampDialog::AddLampDialog(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , ui(new Ui_AddLampDialog)
+{
+    ui->setupUi(this);
+    for (int type = -1; type <= 3; ++type)
+        ui->comboBoxRadiometricType->addItem(LampDataListWidget::typeWord(type), type);
+    ui->dateEditCalibrationDue->setDateTime(QDateTime::currentDateTime());
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    connect(ui->lineEditName, &QLineEdit::textEdited, this, &AddLampDialog::nameChanged);
+    connect(ui->comboBoxRadiometricType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &AddLampDialog::radiometricTypeChanged);
+    connect(ui->pushButtonSelectSource, &QPushButton::clicked, this,
+            &AddLampDialog::selectSpectralFile);
+    connect(ui->dateEditCalibrationDue, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        m_lightSource.setCalibrationDue(ui->dateEditCalibrationDue->dateTime());
+        validate();
+    });
+    connect(ui->textEditDescription, &QTextEdit::textChanged, this,
+            [this] { m_lightSource.setNotes(ui->textEditDescription->toPlainText()); });
+}
+
+AddLampDialog::~AddLampDialog()
+{
+    delete ui;
+}
+
+Colorimeter::LampData AddLampDialog::lightSource() const
+{
+    return m_lightSource;
+}
+
+void AddLampDialog::setLightSource(Colorimeter::LampData const &lampData)
+{
+    if (lampData != m_lightSource)
+        m_lightSource = lampData;
+}
+
+void AddLampDialog::nameChanged()
+{
+    m_lightSource.setName(ui->lineEditName->text());
+    validate();
+}
+
+void AddLampDialog::radiometricTypeChanged(int index)
+{
+    QVariant const data = ui->comboBoxRadiometricType->itemData(index);
+    m_type = Spectrane::RadiometricType(data.isValid() ? data.toInt() : -1);
+    m_lightSource.setSpectrum(m_spectrum, m_type);
+    validate();
+}
+
+void AddLampDialog::selectSpectralFile()
+{
+    QVariant const stored = QSettings().value(QStringLiteral("LightSourceDefaultPath"));
+    QString const folder = stored.type() == QVariant::String && !stored.toString().isEmpty()
+        ? stored.toString()
+        : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString const path = AddLightSourceDialog::fileChooser()(
+        this, tr("Open Spectral File"), folder, tr("Comma Separated Values (*.csv *.txt)"));
+    // A cancelled question keeps the spectrum that was loaded.
+    if (path.isEmpty())
+        return;
+    loadSpectrumFromFile(path);
+}
+
+bool AddLampDialog::loadSpectrumFromFile(QString const &path)
+{
+    QString name;
+    QString reason;
+    m_spectrum = Spectrane::Spectrum::fromFile(path, name, &reason);
+    if (!reason.isEmpty())
+        QMessageBox::warning(
+            this, tr("Open Spectral File"),
+            tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason));
+    m_lightSource.setSpectrum(m_spectrum, m_type);
+    bool const valid = m_spectrum.isValid();
+    ui->lineEditSource->setText(m_spectrum.isEmpty() ? QStringLiteral("None")
+                                    : valid          ? QFileInfo(path).fileName()
+                                                     : QStringLiteral("Error"));
+    if (valid)
+        QSettings().setValue(QStringLiteral("LightSourceDefaultPath"),
+                             QFileInfo(path).absoluteFilePath());
+    validate();
+    return valid;
+}
+
+void AddLampDialog::validate()
+{
+    QString const name = ui->lineEditName->text();
+    bool const valid = !name.isEmpty() && name != QLatin1String("None")
+        && ui->comboBoxRadiometricType->currentIndex() > 0 && m_spectrum.isValid()
+        && ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate();
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+}
+
+} // namespace Calibrator

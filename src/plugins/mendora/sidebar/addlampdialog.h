@@ -1,0 +1,74 @@
+#pragma once
+
+#include <colorimeter/lampdata.h>
+#include <spectrane/spectrum.h>
+
+#include <QDialog>
+
+class QComboBox;
+class QDateTimeEdit;
+class QDialogButtonBox;
+class QFormLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QVBoxLayout;
+
+namespace Calibrator {
+
+class Ui_AddLampDialog
+{
+public:
+    QVBoxLayout *verticalLayout;
+    QFormLayout *formLayoutLightSource;
+    QLabel *labelName;
+    QLineEdit *lineEditName;
+    QLabel *labelType;
+    QComboBox *comboBoxRadiometricType;
+    QLabel *labelCalibrationDue;
+    QDateTimeEdit *dateEditCalibrationDue;
+    QLabel *labelDescription;
+    QTextEdit *textEditDescription;
+    QLabel *labelSource;
+    QHBoxLayout *horizontalLayout;
+    QLineEdit *lineEditSource;
+    QPushButton *pushButtonSelectSource;
+    QDialogButtonBox *buttonBox;
+
+    void setupUi(QDialog *dialog);
+    void retranslateUi(QDialog *dialog);
+};
+
+// A lamp's reference record: name, radiometric type, due date, description
+// and spectral file; OK only for a complete record, checked as in the
+// add-light-source dialog.
+class AddLampDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AddLampDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~AddLampDialog() override;
+
+    Colorimeter::LampData lightSource() const;
+    void setLightSource(Colorimeter::LampData const &lampData);
+    Ui_AddLampDialog *form() const { return ui; }
+
+public slots:
+    void nameChanged();
+    void radiometricTypeChanged(int index);
+    void selectSpectralFile();
+    bool loadSpectrumFromFile(QString const &path);
+
+private:
+    void validate();
+
+    Ui_AddLampDialog *ui;
+    Colorimeter::LampData m_lightSource;
+    Spectrane::RadiometricType m_type = Spectrane::RadiometricType(-1);
+    Spectrane::Spectrum m_spectrum;
+};
+
+} // namespace Calibrator

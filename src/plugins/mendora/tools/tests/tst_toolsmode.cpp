@@ -1,0 +1,745 @@
+// The Tools mode and its hardware-serialization and correction-factor
+// tools against the simulated KV-610 and KV-410 over TCP and the KV-900.
+#include "mendoratesting.h"
+
+#include <mendora/base/calibrationmodes.h>
+#include <mendora/base/calibrationtitle.h>
+#include <mendora/tools/correctionfactorstool.h>
+#include <mendora/tools/hardwareserializationtool.h>
+#include <mendora/tools/toolsmode.h>
+#include <mendora/tools/wavelengthalignmenttool.h>
+
+#include <amendis/correctionfactorsmodel.h>
+#include <amendis/correctionfactorsnavigatorwidget.h>
+#include <utils/dialogseam.h>
+
+#include <testregistry.h>
+
+#include <lampfixture.h>
+#include <lumentor/ollampfactory.h>
+
+#include <colorimeter/virtualcolorimeter.h>
+#include <corvane/containslamp.h>
+#include <corvane/iapplication.h>
+#include <corvane/lampmanager.h>
+#include <corvane/metermanager.h>
+
+#include <tovani/kvchromaticitycorrection.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeView>
+
+using namespace MendoraTest;
+
+namespace {
+
+QMessageBox::StandardButton toolsTestAnswer = QMessageBox::No;
+QStringList toolsTestQuestions;
+
+QMessageBox::StandardButton toolsTestQuestion(QWidget *, QMessageBox::Icon, QString const &title,
+                                              QString const &text)
+{
+    toolsTestQuestions << title + QLatin1Char('|') + text;
+    return toolsTestAnswer;
+}
+
+QStringList toolsTestMessages;
+
+void toolsTestMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
+{
+    toolsTestMessages << title + QLatin1Char('|') + text;
+}
+
+// A tool that works on a lamp, as the calibration program adds fourth.
+class LampUsingTool : public Calibrator::CorrectionFactorsTool, public ContainsLamp
+{
+public:
+    explicit LampUsingTool(Application::IApplication *application)
+        : Calibrator::CorrectionFactorsTool(application)
+    { }
+    void lampChanged(bool taken) override { changes << taken; }
+    QList<bool> changes;
+};
+
+QString toolsTestReadFile(QString const &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// Every correction image the meter keeps, as its flash holds them: the
+// head and chromaticity corrections and the element corrections.
+QList<QByteArray> toolsTestFlash(KVSimulator const &simulator)
+{
+    QList<QByteArray> images { simulator.flashImage(16, 0), simulator.flashImage(22, 0) };
+    for (short code : { short(40), short(45) })
+        for (short index = 0; index < 8; ++index)
+            images << simulator.flashImage(code, index);
+    return images;
+}
+
+// Double-clicks the cell, types the text over what its editor shows, key by
+// key, and ends the edit with Return, as a user does; whether the editor
+// closed.
+bool toolsTestTypeInCell(QTableView *view, QModelIndex const &cell, QString const &text)
+{
+    view->scrollTo(cell);
+    QPoint const centre = view->visualRect(cell).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    auto *line = view->viewport()->findChild<QLineEdit *>();
+    if (!line)
+        return false;
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    for (QChar const c : text)
+        QTest::keyClicks(line, QString(c));
+    QTest::keyClick(line, Qt::Key_Return);
+    // The view commits the edit and closes its editor from its event loop.
+    QPointer<QLineEdit> const editor(line);
+    return QTest::qWaitFor([&editor] { return editor.isNull(); });
+}
+
+QModelIndex toolsTestFirstEditableCell(QAbstractItemModel const *model)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
+                return model->index(row, column);
+    return QModelIndex();
+}
+
+} // namespace
+
+class ToolsModeTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    Utils::DialogSeam m_savedDialogs {};
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    static QString storage()
+    {
+        return application()->namedPath(QStringLiteral("CalibrationStorage"));
+    }
+
+    static void select(Meter::MeterPtr const &meter)
+    {
+        application()->meterManager()->setSelectedMeter(meter);
+    }
+
+    template<typename Status> static Status *statusOf(Calibrator::ToolsMode &mode)
+    {
+        for (QWidget *widget : mode.statusWidgets())
+            if (auto *status = qobject_cast<Status *>(widget))
+                return status;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_savedDialogs = Utils::dialogSeam();
+        Lumentor::OLLampFactory::LoadLampFactory();
+    }
+
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        toolsTestAnswer = QMessageBox::No;
+        toolsTestQuestions.clear();
+        toolsTestMessages.clear();
+        Utils::dialogSeam().question = &toolsTestQuestion;
+        Utils::dialogSeam().showMessage = &toolsTestMessage;
+    }
+
+    void cleanup()
+    {
+        select(Meter::MeterPtr());
+        Utils::dialogSeam() = m_savedDialogs;
+        delete Calibrator::CalibrationApplication::instance();
+        m_home.reset();
+    }
+
+    // Without a meter the page says so and can close.
+    void noMeter()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        QCOMPARE(mode.number(), int(Calibrator::CalibrationModeTools));
+        QCOMPARE(mode.title()->title(), QStringLiteral("Calibration Tools"));
+        QVERIFY(mode.emptyLabel()->isVisible());
+        QCOMPARE(mode.emptyLabel()->text(), QStringLiteral("No tools available."));
+        QVERIFY(mode.statusWidgets().isEmpty());
+        QCOMPARE(mode.tools().size(), 3);
+        QVERIFY(qobject_cast<Calibrator::HardwareSerializationTool *>(mode.tools().at(0).data()));
+        QVERIFY(qobject_cast<Calibrator::WavelengthAlignmentTool *>(mode.tools().at(1).data()));
+        QVERIFY(qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data()));
+        QVERIFY(mode.canClose());
+        QVERIFY(!mode.canCapture());
+    }
+
+    void toolsForMeters_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<bool>("open");
+        // Enabled states of serialization, alignment, factors; empty: none
+        // listed.
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("open KV-610") << "KV-610" << true << QList<bool> { true, true, true };
+        QTest::newRow("closed KV-610") << "KV-610" << false << QList<bool> { false, false, false };
+        QTest::newRow("open KV-410: no alignment")
+            << "KV-410" << true << QList<bool> { true, false, true };
+        QTest::newRow("KV-900") << "KV-900" << true << QList<bool>();
+    }
+
+    void toolsForMeters()
+    {
+        QFETCH(QString, meter);
+        QFETCH(bool, open);
+        QFETCH(QList<bool>, enabled);
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        std::unique_ptr<SimulatedMeter> kv;
+        Meter::MeterPtr chosen;
+        if (meter == "KV-900") {
+            chosen = Meter::MeterPtr(new Colorimeter::VirtualColorimeter("KV-900"));
+        } else {
+            kv.reset(new SimulatedMeter(meter == "KV-610" ? KVImages::kv610("12345")
+                                                          : KVImages::kv410("12345")));
+            QVERIFY(kv->listening);
+            chosen = kv->meter;
+        }
+        if (open)
+            QVERIFY(chosen->open());
+        select(chosen);
+        QList<QWidget *> const widgets = mode.statusWidgets();
+        QCOMPARE(widgets.size(), enabled.size());
+        QCOMPARE(mode.emptyLabel()->isVisible(), enabled.isEmpty());
+        if (enabled.isEmpty())
+            return;
+        QVERIFY(qobject_cast<Calibrator::HardwareSerializationToolStatus *>(widgets.at(0)));
+        QVERIFY(qobject_cast<Calibrator::WavelengthAlignmentToolStatus *>(widgets.at(1)));
+        QVERIFY(qobject_cast<Calibrator::CorrectionFactorsToolStatus *>(widgets.at(2)));
+        for (int i = 0; i < widgets.size(); ++i)
+            QCOMPARE(widgets.at(i)->isEnabled(), enabled.at(i));
+        if (meter == "KV-610" && open)
+            screenshot(&mode, QStringLiteral("mendora-tools.png"));
+        // Opening or closing the meter re-judges the widgets.
+        if (open) {
+            chosen->close();
+            for (QWidget *widget : mode.statusWidgets())
+                QVERIFY(!widget->isEnabled());
+        }
+    }
+
+    // Launching a tool shows its editor; launching another closes the
+    // first; the editor's Cancel brings the list back; closing the meter
+    // closes an open tool.
+    void launchingAndClosing()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *factors = statusOf<Calibrator::CorrectionFactorsToolStatus>(mode);
+        QVERIFY(factors);
+        QTest::mouseClick(factors->editButton(), Qt::LeftButton);
+        auto *factorsEditor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(factorsEditor);
+        QCOMPARE(mode.pageStack()->currentWidget(), factorsEditor);
+        QVERIFY(!mode.canClose());
+
+        // The list is no longer shown, so the alignment tool is launched as
+        // its status widget would.
+        auto *alignment
+            = qobject_cast<Calibrator::WavelengthAlignmentTool *>(mode.tools().at(1).data());
+        emit alignment->launchTool(0);
+        auto *alignmentEditor
+            = qobject_cast<Calibrator::WavelengthAlignmentToolEditor *>(mode.currentEditor());
+        QVERIFY(alignmentEditor);
+        QCOMPARE(mode.currentTool(), alignment);
+        QVERIFY(!factorsEditor->isVisible());
+        QVERIFY(
+            !qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data())->meter());
+
+        QTest::mouseClick(alignmentEditor->cancelButton(), Qt::LeftButton);
+        QVERIFY(!mode.currentTool());
+        QCOMPARE(mode.pageStack()->currentIndex(), 0);
+        QVERIFY(mode.canClose());
+        QVERIFY(!alignment->meter()); // cleared on close, until the next launch
+
+        QTest::mouseClick(factors->editButton(), Qt::LeftButton);
+        QVERIFY(mode.currentTool());
+        kv.meter->close();
+        QVERIFY(!mode.currentTool());
+        QCOMPARE(mode.pageStack()->currentIndex(), 0);
+        for (QWidget *widget : mode.statusWidgets())
+            QVERIFY(!widget->isEnabled());
+
+        // A launch from something that is not a tool opens nothing.
+        QObject stranger;
+        connect(&stranger, &QObject::objectNameChanged, &mode,
+                [&mode]() { QMetaObject::invokeMethod(&mode, "openTool", Q_ARG(int, 0)); });
+        stranger.setObjectName(QStringLiteral("x"));
+        QVERIFY(!mode.currentTool());
+    }
+
+    void formatHex_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three") << QByteArray("\x0a\xff\x00", 3) << "0x0a,ff,00";
+        QTest::newRow("one") << QByteArray("\x7f", 1) << "0x7f";
+        QTest::newRow("none") << QByteArray() << "";
+    }
+
+    void formatHex()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Calibrator::HardwareSerializationToolStatus::formatHex(bytes), text);
+    }
+
+    // Verify reads the hardware serial number back: the box shows the read
+    // line, the log in the meter's folder gets one framed report per run.
+    void verifyAppendsFramedReports()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        kv.simulator->setHardwareSerialNumber(QByteArray("\x0a\xff\x00\x01\x02\x03", 6));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
+        QVERIFY(status);
+        QVERIFY(status->verifyButton()->isEnabled());
+        QVERIFY(status->programButton()->isEnabled());
+        QVERIFY(!status->resetGroup()->isVisible());
+
+        for (int run = 0; run < 2; ++run) {
+            QString text;
+            QString title;
+            answerNextMessageBox(QMessageBox::Ok, &text, &title);
+            QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
+            QCOMPARE(title, QStringLiteral("H/W Serialization"));
+            QCOMPARE(text, QStringLiteral("Hardware SN - Read   : 0x0a,ff,00,01,02,03\n"));
+        }
+        QString const path = storage() + QStringLiteral("/61012345/HardwareSN61012345.txt");
+        QString const log = toolsTestReadFile(path);
+        QString const rule = QString(79, QLatin1Char('-'));
+        QString const head = rule
+            + QStringLiteral("\n| Hardware serialization report for KV-610 S/N 12345\n") + rule
+            + QStringLiteral("\nHardware SN - Read   : 0x0a,ff,00,01,02,03\n\n"
+                             "Hardware serialization completed on ");
+        QCOMPARE(log.count(head), 2);
+        QVERIFY(log.startsWith(head));
+        QVERIFY(log.endsWith(QStringLiteral("\n\n****\n\n")));
+        QCOMPARE(log.count(QStringLiteral("****")), 2);
+    }
+
+    // Program writes, then compares; a failing interface test fails the
+    // write: both error lines, no compare, the error text alone in a
+    // critical box.
+    void programAndItsFailure()
+    {
+        Calibrator::ToolsMode mode(application());
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
+        QVERIFY(status);
+        QString path = storage() + QStringLiteral("/61012345/HardwareSN61012345.txt");
+
+        // Asked first; No sends nothing to the meter's hardware and writes
+        // no report.
+        int const tunnelBefore = kv.simulator->tunnelRequests().size();
+        QTest::mouseClick(status->programButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions,
+                 QStringList { "H/W Serialization|Are you sure you want to program the hardware "
+                               "serial number of the <b>KV-610 S/N 12345</b>?" });
+        QCOMPARE(kv.simulator->tunnelRequests().size(), tunnelBefore);
+        QVERIFY(!QFile::exists(path));
+
+        toolsTestAnswer = QMessageBox::Yes;
+        QString text;
+        answerNextMessageBox(QMessageBox::Ok, &text);
+        QTest::mouseClick(status->programButton(), Qt::LeftButton);
+        QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")), qPrintable(text));
+        QVERIFY(kv.simulator->tunnelRequests().size() > tunnelBefore);
+        QString log = toolsTestReadFile(path);
+        QVERIFY(log.contains(QStringLiteral("Hardware SN - Write   : 0x")));
+        QVERIFY(log.contains(QStringLiteral("Hardware SN - Compare : 0x")));
+
+        QFile::remove(path);
+        // An echo of the interface test the firmware would not give.
+        float const wrong = 10.01f;
+        kv.simulator->setTunnelEchoPatch(36, QByteArray(reinterpret_cast<char const *>(&wrong), 4));
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModal([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return;
+            text = box->text();
+            icon = box->icon();
+            // What the meter says is shown as it is, never as markup.
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(status->programButton(), Qt::LeftButton);
+        QString const reason
+            = QStringLiteral("Pre-Calibration not supported by instrument firmware");
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(text, reason);
+        log = toolsTestReadFile(path);
+        QVERIFY(log.contains(QStringLiteral("Hardware SN - Write Error: ") + reason + "\n"));
+        QVERIFY(log.contains(QStringLiteral("Hardware SN - Compare Error: ") + reason + "\n"));
+        QVERIFY(!log.contains(QStringLiteral("Compare :")));
+    }
+
+    // A serial number from the instrument names the folder and the file
+    // only as a cleaned part: "../x" stays inside the storage folder.
+    void serialNumberCannotLeaveTheStorage()
+    {
+        Calibrator::ToolsMode mode(application());
+        SimulatedMeter kv(KVImages::kv610("../x"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *tool
+            = qobject_cast<Calibrator::HardwareSerializationTool *>(mode.tools().at(0).data());
+        QCOMPARE(tool->logFileName(), QStringLiteral("HardwareSN610___x.txt"));
+        auto *factors
+            = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
+        QCOMPARE(factors->meterFolder(), QStringLiteral("610___x"));
+        auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
+        answerNextMessageBox(QMessageBox::Ok);
+        QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
+        QVERIFY(QFile::exists(storage() + QStringLiteral("/610___x/HardwareSN610___x.txt")));
+        QStringList written;
+        QDirIterator files(QFileInfo(storage()).absolutePath(), QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            written << files.next();
+        QCOMPARE(written.filter(QStringLiteral("HardwareSN")).size(), 1);
+    }
+
+    // A report that cannot be written is said in the box, with the file.
+    void lostReportIsShown()
+    {
+        Calibrator::ToolsMode mode(application());
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        // A file where the meter's folder should be.
+        QDir().mkpath(storage());
+        QFile blocker(storage() + QStringLiteral("/61012345"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
+        QString text;
+        answerNextMessageBox(QMessageBox::Ok, &text);
+        QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
+        QVERIFY2(text.contains(QStringLiteral("The report was not written to")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("HardwareSN61012345.txt")));
+    }
+
+    // The factor editor lists the KV-610's sets, shows the first, and
+    // saves, after Yes only, into <storage>/61012345/.
+    void correctionFactorsEditAndSave()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *status = statusOf<Calibrator::CorrectionFactorsToolStatus>(mode);
+        QTest::mouseClick(status->editButton(), Qt::LeftButton);
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editor);
+        QStandardItemModel *rows = editor->navigator()->model();
+        QStringList labels;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            labels << rows->item(row)->text();
+        QCOMPARE(labels,
+                 (QStringList { "Photometric", "Exposure Linearity", "Temperature Linearity" }));
+        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Photometric"));
+        auto *model = qobject_cast<Amendis::CorrectionFactorsModel *>(editor->tableView()->model());
+        QVERIFY(model);
+        QVERIFY(model->rowCount() > 0);
+        screenshot(&mode, QStringLiteral("mendora-correctionfactors.png"));
+
+        // The set writes the images it changed: one edit first.
+        QModelIndex cell;
+        for (int row = 0; row < model->rowCount() && !cell.isValid(); ++row)
+            for (int column = 0; column < model->columnCount() && !cell.isValid(); ++column)
+                if (model->flags(model->index(row, column)) & Qt::ItemIsEditable)
+                    cell = model->index(row, column);
+        QVERIFY(cell.isValid());
+        QVERIFY(model->setData(cell, 1.25, Qt::EditRole));
+        QString const folder = storage() + QStringLiteral("/61012345");
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions.size(), 1);
+        QVERIFY(toolsTestQuestions.first().startsWith(QStringLiteral("Save Correction Factors|")));
+        QVERIFY(toolsTestQuestions.first().contains(QStringLiteral("<b>Photometric</b>")));
+        QVERIFY(!QDir(folder).exists());
+        toolsTestAnswer = QMessageBox::Yes;
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QVERIFY2(QDir(folder).exists(), qPrintable(toolsTestMessages.join(QLatin1Char('\n'))));
+        QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Save Correction Factors|The Photometric Correction Factors were "
+                               "saved to the instrument." });
+    }
+
+    // An edit survives Cancel and shows again on Edit; Load after Yes
+    // brings the meter's values back; Cancel empties the list meanwhile.
+    void editAfterCancel()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *status = statusOf<Calibrator::CorrectionFactorsToolStatus>(mode);
+        QTest::mouseClick(status->editButton(), Qt::LeftButton);
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QAbstractItemModel *table = editor->tableView()->model();
+        QModelIndex cell;
+        for (int row = 0; row < table->rowCount() && !cell.isValid(); ++row)
+            for (int column = 0; column < table->columnCount() && !cell.isValid(); ++column)
+                if (table->flags(table->index(row, column)) & Qt::ItemIsEditable)
+                    cell = table->index(row, column);
+        QVERIFY(cell.isValid());
+        int const row = cell.row();
+        int const column = cell.column();
+        QVariant const original = table->data(cell, Qt::EditRole);
+        QVERIFY(table->setData(cell, 1.2345, Qt::EditRole));
+        QString const edited = table->data(cell, Qt::DisplayRole).toString();
+
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        QVERIFY(!mode.currentTool());
+        QCOMPARE(editor->navigator()->model()->rowCount(), 0);
+
+        QTest::mouseClick(status->editButton(), Qt::LeftButton);
+        QCOMPARE(mode.currentEditor(), editor);
+        table = editor->tableView()->model();
+        QCOMPARE(table->data(table->index(row, column), Qt::DisplayRole).toString(), edited);
+
+        toolsTestAnswer = QMessageBox::Yes;
+        QTest::mouseClick(editor->loadButton(), Qt::LeftButton);
+        QVERIFY(toolsTestQuestions.last().startsWith(QStringLiteral("Load Correction Factors|")));
+        QCOMPARE(table->data(table->index(row, column), Qt::EditRole), original);
+    }
+
+    // Numbers no meter can take, typed into the first cell of every set
+    // the meter offers (the KV-610's photometric and linearity factors, the
+    // KV-410's photometric, chromaticity and range factors are kept as
+    // 32-bit floats, its dark offsets as 16-bit words): each is refused in
+    // words and the cell keeps its value; a confirmed Save of each set then
+    // leaves every correction image in the meter's flash as it was.
+    void refusedFactorInputs_data()
+    {
+        QTest::addColumn<QString>("meter");
+        QTest::addColumn<int>("sets");
+        QTest::newRow("KV-610") << "KV-610" << 3;
+        QTest::newRow("KV-410") << "KV-410" << 4;
+    }
+
+    void refusedFactorInputs()
+    {
+        QFETCH(QString, meter);
+        QFETCH(int, sets);
+        // What is typed, and the refusal for a factor and for a dark offset
+        // (none: an offset takes the number).
+        struct Input
+        {
+            QString typed;
+            QString factor;
+            QString offset;
+        };
+        QList<Input> const inputs = {
+            { "inf", "\"inf\" is not a finite number.", "\"inf\" is not a finite number." },
+            { "1e308", "\"1e308\" is more than the meter can hold (at most 3.402823e+38).",
+              "\"1e308\" is more than the meter can hold (at most 65535)." },
+            { "1e39", "\"1e39\" is more than the meter can hold (at most 3.402823e+38).",
+              "\"1e39\" is more than the meter can hold (at most 65535)." },
+            { "-3", "\"-3\" is not above 0; the value must be above 0.",
+              "\"-3\" is below 0; the value must be 0 or more." },
+            { "0", "\"0\" is not above 0; the value must be above 0.", "" },
+            { "NaN", "\"NaN\" is not a number.", "\"NaN\" is not a number." },
+            { "abc", "\"abc\" is not a number.", "\"abc\" is not a number." },
+            { "", "No value was entered.", "No value was entered." },
+        };
+        Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
+        mode.show();
+        SimulatedMeter kv(meter == "KV-610" ? KVImages::kv610("12345") : KVImages::kv410("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        QList<QByteArray> const flashBefore = toolsTestFlash(*kv.simulator);
+        QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
+                          Qt::LeftButton);
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editor);
+        QTreeView *navigator = editor->navigator()->view();
+        QCOMPARE(navigator->model()->rowCount(), sets);
+        toolsTestAnswer = QMessageBox::Yes;
+        for (int row = 0; row < sets; ++row) {
+            QModelIndex const item = navigator->model()->index(row, 0);
+            QString const name = item.data().toString();
+            QTest::mouseClick(navigator->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              navigator->visualRect(item).center());
+            QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: ") + name);
+            QTableView *view = editor->tableView();
+            QModelIndex const cell = toolsTestFirstEditableCell(view->model());
+            QVERIFY2(cell.isValid(), qPrintable(name));
+            QString const shown = cell.data(Qt::DisplayRole).toString();
+            for (Input const &input : inputs) {
+                QString const refusal
+                    = name == QLatin1String("Dark Offsets") ? input.offset : input.factor;
+                if (refusal.isEmpty())
+                    continue;
+                QString const what = name + QStringLiteral(": ") + input.typed;
+                toolsTestMessages.clear();
+                QVERIFY2(toolsTestTypeInCell(view, cell, input.typed), qPrintable(what));
+                QString const expected = name + QStringLiteral(" Correction Factors|") + refusal
+                    + QStringLiteral("\nThe factor keeps its value.");
+                QTRY_COMPARE(toolsTestMessages, QStringList { expected });
+                QVERIFY2(cell.data(Qt::DisplayRole).toString() == shown, qPrintable(what));
+            }
+            toolsTestMessages.clear();
+            QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            QCOMPARE(toolsTestMessages,
+                     QStringList { "Save Correction Factors|The " + name
+                                   + " Correction Factors were saved to the instrument." });
+        }
+        QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
+    }
+
+    // A good factor typed into the cell: asked for, written into the
+    // meter's flash only after Yes, and the outcome told.
+    void goodFactorIsConfirmedAndWritten()
+    {
+        Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        QList<QByteArray> const flashBefore = toolsTestFlash(*kv.simulator);
+        QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
+                          Qt::LeftButton);
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+        QVERIFY(editor);
+        // The photometric set's first row is the overall factor, which the
+        // KV-610 keeps in its chromaticity correction.
+        QTableView *view = editor->tableView();
+        QModelIndex const cell = view->model()->index(0, 0);
+        QCOMPARE(view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Overall"));
+        QVERIFY(toolsTestTypeInCell(view, cell, QStringLiteral("1.25")));
+        QCOMPARE(cell.data(Qt::DisplayRole).toDouble(), 1.25);
+
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions,
+                 QStringList { "Save Correction Factors|Are you sure you want to save the "
+                               "modified <b>Photometric</b> Correction Factors to the "
+                               "instrument?" });
+        QCOMPARE(toolsTestFlash(*kv.simulator), flashBefore);
+        QVERIFY(toolsTestMessages.isEmpty());
+
+        toolsTestAnswer = QMessageBox::Yes;
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestMessages,
+                 QStringList { "Save Correction Factors|The Photometric Correction Factors were "
+                               "saved to the instrument." });
+        Tovani::KVChromaticityCorrection const flash(kv.simulator->flashImage(22, 0));
+        QCOMPARE(flash.overallFactor(Colorimeter::SensorId(1)), 1.25f);
+        QVERIFY(toolsTestFlash(*kv.simulator) != flashBefore);
+    }
+
+    // Types without a table: the wavelength set and an unknown type.
+    void typesWithoutATable()
+    {
+        Calibrator::ToolsMode mode(application());
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        auto *tool = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
+        auto *editor
+            = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(tool->createEditor(0, &mode));
+        QCOMPARE(tool->createEditor(0, &mode), editor);
+        editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(7));
+        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: Wavelength"));
+        QVERIFY(!editor->tableView()->model());
+        toolsTestAnswer = QMessageBox::Yes;
+        editor->saveEditor();
+        editor->resetEditor();
+        editor->loadEditor();
+        QVERIFY(toolsTestQuestions.isEmpty());
+        editor->correctionTypeChanged(Colorimeter::CorrectionFactorsType(9));
+        QCOMPARE(editor->titleLabel()->text(), QStringLiteral("Correction Factors: "));
+        QVERIFY(!editor->tableView()->model());
+
+        // Switching back and forth leaves the table one selection model,
+        // shared with its headers, on the model it shows.
+        for (int i = 0; i < 100; ++i)
+            editor->correctionTypeChanged(i % 2 ? Colorimeter::PhotometricCorrectionFactors
+                                                : Colorimeter::RangeCorrectionFactors);
+        QTableView *table = editor->tableView();
+        QVERIFY(table->model());
+        QList<QItemSelectionModel *> const selections
+            = table->findChildren<QItemSelectionModel *>();
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(selections.first()->model(), table->model());
+        QCOMPARE(table->verticalHeader()->selectionModel(), table->selectionModel());
+    }
+
+    // A fourth tool registered later that works on a lamp follows the lamp
+    // manager's selection.
+    void lampToolFollowsTheSelectedLamp()
+    {
+        LampFixture fixture;
+        Calibrator::ToolsMode mode(application());
+        auto *tool = new LampUsingTool(application());
+        mode.registerTool(tool);
+        QCOMPARE(mode.tools().size(), 4);
+        QCOMPARE(mode.tools().last().data(), tool);
+        QVERIFY(!tool->lamp());
+        Application::LampManager *lamps = application()->lampManager();
+        Lamp::LampPtr const lamp = lamps->addLamp(QByteArrayLiteral("OL-400CS"));
+        QVERIFY(lamp);
+        lamps->setSelectedLamp(lamp);
+        QCOMPARE(tool->lamp(), lamp);
+        lamps->setSelectedLamp(Lamp::LampPtr());
+        QVERIFY(!tool->lamp());
+        QCOMPARE(tool->changes, (QList<bool> { true, false }));
+    }
+};
+
+VISTREL_TEST(ToolsModeTest)
+#include "tst_toolsmode.moc"
