@@ -128,7 +128,25 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     contents->setSpacing(0);
     contents->setContentsMargins(0, 0, 0, 0);
 
-    // The wavelength page.
+    buildWavelengthPage(contents);
+    buildChromaticityPage(editor, contents);
+    toolButtonSelectWavelength->setCheckable(true);
+    toolButtonSelectChromaticity->setCheckable(true);
+    buttonGroupMode = new QButtonGroup(editor);
+    buttonGroupMode->setObjectName(QStringLiteral("buttonGroupMode"));
+    buttonGroupMode->setExclusive(true);
+    buttonGroupMode->addButton(toolButtonSelectWavelength);
+    buttonGroupMode->addButton(toolButtonSelectChromaticity);
+
+    buildReportSection(contents);
+    contents->addStretch();
+    scrollArea->setWidget(scrollAreaWidgetContents);
+    verticalLayout->addWidget(scrollArea);
+}
+
+// The wavelength page: the lamp, the verdict and its details.
+void Ui_ColorimeterInspectEditor::buildWavelengthPage(QVBoxLayout *contents)
+{
     frameWavelength = new QFrame(scrollAreaWidgetContents);
     frameWavelength->setObjectName(QStringLiteral("frameWavelength"));
     auto *wavelengthLayout = new QVBoxLayout(frameWavelength);
@@ -190,8 +208,12 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     auto *between = new QVBoxLayout();
     between->setObjectName(QStringLiteral("verticalLayout_3"));
     contents->addLayout(between);
+}
 
-    // The chromaticity page.
+// The chromaticity page: the units, the light source and the table of
+// measured, reference and deviation values.
+void Ui_ColorimeterInspectEditor::buildChromaticityPage(QWidget *editor, QVBoxLayout *contents)
+{
     frameChromaticity = new QFrame(scrollAreaWidgetContents);
     frameChromaticity->setObjectName(QStringLiteral("frameChromaticity"));
     auto *chromaticityLayout = new QVBoxLayout(frameChromaticity);
@@ -255,6 +277,20 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     lightSourceLayout->addLayout(lightButtons);
     chromaticityColumn->addWidget(lightSourceBox);
 
+    chromaticityColumn->addLayout(buildChromaticityTable());
+    chromaticityRow->addLayout(chromaticityColumn);
+    toolButtonSelectChromaticity
+        = editorSelectButton(frameChromaticity, "toolButtonSelectChromaticity",
+                             editorText("Select"), inspectEditorUnchecked);
+    chromaticityRow->addWidget(toolButtonSelectChromaticity, 0, Qt::AlignTop);
+    chromaticityLayout->addLayout(chromaticityRow);
+    contents->addWidget(frameChromaticity);
+}
+
+// The table of the chromaticity page: a row per quantity with its measured
+// value, the reference the user types and the deviation.
+QGridLayout *Ui_ColorimeterInspectEditor::buildChromaticityTable()
+{
     auto *grid = new QGridLayout();
     grid->setObjectName(QStringLiteral("gridLayout"));
     auto heading = [&](char const *name, char const *text, int column, bool strong) {
@@ -320,24 +356,12 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
     grid->addWidget(column, 2, 3, 5, 1);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 0);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 7);
-    chromaticityColumn->addLayout(grid);
-    chromaticityRow->addLayout(chromaticityColumn);
-    toolButtonSelectChromaticity
-        = editorSelectButton(frameChromaticity, "toolButtonSelectChromaticity",
-                             editorText("Select"), inspectEditorUnchecked);
-    chromaticityRow->addWidget(toolButtonSelectChromaticity, 0, Qt::AlignTop);
-    chromaticityLayout->addLayout(chromaticityRow);
-    contents->addWidget(frameChromaticity);
+    return grid;
+}
 
-    toolButtonSelectWavelength->setCheckable(true);
-    toolButtonSelectChromaticity->setCheckable(true);
-    buttonGroupMode = new QButtonGroup(editor);
-    buttonGroupMode->setObjectName(QStringLiteral("buttonGroupMode"));
-    buttonGroupMode->setExclusive(true);
-    buttonGroupMode->addButton(toolButtonSelectWavelength);
-    buttonGroupMode->addButton(toolButtonSelectChromaticity);
-
-    // The report section.
+// The report section under both pages.
+void Ui_ColorimeterInspectEditor::buildReportSection(QVBoxLayout *contents)
+{
     widgetTitleReport
         = editorTitleBar(scrollAreaWidgetContents, "widgetTitleReport", "horizontalLayout_6",
                          labelTitleReport, "labelTitleReport", editorText("Generate Report"));
@@ -355,9 +379,6 @@ void Ui_ColorimeterInspectEditor::setupUi(QWidget *editor)
         = editorLabel(scrollAreaWidgetContents, "labelReportResult", editorText("Result:"));
     labelReportResult->setWordWrap(true);
     contents->addWidget(labelReportResult);
-    contents->addStretch();
-    scrollArea->setWidget(scrollAreaWidgetContents);
-    verticalLayout->addWidget(scrollArea);
 }
 
 ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *application,

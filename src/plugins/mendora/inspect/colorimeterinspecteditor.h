@@ -90,6 +90,12 @@ public:
     QLabel *labelReportResult;
 
     void setupUi(QWidget *editor);
+
+private:
+    void buildWavelengthPage(QVBoxLayout *contents);
+    void buildChromaticityPage(QWidget *editor, QVBoxLayout *contents);
+    QGridLayout *buildChromaticityTable();
+    void buildReportSection(QVBoxLayout *contents);
 };
 
 // The inspect editor of a colorimeter: the wavelength check of a helium
