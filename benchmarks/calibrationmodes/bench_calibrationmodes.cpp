@@ -5,9 +5,16 @@
 //    view's insert settings and shown by every view. The last 1,000 should
 //    take at most twice as long as the first 1,000.
 // 2. One refresh of the wavelength-alignment plot (512 pixels, seven bands
-//    measured and drawn) beside bare QPainter polylines of the same 512
-//    points and seven band outlines on an image of the same size: at most
-//    three times as long.
+//    measured and drawn): a new reading, then the plot drawn on an image.
+//    The baseline is the same work done by the simplest correct code, bare
+//    QPainter calls on an image of the same size: the polyline of the same
+//    512 points, the seven band zones with their centre lines, and the same
+//    texts in the plot's fonts, each laid out and drawn by
+//    QPainter::drawText: the axis tick labels (formatted as the axes do),
+//    the two axis titles (the left one turned upright) and the seven
+//    three-line band labels (formatted from the band's numbers). The plot
+//    also draws a grid, tick marks, the label boxes and measures the bands;
+//    the baseline leaves those out. At most three times as long.
 #include "../benchsupport.h"
 
 #include <mendora/base/calibrationapplication.h>
@@ -23,10 +30,15 @@
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/tristimulus.h>
 
+#include <qwt_plot.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 
@@ -195,6 +207,12 @@ int main(int argc, char **argv)
     });
 
     QVector<int> const counts = BenchReading(0).pixels(Colorimeter::PixelDataType(2));
+    QFont const tickFont = plot.plot()->axisWidget(QwtPlot::xBottom)->font();
+    QFont const titleFont = plot.plot()->axisTitle(QwtPlot::xBottom).font();
+    QFont const bandFont;
+    QString const bottomTitle = plot.plot()->axisTitle(QwtPlot::xBottom).text();
+    QString const leftTitle = plot.plot()->axisTitle(QwtPlot::yLeft).text();
+    QLocale const locale;
     double const bare = Bench::nsPerCall([&]() {
         QPainter painter(&target);
         painter.fillRect(target.rect(), Qt::white);
@@ -211,8 +229,34 @@ int main(int argc, char **argv)
             painter.fillRect(zone, QColor(0, 51, 102, 16));
             painter.drawLine(zone.center().x(), 0, zone.center().x(), target.height());
         }
+        painter.setPen(Qt::black);
+        painter.setFont(tickFont);
+        for (int pixel = 0; pixel <= 500; pixel += 100)
+            painter.drawText(QRectF(pixel * sx - 30, target.height() - 40, 60, 20),
+                             Qt::AlignHCenter | Qt::AlignTop, locale.toString(double(pixel)));
+        for (int count = 0; count <= 60000; count += 10000)
+            painter.drawText(QRectF(0, target.height() - count * sy - 10, 50, 20),
+                             Qt::AlignRight | Qt::AlignVCenter, locale.toString(double(count)));
+        painter.setFont(titleFont);
+        painter.drawText(QRectF(0, target.height() - 20, target.width(), 20), Qt::AlignCenter,
+                         bottomTitle);
+        painter.save();
+        painter.translate(0, target.height());
+        painter.rotate(-90);
+        painter.drawText(QRectF(0, 0, target.height(), 20), Qt::AlignCenter, leftTitle);
+        painter.restore();
+        painter.setFont(bandFont);
+        for (int band = 0; band < 7; ++band) {
+            int const lower = 30 + band * 65;
+            QString const text = QStringLiteral(" %1 nm. \n %2 - %3 px. \n BW: %4 nm. ")
+                                     .arg(400 + 50 * band)
+                                     .arg(lower)
+                                     .arg(lower + 20)
+                                     .arg(3.9, 2, 'f', 1);
+            painter.drawText(QRectF((lower + 10) * sx - 60, 10, 120, 60), Qt::AlignCenter, text);
+        }
     });
-    Bench::report("Alignment plot refresh (512 px, 7 bands)", refresh, "bare QPainter polylines",
-                  bare);
+    Bench::report("Alignment plot refresh (512 px, 7 bands)", refresh,
+                  "bare QPainter, same lines, texts", bare);
     return 0;
 }

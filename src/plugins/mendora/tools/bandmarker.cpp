@@ -59,9 +59,11 @@ BandMarker::~BandMarker() = default;
 QRectF BandMarker::labelSpan(QRectF const &canvasRect) const
 {
     QwtPlot const *owner = plot();
-    if (!owner || label().isEmpty())
+    if (!owner)
         return QRectF();
-    QSizeF const size = label().textSize();
+    QSizeF const size = labelSize();
+    if (m_measuredLabel.isEmpty())
+        return QRectF();
     double const x = owner->canvasMap(xAxis()).transform(xValue());
     QRectF area(QPointF(x - size.width() / 2, canvasRect.top() + spacing()), size);
     // Bands at the ends of the sensor keep their label inside the canvas.
@@ -70,6 +72,14 @@ QRectF BandMarker::labelSpan(QRectF const &canvasRect) const
     if (area.left() < canvasRect.left())
         area.moveLeft(canvasRect.left());
     return area;
+}
+
+QSizeF BandMarker::labelSize() const
+{
+    QwtText const shown = label();
+    if (shown != m_measuredLabel)
+        m_measuredLabel = shown;
+    return m_measuredLabel.textSize();
 }
 
 QRectF BandMarker::labelArea(QRectF const &canvasRect) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qwt_plot_marker.h>
+#include <qwt_text.h>
 
 #include <QSharedPointer>
 #include <QVector>
@@ -51,11 +52,18 @@ protected:
 private:
     // The label's area in its own row, before it is moved down.
     QRectF labelSpan(QRectF const &canvasRect) const;
+    // The size of the label as drawn now. Every label is placed against
+    // all the others on each drawing, and the marker hands out a copy of
+    // its label whose measured size is lost with it: measuring the text
+    // again each time costs more than drawing it.
+    QSizeF labelSize() const;
 
     QSharedPointer<Colorimeter::WavelengthCorrectionBand> m_band;
     double m_bandwidth = 0;
     int m_peak = 0;
     int m_peakPixel = 0;
+    // The label last measured, with the size it keeps for its font.
+    mutable QwtText m_measuredLabel;
 };
 
 } // namespace Internal

@@ -17,6 +17,8 @@
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/tristimulus.h>
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -268,6 +270,78 @@ private slots:
                 QVERIFY2(!areas.at(i).intersects(areas.at(j)),
                          qPrintable(QStringLiteral("bands %1 and %2").arg(i + 1).arg(j + 1)));
         MendoraTest::screenshot(&plot, QStringLiteral("alignment-labels.png"));
+    }
+
+    // What a user sees after each new reading: the curve's highest point
+    // drawn at its pixel and count (the last reading's gone), every band
+    // label with the new reading's bandwidth, and each label box as tall as
+    // its three lines rather than the one small line it had before.
+    void newReadingOnScreen()
+    {
+        Calibrator::WavelengthAlignmentRawPixelsPlot plot;
+        auto *configuration = new ListedBandsConfiguration;
+        configuration->window = 10;
+        configuration->list = { alignmentTestBand(90, 110, 500), alignmentTestBand(290, 310, 600) };
+        plot.setWavelengthConfiguration(
+            QSharedPointer<Colorimeter::IWavelengthConfiguration>(configuration));
+        plot.resize(640, 420);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        QwtPlot *chart = plot.plot();
+        QRectF const canvas = chart->canvas()->contentsRect();
+        double const lineHeight = QFontMetricsF(QFont()).height();
+        QVERIFY(plot.markers().value(0)->labelArea(canvas).height() < 1.5 * lineHeight);
+
+        // A spike (1 px wide at half its height) in one band, a line of
+        // 12000, 20000, 12000 in the other: half-height crossings at
+        // 10000/12000 px outside the outer two, 2 + 2 x 1/6 = 2.33 px.
+        auto const twoLines = [](int spikeAt, int lineAt) {
+            QVector<int> counts(512, 0);
+            counts[spikeAt] = 30000;
+            counts[lineAt - 1] = 12000;
+            counts[lineAt] = 20000;
+            counts[lineAt + 1] = 12000;
+            return counts;
+        };
+        // The topmost pixel of the curve's colour on the plot as shown.
+        auto const highestCurvePixel = [chart]() {
+            QImage const image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixel(x, y) == qRgb(0, 0, 255))
+                        return QPoint(x, y);
+            return QPoint(-1, -1);
+        };
+        auto const onScreen = [chart](double pixel, double count) {
+            QPoint const origin = chart->canvas()->geometry().topLeft();
+            return QPointF(origin.x() + chart->transform(QwtPlot::xBottom, pixel),
+                           origin.y() + chart->transform(QwtPlot::yLeft, count));
+        };
+        auto const near = [](QPoint const &seen, QPointF const &expected) {
+            return std::abs(seen.x() - expected.x()) <= 1.5
+                && std::abs(seen.y() - expected.y()) <= 1.5;
+        };
+
+        plot.setReading(alignmentTestReading(twoLines(100, 300)));
+        QPoint peak = highestCurvePixel();
+        QVERIFY2(near(peak, onScreen(100, 30000)),
+                 qPrintable(QStringLiteral("highest at %1,%2").arg(peak.x()).arg(peak.y())));
+        QCOMPARE(plot.markers().value(0)->label().text(),
+                 QStringLiteral(" 500 nm. \n 90 - 110 px. \n BW: 1.0 nm. "));
+        QCOMPARE(plot.markers().value(1)->label().text(),
+                 QStringLiteral(" 600 nm. \n 290 - 310 px. \n BW: 2.3 nm. "));
+        for (int band = 0; band < 2; ++band)
+            QVERIFY(plot.markers().value(band)->labelArea(canvas).height() > 2.5 * lineHeight);
+
+        // The spike moves to the other band; the curve and both labels follow.
+        plot.setReading(alignmentTestReading(twoLines(300, 100)));
+        peak = highestCurvePixel();
+        QVERIFY2(near(peak, onScreen(300, 30000)),
+                 qPrintable(QStringLiteral("highest at %1,%2").arg(peak.x()).arg(peak.y())));
+        QCOMPARE(plot.markers().value(0)->label().text(),
+                 QStringLiteral(" 500 nm. \n 90 - 110 px. \n BW: 2.3 nm. "));
+        QCOMPARE(plot.markers().value(1)->label().text(),
+                 QStringLiteral(" 600 nm. \n 290 - 310 px. \n BW: 1.0 nm. "));
     }
 
     void pixelTypesAndImage()
