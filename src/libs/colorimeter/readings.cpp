@@ -285,7 +285,12 @@ class SpectralReadingPrivate
 {
 public:
     QSharedPointer<Spectrane::Spectrum> spectrum;
-    mutable QHash<int, Spectrane::Tristimulus> cache;
+    // The tristimulus of the observer asked for last. One value kept in
+    // place, not a table: a long session keeps every reading, the charts
+    // keep the values they draw, and what is asked again and again is the
+    // shown rows' one observer.
+    mutable int cachedType = -1;
+    mutable Spectrane::Tristimulus cached;
     QDateTime time;
 };
 
@@ -460,7 +465,7 @@ void SpectralReading::read(QVariantMap const &map, bool keepMissingTime)
         map.value(SpectrumKey) >> *spectrum;
     d->spectrum = spectrum;
     // Values derived from the spectrum that was replaced no longer hold.
-    d->cache.clear();
+    d->cachedType = -1;
 }
 
 int SpectralReading::type() const
@@ -485,13 +490,13 @@ bool SpectralReading::isEmpty() const
 
 Spectrane::Tristimulus SpectralReading::tristimulus(Spectrane::ColorMatchingFunctionType type) const
 {
-    auto const cached = d->cache.constFind(type);
-    if (cached != d->cache.constEnd())
-        return cached.value();
+    if (d->cachedType == int(type))
+        return d->cached;
     if (!d->spectrum)
         return Spectrane::Tristimulus();
     Spectrane::Tristimulus const value = d->spectrum->tristimulus(type);
-    d->cache.insert(type, value);
+    d->cached = value;
+    d->cachedType = int(type);
     return value;
 }
 

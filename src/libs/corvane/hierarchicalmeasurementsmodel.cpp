@@ -33,8 +33,7 @@ QString const colorMatchingFunctionIcon = QStringLiteral(":/application/images/c
 
 MeasurementNode::MeasurementNode(HierarchicalMeasurementsModel *model,
                                  QSharedPointer<IMeasurement> measurement, MeasurementNode *parent)
-    : QObject(model)
-    , m_model(model)
+    : m_model(model)
     , m_parent(parent)
     , m_measurement(measurement)
 {
@@ -141,17 +140,23 @@ void MeasurementNode::attach()
         if (!project)
             return;
         membersAdded(project->measurements());
-        connect(project, &MeasurementProject::added, this, &MeasurementNode::onProjectAdded);
-        connect(project, &MeasurementProject::removed, this, &MeasurementNode::onProjectRemoved);
-        connect(project, &MeasurementProject::cleared, this, &MeasurementNode::onProjectCleared);
+        m_receiver = std::make_unique<QObject>(m_model);
+        QObject::connect(project, &MeasurementProject::added, m_receiver.get(),
+                         [this](IMeasurementList const &added) { onProjectAdded(added); });
+        QObject::connect(project, &MeasurementProject::removed, m_receiver.get(),
+                         [this](IMeasurementList const &removed) { onProjectRemoved(removed); });
+        QObject::connect(project, &MeasurementProject::cleared, m_receiver.get(),
+                         [this] { onProjectCleared(); });
     } else if (type() == MultipleMeasurementsTypeId) {
         auto *multiple = qobject_cast<MultipleMeasurements *>(m_measurement.data());
         if (!multiple)
             return;
         membersAdded(multiple->measurements());
-        connect(multiple, &MultipleMeasurements::added, this, &MeasurementNode::onMultipleAdded);
-        connect(multiple, &MultipleMeasurements::removed, this,
-                &MeasurementNode::onMultipleRemoved);
+        m_receiver = std::make_unique<QObject>(m_model);
+        QObject::connect(multiple, &MultipleMeasurements::added, m_receiver.get(),
+                         [this](IMeasurementList const &added) { onMultipleAdded(added); });
+        QObject::connect(multiple, &MultipleMeasurements::removed, m_receiver.get(),
+                         [this](IMeasurementList const &removed) { onMultipleRemoved(removed); });
     }
 }
 
@@ -173,8 +178,7 @@ void MeasurementNode::detach()
             m_model->endRemoveRows();
         }
     }
-    if (m_measurement)
-        disconnect(m_measurement.data(), nullptr, this, nullptr);
+    m_receiver.reset();
     // The members' nodes are no part of the tree any more; they would only
     // keep their measurements alive until the model goes.
     QList<MeasurementNode *> const children = m_children;

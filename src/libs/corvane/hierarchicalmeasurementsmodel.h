@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QSharedPointer>
 
+#include <memory>
+
 namespace Application {
 
 class HierarchicalMeasurementsModel;
@@ -17,16 +19,17 @@ class MeasurementProject;
 
 // One row of the measurement tree; the root stands for the project. A node
 // of a project or a multiple measurement follows that object's signals and
-// inserts or removes its child rows. Every node is a child object of the
-// model; every model index carries its node.
-class MeasurementNode : public QObject
+// inserts or removes its child rows. Every model index carries its node. A
+// node is no QObject: a long session has a node per measurement, and only
+// the few nodes that follow signals own an object to receive them.
+class MeasurementNode
 {
-    Q_OBJECT
-
 public:
     MeasurementNode(HierarchicalMeasurementsModel *model, QSharedPointer<IMeasurement> measurement,
                     MeasurementNode *parent);
-    ~MeasurementNode() override;
+    ~MeasurementNode();
+    MeasurementNode(MeasurementNode const &) = delete;
+    MeasurementNode &operator=(MeasurementNode const &) = delete;
 
     void attach();
     void detach();
@@ -42,7 +45,6 @@ public:
     void remove(MeasurementNode *node);
     bool operator==(MeasurementNode const &other) const;
 
-public slots:
     void onProjectAdded(IMeasurementList const &newMeasurements);
     void onProjectRemoved(IMeasurementList const &staleMeasurements);
     void onMultipleAdded(IMeasurementList const &newMeasurements);
@@ -65,6 +67,10 @@ private:
     QList<MeasurementNode *> m_children;
     // Rows per measurement among the children.
     QHash<IMeasurement *, int> m_rows;
+    // Receives the signals of the project or multiple measurement, in the
+    // model's thread; gone with its connections and their queued calls when
+    // the node detaches.
+    std::unique_ptr<QObject> m_receiver;
 };
 
 // The item model through which views see a measurement project: top-level

@@ -1,5 +1,7 @@
 #include "imeasurement.h"
 
+#include "measurementchanges.h"
+
 #include <QVariant>
 
 namespace Application {
@@ -31,7 +33,7 @@ void IMeasurement::setName(QString const &name)
     if (m_name == name)
         return;
     m_name = name;
-    emit changed();
+    announceChange();
 }
 
 QColor IMeasurement::color() const
@@ -44,7 +46,7 @@ void IMeasurement::setColor(QColor const &color)
     if (m_color == color)
         return;
     m_color = color;
-    emit changed();
+    announceChange();
 }
 
 bool IMeasurement::markForExport() const
@@ -60,7 +62,7 @@ void IMeasurement::setMarkForExport(bool mark)
         m_attributes &= static_cast<unsigned char>(~ExcludedFromExport);
     else
         m_attributes |= ExcludedFromExport;
-    emit changed();
+    announceChange();
 }
 
 QByteArray IMeasurement::voiceMemo() const
@@ -78,7 +80,7 @@ void IMeasurement::setVoiceMemo(QByteArray const &memo)
     if (m_voiceMemo == memo)
         return;
     m_voiceMemo = memo;
-    emit changed();
+    announceChange();
 }
 
 QString IMeasurement::description() const
@@ -104,7 +106,14 @@ void IMeasurement::setVisible(bool visible)
         m_attributes |= Visible;
     else
         m_attributes &= static_cast<unsigned char>(~Visible);
+    announceChange();
+}
+
+void IMeasurement::announceChange()
+{
     emit changed();
+    if (MeasurementChanges *changes = MeasurementChanges::instance())
+        changes->announce(this);
 }
 
 void IMeasurement::setType(MeasurementTypeId type)
@@ -141,7 +150,7 @@ void IMeasurement::deserialize(QMap<QString, QVariant> const &data, Core::ISeria
 
     m_type = static_cast<MeasurementTypeId>(type);
     m_attributes = attributes;
-    emit changed();
+    announceChange();
 }
 
 } // namespace Application

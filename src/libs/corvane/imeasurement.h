@@ -70,6 +70,11 @@ public:
 signals:
     void changed();
 
+protected:
+    // Emits changed() and announces the change to MeasurementChanges, where
+    // the views and the recovery copy hear of it.
+    void announceChange();
+
 private:
     QString m_name;
     QColor m_color;

@@ -139,6 +139,34 @@ private slots:
         QCOMPARE(rowNames(late), QStringList({ "b", "c" }));
     }
 
+    // An addition made on another thread is still on its way when the node
+    // that follows the project or the group leaves the tree: it goes with
+    // the node, and the tree left shows nothing of it.
+    void additionsOnTheirWayGoWithTheirNode()
+    {
+        auto const reading = kv900Reading();
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        auto const other = QSharedPointer<MeasurementProject>::create();
+        auto group
+            = QSharedPointer<Group>::create(IMeasurementList { measurementOf(reading, "a") });
+        project->addMeasurement(group);
+        HierarchicalMeasurementsModel model(project);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(rowNames(model, model.index(0, 0)), QStringList({ "a" }));
+        auto b = measurementOf(reading, "b"), c = measurementOf(reading, "c");
+        std::thread([&] { group->addMeasurement(b); }).join();
+        project->removeMeasurement(group);
+        QCoreApplication::processEvents();
+        QCOMPARE(model.rowCount(), 0);
+        std::thread([&] { project->addMeasurement(c); }).join();
+        model.setProject(other);
+        QCoreApplication::processEvents();
+        QCOMPARE(model.rowCount(), 0);
+        other->addMeasurement(measurementOf(reading, "d"));
+        QCOMPARE(rowNames(model), QStringList({ "d" }));
+    }
+
     void batchesAreInsertedInRuns_data()
     {
         QTest::addColumn<QStringList>("initial");

@@ -1,4 +1,5 @@
 #include <corvane/imeasurement.h>
+#include <corvane/measurementchanges.h>
 #include <corvane/metatypes.h>
 
 #include <testregistry.h>
@@ -63,6 +64,66 @@ private slots:
         m.setDescription(QStringLiteral("quiet"));
         QCOMPARE(changed.count(), 5);
         QCOMPARE(m.description(), QStringLiteral("quiet"));
+    }
+
+    // Every change the measurement signals is announced once more, with the
+    // measurement, to those that follow all measurements at once; what
+    // changes nothing announces nothing.
+    void changesAreAnnounced_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<int>("announced");
+        QTest::newRow("renamed") << 0 << 1;
+        QTest::newRow("same name") << 1 << 0;
+        QTest::newRow("recoloured") << 2 << 1;
+        QTest::newRow("hidden") << 3 << 1;
+        QTest::newRow("export mark removed") << 4 << 1;
+        QTest::newRow("voice note") << 5 << 1;
+        QTest::newRow("description") << 6 << 0;
+        QTest::newRow("read back") << 7 << 1;
+    }
+    void changesAreAnnounced()
+    {
+        QFETCH(int, edit);
+        QFETCH(int, announced);
+        PlainMeasurement m;
+        PlainMeasurement other;
+        other.setName(QStringLiteral("other"));
+        QSignalSpy changed(&m, &IMeasurement::changed);
+        QSignalSpy announcements(MeasurementChanges::instance(), &MeasurementChanges::changed);
+        QVERIFY(announcements.isValid());
+        switch (edit) {
+        case 0:
+            m.setName(QStringLiteral("M1"));
+            break;
+        case 1:
+            m.setName(QString());
+            break;
+        case 2:
+            m.setColor(Qt::blue);
+            break;
+        case 3:
+            m.setVisible(false);
+            break;
+        case 4:
+            m.setMarkForExport(false);
+            break;
+        case 5:
+            m.setVoiceMemo(QByteArray("RIFF"));
+            break;
+        case 6:
+            m.setDescription(QStringLiteral("quiet"));
+            break;
+        default: {
+            QMap<QString, QVariant> data;
+            other.serialize(data, nullptr);
+            m.deserialize(data, nullptr);
+        }
+        }
+        QCOMPARE(changed.count(), announced);
+        QCOMPARE(announcements.count(), announced);
+        for (QList<QVariant> const &announcement : qAsConst(announcements))
+            QCOMPARE(announcement.at(0).value<IMeasurement *>(), &m);
     }
 
     void roundTrip()

@@ -1,5 +1,6 @@
 #include "recoveryjournal.h"
 
+#include <corvane/measurementchanges.h>
 #include <corvane/measurementproject.h>
 #include <corvane/serializationcontext.h>
 
@@ -45,7 +46,13 @@ RecoveryJournal::RecoveryJournal(ArchiveWriter writer, QObject *parent)
     : QObject(parent)
     , m_writer(std::move(writer))
     , m_failed(std::make_shared<std::atomic<bool>>(false))
-{ }
+{
+    connect(Application::MeasurementChanges::instance(), &Application::MeasurementChanges::changed,
+            this, [this](Application::IMeasurement *measurement) {
+                if (!m_session.isEmpty())
+                    m_touched.insert(measurement);
+            });
+}
 
 RecoveryJournal::~RecoveryJournal() = default;
 
@@ -61,26 +68,23 @@ int RecoveryJournal::mergeCount()
 
 void RecoveryJournal::reset()
 {
-    for (QPointer<Application::IMeasurement> const &measurement : m_written)
-        if (measurement)
-            disconnect(measurement, nullptr, this, nullptr);
     m_written.clear();
+    m_touched.clear();
     m_unmerged.clear();
     m_session.clear();
     m_fileName.clear();
     m_settings.clear();
     m_steps = 0;
-    m_changed = false;
 }
 
-void RecoveryJournal::watch(Application::IMeasurementList const &measurements)
+bool RecoveryJournal::writtenChanged() const
 {
-    // A measurement edited after it was written (renamed, recoloured, a
-    // voice note) is written again with the next base.
-    for (Application::IMeasurementPtr const &measurement : measurements)
-        if (measurement)
-            connect(measurement.data(), &Application::IMeasurement::changed, this,
-                    [this] { m_changed = true; });
+    if (m_touched.isEmpty())
+        return false;
+    for (QPointer<Application::IMeasurement> const &measurement : m_written)
+        if (measurement && m_touched.contains(measurement.data()))
+            return true;
+    return false;
 }
 
 Application::IWorkspace::SaveTask
@@ -90,9 +94,8 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
 {
     int const written = int(m_written.size());
     int const added = measurements.size() - written;
-    bool rewrite = m_session.isEmpty() || fileName != m_fileName || m_changed
-        || settings != m_settings || m_failed->exchange(false) || added < 0
-        || !QFileInfo::exists(fileName);
+    bool rewrite = m_session.isEmpty() || fileName != m_fileName || settings != m_settings
+        || m_failed->exchange(false) || added < 0 || !QFileInfo::exists(fileName);
     // The new measurements stand after those written, or all before them.
     auto const writtenFrom = [&](int offset) {
         for (int i = 0; i < written; ++i)
@@ -107,6 +110,16 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
     } else if (!rewrite && added == 0) {
         rewrite = !writtenFrom(0);
     }
+    if (!rewrite && !m_touched.isEmpty()) {
+        // The new measurements are written now as they are: a change to
+        // them (the name given at capture) is no news. What is left to look
+        // for among those written is usually nothing.
+        int const from = front ? 0 : written;
+        for (int i = from; i < from + added; ++i)
+            m_touched.remove(measurements.at(i).data());
+        rewrite = writtenChanged();
+    }
+    m_touched.clear();
     std::shared_ptr<std::atomic<bool>> const failed = m_failed;
     ArchiveWriter const writer = m_writer;
     QString const folder = partsFolder(fileName);
@@ -118,7 +131,6 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
         for (Application::IMeasurementPtr const &measurement : measurements)
             m_written.emplace_back(measurement.data());
-        watch(measurements);
         QVariantMap entry = whole();
         entry.insert(sessionKey, m_session);
         return [fileName, folder, entry, views, writer, failed](QString *errorString) {
@@ -145,7 +157,6 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         for (Application::IMeasurementPtr const &measurement : fresh)
             m_written.emplace_back(measurement.data());
     }
-    watch(fresh);
     Chunk chunk;
     chunk.step = ++m_steps;
     chunk.entry.insert(graphKey, graphOf(fresh));

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -94,7 +95,9 @@ public:
     static int mergeCount();
 
 private:
-    void watch(Application::IMeasurementList const &measurements);
+    // A measurement edited after it was written (renamed, recoloured, a
+    // voice note) is written again with the next base.
+    bool writtenChanged() const;
 
     struct Chunk
     {
@@ -113,7 +116,10 @@ private:
     QVector<void const *> m_settings;
     // The parts written since the last merge, with their chunks.
     QList<Chunk> m_unmerged;
-    bool m_changed = false;
+    // The measurements whose change was announced since the last copy,
+    // whether written or not: the next copy looks for them among those
+    // written.
+    QSet<Application::IMeasurement const *> m_touched;
     std::shared_ptr<std::atomic<bool>> m_failed;
 };
 

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <thread>
+
 using Pexaro::ColorimeterWorkspace;
 
 namespace {
@@ -118,6 +120,9 @@ private slots:
         QTest::newRow("renamed") << 0 << QStringList { "C3", "Renamed", "C1" };
         QTest::newRow("removed") << 1 << QStringList { "C3", "C1" };
         QTest::newRow("second Lab sample set") << 2 << QStringList { "C3", "C2", "C1" };
+        QTest::newRow("recoloured") << 3 << QStringList { "C3", "C2", "C1" };
+        QTest::newRow("hidden") << 4 << QStringList { "C3", "C2", "C1" };
+        QTest::newRow("renamed on another thread") << 5 << QStringList { "C3", "Renamed", "C1" };
     }
     void changesWriteTheWholeCopyAgain()
     {
@@ -138,13 +143,29 @@ private slots:
             second->setName(QStringLiteral("Renamed"));
         else if (change == 1)
             workspace.project()->removeMeasurement(second);
-        else
+        else if (change == 2)
             workspace.setLabSample2(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus(95.0, 100.0, 108.0), Spectrane::CIE1931_2Degree,
                 QDateTime::currentDateTimeUtc())));
+        else if (change == 3)
+            second->setColor(QColor(10, 200, 30));
+        else if (change == 4)
+            second->setVisible(false);
+        else
+            std::thread([&second] { second->setName(QStringLiteral("Renamed")); }).join();
+        // The news of a change made on another thread is on its way to this
+        // one: it arrives with the next turn of the event loop.
+        QCoreApplication::processEvents();
         QVERIFY(copy(workspace, path));
         QCOMPARE(partFiles(path), 0);
         checkRestored(fixture, path, expected);
+        if (change == 3 || change == 4) {
+            ColorimeterWorkspace restored(fixture.application());
+            QVERIFY(restored.open(path, nullptr, true));
+            Application::IMeasurementPtr const back = restored.project()->measurements().at(1);
+            QCOMPARE(back->color(), second->color());
+            QCOMPARE(back->isVisible(), second->isVisible());
+        }
         if (change == 2) {
             ColorimeterWorkspace restored(fixture.application());
             QVERIFY(restored.open(path, nullptr, true));
@@ -153,6 +174,28 @@ private slots:
             QVERIFY(reference);
             QCOMPARE(reference->tristimulus(Spectrane::CIE1931_2Degree).Y(), 100.0);
         }
+    }
+
+    // A change to a measurement not written yet, or to another workspace's,
+    // leaves what was written as it is: the next copy writes only the news.
+    void changesBeyondTheWrittenWriteOnlyTheNews()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        ColorimeterWorkspace elsewhere(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        workspace.addMeasurement(named(QStringLiteral("D1")));
+        QVERIFY(copy(workspace, path));
+        workspace.addMeasurement(named(QStringLiteral("D2")));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 1);
+        elsewhere.addMeasurement(named(QStringLiteral("E1")));
+        elsewhere.project()->measurements().first()->setName(QStringLiteral("E2"));
+        workspace.addMeasurement(named(QStringLiteral("D3")));
+        workspace.project()->measurements().first()->setName(QStringLiteral("D3 renamed"));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 2);
+        checkRestored(fixture, path, { "D3 renamed", "D2", "D1" });
     }
 
     // Files in the parts folder that belong to no step of this copy (an

@@ -5,6 +5,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
+#include <corvane/measurementchanges.h>
 #include <spectrane/cri.h>
 #include <spectrane/spectrum.h>
 
@@ -36,6 +37,20 @@ QwtInterval const radiusInterval(0.0, 100.0);
 QPen dashed(QBrush const &brush)
 {
     return QPen(brush, 1.0, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
+// The measurement's colour rendering result as Measurement::cri gives it,
+// computed without leaving it cached in the measurement: the chart keeps
+// only the indices of the curves it draws, and a long session keeps every
+// measurement.
+Spectrane::CRI shownCRI(Application::Measurement const &measurement,
+                        QSharedPointer<Spectrane::Spectrum> const &reference)
+{
+    QSharedPointer<Spectrane::Spectrum> const presented = measurement.spectrum();
+    if (!presented || presented->isEmpty())
+        return Spectrane::CRI();
+    return Spectrane::CRI(*presented, reference ? *reference : Spectrane::Spectrum(),
+                          Spectrane::CRI::defaultReferenceColorTemperature());
 }
 
 } // namespace
@@ -118,6 +133,8 @@ CRIPlot::CRIPlot(QWidget *parent)
     : QWidget(parent)
     , d(new CRIPlotPrivate)
 {
+    connect(Application::MeasurementChanges::instance(), &Application::MeasurementChanges::changed,
+            this, &CRIPlot::measurementChanged);
     d->plot = new QwtPolarPlot(this);
     d->plot->setAutoReplot(false);
     d->plot->setPlotBackground(QBrush(Qt::transparent));
@@ -306,17 +323,11 @@ void CRIPlot::insertCurve(QModelIndex const &row)
         return;
     QPersistentModelIndex const key(row);
     CRICurve *curve = d->curves.value(key);
-    if (curve) {
-        disconnect(curve->measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
-    } else {
+    if (!curve)
         curve = new CRICurve;
-    }
     curve->setPen(QPen(measurement->color()));
     curve->measurement = measurement;
-    Spectrane::CRI const cri
-        = measurement->cri(d->reference, Spectrane::CRI::defaultReferenceColorTemperature());
-    curve->setData(new CRIData(cri.data()));
-    connect(measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
+    curve->setData(new CRIData(shownCRI(*measurement, d->reference).data()));
     curve->attach(d->plot);
     d->curves.insert(key, curve);
     d->plot->replot();
@@ -327,7 +338,6 @@ void CRIPlot::removeCurve(QModelIndex const &row)
     CRICurve *curve = d->curves.take(QPersistentModelIndex(row));
     if (!curve)
         return;
-    disconnect(curve->measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
     curve->detach();
     delete curve;
     d->plot->replot();
@@ -336,9 +346,6 @@ void CRIPlot::removeCurve(QModelIndex const &row)
 void CRIPlot::clearCurves()
 {
     for (CRICurve *curve : qAsConst(d->curves)) {
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), SIGNAL(changed()), this,
-                       SLOT(measurementChanged()));
         curve->detach();
         delete curve;
     }
@@ -423,9 +430,8 @@ void CRIPlot::selectionCurrentRowChanged(QModelIndex const &current, QModelIndex
     }
 }
 
-void CRIPlot::measurementChanged()
+void CRIPlot::measurementChanged(Application::IMeasurement *changed)
 {
-    auto *changed = qobject_cast<Application::IMeasurement *>(sender());
     if (!changed)
         return;
     bool any = false;

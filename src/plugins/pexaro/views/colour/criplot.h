@@ -13,6 +13,10 @@ class QAbstractItemModel;
 class QItemSelectionModel;
 class QwtPolarPlot;
 
+namespace Application {
+class IMeasurement;
+}
+
 namespace Spectrane {
 class Spectrum;
 }
@@ -71,7 +75,7 @@ public slots:
     void onModelColumnsAboutToBeRemoved(QModelIndex const &parent, int first, int last);
     void onModelColumnsRemoved(QModelIndex const &parent, int first, int last);
     void selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous);
-    void measurementChanged();
+    void measurementChanged(Application::IMeasurement *changed);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -1,8 +1,10 @@
 #include "cieplotitems.h"
 
 #include <colorimeter/ireadings.h>
+#include <colorimeter/readings.h>
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
+#include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
 #include <qwt_curve_fitter.h>
@@ -40,12 +42,20 @@ bool rowChromaticity(Application::IMeasurementPtr const &measurement, int space,
     if (!m)
         return false;
     Meter::IReadingPtr const reading = m->reading();
-    auto const *tristimulusReading
-        = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
-    if (!tristimulusReading)
+    auto const type = Spectrane::ColorMatchingFunctionType(observerOf(space));
+    Spectrane::Tristimulus value;
+    if (auto const *spectral = dynamic_cast<Colorimeter::SpectralReading *>(reading.data())) {
+        // What the reading's tristimulus gives, without the copy it would
+        // keep of it: the chart keeps the point, and a long session keeps
+        // every measurement.
+        if (QSharedPointer<Spectrane::Spectrum> const spectrum = spectral->spectrum())
+            value = spectrum->tristimulus(type);
+    } else if (auto const *tristimulusReading
+               = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data())) {
+        value = tristimulusReading->tristimulus(type);
+    } else {
         return false;
-    Spectrane::Tristimulus const value
-        = tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(observerOf(space)));
+    }
     if (value.isEmpty() || !value.isTristimulus())
         return false;
     *point = chromaticity(space, value);

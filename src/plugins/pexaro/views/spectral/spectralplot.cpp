@@ -7,6 +7,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
+#include <corvane/measurementchanges.h>
 #include <spectrane/interpolation.h>
 #include <spectrane/spectrum.h>
 
@@ -258,6 +259,8 @@ SpectralPlot::SpectralPlot(QWidget *parent)
     : QWidget(parent)
     , d(new SpectralPlotPrivate)
 {
+    connect(Application::MeasurementChanges::instance(), &Application::MeasurementChanges::changed,
+            this, &SpectralPlot::measurementChanged);
     d->plot = new Plot(this);
     d->plot->setAutoReplot(false);
     QWidget *canvas = d->plot->canvas();
@@ -306,11 +309,6 @@ SpectralPlot::SpectralPlot(QWidget *parent)
 SpectralPlot::~SpectralPlot()
 {
     d->pendingRows.clear();
-    for (SpectralCurve *curve : qAsConst(d->curves)) {
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), SIGNAL(changed()), this,
-                       SLOT(measurementChanged()));
-    }
 }
 
 QImage const &SpectralPlot::colorImage()
@@ -576,9 +574,6 @@ void SpectralPlot::setSpectralRange(Spectrane::SpectralRange const &range)
 void SpectralPlot::clearCurves(bool resetCurrent)
 {
     for (SpectralCurve *curve : qAsConst(d->curves)) {
-        if (curve->measurement)
-            disconnect(curve->measurement.data(), SIGNAL(changed()), this,
-                       SLOT(measurementChanged()));
         curve->detach();
         delete curve;
     }
@@ -678,16 +673,13 @@ void SpectralPlot::insertCurve(QModelIndex const &index)
     setCurrentIndex(index);
     QPersistentModelIndex const key(index);
     SpectralCurve *curve = d->curves.value(key);
-    if (curve) {
-        disconnect(curve->measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
+    if (curve)
         d->order.removeAll(key);
-    } else {
+    else
         curve = new SpectralCurve(QwtText());
-    }
     curve->setPen(QPen(m->color()));
     curve->setData(new SpectralChartData(this, d.get(), m));
     curve->measurement = m;
-    connect(m.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
     curve->attach(d->plot);
     d->curves.insert(key, curve);
     d->types.insert(key, type);
@@ -745,8 +737,6 @@ void SpectralPlot::removeCurve(QModelIndex const &index)
     if (!curve)
         return;
     d->order.removeAll(key);
-    if (curve->measurement)
-        disconnect(curve->measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
     curve->detach();
     delete curve;
 
@@ -894,9 +884,8 @@ void SpectralPlot::selectionCurrentRowChanged(QModelIndex const &current,
     insertCurve(chartIndex(current));
 }
 
-void SpectralPlot::measurementChanged()
+void SpectralPlot::measurementChanged(Application::IMeasurement *changed)
 {
-    auto *changed = qobject_cast<Application::IMeasurement *>(sender());
     if (!changed || d->curves.isEmpty())
         return;
     bool any = false;

@@ -20,8 +20,9 @@ class QAbstractItemModel;
 class QItemSelectionModel;
 
 namespace Application {
+class IMeasurement;
 class Measurement;
-}
+} // namespace Application
 
 namespace Spectrane {
 class Spectrum;
@@ -117,7 +118,7 @@ private slots:
     void onModelColumnsAboutToBeRemoved(QModelIndex const &parent, int first, int last);
     void onModelColumnsRemoved(QModelIndex const &parent, int first, int last);
     void selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous);
-    void measurementChanged();
+    void measurementChanged(Application::IMeasurement *changed);
 
 private:
     void loadModel();

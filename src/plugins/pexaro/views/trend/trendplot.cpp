@@ -8,6 +8,7 @@
 #include "../common/plottracker.h"
 
 #include <corvane/measurement.h>
+#include <corvane/measurementchanges.h>
 
 #include <qwt_date.h>
 #include <qwt_date_scale_draw.h>
@@ -331,6 +332,8 @@ TrendPlot::TrendPlot(QWidget *parent)
     : QWidget(parent)
     , d(new TrendPlotPrivate)
 {
+    connect(Application::MeasurementChanges::instance(), &Application::MeasurementChanges::changed,
+            this, &TrendPlot::measurementChanged);
     d->plot = new Plot(this);
     d->plot->setAutoReplot(false);
     if (auto *canvas = qobject_cast<QwtPlotCanvas *>(d->plot->canvas()))
@@ -388,20 +391,12 @@ QAbstractItemModel *TrendPlot::model() const
 
 void TrendPlot::loadModel()
 {
-    for (TrendPoint const &point : qAsConst(d->series->points))
-        if (point.measurement)
-            disconnect(point.measurement.data(), SIGNAL(changed()), this,
-                       SLOT(measurementChanged()));
     d->series->clear();
     d->plot->replot();
     if (!d->model)
         return;
-    for (int row = 0; row < d->model->rowCount(); ++row) {
-        if (Application::IMeasurementPtr const measurement
-            = d->series->insert(d->model->index(row, 0)))
-            connect(measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()),
-                    Qt::UniqueConnection);
-    }
+    for (int row = 0; row < d->model->rowCount(); ++row)
+        d->series->insert(d->model->index(row, 0));
 }
 
 Application::MeasurementChartFieldPtr TrendPlot::chartField() const
@@ -584,8 +579,6 @@ void TrendPlot::flushInsertedRows()
             = row.isValid() ? d->series->insert(row) : Application::IMeasurementPtr();
         if (!measurement)
             continue;
-        connect(measurement.data(), SIGNAL(changed()), this, SLOT(measurementChanged()),
-                Qt::UniqueConnection);
         any = true;
     }
     if (any)
@@ -607,9 +600,7 @@ void TrendPlot::onModelRowsAboutToBeRemoved(QModelIndex const &parent, int first
 {
     if (parent.isValid() || !d->model)
         return;
-    for (Application::IMeasurementPtr const &gone : d->series->removeRows(first, last))
-        if (gone)
-            disconnect(gone.data(), SIGNAL(changed()), this, SLOT(measurementChanged()));
+    d->series->removeRows(first, last);
     d->plot->replot();
 }
 
@@ -621,10 +612,6 @@ void TrendPlot::onModelRowsRemoved(QModelIndex const &, int, int)
 void TrendPlot::onModelReset()
 {
     d->pendingRows.clear();
-    for (TrendPoint const &point : qAsConst(d->series->points))
-        if (point.measurement)
-            disconnect(point.measurement.data(), SIGNAL(changed()), this,
-                       SLOT(measurementChanged()));
     d->series->clear();
     d->plot->replot();
 }
@@ -648,9 +635,14 @@ void TrendPlot::onModelLayoutChanged()
     d->series->invalidate();
 }
 
-void TrendPlot::measurementChanged()
+void TrendPlot::measurementChanged(Application::IMeasurement *changed)
 {
-    d->series->invalidate();
+    for (TrendPoint const &point : qAsConst(d->series->points)) {
+        if (point.measurement.data() == changed) {
+            d->series->invalidate();
+            return;
+        }
+    }
 }
 
 void TrendPlot::onModelHeaderDataChanged(Qt::Orientation, int, int) { }

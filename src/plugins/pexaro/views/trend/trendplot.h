@@ -86,7 +86,7 @@ private slots:
     void onModelColumnsAboutToBeRemoved(QModelIndex const &parent, int first, int last);
     void onModelColumnsRemoved(QModelIndex const &parent, int first, int last);
     void selectionCurrentRowChanged(QModelIndex const &current, QModelIndex const &previous);
-    void measurementChanged();
+    void measurementChanged(Application::IMeasurement *changed);
 
 private:
     void loadModel();
