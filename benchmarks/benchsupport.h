@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace Bench {
 
@@ -70,6 +71,38 @@ template<typename F> double nsPerCall(F &&fn, double minSeconds = 0.3)
         best = std::min(best, elapsed / double(batch));
     }
     return best * 1e9;
+}
+
+// A figure and its baseline, nanoseconds per call.
+struct Comparison
+{
+    double ns = 0.0;
+    double baselineNs = 0.0;
+};
+
+// Times `fn` and `baseline` in alternate rounds, each round as nsPerCall()
+// over `roundSeconds`, and gives the median of each one's rounds. The load
+// of a shared machine changes over a run: alternating exposes the figure and
+// its baseline to the same changes, and the median of several rounds moves
+// less from run to run than one round does. With BENCH_CALLS each is timed
+// in one round, as nsPerCall() does.
+template<typename F, typename B>
+Comparison compare(F &&fn, B &&baseline, int rounds = 9, double roundSeconds = 0.06)
+{
+    if (fixedCallCount())
+        rounds = 1;
+    std::vector<double> figures;
+    std::vector<double> baselines;
+    for (int round = 0; round < rounds; ++round) {
+        figures.push_back(nsPerCall(fn, roundSeconds));
+        baselines.push_back(nsPerCall(baseline, roundSeconds));
+    }
+    auto const median = [](std::vector<double> &values) {
+        std::sort(values.begin(), values.end());
+        std::size_t const middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
+    return { median(figures), median(baselines) };
 }
 
 inline void report(char const *name, double ns, char const *baselineName, double baselineNs)

@@ -1,6 +1,8 @@
 // Per-spectrum cost of the colorimetric results, each beside a plain loop of
 // 3 x N multiply-adds over the same N points (the least any tristimulus
-// integration must do), so the ratio holds on any machine.
+// integration must do), so the ratio holds on any machine. Each figure and
+// its baseline are timed in alternate rounds and the median of each counts
+// (Bench::compare).
 
 #include <benchsupport.h>
 
@@ -37,24 +39,30 @@ struct Baseline
         }
     }
 
-    double ns() const
+    void run() const
     {
-        return Bench::nsPerCall([this] {
-            double const *a = s.constData();
-            double const *xb = x.constData(), *yb = y.constData(), *zb = z.constData();
-            int const n = s.size();
-            double sx = 0, sy = 0, sz = 0;
-            for (int i = 0; i < n; ++i) {
-                sx += a[i] * xb[i];
-                sy += a[i] * yb[i];
-                sz += a[i] * zb[i];
-            }
-            Bench::keep(sx);
-            Bench::keep(sy);
-            Bench::keep(sz);
-        });
+        double const *a = s.constData();
+        double const *xb = x.constData(), *yb = y.constData(), *zb = z.constData();
+        int const n = s.size();
+        double sx = 0, sy = 0, sz = 0;
+        for (int i = 0; i < n; ++i) {
+            sx += a[i] * xb[i];
+            sy += a[i] * yb[i];
+            sz += a[i] * zb[i];
+        }
+        Bench::keep(sx);
+        Bench::keep(sy);
+        Bench::keep(sz);
     }
 };
+
+// Times `fn` beside `baseline` and prints both.
+template<typename F>
+void compareAndReport(char const *name, F &&fn, char const *baselineName, Baseline const &baseline)
+{
+    Bench::Comparison const c = Bench::compare(fn, [&baseline] { baseline.run(); });
+    Bench::report(name, c.ns, baselineName, c.baselineNs);
+}
 
 } // namespace
 
@@ -64,42 +72,47 @@ int main()
     Spectrum const fine = Spectrum::blackbody(380, 780, 5, 3000); // a 5 nm grid
     Spectrum const lamp = Spectrum::blackbody(360, 830, 5, 2856);
 
-    double const base741 = Baseline(own.length()).ns();
-    double const base81 = Baseline(fine.length()).ns();
-    double const base95 = Baseline(lamp.length()).ns();
+    Baseline const base741(own.length());
+    Baseline const base81(fine.length());
+    Baseline const base95(lamp.length());
 
     std::printf("points: observer grid %d, 5 nm grid %d, CRI grid %d\n", own.length(),
                 fine.length(), lamp.length());
 
-    Bench::report("tristimulus, observer grid (741 points)",
-                  Bench::nsPerCall([&] { Bench::keep(own.tristimulus(CIE1931_2Degree).Y()); }),
-                  "3 x 741 multiply-add", base741);
-    Bench::report("tristimulus, 5 nm grid (81 points)",
-                  Bench::nsPerCall([&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).Y()); }),
-                  "3 x 81 multiply-add", base81);
+    compareAndReport(
+        "tristimulus, observer grid (741 points)",
+        [&] { Bench::keep(own.tristimulus(CIE1931_2Degree).Y()); }, "3 x 741 multiply-add",
+        base741);
+    compareAndReport(
+        "tristimulus, 5 nm grid (81 points)",
+        [&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).Y()); }, "3 x 81 multiply-add", base81);
 
     Tristimulus const t = fine.tristimulus(CIE1931_2Degree);
-    Bench::report("CCT with Duv from XYZ", Bench::nsPerCall([&] { Bench::keep(t.CCT()); }),
-                  "3 x 81 multiply-add", base81);
-    Bench::report("spectrum to CCT (5 nm grid)",
-                  Bench::nsPerCall([&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).CCT()); }),
-                  "3 x 81 multiply-add", base81);
+    compareAndReport(
+        "CCT with Duv from XYZ", [&] { Bench::keep(t.CCT()); }, "3 x 81 multiply-add", base81);
+    compareAndReport(
+        "spectrum to CCT (5 nm grid)",
+        [&] { Bench::keep(fine.tristimulus(CIE1931_2Degree).CCT()); }, "3 x 81 multiply-add",
+        base81);
 
     QPointF const white(0.31271, 0.32902);
     QPointF const sample = CIE::XYZ_to_xy(t);
-    Bench::report("dominant wavelength and purity", Bench::nsPerCall([&] {
-                      DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), sample.x(),
-                                                  sample.y());
-                      Bench::keep(dw.dominantWavelength());
-                  }),
-                  "3 x 81 multiply-add", base81);
+    compareAndReport(
+        "dominant wavelength and purity",
+        [&] {
+            DominantWavelength const dw(CIE1931_2Degree, white.x(), white.y(), sample.x(),
+                                        sample.y());
+            Bench::keep(dw.dominantWavelength());
+        },
+        "3 x 81 multiply-add", base81);
 
-    Bench::report("CRI R1-R14 and Ra (95 points)",
-                  Bench::nsPerCall([&] { Bench::keep(CRI(lamp, Spectrum()).average()); }),
-                  "3 x 95 multiply-add", base95);
+    compareAndReport(
+        "CRI R1-R14 and Ra (95 points)", [&] { Bench::keep(CRI(lamp, Spectrum()).average()); },
+        "3 x 95 multiply-add", base95);
     Spectrum const fineDaylight = Spectrum::daylight(380, 780, 5, 6500);
-    Bench::report("CRI, daylight reference (81 points)",
-                  Bench::nsPerCall([&] { Bench::keep(CRI(fineDaylight, Spectrum()).average()); }),
-                  "3 x 81 multiply-add", base81);
+    compareAndReport(
+        "CRI, daylight reference (81 points)",
+        [&] { Bench::keep(CRI(fineDaylight, Spectrum()).average()); }, "3 x 81 multiply-add",
+        base81);
     return 0;
 }

@@ -1,7 +1,10 @@
 // The measurement workspace's archive with 10,000 spectral measurements:
-// saving it and opening it in a fresh workspace, each beside zlib's raw
-// deflate (window -15, level -1) and inflate of the same entry bytes, the
-// least any zip writer and reader of these entries must do.
+// saving it and opening it in a fresh workspace, each beside the physical
+// limit of its work. Saving: zlib's raw deflate (window -15, level -1, as the
+// archive is written) of the same entry bytes, the least any zip writer of
+// these entries must do. Opening: reading the same archive file and
+// inflating its two entries' stored deflate bytes with zlib, the least any
+// reader of this archive must do.
 
 #include <benchsupport.h>
 
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -36,6 +40,17 @@ QByteArray entry(QString const &archive, QString const &name)
 {
     QuaZipFile file(archive, name);
     if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// An entry's deflate bytes as the archive stores them.
+QByteArray storedEntry(QString const &archive, QString const &name)
+{
+    QuaZipFile file(archive, name);
+    int method = 0;
+    int level = 0;
+    if (!file.open(QIODevice::ReadOnly, &method, &level, true) || method != Z_DEFLATED)
         return QByteArray();
     return file.readAll();
 }
@@ -59,12 +74,13 @@ QByteArray inflateRaw(QByteArray const &in, int size)
 {
     z_stream s {};
     inflateInit2(&s, -15);
-    QByteArray out(size, '\0');
+    QByteArray out(size, Qt::Uninitialized);
     s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.data()));
     s.avail_in = uInt(in.size());
     s.next_out = reinterpret_cast<Bytef *>(out.data());
     s.avail_out = uInt(out.size());
-    inflate(&s, Z_FINISH);
+    bool const ended = inflate(&s, Z_FINISH) == Z_STREAM_END;
+    out.resize(ended ? int(s.total_out) : 0);
     inflateEnd(&s);
     return out;
 }
@@ -112,35 +128,53 @@ int main(int argc, char **argv)
     }
     QByteArray const measurements = entry(file, QStringLiteral("measurements.data"));
     QByteArray const views = entry(file, QStringLiteral("views.data"));
+    QByteArray const storedMeasurements = storedEntry(file, QStringLiteral("measurements.data"));
+    QByteArray const storedViews = storedEntry(file, QStringLiteral("views.data"));
+    if (storedMeasurements.isEmpty() || storedViews.isEmpty()) {
+        std::printf("the archive's entries are not deflated\n");
+        return 1;
+    }
 
     QElapsedTimer timer;
     timer.start();
     QByteArray const packedMeasurements = deflateRaw(measurements);
     QByteArray const packedViews = deflateRaw(views);
     double const deflateSeconds = seconds(timer);
+    keep(packedMeasurements.size());
     keep(packedViews.size());
 
-    // Opening and its baseline are each timed several times and the fastest
-    // counts, as in Bench::nsPerCall: on a shared machine a run that was
-    // interrupted only ever takes longer.
-    int const rounds = 3;
+    // Opening and its baseline are timed in alternate rounds, the fastest
+    // of each counting, as in Bench::nsPerCall: on a shared machine a round
+    // that was interrupted only ever takes longer, and alternating spreads
+    // any change in the machine's load over both.
+    auto const readAndInflate = [&] {
+        QFile archive(file);
+        if (!archive.open(QIODevice::ReadOnly))
+            return false;
+        keep(archive.readAll().size());
+        return inflateRaw(storedMeasurements, measurements.size()).size() == measurements.size()
+            && inflateRaw(storedViews, views.size()).size() == views.size();
+    };
+    int const rounds = 7;
     double openSeconds = 0.0;
-    for (int round = 0; round < rounds; ++round) {
-        Pexaro::ColorimeterWorkspace workspace(application);
-        QString error;
-        timer.restart();
-        if (!workspace.open(file, &error, false) || workspace.project()->count() != count) {
-            std::printf("open failed: %s\n", qPrintable(error));
-            return 1;
-        }
-        double const elapsed = seconds(timer);
-        openSeconds = round == 0 ? elapsed : std::min(openSeconds, elapsed);
-    }
     double inflateSeconds = 0.0;
     for (int round = 0; round < rounds; ++round) {
+        {
+            Pexaro::ColorimeterWorkspace workspace(application);
+            QString error;
+            timer.restart();
+            if (!workspace.open(file, &error, false) || workspace.project()->count() != count) {
+                std::printf("open failed: %s\n", qPrintable(error));
+                return 1;
+            }
+            double const elapsed = seconds(timer);
+            openSeconds = round == 0 ? elapsed : std::min(openSeconds, elapsed);
+        }
         timer.restart();
-        keep(inflateRaw(packedMeasurements, measurements.size()).size());
-        keep(inflateRaw(packedViews, views.size()).size());
+        if (!readAndInflate()) {
+            std::printf("the archive's entries do not inflate\n");
+            return 1;
+        }
         double const elapsed = seconds(timer);
         inflateSeconds = round == 0 ? elapsed : std::min(inflateSeconds, elapsed);
     }
@@ -149,7 +183,7 @@ int main(int argc, char **argv)
                 measurements.size());
     report("save 10,000 spectral measurements", saveSeconds * 1e9, "zlib raw deflate",
            deflateSeconds * 1e9);
-    report("open 10,000 spectral measurements", openSeconds * 1e9, "zlib raw inflate",
+    report("open 10,000 spectral measurements", openSeconds * 1e9, "file read + zlib raw inflate",
            inflateSeconds * 1e9);
     std::printf("save within 2x: %s, open within 2x: %s\n",
                 saveSeconds <= 2.0 * deflateSeconds ? "yes" : "no",

@@ -15,10 +15,7 @@ namespace Spectrane {
 
 namespace {
 
-// Longest grid a spectrum may describe; beyond it (or with a step that is
-// zero, negative or not finite) the grid has no points, so that a corrupt
-// step never turns into an enormous allocation or an undefined conversion.
-constexpr double maximumGridLength = 16777216.0;
+using Internal::maximumGridLength;
 
 inline double valueAt(QVector<double> const &v, int i)
 {
@@ -100,12 +97,7 @@ Spectrum::~Spectrum()
 
 int Spectrum::length(double start, double end, double delta)
 {
-    if (!(end > start) || !(delta > 0.0))
-        return 0;
-    double const n = std::trunc((end - start) / delta + 1.0);
-    if (!(n >= 0.0) || n > maximumGridLength)
-        return 0;
-    return int(n);
+    return Internal::gridLength(start, end, delta);
 }
 
 int Spectrum::length() const

@@ -160,32 +160,67 @@ bool hasGrid(Spectrum const &s)
     return n >= 1 && n <= s.data().size();
 }
 
-} // namespace
-
-// The most frequent computation of the suite: the spectrum's own data are
-// read in place, without the copies and calls of the public accessors.
-Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType type)
+// A built-in observer as the integration reads it: its functions' grid
+// and values (shared with the tables, which live as long as the program).
+struct ObserverTable
 {
-    Internal::ObserverSpectra const o = Internal::observer(type);
-    if (!o.x)
+    Internal::ObserverSpectra spectra;
+    double start = 0.0;
+    double end = 0.0;
+    double delta = 0.0;
+    QVector<double> values[3];
+};
+
+// The built-in observer of a type, null for one without a table; looked up
+// once, not on every integration.
+ObserverTable const *observerTable(ColorMatchingFunctionType type)
+{
+    int const types = 4;
+    static ObserverTable const *const tables = [] {
+        auto *made = new ObserverTable[types];
+        for (int t = 0; t < types; ++t) {
+            ObserverTable &table = made[t];
+            table.spectra = Internal::observer(t);
+            if (!table.spectra.x)
+                continue;
+            table.start = table.spectra.x->start();
+            table.end = table.spectra.x->end();
+            table.delta = table.spectra.x->delta();
+            table.values[0] = table.spectra.x->data();
+            table.values[1] = table.spectra.y->data();
+            table.values[2] = table.spectra.z->data();
+        }
+        return made;
+    }();
+    unsigned const index = unsigned(type);
+    if (index >= unsigned(types) || !tables[index].spectra.x)
+        return nullptr;
+    return &tables[index];
+}
+
+// 683.002 lm/W times the integrals of the products of a spectrum with a
+// built-in observer's functions, taken on the spectrum's grid.
+Tristimulus tristimulusOf(SpectrumPrivate const &p, ColorMatchingFunctionType type)
+{
+    ObserverTable const *o = observerTable(type);
+    if (!o)
         return Tristimulus();
-    SpectrumPrivate const &p = *s.d;
-    // The test of isValid().
+    // The test of Spectrum::isValid().
     if (p.start == 0.0 && p.end == 0.0 && p.delta == 0.0 && p.amplitudes.isEmpty())
         return Tristimulus();
     if (!(p.end > p.start))
         return Tristimulus();
-    int const n = length(p.start, p.end, p.delta);
+    int const n = Internal::gridLength(p.start, p.end, p.delta);
     if (n < 1 || n > p.amplitudes.size())
         return Tristimulus();
     double const *a = p.amplitudes.constData();
     Sums sums;
-    if (o.x->isSimilar(s)) {
-        sums = dot3(a, o.x->d->amplitudes.constData(), o.y->d->amplitudes.constData(),
-                    o.z->d->amplitudes.constData(), n);
+    if (o->start == p.start && o->end == p.end && o->delta == p.delta) {
+        sums = dot3(a, o->values[0].constData(), o->values[1].constData(), o->values[2].constData(),
+                    n);
     } else {
         std::unique_ptr<ResampledObserver> spare;
-        ResampledObserver const *r = resampledObserver(o, p.start, p.delta, n, spare);
+        ResampledObserver const *r = resampledObserver(o->spectra, p.start, p.delta, n, spare);
         sums = dot3(a, r->values[0].constData(), r->values[1].constData(), r->values[2].constData(),
                     n);
     }
@@ -193,14 +228,23 @@ Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType
     return Tristimulus(sums.x * k, sums.y * k, sums.z * k);
 }
 
+} // namespace
+
+// The most frequent computation of the suite: the spectrum's own data are
+// read in place, without the copies and calls of the public accessors.
+Tristimulus Spectrum::toTristimulus(Spectrum const &s, ColorMatchingFunctionType type)
+{
+    return tristimulusOf(*s.d, type);
+}
+
 Tristimulus Spectrum::toTristimulus(ColorMatchingFunctionType type) const
 {
-    return toTristimulus(*this, type);
+    return tristimulusOf(*d, type);
 }
 
 Tristimulus Spectrum::tristimulus(ColorMatchingFunctionType type) const
 {
-    return toTristimulus(*this, type);
+    return tristimulusOf(*d, type);
 }
 
 Tristimulus Spectrum::toTristimulus(QSharedPointer<ColorMatchingFunction> cmf) const

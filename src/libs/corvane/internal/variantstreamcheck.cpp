@@ -58,10 +58,15 @@ enum StreamType : quint32 {
 class Walker
 {
 public:
-    explicit Walker(QByteArray const &bytes, int position = 0)
+    // With `arriving`, the bytes from `ready` on are still being filled:
+    // each is waited for before it is looked at.
+    explicit Walker(QByteArray const &bytes, int position = 0, ArrivingBytes *arriving = nullptr,
+                    int ready = 0)
         : m_data(reinterpret_cast<unsigned char const *>(bytes.constData()))
         , m_size(bytes.size())
         , m_position(position)
+        , m_arriving(arriving)
+        , m_ready(arriving ? ready : bytes.size())
     { }
 
     bool variant(int depth);
@@ -70,6 +75,17 @@ public:
 
 private:
     int left() const { return m_size - m_position; }
+    // The next `count` bytes, which the bytes hold, are there to be looked
+    // at; false when they cannot come.
+    bool there(qint64 count)
+    {
+        qint64 const end = qint64(m_position) + count;
+        if (end <= m_ready)
+            return true;
+        if (m_arriving)
+            m_ready = m_arriving->waitFor(int(end));
+        return end <= m_ready;
+    }
     bool skip(qint64 count)
     {
         if (count < 0 || count > left())
@@ -79,7 +95,7 @@ private:
     }
     bool number(quint32 &value)
     {
-        if (left() < 4)
+        if (left() < 4 || !there(4))
             return false;
         value = quint32(m_data[m_position]) << 24 | quint32(m_data[m_position + 1]) << 16
             | quint32(m_data[m_position + 2]) << 8 | quint32(m_data[m_position + 3]);
@@ -93,7 +109,7 @@ private:
             return false;
         if (length == nullLength)
             return true;
-        if (qint64(length) > left())
+        if (qint64(length) > left() || (out && !there(length)))
             return false;
         if (out)
             *out = QByteArray(reinterpret_cast<char const *>(m_data + m_position), int(length));
@@ -118,6 +134,8 @@ private:
     unsigned char const *m_data;
     int m_size;
     int m_position;
+    ArrivingBytes *m_arriving;
+    int m_ready; // the bytes there to be looked at, from the start
 };
 
 bool Walker::variantMap(int depth)
@@ -168,7 +186,7 @@ bool Walker::variant(int depth)
     case ColorType:
         // Qt takes any colour specification byte as it comes; only its own
         // (invalid, RGB, HSV, CMYK, HSL, extended RGB) are sound.
-        return left() >= 11 && m_data[m_position] <= 5 && skip(11);
+        return left() >= 11 && there(1) && m_data[m_position] <= 5 && skip(11);
     case StringType:
         return string();
     case ByteArrayType:
@@ -398,16 +416,16 @@ bool Reader::numberList(quint32 elements, int depth, QVariant &value)
 // A value read as Qt's data stream reads it, after the walker accepted it.
 bool Reader::streamed(int start, int depth, QVariant &value)
 {
-    // The walker and the data stream read on to the value's end, wherever
-    // that is: every byte is waited for.
-    if (!need(left()))
-        return false;
-    Walker walker(m_bytes, start);
-    if (!walker.variant(depth))
+    // The walker finds the value's end, waiting for each byte it looks at,
+    // and the data stream reads no further than that end: the bytes after it
+    // may still be arriving.
+    Walker walker(m_bytes, start, m_arriving, m_ready);
+    if (!walker.variant(depth) || !need(walker.position() - m_position))
         return false;
     if (!m_stream) {
         m_buffer.reset(new QBuffer(const_cast<QByteArray *>(&m_bytes)));
-        m_buffer->open(QIODevice::ReadOnly);
+        // Unbuffered: a read ahead would take bytes that have not arrived.
+        m_buffer->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         m_stream.reset(new QDataStream(m_buffer.get()));
         m_stream->setVersion(QDataStream::Qt_4_8);
     }

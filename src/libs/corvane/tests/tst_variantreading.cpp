@@ -111,6 +111,34 @@ private:
     std::thread m_thread;
 };
 
+// Hands the bytes of `source` over to `target` (of its final size) only as
+// far as the reader waits for them, on the reader's own thread: a byte read
+// without being waited for is still zero.
+class OnDemand : public ArrivingBytes
+{
+public:
+    OnDemand(QByteArray const &source, QByteArray &target)
+        : m_source(source)
+        , m_out(target.data())
+    { }
+
+    int waitFor(int end) override
+    {
+        int const until = std::min(end, m_source.size());
+        if (until > m_filled) {
+            std::memcpy(m_out + m_filled, m_source.constData() + m_filled,
+                        size_t(until - m_filled));
+            m_filled = until;
+        }
+        return m_filled;
+    }
+
+private:
+    QByteArray const m_source;
+    char *m_out;
+    int m_filled = 0;
+};
+
 QVariantMap sample()
 {
     QVariantMap spectrum;
@@ -309,6 +337,27 @@ private slots:
         Arriving arriving(good, target, good.size() - 1);
         QVERIFY(!readVariantMap(target, 4, read, true, &arriving));
         QVERIFY(read.isEmpty());
+    }
+
+    // Values that Qt's data stream reads (a date and time, a colour) are
+    // taken from the bytes waited for, not from bytes still to come.
+    void onlyBytesWaitedForAreRead()
+    {
+        QVariantMap records;
+        QVariantList list;
+        for (int i = 0; i < 3; ++i)
+            list.append(sample());
+        records.insert(QStringLiteral("Records"), list);
+        QByteArray const good = QByteArray("head") + streamed(records);
+        for (bool pack : { false, true }) {
+            QVariantMap whole;
+            QVERIFY(readVariantMap(good, 4, whole, pack));
+            QByteArray target(good.size(), '\0');
+            OnDemand onDemand(good, target);
+            QVariantMap read;
+            QVERIFY(readVariantMap(target, 4, read, pack, &onDemand));
+            QCOMPARE(streamed(unpacked(read).toMap()), streamed(unpacked(whole).toMap()));
+        }
     }
 
     void countsBeyondTheBytesAreRefused_data()

@@ -267,6 +267,45 @@ private slots:
         QCOMPARE(temporal->timeStamp(), stamp);
     }
 
+    // Enough spectral measurements that their entry is read in several
+    // blocks while it is inflated: each one's time stamp and values come
+    // back as they were saved.
+    void manyStampedSpectraRoundTrip()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QDateTime const first(QDate(2022, 3, 4), QTime(5, 6, 7, 8));
+        int const count = 200;
+        QList<Meter::IReadingPtr> readings;
+        QVector<QDateTime> stamps;
+        QVector<QVector<double>> spectra;
+        for (int i = 0; i < count; ++i) {
+            QVector<double> values(401);
+            for (int j = 0; j < values.size(); ++j)
+                values[j] = 1.0 + 0.5 * std::sin(i * 0.37 + j * 0.011);
+            QDateTime const stamp = first.addMSecs(qint64(i) * 61001);
+            readings << Meter::IReadingPtr(new Colorimeter::SpectralReading(
+                Spectrane::Spectrum(380.0, 780.0, 1.0, values), stamp));
+            stamps << stamp;
+            spectra << values;
+        }
+        workspace.addReadings(readings);
+        QString const file = fixture.path("stamped.pexa");
+        QString error;
+        QVERIFY2(workspace.save(file, &error), qPrintable(error));
+        ColorimeterWorkspace opened(fixture.application());
+        QVERIFY2(opened.open(file, &error, false), qPrintable(error));
+        Application::IMeasurementList const back = opened.project()->measurements();
+        QCOMPARE(back.size(), count);
+        for (int i = 0; i < count; ++i) {
+            auto const reading
+                = qSharedPointerDynamicCast<Colorimeter::SpectralReading>(readingOf(back.at(i)));
+            QVERIFY(reading && reading->spectrum());
+            QCOMPARE(reading->timeStamp(), stamps.at(i));
+            QCOMPARE(reading->spectrum()->data(), spectra.at(i));
+        }
+    }
+
     void emptyWorkspaceLeavesOthersProfileAndFunction()
     {
         PexaroTesting::Fixture fixture;

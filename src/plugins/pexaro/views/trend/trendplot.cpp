@@ -85,23 +85,13 @@ public:
     // Appends the row, or gives a row already listed its measurement again.
     // Returns the measurement listed, or null for a row that is no
     // measurement.
-    Application::IMeasurementPtr insert(QModelIndex const &index)
-    {
-        Application::IMeasurementPtr const measurement = rowMeasurement(index);
-        if (!qobject_cast<Application::Measurement *>(measurement.data()))
-            return {};
-        int const row = index.row();
-        for (int i = 0; i < points.size(); ++i) {
-            if (points.at(i).row == row) {
-                points[i].measurement = measurement;
-                invalidate();
-                return measurement;
-            }
-        }
-        points.append(TrendPoint { row, measurement });
-        cached = false;
-        return measurement;
-    }
+    Application::IMeasurementPtr insert(QModelIndex const &index) { return add(index, true); }
+
+    // The same for a row known not to be listed (the rows of a model loaded
+    // after clear(), each once): without looking through the rows listed,
+    // which made loading a model take time growing with the square of its
+    // rows.
+    Application::IMeasurementPtr append(QModelIndex const &index) { return add(index, false); }
 
     // Rows [first, last] are going: their points are dropped and the rows
     // below move up. Returns the measurements dropped.
@@ -157,6 +147,24 @@ public:
     QVector<TrendPoint> points;
 
 private:
+    Application::IMeasurementPtr add(QModelIndex const &index, bool mayBeListed)
+    {
+        Application::IMeasurementPtr const measurement = rowMeasurement(index);
+        if (!qobject_cast<Application::Measurement *>(measurement.data()))
+            return {};
+        int const row = index.row();
+        for (int i = 0; mayBeListed && i < points.size(); ++i) {
+            if (points.at(i).row == row) {
+                points[i].measurement = measurement;
+                invalidate();
+                return measurement;
+            }
+        }
+        points.append(TrendPoint { row, measurement });
+        cached = false;
+        return measurement;
+    }
+
     void ensure() const
     {
         if (cached)
@@ -395,8 +403,9 @@ void TrendPlot::loadModel()
     d->plot->replot();
     if (!d->model)
         return;
+    // Each row once, into the series just cleared.
     for (int row = 0; row < d->model->rowCount(); ++row)
-        d->series->insert(d->model->index(row, 0));
+        d->series->append(d->model->index(row, 0));
 }
 
 Application::MeasurementChartFieldPtr TrendPlot::chartField() const
