@@ -55,6 +55,18 @@ enum StreamType : quint32 {
     SCharType = 137
 };
 
+// Whether the bytes before `end` are there to be looked at: with `arriving`,
+// bytes still being filled are waited for and `ready` moves on to what has
+// come. False when they cannot come.
+bool arrived(ArrivingBytes *arriving, int &ready, qint64 end)
+{
+    if (end <= ready)
+        return true;
+    if (arriving)
+        ready = arriving->waitFor(int(end));
+    return end <= ready;
+}
+
 class Walker
 {
 public:
@@ -77,15 +89,7 @@ private:
     int left() const { return m_size - m_position; }
     // The next `count` bytes, which the bytes hold, are there to be looked
     // at; false when they cannot come.
-    bool there(qint64 count)
-    {
-        qint64 const end = qint64(m_position) + count;
-        if (end <= m_ready)
-            return true;
-        if (m_arriving)
-            m_ready = m_arriving->waitFor(int(end));
-        return end <= m_ready;
-    }
+    bool there(qint64 count) { return arrived(m_arriving, m_ready, qint64(m_position) + count); }
     bool skip(qint64 count)
     {
         if (count < 0 || count > left())
@@ -256,14 +260,7 @@ private:
     // read: bytes still arriving are waited for. False when they cannot come.
     bool need(qint64 count)
     {
-        if (count > left())
-            return false;
-        qint64 const end = qint64(m_position) + count;
-        if (end <= m_ready)
-            return true;
-        if (m_arriving)
-            m_ready = m_arriving->waitFor(int(end));
-        return end <= m_ready;
+        return count <= left() && arrived(m_arriving, m_ready, qint64(m_position) + count);
     }
     quint32 at32(int position) const
     {

@@ -155,6 +155,17 @@ QVariantMap sample()
     return map;
 }
 
+// Three samples in one stored map, after four bytes of something else.
+QByteArray threeRecordsAfterAHead()
+{
+    QVariantList list;
+    for (int i = 0; i < 3; ++i)
+        list.append(sample());
+    QVariantMap records;
+    records.insert(QStringLiteral("Records"), list);
+    return QByteArray("head") + streamed(records);
+}
+
 } // namespace
 
 class tst_VariantReading : public QObject
@@ -305,12 +316,7 @@ private slots:
     // refused.
     void arrivingBytesAreReadAsWhole()
     {
-        QVariantMap records;
-        QVariantList list;
-        for (int i = 0; i < 3; ++i)
-            list.append(sample());
-        records.insert(QStringLiteral("Records"), list);
-        QByteArray const good = QByteArray("head") + streamed(records);
+        QByteArray const good = threeRecordsAfterAHead();
 
         QRandomGenerator random(23);
         for (int round = 0; round < 300; ++round) {
@@ -343,12 +349,7 @@ private slots:
     // taken from the bytes waited for, not from bytes still to come.
     void onlyBytesWaitedForAreRead()
     {
-        QVariantMap records;
-        QVariantList list;
-        for (int i = 0; i < 3; ++i)
-            list.append(sample());
-        records.insert(QStringLiteral("Records"), list);
-        QByteArray const good = QByteArray("head") + streamed(records);
+        QByteArray const good = threeRecordsAfterAHead();
         for (bool pack : { false, true }) {
             QVariantMap whole;
             QVERIFY(readVariantMap(good, 4, whole, pack));
