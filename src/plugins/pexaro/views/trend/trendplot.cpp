@@ -56,9 +56,7 @@ public:
     QPointF sample(size_t i) const override
     {
         ensure();
-        QPointF p;
-        sampleAt(int(i), p);
-        return p;
+        return samples.value(int(i));
     }
 
     QRectF boundingRect() const override
@@ -70,8 +68,7 @@ public:
     bool hasValue(size_t i) const
     {
         ensure();
-        QPointF p;
-        return sampleAt(int(i), p);
+        return valid.value(int(i));
     }
 
     // The values are read again.
@@ -180,11 +177,20 @@ private:
             values.append(p);
             hasValues.append(ok);
         }
+        samples.resize(n);
+        valid.resize(n);
         double left = 0, right = 0, bottom = 0, top = 0;
         bool any = false;
         for (int i = 0; i < n; ++i) {
-            QPointF p;
-            if (!sampleAt(i, p))
+            QPointF p = values.at(i);
+            bool ok = hasValues.at(i);
+            if (space == SequenceSpace) {
+                p.setX(points.at(i).row);
+                ok = ok && points.at(i).row >= 0;
+            }
+            samples[i] = p;
+            valid[i] = ok;
+            if (!ok)
                 continue;
             if (!any) {
                 left = right = p.x();
@@ -201,25 +207,8 @@ private:
         cached = true;
     }
 
-    // The drawn sample of a read point, and whether it has one: in the
-    // sequence space its x is the point's row. Made from the kept value when
-    // asked rather than kept beside it: a long session has a point per
-    // capture.
-    bool sampleAt(int i, QPointF &sample) const
-    {
-        if (i < 0 || i >= values.size())
-            return false;
-        sample = values.at(i);
-        bool ok = hasValues.at(i);
-        if (space == SequenceSpace) {
-            sample.setX(points.at(i).row);
-            ok = ok && points.at(i).row >= 0;
-        }
-        return ok;
-    }
-
-    // The value of a point; in the sequence space its x is set from the
-    // point's row when the sample is made.
+    // The sample of a point; in the sequence space its x is set from the
+    // point's row when the samples are built.
     bool evaluate(TrendPoint const &point, QPointF &sample) const
     {
         if (!field || !qobject_cast<Application::Measurement *>(point.measurement.data()))
@@ -248,6 +237,8 @@ private:
     // Beside points, as far as read: each row's sample and whether it has one.
     mutable QVector<QPointF> values;
     mutable QVector<bool> hasValues;
+    mutable QVector<QPointF> samples;
+    mutable QVector<bool> valid;
     mutable QRectF bounds;
 };
 
