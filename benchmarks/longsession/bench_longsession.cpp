@@ -59,13 +59,15 @@ double residentBytes()
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) : 0.0;
 }
 
+// Made as the meter's driver makes its readings: the reading and its shared
+// pointer's count in one allocation.
 Meter::IReadingPtr spectralReading(int i)
 {
     QVector<double> values(401);
     for (int j = 0; j < values.size(); ++j)
         values[j] = 1.0 + 0.5 * std::sin(i * 0.013 + j * 0.021);
-    return Meter::IReadingPtr(new Colorimeter::SpectralReading(
-        Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime()));
+    return QSharedPointer<Colorimeter::SpectralReading>::create(
+        Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime());
 }
 
 double median(std::vector<double> values)

@@ -48,7 +48,7 @@ Application::IMeasurementPtr StandardMeasurementType::createMeasurement()
     Meter::IReadingPtr const reading = MeasurementType::reading(0);
     if (!reading)
         return Application::IMeasurementPtr();
-    return Application::IMeasurementPtr(new StandardMeasurement(reading));
+    return QSharedPointer<StandardMeasurement>::create(reading);
 }
 
 bool StandardMeasurementType::canRepeatCapture() const

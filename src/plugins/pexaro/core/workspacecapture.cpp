@@ -72,8 +72,10 @@ void ColorimeterWorkspace::addReading(Meter::IReadingPtr reading, QString const 
 {
     if (!reading)
         return;
-    auto *standard = new StandardMeasurement(reading);
-    Application::IMeasurementPtr measurement(standard);
+    // One allocation for the measurement and its shared pointer's count: a
+    // long session keeps every measurement.
+    Application::IMeasurementPtr const measurement
+        = QSharedPointer<StandardMeasurement>::create(reading);
     updateTemporalCache(measurement);
     if (Application::IApplication *app = application())
         if (Application::MeasurementManager *manager = app->measurementManager())
@@ -87,7 +89,8 @@ void ColorimeterWorkspace::addReadings(QList<Meter::IReadingPtr> readings)
     for (Meter::IReadingPtr const &reading : qAsConst(readings)) {
         if (!reading)
             continue;
-        Application::IMeasurementPtr measurement(new StandardMeasurement(reading));
+        Application::IMeasurementPtr const measurement
+            = QSharedPointer<StandardMeasurement>::create(reading);
         updateTemporalCache(measurement);
         measurements << measurement;
     }
