@@ -6,6 +6,7 @@
 
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
+#include <corvane/measurementchanges.h>
 #include <spectrane/interpolation.h>
 #include <spectrane/spectrum.h>
 
@@ -86,6 +87,13 @@ SpectralResults::SpectralResults(QWidget *parent)
             &SpectralResults::onCentroidWindowChanged);
     connect(ui->doubleSpinBoxCentroid, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
             &SpectralResults::onPeakWavelengthChanged);
+    // The measurement shown may be renamed while it stays the chart's
+    // current one: the panel shows its name as it is now.
+    connect(Application::MeasurementChanges::instance(), &Application::MeasurementChanges::changed,
+            this, [this](Application::IMeasurement *changed) {
+                if (m_measurement && changed == m_measurement.data())
+                    updateMeasurement();
+            });
 
     auto *layout = new QVBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);

@@ -81,6 +81,27 @@ private slots:
         QCOMPARE(text(panel, "labelPeakValue"), QStringLiteral("556.00"));
     }
 
+    // Renaming the measurement shown, as the property editor does, shows
+    // the new name; another measurement's rename leaves the panel as it is.
+    void renameOfTheShownMeasurement()
+    {
+        QVector<double> amplitudes(201, 0.1);
+        amplitudes[(556 - 380) / 2] = 3.0;
+        SpectralResults panel;
+        QSharedPointer<Application::Measurement> const shown
+            = measured("M4", Spectrane::Spectrum(380, 780, 2, amplitudes));
+        QSharedPointer<Application::Measurement> const other
+            = measured("M3", Spectrane::Spectrum(380, 780, 2, amplitudes));
+        panel.setMeasurement(shown);
+        QCOMPARE(text(panel, "labelNameValue"), QStringLiteral("M4"));
+
+        other->setName(QStringLiteral("Other lamp"));
+        QCOMPARE(text(panel, "labelNameValue"), QStringLiteral("M4"));
+        shown->setName(QStringLiteral("Lamp X"));
+        QTRY_COMPARE(text(panel, "labelNameValue"), QStringLiteral("Lamp X"));
+        QCOMPARE(text(panel, "labelPeakValue"), QStringLiteral("556.00"));
+    }
+
     void centroidAroundTheReference()
     {
         SpectralResults panel;
