@@ -7,7 +7,8 @@
 namespace Application {
 
 // Announces a change of any measurement (name, colour, visibility, export
-// mark, voice note, readings), after the measurement's own changed() signal.
+// mark, voice note, a state read back), after the measurement's own
+// changed() signal.
 // A view or journal that follows many measurements listens here once
 // instead of connecting to each: a connection costs every measurement of a
 // long session a few hundred bytes of bookkeeping, per listener.
