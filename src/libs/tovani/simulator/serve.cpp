@@ -78,7 +78,7 @@ int readArguments(QCoreApplication const &app, ServeArguments &result)
                                  QStringLiteral("Serves it on a pseudo-terminal too."));
     QCommandLineOption const model(
         QStringLiteral("model"),
-        QStringLiteral("The model served, such as KV-420 (the default) or KV-610."),
+        QStringLiteral("The model served, KV-510 (the default), or such as KV-410 or KV-610."),
         QStringLiteral("model"));
     QCommandLineOption const line(
         QStringLiteral("line"),
