@@ -475,22 +475,30 @@ private slots:
     void displayLeavesNoFilesBehind()
     {
         QTemporaryDir work;
+        // A temporary folder of the test's own: other tests running at the
+        // same time make and remove files in the shared one.
+        QTemporaryDir privateTemp;
+        QVERIFY(privateTemp.isValid());
+        QByteArray const tmpBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", privateTemp.path().toUtf8());
         QString const previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(work.path()));
-        QStringList const tempBefore
-            = QDir(QDir::tempPath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         QString const text = textOf(goldenConfiguration(), goldenReferenceData());
-        QStringList const tempAfter
-            = QDir(QDir::tempPath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        QString const tempUsed = QDir::tempPath();
+        QStringList const tempLeft
+            = QDir(privateTemp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         QStringList const left
             = QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         QDir::setCurrent(previous);
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
         QVERIFY(!text.isEmpty());
+        QCOMPARE(QFileInfo(tempUsed).canonicalFilePath(),
+                 QFileInfo(privateTemp.path()).canonicalFilePath());
         QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
-        for (QString const &name : tempAfter)
-            QVERIFY2(tempBefore.contains(name)
-                         || !name.startsWith(QCoreApplication::applicationName()),
-                     qPrintable(name));
+        QVERIFY2(tempLeft.isEmpty(), qPrintable(tempLeft.join(", ")));
 
         Dialogs dialogs;
         TestApplication application;
