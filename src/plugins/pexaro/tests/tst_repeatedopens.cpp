@@ -119,25 +119,30 @@ private slots:
         QCOMPARE(workspace.findChildren<QItemSelectionModel *>().size(), selectionModels);
         QCOMPARE(listeners(workspace), connections);
 
-        // Medians of ten opens each, so that one open slowed by the machine
-        // does not decide.
-        std::vector<double> const first(seconds.begin(), seconds.begin() + 10);
-        std::vector<double> last(seconds.end() - 10, seconds.end());
-        double ratio = median(last) / median(first);
-        // A busy machine can slow one block of opens; growth stays in the
-        // next blocks too, a passing load does not.
-        for (int retry = 0; retry < 3 && ratio >= 1.2; ++retry) {
-            for (double &open : last) {
-                double const start = processSeconds();
-                QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
-                open = processSeconds() - start;
+        // The last opens are timed against opens of a workspace that has
+        // opened the archive only once, in turns, so that a load on the
+        // machine meets both sides alike; medians of ten each, so that one
+        // open slowed by the machine does not decide.
+        ColorimeterWorkspace fresh(fixture.application());
+        QVERIFY2(fresh.open(file, &error, false), qPrintable(error));
+        double ratio = 0.0;
+        for (int round = 0; round < 3 && (round == 0 || ratio >= 1.2); ++round) {
+            std::vector<double> used;
+            std::vector<double> first;
+            for (int i = 0; i < 10; ++i) {
+                for (ColorimeterWorkspace *each : { &workspace, &fresh }) {
+                    double const start = processSeconds();
+                    QVERIFY2(each->open(file, &error, false), qPrintable(error));
+                    (each == &workspace ? used : first).push_back(processSeconds() - start);
+                }
             }
-            ratio = std::min(ratio, median(last) / median(first));
+            double const now = median(used) / median(first);
+            ratio = round == 0 ? now : std::min(ratio, now);
         }
-        QVERIFY2(
-            ratio < 1.2,
-            qPrintable(
-                QStringLiteral("the last opens took %1 times as long as the first").arg(ratio)));
+        QVERIFY2(ratio < 1.2,
+                 qPrintable(QStringLiteral("the last opens took %1 times as long as those of a "
+                                           "workspace opened once before")
+                                .arg(ratio)));
     }
 };
 
