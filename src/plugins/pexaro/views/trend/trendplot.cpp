@@ -76,11 +76,30 @@ public:
     {
         values.clear();
         hasValues.clear();
-        cached = false;
+        built = -1;
     }
 
     // Rows moved: positions and bounds are rebuilt from the kept values.
-    void rowsMoved() { cached = false; }
+    void rowsMoved() { built = -1; }
+
+    // The value of point i is read again; the others are kept.
+    void reread(int i)
+    {
+        if (i < values.size()) {
+            QPointF p;
+            hasValues[i] = evaluate(points.at(i), p);
+            values[i] = p;
+        }
+        built = -1;
+    }
+
+    // The values of the points on rows [first, last] are read again.
+    void rereadRows(int first, int last)
+    {
+        for (int i = 0; i < points.size(); ++i)
+            if (points.at(i).row >= first && points.at(i).row <= last)
+                reread(i);
+    }
 
     // Appends the row, or gives a row already listed its measurement again.
     // Returns the measurement listed, or null for a row that is no
@@ -122,7 +141,7 @@ public:
         points.resize(kept);
         values.resize(keptRead);
         hasValues.resize(keptRead);
-        cached = false;
+        built = -1;
         return gone;
     }
 
@@ -130,10 +149,15 @@ public:
     // down.
     void rowsInserted(int first, int count)
     {
-        for (TrendPoint &point : points)
-            if (point.row >= first)
+        bool moved = false;
+        for (TrendPoint &point : points) {
+            if (point.row >= first) {
                 point.row += count;
-        cached = false;
+                moved = true;
+            }
+        }
+        if (moved)
+            built = -1;
     }
 
     void clear()
@@ -160,16 +184,18 @@ private:
                 return measurement;
             }
         }
+        // The points before keep their samples: only the new one is made
+        // and added to the bounds, so a capture costs the same at the
+        // thousandth point as at the first.
         points.append(TrendPoint { row, measurement });
-        cached = false;
         return measurement;
     }
 
     void ensure() const
     {
-        if (cached)
-            return;
         int const n = points.size();
+        if (built == n)
+            return;
         // Only rows not read yet are read.
         for (int i = values.size(); i < n; ++i) {
             QPointF p;
@@ -179,9 +205,11 @@ private:
         }
         samples.resize(n);
         valid.resize(n);
-        double left = 0, right = 0, bottom = 0, top = 0;
-        bool any = false;
-        for (int i = 0; i < n; ++i) {
+        if (built < 0 || built > n) {
+            built = 0;
+            any = false;
+        }
+        for (int i = built; i < n; ++i) {
             QPointF p = values.at(i);
             bool ok = hasValues.at(i);
             if (space == SequenceSpace) {
@@ -204,7 +232,7 @@ private:
             }
         }
         bounds = any ? QRectF(left, bottom, right - left, top - bottom) : QRectF(1, 1, -2, -2);
-        cached = true;
+        built = n;
     }
 
     // The sample of a point; in the sequence space its x is set from the
@@ -233,7 +261,14 @@ private:
         return false;
     }
 
-    mutable bool cached = false;
+    // Samples [0, built) are made and within the bounds, which are kept as
+    // their four sides.
+    mutable int built = -1;
+    mutable bool any = false;
+    mutable double left = 0;
+    mutable double right = 0;
+    mutable double bottom = 0;
+    mutable double top = 0;
     // Beside points, as far as read: each row's sample and whether it has one.
     mutable QVector<QPointF> values;
     mutable QVector<bool> hasValues;
@@ -625,9 +660,16 @@ void TrendPlot::onModelReset()
     d->plot->replot();
 }
 
-void TrendPlot::onModelDataChanged(QModelIndex const &, QModelIndex const &)
+void TrendPlot::onModelDataChanged(QModelIndex const &topLeft, QModelIndex const &bottomRight)
 {
-    d->series->invalidate();
+    // A change of some top-level rows reads only their values again: every
+    // value read again at each change made a session's changes slower as it
+    // grew.
+    if (topLeft.isValid() && bottomRight.isValid() && !topLeft.parent().isValid()
+        && !bottomRight.parent().isValid())
+        d->series->rereadRows(topLeft.row(), bottomRight.row());
+    else
+        d->series->invalidate();
 }
 
 void TrendPlot::onModelLayoutChanged()
@@ -646,9 +688,10 @@ void TrendPlot::onModelLayoutChanged()
 
 void TrendPlot::measurementChanged(Application::IMeasurement *changed)
 {
-    for (TrendPoint const &point : qAsConst(d->series->points)) {
-        if (point.measurement.data() == changed) {
-            d->series->invalidate();
+    QVector<TrendPoint> const &points = d->series->points;
+    for (int i = 0; i < points.size(); ++i) {
+        if (points.at(i).measurement.data() == changed) {
+            d->series->reread(i);
             return;
         }
     }

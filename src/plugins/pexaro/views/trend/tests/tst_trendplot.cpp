@@ -179,6 +179,37 @@ private slots:
         QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 }, { 2, 9 }, { 4, -3 } }));
     }
 
+    // A change of one measurement reads its value alone again, and the
+    // axes follow it: the highest value lowered shrinks them.
+    void oneChangeReadsOneValue()
+    {
+        SmallProject small(
+            SmallProject::Of { { measured(1.0, 0), measured(8.0, 1), measured(3.0, 2),
+                                 measured(2.0, 3), measured(4.0, 4) } });
+        auto *field = new PropertyField;
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(field));
+        chart.setModel(small.model.get());
+        QCOMPARE(chart.boundingRect(), QRectF(0, 1, 4, 7));
+        int const read = field->calls;
+
+        auto *highest = qobject_cast<Application::Measurement *>(small.measurement(1).data());
+        highest->setProperty("trendValue", 0.5);
+        highest->setName(QStringLiteral("Lowered"));
+        QCOMPARE(chart.points(),
+                 (QVector<QPointF> { { 0, 1 }, { 1, 0.5 }, { 2, 3 }, { 3, 2 }, { 4, 4 } }));
+        QCOMPARE(chart.boundingRect(), QRectF(0, 0.5, 4, 3.5));
+        // Once for the change itself; a model telling of the same change
+        // may read it once more, never the others.
+        QVERIFY2(field->calls - read >= 1 && field->calls - read <= 2,
+                 qPrintable(QString::number(field->calls - read)));
+
+        // An appended row after that grows the axes from there.
+        small.project->addMeasurement(measured(-2.0, 5));
+        QTRY_COMPARE(chart.rowCount(), 6);
+        QCOMPARE(chart.boundingRect(), QRectF(0, -2, 5, 6));
+    }
+
     // Rows inserted in front move the rows below without reading their
     // values again, and a removal in the middle moves the rows below it up:
     // each point keeps its own measurement's value at its model row.
