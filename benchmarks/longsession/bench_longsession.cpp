@@ -23,6 +23,7 @@
 #include <spectrane/spectrum.h>
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDateTime>
 #include <QFile>
 #include <QFuture>
@@ -76,10 +77,10 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-int captures(Pexaro::PexaroApplication *application, QString const &folder, bool recovery)
+int captures(Pexaro::PexaroApplication *application, QString const &folder, bool recovery,
+             int count)
 {
-    int const count = 10000;
-    int const window = 1000;
+    int const window = count / 10;
     int const perCopy = 5;
     QString const copy = folder + QStringLiteral("/recoveredworkspace.data");
     Pexaro::ColorimeterWorkspace workspace(application);
@@ -129,14 +130,14 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
          from += size_t(window / chunk))
         windows.push_back(median(std::vector<double>(
             chunks.begin() + long(from), chunks.begin() + long(from) + window / chunk)));
-    std::printf(
-        "%s: processor time per capture, each 1,000 of 10,000 (ms, median of its tens of 100):",
-        recovery ? "captures with recovery copy" : "captures without recovery copy");
+    std::printf("%s: processor time per capture, each tenth of %d (ms, median of its chunks of "
+                "100):",
+                recovery ? "captures with recovery copy" : "captures without recovery copy", count);
     for (double each : windows)
         std::printf(" %.3f", each / 1e6);
     std::printf("\n");
-    report(recovery ? "capture, last 1,000 (recovery copy on)" : "capture, last 1,000 (no copy)",
-           windows.back(), "the first 1,000", windows.front());
+    report(recovery ? "capture, last tenth (recovery copy on)" : "capture, last tenth (no copy)",
+           windows.back(), "the first tenth", windows.front());
     // Measured in the first run only: memory the run before freed is
     // reused by the next without growing the program.
     if (recovery)
@@ -150,9 +151,9 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
         Application::IWorkspace::SaveTask const whole
             = workspace.prepareSave(folder + QStringLiteral("/whole.data"));
         whole(nullptr);
-        std::printf("one whole copy of the 10,000 measurements: %.1f ms (%.0f captures' worth "
-                    "at the last 1,000's cost)\n",
-                    (processNs() - before) / 1e6, (processNs() - before) / windows.back());
+        std::printf("one whole copy of the %d measurements: %.1f ms (%.0f captures' worth "
+                    "at the last tenth's cost)\n",
+                    count, (processNs() - before) / 1e6, (processNs() - before) / windows.back());
     }
     return 0;
 }
@@ -204,14 +205,31 @@ int main(int argc, char **argv)
     static Pexaro::Internal::PexaroPlugin plugin;
     plugin.initialize(QStringList(), nullptr);
     Pexaro::PexaroApplication *application = Pexaro::PexaroApplication::instance();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Times a long capture session and repeated opens in the measurement workspace."));
+    parser.addHelpOption();
+    QCommandLineOption const opensOnly(QStringLiteral("opens"), QStringLiteral("Only the opens."));
+    QCommandLineOption const noCopy(
+        QStringLiteral("no-copy"),
+        QStringLiteral("The captures once more without the recovery copy: what the views cost."));
+    QCommandLineOption const count(
+        QStringLiteral("captures"),
+        QStringLiteral("Captures in the session, a multiple of 1,000 (default 10,000); fewer make "
+                       "a run under a profiler short."),
+        QStringLiteral("count"), QStringLiteral("10000"));
+    parser.addOptions({ opensOnly, noCopy, count });
+    parser.process(app);
+    bool ok = false;
+    int const captureCount = parser.value(count).toInt(&ok);
+    if (!ok || captureCount < 1000 || captureCount % 1000 != 0) {
+        std::fprintf(stderr, "--captures takes a multiple of 1,000.\n");
+        return 2;
+    }
     QTemporaryDir folder;
-    // --opens: the opens alone; --no-copy: the captures once more without
-    // the recovery copy, which shows what the views cost.
-    bool const onlyOpens = app.arguments().contains(QStringLiteral("--opens"));
-    if (!onlyOpens && captures(application, folder.path(), true) != 0)
+    if (!parser.isSet(opensOnly) && captures(application, folder.path(), true, captureCount) != 0)
         return 1;
-    if (app.arguments().contains(QStringLiteral("--no-copy"))
-        && captures(application, folder.path(), false) != 0)
+    if (parser.isSet(noCopy) && captures(application, folder.path(), false, captureCount) != 0)
         return 1;
     return opens(application, folder.path());
 }
