@@ -53,9 +53,6 @@ public:
     void onProjectCleared();
     void onMultipleCleared();
 
-    // How many of the children hold the measurement.
-    int rowsFor(IMeasurement *measurement) const;
-
 private:
     friend class HierarchicalMeasurementsModel;
 
@@ -63,6 +60,7 @@ private:
     void membersAdded(IMeasurementList const &newMeasurements);
     void membersRemoved(IMeasurementList const &staleMeasurements);
     void membersCleared();
+    int rowsFor(IMeasurement *measurement) const;
     bool hasAncestor(IMeasurement *measurement) const;
     MeasurementNode *takeChild(int row);
     // The node of the model's project, whose rows are the top level.
@@ -110,8 +108,6 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     QModelIndex indexForNode(MeasurementNode *node) const;
-    // Whether a row of the tree, at any depth, holds the measurement.
-    bool showsMeasurement(IMeasurement *measurement) const;
     QSharedPointer<MeasurementProject> project() const;
     void setProject(QSharedPointer<MeasurementProject> project);
     QList<MeasurementDataFieldPtr> fields();
@@ -141,6 +137,8 @@ private:
     MeasurementNode *nodeOf(QModelIndex const &index) const;
     // Nodes announce their rows only outside a reset and construction.
     bool announces() const { return m_announce; }
+    // Whether a row of the tree, at any depth, holds the measurement.
+    bool showsMeasurement(IMeasurement *measurement) const;
     void countMemberRows(IMeasurement *measurement, int change);
     // A measurement's name, colour or marks changed: its rows are announced
     // in the next turn of the event loop, together with every other change
