@@ -1,6 +1,7 @@
 #include "hierarchicalmeasurementsmodel.h"
 
 #include "measurement.h"
+#include "measurementchanges.h"
 #include "measurementcolormap.h"
 #include "measurementdatafieldmanager.h"
 #include "measurementproject.h"
@@ -10,6 +11,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace Application {
 
@@ -95,13 +98,14 @@ void MeasurementNode::add(MeasurementNode *node, int row)
     if (node->m_parent)
         node->m_parent->m_children.removeAll(node);
     if (node->m_parent)
-        node->m_parent->m_rows[node->m_measurement.data()] -= 1;
+        node->m_parent->countRows(node->m_measurement.data(), -1);
     node->m_parent = this;
     if (row == -1 || row >= m_children.size())
         m_children.append(node);
     else
         m_children.insert(qMax(0, row), node);
-    ++m_rows[node->m_measurement.data()];
+    countRows(node->m_measurement.data(), 1);
+    m_model->forgetPlaces();
 }
 
 void MeasurementNode::remove(MeasurementNode *node)
@@ -110,7 +114,8 @@ void MeasurementNode::remove(MeasurementNode *node)
         return;
     node->m_parent = nullptr;
     m_children.removeAll(node);
-    m_rows[node->m_measurement.data()] -= 1;
+    countRows(node->m_measurement.data(), -1);
+    m_model->forgetPlaces();
     delete node;
 }
 
@@ -169,12 +174,13 @@ void MeasurementNode::detach()
         if (ownRow >= 0) {
             m_model->beginRemoveRows(m_model->indexForNode(m_parent), ownRow, ownRow);
             m_parent->m_children.removeAt(ownRow);
-            m_parent->m_rows[m_measurement.data()] -= 1;
+            m_parent->countRows(m_measurement.data(), -1);
             for (MeasurementNode *child : qAsConst(m_children))
                 child->m_parent = nullptr;
             qDeleteAll(m_children);
             m_children.clear();
-            m_rows.clear();
+            forgetRows();
+            m_model->forgetPlaces();
             m_model->endRemoveRows();
         }
     }
@@ -183,7 +189,9 @@ void MeasurementNode::detach()
     // keep their measurements alive until the model goes.
     QList<MeasurementNode *> const children = m_children;
     m_children.clear();
-    m_rows.clear();
+    forgetRows();
+    if (!children.isEmpty())
+        m_model->forgetPlaces();
     for (MeasurementNode *child : children) {
         child->m_parent = nullptr;
         delete child;
@@ -204,6 +212,29 @@ IMeasurementList MeasurementNode::currentMembers() const
 int MeasurementNode::rowsFor(IMeasurement *measurement) const
 {
     return m_rows.value(measurement);
+}
+
+bool MeasurementNode::isRoot() const
+{
+    return m_measurement && m_measurement.data() == m_model->m_project.data();
+}
+
+void MeasurementNode::countRows(IMeasurement *measurement, int change)
+{
+    int &rows = m_rows[measurement];
+    rows += change;
+    if (rows <= 0)
+        m_rows.remove(measurement);
+    if (!isRoot())
+        m_model->countMemberRows(measurement, change);
+}
+
+void MeasurementNode::forgetRows()
+{
+    if (!isRoot())
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+            m_model->countMemberRows(it.key(), -it.value());
+    m_rows.clear();
 }
 
 void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
@@ -228,6 +259,7 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
             for (int i = 0; i < run.size(); ++i)
                 m_children.insert(runStart + i, run.at(i));
         }
+        m_model->forgetPlaces();
         run.clear();
         if (announce)
             m_model->endInsertRows();
@@ -265,7 +297,7 @@ void MeasurementNode::membersAdded(IMeasurementList const &newMeasurements)
         if (run.isEmpty())
             runStart = row;
         run.append(new MeasurementNode(m_model, measurement, this));
-        ++m_rows[measurement.data()];
+        countRows(measurement.data(), 1);
     }
     flush();
 }
@@ -274,9 +306,8 @@ MeasurementNode *MeasurementNode::takeChild(int row)
 {
     MeasurementNode *node = m_children.takeAt(row);
     node->m_parent = nullptr;
-    int &rows = m_rows[node->m_measurement.data()];
-    if (--rows <= 0)
-        m_rows.remove(node->m_measurement.data());
+    countRows(node->m_measurement.data(), -1);
+    m_model->forgetPlaces();
     return node;
 }
 
@@ -316,7 +347,8 @@ void MeasurementNode::membersCleared()
     }
     QList<MeasurementNode *> const children = m_children;
     m_children.clear();
-    m_rows.clear();
+    forgetRows();
+    m_model->forgetPlaces();
     for (MeasurementNode *child : children) {
         child->m_parent = nullptr;
         delete child;
@@ -368,6 +400,10 @@ HierarchicalMeasurementsModel::HierarchicalMeasurementsModel(
     if (m_project)
         m_root = new MeasurementNode(this, m_project, nullptr);
     m_announce = true;
+    // The views show a measurement's name, colour and marks in its rows.
+    if (MeasurementChanges *changes = MeasurementChanges::instance())
+        connect(changes, &MeasurementChanges::changed, this,
+                &HierarchicalMeasurementsModel::measurementChanged);
 }
 
 HierarchicalMeasurementsModel::~HierarchicalMeasurementsModel()
@@ -516,6 +552,113 @@ QModelIndex HierarchicalMeasurementsModel::indexForNode(MeasurementNode *node) c
     if (row < 0)
         return QModelIndex();
     return createIndex(row, 0, node);
+}
+
+bool HierarchicalMeasurementsModel::showsMeasurement(IMeasurement *measurement) const
+{
+    return (m_root && m_root->rowsFor(measurement) > 0) || m_memberRows.contains(measurement);
+}
+
+void HierarchicalMeasurementsModel::countMemberRows(IMeasurement *measurement, int change)
+{
+    if (change == 0)
+        return;
+    int &rows = m_memberRows[measurement];
+    rows += change;
+    if (rows <= 0)
+        m_memberRows.remove(measurement);
+}
+
+void HierarchicalMeasurementsModel::measurementChanged(IMeasurement *measurement)
+{
+    // Every change of every measurement passes here, also while a long
+    // workspace opens: one that has no row costs two look-ups. The pointer
+    // may be stale when the announcement came queued; it is only compared.
+    if (!measurement || !showsMeasurement(measurement))
+        return;
+    m_changed.insert(measurement);
+    if (m_announcementPosted)
+        return;
+    m_announcementPosted = true;
+    QMetaObject::invokeMethod(this, &HierarchicalMeasurementsModel::announceChangedRows,
+                              Qt::QueuedConnection);
+}
+
+void HierarchicalMeasurementsModel::forgetPlaces()
+{
+    if (!m_placesKnown)
+        return;
+    m_places.clear();
+    m_parentRows.clear();
+    m_placesKnown = false;
+}
+
+void HierarchicalMeasurementsModel::findPlaces()
+{
+    if (m_placesKnown || !m_root)
+        return;
+    QVector<MeasurementNode *> parents { m_root };
+    while (!parents.isEmpty()) {
+        MeasurementNode *parent = parents.takeLast();
+        QList<MeasurementNode *> const &children = parent->m_children;
+        for (int row = 0; row < children.size(); ++row) {
+            MeasurementNode *child = children.at(row);
+            m_places.insert(child->m_measurement.data(), Place { parent, row });
+            if (!child->m_children.isEmpty()) {
+                m_parentRows.insert(child, row);
+                parents.append(child);
+            }
+        }
+    }
+    m_placesKnown = true;
+}
+
+void HierarchicalMeasurementsModel::announceChangedRows()
+{
+    m_announcementPosted = false;
+    QSet<IMeasurement *> changed;
+    changed.swap(m_changed);
+    if (!m_root || changed.isEmpty())
+        return;
+    findPlaces();
+    QHash<MeasurementNode *, QVector<int>> rowsByParent;
+    for (IMeasurement *measurement : qAsConst(changed))
+        for (auto it = m_places.constFind(measurement);
+             it != m_places.cend() && it.key() == measurement; ++it)
+            rowsByParent[it->parent].append(it->row);
+
+    // Neighbouring rows are announced together. The runs are held as
+    // persistent indexes: a receiver of the first announcement may change
+    // the rows before the next is made.
+    int const lastColumn = qMax(columnCount() - 1, 0);
+    QVector<QPair<QPersistentModelIndex, QPersistentModelIndex>> runs;
+    for (auto it = rowsByParent.begin(); it != rowsByParent.end(); ++it) {
+        MeasurementNode *parentNode = it.key();
+        QModelIndex const parent = parentNode == m_root
+            ? QModelIndex()
+            : createIndex(m_parentRows.value(parentNode), 0, parentNode);
+        QVector<int> &rows = it.value();
+        std::sort(rows.begin(), rows.end());
+        for (int i = 0; i < rows.size();) {
+            int last = i;
+            while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
+                ++last;
+            runs.append(qMakePair(QPersistentModelIndex(index(rows.at(i), 0, parent)),
+                                  QPersistentModelIndex(index(rows.at(last), lastColumn, parent))));
+            i = last + 1;
+        }
+    }
+    for (auto const &run : qAsConst(runs)) {
+        if (!run.first.isValid() || !run.second.isValid()
+            || run.first.parent() != run.second.parent())
+            continue;
+        // Without columns the rows show no cells, only their header.
+        if (columnCount() > 0)
+            emit dataChanged(run.first, run.second);
+        // The vertical header shows the top level's names and colours.
+        if (run.first.isValid() && run.second.isValid() && !run.first.parent().isValid())
+            emit headerDataChanged(Qt::Vertical, run.first.row(), run.second.row());
+    }
 }
 
 QSharedPointer<MeasurementProject> HierarchicalMeasurementsModel::project() const

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 
 #include <memory>
@@ -53,6 +54,8 @@ public:
     void onMultipleCleared();
 
 private:
+    friend class HierarchicalMeasurementsModel;
+
     IMeasurementList currentMembers() const;
     void membersAdded(IMeasurementList const &newMeasurements);
     void membersRemoved(IMeasurementList const &staleMeasurements);
@@ -60,6 +63,12 @@ private:
     int rowsFor(IMeasurement *measurement) const;
     bool hasAncestor(IMeasurement *measurement) const;
     MeasurementNode *takeChild(int row);
+    // The node of the model's project, whose rows are the top level.
+    bool isRoot() const;
+    // Changes the count of the measurement's rows among the children, and
+    // the model's count of rows below the top level with it.
+    void countRows(IMeasurement *measurement, int change);
+    void forgetRows();
 
     HierarchicalMeasurementsModel *m_model;
     MeasurementNode *m_parent;
@@ -119,15 +128,42 @@ signals:
 private:
     friend class MeasurementNode;
 
+    struct Place
+    {
+        MeasurementNode *parent;
+        int row;
+    };
+
     MeasurementNode *nodeOf(QModelIndex const &index) const;
     // Nodes announce their rows only outside a reset and construction.
     bool announces() const { return m_announce; }
+    // Whether a row of the tree, at any depth, holds the measurement.
+    bool showsMeasurement(IMeasurement *measurement) const;
+    void countMemberRows(IMeasurement *measurement, int change);
+    // A measurement's name, colour or marks changed: its rows are announced
+    // in the next turn of the event loop, together with every other change
+    // made until then.
+    void measurementChanged(IMeasurement *measurement);
+    void announceChangedRows();
+    void findPlaces();
+    void forgetPlaces();
 
     QList<MeasurementDataFieldPtr> m_fields;
     MeasurementColorMap const *m_colorMap = nullptr;
     MeasurementNode *m_root = nullptr;
     QSharedPointer<MeasurementProject> m_project;
     bool m_announce = false;
+    // Rows below the top level per measurement; the root counts the top
+    // level's own rows.
+    QHash<IMeasurement *, int> m_memberRows;
+    // Changed measurements whose rows are still to be announced.
+    QSet<IMeasurement *> m_changed;
+    bool m_announcementPosted = false;
+    // Where each measurement stands, and the row of each node with children
+    // in its parent; built when first needed after the rows last changed.
+    QMultiHash<IMeasurement *, Place> m_places;
+    QHash<MeasurementNode *, int> m_parentRows;
+    bool m_placesKnown = false;
 };
 
 } // namespace Application

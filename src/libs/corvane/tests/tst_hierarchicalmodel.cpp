@@ -56,6 +56,31 @@ QStringList rowNames(QAbstractItemModel const &model, QModelIndex const &parent 
     return names;
 }
 
+// The rows a dataChanged signal covers, as "first-last", with its parent's
+// row ("" for the top level) and the columns it spans.
+QString changedRows(QList<QVariant> const &signal)
+{
+    QModelIndex const first = signal.at(0).toModelIndex();
+    QModelIndex const last = signal.at(1).toModelIndex();
+    QString const parent = first.parent().isValid()
+        ? QString::number(first.parent().row()) + QLatin1Char('/')
+        : QString();
+    return QStringLiteral("%1%2-%3 columns %4-%5")
+        .arg(parent)
+        .arg(first.row())
+        .arg(last.row())
+        .arg(first.column())
+        .arg(last.column());
+}
+
+QStringList changedRows(QSignalSpy const &spy)
+{
+    QStringList runs;
+    for (QList<QVariant> const &signal : spy)
+        runs.append(changedRows(signal));
+    return runs;
+}
+
 } // namespace
 
 class tst_HierarchicalModel : public QObject
@@ -68,6 +93,7 @@ private slots:
     void initTestCase()
     {
         registerClasses();
+        qRegisterMetaType<Qt::Orientation>();
         m_fields = new TestFieldFactory;
         MeasurementDataFieldManager::instance()->registerFactory(m_fields);
     }
@@ -357,6 +383,151 @@ private slots:
         QTRY_COMPARE(data.count(), 1);
         QCOMPARE(data.at(0).at(0).toModelIndex().column(), 1);
         QCOMPARE(header.count(), 0);
+    }
+
+    void changedMeasurementsAnnounceTheirRows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("renamed") << "name";
+        QTest::newRow("recoloured") << "colour";
+        QTest::newRow("hidden") << "visibility";
+        QTest::newRow("left out of the export") << "export";
+        QTest::newRow("given a voice memo") << "memo";
+    }
+
+    // Whatever changed of a measurement, the views hear of its row and its
+    // header at once and find the new value there.
+    void changedMeasurementsAnnounceTheirRows()
+    {
+        QFETCH(QString, change);
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b"),
+             c = measurementOf(reading, "c");
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        project->addMeasurements({ a, b, c });
+        MeasurementColorMap colors;
+        HierarchicalMeasurementsModel model(project);
+        model.setFields({ m_fields->name, m_fields->cct });
+        model.setColorMap(&colors);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+
+        if (change == "name")
+            b->setName(QStringLiteral("window"));
+        else if (change == "colour")
+            b->setColor(QColor(0, 0, 255));
+        else if (change == "visibility")
+            b->setVisible(!b->isVisible());
+        else if (change == "export")
+            b->setMarkForExport(false);
+        else
+            b->setVoiceMemo(QByteArray("RIFF"));
+
+        QTRY_COMPARE(data.count(), 1);
+        QCOMPARE(changedRows(data), QStringList({ "1-1 columns 0-1" }));
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(header.at(0).at(0).value<Qt::Orientation>(), Qt::Vertical);
+        QCOMPARE(header.at(0).at(1).toInt(), 1);
+        QCOMPARE(header.at(0).at(2).toInt(), 1);
+
+        QPixmap const icon = model.headerData(1, Qt::Vertical, Qt::DecorationRole).value<QPixmap>();
+        if (change == "name") {
+            QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("window"));
+            QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("window"));
+        } else if (change == "colour") {
+            QCOMPARE(icon.toImage().pixel(5, 5), qRgb(0, 0, 255));
+        } else if (change == "export") {
+            QCOMPARE(model.data(model.index(1, 0), Qt::UserRole + 1), QVariant(false));
+        } else if (change == "memo") {
+            QCOMPARE(
+                icon.cacheKey(),
+                colors.pixmap(QColor(Qt::red).rgb(), MeasurementColorMap::AudioIcon).cacheKey());
+        }
+    }
+
+    // Changes made in one go are announced once per run of neighbouring
+    // rows of one parent; a measurement that stands twice announces both
+    // rows, a member its row under its group, without a header change.
+    void changesOfOneTurnAreAnnouncedTogether()
+    {
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b"),
+             c = measurementOf(reading, "c"), d = measurementOf(reading, "d"),
+             m = measurementOf(reading, "m"), n = measurementOf(reading, "n");
+        auto group = QSharedPointer<Group>::create(IMeasurementList { m, n, b });
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        project->addMeasurements({ a, b, c, group, d, a });
+        HierarchicalMeasurementsModel model(project);
+        model.setFields({ m_fields->name, m_fields->luminance, m_fields->cct });
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+
+        a->setName(QStringLiteral("a2"));
+        b->setColor(Qt::green);
+        a->setColor(Qt::green);
+        n->setName(QStringLiteral("n2"));
+        QTRY_VERIFY(!data.isEmpty());
+        // Rows: a 0, b 1, c 2, group 3 (m 0, n 1, b 2), d 4, a 5.
+        QStringList runs = changedRows(data);
+        runs.sort();
+        QCOMPARE(runs, QStringList({ "0-1 columns 0-2", "3/1-2 columns 0-2", "5-5 columns 0-2" }));
+        QStringList headers;
+        for (QList<QVariant> const &signal : qAsConst(header))
+            headers.append(
+                QStringLiteral("%1-%2").arg(signal.at(1).toInt()).arg(signal.at(2).toInt()));
+        headers.sort();
+        QCOMPARE(headers, QStringList({ "0-1", "5-5" }));
+        QCOMPARE(rowNames(model), QStringList({ "a2", "b", "c", "", "d", "a2" }));
+        QCOMPARE(rowNames(model, model.index(3, 0)), QStringList({ "m", "n2", "b" }));
+
+        // A member that left its group has no row to announce.
+        data.clear();
+        group->removeMeasurement(m);
+        m->setName(QStringLiteral("m2"));
+        c->setName(QStringLiteral("c2"));
+        QTRY_VERIFY(!data.isEmpty());
+        QCOMPARE(changedRows(data), QStringList({ "2-2 columns 0-2" }));
+    }
+
+    // A measurement of another workspace, or changed on another thread and
+    // gone before its announcement arrives, announces nothing here; one of
+    // this model changed on another thread is announced.
+    void onlyMeasurementsOfTheModelAreAnnounced()
+    {
+        auto const reading = kv900Reading();
+        auto a = measurementOf(reading, "a"), b = measurementOf(reading, "b");
+        auto elsewhere = measurementOf(reading, "elsewhere");
+        auto const project = QSharedPointer<MeasurementProject>::create();
+        auto const otherProject = QSharedPointer<MeasurementProject>::create();
+        project->addMeasurements({ a, b });
+        otherProject->addMeasurement(elsewhere);
+        HierarchicalMeasurementsModel model(project);
+        HierarchicalMeasurementsModel other(otherProject);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+        QSignalSpy otherData(&other, &QAbstractItemModel::dataChanged);
+
+        elsewhere->setName(QStringLiteral("renamed elsewhere"));
+        auto loose = measurementOf(reading, "loose");
+        std::thread([&] {
+            loose->setName(QStringLiteral("gone"));
+            b->setName(QStringLiteral("from the capture thread"));
+        }).join();
+        loose.reset();
+        // Announcements arrive in order: once b's row is announced, those
+        // before it have been handled.
+        QTRY_VERIFY(!data.isEmpty());
+        QCOMPARE(changedRows(data), QStringList({ "1-1 columns 0-2" }));
+        QCOMPARE(header.count(), 1);
+        QCOMPARE(rowNames(model), QStringList({ "a", "from the capture thread" }));
+        QTRY_COMPARE(otherData.count(), 1);
+        QCOMPARE(changedRows(otherData), QStringList({ "0-0 columns 0-2" }));
     }
 
     void multipleMeasurementsHaveChildRows()

@@ -14,6 +14,7 @@
 #include <pexaro/views/spectral/spectraltable.h>
 #include <pexaro/views/spectral/spectralview.h>
 
+#include <corvane/iviewwidget.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementproject.h>
 #include <crypt/keyfiles.h>
@@ -32,13 +33,18 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <limits>
+#include <memory>
 
 using namespace Pexaro;
 using ViewsTesting::SmallProject;
@@ -70,6 +76,101 @@ QAction *menuAction(QMenu const *menu, QString const &prefix)
     return nullptr;
 }
 
+// The workspace with two KV-900 captures, shown on the given view.
+void showTwoCaptures(ColorimeterWorkspace &workspace, QString const &viewName)
+{
+    for (double kelvin : { 2856.0, 6500.0 }) {
+        auto measured = qSharedPointerObjectCast<Application::Measurement>(
+            ViewsTesting::kv900Measurement(kelvin, QString()));
+        workspace.addReading(measured->reading(), QString());
+    }
+    workspace.resize(1100, 700);
+    workspace.show();
+    dynamic_cast<Application::IViewWidget *>(workspace.view(viewName, 0))->action()->trigger();
+}
+
+// What the screen shows of a widget's area: the window's backing store,
+// which only a repaint of the widget changes.
+QImage onScreen(QWidget *widget, QRect const &area)
+{
+    QWidget *window = widget->window();
+    QPoint const at = widget->mapTo(window, area.topLeft());
+    QPixmap const shown = window->windowHandle()->screen()->grabWindow(
+        window->winId(), at.x(), at.y(), area.width(), area.height());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The same area drawn afresh from what the widget holds now.
+QImage drawnNow(QWidget *widget, QRect const &area)
+{
+    return widget->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where an item view's model shows the text: a top-level cell as "row,column"
+// or a header section as "h:section" / "v:section"; empty when nowhere.
+QString placeOf(QAbstractItemModel const *model, QString const &text)
+{
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->data(model->index(row, column)).toString() == text)
+                return QStringLiteral("%1,%2").arg(row).arg(column);
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (model->headerData(column, Qt::Horizontal).toString() == text)
+            return QStringLiteral("h:%1").arg(column);
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->headerData(row, Qt::Vertical).toString() == text)
+            return QStringLiteral("v:%1").arg(row);
+    return QString();
+}
+
+QString textAt(QAbstractItemModel const *model, QString const &place)
+{
+    if (place.startsWith(QLatin1String("h:")))
+        return model->headerData(place.mid(2).toInt(), Qt::Horizontal).toString();
+    if (place.startsWith(QLatin1String("v:")))
+        return model->headerData(place.mid(2).toInt(), Qt::Vertical).toString();
+    QStringList const cell = place.split(QLatin1Char(','));
+    return model->data(model->index(cell.at(0).toInt(), cell.at(1).toInt())).toString();
+}
+
+// Whether a place of placeOf() lies in a change the model announced: a
+// dataChanged range of top-level cells or a headerDataChanged range.
+bool covers(QList<QVariant> const &signal, bool header, QString const &place)
+{
+    if (header) {
+        Qt::Orientation const orientation = signal.at(0).value<Qt::Orientation>();
+        bool const horizontal = place.startsWith(QLatin1String("h:"));
+        if (!horizontal && !place.startsWith(QLatin1String("v:")))
+            return false;
+        int const section = place.mid(2).toInt();
+        return (orientation == Qt::Horizontal) == horizontal && signal.at(1).toInt() <= section
+            && section <= signal.at(2).toInt();
+    }
+    QModelIndex const first = signal.at(0).toModelIndex();
+    QModelIndex const last = signal.at(1).toModelIndex();
+    QStringList const cell = place.split(QLatin1Char(','));
+    if (cell.size() != 2 || first.parent().isValid())
+        return false;
+    int const row = cell.at(0).toInt();
+    int const column = cell.at(1).toInt();
+    return first.row() <= row && row <= last.row() && first.column() <= column
+        && column <= last.column();
+}
+
+// Whether the spies caught a change of the one place alone, not of the
+// other's: a change of every row is no answer to a rename.
+bool announcedAlone(QSignalSpy const &data, QSignalSpy const &header, QString const &place,
+                    QString const &otherPlace)
+{
+    for (QList<QVariant> const &signal : data)
+        if (covers(signal, false, place) && !covers(signal, false, otherPlace))
+            return true;
+    for (QList<QVariant> const &signal : header)
+        if (covers(signal, true, place) && !covers(signal, true, otherPlace))
+            return true;
+    return false;
+}
+
 QByteArray stateOf(QVariantMap const &map)
 {
     return Internal::ViewState::write(map);
@@ -93,6 +194,8 @@ class TestSpectralView : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { qRegisterMetaType<Qt::Orientation>(); }
+
     void stateWithoutRangeRepairsToTheDefaultGrid()
     {
         SpectralView view(nullptr);
@@ -344,6 +447,97 @@ private slots:
             = qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData());
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), view.chart()->plot()->size());
+    }
+
+    // A measurement renamed while the Spectrum view shows it: the
+    // MEASUREMENTS list shows the new name at once, as the results do.
+    void renamedMeasurementShowsInTheList()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        auto *view = dynamic_cast<SpectralView *>(workspace.view(QStringLiteral("Spectrum"), 0));
+        QVERIFY(view);
+        showTwoCaptures(workspace, QStringLiteral("Spectrum"));
+        QVERIFY(QTest::qWaitForWindowExposed(&workspace));
+        MeasurementsListView *list = view->listPanel()->measurementList();
+        QTRY_VERIFY(list->isVisible());
+        QAbstractItemModel *shown = list->model();
+        QCOMPARE(shown->rowCount(), 2);
+
+        Application::IMeasurementPtr const renamed = workspace.project()->measurements().at(1);
+        QString const place = placeOf(shown, renamed->name());
+        QVERIFY(!place.isEmpty());
+        QStringList const cell = place.split(QLatin1Char(','));
+        QCOMPARE(cell.size(), 2);
+        QModelIndex const index = shown->index(cell.at(0).toInt(), cell.at(1).toInt());
+        QRect const area = list->visualRect(index);
+        QVERIFY(!area.isEmpty());
+        QTRY_COMPARE(onScreen(list->viewport(), area), drawnNow(list->viewport(), area));
+        QImage const before = onScreen(list->viewport(), area);
+
+        QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
+        renamed->setName(QStringLiteral("Sill"));
+        QTRY_VERIFY(!changed.isEmpty());
+        QCOMPARE(shown->data(index).toString(), QStringLiteral("Sill"));
+        // The cell on the screen is drawn anew, with the new name.
+        QTRY_COMPARE(onScreen(list->viewport(), area), drawnNow(list->viewport(), area));
+        QVERIFY(onScreen(list->viewport(), area) != before);
+        QVERIFY(workspace.grab().save(ViewsTesting::screenshotPath("spectralviews-renamed.png")));
+    }
+
+    void everyListOfTheMeasurementsFollowsARename_data()
+    {
+        QTest::addColumn<QString>("viewName");
+        for (char const *name : { "Data", "CIE", "Spectrum", "Trend", "L*a*b*", "CRI", "Gamma",
+                                  "RGB", "Flicker", "Response Time" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // Every list and table that shows the measurements, in whichever view,
+    // hears of a rename and shows the new name where the old one stood.
+    void everyListOfTheMeasurementsFollowsARename()
+    {
+        QFETCH(QString, viewName);
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        showTwoCaptures(workspace, viewName);
+        QWidget *view = dynamic_cast<QWidget *>(workspace.view(viewName, 0));
+        QVERIFY(view);
+        QTRY_VERIFY(view->isVisible());
+        Application::IMeasurementPtr const renamed = workspace.project()->measurements().at(0);
+        Application::IMeasurementPtr const other = workspace.project()->measurements().at(1);
+
+        struct Shown
+        {
+            QAbstractItemView *itemView;
+            QString place;
+            QString otherPlace;
+            std::shared_ptr<QSignalSpy> data;
+            std::shared_ptr<QSignalSpy> header;
+        };
+        QList<Shown> lists;
+        for (QAbstractItemView *itemView : view->findChildren<QAbstractItemView *>()) {
+            QAbstractItemModel *model = itemView->model();
+            if (!model || qobject_cast<QHeaderView *>(itemView))
+                continue;
+            QString const place = placeOf(model, renamed->name());
+            if (place.isEmpty())
+                continue;
+            lists.append(Shown {
+                itemView, place, placeOf(model, other->name()),
+                std::make_shared<QSignalSpy>(model, &QAbstractItemModel::dataChanged),
+                std::make_shared<QSignalSpy>(model, &QAbstractItemModel::headerDataChanged) });
+        }
+        QVERIFY(!lists.isEmpty());
+
+        renamed->setName(QStringLiteral("Sill"));
+        for (Shown const &shown : qAsConst(lists)) {
+            QVERIFY(!shown.otherPlace.isEmpty());
+            QTRY_VERIFY2(announcedAlone(*shown.data, *shown.header, shown.place, shown.otherPlace),
+                         qPrintable(shown.itemView->objectName() + QLatin1Char(' ')
+                                    + shown.itemView->metaObject()->className()));
+            QCOMPARE(textAt(shown.itemView->model(), shown.place), QStringLiteral("Sill"));
+        }
     }
 
     // In a real workspace: KV-900 spectra reach the chart, the table, the
