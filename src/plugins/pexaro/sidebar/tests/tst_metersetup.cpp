@@ -170,6 +170,9 @@ private slots:
         // Each accepted text on the way was handed over; the refused one
         // was not.
         QCOMPARE(meter->channel()->channelName(), QStringLiteral("127.0.0.1:7000"));
+        // The dialog makes room for the whole sentence.
+        QTRY_VERIFY(description->isVisible()
+                    && description->width() >= description->sizeHint().width());
         QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("meter-setup-refused")));
 
         address->selectAll();

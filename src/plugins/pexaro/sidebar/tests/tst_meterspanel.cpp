@@ -284,6 +284,9 @@ private slots:
         QCOMPARE(description->text(),
                  QStringLiteral("\"300.1.1.1\" is not an IPv4 address: 300 is more than 255."));
         QVERIFY(!ok->isEnabled());
+        // The dialog makes room for the whole sentence.
+        QTRY_VERIFY(description->isVisible()
+                    && description->width() >= description->sizeHint().width());
         QVERIFY(SidebarTesting::saveScreenshot(dialog, QStringLiteral("add-meter-refused")));
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(dialog->isVisible());
