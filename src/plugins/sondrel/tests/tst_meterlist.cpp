@@ -331,8 +331,10 @@ private slots:
         QTRY_VERIFY((dialog = pane.findChild<QDialog *>()) && dialog->isVisible());
         chooseText(child<QComboBox>(dialog, "comboBoxInterface"), QStringLiteral("Network"));
         chooseText(child<QComboBox>(dialog, "comboBoxModel"), QStringLiteral("KV-510"));
+        // Added closed: opening it inside the click, outside an event loop,
+        // would let the closing dialog be deleted under its own signal.
         auto *automatic = child<QCheckBox>(dialog, "checkBoxAutoConnect");
-        if (!automatic->isChecked())
+        if (automatic->isChecked())
             clickCheckBox(automatic);
         QLineEdit *address = child<QComboBox>(dialog, "comboBoxChannel")->lineEdit();
         auto *description = child<QLabel>(dialog, "labelDescription");
@@ -352,7 +354,7 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
         QTRY_COMPARE(manager->meters().size(), 1);
         QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
-        QTRY_VERIFY(manager->meters().first()->isOpen());
+        QVERIFY(manager->meters().first()->open());
         manager->meters().first()->close();
     }
 

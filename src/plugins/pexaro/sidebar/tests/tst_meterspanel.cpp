@@ -272,7 +272,9 @@ private slots:
         auto *models = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxModel"));
         models->setCurrentIndex(models->findText(QStringLiteral("KV-510")));
         QVERIFY(models->currentIndex() >= 0);
-        dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxAutoConnect"))->setChecked(true);
+        // Added closed: opening it inside the click, outside an event loop,
+        // would let the closing dialog be deleted under its own signal.
+        dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxAutoConnect"))->setChecked(false);
         QLineEdit *address
             = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->lineEdit();
         auto *description = dialog->findChild<QLabel *>(QStringLiteral("labelDescription"));
@@ -301,7 +303,7 @@ private slots:
         Meter::MeterPtr const added = meters()->meters().first();
         QCOMPARE(added->channel()->channelName(),
                  QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
-        QTRY_VERIFY(added->isOpen());
+        QVERIFY(added->open());
         added->close();
     }
 };
