@@ -172,17 +172,14 @@ void AddMeter::channelEdited(QString const &)
 }
 
 // Why the network address that apply() would read from the channel text is
-// none; empty when it is one, when the text is empty or when it is that of a
-// listed entry.
+// none; empty when it is one or when the text is empty.
 QString AddMeter::typedAddressRefusal() const
 {
     if (isSerial(currentKind()))
         return QString();
-    int const index = ui->comboBoxChannel->currentIndex();
+    // Listed entries are checked too: Enter makes the typed text one.
     QString const text = ui->comboBoxChannel->currentText();
-    if (text.isEmpty() || (index >= 0 && ui->comboBoxChannel->itemText(index) == text))
-        return QString();
-    return Meter::NetworkAddress::fromText(text).refusal();
+    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
 }
 
 void AddMeter::checkChannelText()

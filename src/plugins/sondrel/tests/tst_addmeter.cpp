@@ -352,6 +352,13 @@ private slots:
         panel.apply();
         QVERIFY(manager->meters().isEmpty());
         QCOMPARE(description->text(), refusal);
+        // Enter makes the text a listed entry, which is refused all the same.
+        QTest::keyClick(channels->lineEdit(), Qt::Key_Return);
+        QCOMPARE(channels->currentText(), typed);
+        QCOMPARE(description->text(), refusal);
+        QVERIFY(!panel.canApply());
+        panel.apply();
+        QVERIFY(manager->meters().isEmpty());
 
         SondrelTesting::typeInto(channels->lineEdit(), kv.address(), false);
         QVERIFY(description->text().isEmpty());

@@ -346,6 +346,12 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QVERIFY(manager->meters().isEmpty());
+        // Enter makes the text a listed entry, which is refused all the same.
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(description->text(), hostRefusal);
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(manager->meters().isEmpty());
 
         address->selectAll();
         QTest::keyClicks(address, kv.address());

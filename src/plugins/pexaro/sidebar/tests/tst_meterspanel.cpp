@@ -293,6 +293,13 @@ private slots:
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(dialog->isVisible());
         QVERIFY(meters()->meters().isEmpty());
+        // Enter makes the text a listed entry, which is refused all the same.
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(description->text(),
+                 QStringLiteral("\"300.1.1.1\" is not an IPv4 address: 300 is more than 255."));
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(meters()->meters().isEmpty());
 
         address->selectAll();
         QTest::keyClicks(address, QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
