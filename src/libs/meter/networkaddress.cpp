@@ -23,13 +23,6 @@ bool isDigits(QString const &text)
     return true;
 }
 
-bool isHostNameCharacter(QChar c)
-{
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
-}
-
 // The port after the colon: decimal digits only, 1 to 65535. Empty when
 // taken, else why not.
 QString readPort(QString const &digits, quint16 *port)
@@ -83,43 +76,18 @@ QString readIPv4(QString const &host, QString *dotted)
     return QString();
 }
 
-// Letters, digits and hyphens in parts of 1 to 63 characters joined by dots,
-// no part beginning or ending with a hyphen, 253 characters at most.
-QString readHostName(QString const &host)
-{
-    for (QChar const c : host)
-        if (c != QLatin1Char('.') && !isHostNameCharacter(c))
-            return addressText("\"%1\" is not a host name: it contains \"%2\".")
-                .arg(host, QString(c));
-    if (host.size() > 253)
-        return addressText("\"%1\" is not a host name: it is longer than 253 characters.")
-            .arg(host);
-    for (QString const &label : host.split(QLatin1Char('.'))) {
-        if (label.isEmpty())
-            return addressText("\"%1\" has an empty part between its dots.").arg(host);
-        if (label.size() > 63)
-            return addressText("\"%1\" is not a host name: \"%2\" is longer than 63 characters.")
-                .arg(host, label);
-        if (label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-')))
-            return addressText("\"%1\" is not a host name: \"%2\" begins or ends with a hyphen.")
-                .arg(host, label);
-    }
-    return QString();
-}
-
-// An IPv4 address or a host name. A name whose last part is a number is
-// taken for an IPv4 address: no top-level domain is all digits.
+// An IPv4 address; a text whose last part is a number is read as one. A host
+// name is refused: the channel reaches an address by its numbers and looks
+// no name up, so a meter given a name would never connect and never say why.
 QString readHost(QString const &host, QString *reached)
 {
     if (host.isEmpty())
         return addressText("The address has no host before the port.");
-    QString const last = host.mid(host.lastIndexOf(QLatin1Char('.')) + 1);
-    if (isDigits(last))
+    if (isDigits(host.mid(host.lastIndexOf(QLatin1Char('.')) + 1)))
         return readIPv4(host, reached);
-    QString const refusal = readHostName(host);
-    if (refusal.isEmpty())
-        *reached = host;
-    return refusal;
+    return addressText("\"%1\" is not an IP address: a meter is reached by its numbers, such as "
+                       "192.0.2.17.")
+        .arg(host);
 }
 
 QString readIPv6(QString const &text, QString *reached)

@@ -7,8 +7,8 @@
 namespace Meter {
 
 // A network meter's address as a user types it, checked before a channel is
-// made from it: an IPv4 address in dotted form ("192.0.2.17"), a host name
-// ("meter.example") or an IPv6 address (bare, "::1", or in brackets,
+// made from it: an IPv4 address in dotted form ("192.0.2.17") or an IPv6
+// address (bare, "::1", or in brackets,
 // "[::1]"), optionally followed by ":port"; without a port the meters' own
 // is taken. Surrounding blanks are ignored. A refused text says why in
 // words, naming the part that is wrong; every refusal text lives here, so
@@ -20,7 +20,8 @@ public:
 
     bool isAccepted() const { return m_refusal.isEmpty(); }
     // The host as it is to be reached: the dotted IPv4 address, the IPv6
-    // address without brackets, or the host name; empty when refused.
+    // address without brackets; empty when refused. No host name is taken:
+    // the channel looks no name up.
     QString host() const { return m_host; }
     // The port typed, or the default; the default when refused.
     quint16 port() const { return m_port; }

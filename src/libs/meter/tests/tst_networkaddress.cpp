@@ -1,8 +1,8 @@
 // A network meter's address as a user types it: what is taken (host and
 // port reached) and why the rest is refused. The meters' own port is 51201;
 // a port is a 16-bit number above 0; an IPv4 address is four decimal numbers
-// 0..255 joined by dots (RFC 791); a host name is letters, digits and
-// hyphens in parts of at most 63 characters (RFC 1123).
+// 0..255 joined by dots (RFC 791). A host name is refused: the channel
+// reaches a meter by its numbers and looks no name up.
 #include <meter/networkaddress.h>
 #include <testregistry.h>
 
@@ -36,9 +36,6 @@ private slots:
         // Qt and inet_aton read 010 as octal 8; the user sees ten.
         QTest::newRow("leading zeros read as decimal")
             << "010.001.002.003:05000" << meters << "10.1.2.3" << 5000 << "";
-        QTest::newRow("host name") << "meter.example" << meters << "meter.example" << meters << "";
-        QTest::newRow("host name with a port")
-            << "meter-7.lab.example:1" << meters << "meter-7.lab.example" << 1 << "";
         QTest::newRow("IPv6") << "::1" << meters << "::1" << meters << "";
         QTest::newRow("IPv6 in brackets")
             << "[2001:db8::1]" << meters << "2001:db8::1" << meters << "";
@@ -80,17 +77,16 @@ private slots:
                                            << "The port 4294967297 is not between 1 and 65535.";
         QTest::newRow("junk after the address")
             << "192.0.2.17 x" << meters << "" << meters
-            << "\"192.0.2.17 x\" is not a host name: it contains \" \".";
-        QTest::newRow("underscore") << "meter_1.example" << meters << "" << meters
-                                    << "\"meter_1.example\" is not a host name: it contains "
-                                       "\"_\".";
-        QTest::newRow("leading hyphen")
-            << "-meter.example" << meters << "" << meters
-            << "\"-meter.example\" is not a host name: \"-meter\" begins or ends with a hyphen.";
-        QTest::newRow("part of 64 characters")
-            << QString(64, QLatin1Char('a')) + ".example" << meters << "" << meters
-            << "\"" + QString(64, QLatin1Char('a')) + ".example\" is not a host name: \""
-                + QString(64, QLatin1Char('a')) + "\" is longer than 63 characters.";
+            << "\"192.0.2.17 x\" is not an IP address: a meter is reached by its numbers, such "
+               "as 192.0.2.17.";
+        QTest::newRow("host name")
+            << "meter.example" << meters << "" << meters
+            << "\"meter.example\" is not an IP address: a meter is reached by its numbers, such "
+               "as 192.0.2.17.";
+        QTest::newRow("localhost with a port")
+            << "localhost:5000" << meters << "" << meters
+            << "\"localhost\" is not an IP address: a meter is reached by its numbers, such as "
+               "192.0.2.17.";
         QTest::newRow("two ports") << "192.0.2.17:5:6" << meters << "" << meters
                                    << "\"192.0.2.17:5:6\" is not an IPv6 address.";
         QTest::newRow("IPv4 in brackets") << "[192.0.2.17]:5000" << meters << "" << meters

@@ -286,7 +286,8 @@ private slots:
         Application::MeterManager *manager = application->meterManager();
         manager->enableAutoConnect(true);
         QString const hostRefusal
-            = QStringLiteral("\"meter_1.lab\" is not a host name: it contains \"_\".");
+            = QStringLiteral("\"meter_1.lab\" is not an IP address: a meter is reached by its "
+                             "numbers, such as 192.0.2.17.");
         {
             Sondrel::MeterConnectSummary summary;
             summary.show();
