@@ -4,6 +4,7 @@
 
 #include "internal/networkaddresses.h"
 #include "internal/tcpchannelprivate.h"
+#include "networkaddress.h"
 #include "tcpchannelscanner.h"
 
 #include <QNetworkProxy>
@@ -14,40 +15,12 @@ namespace Meter {
 namespace {
 constexpr int ProbeWait = 500;
 
-// A channel text may name the port after the address, "127.0.0.1:5000" or
-// "[::1]:5000"; without a port, or with one that is no port number, the
-// whole text is the address and `port` stays as it was.
-QString splitAddress(QString const &text, quint16 *port)
+// A text that is no address (Meter::NetworkAddress says why) still makes a
+// channel: to no address, on the port given, so that opening it fails.
+// Host names are not looked up.
+QHostAddress hostOf(NetworkAddress const &address)
 {
-    int const colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        return text;
-    QString host = text.left(colon);
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
-    else if (host.contains(QLatin1Char(':')))
-        return text; // an IPv6 address without brackets
-    QStringRef const digits = text.midRef(colon + 1);
-    bool ok = false;
-    uint const value = digits.toUInt(&ok);
-    if (!ok || digits.isEmpty() || value == 0 || value > 65535 || digits.contains(QLatin1Char('+'))
-        || digits.contains(QLatin1Char(' ')))
-        return text;
-    *port = quint16(value);
-    return host;
-}
-
-QHostAddress hostOf(QString const &text)
-{
-    quint16 port = MeterTcpPort;
-    return QHostAddress(splitAddress(text, &port));
-}
-
-quint16 portOf(QString const &text)
-{
-    quint16 port = MeterTcpPort;
-    splitAddress(text, &port);
-    return port;
+    return address.isAccepted() ? QHostAddress(address.host()) : QHostAddress();
 }
 } // namespace
 
@@ -63,11 +36,9 @@ TcpChannel::TcpChannel(const QHostAddress &address, quint16 port, QObject *paren
 }
 
 TcpChannel::TcpChannel(const QString &address, QObject *parent)
-    : IChannel(parent)
-    , d(new Internal::TcpChannelPrivate(hostOf(address), portOf(address)))
-{
-    connectWorker();
-}
+    : TcpChannel(hostOf(NetworkAddress::fromText(address)),
+                 NetworkAddress::fromText(address).port(), parent)
+{ }
 
 TcpChannel::~TcpChannel()
 {
@@ -185,9 +156,8 @@ IChannel::ChannelPtr TcpChannel::create(const QString &address, quint16 port)
 {
     if (address.isEmpty())
         return ChannelPtr();
-    quint16 chosen = port;
-    QHostAddress const host(splitAddress(address, &chosen));
-    return ChannelPtr(new TcpChannel(host, chosen, nullptr));
+    NetworkAddress const read = NetworkAddress::fromText(address, port);
+    return ChannelPtr(new TcpChannel(hostOf(read), read.port(), nullptr));
 }
 
 QSharedPointer<IChannelScanner> TcpChannel::scanner()

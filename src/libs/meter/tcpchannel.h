@@ -43,9 +43,11 @@ public:
 
     quint16 port() const;
 
-    // Null for an empty text. A text ending in ":port" names the port, which
-    // then takes the place of `port`; the channel's name keeps a port that is
-    // not the meters' own.
+    // Null for an empty text. The text is read as Meter::NetworkAddress
+    // reads it: one ending in ":port" names the port, which then takes the
+    // place of `port`; the channel's name keeps a port that is not the
+    // meters' own. A text that is no address still gives a channel, which
+    // fails to open; forms check the text with Meter::NetworkAddress first.
     static ChannelPtr create(const QString &address, quint16 port = MeterTcpPort);
     static QSharedPointer<Meter::IChannelScanner> scanner();
     // Blocking probe of every /24 prefix of the machine's addresses.

@@ -6,6 +6,7 @@
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
+#include <meter/networkaddress.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
@@ -148,17 +149,21 @@ void AddMeter::channelActivated(int index)
         ui->labelDescription->clear();
         Meter::ChannelCommunicationType const kind = currentKind();
         QString const text = ui->comboBoxChannel->currentText();
-        if (!text.isEmpty())
-            channel = isSerial(kind) ? Meter::SerialChannel::create(text, kind == Meter::SerialFast)
-                                     : Meter::TcpChannel::create(text);
+        if (isSerial(kind)) {
+            if (!text.isEmpty())
+                channel = Meter::SerialChannel::create(text, kind == Meter::SerialFast);
+        } else if (typedAddressRefusal().isEmpty()) {
+            channel = Meter::TcpChannel::create(text);
+        }
     } else {
         channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
     }
-    if (!channel)
-        return;
-    ui->labelDescription->setText(channel->description());
-    if (Meter::MeterPtr const held = meter())
-        held->setChannel(channel);
+    if (channel) {
+        ui->labelDescription->setText(channel->description());
+        if (Meter::MeterPtr const held = meter())
+            held->setChannel(channel);
+    }
+    checkChannelText();
 }
 
 void AddMeter::channelEdited(QString const &)
@@ -166,9 +171,34 @@ void AddMeter::channelEdited(QString const &)
     channelActivated(ui->comboBoxChannel->currentIndex());
 }
 
+// Why the network address that apply() would read from the channel text is
+// none; empty when it is one or when the text is empty.
+QString AddMeter::typedAddressRefusal() const
+{
+    if (isSerial(currentKind()))
+        return QString();
+    // Listed entries are checked too: Enter makes the typed text one.
+    QString const text = ui->comboBoxChannel->currentText();
+    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
+}
+
+void AddMeter::checkChannelText()
+{
+    QString const refusal = typedAddressRefusal();
+    QString const previous = m_channelRefusal;
+    m_channelRefusal = refusal;
+    if (!refusal.isEmpty())
+        ui->labelDescription->setText(refusal);
+    else if (!previous.isEmpty() && ui->labelDescription->text() == previous)
+        ui->labelDescription->clear();
+    if (refusal.isEmpty() != previous.isEmpty())
+        setCanApply(m_modelChosen && refusal.isEmpty());
+}
+
 void AddMeter::modelActivated(int index)
 {
-    setCanApply(index >= 0);
+    m_modelChosen = index >= 0;
+    setCanApply(m_modelChosen && m_channelRefusal.isEmpty());
 }
 
 void AddMeter::scanInterface()
@@ -222,6 +252,11 @@ void AddMeter::apply()
 {
     Meter::ChannelCommunicationType const kind = currentKind();
     stopScanInterface();
+    // The panel cannot apply while the address is refused; a call all the
+    // same adds nothing, and the description line still says why.
+    checkChannelText();
+    if (!m_channelRefusal.isEmpty())
+        return;
     int index = ui->comboBoxChannel->currentIndex();
     QString const text = ui->comboBoxChannel->currentText();
     // An edited entry counts as typed: its text, not the listed channel.

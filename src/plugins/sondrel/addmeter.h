@@ -23,8 +23,10 @@ class IChannelScanner;
 // channel, picks the model and whether meters connect automatically, and
 // applies; the registry then adds the meter, selected, and opens it when
 // automatic connection is on. It shares its form with MeterConnectWidget but
-// keeps no history and no model filtering. Runs in the main thread; scanner
-// reports arrive queued.
+// keeps no history and no model filtering. A typed network address that is
+// no address is refused where it is typed: the description line says why,
+// no channel is made from it and the panel cannot apply. Runs in the main
+// thread; scanner reports arrive queued.
 class AddMeter : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -61,8 +63,13 @@ protected:
 private:
     Meter::ChannelCommunicationType currentKind() const;
     void listSerialChannels(bool highSpeed);
+    QString typedAddressRefusal() const;
+    void checkChannelText();
 
     Ui_MeterConnectWidget *ui;
     Application::MeterManager *m_registry;
     bool m_canApply = false;
+    // The model part of the can-apply flag, as the last model choice left it.
+    bool m_modelChosen = true;
+    QString m_channelRefusal;
 };

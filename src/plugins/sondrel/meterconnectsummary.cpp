@@ -9,6 +9,7 @@
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
+#include <meter/networkaddress.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
@@ -205,8 +206,6 @@ void MeterConnectSummary::channelActivated(int index)
     Meter::IChannel::ChannelPtr channel;
     if (index >= 0) {
         channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
-        if (!channel)
-            return;
     } else {
         ui->labelDescription->clear();
         QString const text = ui->comboBoxChannel->currentText();
@@ -214,14 +213,15 @@ void MeterConnectSummary::channelActivated(int index)
             channel = text.isEmpty()
                 ? Meter::IChannel::ChannelPtr()
                 : Meter::SerialChannel::create(text, type == Meter::SerialFast);
-        else
+        else if (typedAddressRefusal().isEmpty())
             channel = Meter::TcpChannel::create(text);
-        if (!channel)
-            return;
     }
-    ui->labelDescription->setText(channel->description());
-    if (Meter::MeterPtr const held = meter())
-        held->setChannel(channel);
+    if (channel) {
+        ui->labelDescription->setText(channel->description());
+        if (Meter::MeterPtr const held = meter())
+            held->setChannel(channel);
+    }
+    checkChannelText();
 }
 
 void MeterConnectSummary::channelEdited(QString const &)
@@ -229,8 +229,36 @@ void MeterConnectSummary::channelEdited(QString const &)
     channelActivated(ui->comboBoxChannel->currentIndex());
 }
 
+// Why the network address that "Create & Add" would read from the channel
+// text is none; empty when it is one or when the text is empty.
+QString MeterConnectSummary::typedAddressRefusal() const
+{
+    if (currentType() != Meter::Network)
+        return QString();
+    // Listed entries are checked too: Enter makes the typed text one.
+    QString const text = ui->comboBoxChannel->currentText();
+    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
+}
+
+void MeterConnectSummary::checkChannelText()
+{
+    QString const refusal = typedAddressRefusal();
+    QString const previous = m_channelRefusal;
+    m_channelRefusal = refusal;
+    if (!refusal.isEmpty())
+        ui->labelDescription->setText(refusal);
+    else if (!previous.isEmpty() && ui->labelDescription->text() == previous)
+        ui->labelDescription->clear();
+    ui->pushButtonCreate->setEnabled(refusal.isEmpty());
+}
+
 void MeterConnectSummary::createMeter()
 {
+    // The button is off while the address is refused; a call all the same
+    // adds nothing, and the description line still says why.
+    checkChannelText();
+    if (!m_channelRefusal.isEmpty())
+        return;
     Meter::ChannelCommunicationType const type = currentType();
     int const index = ui->comboBoxChannel->currentIndex();
     QString const text = ui->comboBoxChannel->currentText();

@@ -26,7 +26,9 @@ class ToolvaneApplication;
 // model, which go to the meter at once. With no meter it offers the same
 // choices and "Create & Add", which adds a new meter to the registry. It is
 // the sibling of MeterConnectWidget; its lists react only to the user's
-// picks.
+// picks. A typed network address that is no address is refused as the form
+// refuses it: the description line says why, the held meter keeps its
+// channel and "Create & Add" is off.
 class MeterConnectSummary : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -64,11 +66,14 @@ private slots:
 private:
     Meter::ChannelCommunicationType currentType() const;
     void showModel(QByteArray const &model);
+    QString typedAddressRefusal() const;
+    void checkChannelText();
 
     bool m_refreshOnShow = true;
     Ui_MeterConnectSummary *ui;
     ToolvaneApplication *m_application;
     Application::MeterManager *m_meterManager;
+    QString m_channelRefusal;
 };
 
 } // namespace Sondrel

@@ -9,6 +9,7 @@
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
+#include <meter/networkaddress.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
@@ -159,31 +160,61 @@ void MeterConnectWidget::interfaceActivated(int index)
 void MeterConnectWidget::channelActivated(int index)
 {
     Meter::ChannelCommunicationType const type = currentType();
+    Meter::IChannel::ChannelPtr channel;
     if (index >= 0) {
-        auto channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
-        if (!channel)
-            return;
+        channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
+    } else if (meterConnectWidgetIsSerial(type)) {
+        ui->labelDescription->clear();
+    } else if (typedAddressRefusal().isEmpty()) {
+        // A text that is no address makes no channel: the held meter keeps
+        // the one it has, and the check below shows why.
+        channel = Meter::TcpChannel::create(ui->comboBoxChannel->currentText());
+    }
+    if (channel) {
         ui->labelDescription->setText(channel->description());
         if (Meter::MeterPtr const held = meter())
             held->setChannel(channel);
-        return;
     }
-    if (meterConnectWidgetIsSerial(type)) {
-        ui->labelDescription->clear();
-        return;
-    }
-    Meter::IChannel::ChannelPtr channel
-        = Meter::TcpChannel::create(ui->comboBoxChannel->currentText());
-    if (!channel)
-        return;
-    ui->labelDescription->setText(channel->description());
-    if (Meter::MeterPtr const held = meter())
-        held->setChannel(channel);
+    checkChannelText();
 }
 
 void MeterConnectWidget::channelEdited(QString const &)
 {
     channelActivated(ui->comboBoxChannel->currentIndex());
+}
+
+bool MeterConnectWidget::isChannelAccepted() const
+{
+    return m_channelRefusal.isEmpty();
+}
+
+QString MeterConnectWidget::channelRefusal() const
+{
+    return m_channelRefusal;
+}
+
+// Why the network address that apply() would read from the channel text is
+// none; empty when it is one or when the text is empty (no channel).
+QString MeterConnectWidget::typedAddressRefusal() const
+{
+    if (currentType() != Meter::Network)
+        return QString();
+    // Listed entries are checked too: Enter makes the typed text one.
+    QString const text = ui->comboBoxChannel->currentText();
+    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
+}
+
+void MeterConnectWidget::checkChannelText()
+{
+    QString const refusal = typedAddressRefusal();
+    QString const previous = m_channelRefusal;
+    m_channelRefusal = refusal;
+    if (!refusal.isEmpty())
+        ui->labelDescription->setText(refusal);
+    else if (!previous.isEmpty() && ui->labelDescription->text() == previous)
+        ui->labelDescription->clear();
+    if (refusal.isEmpty() != previous.isEmpty())
+        emit channelAcceptedChanged(refusal.isEmpty());
 }
 
 void MeterConnectWidget::modelActivated(int index)
@@ -309,6 +340,11 @@ void MeterConnectWidget::apply()
 {
     Meter::ChannelCommunicationType const type = currentType();
     stopScanInterface();
+    // The host's button is off while the address is refused; a call all the
+    // same adds nothing, and the description line still says why.
+    checkChannelText();
+    if (!isChannelAccepted())
+        return;
     int const index = ui->comboBoxChannel->currentIndex();
     QString const text = ui->comboBoxChannel->currentText();
     bool const fromEntry = index >= 0 && ui->comboBoxChannel->itemText(index) == text;

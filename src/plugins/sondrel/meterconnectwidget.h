@@ -27,7 +27,10 @@ class IChannelScanner;
 // automatic connection is on). Holding a meter, the panel hands every
 // channel or model the user picks straight to it. Scan searches the network
 // with the process-wide scanner; the history button offers the recent
-// meters. Everything runs in the main thread.
+// meters. A typed network address that is no address is refused where it
+// is typed: the description line says why, no channel is made from it and
+// channelAcceptedChanged(false) lets the host disable its button.
+// Everything runs in the main thread.
 class MeterConnectWidget : public QWidget, public ContainsMeter
 {
     Q_OBJECT
@@ -42,9 +45,14 @@ public:
     QSharedPointer<Meter::IChannelScanner> scanner(Meter::ChannelCommunicationType type) const;
     void stopScanInterface();
     void meterChanged(bool hasMeter) override;
+    // False while the channel text would make a network channel from a text
+    // that is no address; channelRefusal() then says why.
+    bool isChannelAccepted() const;
+    QString channelRefusal() const;
 
 signals:
     void canApplyChanged(bool canApply);
+    void channelAcceptedChanged(bool accepted);
 
 public slots:
     virtual bool canApply();
@@ -68,10 +76,13 @@ protected:
 
 private:
     Meter::ChannelCommunicationType currentType() const;
+    QString typedAddressRefusal() const;
+    void checkChannelText();
 
     Ui_MeterConnectWidget *ui;
     Application::IApplication *m_application;
     Application::MeterManager *m_meterManager;
     bool m_modelSelectionEnabled = false;
     bool m_canApply = false;
+    QString m_channelRefusal;
 };

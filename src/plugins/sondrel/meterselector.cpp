@@ -258,6 +258,8 @@ void MeterSelector::addMeter()
     connect(dialog, &QDialog::rejected, form, &MeterConnectWidget::reset);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     connect(form, &MeterConnectWidget::canApplyChanged, ok, &QPushButton::setEnabled);
+    // A typed address that is no address keeps OK off; the form says why.
+    connect(form, &MeterConnectWidget::channelAcceptedChanged, ok, &QPushButton::setEnabled);
     auto *layout = new QVBoxLayout(dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(form);

@@ -67,6 +67,8 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
     connect(m_ok, &QPushButton::clicked, this, &MeterSetupDialog::applySetup);
     connect(m_cancel, &QPushButton::clicked, this, &MeterSetupDialog::resetSetup);
     connect(m_connect, &QPushButton::clicked, this, &MeterSetupDialog::connectMeter);
+    connect(m_connectWidget, &MeterConnectWidget::channelAcceptedChanged, this,
+            &MeterSetupDialog::updateSetup);
 
     Meter::MeterPtr const meter = m_setupWidget->meter();
     m_connectWidget->setMeter(meter);
@@ -100,6 +102,9 @@ void MeterSetupDialog::updateSetup()
     meterSetupShowPage(m_pages, open ? 0 : 1);
     m_ok->setVisible(open);
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
+    // Connect stays off while the typed address is no address: the meter
+    // still holds its previous channel, which is not what the user sees.
+    m_connect->setEnabled(open || m_connectWidget->isChannelAccepted());
 }
 
 void MeterSetupDialog::meterConnectionChanged()
@@ -150,6 +155,8 @@ MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,
 
     connect(m_reset, &QPushButton::clicked, this, &MeterSetupPopup::resetSetup);
     connect(m_connect, &QPushButton::clicked, this, &MeterSetupPopup::connectMeter);
+    connect(m_connectWidget, &MeterConnectWidget::channelAcceptedChanged, this,
+            &MeterSetupPopup::updateSetup);
     connect(m_setupWidget, &Application::MeterSetupWidget::setupChanged, m_reset,
             &QPushButton::setEnabled);
 
@@ -180,6 +187,9 @@ void MeterSetupPopup::updateSetup()
     meterSetupShowPage(m_pages, open ? 0 : 1);
     m_reset->setVisible(open);
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
+    // Connect stays off while the typed address is no address: the meter
+    // still holds its previous channel, which is not what the user sees.
+    m_connect->setEnabled(open || m_connectWidget->isChannelAccepted());
 }
 
 void MeterSetupPopup::meterConnectionChanged()

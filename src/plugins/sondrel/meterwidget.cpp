@@ -154,6 +154,9 @@ void MeterWidget::addMeter()
     // form only reports when a host sets its flag.
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
     connect(connectWidget, &MeterConnectWidget::canApplyChanged, ok, &QPushButton::setEnabled);
+    // A typed address that is no address keeps OK off; the form says why.
+    connect(connectWidget, &MeterConnectWidget::channelAcceptedChanged, ok,
+            &QPushButton::setEnabled);
     dialog->show();
 }
 

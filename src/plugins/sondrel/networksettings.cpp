@@ -6,6 +6,7 @@
 #include <colorimeter/icolorimeterconfiguration.h>
 
 #include <meter/imeter.h>
+#include <meter/networkaddress.h>
 
 #include <QHostAddress>
 #include <QMessageBox>
@@ -34,6 +35,13 @@ namespace {
 QString dotted(quint32 address)
 {
     return QHostAddress(address).toString();
+}
+
+// A field the validator accepted, read as the decimal numbers it shows:
+// QHostAddress alone would take "010" for octal eight.
+quint32 typedIPv4(QLineEdit const *field)
+{
+    return QHostAddress(Meter::NetworkAddress::fromText(field->text()).host()).toIPv4Address();
 }
 
 } // namespace
@@ -200,9 +208,9 @@ void NetworkSettings::applyChanges()
             return;
         }
     }
-    d->userAddress = QHostAddress(ui->lineEditIPv4AddressUser->text()).toIPv4Address();
-    d->userRouter = QHostAddress(ui->lineEditRouterUser->text()).toIPv4Address();
-    d->userMask = QHostAddress(ui->lineEditSubnetMaskUser->text()).toIPv4Address();
+    d->userAddress = typedIPv4(ui->lineEditIPv4AddressUser);
+    d->userRouter = typedIPv4(ui->lineEditRouterUser);
+    d->userMask = typedIPv4(ui->lineEditSubnetMaskUser);
     editor->setStaticIPv4Address(d->userAddress);
     editor->setStaticRouter(d->userRouter);
     editor->setStaticSubnetMask(d->userMask);

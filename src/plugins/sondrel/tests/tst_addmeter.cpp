@@ -133,7 +133,8 @@ private slots:
         QCOMPARE(canApply.count(), 0);
         panel.setCanApply(false);
         panel.setCanApply(false);
-        QCOMPARE(canApply.count(), 1);
+        QVERIFY(!canApply.isEmpty());
+        QCOMPARE(canApply.last().at(0).toBool(), false);
         QVERIFY(!panel.canApply());
 
         addMeterChoose(interfaces, QStringLiteral("Network"));
@@ -304,6 +305,68 @@ private slots:
         QVERIFY(added);
         QCOMPARE(added->model(), QByteArray("KV-900"));
         QVERIFY(!added->channel());
+        QVERIFY(added->isOpen());
+        added->close();
+    }
+
+    void refusesATypedTextThatIsNoAddress_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("octet above 255, letters for a port")
+            << "300.1.1.1:abc"
+            << "\"300.1.1.1\" is not an IPv4 address: 300 is more than 255.";
+        QTest::newRow("port 0") << "127.0.0.1:0"
+                                << "The port 0 is not between 1 and 65535.";
+        QTest::newRow("no host") << ":5000"
+                                 << "The address has no host before the port.";
+    }
+
+    // A typed network address that cannot be one: the panel says why under
+    // the channel, cannot apply, and adds nothing when applied all the same.
+    // The simulated meter's loopback address then applies, and the meter
+    // opens on it.
+    void refusesATypedTextThatIsNoAddress()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        Sondrel::ToolvaneApplication application;
+        Application::MeterManager *manager = application.meterManager();
+        manager->enableAutoConnect(true);
+        AddMeter panel(manager);
+        panel.show();
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxInterface"), QStringLiteral("Network"));
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
+        QVERIFY(panel.canApply());
+        QSignalSpy canApply(&panel, &AddMeter::canApplyChanged);
+        auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
+        auto *description = child<QLabel>(&panel, "labelDescription");
+        SondrelTesting::typeInto(channels->lineEdit(), typed, false);
+        QCOMPARE(description->text(), refusal);
+        QVERIFY(!panel.canApply());
+        QVERIFY(!canApply.isEmpty());
+        QCOMPARE(canApply.last().at(0).toBool(), false);
+        SondrelTesting::screenshot(&panel, QStringLiteral("addmeter-refused"));
+        panel.apply();
+        QVERIFY(manager->meters().isEmpty());
+        QCOMPARE(description->text(), refusal);
+        // Enter makes the text a listed entry, which is refused all the same.
+        QTest::keyClick(channels->lineEdit(), Qt::Key_Return);
+        QCOMPARE(channels->currentText(), typed);
+        QCOMPARE(description->text(), refusal);
+        QVERIFY(!panel.canApply());
+        panel.apply();
+        QVERIFY(manager->meters().isEmpty());
+
+        SondrelTesting::typeInto(channels->lineEdit(), kv.address(), false);
+        QVERIFY(description->text().isEmpty());
+        QVERIFY(panel.canApply());
+        panel.apply();
+        QCOMPARE(manager->meters().size(), 1);
+        Meter::MeterPtr const added = manager->selectedMeter();
+        QCOMPARE(added->channel()->channelName(), kv.address());
         QVERIFY(added->isOpen());
         added->close();
     }

@@ -273,6 +273,98 @@ private slots:
         QVERIFY(!manager->meters().first()->isOpen());
     }
 
+    // A typed network address that cannot be one, in the connection summary
+    // and in the "+" dialog: the reason shows under the address, the button
+    // that would add the meter is off and a click on it adds nothing, and a
+    // held meter is not given a channel from it. The simulated meter's loopback address
+    // is added and connects.
+    void refusesATypedTextThatIsNoAddress()
+    {
+        SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        auto *application = Sondrel::ToolvaneApplication::instance();
+        Application::MeterManager *manager = application->meterManager();
+        manager->enableAutoConnect(true);
+        QString const hostRefusal
+            = QStringLiteral("\"meter_1.lab\" is not an IP address: a meter is reached by its "
+                             "numbers, such as 192.0.2.17.");
+        {
+            Sondrel::MeterConnectSummary summary;
+            summary.show();
+            auto *create = child<QPushButton>(&summary, "pushButtonCreate");
+            auto *description = child<QLabel>(&summary, "labelDescription");
+            QLineEdit *address = child<QComboBox>(&summary, "comboBoxChannel")->lineEdit();
+            chooseText(child<QComboBox>(&summary, "comboBoxInterface"), QStringLiteral("Network"));
+            chooseText(child<QComboBox>(&summary, "comboBoxModel"), QStringLiteral("KV-510"));
+            address->setFocus();
+            QTest::keyClicks(address, QStringLiteral("meter_1.lab"));
+            QCOMPARE(description->text(), hostRefusal);
+            QVERIFY(!create->isEnabled());
+            SondrelTesting::screenshot(&summary, QStringLiteral("meterconnectsummary-refused"));
+            QTest::mouseClick(create, Qt::LeftButton);
+            QVERIFY(manager->meters().isEmpty());
+
+            // A held meter gets each accepted text on the way, not the
+            // refused one.
+            summary.setMeter(kv.meter);
+            address->selectAll();
+            QTest::keyClicks(address, QStringLiteral("127.0.0.1:"));
+            QCOMPARE(description->text(), QStringLiteral("No port follows the colon."));
+            QCOMPARE(kv.meter->channel()->channelName(), QStringLiteral("127.0.0.1"));
+            summary.setMeter(Meter::MeterPtr());
+
+            address->selectAll();
+            QTest::keyClicks(address, kv.address());
+            QVERIFY(description->text().isEmpty());
+            QVERIFY(create->isEnabled());
+            QTest::mouseClick(create, Qt::LeftButton);
+            QCOMPARE(manager->meters().size(), 1);
+            QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
+            QTRY_VERIFY(manager->meters().first()->isOpen());
+            manager->meters().first()->close();
+            clearMeters(manager);
+        }
+
+        Sondrel::MeterSelector pane(application);
+        pane.show();
+        QTest::mouseClick(child<QToolButton>(&pane, "toolButtonAdd"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = pane.findChild<QDialog *>()) && dialog->isVisible());
+        chooseText(child<QComboBox>(dialog, "comboBoxInterface"), QStringLiteral("Network"));
+        chooseText(child<QComboBox>(dialog, "comboBoxModel"), QStringLiteral("KV-510"));
+        // Added closed: opening it inside the click, outside an event loop,
+        // would let the closing dialog be deleted under its own signal.
+        auto *automatic = child<QCheckBox>(dialog, "checkBoxAutoConnect");
+        if (automatic->isChecked())
+            clickCheckBox(automatic);
+        QLineEdit *address = child<QComboBox>(dialog, "comboBoxChannel")->lineEdit();
+        auto *description = child<QLabel>(dialog, "labelDescription");
+        QPushButton *ok = child<QDialogButtonBox>(dialog, "")->button(QDialogButtonBox::Ok);
+        address->setFocus();
+        QTest::keyClicks(address, QStringLiteral("meter_1.lab"));
+        QCOMPARE(description->text(), hostRefusal);
+        QVERIFY(!ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(manager->meters().isEmpty());
+        // Enter makes the text a listed entry, which is refused all the same.
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(description->text(), hostRefusal);
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(manager->meters().isEmpty());
+
+        address->selectAll();
+        QTest::keyClicks(address, kv.address());
+        QVERIFY(description->text().isEmpty());
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(manager->meters().size(), 1);
+        QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
+        QVERIFY(manager->meters().first()->open());
+        manager->meters().first()->close();
+    }
+
     // The whole way: the simulated meter as a separate process; typed into
     // the connection form with automatic connection off; listed; connected
     // from the pane; its setup shown and edited on its page; remembered.

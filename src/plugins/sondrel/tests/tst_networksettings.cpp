@@ -160,6 +160,18 @@ private slots:
         QCOMPARE(stored.staticRouter(), 0xC0A80101u);
         QCOMPARE(stored.staticSubnetMask(), 0xFFFF0000u);
 
+        // Octets with leading zeros are the decimal numbers shown: 010 is
+        // ten (an octal reading would make it eight and 011 nine).
+        type(pane, "lineEditRouterUser", QStringLiteral("010.000.000.011"));
+        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        QTest::mouseClick(applyButton(pane), Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("Network settings were updated."));
+        QCOMPARE(kv.simulator->count(SystemConfigurationWrite), 2);
+        QCOMPARE(
+            Tovani::KVSystemConfiguration(kv.simulator->workingImage(SystemConfigurationRead, 0))
+                .staticRouter(),
+            0x0A00000Bu);
+
         // A save the meter refuses says so.
         type(pane, "lineEditIPv4AddressUser", QStringLiteral("192.168.1.21"));
         kv.simulator->misbehave(SystemConfigurationWrite,

@@ -5,10 +5,16 @@
 
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
+#include <kvsimulator.h>
 #include <meter/imeter.h>
+#include <meter/tcpchannel.h>
 #include <testregistry.h>
+#include <tovani/kvcolorimeter.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +136,54 @@ private slots:
         QCOMPARE(setup->applied, 0);
         popup->close();
         QTRY_COMPARE(destroyed.count(), 1);
+    }
+
+    // A closed network meter's setup: an address typed over its own that
+    // cannot be one is refused under the address and Connect stays off, the
+    // meter keeping the last channel it was given; the simulated meter's loopback address
+    // turns Connect on, and the meter connects on it.
+    void connectStaysOffForATypedTextThatIsNoAddress()
+    {
+        KVSimulator simulator { KVImages::Meter() };
+        QVERIFY(simulator.listenTcp());
+        QString const reachable = QStringLiteral("127.0.0.1:%1").arg(simulator.port());
+        Meter::MeterPtr meter(new Tovani::KVColorimeter(QByteArray("KV-510")));
+        Meter::IChannel::ChannelPtr unreached
+            = Meter::TcpChannel::create(QStringLiteral("192.0.2.17"));
+        meter->setChannel(unreached);
+        auto *setup = new RecordingSetup;
+        setup->setMeter(meter);
+        MeterSetupDialog dialog(fixture->application(), setup);
+        dialog.show();
+        QPushButton *connect = button(&dialog, "Connect");
+        QVERIFY(connect);
+        QVERIFY(connect->isEnabled());
+        QLineEdit *address
+            = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->lineEdit();
+        auto *description = dialog.findChild<QLabel *>(QStringLiteral("labelDescription"));
+
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClicks(address, QStringLiteral("127.0.0.1:70000"));
+        QCOMPARE(description->text(), QStringLiteral("The port 70000 is not between 1 and 65535."));
+        QVERIFY(!connect->isEnabled());
+        // Each accepted text on the way was handed over; the refused one
+        // was not.
+        QCOMPARE(meter->channel()->channelName(), QStringLiteral("127.0.0.1:7000"));
+        // The dialog makes room for the whole sentence.
+        QTRY_VERIFY(description->isVisible()
+                    && description->width() >= description->sizeHint().width());
+        QVERIFY(SidebarTesting::saveScreenshot(&dialog, QStringLiteral("meter-setup-refused")));
+
+        address->selectAll();
+        QTest::keyClicks(address, reachable);
+        QVERIFY(description->text().isEmpty());
+        QCOMPARE(meter->channel()->channelName(), reachable);
+        QVERIFY(connect->isEnabled());
+        QTest::mouseClick(connect, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 10000);
+        QTRY_VERIFY(setup->isVisible());
+        meter->close();
     }
 };
 

@@ -9,14 +9,21 @@
 #include <colorimeter/virtualcolorimeter.h>
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
+#include <kvsimulator.h>
 #include <meter/imeter.h>
 #include <testregistry.h>
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -242,6 +249,69 @@ private slots:
         QVERIFY(SidebarTesting::saveScreenshot(dialog, QStringLiteral("add-meter")));
         dialog->reject();
         QTRY_VERIFY(!panel.findChild<QDialog *>(QStringLiteral("AddMeterDialog")));
+    }
+
+    // "Add Meter" with a typed network address that cannot be one: the form
+    // says why under the address, OK stays off and a click on it adds
+    // nothing. The simulated meter's loopback address turns OK on, and the
+    // meter added on it connects.
+    void addMeterRefusesATypedTextThatIsNoAddress()
+    {
+        KVSimulator simulator { KVImages::Meter() };
+        QVERIFY(simulator.listenTcp());
+        MeterWidget panel(fixture->application());
+        panel.show();
+        fixture->command("Varnelle.Meter.Add")->trigger();
+        auto *dialog = panel.findChild<QDialog *>(QStringLiteral("AddMeterDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        auto *interfaces = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxInterface"));
+        interfaces->setFocus();
+        QTest::keyClick(interfaces, Qt::Key_Down);
+        QCOMPARE(interfaces->currentText(), QStringLiteral("Network"));
+        auto *models = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxModel"));
+        models->setCurrentIndex(models->findText(QStringLiteral("KV-510")));
+        QVERIFY(models->currentIndex() >= 0);
+        // Added closed: opening it inside the click, outside an event loop,
+        // would let the closing dialog be deleted under its own signal.
+        dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxAutoConnect"))->setChecked(false);
+        QLineEdit *address
+            = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->lineEdit();
+        auto *description = dialog->findChild<QLabel *>(QStringLiteral("labelDescription"));
+        QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        QVERIFY(ok->isEnabled());
+
+        address->setFocus();
+        QTest::keyClicks(address, QStringLiteral("300.1.1.1:abc"));
+        QCOMPARE(description->text(),
+                 QStringLiteral("\"300.1.1.1\" is not an IPv4 address: 300 is more than 255."));
+        QVERIFY(!ok->isEnabled());
+        // The dialog makes room for the whole sentence.
+        QTRY_VERIFY(description->isVisible()
+                    && description->width() >= description->sizeHint().width());
+        QVERIFY(SidebarTesting::saveScreenshot(dialog, QStringLiteral("add-meter-refused")));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(meters()->meters().isEmpty());
+        // Enter makes the text a listed entry, which is refused all the same.
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(description->text(),
+                 QStringLiteral("\"300.1.1.1\" is not an IPv4 address: 300 is more than 255."));
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(dialog->isVisible());
+        QVERIFY(meters()->meters().isEmpty());
+
+        address->selectAll();
+        QTest::keyClicks(address, QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+        QVERIFY(description->text().isEmpty());
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(meters()->meters().size(), 1);
+        Meter::MeterPtr const added = meters()->meters().first();
+        QCOMPARE(added->channel()->channelName(),
+                 QStringLiteral("127.0.0.1:%1").arg(simulator.port()));
+        QVERIFY(added->open());
+        added->close();
     }
 };
 

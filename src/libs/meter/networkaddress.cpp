@@ -1,0 +1,149 @@
+#include "networkaddress.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QStringList>
+
+namespace Meter {
+
+namespace {
+
+QString addressText(char const *text)
+{
+    return QCoreApplication::translate("Meter::NetworkAddress", text);
+}
+
+bool isDigits(QString const &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar const c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// The port after the colon: decimal digits only, 1 to 65535. Empty when
+// taken, else why not.
+QString readPort(QString const &digits, quint16 *port)
+{
+    if (digits.isEmpty())
+        return addressText("No port follows the colon.");
+    if (!isDigits(digits))
+        return addressText("The port \"%1\" is not a number.").arg(digits);
+    // Leading zeros first, so that a long run of them does not overflow.
+    int first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    QString const significant = digits.mid(first);
+    uint const value = significant.size() > 5 ? 0u : significant.toUInt();
+    if (significant.size() > 5 || value == 0 || value > 65535)
+        return addressText("The port %1 is not between 1 and 65535.").arg(digits);
+    *port = quint16(value);
+    return QString();
+}
+
+// Four decimal numbers 0..255 joined by dots. The numbers are read as
+// written: a leading zero does not make one octal, and no shorthand with
+// fewer numbers is taken, so the address reached is the one the user sees.
+QString readIPv4(QString const &host, QString *dotted)
+{
+    QStringList const parts = host.split(QLatin1Char('.'));
+    for (QString const &part : parts)
+        if (part.isEmpty())
+            return addressText("\"%1\" has an empty part between its dots.").arg(host);
+    if (parts.size() != 4)
+        return addressText(
+                   "\"%1\" is not an IPv4 address: one is four numbers from 0 to 255 joined by "
+                   "dots.")
+            .arg(host);
+    QStringList octets;
+    for (QString const &part : parts) {
+        if (!isDigits(part))
+            return addressText(
+                       "\"%1\" is not an IPv4 address: \"%2\" is not a number from 0 to 255.")
+                .arg(host, part);
+        int first = 0;
+        while (first < part.size() - 1 && part.at(first) == QLatin1Char('0'))
+            ++first;
+        QString const significant = part.mid(first);
+        if (significant.size() > 3 || significant.toUInt() > 255)
+            return addressText("\"%1\" is not an IPv4 address: %2 is more than 255.")
+                .arg(host, part);
+        octets << QString::number(significant.toUInt());
+    }
+    *dotted = octets.join(QLatin1Char('.'));
+    return QString();
+}
+
+// An IPv4 address; a text whose last part is a number is read as one. A host
+// name is refused: the channel reaches an address by its numbers and looks
+// no name up, so a meter given a name would never connect and never say why.
+QString readHost(QString const &host, QString *reached)
+{
+    if (host.isEmpty())
+        return addressText("The address has no host before the port.");
+    if (isDigits(host.mid(host.lastIndexOf(QLatin1Char('.')) + 1)))
+        return readIPv4(host, reached);
+    return addressText("\"%1\" is not an IP address: a meter is reached by its numbers, such as "
+                       "192.0.2.17.")
+        .arg(host);
+}
+
+QString readIPv6(QString const &text, QString *reached)
+{
+    QHostAddress address;
+    if (!address.setAddress(text) || address.protocol() != QAbstractSocket::IPv6Protocol)
+        return addressText("\"%1\" is not an IPv6 address.").arg(text);
+    *reached = address.toString();
+    return QString();
+}
+
+} // namespace
+
+NetworkAddress NetworkAddress::fromText(QString const &text, quint16 defaultPort)
+{
+    NetworkAddress result;
+    result.m_port = defaultPort;
+    QString const typed = text.trimmed();
+    QString host;
+    quint16 port = defaultPort;
+    QString refusal;
+    if (typed.isEmpty()) {
+        refusal = addressText("No address was entered.");
+    } else if (typed.startsWith(QLatin1Char('['))) {
+        int const close = typed.indexOf(QLatin1Char(']'));
+        if (close < 0) {
+            refusal
+                = addressText("\"%1\" has no closing bracket after the IPv6 address.").arg(typed);
+        } else {
+            QString const rest = typed.mid(close + 1);
+            refusal = readIPv6(typed.mid(1, close - 1), &host);
+            if (refusal.isEmpty() && !rest.isEmpty()) {
+                if (rest.startsWith(QLatin1Char(':')))
+                    refusal = readPort(rest.mid(1), &port);
+                else
+                    refusal = addressText("\"%1\" after the address is not a colon and a port.")
+                                  .arg(rest);
+            }
+        }
+    } else if (typed.count(QLatin1Char(':')) > 1) {
+        // Only an IPv6 address has more than one colon; its port needs the
+        // brackets.
+        refusal = readIPv6(typed, &host);
+    } else {
+        int const colon = typed.indexOf(QLatin1Char(':'));
+        refusal = readHost(colon < 0 ? typed : typed.left(colon), &host);
+        if (refusal.isEmpty() && colon >= 0)
+            refusal = readPort(typed.mid(colon + 1), &port);
+    }
+    if (!refusal.isEmpty()) {
+        result.m_refusal = refusal;
+        return result;
+    }
+    result.m_host = host;
+    result.m_port = port;
+    return result;
+}
+
+} // namespace Meter
