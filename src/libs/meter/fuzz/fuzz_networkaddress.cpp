@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (address.port() == 0)
         return 0;
+    // One arg() for both: an IPv6 scope such as "%0" in the host would
+    // take the port's place in a second one.
     QString const again = (ipv6 ? QStringLiteral("[%1]:%2") : QStringLiteral("%1:%2"))
-                              .arg(host)
-                              .arg(address.port());
+                              .arg(host, QString::number(address.port()));
     Meter::NetworkAddress const reread = Meter::NetworkAddress::fromText(again, 1);
     check(reread.isAccepted());
     check(reread.host() == host);
