@@ -90,10 +90,26 @@ QString readHost(QString const &host, QString *reached)
         .arg(host);
 }
 
+// A network interface's name after "%", as in "fe80::1%eth0": letters,
+// digits, dots, hyphens and underscores. Qt takes any text there, brackets
+// and colons too, which then could not be written back with a port.
+bool isScope(QString const &scope)
+{
+    if (scope.isEmpty())
+        return false;
+    for (QChar const c : scope)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('.') && c != QLatin1Char('-')
+            && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+
 QString readIPv6(QString const &text, QString *reached)
 {
     QHostAddress address;
-    if (!address.setAddress(text) || address.protocol() != QAbstractSocket::IPv6Protocol)
+    int const percent = text.indexOf(QLatin1Char('%'));
+    if ((percent >= 0 && !isScope(text.mid(percent + 1))) || !address.setAddress(text)
+        || address.protocol() != QAbstractSocket::IPv6Protocol)
         return addressText("\"%1\" is not an IPv6 address.").arg(text);
     *reached = address.toString();
     return QString();

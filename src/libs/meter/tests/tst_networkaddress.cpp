@@ -40,6 +40,12 @@ private slots:
         QTest::newRow("IPv6 in brackets")
             << "[2001:db8::1]" << meters << "2001:db8::1" << meters << "";
         QTest::newRow("IPv6 with a port") << "[::1]:5000" << meters << "::1" << 5000 << "";
+        QTest::newRow("IPv6 with an interface")
+            << "[fe80::1%eth0]:5000" << meters << "fe80::1%eth0" << 5000 << "";
+        QTest::newRow("interface of brackets and colons")
+            << "::%[::]" << meters << "" << meters << "\"::%[::]\" is not an IPv6 address.";
+        QTest::newRow("empty interface")
+            << "[::1%]" << meters << "" << meters << "\"::1%\" is not an IPv6 address.";
 
         QTest::newRow("nothing") << "  " << meters << "" << meters << "No address was entered.";
         QTest::newRow("octet above 255 and letters for a port")
