@@ -1,4 +1,5 @@
 #include "addmeter.h"
+#include "internal/typedaddress.h"
 
 #include "ui_meterconnectwidget.h"
 
@@ -6,7 +7,6 @@
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
-#include <meter/networkaddress.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
@@ -152,7 +152,7 @@ void AddMeter::channelActivated(int index)
         if (isSerial(kind)) {
             if (!text.isEmpty())
                 channel = Meter::SerialChannel::create(text, kind == Meter::SerialFast);
-        } else if (typedAddressRefusal().isEmpty()) {
+        } else if (Sondrel::Internal::typedAddressRefusal(true, text).isEmpty()) {
             channel = Meter::TcpChannel::create(text);
         }
     } else {
@@ -171,28 +171,12 @@ void AddMeter::channelEdited(QString const &)
     channelActivated(ui->comboBoxChannel->currentIndex());
 }
 
-// Why the network address that apply() would read from the channel text is
-// none; empty when it is one or when the text is empty.
-QString AddMeter::typedAddressRefusal() const
-{
-    if (isSerial(currentKind()))
-        return QString();
-    // Listed entries are checked too: Enter makes the typed text one.
-    QString const text = ui->comboBoxChannel->currentText();
-    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
-}
-
 void AddMeter::checkChannelText()
 {
-    QString const refusal = typedAddressRefusal();
-    QString const previous = m_channelRefusal;
-    m_channelRefusal = refusal;
-    if (!refusal.isEmpty())
-        ui->labelDescription->setText(refusal);
-    else if (!previous.isEmpty() && ui->labelDescription->text() == previous)
-        ui->labelDescription->clear();
-    if (refusal.isEmpty() != previous.isEmpty())
-        setCanApply(m_modelChosen && refusal.isEmpty());
+    if (Sondrel::Internal::checkTypedAddress(m_channelRefusal, !isSerial(currentKind()),
+                                             ui->comboBoxChannel->currentText(),
+                                             ui->labelDescription))
+        setCanApply(m_modelChosen && m_channelRefusal.isEmpty());
 }
 
 void AddMeter::modelActivated(int index)

@@ -63,7 +63,6 @@ protected:
 private:
     Meter::ChannelCommunicationType currentKind() const;
     void listSerialChannels(bool highSpeed);
-    QString typedAddressRefusal() const;
     void checkChannelText();
 
     Ui_MeterConnectWidget *ui;

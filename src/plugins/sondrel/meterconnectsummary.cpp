@@ -1,4 +1,5 @@
 #include "meterconnectsummary.h"
+#include "internal/typedaddress.h"
 
 #include "recentmeterswidget.h"
 #include "toolvaneapplication.h"
@@ -9,7 +10,6 @@
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
-#include <meter/networkaddress.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
@@ -213,7 +213,7 @@ void MeterConnectSummary::channelActivated(int index)
             channel = text.isEmpty()
                 ? Meter::IChannel::ChannelPtr()
                 : Meter::SerialChannel::create(text, type == Meter::SerialFast);
-        else if (typedAddressRefusal().isEmpty())
+        else if (Sondrel::Internal::typedAddressRefusal(type == Meter::Network, text).isEmpty())
             channel = Meter::TcpChannel::create(text);
     }
     if (channel) {
@@ -229,27 +229,11 @@ void MeterConnectSummary::channelEdited(QString const &)
     channelActivated(ui->comboBoxChannel->currentIndex());
 }
 
-// Why the network address that "Create & Add" would read from the channel
-// text is none; empty when it is one or when the text is empty.
-QString MeterConnectSummary::typedAddressRefusal() const
-{
-    if (currentType() != Meter::Network)
-        return QString();
-    // Listed entries are checked too: Enter makes the typed text one.
-    QString const text = ui->comboBoxChannel->currentText();
-    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
-}
-
 void MeterConnectSummary::checkChannelText()
 {
-    QString const refusal = typedAddressRefusal();
-    QString const previous = m_channelRefusal;
-    m_channelRefusal = refusal;
-    if (!refusal.isEmpty())
-        ui->labelDescription->setText(refusal);
-    else if (!previous.isEmpty() && ui->labelDescription->text() == previous)
-        ui->labelDescription->clear();
-    ui->pushButtonCreate->setEnabled(refusal.isEmpty());
+    Sondrel::Internal::checkTypedAddress(m_channelRefusal, currentType() == Meter::Network,
+                                         ui->comboBoxChannel->currentText(), ui->labelDescription);
+    ui->pushButtonCreate->setEnabled(m_channelRefusal.isEmpty());
 }
 
 void MeterConnectSummary::createMeter()

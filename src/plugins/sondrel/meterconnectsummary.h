@@ -66,7 +66,6 @@ private slots:
 private:
     Meter::ChannelCommunicationType currentType() const;
     void showModel(QByteArray const &model);
-    QString typedAddressRefusal() const;
     void checkChannelText();
 
     bool m_refreshOnShow = true;

@@ -1,4 +1,5 @@
 #include "meterconnectwidget.h"
+#include "internal/typedaddress.h"
 
 #include "recentmeterswidget.h"
 #include "ui_meterconnectwidget.h"
@@ -9,7 +10,6 @@
 
 #include <meter/ichannelscanner.h>
 #include <meter/imeter.h>
-#include <meter/networkaddress.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
@@ -165,7 +165,9 @@ void MeterConnectWidget::channelActivated(int index)
         channel = ui->comboBoxChannel->itemData(index).value<Meter::IChannel::ChannelPtr>();
     } else if (meterConnectWidgetIsSerial(type)) {
         ui->labelDescription->clear();
-    } else if (typedAddressRefusal().isEmpty()) {
+    } else if (Sondrel::Internal::typedAddressRefusal(type == Meter::Network,
+                                                      ui->comboBoxChannel->currentText())
+                   .isEmpty()) {
         // A text that is no address makes no channel: the held meter keeps
         // the one it has, and the check below shows why.
         channel = Meter::TcpChannel::create(ui->comboBoxChannel->currentText());
@@ -193,28 +195,12 @@ QString MeterConnectWidget::channelRefusal() const
     return m_channelRefusal;
 }
 
-// Why the network address that apply() would read from the channel text is
-// none; empty when it is one or when the text is empty (no channel).
-QString MeterConnectWidget::typedAddressRefusal() const
-{
-    if (currentType() != Meter::Network)
-        return QString();
-    // Listed entries are checked too: Enter makes the typed text one.
-    QString const text = ui->comboBoxChannel->currentText();
-    return text.isEmpty() ? QString() : Meter::NetworkAddress::fromText(text).refusal();
-}
-
 void MeterConnectWidget::checkChannelText()
 {
-    QString const refusal = typedAddressRefusal();
-    QString const previous = m_channelRefusal;
-    m_channelRefusal = refusal;
-    if (!refusal.isEmpty())
-        ui->labelDescription->setText(refusal);
-    else if (!previous.isEmpty() && ui->labelDescription->text() == previous)
-        ui->labelDescription->clear();
-    if (refusal.isEmpty() != previous.isEmpty())
-        emit channelAcceptedChanged(refusal.isEmpty());
+    if (Sondrel::Internal::checkTypedAddress(m_channelRefusal, currentType() == Meter::Network,
+                                             ui->comboBoxChannel->currentText(),
+                                             ui->labelDescription))
+        emit channelAcceptedChanged(m_channelRefusal.isEmpty());
 }
 
 void MeterConnectWidget::modelActivated(int index)

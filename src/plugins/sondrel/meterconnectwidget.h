@@ -76,7 +76,6 @@ protected:
 
 private:
     Meter::ChannelCommunicationType currentType() const;
-    QString typedAddressRefusal() const;
     void checkChannelText();
 
     Ui_MeterConnectWidget *ui;
