@@ -13,6 +13,16 @@ QString addressText(char const *text)
     return QCoreApplication::translate("Meter::NetworkAddress", text);
 }
 
+// A typed text as a refusal quotes it: a long one shortened in the middle,
+// so that the sentence fits beside the field it refuses.
+QString shown(QString const &text)
+{
+    int const most = 40;
+    if (text.size() <= most)
+        return text;
+    return text.left(most / 2) + QChar(0x2026) + text.right(most / 2 - 1);
+}
+
 bool isDigits(QString const &text)
 {
     if (text.isEmpty())
@@ -30,7 +40,7 @@ QString readPort(QString const &digits, quint16 *port)
     if (digits.isEmpty())
         return addressText("No port follows the colon.");
     if (!isDigits(digits))
-        return addressText("The port \"%1\" is not a number.").arg(digits);
+        return addressText("The port \"%1\" is not a number.").arg(shown(digits));
     // Leading zeros first, so that a long run of them does not overflow.
     int first = 0;
     while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
@@ -38,7 +48,7 @@ QString readPort(QString const &digits, quint16 *port)
     QString const significant = digits.mid(first);
     uint const value = significant.size() > 5 ? 0u : significant.toUInt();
     if (significant.size() > 5 || value == 0 || value > 65535)
-        return addressText("The port %1 is not between 1 and 65535.").arg(digits);
+        return addressText("The port %1 is not between 1 and 65535.").arg(shown(digits));
     *port = quint16(value);
     return QString();
 }
@@ -51,25 +61,25 @@ QString readIPv4(QString const &host, QString *dotted)
     QStringList const parts = host.split(QLatin1Char('.'));
     for (QString const &part : parts)
         if (part.isEmpty())
-            return addressText("\"%1\" has an empty part between its dots.").arg(host);
+            return addressText("\"%1\" has an empty part between its dots.").arg(shown(host));
     if (parts.size() != 4)
         return addressText(
                    "\"%1\" is not an IPv4 address: one is four numbers from 0 to 255 joined by "
                    "dots.")
-            .arg(host);
+            .arg(shown(host));
     QStringList octets;
     for (QString const &part : parts) {
         if (!isDigits(part))
             return addressText(
                        "\"%1\" is not an IPv4 address: \"%2\" is not a number from 0 to 255.")
-                .arg(host, part);
+                .arg(shown(host), shown(part));
         int first = 0;
         while (first < part.size() - 1 && part.at(first) == QLatin1Char('0'))
             ++first;
         QString const significant = part.mid(first);
         if (significant.size() > 3 || significant.toUInt() > 255)
             return addressText("\"%1\" is not an IPv4 address: %2 is more than 255.")
-                .arg(host, part);
+                .arg(shown(host), shown(part));
         octets << QString::number(significant.toUInt());
     }
     *dotted = octets.join(QLatin1Char('.'));
@@ -87,7 +97,7 @@ QString readHost(QString const &host, QString *reached)
         return readIPv4(host, reached);
     return addressText("\"%1\" is not an IP address: a meter is reached by its numbers, such as "
                        "192.0.2.17.")
-        .arg(host);
+        .arg(shown(host));
 }
 
 // A network interface's name after "%", as in "fe80::1%eth0": letters,
@@ -110,7 +120,7 @@ QString readIPv6(QString const &text, QString *reached)
     int const percent = text.indexOf(QLatin1Char('%'));
     if ((percent >= 0 && !isScope(text.mid(percent + 1))) || !address.setAddress(text)
         || address.protocol() != QAbstractSocket::IPv6Protocol)
-        return addressText("\"%1\" is not an IPv6 address.").arg(text);
+        return addressText("\"%1\" is not an IPv6 address.").arg(shown(text));
     *reached = address.toString();
     return QString();
 }
@@ -130,8 +140,8 @@ NetworkAddress NetworkAddress::fromText(QString const &text, quint16 defaultPort
     } else if (typed.startsWith(QLatin1Char('['))) {
         int const close = typed.indexOf(QLatin1Char(']'));
         if (close < 0) {
-            refusal
-                = addressText("\"%1\" has no closing bracket after the IPv6 address.").arg(typed);
+            refusal = addressText("\"%1\" has no closing bracket after the IPv6 address.")
+                          .arg(shown(typed));
         } else {
             QString const rest = typed.mid(close + 1);
             refusal = readIPv6(typed.mid(1, close - 1), &host);
@@ -140,7 +150,7 @@ NetworkAddress NetworkAddress::fromText(QString const &text, quint16 defaultPort
                     refusal = readPort(rest.mid(1), &port);
                 else
                     refusal = addressText("\"%1\" after the address is not a colon and a port.")
-                                  .arg(rest);
+                                  .arg(shown(rest));
             }
         }
     } else if (typed.count(QLatin1Char(':')) > 1) {

@@ -89,6 +89,13 @@ private slots:
             << "meter.example" << meters << "" << meters
             << "\"meter.example\" is not an IP address: a meter is reached by its numbers, such "
                "as 192.0.2.17.";
+        // A long text is quoted shortened in the middle: its first 20 and
+        // last 19 characters.
+        QTest::newRow("long text")
+            << QString(30, QLatin1Char('a')) + QString(30, QLatin1Char('b')) << meters << ""
+            << meters
+            << "\"" + QString(20, QLatin1Char('a')) + QChar(0x2026) + QString(19, QLatin1Char('b'))
+                + "\" is not an IP address: a meter is reached by its numbers, such as 192.0.2.17.";
         QTest::newRow("localhost with a port")
             << "localhost:5000" << meters << "" << meters
             << "\"localhost\" is not an IP address: a meter is reached by its numbers, such as "

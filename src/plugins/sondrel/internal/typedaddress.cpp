@@ -19,9 +19,12 @@ bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel
     QString const refusal = typedAddressRefusal(network, text);
     QString const previous = shown;
     shown = refusal;
-    if (!refusal.isEmpty())
+    if (!refusal.isEmpty()) {
+        // Wrapped, so that a long reason does not widen the form past the
+        // screen and hide its buttons.
+        label->setWordWrap(true);
         label->setText(refusal);
-    else if (!previous.isEmpty() && label->text() == previous)
+    } else if (!previous.isEmpty() && label->text() == previous)
         label->clear();
     return refusal.isEmpty() != previous.isEmpty();
 }
