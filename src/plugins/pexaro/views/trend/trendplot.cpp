@@ -85,11 +85,18 @@ public:
     // The value of point i is read again; the others are kept.
     void reread(int i)
     {
-        if (i < values.size()) {
-            QPointF p;
-            hasValues[i] = evaluate(points.at(i), p);
-            values[i] = p;
-        }
+        // A value not read yet is read when the samples are next made.
+        if (i >= values.size())
+            return;
+        QPointF p;
+        bool const ok = evaluate(points.at(i), p);
+        // Most changes (a name, a colour) leave the value as it was: the
+        // samples and bounds stay, so a session's changes cost the same at
+        // the thousandth point as at the first.
+        if (ok == hasValues.at(i) && (!ok || p == values.at(i)))
+            return;
+        hasValues[i] = ok;
+        values[i] = p;
         built = -1;
     }
 
@@ -150,14 +157,32 @@ public:
     void rowsInserted(int first, int count)
     {
         bool moved = false;
-        for (TrendPoint &point : points) {
+        bool allMoved = true;
+        bool const byRow = space == SequenceSpace;
+        for (int i = 0; i < points.size(); ++i) {
+            TrendPoint &point = points[i];
             if (point.row >= first) {
                 point.row += count;
                 moved = true;
+                // The samples made so far move with their rows.
+                if (byRow && i < built)
+                    samples[i].rx() += count;
+            } else if (point.row >= 0) {
+                allMoved = false;
             }
         }
-        if (moved)
+        if (!moved || built < 0 || !byRow)
+            return;
+        // Captures go to the top: every row moved alike, and so did the
+        // sides of the bounds. Rows moved apart make them again.
+        if (!allMoved) {
             built = -1;
+            return;
+        }
+        left += count;
+        right += count;
+        if (any)
+            bounds = QRectF(left, bottom, right - left, top - bottom);
     }
 
     void clear()

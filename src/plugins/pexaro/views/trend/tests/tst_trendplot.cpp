@@ -163,6 +163,7 @@ private slots:
         small.project->insertMeasurement(measured(7.0, 2), 0);
         QTRY_COMPARE(chart.rowCount(), 3);
         QCOMPARE(chart.points(), (QVector<QPointF> { { 1, 1 }, { 2, 5 }, { 0, 7 } }));
+        QCOMPARE(chart.boundingRect(), QRectF(0, 1, 2, 6));
 
         small.project->removeMeasurement(small.measurement(0));
         QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 5 } }));
@@ -228,6 +229,7 @@ private slots:
         QTRY_COMPARE(chart.rowCount(), 4);
         // Model rows now: 4, 3, 1, 2. Points in the order they came.
         QCOMPARE(chart.points(), (QVector<QPointF> { { 2, 1 }, { 3, 2 }, { 1, 3 }, { 0, 4 } }));
+        QCOMPARE(chart.boundingRect(), QRectF(0, 1, 3, 3));
         QCOMPARE(field->calls - read, 2);
 
         // Remove the row holding 1 (row 2): 2 moves up to row 2.
