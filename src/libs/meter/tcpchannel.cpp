@@ -36,8 +36,11 @@ TcpChannel::TcpChannel(const QHostAddress &address, quint16 port, QObject *paren
 }
 
 TcpChannel::TcpChannel(const QString &address, QObject *parent)
-    : TcpChannel(hostOf(NetworkAddress::fromText(address)),
-                 NetworkAddress::fromText(address).port(), parent)
+    : TcpChannel(NetworkAddress::fromText(address), parent)
+{ }
+
+TcpChannel::TcpChannel(const NetworkAddress &address, QObject *parent)
+    : TcpChannel(hostOf(address), address.port(), parent)
 { }
 
 TcpChannel::~TcpChannel()

@@ -8,6 +8,7 @@
 namespace Meter {
 
 class IChannelScanner;
+class NetworkAddress;
 
 namespace Internal {
 class TcpChannelPrivate;
@@ -65,6 +66,8 @@ protected slots:
     void handleCompleted();
 
 private:
+    // The text read once: its host and port.
+    TcpChannel(const NetworkAddress &address, QObject *parent);
     void connectWorker();
 
     Internal::TcpChannelPrivate *d;
