@@ -20,9 +20,12 @@ bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel
     QString const previous = shown;
     shown = refusal;
     if (!refusal.isEmpty()) {
-        // Wrapped, so that a long reason does not widen the form past the
-        // screen and hide its buttons.
-        label->setWordWrap(true);
+        // A reason wider than the room the form gives it is wrapped, so
+        // that it does not widen the form past the screen and hide its
+        // buttons; one that fits stays on one line.
+        QWidget const *form = label->window();
+        int const room = form->width() - label->mapTo(form, QPoint()).x();
+        label->setWordWrap(label->fontMetrics().horizontalAdvance(refusal) > room);
         label->setText(refusal);
     } else if (!previous.isEmpty() && label->text() == previous)
         label->clear();
