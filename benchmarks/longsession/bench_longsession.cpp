@@ -4,9 +4,12 @@
 // captures, about a second of a KV-900's captures, and written on the thread
 // pool). The figure is the processor time of the whole program per capture
 // over the last 1,000 captures beside the first 1,000, the baseline: a
-// session whose cost does not grow gives 1.0. The memory the program grew
-// by per kept measurement is printed beside the bytes of its spectrum, the
-// least a measurement can keep.
+// session whose cost does not grow gives 1.0. It is given twice: beside the
+// session's own first 1,000, and beside the first 1,000 of a new session
+// taken in turns with the last 1,000, which a change in the machine's speed
+// cannot tell apart. The memory the program grew by per kept measurement is
+// printed beside the bytes of its spectrum, the least a measurement can
+// keep.
 //
 // A second figure opens the same small archive 1,000 times in one
 // workspace, the processor time of the last 100 opens beside the first 100.
@@ -77,59 +80,115 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+// One capture session: a shown workspace that takes readings one per
+// event-loop turn and writes its recovery copy as the main program does.
+class Session
+{
+public:
+    Session(Pexaro::PexaroApplication *application, QString const &copy, bool recovery)
+        : m_workspace(application)
+        , m_copy(copy)
+        , m_recovery(recovery)
+    {
+        m_workspace.resize(1200, 800);
+        m_workspace.show();
+        QCoreApplication::processEvents();
+    }
+
+    ~Session() { m_writing.waitForFinished(); }
+
+    // Makes the next `count` readings, as the meter's driver would. Called
+    // outside the timed chunks: the meter's work is not the program's.
+    void prepare(int count)
+    {
+        m_readings.clear();
+        for (int i = 0; i < count; ++i)
+            m_readings.push_back(spectralReading(m_taken + i));
+    }
+
+    // Takes the prepared readings and gives the processor time per capture,
+    // the last recovery copy included.
+    double take()
+    {
+        double const start = processNs();
+        for (Meter::IReadingPtr &reading : m_readings) {
+            m_workspace.addReading(reading, QString());
+            reading.reset();
+            QCoreApplication::processEvents();
+            ++m_taken;
+            if (m_recovery && m_taken % perCopy == 0) {
+                // As the main program: a copy still being written delays
+                // the next.
+                m_writing.waitForFinished();
+                Application::IWorkspace::SaveTask const task
+                    = m_workspace.prepareRecoveryCopy(m_copy);
+                m_writing = QtConcurrent::run([task] { return task(nullptr); });
+            }
+        }
+        m_writing.waitForFinished();
+        return (processNs() - start) / double(m_readings.size());
+    }
+
+    int taken() const { return m_taken; }
+    Pexaro::ColorimeterWorkspace &workspace() { return m_workspace; }
+
+private:
+    // About a second of a KV-900's captures.
+    static constexpr int perCopy = 5;
+
+    Pexaro::ColorimeterWorkspace m_workspace;
+    QString m_copy;
+    bool m_recovery;
+    std::vector<Meter::IReadingPtr> m_readings;
+    QFuture<bool> m_writing;
+    int m_taken = 0;
+};
+
 int captures(Pexaro::PexaroApplication *application, QString const &folder, bool recovery,
              int count)
 {
     int const window = count / 10;
-    int const perCopy = 5;
-    QString const copy = folder + QStringLiteral("/recoveredworkspace.data");
-    Pexaro::ColorimeterWorkspace workspace(application);
-    workspace.resize(1200, 800);
-    workspace.show();
-    QCoreApplication::processEvents();
-    // The readings are made beforehand: the meter's work is not the
-    // program's. Their memory counts: a kept measurement holds its reading.
-    double const residentBefore = residentBytes();
-    std::vector<Meter::IReadingPtr> readings;
-    readings.reserve(count);
-    for (int i = 0; i < count; ++i)
-        readings.push_back(spectralReading(i));
-
-    QFuture<bool> writing;
-    // Per 100 captures; a window's figure is the median of its ten, so that
-    // a moment of a loaded machine does not decide.
+    // Per 100 captures; a window's figure is the median of its chunks, so
+    // that a moment of a loaded machine does not decide.
     int const chunk = 100;
+    int const perWindow = window / chunk;
+    Session session(application, folder + QStringLiteral("/recoveredworkspace.data"), recovery);
     std::vector<double> chunks;
-    double start = processNs();
-    for (int i = 0; i < count; ++i) {
-        workspace.addReading(readings[size_t(i)], QString());
-        readings[size_t(i)].reset();
-        QCoreApplication::processEvents();
-        if (recovery && (i + 1) % perCopy == 0) {
-            // As the main program: a copy still being written delays the
-            // next.
-            writing.waitForFinished();
-            Application::IWorkspace::SaveTask const task = workspace.prepareRecoveryCopy(copy);
-            writing = QtConcurrent::run([task] { return task(nullptr); });
-        }
-        if ((i + 1) % chunk == 0) {
-            writing.waitForFinished();
-            double const now = processNs();
-            chunks.push_back((now - start) / chunk);
-            start = processNs();
+    // Memory is measured from the end of the first window to the start of
+    // the last: what the program made once (its window's backing store,
+    // fonts, the views' first layouts) is not a measurement's.
+    double residentFrom = 0.0;
+    double residentTo = 0.0;
+    while (session.taken() < count - window) {
+        session.prepare(chunk);
+        chunks.push_back(session.take());
+        if (session.taken() == window)
+            residentFrom = residentBytes();
+    }
+    residentTo = residentBytes();
+
+    // The last window is taken in turns with the first window of a second,
+    // new session, chunk by chunk: a change in the machine's speed while
+    // they run reaches both alike. Without the turns, this machine's speed
+    // alone moves a window by a third.
+    std::vector<double> fresh;
+    {
+        Session second(application, folder + QStringLiteral("/second.data"), recovery);
+        for (int i = 0; i < perWindow; ++i) {
+            second.prepare(chunk);
+            fresh.push_back(second.take());
+            session.prepare(chunk);
+            chunks.push_back(session.take());
         }
     }
-    writing.waitForFinished();
-    if (workspace.project()->count() != count) {
-        std::printf("captures lost: %d of %d\n", workspace.project()->count(), count);
+    if (session.workspace().project()->count() != count) {
+        std::printf("captures lost: %d of %d\n", session.workspace().project()->count(), count);
         return 1;
     }
-    double const grown = residentBytes() - residentBefore;
     std::vector<double> windows;
-    for (size_t from = 0; from + size_t(window / chunk) <= chunks.size();
-         from += size_t(window / chunk))
-        windows.push_back(median(std::vector<double>(
-            chunks.begin() + long(from), chunks.begin() + long(from) + window / chunk)));
+    for (size_t from = 0; from + size_t(perWindow) <= chunks.size(); from += size_t(perWindow))
+        windows.push_back(median(std::vector<double>(chunks.begin() + long(from),
+                                                     chunks.begin() + long(from) + perWindow)));
     std::printf("%s: processor time per capture, each tenth of %d (ms, median of its chunks of "
                 "100):",
                 recovery ? "captures with recovery copy" : "captures without recovery copy", count);
@@ -138,18 +197,23 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
     std::printf("\n");
     report(recovery ? "capture, last tenth (recovery copy on)" : "capture, last tenth (no copy)",
            windows.back(), "the first tenth", windows.front());
+    report(recovery ? "capture, last tenth in turns (copy on)" : "capture, last tenth in turns",
+           windows.back(), "a new session's first, in turns", median(fresh));
     // Measured in the first run only: memory the run before freed is
     // reused by the next without growing the program.
-    if (recovery)
+    if (recovery) {
+        double const kept = count - 2 * window;
         std::printf("%-44s %12.0f B    baseline %-32s %10.0f B    ratio %8.2f\n",
-                    "memory grown per kept measurement", grown / count, "its 401 spectral values",
-                    401.0 * sizeof(double), grown / count / (401.0 * sizeof(double)));
+                    "memory grown per kept measurement", (residentTo - residentFrom) / kept,
+                    "its 401 spectral values", 401.0 * sizeof(double),
+                    (residentTo - residentFrom) / kept / (401.0 * sizeof(double)));
+    }
     if (recovery) {
         // What the copy the program wrote before this one cost: the whole
         // workspace again.
         double const before = processNs();
         Application::IWorkspace::SaveTask const whole
-            = workspace.prepareSave(folder + QStringLiteral("/whole.data"));
+            = session.workspace().prepareSave(folder + QStringLiteral("/whole.data"));
         whole(nullptr);
         std::printf("one whole copy of the %d measurements: %.1f ms (%.0f captures' worth "
                     "at the last tenth's cost)\n",
