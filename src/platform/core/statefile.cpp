@@ -146,7 +146,8 @@ QString StateFile::keepAside(QString const &path, QString *error)
     QFileInfo const info(path);
     QString const base = info.absoluteFilePath() + QStringLiteral(".damaged");
     for (int i = 1; i < 1000; ++i) {
-        QString const target = i == 1 ? base : QStringLiteral("%1-%2").arg(base).arg(i);
+        QString const target
+            = i == 1 ? base : QStringLiteral("%1-%2").arg(base, QString::number(i));
         QFileInfo const taken(target);
         if (taken.exists() || taken.isSymLink())
             continue;

@@ -64,6 +64,12 @@ private slots:
         manager->christenMeasurement(next, QString());
         QCOMPARE(next.name(), QStringLiteral("Lamp5"));
         QCOMPARE(manager->nextMeasurementIndex(), qint64(5));
+        // Text the user typed is not a place for the number (the sixth
+        // index went to the call above).
+        manager->setMeasurementNamePrefix(QStringLiteral("50%1 grey %2-"));
+        Measurement typed;
+        manager->christenMeasurement(typed, QString());
+        QCOMPARE(typed.name(), QStringLiteral("50%1 grey %2-7"));
         manager->resetIndexCounter();
         QCOMPARE(manager->nextMeasurementIndex(), qint64(0));
         QVERIFY(!manager->createMeasurement("Application::Measurement"));

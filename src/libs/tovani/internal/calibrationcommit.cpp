@@ -253,9 +253,8 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
         if (storage.isValid() && storage.bytesAvailable() >= 0
             && storage.bytesAvailable() < total + spareBytes)
             return storageFault(tr("The disk of %1 has %2 bytes free; the files need %3.")
-                                    .arg(base)
-                                    .arg(storage.bytesAvailable())
-                                    .arg(total + spareBytes));
+                                    .arg(base, QString::number(storage.bytesAvailable()),
+                                         QString::number(total + spareBytes)));
 
         // 3. The report and the copies, every one written out before the
         // first takes the place of the old file.

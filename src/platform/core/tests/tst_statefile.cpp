@@ -164,6 +164,14 @@ private slots:
         QCOMPARE(Core::StateFile::keepAside(folder), path("folder-kept.data.damaged"));
         QVERIFY(!QFileInfo::exists(folder));
 
+        // A "%1" in the name is part of the name.
+        QString const marked = path("100%1.data");
+        QVERIFY(writeBytes(marked, "one"));
+        QCOMPARE(Core::StateFile::keepAside(marked), path("100%1.data.damaged"));
+        QVERIFY(writeBytes(marked, "two"));
+        QCOMPARE(Core::StateFile::keepAside(marked), path("100%1.data.damaged-2"));
+        QCOMPARE(stateFileFileBytes(path("100%1.data.damaged-2")), QByteArray("two"));
+
         QString error;
         QVERIFY(Core::StateFile::keepAside(path("nothing.data"), &error).isEmpty());
         QVERIFY(!error.isEmpty());

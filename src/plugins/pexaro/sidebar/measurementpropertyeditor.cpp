@@ -165,7 +165,7 @@ void MeasurementPropertyEditor::accept()
         // measurement's own.
         for (Application::IMeasurementPtr const &measurement : m_measurements) {
             if (measurement)
-                measurement->setName(QStringLiteral("%1%2").arg(base).arg(number));
+                measurement->setName(QStringLiteral("%1%2").arg(base, QString::number(number)));
             ++number;
         }
     }

@@ -511,6 +511,9 @@ private slots:
                                       << "12" << QStringList { "Lamp12", "Lamp13", "Lamp14" };
         QTest::newRow("empty start counts from 0") << "S"
                                                    << "" << QStringList { "S0", "S1", "S2" };
+        QTest::newRow("a percent sign and digit in the name")
+            << "50%1 "
+            << "7" << QStringList { "50%1 7", "50%1 8", "50%1 9" };
     }
     void severalMeasurementsAreNumbered()
     {
