@@ -7,11 +7,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <atomic>
+
 namespace Application {
 
 MeasurementProject::MeasurementProject()
     : IMeasurement(ProjectMeasurementTypeId)
-{ }
+{
+    static std::atomic<quint64> made { 0 };
+    m_edits.project = ++made;
+}
 
 MeasurementProject::~MeasurementProject() = default;
 
@@ -31,6 +36,24 @@ IMeasurementList MeasurementProject::measurements() const
 {
     std::lock_guard<std::mutex> locker(m_listMutex);
     return m_measurements;
+}
+
+IMeasurementList MeasurementProject::measurements(Edits *edits) const
+{
+    std::lock_guard<std::mutex> locker(m_listMutex);
+    if (edits)
+        *edits = m_edits;
+    return m_measurements;
+}
+
+void MeasurementProject::countInsertion(int index, int size, int count)
+{
+    if (index == 0 && size > 0)
+        m_edits.front += quint64(count);
+    else if (index < 0 || index >= size)
+        m_edits.back += quint64(count);
+    else
+        ++m_edits.other;
 }
 
 int MeasurementProject::count() const
@@ -67,6 +90,7 @@ void MeasurementProject::addMeasurement(IMeasurementPtr measurement)
     std::lock_guard<std::mutex> locker(m_mutex);
     {
         std::lock_guard<std::mutex> list(m_listMutex);
+        countInsertion(-1, m_measurements.size(), 1);
         m_measurements.append(measurement);
         ++m_occurrences[measurement.data()];
     }
@@ -78,6 +102,7 @@ void MeasurementProject::insertMeasurement(IMeasurementPtr measurement, int inde
     std::lock_guard<std::mutex> locker(m_mutex);
     {
         std::lock_guard<std::mutex> list(m_listMutex);
+        countInsertion(index, m_measurements.size(), 1);
         if (index >= 0 && index < m_measurements.size())
             m_measurements.insert(index, measurement);
         else
@@ -94,6 +119,7 @@ void MeasurementProject::addMeasurements(IMeasurementList const &measurements)
     std::lock_guard<std::mutex> locker(m_mutex);
     {
         std::lock_guard<std::mutex> list(m_listMutex);
+        countInsertion(-1, m_measurements.size(), measurements.size());
         m_measurements.append(measurements);
         countIn(measurements);
     }
@@ -107,6 +133,7 @@ void MeasurementProject::insertMeasurements(IMeasurementList const &measurements
     std::lock_guard<std::mutex> locker(m_mutex);
     {
         std::lock_guard<std::mutex> list(m_listMutex);
+        countInsertion(index, m_measurements.size(), measurements.size());
         if (index >= 0 && index < m_measurements.size()) {
             for (int i = 0; i < measurements.size(); ++i)
                 m_measurements.insert(index + i, measurements.at(i));
@@ -123,6 +150,7 @@ bool MeasurementProject::removeAll(IMeasurement *measurement)
     std::lock_guard<std::mutex> list(m_listMutex);
     if (!m_occurrences.remove(measurement))
         return false;
+    ++m_edits.other;
     for (int i = m_measurements.size() - 1; i >= 0; --i)
         if (m_measurements.at(i).data() == measurement)
             m_measurements.removeAt(i);
@@ -226,6 +254,8 @@ void MeasurementProject::clear()
         std::lock_guard<std::mutex> list(m_listMutex);
         former.swap(m_measurements);
         m_occurrences.clear();
+        if (!former.isEmpty())
+            ++m_edits.other;
     }
     if (former.isEmpty())
         return;
@@ -288,6 +318,7 @@ void MeasurementProject::deserialize(QMap<QString, QVariant> const &data,
     m_measurements = restored;
     m_occurrences.clear();
     countIn(m_measurements);
+    ++m_edits.other;
 }
 
 namespace Internal {

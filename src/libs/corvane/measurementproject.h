@@ -34,6 +34,23 @@ public:
     ~MeasurementProject() override;
 
     IMeasurementList measurements() const override;
+
+    // How the list came to be what it is: how many measurements went in
+    // front of all others, how many after all others, and how many other
+    // changes it had (an insertion in between, a removal, a clear, a load).
+    // Two records of one project whose other changes are the same tell,
+    // without comparing the lists, that it only grew at its ends and by how
+    // much at each, however often a measurement stands in it.
+    struct Edits
+    {
+        quint64 project = 0; // unique to each project made in the process
+        quint64 front = 0;
+        quint64 back = 0;
+        quint64 other = 0;
+    };
+    // The list and its record, read together.
+    IMeasurementList measurements(Edits *edits) const;
+
     int count() const;
     int indexOf(IMeasurementPtr measurement) const;
     IMeasurementPtr findMeasurement(IMeasurement *measurement) const;
@@ -77,8 +94,12 @@ private:
     int position(IMeasurement *measurement, int occurrence, int hint) const;
     void countIn(IMeasurementList const &measurements);
 
+    // Counts `count` measurements put in at `index` of a list of `size`.
+    void countInsertion(int index, int size, int count);
+
     IMeasurementList m_measurements;
     QHash<IMeasurement *, int> m_occurrences;
+    Edits m_edits;
     std::mutex m_mutex;
     mutable std::mutex m_listMutex;
 };

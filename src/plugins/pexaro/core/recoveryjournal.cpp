@@ -75,6 +75,7 @@ void RecoveryJournal::reset()
     m_fileName.clear();
     m_settings.clear();
     m_steps = 0;
+    m_edits = {};
 }
 
 bool RecoveryJournal::writtenChanged() const
@@ -90,7 +91,8 @@ bool RecoveryJournal::writtenChanged() const
 Application::IWorkspace::SaveTask
 RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList const &measurements,
                          QVector<void const *> const &settings, QVariantMap const &views,
-                         std::function<QVariantMap()> const &whole)
+                         std::function<QVariantMap()> const &whole,
+                         Application::MeasurementProject::Edits const &edits)
 {
     int const written = int(m_written.size());
     int const added = measurements.size() - written;
@@ -104,7 +106,17 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         return true;
     };
     bool front = false;
-    if (!rewrite && added > 0 && !writtenFrom(0)) {
+    // The project's record tells where the news went without a walk over
+    // the list; a list that also changed otherwise, or grew at both ends,
+    // or a record of another project, is compared.
+    quint64 const atFront = edits.front - m_edits.front;
+    quint64 const atBack = edits.back - m_edits.back;
+    bool const recorded = !rewrite && edits.project != 0 && edits.project == m_edits.project
+        && edits.other == m_edits.other && atFront + atBack == quint64(added)
+        && (atFront == 0 || atBack == 0);
+    if (recorded) {
+        front = atFront > 0;
+    } else if (!rewrite && added > 0 && !writtenFrom(0)) {
         front = true;
         rewrite = !writtenFrom(added);
     } else if (!rewrite && added == 0) {
@@ -128,6 +140,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         reset();
         m_fileName = fileName;
         m_settings = settings;
+        m_edits = edits;
         m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
         for (Application::IMeasurementPtr const &measurement : measurements)
             m_written.emplace_back(measurement.data());
@@ -148,6 +161,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
     if (added == 0)
         return [](QString *) { return true; };
 
+    m_edits = edits;
     Application::IMeasurementList const fresh
         = front ? measurements.mid(0, added) : measurements.mid(written);
     if (front) {

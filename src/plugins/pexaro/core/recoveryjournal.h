@@ -2,6 +2,7 @@
 
 #include <corvane/imeasurement.h>
 #include <corvane/iworkspace.h>
+#include <corvane/measurementproject.h>
 
 #include <QList>
 #include <QObject>
@@ -58,12 +59,15 @@ public:
     // `settings` identifies everything else the archive holds (a change
     // writes the base again), `views` the views' states, and `whole`
     // builds the measurements entry of the complete archive when one is
-    // needed.
-    Application::IWorkspace::SaveTask prepare(QString const &fileName,
-                                              Application::IMeasurementList const &measurements,
-                                              QVector<void const *> const &settings,
-                                              QVariantMap const &views,
-                                              std::function<QVariantMap()> const &whole);
+    // needed. `edits` is the project's record read with `measurements`:
+    // when it shows that the list only grew at one end since the last copy,
+    // the list is not compared with what was written, which at ten thousand
+    // measurements cost more than the rest of a copy made on this thread.
+    Application::IWorkspace::SaveTask
+    prepare(QString const &fileName, Application::IMeasurementList const &measurements,
+            QVector<void const *> const &settings, QVariantMap const &views,
+            std::function<QVariantMap()> const &whole,
+            Application::MeasurementProject::Edits const &edits = {});
     // Forgets what was written: the next copy writes the base.
     void reset();
 
@@ -113,6 +117,9 @@ private:
     // without copying the others, whose guards each touch their object.
     std::deque<QPointer<Application::IMeasurement>> m_written;
     int m_steps = 0;
+    // The project's record when the list was last written; a project of 0
+    // is none.
+    Application::MeasurementProject::Edits m_edits;
     QVector<void const *> m_settings;
     // The parts written since the last merge, with their chunks.
     QList<Chunk> m_unmerged;

@@ -420,8 +420,11 @@ Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QStr
                                            d->rgbColorProfile.data(),
                                            d->criReference.data(),
                                            d->colorMatchingFunction.data() };
-    return d->recovery->prepare(fileName, d->project->measurements(), settings, viewsEntry(),
-                                [this] { return measurementsEntry(); });
+    Application::MeasurementProject::Edits edits;
+    Application::IMeasurementList const measurements = d->project->measurements(&edits);
+    return d->recovery->prepare(
+        fileName, measurements, settings, viewsEntry(), [this] { return measurementsEntry(); },
+        edits);
 }
 
 QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const

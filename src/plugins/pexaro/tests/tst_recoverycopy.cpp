@@ -176,6 +176,68 @@ private slots:
         }
     }
 
+    // However the list changed between two copies, the copy restores it as
+    // shown; news at one end only is written as a step, anything else as a
+    // new base. Then a capture at the top is a step again.
+    void listChangesRestoreAsShown_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("one put in between") << 0 << QStringList { "A", "X", "B" } << 0;
+        QTest::newRow("one at each end") << 1 << QStringList { "X", "A", "B", "Y" } << 0;
+        QTest::newRow("a written one again in front") << 2 << QStringList { "A", "A", "B" } << 2;
+        QTest::newRow("one removed, one added") << 3 << QStringList { "B", "C" } << 0;
+        QTest::newRow("two in front at once") << 4 << QStringList { "X", "Y", "A", "B" } << 2;
+        QTest::newRow("cleared and filled again") << 5 << QStringList { "X", "Y" } << 0;
+        QTest::newRow("put in past the end") << 6 << QStringList { "A", "B", "X" } << 2;
+    }
+    void listChangesRestoreAsShown()
+    {
+        QFETCH(int, change);
+        QFETCH(QStringList, expected);
+        QFETCH(int, parts);
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        QSharedPointer<Application::MeasurementProject> const project = workspace.project();
+        workspace.addMeasurement(named(QStringLiteral("A")));
+        QVERIFY(copy(workspace, path));
+        project->addMeasurement(named(QStringLiteral("B")));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 1);
+        Application::IMeasurementPtr const a = project->measurements().first();
+        if (change == 0) {
+            project->insertMeasurement(named(QStringLiteral("X")), 1);
+        } else if (change == 1) {
+            project->insertMeasurement(named(QStringLiteral("X")), 0);
+            project->addMeasurement(named(QStringLiteral("Y")));
+        } else if (change == 2) {
+            project->insertMeasurement(a, 0);
+        } else if (change == 3) {
+            project->removeMeasurement(a);
+            project->addMeasurement(named(QStringLiteral("C")));
+        } else if (change == 4) {
+            project->insertMeasurements({ named(QStringLiteral("X")), named(QStringLiteral("Y")) },
+                                        0);
+        } else if (change == 5) {
+            project->clear();
+            project->addMeasurements({ named(QStringLiteral("X")), named(QStringLiteral("Y")) });
+        } else {
+            project->insertMeasurement(named(QStringLiteral("X")), 99);
+        }
+        QCOMPARE(namesOf(workspace), expected);
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), parts);
+        checkRestored(fixture, path, expected);
+
+        workspace.addMeasurement(named(QStringLiteral("Z")));
+        expected.prepend(QStringLiteral("Z"));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), parts + 1);
+        checkRestored(fixture, path, expected);
+    }
+
     // A change to a measurement not written yet, or to another workspace's,
     // leaves what was written as it is: the next copy writes only the news.
     void changesBeyondTheWrittenWriteOnlyTheNews()
