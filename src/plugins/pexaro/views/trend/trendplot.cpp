@@ -28,18 +28,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace PEXARO_VIEWS_NAMESPACE {
 namespace Internal {
 
-// One plotted row: its current top-level row in the bound model and the
-// measurement it showed when added. The row is kept here, moved by the
-// chart as rows come and go, instead of in a persistent index: the model
-// moves every persistent index below an inserted row, so thousands of them
-// made each capture inserted in front slower than the last.
+// One plotted row: its top-level row in the bound model, less the series'
+// row offset, and the measurement it showed when added. The row is kept
+// here, moved by the chart as rows come and go, instead of in a persistent
+// index: the model moves every persistent index below an inserted row, so
+// thousands of them made each capture inserted in front slower than the
+// last.
 struct TrendPoint
 {
-    int row = -1;
+    int baseRow = 0;
     QSharedPointer<Application::IMeasurement> measurement;
 };
 
@@ -48,6 +50,12 @@ struct TrendPoint
 // samples and bounds are rebuilt from the kept values when rows move. Rows
 // without a value are flagged, not given a made-up sample, so they stay out
 // of the bounding rectangle and a real value of any kind is drawn.
+//
+// A capture goes to the top of the list and moves every row below it alike:
+// that is one offset added to every point's row (and, in the sequence space,
+// to every sample's x and the sides of the bounds), so its cost does not
+// grow with the points already drawn. The points are found by row and by
+// measurement through hashes, for the same reason.
 class TrendSeriesData : public QwtSeriesData<QPointF>
 {
 public:
@@ -56,13 +64,19 @@ public:
     QPointF sample(size_t i) const override
     {
         ensure();
-        return samples.value(int(i));
+        QPointF p = samples.value(int(i));
+        if (space == SequenceSpace && int(i) < samples.size())
+            p.rx() += rowOffset;
+        return p;
     }
 
     QRectF boundingRect() const override
     {
         ensure();
-        return bounds;
+        if (!any)
+            return QRectF(1, 1, -2, -2);
+        double const shift = space == SequenceSpace ? rowOffset : 0;
+        return QRectF(left + shift, bottom, right - left, top - bottom);
     }
 
     bool hasValue(size_t i) const
@@ -78,9 +92,6 @@ public:
         hasValues.clear();
         built = -1;
     }
-
-    // Rows moved: positions and bounds are rebuilt from the kept values.
-    void rowsMoved() { built = -1; }
 
     // The value of point i is read again; the others are kept.
     void reread(int i)
@@ -100,12 +111,33 @@ public:
         built = -1;
     }
 
-    // The values of the points on rows [first, last] are read again.
+    // The values of the points on rows [first, last] are read again: a few
+    // rows are looked up, many are found by going through the points.
     void rereadRows(int first, int last)
     {
-        for (int i = 0; i < points.size(); ++i)
-            if (points.at(i).row >= first && points.at(i).row <= last)
-                reread(i);
+        if (last < first)
+            return;
+        if (qint64(last) - first >= points.size()) {
+            for (int i = 0; i < points.size(); ++i) {
+                int const row = rowOf(points.at(i));
+                if (row >= first && row <= last)
+                    reread(i);
+            }
+            return;
+        }
+        for (int row = first; row <= last; ++row)
+            for (auto it = byRow.constFind(row - rowOffset);
+                 it != byRow.cend() && it.key() == row - rowOffset; ++it)
+                reread(it.value());
+    }
+
+    // The values of every point showing the measurement are read again (it
+    // may stand in more than one row).
+    void rereadMeasurement(Application::IMeasurement const *measurement)
+    {
+        for (auto it = byMeasurement.constFind(measurement);
+             it != byMeasurement.cend() && it.key() == measurement; ++it)
+            reread(it.value());
     }
 
     // Appends the row, or gives a row already listed its measurement again.
@@ -114,9 +146,8 @@ public:
     Application::IMeasurementPtr insert(QModelIndex const &index) { return add(index, true); }
 
     // The same for a row known not to be listed (the rows of a model loaded
-    // after clear(), each once): without looking through the rows listed,
-    // which made loading a model take time growing with the square of its
-    // rows.
+    // after clear(), each once): without looking for it among the rows
+    // listed.
     Application::IMeasurementPtr append(QModelIndex const &index) { return add(index, false); }
 
     // Rows [first, last] are going: their points are dropped and the rows
@@ -132,12 +163,13 @@ public:
         int keptRead = 0;
         for (int i = 0; i < points.size(); ++i) {
             TrendPoint point = points.at(i);
-            if (point.row >= first && point.row <= last) {
+            int const row = rowOf(point);
+            if (row >= first && row <= last) {
                 gone << point.measurement;
                 continue;
             }
-            if (point.row > last)
-                point.row -= count;
+            if (row > last)
+                point.baseRow -= count;
             if (i < read) {
                 values[kept] = values.at(i);
                 hasValues[kept] = hasValues.at(i);
@@ -149,6 +181,9 @@ public:
         values.resize(keptRead);
         hasValues.resize(keptRead);
         built = -1;
+        // The points after a dropped one have other places, those below the
+        // rows dropped other rows: both look-ups are made again.
+        indexPoints();
         return gone;
     }
 
@@ -156,55 +191,107 @@ public:
     // down.
     void rowsInserted(int first, int count)
     {
-        bool moved = false;
-        bool allMoved = true;
-        bool const byRow = space == SequenceSpace;
-        for (int i = 0; i < points.size(); ++i) {
-            TrendPoint &point = points[i];
-            if (point.row >= first) {
-                point.row += count;
-                moved = true;
-                // The samples made so far move with their rows.
-                if (byRow && i < built)
-                    samples[i].rx() += count;
-            } else if (point.row >= 0) {
-                allMoved = false;
-            }
-        }
-        if (!moved || built < 0 || !byRow)
+        // Rows appended after the last point move none.
+        if (!anyRow || first > highestBaseRow + rowOffset)
             return;
-        // Captures go to the top: every row moved alike, and so did the
-        // sides of the bounds. Rows moved apart make them again.
-        if (!allMoved) {
+        // Captures go to the top: every row moves alike, and with it, in the
+        // sequence space, every sample and both sides of the bounds.
+        if (first <= lowestBaseRow + rowOffset) {
+            rowOffset += count;
+            return;
+        }
+        // Rows moved apart: the points below the new rows move, the samples
+        // and bounds in the sequence space are made again.
+        for (TrendPoint &point : points) {
+            int const row = rowOf(point);
+            if (row >= first)
+                point.baseRow += count;
+        }
+        if (space == SequenceSpace)
             built = -1;
-            return;
-        }
-        left += count;
-        right += count;
-        if (any)
-            bounds = QRectF(left, bottom, right - left, top - bottom);
+        indexRows();
+    }
+
+    // Each point takes its measurement's row in `rows`, or none when it has
+    // none there.
+    void relocate(QHash<Application::IMeasurement const *, int> const &rows)
+    {
+        rowOffset = 0;
+        for (TrendPoint &point : points)
+            point.baseRow = baseRowOf(rows.value(point.measurement.data(), -1));
+        indexRows();
+        invalidate();
     }
 
     void clear()
     {
         points.clear();
+        rowOffset = 0;
+        indexPoints();
         invalidate();
     }
 
     int space = SequenceSpace;
     Application::MeasurementChartFieldPtr field;
-    QVector<TrendPoint> points;
 
 private:
+    // A point's row in the model, or -1 when it has none.
+    int rowOf(TrendPoint const &point) const
+    {
+        return point.baseRow == noRow ? -1 : point.baseRow + rowOffset;
+    }
+
+    // The base row kept for a row in the model.
+    int baseRowOf(int row) const { return row < 0 ? noRow : row - rowOffset; }
+
+    // The row of a point comes in: it is found by its row from now on.
+    void indexRow(int i)
+    {
+        int const base = points.at(i).baseRow;
+        if (base == noRow)
+            return;
+        byRow.insert(base, i);
+        if (!anyRow) {
+            lowestBaseRow = highestBaseRow = base;
+            anyRow = true;
+        } else {
+            lowestBaseRow = std::min(lowestBaseRow, base);
+            highestBaseRow = std::max(highestBaseRow, base);
+        }
+    }
+
+    void indexRows()
+    {
+        byRow.clear();
+        anyRow = false;
+        for (int i = 0; i < points.size(); ++i)
+            indexRow(i);
+    }
+
+    void indexPoints()
+    {
+        indexRows();
+        byMeasurement.clear();
+        for (int i = 0; i < points.size(); ++i)
+            byMeasurement.insert(points.at(i).measurement.data(), i);
+    }
+
     Application::IMeasurementPtr add(QModelIndex const &index, bool mayBeListed)
     {
         Application::IMeasurementPtr const measurement = rowMeasurement(index);
         if (!qobject_cast<Application::Measurement *>(measurement.data()))
             return {};
-        int const row = index.row();
-        for (int i = 0; mayBeListed && i < points.size(); ++i) {
-            if (points.at(i).row == row) {
-                points[i].measurement = measurement;
+        int const base = baseRowOf(index.row());
+        if (mayBeListed && base != noRow) {
+            // The first point on the row, as in the order the points came.
+            int listed = -1;
+            for (auto it = byRow.constFind(base); it != byRow.cend() && it.key() == base; ++it)
+                if (listed < 0 || it.value() < listed)
+                    listed = it.value();
+            if (listed >= 0) {
+                byMeasurement.remove(points.at(listed).measurement.data(), listed);
+                points[listed].measurement = measurement;
+                byMeasurement.insert(measurement.data(), listed);
                 invalidate();
                 return measurement;
             }
@@ -212,7 +299,9 @@ private:
         // The points before keep their samples: only the new one is made
         // and added to the bounds, so a capture costs the same at the
         // thousandth point as at the first.
-        points.append(TrendPoint { row, measurement });
+        points.append(TrendPoint { base, measurement });
+        indexRow(points.size() - 1);
+        byMeasurement.insert(measurement.data(), points.size() - 1);
         return measurement;
     }
 
@@ -237,9 +326,12 @@ private:
         for (int i = built; i < n; ++i) {
             QPointF p = values.at(i);
             bool ok = hasValues.at(i);
+            // In the sequence space the samples and the sides of the bounds
+            // are kept less the row offset, like the rows.
             if (space == SequenceSpace) {
-                p.setX(points.at(i).row);
-                ok = ok && points.at(i).row >= 0;
+                int const base = points.at(i).baseRow;
+                ok = ok && base != noRow;
+                p.setX(base != noRow ? base : -1 - rowOffset);
             }
             samples[i] = p;
             valid[i] = ok;
@@ -256,7 +348,6 @@ private:
                 top = std::max(top, p.y());
             }
         }
-        bounds = any ? QRectF(left, bottom, right - left, top - bottom) : QRectF(1, 1, -2, -2);
         built = n;
     }
 
@@ -286,6 +377,23 @@ private:
         return false;
     }
 
+    // A point that has no row in the model (its measurement left the top
+    // level in a layout change); no offset moves it.
+    static constexpr int noRow = std::numeric_limits<int>::min();
+
+    QVector<TrendPoint> points;
+    // Added to every point's base row for its row in the model.
+    int rowOffset = 0;
+    // The points by base row and by measurement (a measurement may stand in
+    // more than one row, and after a layout change more than one point may
+    // be on its row).
+    QMultiHash<int, int> byRow;
+    QMultiHash<Application::IMeasurement const *, int> byMeasurement;
+    // The lowest and highest base rows of the points that have one.
+    bool anyRow = false;
+    int lowestBaseRow = 0;
+    int highestBaseRow = 0;
+
     // Samples [0, built) are made and within the bounds, which are kept as
     // their four sides.
     mutable int built = -1;
@@ -299,7 +407,6 @@ private:
     mutable QVector<bool> hasValues;
     mutable QVector<QPointF> samples;
     mutable QVector<bool> valid;
-    mutable QRectF bounds;
 };
 
 class TrendPlotCurve : public QwtPlotGappedCurve
@@ -706,20 +813,12 @@ void TrendPlot::onModelLayoutChanged()
         for (int row = 0; row < d->model->rowCount(); ++row)
             if (Application::IMeasurementPtr const m = rowMeasurement(d->model->index(row, 0)))
                 rowOf.insert(m.data(), row);
-    for (TrendPoint &point : d->series->points)
-        point.row = rowOf.value(point.measurement.data(), -1);
-    d->series->invalidate();
+    d->series->relocate(rowOf);
 }
 
 void TrendPlot::measurementChanged(Application::IMeasurement *changed)
 {
-    QVector<TrendPoint> const &points = d->series->points;
-    for (int i = 0; i < points.size(); ++i) {
-        if (points.at(i).measurement.data() == changed) {
-            d->series->reread(i);
-            return;
-        }
-    }
+    d->series->rereadMeasurement(changed);
 }
 
 void TrendPlot::onModelHeaderDataChanged(Qt::Orientation, int, int) { }

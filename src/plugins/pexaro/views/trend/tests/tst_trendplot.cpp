@@ -62,9 +62,44 @@ Application::IMeasurementPtr measured(QVariant const &value, int seconds)
 using Runs = QList<QPair<int, int>>;
 QVariant const missing;
 
+// One change of the model or the chart and what the chart holds after it:
+// the samples in the order their rows came (x is the row, or in the time
+// space the seconds after epochBase) and the bounding rectangle, the same.
+struct Step
+{
+    QString change;
+    QVector<QPointF> points;
+    QRectF bounds;
+};
+using Steps = QVector<Step>;
+
+// A measurement of `value` ("-": none) taken value * 10 seconds after
+// epochBase.
+Application::IMeasurementPtr measuredAt(QString const &value)
+{
+    if (value == QLatin1String("-"))
+        return measured(missing, 0);
+    double const y = value.toDouble();
+    return measured(y, qRound(y * 10));
+}
+
+QString described(QVector<QPointF> const &points, QRectF const &bounds)
+{
+    QStringList parts;
+    for (QPointF const &p : points)
+        parts << QStringLiteral("(%1, %2)").arg(p.x(), 0, 'g', 15).arg(p.y());
+    return parts.join(QLatin1Char(' '))
+        + QStringLiteral(" in (%1, %2, %3, %4)")
+              .arg(bounds.left(), 0, 'g', 15)
+              .arg(bounds.top())
+              .arg(bounds.width(), 0, 'g', 15)
+              .arg(bounds.height());
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Runs)
+Q_DECLARE_METATYPE(Steps)
 
 // The trend chart: which rows become points and lines, gaps for missing
 // values kept out of the axes, index and time axes, the values kept until
@@ -241,6 +276,201 @@ private slots:
         // A layout change finds each measurement's row again.
         emit small.model->layoutChanged();
         QCOMPARE(chart.points(), (QVector<QPointF> { { 2, 2 }, { 1, 3 }, { 0, 4 } }));
+    }
+
+    // Captures inserted at the top, rows inserted in the middle and at the
+    // end, removals, layout changes and changes of values, one after the
+    // other from the measurements 1, 2, 3 on rows 0, 1, 2: after each, every
+    // point is at its measurement's row with its value. "top V", "at R V",
+    // "append V" and "block V W" (both at the top at once) insert
+    // measurements; "copy R Q" puts the measurement of row R on row Q too;
+    // "remove R" and "layout" as said; "change R V" gives the measurement
+    // of row R the value V and announces it; "data R V" does so and the
+    // model tells of row R alone; "time" and "sequence" set the x axis.
+    void rowsFollowEveryChange_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::newRow("captures at the top, in the middle, removed") << Steps {
+            { "top 4", { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 0, 4 } }, { 0, 1, 3, 3 } },
+            { "top 5", { { 2, 1 }, { 3, 2 }, { 4, 3 }, { 1, 4 }, { 0, 5 } }, { 0, 1, 4, 4 } },
+            { "top 0.5",
+              { { 3, 1 }, { 4, 2 }, { 5, 3 }, { 2, 4 }, { 1, 5 }, { 0, 0.5 } },
+              { 0, 0.5, 5, 4.5 } },
+            { "at 3 6",
+              { { 4, 1 }, { 5, 2 }, { 6, 3 }, { 2, 4 }, { 1, 5 }, { 0, 0.5 }, { 3, 6 } },
+              { 0, 0.5, 6, 5.5 } },
+            { "top 7",
+              { { 5, 1 }, { 6, 2 }, { 7, 3 }, { 3, 4 }, { 2, 5 }, { 1, 0.5 }, { 4, 6 }, { 0, 7 } },
+              { 0, 0.5, 7, 6.5 } },
+            { "remove 2",
+              { { 4, 1 }, { 5, 2 }, { 6, 3 }, { 2, 4 }, { 1, 0.5 }, { 3, 6 }, { 0, 7 } },
+              { 0, 0.5, 6, 6.5 } },
+            { "append 8",
+              { { 4, 1 }, { 5, 2 }, { 6, 3 }, { 2, 4 }, { 1, 0.5 }, { 3, 6 }, { 0, 7 }, { 7, 8 } },
+              { 0, 0.5, 7, 7.5 } },
+            { "layout",
+              { { 4, 1 }, { 5, 2 }, { 6, 3 }, { 2, 4 }, { 1, 0.5 }, { 3, 6 }, { 0, 7 }, { 7, 8 } },
+              { 0, 0.5, 7, 7.5 } },
+            { "top 9",
+              { { 5, 1 },
+                { 6, 2 },
+                { 7, 3 },
+                { 3, 4 },
+                { 2, 0.5 },
+                { 4, 6 },
+                { 1, 7 },
+                { 8, 8 },
+                { 0, 9 } },
+              { 0, 0.5, 8, 8.5 } },
+            { "remove 0",
+              { { 4, 1 }, { 5, 2 }, { 6, 3 }, { 2, 4 }, { 1, 0.5 }, { 3, 6 }, { 0, 7 }, { 7, 8 } },
+              { 0, 0.5, 7, 7.5 } },
+            { "change 3 10",
+              { { 4, 1 }, { 5, 2 }, { 6, 3 }, { 2, 4 }, { 1, 0.5 }, { 3, 10 }, { 0, 7 }, { 7, 8 } },
+              { 0, 0.5, 7, 9.5 } },
+            { "data 4 -2",
+              { { 4, -2 },
+                { 5, 2 },
+                { 6, 3 },
+                { 2, 4 },
+                { 1, 0.5 },
+                { 3, 10 },
+                { 0, 7 },
+                { 7, 8 } },
+              { 0, -2, 7, 12 } },
+            { "top 11",
+              { { 5, -2 },
+                { 6, 2 },
+                { 7, 3 },
+                { 3, 4 },
+                { 2, 0.5 },
+                { 4, 10 },
+                { 1, 7 },
+                { 8, 8 },
+                { 0, 11 } },
+              { 0, -2, 8, 13 } },
+        };
+        QTest::newRow("blocks, a row without a value, the bottom row") << Steps {
+            { "remove 2", { { 0, 1 }, { 1, 2 } }, { 0, 1, 1, 1 } },
+            { "append 4", { { 0, 1 }, { 1, 2 }, { 2, 4 } }, { 0, 1, 2, 3 } },
+            { "at 1 5", { { 0, 1 }, { 2, 2 }, { 3, 4 }, { 1, 5 } }, { 0, 1, 3, 4 } },
+            { "block 6 7",
+              { { 2, 1 }, { 4, 2 }, { 5, 4 }, { 3, 5 }, { 0, 6 }, { 1, 7 } },
+              { 0, 1, 5, 6 } },
+            { "top -",
+              { { 3, 1 }, { 5, 2 }, { 6, 4 }, { 4, 5 }, { 1, 6 }, { 2, 7 } },
+              { 1, 1, 5, 6 } },
+            { "remove 3", { { 4, 2 }, { 5, 4 }, { 3, 5 }, { 1, 6 }, { 2, 7 } }, { 1, 2, 4, 5 } },
+            { "layout", { { 4, 2 }, { 5, 4 }, { 3, 5 }, { 1, 6 }, { 2, 7 } }, { 1, 2, 4, 5 } },
+            { "top 8",
+              { { 5, 2 }, { 6, 4 }, { 4, 5 }, { 2, 6 }, { 3, 7 }, { 0, 8 } },
+              { 0, 2, 6, 6 } },
+            { "data 6 0",
+              { { 5, 2 }, { 6, 0 }, { 4, 5 }, { 2, 6 }, { 3, 7 }, { 0, 8 } },
+              { 0, 0, 6, 8 } },
+            { "at 6 9",
+              { { 5, 2 }, { 7, 0 }, { 4, 5 }, { 2, 6 }, { 3, 7 }, { 0, 8 }, { 6, 9 } },
+              { 0, 0, 7, 9 } },
+        };
+        // In the time space rows that move leave the samples where they are.
+        QTest::newRow("time space, then sequence space") << Steps {
+            { "time", { { 10, 1 }, { 20, 2 }, { 30, 3 } }, { 10, 1, 20, 2 } },
+            { "top 4", { { 10, 1 }, { 20, 2 }, { 30, 3 }, { 40, 4 } }, { 10, 1, 30, 3 } },
+            { "top 0.5",
+              { { 10, 1 }, { 20, 2 }, { 30, 3 }, { 40, 4 }, { 5, 0.5 } },
+              { 5, 0.5, 35, 3.5 } },
+            { "at 2 6",
+              { { 10, 1 }, { 20, 2 }, { 30, 3 }, { 40, 4 }, { 5, 0.5 }, { 60, 6 } },
+              { 5, 0.5, 55, 5.5 } },
+            { "remove 0",
+              { { 10, 1 }, { 20, 2 }, { 30, 3 }, { 40, 4 }, { 60, 6 } },
+              { 10, 1, 50, 5 } },
+            { "sequence", { { 2, 1 }, { 3, 2 }, { 4, 3 }, { 0, 4 }, { 1, 6 } }, { 0, 1, 4, 5 } },
+            { "top 7",
+              { { 3, 1 }, { 4, 2 }, { 5, 3 }, { 1, 4 }, { 2, 6 }, { 0, 7 } },
+              { 0, 1, 5, 6 } },
+        };
+        // A measurement standing in two rows is one value on both.
+        QTest::newRow("a measurement in two rows") << Steps {
+            { "copy 0 1", { { 0, 1 }, { 2, 2 }, { 3, 3 }, { 1, 1 } }, { 0, 1, 3, 2 } },
+            { "change 0 5", { { 0, 5 }, { 2, 2 }, { 3, 3 }, { 1, 5 } }, { 0, 2, 3, 3 } },
+            { "top 4", { { 1, 5 }, { 3, 2 }, { 4, 3 }, { 2, 5 }, { 0, 4 } }, { 0, 2, 4, 3 } },
+            { "data 3 6", { { 1, 5 }, { 3, 6 }, { 4, 3 }, { 2, 5 }, { 0, 4 } }, { 0, 3, 4, 3 } },
+            { "remove 4", { { 1, 5 }, { 3, 6 }, { 2, 5 }, { 0, 4 } }, { 0, 4, 3, 2 } },
+            { "change 1 7", { { 1, 7 }, { 3, 6 }, { 2, 7 }, { 0, 4 } }, { 0, 4, 3, 3 } },
+        };
+    }
+
+    void rowsFollowEveryChange()
+    {
+        QFETCH(Steps, steps);
+        SmallProject small(
+            SmallProject::Of { { measuredAt("1"), measuredAt("2"), measuredAt("3") } });
+        TrendPlot chart;
+        chart.setChartField(Application::MeasurementChartFieldPtr(new PropertyField));
+        chart.setModel(small.model.get());
+        QCOMPARE(chart.points(), (QVector<QPointF> { { 0, 1 }, { 1, 2 }, { 2, 3 } }));
+        auto const setValue = [&](int row, QString const &value) {
+            auto *m = qobject_cast<Application::Measurement *>(small.measurement(row).data());
+            QVERIFY(m);
+            m->setProperty("trendValue", value.toDouble());
+        };
+        double const epoch = QwtDate::toDouble(epochBase);
+        for (Step const &step : steps) {
+            QStringList const word = step.change.split(QLatin1Char(' '));
+            QString const &what = word.at(0);
+            if (what == QLatin1String("top")) {
+                small.project->insertMeasurement(measuredAt(word.at(1)), 0);
+            } else if (what == QLatin1String("at")) {
+                small.project->insertMeasurement(measuredAt(word.at(2)), word.at(1).toInt());
+            } else if (what == QLatin1String("append")) {
+                small.project->addMeasurement(measuredAt(word.at(1)));
+            } else if (what == QLatin1String("block")) {
+                small.project->insertMeasurements(
+                    { measuredAt(word.at(1)), measuredAt(word.at(2)) }, 0);
+            } else if (what == QLatin1String("copy")) {
+                small.project->insertMeasurement(small.measurement(word.at(1).toInt()),
+                                                 word.at(2).toInt());
+            } else if (what == QLatin1String("remove")) {
+                small.project->removeMeasurement(small.measurement(word.at(1).toInt()));
+            } else if (what == QLatin1String("layout")) {
+                emit small.model->layoutChanged();
+            } else if (what == QLatin1String("change")) {
+                int const row = word.at(1).toInt();
+                setValue(row, word.at(2));
+                // The announcement; the model's own word of it comes later.
+                qobject_cast<Application::Measurement *>(small.measurement(row).data())
+                    ->setName(step.change);
+            } else if (what == QLatin1String("data")) {
+                int const row = word.at(1).toInt();
+                setValue(row, word.at(2));
+                emit small.model->dataChanged(small.model->index(row, 0),
+                                              small.model->index(row, 0));
+            } else if (what == QLatin1String("time")) {
+                chart.setXAxisSpace(DateTimeSpace);
+            } else if (what == QLatin1String("sequence")) {
+                chart.setXAxisSpace(SequenceSpace);
+            } else {
+                QFAIL(qPrintable(step.change));
+            }
+            // New rows are drawn in a later turn.
+            QTRY_COMPARE(chart.rowCount(), small.project->measurements().size());
+
+            QVector<QPointF> expected = step.points;
+            QRectF bounds = step.bounds;
+            if (chart.xAxisSpace() == DateTimeSpace) {
+                for (QPointF &p : expected)
+                    p.setX(epoch + 1000 * p.x());
+                bounds = QRectF(epoch + 1000 * bounds.left(), bounds.top(), 1000 * bounds.width(),
+                                bounds.height());
+            }
+            QVector<QPointF> const points = chart.points();
+            QRectF const drawn = chart.boundingRect();
+            QVERIFY2(points == expected && drawn == bounds,
+                     qPrintable(QStringLiteral("after \"%1\": %2, expected %3")
+                                    .arg(step.change, described(points, drawn),
+                                         described(expected, bounds))));
+        }
     }
 
     void symbolsAndGrid()
