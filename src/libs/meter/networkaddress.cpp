@@ -33,6 +33,16 @@ bool isDigits(QString const &text)
     return true;
 }
 
+// Decimal digits without their leading zeros ("0" stays): read so, a long
+// run of zeros does not overflow and a leading zero does not make octal.
+QString significantDigits(QString const &digits)
+{
+    int first = 0;
+    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
+        ++first;
+    return digits.mid(first);
+}
+
 // The port after the colon: decimal digits only, 1 to 65535. Empty when
 // taken, else why not.
 QString readPort(QString const &digits, quint16 *port)
@@ -41,11 +51,7 @@ QString readPort(QString const &digits, quint16 *port)
         return addressText("No port follows the colon.");
     if (!isDigits(digits))
         return addressText("The port \"%1\" is not a number.").arg(shown(digits));
-    // Leading zeros first, so that a long run of them does not overflow.
-    int first = 0;
-    while (first < digits.size() - 1 && digits.at(first) == QLatin1Char('0'))
-        ++first;
-    QString const significant = digits.mid(first);
+    QString const significant = significantDigits(digits);
     uint const value = significant.size() > 5 ? 0u : significant.toUInt();
     if (significant.size() > 5 || value == 0 || value > 65535)
         return addressText("The port %1 is not between 1 and 65535.").arg(shown(digits));
@@ -73,10 +79,7 @@ QString readIPv4(QString const &host, QString *dotted)
             return addressText(
                        "\"%1\" is not an IPv4 address: \"%2\" is not a number from 0 to 255.")
                 .arg(shown(host), shown(part));
-        int first = 0;
-        while (first < part.size() - 1 && part.at(first) == QLatin1Char('0'))
-            ++first;
-        QString const significant = part.mid(first);
+        QString const significant = significantDigits(part);
         if (significant.size() > 3 || significant.toUInt() > 255)
             return addressText("\"%1\" is not an IPv4 address: %2 is more than 255.")
                 .arg(shown(host), shown(part));
