@@ -158,14 +158,13 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
     // the last: what the program made once (its window's backing store,
     // fonts, the views' first layouts) is not a measurement's.
     double residentFrom = 0.0;
-    double residentTo = 0.0;
     while (session.taken() < count - window) {
         session.prepare(chunk);
         chunks.push_back(session.take());
         if (session.taken() == window)
             residentFrom = residentBytes();
     }
-    residentTo = residentBytes();
+    double const residentTo = residentBytes();
 
     // The last window is taken in turns with the first window of a second,
     // new session, chunk by chunk: a change in the machine's speed while

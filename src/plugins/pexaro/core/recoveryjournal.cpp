@@ -158,10 +158,11 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
             return true;
         };
     }
+    // The list is what was written with the news at one end.
+    m_edits = edits;
     if (added == 0)
         return [](QString *) { return true; };
 
-    m_edits = edits;
     Application::IMeasurementList const fresh
         = front ? measurements.mid(0, added) : measurements.mid(written);
     if (front) {
