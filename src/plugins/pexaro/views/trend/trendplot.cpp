@@ -571,8 +571,14 @@ void TrendPlot::loadModel()
     if (!d->model)
         return;
     // Each row once, into the series just cleared.
-    for (int row = 0; row < d->model->rowCount(); ++row)
+    int const rows = d->model->rowCount();
+    for (int row = 0; row < rows; ++row)
         d->series->append(d->model->index(row, 0));
+    // The axes are fitted only by a redraw: without one, a workspace opened
+    // or restored (the views are bound again after the load) showed its
+    // points against the empty chart's axes, most of them outside.
+    if (rows > 0)
+        d->plot->replot();
 }
 
 Application::MeasurementChartFieldPtr TrendPlot::chartField() const

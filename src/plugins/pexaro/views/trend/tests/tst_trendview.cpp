@@ -21,6 +21,7 @@
 
 #include <testregistry.h>
 
+#include <qwt_scale_div.h>
 #include <qwt_text.h>
 
 #include <QAction>
@@ -28,8 +29,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Pexaro;
 using ViewsTesting::SmallProject;
@@ -249,6 +254,52 @@ private slots:
         view->copy();
         QVERIFY(
             !qvariant_cast<QImage>(QApplication::clipboard()->mimeData()->imageData()).isNull());
+    }
+
+    // A workspace opened from a file (and the session restored after a
+    // crash, which opens the same way) shows its points inside the axes at
+    // once: the views are bound again after the load, and the chart used to
+    // keep the empty chart's axes until the next capture.
+    void anOpenedWorkspaceFitsTheAxes()
+    {
+        PexaroTesting::Fixture fixture;
+        QTemporaryDir folder;
+        QString const file = folder.filePath(QStringLiteral("five.pexa"));
+        {
+            ColorimeterWorkspace saved(fixture.application());
+            for (double kelvin : { 2856.0, 3200.0, 4000.0, 5000.0, 6500.0 }) {
+                auto measured = qSharedPointerObjectCast<Application::Measurement>(
+                    ViewsTesting::kv900Measurement(kelvin, QString()));
+                saved.addReading(measured->reading(), QString());
+            }
+            QCoreApplication::processEvents();
+            QString error;
+            QVERIFY2(saved.save(file, &error), qPrintable(error));
+        }
+        ColorimeterWorkspace workspace(fixture.application());
+        auto *view = dynamic_cast<TrendView *>(workspace.view(QStringLiteral("Trend"), 0));
+        QVERIFY(view);
+        view->resize(900, 500);
+        QString error;
+        QVERIFY2(workspace.open(file, &error, false), qPrintable(error));
+        QCOMPARE(view->chart()->rowCount(), 5);
+        QVector<QPointF> const points = view->chart()->points();
+        QCOMPARE(points.size(), 5);
+
+        // Five rows are indexes 0 to 4; the empty chart's axes run to 1,000.
+        QwtScaleDiv const x = view->chart()->plot()->axisScaleDiv(QwtPlot::xBottom);
+        QCOMPARE(x.lowerBound(), 0.0);
+        QCOMPARE(x.upperBound(), 4.0);
+        // Every value inside the y axis, which is no wider than twice the
+        // largest of them (the empty chart's runs to 1,000, ten times it).
+        QwtScaleDiv const y = view->chart()->plot()->axisScaleDiv(QwtPlot::yLeft);
+        double largest = 0.0;
+        for (QPointF const &p : points) {
+            QVERIFY2(y.contains(p.y()), qPrintable(QString::number(p.y())));
+            largest = std::max(largest, std::abs(p.y()));
+        }
+        QVERIFY2(y.range() <= 2.0 * largest,
+                 qPrintable(QStringLiteral("%1 to %2").arg(y.lowerBound()).arg(y.upperBound())));
     }
 };
 
