@@ -4,10 +4,11 @@
 // captures, about a second of a KV-900's captures, and written on the thread
 // pool). The figure is the processor time of the whole program per capture
 // over the last 1,000 captures beside the first 1,000, the baseline: a
-// session whose cost does not grow gives 1.0. It is given twice: beside the
-// session's own first 1,000, and beside the first 1,000 of a new session
-// taken in turns with the last 1,000, which a change in the machine's speed
-// cannot tell apart. The memory the program grew by per kept measurement is
+// session whose cost does not grow gives 1.0. (Each "1,000" is the whole
+// cycles of the recovery copy nearest to it.) It is given
+// twice: beside the session's own first 1,000, and beside the first 1,000
+// of a new session taken in turns with the last 1,000, which a change in
+// the machine's speed cannot tell apart. The memory the program grew by per kept measurement is
 // printed beside the bytes of its spectrum, the least a measurement can
 // keep.
 //
@@ -17,6 +18,7 @@
 #include <benchsupport.h>
 
 #include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/recoveryjournal.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/pexaroplugin.h>
 
@@ -80,6 +82,10 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
+// Captures between two recovery copies: about a second of a KV-900's
+// captures.
+constexpr int capturesPerCopy = 5;
+
 // One capture session: a shown workspace that takes readings one per
 // event-loop turn and writes its recovery copy as the main program does.
 class Session
@@ -116,7 +122,7 @@ public:
             reading.reset();
             QCoreApplication::processEvents();
             ++m_taken;
-            if (m_recovery && m_taken % perCopy == 0) {
+            if (m_recovery && m_taken % capturesPerCopy == 0) {
                 // As the main program: a copy still being written delays
                 // the next.
                 m_writing.waitForFinished();
@@ -133,9 +139,6 @@ public:
     Pexaro::ColorimeterWorkspace &workspace() { return m_workspace; }
 
 private:
-    // About a second of a KV-900's captures.
-    static constexpr int perCopy = 5;
-
     Pexaro::ColorimeterWorkspace m_workspace;
     QString m_copy;
     bool m_recovery;
@@ -147,11 +150,16 @@ private:
 int captures(Pexaro::PexaroApplication *application, QString const &folder, bool recovery,
              int count)
 {
-    int const window = count / 10;
-    // Per 100 captures; a window's figure is the median of its chunks, so
-    // that a moment of a loaded machine does not decide.
-    int const chunk = 100;
-    int const perWindow = window / chunk;
+    // Timed in chunks; a window's figure is the median of its chunks, so
+    // that a moment of a loaded machine does not decide. A chunk is one
+    // whole cycle of the recovery copy, the copies up to and including the
+    // one that writes the parts before it again as one: chunks of another
+    // size hold that costlier copy or not, and the median of a window then
+    // fell on either side by chance, by up to a fifth. A window is the whole
+    // cycles nearest to a tenth of the session.
+    int const chunk = (Pexaro::RecoveryJournal::mergeCount() + 1) * capturesPerCopy;
+    int const perWindow = std::max(1, int(std::lround(count / 10.0 / chunk)));
+    int const window = perWindow * chunk;
     Session session(application, folder + QStringLiteral("/recoveredworkspace.data"), recovery);
     std::vector<double> chunks;
     // Memory is measured from the end of the first window to the start of
@@ -165,6 +173,7 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
             residentFrom = residentBytes();
     }
     double const residentTo = residentBytes();
+    double const kept = session.taken() - window;
 
     // The last window is taken in turns with the first window of a second,
     // new session, chunk by chunk: a change in the machine's speed while
@@ -180,17 +189,19 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
             chunks.push_back(session.take());
         }
     }
-    if (session.workspace().project()->count() != count) {
-        std::printf("captures lost: %d of %d\n", session.workspace().project()->count(), count);
+    if (session.workspace().project()->count() != session.taken()) {
+        std::printf("captures lost: %d of %d\n", session.workspace().project()->count(),
+                    session.taken());
         return 1;
     }
     std::vector<double> windows;
     for (size_t from = 0; from + size_t(perWindow) <= chunks.size(); from += size_t(perWindow))
         windows.push_back(median(std::vector<double>(chunks.begin() + long(from),
                                                      chunks.begin() + long(from) + perWindow)));
-    std::printf("%s: processor time per capture, each tenth of %d (ms, median of its chunks of "
-                "100):",
-                recovery ? "captures with recovery copy" : "captures without recovery copy", count);
+    std::printf("%s: processor time per capture, each window of %d of %d captures (ms, median "
+                "of its chunks of %d):",
+                recovery ? "captures with recovery copy" : "captures without recovery copy", window,
+                session.taken(), chunk);
     for (double each : windows)
         std::printf(" %.3f", each / 1e6);
     std::printf("\n");
@@ -201,7 +212,6 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
     // Measured in the first run only: memory the run before freed is
     // reused by the next without growing the program.
     if (recovery) {
-        double const kept = count - 2 * window;
         std::printf("%-44s %12.0f B    baseline %-32s %10.0f B    ratio %8.2f\n",
                     "memory grown per kept measurement", (residentTo - residentFrom) / kept,
                     "its 401 spectral values", 401.0 * sizeof(double),
@@ -216,7 +226,8 @@ int captures(Pexaro::PexaroApplication *application, QString const &folder, bool
         whole(nullptr);
         std::printf("one whole copy of the %d measurements: %.1f ms (%.0f captures' worth "
                     "at the last tenth's cost)\n",
-                    count, (processNs() - before) / 1e6, (processNs() - before) / windows.back());
+                    session.taken(), (processNs() - before) / 1e6,
+                    (processNs() - before) / windows.back());
     }
     return 0;
 }
