@@ -5,10 +5,10 @@
 // pool). The figure is the processor time of the whole program per capture
 // over the last 1,000 captures beside the first 1,000, the baseline: a
 // session whose cost does not grow gives 1.0. (Each "1,000" is the whole
-// cycles of the recovery copy nearest to it.) It is given
-// twice: beside the session's own first 1,000, and beside the first 1,000
-// of a new session taken in turns with the last 1,000, which a change in
-// the machine's speed cannot tell apart. The memory the program grew by per kept measurement is
+// cycles of the recovery copy nearest to it.) It is given twice: beside the
+// session's own first 1,000, and beside the first 1,000 of a new session
+// taken in turns with the last 1,000, which a change in the machine's speed
+// cannot tell apart. The memory the program grew by per kept measurement is
 // printed beside the bytes of its spectrum, the least a measurement can
 // keep.
 //
