@@ -567,18 +567,16 @@ QAbstractItemModel *TrendPlot::model() const
 void TrendPlot::loadModel()
 {
     d->series->clear();
-    d->plot->replot();
-    if (!d->model)
-        return;
     // Each row once, into the series just cleared.
-    int const rows = d->model->rowCount();
-    for (int row = 0; row < rows; ++row)
-        d->series->append(d->model->index(row, 0));
-    // The axes are fitted only by a redraw: without one, a workspace opened
-    // or restored (the views are bound again after the load) showed its
-    // points against the empty chart's axes, most of them outside.
-    if (rows > 0)
-        d->plot->replot();
+    if (d->model) {
+        int const rows = d->model->rowCount();
+        for (int row = 0; row < rows; ++row)
+            d->series->append(d->model->index(row, 0));
+    }
+    // One redraw, after the rows: the axes are fitted only by a redraw, and
+    // without it a workspace opened or restored (the views are bound again
+    // after the load) showed its points against the empty chart's axes.
+    d->plot->replot();
 }
 
 Application::MeasurementChartFieldPtr TrendPlot::chartField() const
