@@ -62,6 +62,16 @@ QString yTitle(TrendView const &view)
     return view.chart()->plot()->axisTitle(QwtPlot::yLeft).text();
 }
 
+// Five KV-900 captures of rising colour temperature, 2856 K to 6500 K.
+void captureRisingTemperatures(ColorimeterWorkspace &workspace)
+{
+    for (double kelvin : { 2856.0, 3200.0, 4000.0, 5000.0, 6500.0 }) {
+        auto measured = qSharedPointerObjectCast<Application::Measurement>(
+            ViewsTesting::kv900Measurement(kelvin, QString()));
+        workspace.addReading(measured->reading(), QString());
+    }
+}
+
 } // namespace
 
 // The Trend view: the quantities it offers and what they give for each kind
@@ -234,11 +244,7 @@ private slots:
         auto *view = dynamic_cast<TrendView *>(workspace.view(QStringLiteral("Trend"), 0));
         QVERIFY(view);
         QCOMPARE(view->chartFieldBox()->count(), 19);
-        for (double kelvin : { 2856.0, 3200.0, 4000.0, 5000.0, 6500.0 }) {
-            auto measured = qSharedPointerObjectCast<Application::Measurement>(
-                ViewsTesting::kv900Measurement(kelvin, QString()));
-            workspace.addReading(measured->reading(), QString());
-        }
+        captureRisingTemperatures(workspace);
         QTRY_COMPARE(view->chart()->rowCount(), 5);
         view->chartFieldBox()->setCurrentIndex(11);
         QCOMPARE(view->chart()->points().size(), 5);
@@ -267,11 +273,7 @@ private slots:
         QString const file = folder.filePath(QStringLiteral("five.pexa"));
         {
             ColorimeterWorkspace saved(fixture.application());
-            for (double kelvin : { 2856.0, 3200.0, 4000.0, 5000.0, 6500.0 }) {
-                auto measured = qSharedPointerObjectCast<Application::Measurement>(
-                    ViewsTesting::kv900Measurement(kelvin, QString()));
-                saved.addReading(measured->reading(), QString());
-            }
+            captureRisingTemperatures(saved);
             QCoreApplication::processEvents();
             QString error;
             QVERIFY2(saved.save(file, &error), qPrintable(error));
