@@ -74,15 +74,18 @@ EmissionLine checkEmissionLine(double start, double delta, int count,
     if (count < 1 || !std::isfinite(start) || !std::isfinite(delta) || !(delta > 0.0)
         || !std::isfinite(known))
         return line;
-    // A line below the first or past the last grid point is not in the
-    // spectrum: there is nothing to look at.
-    double const last = start + double(count - 1) * delta;
-    if (known < start || known > last)
-        return line;
-    line.referenceIndex = gridIndexOf((known - start) / delta, count);
+    // The reference index may lie off the grid (by up to twice its length,
+    // enough to leave a window that reaches no point of it empty).
+    line.referenceIndex = gridIndexOf((known - start) / delta, 2 * count + 2);
     line.halfWindow = gridIndexOf(lineWindowReach / delta, count);
     scanLineWindow(amplitudes, count, line);
     line.standsOut = line.peak / line.valley >= linePeakToValley; // a ratio of no number fails
+    // A line below the first or past the last grid point is not in the
+    // spectrum: it has no place there to judge, though its window, cut to
+    // the grid, may show a peak at the grid's edge.
+    double const last = start + double(count - 1) * delta;
+    if (known < start || known > last)
+        return line;
 
     int const centre = line.windowStart + 1 < line.windowEnd ? line.peakIndex : line.referenceIndex;
     QVector<double> const samples = amplitudes.mid(0, count);

@@ -47,8 +47,10 @@ struct EmissionLine
 
 // The whole check of a spectrum on the grid start + k * delta, k < count
 // (at most the number of amplitudes), against a line at `known` nm. A step
-// that is not a positive number, a start or line that is no number, or a
-// line outside the grid gives NoResult and nothing else.
+// that is not a positive number, or a start or line that is no number,
+// gives NoResult and nothing else. A line outside the grid gives NoResult
+// with its window cut to the grid (empty when it reaches no grid point)
+// and whether a peak stands out there, but no centroid.
 EmissionLine checkEmissionLine(double start, double delta, int count,
                                QVector<double> const &amplitudes, double known,
                                LineTolerance const &tolerance);

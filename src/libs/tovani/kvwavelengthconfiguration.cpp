@@ -4,6 +4,8 @@
 #include "internal/kvcolorimeterprivate.h"
 #include "kvconfiguration.h"
 
+#include <spectrane/emissionlines.h>
+
 namespace Tovani {
 namespace Internal {
 
@@ -29,23 +31,21 @@ public:
 
 namespace {
 
+// The window of each helium line, in the order of Spectrane::heliumLines().
 struct BandPreset
 {
     short lower, upper;
-    double peak;
     bool useForAverage;
 };
 
 constexpr BandPreset KV610Bands[] = {
-    { 12, 42, 388.8649, true },   { 82, 112, 447.1477, true }, { 147, 177, 501.57, true },
-    { 250, 280, 587.5622, true }, { 346, 376, 667.815, true }, { 392, 419, 706.519, true },
-    { 450, 510, 777.72, false },
+    { 12, 42, true },   { 82, 112, true },  { 147, 177, true },  { 250, 280, true },
+    { 346, 376, true }, { 392, 419, true }, { 450, 510, false },
 };
 
 constexpr BandPreset KV550Bands[] = {
-    { 7, 37, 388.8649, true },    { 48, 68, 447.1477, true },  { 72, 102, 501.57, true },
-    { 115, 152, 587.5622, true }, { 165, 185, 667.815, true }, { 185, 220, 706.519, true },
-    { 225, 256, 777.72, false },
+    { 7, 37, true },    { 48, 68, true },   { 72, 102, true },   { 115, 152, true },
+    { 165, 185, true }, { 185, 220, true }, { 225, 256, false },
 };
 
 } // namespace
@@ -74,12 +74,13 @@ bool KVWavelengthConfiguration::initialize()
 
     auto apply = [this](Internal::BandPreset const(&bands)[7], short range, double dispersion,
                         double exposure) {
-        for (Internal::BandPreset const &band : bands)
-            registerBand(band.lower, band.upper, band.peak, band.useForAverage);
+        QVector<double> const &lines = Spectrane::heliumLines();
+        for (int i = 0; i < lines.size(); ++i)
+            registerBand(bands[i].lower, bands[i].upper, lines.at(i), bands[i].useForAverage);
         d->pixelRange = range;
         d->dispersion = dispersion;
         d->alignmentExposure = exposure;
-        d->primaryBandIndex = 3;
+        d->primaryBandIndex = Spectrane::primaryHeliumLine;
     };
     int const model = configuration->modelNumber();
     if (model == 610)

@@ -5,6 +5,7 @@
 #include "internal/correctionimage.h"
 
 #include <colorimeter/wavelengthcorrectionband.h>
+#include <spectrane/emissionlines.h>
 
 namespace Tovani {
 
@@ -30,7 +31,6 @@ int const coefficientsOffset = 2956;
 int const badPixelMapOffset = 7768;
 
 int const kv550ModelNumber = 550;
-double const primaryPeak = 587.5622;
 
 template<typename T>
 QVector<T> readMap(Internal::ImageBuffer const &image, int offset, int capacity);
@@ -312,12 +312,11 @@ KVWavelengthCorrection::primaryWavelengthBand(int modelNumber, short &count) con
 {
     count = 3;
     QByteArray const modelText = model();
+    double const peak = Spectrane::referenceLine(Spectrane::Helium);
     if (modelNumber == kv550ModelNumber || modelText == "KV-550")
-        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(115, 152, primaryPeak,
-                                                                             true);
+        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(115, 152, peak, true);
     if (modelText == "KV-610")
-        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(250, 280, primaryPeak,
-                                                                             true);
+        return QSharedPointer<Colorimeter::WavelengthCorrectionBand>::create(250, 280, peak, true);
     return QSharedPointer<Colorimeter::WavelengthCorrectionBand>();
 }
 

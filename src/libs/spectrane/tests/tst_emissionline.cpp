@@ -159,11 +159,23 @@ private slots:
         QTest::newRow("grid shorter than the window")
             << 540.0 << 1.0 << 11 << 1.0 << QVector<QPointF> { { 546, 1000 } } << 546.07 << true
             << LineVerdict::Within << true << 545.988;
+        // A line off the grid has no place on it to judge; its window, cut
+        // to the grid, still says whether a peak stands out there. 546.07 nm
+        // on 380-500 nm: sample 166, window 156..175, past the last (120).
         QTest::newRow("line past the grid")
-            << 380.0 << 1.0 << 121 << 1.0 << QVector<QPointF>() << 546.07 << true
+            << 380.0 << 1.0 << 121 << 1.0 << QVector<QPointF> { { 500, 1000 } } << 546.07 << true
             << LineVerdict::NoResult << false << noNumber;
+        // 546.07 nm on 500-540 nm: sample 46, window 36..40, the peak at 538.
+        QTest::newRow("line just past the grid, its peak at the edge")
+            << 500.0 << 1.0 << 41 << 1.0 << QVector<QPointF> { { 538, 1000 } } << 546.07 << true
+            << LineVerdict::NoResult << true << noNumber;
+        // 499.5 nm: sample 0 (truncated toward zero), window 0..9.
         QTest::newRow("line below the grid")
             << 500.0 << 1.0 << 101 << 1.0 << QVector<QPointF> { { 500, 1000 } } << 499.5 << true
+            << LineVerdict::NoResult << true << noNumber;
+        // 480 nm on 500-600 nm: sample -20, window 0..-11: sample 0 alone.
+        QTest::newRow("line far below the grid")
+            << 500.0 << 1.0 << 101 << 1.0 << QVector<QPointF> { { 505, 1000 } } << 480.0 << true
             << LineVerdict::NoResult << false << noNumber;
         QTest::newRow("zero step") << 500.0 << 0.0 << 101 << 1.0 << QVector<QPointF>() << 546.07
                                    << true << LineVerdict::NoResult << false << noNumber;

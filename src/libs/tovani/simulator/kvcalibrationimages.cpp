@@ -2,6 +2,8 @@
 
 #include "kvsimulator.h"
 
+#include <spectrane/emissionlines.h>
+
 #include <cmath>
 
 namespace KVImages {
@@ -175,7 +177,7 @@ QByteArray heliumRecord(Meter const &meter, double linePixel)
     QVector<quint16> const light = linePixels(512, { { linePixel, 20000.0, 0.2 } }, 1000);
     QByteArray record = pixelRecord(meter, light, QVector<quint16>(512, 1000), Conditions());
     for (int i = 0; i < 401; ++i) {
-        double const x = (380.0 + i - 587.562) / 2.0;
+        double const x = (380.0 + i - Spectrane::referenceLine(Spectrane::Helium)) / 2.0;
         setF32(record, 1452 + 4 * i, float(10.0 + 1000.0 * std::exp(-0.5 * x * x)));
     }
     return record;
@@ -211,7 +213,7 @@ QByteArray gratingWavelengthCorrection(QByteArray const &model)
 
 QList<double> heliumLineWavelengths()
 {
-    return { 388.8649, 447.1477, 501.57, 587.5622, 667.815, 706.519, 777.72 };
+    return Spectrane::heliumLines().toList();
 }
 
 double pixelOf(QVector<float> const &map, double wavelength)

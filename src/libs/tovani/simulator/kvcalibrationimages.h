@@ -110,7 +110,7 @@ void loadCalibrationImages(KVSimulator &simulator, Meter const &meter,
 // then lies at pixel 259.45).
 QByteArray risingWavelengthCorrection(QByteArray const &model);
 
-// A spectral record of a helium lamp: the 587.562 nm line in the spectrum
+// A spectral record of a helium lamp: the 587.5622 nm line in the spectrum
 // (a base of 10 and a peak of 1000, 2 nm wide) and in the light pixels at
 // `linePixel` (20000 counts over a dark level of 1000, 0.2 pixel wide: at a
 // whole pixel, one pixel alone).

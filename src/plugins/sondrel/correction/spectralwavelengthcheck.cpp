@@ -107,8 +107,8 @@ SpectralWavelengthCheck::SpectralWavelengthCheck(Application::IApplication *appl
     setEnabled(false);
     form->comboBoxLamp->addItem(QStringLiteral("Mercury (Hg)"));
     form->comboBoxLamp->addItem(QStringLiteral("Helium (He)"));
-    lampType = Mercury;
-    setReferenceWavelength(Mercury);
+    lampType = Spectrane::Mercury;
+    setReferenceWavelength(Spectrane::Mercury);
     form->comboBoxLamp->setCurrentIndex(0);
     connect(form->comboBoxLamp, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &SpectralWavelengthCheck::lampIndexChanged);
@@ -127,18 +127,18 @@ void SpectralWavelengthCheck::setReferenceWavelength(LampType lamp)
     lampType = lamp;
     form->labelCentroidDescription->setText(
         QStringLiteral("Calculating the centroid at reference value %1 nm")
-            .arg(QString::number(referenceWavelength(lamp), 'g', 6)));
+            .arg(QString::number(referenceWavelength(lamp), 'f', 2)));
     resetResult();
 }
 
 double SpectralWavelengthCheck::referenceWavelength(LampType lamp) const
 {
-    return lamp == Helium ? 587.56 : 546.07;
+    return Spectrane::referenceLine(lamp);
 }
 
 void SpectralWavelengthCheck::lampIndexChanged(int index)
 {
-    setReferenceWavelength(index == 1 ? Helium : Mercury);
+    setReferenceWavelength(index == 1 ? Spectrane::Helium : Spectrane::Mercury);
 }
 
 void SpectralWavelengthCheck::resetResult()

@@ -2,6 +2,8 @@
 
 #include <corvane/containsmeter.h>
 
+#include <spectrane/emissionlines.h>
+
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -30,7 +32,7 @@ class SpectralWavelengthCheck : public QWidget, public ContainsMeter
     Q_OBJECT
 
 public:
-    enum LampType { Mercury = 0, Helium = 1 };
+    using LampType = Spectrane::EmissionLamp;
 
     explicit SpectralWavelengthCheck(Application::IApplication *application,
                                      QWidget *parent = nullptr);
@@ -57,7 +59,7 @@ private:
     Ui_SpectralWavelengthCheck *form;
     Application::IApplication *application;
     Colorimeter::IColorimeter *colorimeter = nullptr;
-    LampType lampType = Mercury;
+    LampType lampType = Spectrane::Mercury;
 };
 
 } // namespace Sondrel
