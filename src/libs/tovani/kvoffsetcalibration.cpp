@@ -8,6 +8,7 @@
 #include "kvcolorimeter.h"
 #include "kvconfiguration.h"
 
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/ireadings.h>
 
 #include <QIODevice>
@@ -35,6 +36,7 @@ public:
     QDateTime timeStamp;
     int darkOffset = 0;
     double temperature = 0.0;
+    bool offsetMeasured = false;
 };
 
 } // namespace Internal
@@ -151,7 +153,14 @@ bool KVOffsetCalibration::measure(Meter::CalibrationStepPtr const &step, int)
     auto *own = stepAs<KVOffsetCalibrationStep>(step);
     if (!own)
         return reportError(d->colorimeter, -300, tr("Invalid step"));
-    return measureStep(d->colorimeter, own, staticMetaObject.className());
+    if (!measureStep(d->colorimeter, own, staticMetaObject.className()))
+        return false;
+    // A reading without a dark pixel to count measured no offset.
+    if (own->reading() && !own->isReadingValid())
+        return reportError(d->colorimeter, -309,
+                           tr("The reading has no dark pixel to count: the offset could not be "
+                              "measured."));
+    return true;
 }
 
 bool KVOffsetCalibration::verify(Meter::CalibrationStepPtr const &step, int index)
@@ -203,16 +212,21 @@ bool KVOffsetCalibration::stageCalibration(Meter::CalibrationStepPtr const &step
 bool KVOffsetCalibration::log(QIODevice &device, QList<Meter::CalibrationStepPtr> const &steps,
                               Colorimeter::CalibrationMode mode)
 {
-    return writeHardwareReport(*this, d->colorimeter, device, mode, "Offset report for %1 S/N %2",
-                               "Offset completed on %1", steps,
-                               [](Meter::ICalibrationStep *entry) -> QString {
-                                   auto *step = dynamic_cast<KVOffsetCalibrationStep *>(entry);
-                                   if (!step)
-                                       return QString();
-                                   return QStringLiteral("Offset = %1 @ temperature %2 °C\n")
-                                       .arg(step->darkOffset())
-                                       .arg(step->temperature(), 0, 'g', 6);
-                               });
+    return writeHardwareReport(
+        *this, d->colorimeter, device, mode, "Offset report for %1 S/N %2",
+        "Offset completed on %1", steps, [](Meter::ICalibrationStep *entry) -> QString {
+            auto *step = dynamic_cast<KVOffsetCalibrationStep *>(entry);
+            if (!step)
+                return QString();
+            Colorimeter::CheckVerdict const verdict = Colorimeter::offsetVerdict(*step);
+            // A capture that measured no offset has
+            // none to print.
+            QString const none = QStringLiteral("NA");
+            return QStringLiteral("Offset = %1 @ temperature %2 °C\n")
+                       .arg(verdict.passed ? QString::number(step->darkOffset()) : none,
+                            verdict.passed ? QString::number(step->temperature(), 'g', 6) : none)
+                + QLatin1Char('\n') + verdictLines(verdict);
+        });
 }
 
 // The step
@@ -263,11 +277,17 @@ void KVOffsetCalibrationStep::onReadingChanged(int index)
         return;
     d->darkOffset = 0;
     d->temperature = 0.0;
+    d->offsetMeasured = false;
     auto *counts = dynamic_cast<Colorimeter::IColorimeterReading *>(reading().data());
     if (!counts)
         return;
-    d->darkOffset = darkOffsetOf(counts->pixels(Colorimeter::DarkPixelData));
+    d->darkOffset = darkOffsetOf(counts->pixels(Colorimeter::DarkPixelData), &d->offsetMeasured);
     d->temperature = counts->temperature(0);
+}
+
+bool KVOffsetCalibrationStep::isReadingValid() const
+{
+    return Colorimeter::OffsetCalibrationStep::isReadingValid() && d->offsetMeasured;
 }
 
 int KVOffsetCalibrationStep::darkOffset() const

@@ -88,6 +88,9 @@ public:
     double temperature() const override;
     QDateTime timeStamp() const override;
     void setTimeStamp(QDateTime const &timeStamp) override;
+    // A reading whose dark pixels give no offset (none counted) is no valid
+    // reading: its offset is not measured, not 0.
+    bool isReadingValid() const override;
     // Nothing of this check is written into the meter.
     bool correct();
 

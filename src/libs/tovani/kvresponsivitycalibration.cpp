@@ -8,6 +8,7 @@
 #include "kvcolorimeter.h"
 #include "kvconfiguration.h"
 
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/ireadings.h>
 
 #include <QIODevice>
@@ -211,12 +212,14 @@ bool KVResponsivityCalibration::log(QIODevice &device,
             auto *step = dynamic_cast<KVResponsivityCalibrationStep *>(entry);
             if (!step)
                 return QString();
+            // A capture that failed measured nothing: no value of an
+            // earlier reading passes for its own.
+            bool const captured = step->isCaptureValid();
+            QString const none = QStringLiteral("NA");
             return QStringLiteral("Responsivity = %1 @ %2 pixel\n\n")
-                       .arg(step->responsivity())
-                       .arg(step->responsivityPixel())
-                + (step->testResponsivity()
-                       ? QStringLiteral(" *** Responsivity test PASSED. *** ")
-                       : QStringLiteral(" *** Responsivity test FAILED. *** "));
+                       .arg(captured ? QString::number(step->responsivity()) : none,
+                            captured ? QString::number(step->responsivityPixel()) : none)
+                + verdictLines(Colorimeter::responsivityVerdict(*step));
         });
 }
 

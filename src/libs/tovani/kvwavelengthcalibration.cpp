@@ -10,8 +10,11 @@
 #include "kvsetup.h"
 #include "kvwavelengthcorrection.h"
 
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/iopticalelement.h>
+#include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
+#include <spectrane/emissionlines.h>
 #include <spectrane/grating.h>
 
 #include <QIODevice>
@@ -33,17 +36,15 @@ public:
 
 namespace {
 
+// The window of each helium line, in the order of Spectrane::heliumLines().
 struct BandRow
 {
-    double peak;
     short kv550Lower, kv550Upper, kv610Lower, kv610Upper;
 };
 
 constexpr BandRow BandTable[] = {
-    { 388.8649, 7, 37, 12, 42 },     { 447.1477, 48, 68, 82, 112 },
-    { 501.57, 72, 102, 147, 177 },   { 587.5622, 115, 152, 250, 280 },
-    { 667.815, 165, 185, 346, 376 }, { 706.519, 185, 220, 392, 419 },
-    { 777.72, 225, 256, 450, 510 },
+    { 7, 37, 12, 42 },      { 48, 68, 82, 112 },    { 72, 102, 147, 177 },  { 115, 152, 250, 280 },
+    { 165, 185, 346, 376 }, { 185, 220, 392, 419 }, { 225, 256, 450, 510 },
 };
 
 struct GratingPreset
@@ -63,6 +64,20 @@ QString wavelengthCalibrationRight(QString const &text, int width)
 QString wavelengthCalibrationFixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
+}
+
+// The aperture the step's bands were measured through, as their readings
+// name it; the step's own before it has any.
+QString measuredAperture(KVColorimeter const &meter, KVWavelengthCalibrationStep const &step,
+                         int bands)
+{
+    for (int i = 0; i < bands; ++i) {
+        auto const *reading
+            = dynamic_cast<Colorimeter::IColorimeterReading const *>(step.bandReading(i).data());
+        if (reading && !reading->aperture().isEmpty())
+            return reading->aperture();
+    }
+    return meter.apertureName(step.apertureId());
 }
 
 } // namespace
@@ -303,11 +318,13 @@ bool KVWavelengthCalibration::initialize()
     setSensorElements(configuration->sensorElements(Colorimeter::PrimarySensor));
     int const model = configuration->modelNumber();
     if (model == 550 || model == 610) {
-        for (BandRow const &row : BandTable) {
+        QVector<double> const &lines = Spectrane::heliumLines();
+        for (int i = 0; i < lines.size(); ++i) {
+            BandRow const &row = BandTable[i];
             if (model == 550)
-                registerBand(row.kv550Lower, row.kv550Upper, row.peak);
+                registerBand(row.kv550Lower, row.kv550Upper, lines.at(i));
             else
-                registerBand(row.kv610Lower, row.kv610Upper, row.peak);
+                registerBand(row.kv610Lower, row.kv610Upper, lines.at(i));
         }
     }
 
@@ -458,7 +475,7 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
         if (!step)
             continue;
         QString const bandwidthName = meter->bandwidthName(step->bandwidthId());
-        QString const apertureName = meter->apertureName(step->apertureId());
+        QString const apertureName = measuredAperture(*meter, *step, bandCount());
         if (bandwidthName.isEmpty())
             out << "Aperture: " << apertureName << '\n';
         else
@@ -528,6 +545,8 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
                 writeWavelengthMaps(out, *correction);
         }
     }
+    if (!calibration)
+        writeVerificationVerdict(out, steps);
     out << formatFooter(calibration ? QStringLiteral("Wavelength calibration completed on %1")
                                           .arg(now.toString(Qt::TextDate))
                                     : QStringLiteral("Wavelength verification completed on %1")
@@ -535,6 +554,32 @@ bool KVWavelengthCalibration::log(QIODevice &device, QList<Meter::CalibrationSte
     // A report that did not reach its device is no report.
     out.flush();
     return out.status() == QTextStream::Ok;
+}
+
+void KVWavelengthCalibration::writeVerificationVerdict(
+    QTextStream &out, QList<Meter::CalibrationStepPtr> const &steps)
+{
+    KVColorimeter *meter = meterOf(d->meter);
+    Colorimeter::CheckVerdict overall;
+    bool first = true;
+    for (Meter::CalibrationStepPtr const &entry : steps) {
+        auto *step = stepAs<KVWavelengthCalibrationStep>(entry);
+        if (!step)
+            continue;
+        Colorimeter::CheckVerdict const verdict
+            = Colorimeter::wavelengthVerificationVerdict(*step, d->bands);
+        QString title = measuredAperture(*meter, *step, bandCount());
+        QString const bandwidthName = meter->bandwidthName(step->bandwidthId());
+        if (!bandwidthName.isEmpty())
+            title += QStringLiteral(", ") + bandwidthName;
+        out << title << ": " << verdict.reason << '\n';
+        // The first step that failed fails the verification.
+        if (first || (overall.passed && !verdict.passed))
+            overall = verdict;
+        first = false;
+    }
+    if (!first)
+        out << Colorimeter::verdictLine(overall) << '\n';
 }
 
 } // namespace Tovani

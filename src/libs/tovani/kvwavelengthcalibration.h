@@ -5,6 +5,7 @@
 
 #include <QScopedPointer>
 
+class QTextStream;
 class QVariant;
 
 namespace Tovani {
@@ -81,6 +82,9 @@ private:
 
     void configureStep(Meter::CalibrationStepPtr const &step,
                        QSharedPointer<KVWavelengthCorrection> const &correction);
+    // The end of a verification report: each step's verdict in words, then
+    // the verification's, failed when any step failed.
+    void writeVerificationVerdict(QTextStream &out, QList<Meter::CalibrationStepPtr> const &steps);
 
     QScopedPointer<Internal::KVWavelengthCalibrationPrivate> d;
 };

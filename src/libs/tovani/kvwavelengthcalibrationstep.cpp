@@ -487,7 +487,9 @@ bool KVWavelengthCalibrationStep::verify()
     QList<BandPtr> const bands = d->process ? d->process->bands() : QList<BandPtr>();
     if (bands.isEmpty())
         return reportError(d->meter, -306, tr("Wavelength bands are not set"));
-    d->process->updateSetup();
+    // The lines are verified through the aperture the step stands for, as
+    // measure() calibrates them.
+    initialize();
     short const elements = sensorElements();
     QVector<float> const map = d->correction->centerWavelengthMap();
     for (int i = 0; i < bands.size(); ++i) {

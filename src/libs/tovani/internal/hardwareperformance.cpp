@@ -6,6 +6,7 @@
 #include "calibrationsupport.h"
 #include "kvcolorimeterprivate.h"
 
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/ireadings.h>
 #include <meter/busyhelper.h>
 
@@ -24,7 +25,7 @@ constexpr double SyncFrequency = 120.00480019200768; // a period of 8333 µs
 
 } // namespace
 
-int darkOffsetOf(QVector<int> const &darkPixels)
+int darkOffsetOf(QVector<int> const &darkPixels, bool *found)
 {
     qint64 sum = 0;
     qint64 count = 0;
@@ -35,6 +36,8 @@ int darkOffsetOf(QVector<int> const &darkPixels)
         sum += value;
         ++count;
     }
+    if (found)
+        *found = count > 0;
     return count > 0 ? int(sum / count) : 0;
 }
 
@@ -171,6 +174,14 @@ bool measureStep(KVColorimeterPrivate *layer, Meter::ICalibrationStep *step,
         reading.reset();
     step->setReading(reading);
     return true;
+}
+
+QString verdictLines(Colorimeter::CheckVerdict const &verdict)
+{
+    QString lines = Colorimeter::verdictLine(verdict);
+    if (!verdict.reason.isEmpty())
+        lines += QLatin1Char('\n') + verdict.reason;
+    return lines;
 }
 
 bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVColorimeterPrivate *layer,

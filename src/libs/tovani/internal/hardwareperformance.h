@@ -9,6 +9,10 @@
 
 class QIODevice;
 
+namespace Colorimeter {
+struct CheckVerdict;
+}
+
 namespace Tovani {
 namespace Internal {
 
@@ -19,8 +23,9 @@ class KVColorimeterPrivate;
 // appended to the meter's hardware-performance file.
 
 // The mean dark level of the dark pixels, leaving out the first and the last
-// five pixels and every negative count; 0 when no pixel qualifies.
-int darkOffsetOf(QVector<int> const &darkPixels);
+// five pixels and every negative count; 0 when no pixel qualifies, which
+// `found`, when given, tells apart from a level of 0.
+int darkOffsetOf(QVector<int> const &darkPixels, bool *found = nullptr);
 // The strongest light-minus-dark signal of pixels 4 to n - 5 and its pixel;
 // (0, 0) when none is above 0. Of equal values the first wins.
 QPair<int, short> responsivityOf(QVector<int> const &pixels);
@@ -48,6 +53,10 @@ void prepareMeter(KVColorimeterPrivate *layer, short average, ExposureSetting ex
 // busy.
 bool measureStep(KVColorimeterPrivate *layer, Meter::ICalibrationStep *step,
                  char const *processContext);
+
+// A check's verdict in its report: the verdict line and, when there is
+// one, the reason on the next line (no line end after the last).
+QString verdictLines(Colorimeter::CheckVerdict const &verdict);
 
 // The report: header, one text per step of the process's own class, footer.
 bool writeHardwareReport(Meter::ICalibrationProcess const &process, KVColorimeterPrivate *layer,

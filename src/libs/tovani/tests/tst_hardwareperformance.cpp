@@ -75,21 +75,31 @@ private slots:
     {
         QTest::addColumn<QVector<int>>("pixels");
         QTest::addColumn<int>("offset");
-        QTest::newRow("ten pixels: none qualifies") << QVector<int>(10, 50) << 0;
-        QTest::newRow("empty") << QVector<int>() << 0;
+        QTest::addColumn<bool>("found");
+        QTest::newRow("ten pixels: none qualifies") << QVector<int>(10, 50) << 0 << false;
+        QTest::newRow("empty") << QVector<int>() << 0 << false;
         QTest::newRow("eleven: only the middle one")
-            << QVector<int> { 9, 9, 9, 9, 9, 7, 9, 9, 9, 9, 9 } << 7;
+            << QVector<int> { 9, 9, 9, 9, 9, 7, 9, 9, 9, 9, 9 } << 7 << true;
         QTest::newRow("edges never count")
-            << QVector<int> { 900, 900, 900, 900, 900, 10, 20, 0, 900, 900, 900, 900, 900 } << 10;
+            << QVector<int> { 900, 900, 900, 900, 900, 10, 20, 0, 900, 900, 900, 900, 900 } << 10
+            << true;
         QTest::newRow("negatives skipped, truncated")
-            << QVector<int> { 0, 0, 0, 0, 0, 5, -40, 6, 0, 0, 0, 0, 0 } << 5;
-        QTest::newRow("all negative") << QVector<int> { 0, 0, 0, 0, 0, -1, -2, 0, 0, 0, 0, 0 } << 0;
+            << QVector<int> { 0, 0, 0, 0, 0, 5, -40, 6, 0, 0, 0, 0, 0 } << 5 << true;
+        QTest::newRow("all negative")
+            << QVector<int> { 0, 0, 0, 0, 0, -1, -2, 0, 0, 0, 0, 0 } << 0 << false;
+        // A level of 0 counted is a level, not none.
+        QTest::newRow("counted zeros")
+            << QVector<int> { 9, 9, 9, 9, 9, 0, 0, 9, 9, 9, 9, 9 } << 0 << true;
     }
 
     void darkOffsetOfPixels()
     {
         QFETCH(QVector<int>, pixels);
         QFETCH(int, offset);
+        QFETCH(bool, found);
+        bool counted = !found;
+        QCOMPARE(darkOffsetOf(pixels, &counted), offset);
+        QCOMPARE(counted, found);
         QCOMPARE(darkOffsetOf(pixels), offset);
     }
 
@@ -184,6 +194,7 @@ private slots:
         QCOMPARE(report(*process, Colorimeter::VerifyMode),
                  header("Offset report for KV-610 S/N 12AB")
                      + QStringLiteral("Offset = 201 @ temperature 31.25 °C\n\n")
+                     + " *** Offset test PASSED. *** \n"
                      + footer("Offset completed on " + reportTime()));
         QCOMPARE(report(*process, Colorimeter::CalibrateMode), QString("(refused)"));
         // The minimum exposure is what the offset is measured with.
@@ -195,7 +206,9 @@ private slots:
     {
         QTest::addColumn<int>("peak");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("2999 fails") << 2999 << QString(" *** Responsivity test FAILED. *** ");
+        QTest::newRow("2999 fails") << 2999
+                                    << QString(" *** Responsivity test FAILED. *** \n"
+                                               "The responsivity is below 3000 counts.");
         QTest::newRow("3000 passes") << 3000 << QString(" *** Responsivity test PASSED. *** ");
     }
 
@@ -281,10 +294,23 @@ private slots:
         startWith([] { return QByteArray(5120, '\0'); });
         auto const process = m_bench->meter->offsetCalibration();
         Meter::CalibrationStepPtr const step = prepared(*process);
-        QVERIFY(onPool([&] { return process->measure(step, 0); }));
+        // No dark pixel to count: no offset was measured, which the
+        // measurement says, and the report too, never as an offset of 0.
+        QVERIFY(!onPool([&] { return process->measure(step, 0); }));
+        QCOMPARE(m_bench->lastCode(), qint64(-309));
+        QCOMPARE(m_bench->lastText(),
+                 QString("The reading has no dark pixel to count: the offset could not be "
+                         "measured."));
         auto *offset = qobject_cast<Tovani::KVOffsetCalibrationStep *>(step.data());
+        QVERIFY(offset->reading());
+        QVERIFY(!offset->isReadingValid());
         QCOMPARE(offset->darkOffset(), 0);
         QCOMPARE(offset->temperature(), 0.0);
+        QCOMPARE(report(*process, Colorimeter::VerifyMode),
+                 header("Offset report for KV-610 S/N 12AB")
+                     + QStringLiteral("Offset = NA @ temperature NA °C\n\n")
+                     + " *** Offset test FAILED. *** \nNo valid reading was captured.\n"
+                     + footer("Offset completed on " + reportTime()));
 
         Tovani::KVResponsivityCalibrationStep responsivity(nullptr, nullptr,
                                                            Spectrane::RadiometricTypeUnspecified);

@@ -6,6 +6,7 @@
 #include <tovani/kvwavelengthcalibration.h>
 #include <tovani/kvwavelengthcorrection.h>
 
+#include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <spectrane/grating.h>
 #include <spectrane/spectrallines.h>
@@ -431,6 +432,8 @@ private slots:
             QVERIFY(qAbs(step()->wavelengthDifference(band)) < 0.05);
         QString const expected = header("Wavelength verification report for KV-610 S/N 12AB")
             + expectedSection(*m_process, *step(), 1, false)
+            + "1 deg, 5 nm: Wavelength accuracy is within factory specifications.\n"
+              " *** Wavelength verification PASSED. *** \n"
             + footer("Wavelength verification completed on " + reportTime());
         QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::VerifyMode), expected);
         QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::CalibrationMode(2)),
@@ -443,6 +446,77 @@ private slots:
         QVERIFY(!m_process->verify(shared, 0));
         QCOMPARE(m_bench->lastCode(), qint64(-303));
         QCOMPARE(m_bench->lastText(), QString("Correction is not set"));
+    }
+
+    // The verification's verdict by the largest wavelength delta against the
+    // factory's limits (below 0.6 nm within, from 1.0 nm recalibrate). The
+    // lines measured a pixel or two off where the calibration found them lie
+    // about 0.78 nm per pixel off (400 nm over 512 pixels): one pixel is
+    // between the limits, two past the second.
+    void verificationVerdictOfTheLines_data()
+    {
+        QTest::addColumn<double>("shift");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("in place") << 0.0 << "Wavelength accuracy is within factory specifications."
+                                  << " *** Wavelength verification PASSED. *** ";
+        QTest::newRow("a pixel off")
+            << 1.0 << "Wavelength accuracy does not meet factory specifications."
+            << " *** Wavelength verification FAILED. *** ";
+        QTest::newRow("two pixels off")
+            << 2.0 << "Reduced wavelength accuracy, unit should be recalibrated."
+            << " *** Wavelength verification FAILED. *** ";
+    }
+
+    void verificationVerdictOfTheLines()
+    {
+        QFETCH(double, shift);
+        QFETCH(QString, reason);
+        QFETCH(QString, verdict);
+        open();
+        QVERIFY(measure());
+        Meter::CalibrationStepPtr const shared = m_process->steps().value(0);
+        QVERIFY(m_process->calibrate(shared, m_bench->folder.path()));
+        QList<KVImages::Line> lines = linesOfAKV610(49.25);
+        for (KVImages::Line &line : lines)
+            line.centre += shift;
+        KVImages::Meter const meter = m_bench->images;
+        m_bench->simulator->setRecordScript([meter, lines](int, short command, QByteArray const &) {
+            return command == 12 ? lineRecord(meter, lines) : QByteArray();
+        });
+        QVERIFY(onPool([&] { return m_process->verify(shared, 0); }));
+        QStringList const report
+            = wavelengthCalibrationReport(*m_process, Colorimeter::VerifyMode).split('\n');
+        int const footer = report.indexOf("Wavelength verification completed on " + reportTime());
+        QVERIFY(footer > 3);
+        QCOMPARE(report.at(footer - 3), "1 deg, 5 nm: " + reason);
+        QCOMPARE(report.at(footer - 2), verdict);
+    }
+
+    // Each step verifies through the aperture it stands for, as its
+    // calibration measured: the second step's band readings name "1/4 deg"
+    // (the meter's default is "1 deg"), and so does its section's heading.
+    void verifiesThroughTheStepsAperture()
+    {
+        Elements elements;
+        elements.apertures = { { "1 deg", 0 }, { "1/4 deg", 1 } };
+        open(elements);
+        m_bench->simulator->setReportsSetup(true);
+        QVERIFY(measure(1));
+        Meter::CalibrationStepPtr const shared = m_process->steps().value(1);
+        QVERIFY(m_process->calibrate(shared, m_bench->folder.path()));
+        QVERIFY(onPool([&] { return m_process->verify(shared, 0); }));
+        for (int band = 0; band < m_process->bandCount(); ++band) {
+            auto const reading
+                = step(1)->bandReading(band).dynamicCast<Colorimeter::IColorimeterReading>();
+            QVERIFY(reading);
+            QCOMPARE(reading->aperture(), QString("1/4 deg"));
+        }
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(m_process->log(buffer, { shared }, Colorimeter::VerifyMode));
+        QStringList const lines = QString::fromUtf8(buffer.data()).split('\n');
+        QCOMPARE(lines.value(3), QString("Aperture: 1/4 deg  Bandwidth: 5 nm"));
     }
 
     // A verification of a meter whose lines are gone (the source is off): no
@@ -510,6 +584,9 @@ private slots:
         }
         expected += "Not measured: no spectral line at 388.86, 447.15, 501.57, 587.56, 667.82, "
                     "706.52, 777.72 nm.\n\n\n";
+        expected += "1 deg, 5 nm: Not measured: no spectral line at 388.86, 447.15, 501.57, "
+                    "587.56, 667.82, 706.52, 777.72 nm.\n"
+                    " *** Wavelength verification FAILED. *** \n";
         expected += footer("Wavelength verification completed on " + reportTime());
         QCOMPARE(wavelengthCalibrationReport(*m_process, Colorimeter::VerifyMode), expected);
     }
