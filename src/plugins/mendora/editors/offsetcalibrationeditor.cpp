@@ -1,6 +1,7 @@
 #include "offsetcalibrationeditor.h"
 
 #include <colorimeter/calibrationsteps.h>
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
 
 #include <QFormLayout>
@@ -35,6 +36,7 @@ OffsetCalibrationEditor::OffsetCalibrationEditor(Application::IApplication *appl
     rows->addRow(labelOffset, m_labelOffsetValue);
     rows->addRow(labelTemperature, m_labelTemperatureValue);
     ui->resultColumn->addLayout(rows);
+    ui->resultColumn->addWidget(verdictLabel());
     ui->resultColumn->addStretch();
 }
 
@@ -68,6 +70,16 @@ QString OffsetCalibrationEditor::instructionBody() const
                           "source exit port.\n</ul>\n");
 }
 
+bool OffsetCalibrationEditor::checkVerdict(Colorimeter::CheckVerdict &verdict)
+{
+    auto const step = currentStep();
+    auto const *check = dynamic_cast<Colorimeter::OffsetCalibrationStep const *>(step.data());
+    if (!check || !wasCaptured(*check))
+        return false;
+    verdict = Colorimeter::offsetVerdict(*check);
+    return true;
+}
+
 void OffsetCalibrationEditor::initializeResult()
 {
     m_labelOffsetValue->setText(QString());
@@ -87,8 +99,11 @@ void OffsetCalibrationEditor::updateOffset()
         initializeResult();
         return;
     }
-    m_labelOffsetValue->setText(offsetText(step->darkOffset()));
-    m_labelTemperatureValue->setText(celsiusText(step->temperature()));
+    // A reading that gave no offset shows none, not 0 counts.
+    bool const measured = step->isReadingValid();
+    QString const none = QStringLiteral("NA");
+    m_labelOffsetValue->setText(measured ? offsetText(step->darkOffset()) : none);
+    m_labelTemperatureValue->setText(measured ? celsiusText(step->temperature()) : none);
 }
 
 } // namespace Calibrator

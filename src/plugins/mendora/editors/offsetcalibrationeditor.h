@@ -30,6 +30,7 @@ protected:
     QString instructionBody() const override;
     void initializeResult() override;
     void updateResult(int index) override;
+    bool checkVerdict(Colorimeter::CheckVerdict &verdict) override;
 
 private:
     QLabel *m_labelOffsetValue;

@@ -1,6 +1,7 @@
 #include "responsivitycalibrationeditor.h"
 
 #include <colorimeter/calibrationsteps.h>
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
 
 #include <QFormLayout>
@@ -34,6 +35,7 @@ ResponsivityCalibrationEditor::ResponsivityCalibrationEditor(Application::IAppli
     rows->addRow(caption, m_labelResponsivity);
     rows->addRow(pixelCaption, m_labelResponsivityPixel);
     ui->resultColumn->addLayout(rows);
+    ui->resultColumn->addWidget(verdictLabel());
     ui->resultColumn->addStretch();
 }
 
@@ -57,6 +59,16 @@ QString ResponsivityCalibrationEditor::instructionBody() const
         "<ul><li>Align and position the meter with the light source exit port.\n<li>Set the "
         "luminance to <b>100 fL</b> and allow light source warm up time before making a "
         "measurement.</ul>\n");
+}
+
+bool ResponsivityCalibrationEditor::checkVerdict(Colorimeter::CheckVerdict &verdict)
+{
+    auto const step = currentStep();
+    auto const *check = dynamic_cast<Colorimeter::ResponsivityCalibrationStep const *>(step.data());
+    if (!check || !wasCaptured(*check))
+        return false;
+    verdict = Colorimeter::responsivityVerdict(*check);
+    return true;
 }
 
 void ResponsivityCalibrationEditor::initializeResult()

@@ -3,6 +3,8 @@
 
 #include <mendora/base/calibrationeditorcontrols.h>
 
+#include <colorimeter/checkverdict.h>
+
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -403,8 +405,11 @@ CalibrationStepMachine::Situation SensorCalibrationEditor::stepSituation()
             switch (fact) {
             case CalibrationStepMachine::MemberStep:
                 return isMemberStep(step.data());
-            case CalibrationStepMachine::ReadingValid:
-                return step && step->supportsReadings() && step->isCaptureValid();
+            case CalibrationStepMachine::ReadingValid: {
+                Colorimeter::CheckVerdict verdict;
+                return step && step->supportsReadings()
+                    && (step->isCaptureValid() || checkVerdict(verdict));
+            }
             case CalibrationStepMachine::Usable:
                 return calibrationSupported();
             case CalibrationStepMachine::FinishAllowed:
@@ -423,7 +428,10 @@ void SensorCalibrationEditor::updateState(ActionState action)
         setCurrentStepIndex(step);
         updateTitle();
     };
-    hooks.refresh = [this](CalibrationStepMachine::Page) { updateMeasurementMessage(); };
+    hooks.refresh = [this](CalibrationStepMachine::Page) {
+        updateMeasurementMessage();
+        updateVerdict();
+    };
     m_machine->run(this, action, hooks);
     updateButtons();
 }
@@ -444,6 +452,46 @@ void SensorCalibrationEditor::updateMeasurementMessage()
         m_ui->labelMeasurementIcon->show();
         m_ui->labelMeasurementMessage->show();
     }
+}
+
+bool SensorCalibrationEditor::checkVerdict(Colorimeter::CheckVerdict &)
+{
+    return false;
+}
+
+QLabel *SensorCalibrationEditor::verdictLabel()
+{
+    if (!m_labelVerdict) {
+        m_labelVerdict = new QLabel(m_ui->pageCapture);
+        m_labelVerdict->setObjectName(QStringLiteral("labelVerdict"));
+        m_labelVerdict->setTextFormat(Qt::PlainText);
+        m_labelVerdict->setWordWrap(true);
+        QFont bold = m_labelVerdict->font();
+        bold.setBold(true);
+        m_labelVerdict->setFont(bold);
+    }
+    return m_labelVerdict;
+}
+
+bool SensorCalibrationEditor::wasCaptured(Meter::ICalibrationStep const &step)
+{
+    return step.readingCount() > 0 || !step.captureFailure().isEmpty();
+}
+
+void SensorCalibrationEditor::updateVerdict()
+{
+    if (!m_labelVerdict)
+        return;
+    Colorimeter::CheckVerdict verdict;
+    auto const step = currentStep();
+    if (!isMemberStep(step.data()) || !checkVerdict(verdict)) {
+        m_labelVerdict->clear();
+        return;
+    }
+    QString text = verdict.text;
+    if (!verdict.reason.isEmpty() && verdict.reason != step->captureFailure())
+        text += QLatin1Char('\n') + verdict.reason;
+    m_labelVerdict->setText(text);
 }
 
 void SensorCalibrationEditor::currentStepChanging()

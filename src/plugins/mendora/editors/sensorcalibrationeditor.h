@@ -27,7 +27,8 @@ class QWidget;
 
 namespace Colorimeter {
 class IColorimeterCalibrationBundle;
-}
+struct CheckVerdict;
+} // namespace Colorimeter
 
 namespace Calibrator {
 
@@ -134,6 +135,14 @@ protected:
     virtual void updateResult(int index) = 0;
     // The finish flag with a valid reading on the last selected step.
     virtual bool canFinishStep() { return true; }
+    // The verdict of a check that writes nothing into the meter, once its
+    // step was captured; false for the other editors. Such a check is also
+    // finished when its capture failed: its report says it failed and why.
+    virtual bool checkVerdict(Colorimeter::CheckVerdict &verdict);
+    // The label of the check's verdict, for the editor's result column.
+    QLabel *verdictLabel();
+    // Whether a capture of the step was made: a reading or a failure.
+    static bool wasCaptured(Meter::ICalibrationStep const &step);
     // Calibrates (as the mode asks) and logs through the process's finish;
     // false, with the error box shown, on any failure.
     virtual bool calibrateAndLog();
@@ -148,6 +157,9 @@ protected:
     // The measurement line of the capture page: why the step cannot be used
     // (a failed capture, the meter away), or the request for a capture.
     void updateMeasurementMessage();
+    // The verdict label: the check's verdict, and its reason when the
+    // measurement line does not already say it.
+    void updateVerdict();
     CalibrationStepMachine::Situation stepSituation();
 
     QSharedPointer<Colorimeter::ICalibrationProcess> m_process;
@@ -161,6 +173,7 @@ private:
     CalibrationEditorControls *m_controls;
     std::unique_ptr<CalibrationStepMachine> m_machine;
     QMap<int, QString> m_readingRows;
+    QLabel *m_labelVerdict = nullptr;
 };
 
 } // namespace Calibrator

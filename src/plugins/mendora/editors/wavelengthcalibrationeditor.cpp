@@ -4,6 +4,7 @@
 #include <mendora/base/calibrationeditorcontrols.h>
 
 #include <colorimeter/calibrationsteps.h>
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -475,8 +476,12 @@ CalibrationStepMachine::Situation WavelengthCalibrationEditor::stepSituation()
                 return wavelength != nullptr;
             case CalibrationStepMachine::Measured:
                 // A verification keeps no alignment reading (index 0): its
-                // valid band readings let Next go on as its flag says.
-                return step && (step->reading() || (wavelength && wavelength->isReadingValid()));
+                // band readings let Next go on as its flag says, a failed
+                // one's too, which its report records as failed.
+                return step
+                    && (step->reading() || (wavelength && wavelength->isReadingValid())
+                        || (wavelength && mode() == Colorimeter::VerifyMode
+                            && wasCaptured(*wavelength)));
             case CalibrationStepMachine::ReadingValid:
                 return isStepUsable();
             case CalibrationStepMachine::Usable:
@@ -500,10 +505,26 @@ void WavelengthCalibrationEditor::updateState(ActionState action)
 bool WavelengthCalibrationEditor::isStepUsable()
 {
     auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
-    if (!step || !step->isCaptureValid() || !calibrationSupported())
+    if (!step || !calibrationSupported())
         return false;
-    // A verification fits no grating: its bands alone decide.
-    return mode() == Colorimeter::VerifyMode || step->gratingError() == 0;
+    // A verification that cannot pass is still finished: its report says it
+    // failed and why.
+    if (mode() == Colorimeter::VerifyMode)
+        return wasCaptured(*step);
+    return step->isCaptureValid() && step->gratingError() == 0;
+}
+
+bool WavelengthCalibrationEditor::wasCaptured(
+    Colorimeter::WavelengthCalibrationStep const &step) const
+{
+    if (!step.captureFailure().isEmpty())
+        return true;
+    int const bands = m_process ? m_process->bandCount() : 0;
+    for (int b = 0; b < bands; ++b) {
+        if (step.bandReading(b))
+            return true;
+    }
+    return false;
 }
 
 void WavelengthCalibrationEditor::captureFailureChanged()
@@ -720,14 +741,18 @@ void WavelengthCalibrationEditor::updateWarning()
     QString text = measurementRequestText();
     bool shown = true;
     auto *step = dynamic_cast<Colorimeter::WavelengthCalibrationStep *>(currentStep().data());
+    bool problem = true;
     if (holdsCapture() && !calibrationSupported()) {
         text = meterAwayText();
+    } else if (step && m_process && mode() == Colorimeter::VerifyMode && wasCaptured(*step)) {
+        // A verification fits no grating: its verdict on the bands is all
+        // there is to say, as its report ends with it.
+        Colorimeter::CheckVerdict const verdict
+            = Colorimeter::wavelengthVerificationVerdict(*step, m_process->bands());
+        text = verdict.text + QLatin1Char('\n') + verdict.reason;
+        problem = !verdict.passed;
     } else if (step && !step->captureFailure().isEmpty()) {
         text = step->captureFailure();
-    } else if (step && step->isReadingValid() && mode() == Colorimeter::VerifyMode) {
-        // A verification fits no grating: every band measured is all it
-        // needs.
-        shown = false;
     } else if (step && step->isReadingValid() && step->grating()) {
         QVector<float> const centres = step->grating()->calculatedCenterWavelengths();
         if (centres.size() == int(step->sensorElements())) {
@@ -741,6 +766,7 @@ void WavelengthCalibrationEditor::updateWarning()
         }
     }
     m_ui->labelMeasurementMessage->setText(text);
+    m_ui->labelMeasurementIcon->setVisible(problem);
     m_ui->widgetMeasurementWarning->setVisible(shown);
 }
 

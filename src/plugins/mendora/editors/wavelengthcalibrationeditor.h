@@ -30,6 +30,7 @@ class QWidget;
 namespace Colorimeter {
 class IColorimeterCalibrationBundle;
 class IWavelengthCalibration;
+class WavelengthCalibrationStep;
 } // namespace Colorimeter
 
 namespace Calibrator {
@@ -159,6 +160,8 @@ private:
     // Every band measured, the capture not failed, the meter there and, in
     // calibrate mode, the grating fitted: a step to go on from.
     bool isStepUsable();
+    // Whether a capture of the step was made: band readings or a failure.
+    bool wasCaptured(Colorimeter::WavelengthCalibrationStep const &step) const;
 
     WavelengthCalibrationForm *m_ui;
     CalibrationEditorControls *m_controls;

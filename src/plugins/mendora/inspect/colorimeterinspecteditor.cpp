@@ -1,4 +1,5 @@
 #include "colorimeterinspecteditor.h"
+#include "inspectreport.h"
 
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
@@ -13,33 +14,26 @@
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
 
-#include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleValidator>
 #include <QEvent>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
-#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalMapper>
-#include <QTextCodec>
-#include <QTextDocument>
 #include <QTextStream>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <QtNumeric>
@@ -621,7 +615,7 @@ void ColorimeterInspectEditor::updateWavelengthResult()
 
 void ColorimeterInspectEditor::resetWavelengthResult()
 {
-    m_deviation = 0.0;
+    m_wavelength = WavelengthResult();
     ui->labelWavelengthResult->clear();
     ui->labelWavelengthDetails->clear();
     ui->labelIcon->clear();
@@ -690,6 +684,7 @@ void ColorimeterInspectEditor::calculateCentroid(QSharedPointer<Spectrane::Spect
     double const reference = referenceWavelength(m_lampType);
     SpectralCentroid const centroid = spectralCentroid(*spectrum, reference);
     if (!centroid.found) {
+        m_wavelength.outcome = WavelengthOutcome::WeakPeak;
         QString const icon = QStringLiteral("error.png");
         ui->labelIcon->setPixmap(QPixmap(QStringLiteral(":/colorimeter/icons/images/") + icon));
         ui->labelIcon->setProperty("iconName", icon);
@@ -736,16 +731,15 @@ void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &resu
         text = editorText("Reduced wavelength accuracy, unit should be recalibrated.");
         break;
     }
-    m_deviation = result.deviation;
+    m_wavelength = result;
     ui->labelIcon->setPixmap(QPixmap(QStringLiteral(":/colorimeter/icons/images/") + icon));
     ui->labelIcon->setProperty("iconName", icon);
     ui->labelWavelengthResult->setText(text);
-    bool const verdict = result.outcome != WavelengthOutcome::WeakPeak
-        && result.outcome != WavelengthOutcome::InvalidConfiguration;
-    if (verdict) {
+    if (placesTheLine(result.outcome)) {
         ui->labelWavelengthDetails->show();
         ui->labelWavelengthDetails->setText(
-            editorText("Wavelength deviation is %1 nm.").arg(QString::number(m_deviation, 'f', 2)));
+            editorText("Wavelength deviation is %1 nm.")
+                .arg(QString::number(m_wavelength.deviation, 'f', 2)));
     }
 }
 
@@ -888,7 +882,19 @@ void ColorimeterInspectEditor::updateChromaticityResult()
     ui->labelDeltaCCTuvDev->setText(
         noTemperature ? none : deviation(measured.uvDeviation, m_referenceCCTuvDev, 'f', 4));
     ui->labelReportResult->clear();
+    ui->labelReportResult->setText(chromaticityProblems().join(QLatin1Char('\n')));
+}
+
+QStringList ColorimeterInspectEditor::chromaticityProblems() const
+{
     QStringList problems;
+    auto const tristimulusReading
+        = reading(Chromaticity).dynamicCast<Colorimeter::ITristimulusReading>();
+    if (tristimulusReading
+        && !chromaticityOf(tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)))
+                .hasTemperature)
+        problems << editorText("The measured chromaticity lies too far from the Planckian locus "
+                               "for a correlated colour temperature: CCT and uv deviation are NA.");
     if (std::isnan(m_referenceCIEx))
         problems << editorText(
             "The reference CIE x must be a chromaticity coordinate from 0 to 1.");
@@ -897,7 +903,7 @@ void ColorimeterInspectEditor::updateChromaticityResult()
             "The reference CIE y must be a chromaticity coordinate from 0 to 1.");
     if (std::isnan(m_referenceCCTuvDev))
         problems << editorText("The reference uv deviation must lie from -0.05 to 0.05.");
-    ui->labelReportResult->setText(problems.join(QLatin1Char('\n')));
+    return problems;
 }
 
 void ColorimeterInspectEditor::resetChromaticityResult()
@@ -1027,23 +1033,25 @@ QString ColorimeterInspectEditor::yRowName() const
     return QStringLiteral("%1 (%2)").arg(ui->labelY->text(), conversionUnits());
 }
 
-QString ColorimeterInspectEditor::reportText() const
+InspectionResult ColorimeterInspectEditor::inspectionResult() const
 {
-    bool const spectral = meterType() == 102;
-    bool const hasWavelength = !reading(Wavelength).isNull();
-    bool const hasChromaticity = !reading(Chromaticity).isNull();
-    if (!(hasChromaticity || (spectral && hasWavelength)))
-        return QString();
+    InspectionResult result;
     Meter::MeterPtr const held = meter();
-    QString const model = held ? editorMeterText(held->model()) : QString();
-    QString const serial = held ? editorMeterText(held->serialNumber()) : QString();
-    ReportBody body;
-    body.wavelength = spectral && hasWavelength;
-    body.lampName = ui->comboBoxWavelengthLamp->currentText();
-    body.reference = referenceWavelength(m_lampType);
-    body.deviation = m_deviation;
-    body.chromaticity = hasChromaticity;
-    body.rows = {
+    result.model = held ? editorMeterText(held->model()) : QString();
+    result.serialNumber = held ? editorMeterText(held->serialNumber()) : QString();
+    result.wavelength = !reading(Wavelength).isNull();
+    result.spectralMeter = meterType() == 102;
+    result.lampName = ui->comboBoxWavelengthLamp->currentText();
+    result.reference = referenceWavelength(m_lampType);
+    result.wavelengthMeasured = placesTheLine(m_wavelength.outcome);
+    result.deviation = m_wavelength.deviation;
+    // A reading the page could not judge at all leaves it blank.
+    result.wavelengthVerdict = m_wavelength.outcome == WavelengthOutcome::Blank
+        ? editorText("No spectrum was measured.")
+        : ui->labelWavelengthResult->text();
+    result.chromaticity = !reading(Chromaticity).isNull();
+    result.yLabel = yRowName();
+    result.rows = {
         { yRowName(), ui->labelMeasuredY->text(), ui->lineEditReferenceY->text(),
           ui->labelDeltaY->text() },
         { QStringLiteral("CIE x"), ui->labelMeasuredCIEx->text(), ui->lineEditReferenceCIEx->text(),
@@ -1056,12 +1064,20 @@ QString ColorimeterInspectEditor::reportText() const
         { QStringLiteral("uv Deviation"), ui->labelMeasuredCCTuvDev->text(),
           ui->lineEditReferenceCCTuvDev->text(), ui->labelDeltaCCTuvDev->text() },
     };
-    QDateTime const now = m_clock();
-    return formatHeader(
-               QStringLiteral("Calibration inspection report for %1 S/N %2").arg(model, serial))
-        + reportBody(body)
-        + formatFooter(QStringLiteral("Calibration inspection completed on %1")
-                           .arg(now.toString(Qt::TextDate)));
+    result.chromaticityReasons = chromaticityProblems();
+    return result;
+}
+
+QString ColorimeterInspectEditor::reportText() const
+{
+    bool const spectral = meterType() == 102;
+    bool const hasWavelength = !reading(Wavelength).isNull();
+    bool const hasChromaticity = !reading(Chromaticity).isNull();
+    if (!(hasChromaticity || (spectral && hasWavelength)))
+        return QString();
+    InspectReport const report(inspectionResult());
+    return formatHeader(report.title()) + report.body()
+        + formatFooter(InspectReport::completion(m_clock()));
 }
 
 void ColorimeterInspectEditor::generateReport()
@@ -1112,82 +1128,9 @@ bool ColorimeterInspectEditor::generatePdf(QString *errorString)
             *errorString = editorText("The meter has no instrument folder.");
         return false;
     }
-    QDateTime const now = m_clock();
-    QTextDocument document;
-    document.addResource(QTextDocument::ImageResource,
-                         QUrl(QStringLiteral("calibrator://logo.png")),
-                         QImage(QStringLiteral(":/calibrator/images/BrenvaleLogo_211x64.png")));
-    QFile css(QStringLiteral(":/calibrator/templates/colorimeter_report.css"));
-    if (css.open(QIODevice::ReadOnly | QIODevice::Text))
-        document.setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
-    QString page;
-    QFile html(QStringLiteral(":/calibrator/templates/colorimeter_report.html"));
-    if (html.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&html);
-        stream.setCodec("UTF-8");
-        page = stream.readAll();
-    }
-    bool const hasWavelength = !reading(Wavelength).isNull();
-    bool const hasChromaticity = !reading(Chromaticity).isNull();
-    Meter::MeterPtr const held = meter();
-    double const reference = referenceWavelength(m_lampType);
-    QString const none = QStringLiteral("text");
-    auto text = [&](bool present, QString const &value) { return present ? value : none; };
-    QList<QPair<QString, QString>> const values = {
-        { QStringLiteral("[Model]"), editorMeterText(held->model()) },
-        { QStringLiteral("[SerialNumber]"), editorMeterText(held->serialNumber()) },
-        { QStringLiteral("[Date]"), QLocale::system().toString(now.date(), QLocale::ShortFormat) },
-        { QStringLiteral("[TimeStamp]"), now.toString(Qt::TextDate) },
-        { QStringLiteral("[Comments]"), QStringLiteral("None.") },
-        { QStringLiteral("[WL_Reference]"),
-          text(hasWavelength, QString::number(reference, 'f', 2)) },
-        { QStringLiteral("[WL_Measurement]"),
-          text(hasWavelength, QString::number(reference + m_deviation, 'f', 2)) },
-        { QStringLiteral("[WL_Delta]"), text(hasWavelength, QString::number(m_deviation, 'f', 3)) },
-        { QStringLiteral("[Y_Label]"), hasChromaticity ? yRowName() : QStringLiteral("Y") },
-        { QStringLiteral("[Y_Reference]"), text(hasChromaticity, ui->lineEditReferenceY->text()) },
-        { QStringLiteral("[Y_Measurement]"), text(hasChromaticity, ui->labelMeasuredY->text()) },
-        { QStringLiteral("[Y_Delta]"), text(hasChromaticity, ui->labelDeltaY->text()) },
-        { QStringLiteral("[CIEx_Reference]"),
-          text(hasChromaticity, ui->lineEditReferenceCIEx->text()) },
-        { QStringLiteral("[CIEx_Measurement]"),
-          text(hasChromaticity, ui->labelMeasuredCIEx->text()) },
-        { QStringLiteral("[CIEx_Delta]"), text(hasChromaticity, ui->labelDeltaCIEx->text()) },
-        { QStringLiteral("[CIEy_Reference]"),
-          text(hasChromaticity, ui->lineEditReferenceCIEy->text()) },
-        { QStringLiteral("[CIEy_Measurement]"),
-          text(hasChromaticity, ui->labelMeasuredCIEy->text()) },
-        { QStringLiteral("[CIEy_Delta]"), text(hasChromaticity, ui->labelDeltaCIEy->text()) },
-        { QStringLiteral("[CCT_Reference]"),
-          text(hasChromaticity, ui->lineEditReferenceCCT->text()) },
-        { QStringLiteral("[CCT_Measurement]"),
-          text(hasChromaticity, ui->labelMeasuredCCT->text()) },
-        { QStringLiteral("[CCT_Delta]"), text(hasChromaticity, ui->labelDeltaCCT->text()) },
-        { QStringLiteral("[uvDev_Reference]"),
-          text(hasChromaticity, ui->lineEditReferenceCCTuvDev->text()) },
-        { QStringLiteral("[uvDev_Measurement]"),
-          text(hasChromaticity, ui->labelMeasuredCCTuvDev->text()) },
-        { QStringLiteral("[uvDev_Delta]"), text(hasChromaticity, ui->labelDeltaCCTuvDev->text()) },
-    };
-    // Every value is text, never markup: a model or serial number such as
-    // "<b>K</b>" shows as written.
-    for (auto const &value : values)
-        page.replace(value.first, value.second.toHtmlEscaped());
-    document.setHtml(page);
-
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&bytes);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setPageOrientation(QPageLayout::Portrait);
-        writer.setTitle(QStringLiteral("Calibration Inspection Report"));
-        document.print(&writer);
-    }
-    bytes.close();
+    QByteArray const bytes = InspectReport(inspectionResult()).pdf(m_clock());
     QString reason;
-    if (!Core::writeFileAtomically(path, bytes.data(), &reason)) {
+    if (!Core::writeFileAtomically(path, bytes, &reason)) {
         if (errorString)
             *errorString = reason;
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inspectchecks.h"
+#include "inspectreport.h"
 
 #include <corvane/containslampdata.h>
 #include <corvane/containsmeter.h>
@@ -136,7 +137,7 @@ public:
     // against the reference wavelength; `showDeviation` shows or hides the
     // deviation's text.
     void calculateCentroid(QSharedPointer<Spectrane::Spectrum> spectrum, bool showDeviation);
-    double wavelengthDeviation() const { return m_deviation; }
+    double wavelengthDeviation() const { return m_wavelength.deviation; }
     WavelengthLampType lampType() const { return m_lampType; }
 
     // Chromaticity page.
@@ -151,6 +152,8 @@ public:
     // Reports.
     QString logFilePath(QString const &fileName) const;
     bool appendLog(QByteArray const &data, QString &path, int flags = 0);
+    // What the two pages found, as the reports need it.
+    InspectionResult inspectionResult() const;
     // The text of the report as the report button writes it; empty when
     // there is nothing valid to report.
     QString reportText() const;
@@ -197,6 +200,8 @@ private:
     void applyColors();
     void showWavelengthResult(WavelengthResult const &result);
     QString yRowName() const;
+    // Why values of the chromaticity page read NA.
+    QStringList chromaticityProblems() const;
     QString storageFolder() const;
 
     QMap<InspectType, Meter::IReadingPtr> m_readings;
@@ -209,7 +214,8 @@ private:
     double m_referenceY = 0.0;
     double m_referenceCCT = 0.0;
     double m_referenceCCTuvDev = 0.0;
-    double m_deviation = 0.0;
+    // The last wavelength check: its outcome and deviation.
+    WavelengthResult m_wavelength;
     QSharedPointer<Colorimeter::IWavelengthCorrection> m_correction;
     std::function<QDateTime()> m_clock;
 };

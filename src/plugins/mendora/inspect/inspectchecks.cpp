@@ -1,5 +1,6 @@
 #include "inspectchecks.h"
 
+#include <colorimeter/checkverdict.h>
 #include <spectrane/cct.h>
 #include <spectrane/emissionline.h>
 #include <spectrane/photometricunits.h>
@@ -19,13 +20,9 @@ QString inspectText(char const *text)
     return QCoreApplication::translate("Calibrator::ColorimeterInspectEditor", text);
 }
 
-QString inspectRule(int width)
-{
-    return QString(width, QLatin1Char('-')) + QLatin1Char('\n');
-}
-
-// The inspection's limits: within below 0.6 nm, recalibrate from 1.0 nm.
-Spectrane::LineTolerance const inspectTolerance { 0.6, 1.0 };
+// The inspection judges by the factory's wavelength limits, as the
+// wavelength verification does.
+Spectrane::LineTolerance const inspectTolerance = Colorimeter::factoryWavelengthTolerance;
 
 // The emission-line check of the line at `reference` on a spectrum.
 Spectrane::EmissionLine lineOn(Spectrane::Spectrum const &spectrum, double reference)
@@ -38,14 +35,8 @@ Spectrane::EmissionLine lineOn(Spectrane::Spectrum const &spectrum, double refer
 
 double referenceWavelength(int lampType)
 {
-    switch (lampType) {
-    case Mercury:
-        return 546.07;
-    case Helium:
-        return 587.562;
-    default:
-        return 0.0;
-    }
+    bool const known = lampType == Mercury || lampType == Helium;
+    return known ? Spectrane::referenceLine(WavelengthLampType(lampType)) : 0.0;
 }
 
 WavelengthOutcome wavelengthVerdict(double deviation)
@@ -58,6 +49,13 @@ WavelengthOutcome wavelengthVerdict(double deviation)
     default:
         return WavelengthOutcome::Recalibrate;
     }
+}
+
+bool placesTheLine(WavelengthOutcome outcome)
+{
+    return outcome == WavelengthOutcome::WithinSpecification
+        || outcome == WavelengthOutcome::OutsideSpecification
+        || outcome == WavelengthOutcome::Recalibrate;
 }
 
 bool peakMeetsRatio(Spectrane::Spectrum const &spectrum, double reference)
@@ -170,59 +168,6 @@ double defaultReferenceLuminance(bool spectralMeter)
 {
     double const footLamberts = spectralMeter ? 100.0 : 40.0;
     return footLamberts / Spectrane::footLambertsPerCandelaPerSquareMetre;
-}
-
-QString leftAligned(QString const &text, int width)
-{
-    return text.leftJustified(width, QLatin1Char(' '), false);
-}
-
-QString reportColumn(QString const &text, int width)
-{
-    return text.size() < width ? leftAligned(text, width) : text + QLatin1Char(' ');
-}
-
-QString reportHeader(QString const &title)
-{
-    QString const prefix = QStringLiteral("| ");
-    QString body = title;
-    body.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
-    return inspectRule(79) + prefix + body + QLatin1Char('\n') + inspectRule(79);
-}
-
-QString reportFooter(QString const &text)
-{
-    return QLatin1Char('\n') + text + QStringLiteral("\n\n****\n\n");
-}
-
-QString reportBody(ReportBody const &body)
-{
-    QString out;
-    if (body.wavelength) {
-        out += QStringLiteral("Wavelength Inspection:\n");
-        out += QStringLiteral("Checking wavelength using %1 source\n").arg(body.lampName);
-        out += QLatin1Char('\n');
-        out += QStringLiteral("Measured     Reference     Deviation   \n");
-        out += QStringLiteral("  (nm.)        (nm.)        (nm.) \n");
-        out += inspectRule(34);
-        out += reportColumn(QString::number(body.reference + body.deviation, 'f', 2), 14)
-            + reportColumn(QString::number(body.reference, 'f', 2), 14)
-            + reportColumn(QString::number(body.deviation, 'f', 3), 14) + QLatin1Char('\n');
-        out += QLatin1Char('\n');
-    }
-    if (body.chromaticity) {
-        out += QStringLiteral("Chromaticity Inspection:\n");
-        out += QString(27, QLatin1Char(' '))
-            + QStringLiteral("Measured     Reference     Deviation   \n");
-        out += inspectRule(69);
-        for (ReportRow const &row : body.rows) {
-            out += reportColumn(row.name, 30) + reportColumn(row.measured, 14)
-                + reportColumn(row.reference, 14) + reportColumn(row.deviation, 14)
-                + QStringLiteral(" \n");
-        }
-        out += QLatin1Char('\n');
-    }
-    return out;
 }
 
 } // namespace Calibrator

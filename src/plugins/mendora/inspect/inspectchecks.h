@@ -2,11 +2,11 @@
 
 // The numbers behind the inspect editor's pages, apart from any widget: the
 // wavelength check of a helium line on a spectrum and a raw pixel image,
-// the values the chromaticity page derives from a tristimulus, its
-// photometric units, and the text report's lines. None of these fail:
-// damaged or missing input gives a defined outcome and nothing is read
-// outside the data.
+// the values the chromaticity page derives from a tristimulus and its
+// photometric units. None of these fail: damaged or missing input gives a
+// defined outcome and nothing is read outside the data.
 
+#include <spectrane/emissionlines.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
@@ -25,9 +25,12 @@ namespace Calibrator {
 enum InspectType { Wavelength = 0, Chromaticity = 1 };
 
 // The emission line the wavelength page checks.
-enum WavelengthLampType { Mercury = 0, Helium = 1 };
+using WavelengthLampType = Spectrane::EmissionLamp;
+using Spectrane::Helium;
+using Spectrane::Mercury;
 
-// 546.07 nm for mercury, 587.562 nm for helium, 0 for anything else.
+// The line of mercury or helium (Spectrane::referenceLine()), 0 for
+// anything else.
 double referenceWavelength(int lampType);
 
 enum class WavelengthOutcome {
@@ -47,6 +50,9 @@ struct WavelengthResult
 
 // The verdict of a deviation (the last three outcomes).
 WavelengthOutcome wavelengthVerdict(double deviation);
+// Whether an outcome is such a verdict: the check placed the line and
+// measured its deviation.
+bool placesTheLine(WavelengthOutcome outcome);
 
 // True when, within 10 nm of `reference`, the largest amplitude is at least
 // ten times the smallest (the emission-line check's rule). A line outside
@@ -121,39 +127,6 @@ bool isUvDeviation(double value);
 
 // The two default reference luminances, 40 fL and 100 fL in cd/m².
 double defaultReferenceLuminance(bool spectralMeter);
-
-// `text` filled with spaces on the right to `width`, never cut.
-QString leftAligned(QString const &text, int width);
-// A column of the text report: `text` filled to `width`, and a text that
-// fills the width or more followed by one space, so that columns never run
-// together.
-QString reportColumn(QString const &text, int width);
-
-// The framed report's pieces: a 79-hyphen rule, "| " before every line of
-// the title, the rule again; and the completion block.
-QString reportHeader(QString const &title);
-QString reportFooter(QString const &text);
-
-// One row of the chromaticity table: name, measured, reference, deviation.
-struct ReportRow
-{
-    QString name;
-    QString measured;
-    QString reference;
-    QString deviation;
-};
-
-// The body of a text report between its header and footer.
-struct ReportBody
-{
-    bool wavelength = false;
-    QString lampName;
-    double reference = 0.0;
-    double deviation = 0.0;
-    bool chromaticity = false;
-    QList<ReportRow> rows;
-};
-QString reportBody(ReportBody const &body);
 
 } // namespace Calibrator
 

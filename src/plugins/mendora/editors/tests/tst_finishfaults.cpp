@@ -518,7 +518,9 @@ private slots:
 
     // A capture that fails after a good one: the readings of the good one
     // are still in the step, yet Next and Finish go off and the page says
-    // why; a good capture again brings Finish back.
+    // why; a good capture again brings Finish back. The offset check, which
+    // writes nothing into the meter, keeps Finish: its report records the
+    // failure.
     void failedCaptures_data()
     {
         QTest::addColumn<int>("kind");
@@ -536,7 +538,8 @@ private slots:
         // "Weak light": the meter's measurement status -305.
         m_bench->simulator->setMeasurementCode(-305);
         QVERIFY(captureForEditor(m_bench->meter, *prepared.editor));
-        QTRY_VERIFY(!barButton(editor, "pushButtonFinish")->isEnabled());
+        QTRY_COMPARE(barButton(editor, "pushButtonFinish")->isEnabled(),
+                     EditorKind(kind) == Offset);
         QVERIFY(!barButton(editor, "pushButtonNext")->isEnabled());
         QTRY_COMPARE(prepared.message->text(), QStringLiteral("The capture failed: Weak light"));
         QVERIFY(prepared.message->isVisible());

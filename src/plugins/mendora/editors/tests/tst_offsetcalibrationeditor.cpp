@@ -199,6 +199,77 @@ private slots:
                  qPrintable(text));
     }
 
+    // The offset report ends with the verdict the page shows: passed for a
+    // measured offset; failed, with NA for the values and the reason the
+    // page gives, for a reading without dark pixels to count and for a
+    // measurement the meter refuses. Such a check is still finished: its
+    // failure is recorded.
+    void offsetReportEndsWithItsVerdict_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 measured, 1 no dark pixels, 2 refused
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("measured") << 0 << QString::fromUtf8("Offset = 120 @ temperature 25 °C")
+                                  << "Offset test PASSED."
+                                  << " *** Offset test PASSED. *** ";
+        QTest::newRow("no dark pixels")
+            << 1 << QString::fromUtf8("Offset = NA @ temperature NA °C") << "Offset test FAILED."
+            << " *** Offset test FAILED. *** ";
+        QTest::newRow("refused") << 2 << QString::fromUtf8("Offset = NA @ temperature NA °C")
+                                 << "Offset test FAILED."
+                                 << " *** Offset test FAILED. *** ";
+    }
+
+    void offsetReportEndsWithItsVerdict()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, values);
+        QFETCH(QString, shown);
+        QFETCH(QString, verdict);
+        openKV610(120, 25.f);
+        if (QTest::currentTestFailed())
+            return;
+        if (kind == 1)
+            m_kv->simulator->setRecordScript([](int, short command, QByteArray const &) {
+                return command == 12 ? QByteArray(5120, '\0') : QByteArray();
+            });
+        if (kind == 2)
+            m_kv->simulator->setMeasurementCode(-305);
+        Calibrator::OffsetCalibrationEditor editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_kv->meter);
+        editor.show();
+        QTest::mouseClick(button(&editor, "pushButtonNext"), Qt::LeftButton);
+        QVERIFY(captureForEditor(m_kv->meter, editor));
+        QLabel *verdictLabel = editor.findChild<QLabel *>(QStringLiteral("labelVerdict"));
+        QVERIFY(verdictLabel);
+        QTRY_COMPARE(verdictLabel->text(), shown);
+        QString reason;
+        if (kind != 0) {
+            reason = editor.form()->labelMeasurementMessage->text();
+            QVERIFY2(reason.startsWith(QStringLiteral("The capture failed")), qPrintable(reason));
+            QCOMPARE(editor.offsetValueLabel()->text() == QStringLiteral("NA"), kind == 1);
+        }
+        if (kind == 1)
+            QCOMPARE(reason,
+                     QStringLiteral("The capture failed: The reading has no dark pixel to count: "
+                                    "the offset could not be measured."));
+        QTRY_VERIFY(button(&editor, "pushButtonFinish")->isEnabled());
+        QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QString const rule = QString(79, QLatin1Char('-')) + QLatin1Char('\n');
+        QString expected = rule + QStringLiteral("| Offset report for KV-610 S/N 12345\n") + rule
+            + values + QStringLiteral("\n\n") + verdict + QLatin1Char('\n');
+        if (!reason.isEmpty())
+            expected += reason + QLatin1Char('\n');
+        expected += QStringLiteral("\nOffset completed on ");
+        QString const text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.startsWith(expected), qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\n\n****\n\n")));
+    }
+
     // A process of two steps: the step selection with an empty selection,
     // Next off and only Cancel on; the editor stays there.
     void twoStepProcessWaitsOnTheSelection()

@@ -87,6 +87,12 @@ private slots:
         QVERIFY(captureForEditor(m_kv->meter, editor));
         QCOMPARE(editor.responsivityLabel()->text(), QStringLiteral("2999 counts/fL*sec"));
         QCOMPARE(editor.responsivityPixelLabel()->text(), QStringLiteral("50 pixel"));
+        // The page shows the verdict the report ends with, and why.
+        auto *verdict = editor.findChild<QLabel *>(QStringLiteral("labelVerdict"));
+        QVERIFY(verdict);
+        QTRY_COMPARE(verdict->text(),
+                     QStringLiteral("Responsivity test FAILED.\nThe "
+                                    "responsivity is below 3000 counts."));
         screenshot(&editor, QStringLiteral("responsivity-editor-capture.png"));
         QVERIFY(button(&editor, "pushButtonFinish")->isEnabled());
         QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
@@ -94,9 +100,43 @@ private slots:
         QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QString const text = QString::fromUtf8(log.readAll());
-        QVERIFY2(text.contains(QStringLiteral(" *** Responsivity test FAILED. *** ")),
+        QVERIFY2(text.contains(QStringLiteral("Responsivity = 2999 @ 50 pixel\n\n *** "
+                                              "Responsivity test FAILED. *** \nThe responsivity "
+                                              "is below 3000 counts.\n\nResponsivity completed "
+                                              "on ")),
                  qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Responsivity = 2999 @ 50 pixel")));
+    }
+
+    // A capture the meter refuses leaves no responsivity: the page says why
+    // and shows the failed verdict, Finish still records it, with NA for the
+    // values and the page's reason under the verdict.
+    void refusedCaptureIsRecordedAsFailed()
+    {
+        openKV610(QVector<int>(128, 5000));
+        if (QTest::currentTestFailed())
+            return;
+        m_kv->simulator->setMeasurementCode(-305);
+        Calibrator::ResponsivityCalibrationEditor editor(application(), nullptr);
+        editor.setMode(Colorimeter::VerifyMode);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_kv->meter);
+        editor.show();
+        QTest::mouseClick(button(&editor, "pushButtonNext"), Qt::LeftButton);
+        QVERIFY(captureForEditor(m_kv->meter, editor));
+        QString const reason = editor.form()->labelMeasurementMessage->text();
+        QVERIFY2(reason.startsWith(QStringLiteral("The capture failed")), qPrintable(reason));
+        auto *verdict = editor.findChild<QLabel *>(QStringLiteral("labelVerdict"));
+        QVERIFY(verdict);
+        QTRY_COMPARE(verdict->text(), QStringLiteral("Responsivity test FAILED."));
+        QTRY_VERIFY(button(&editor, "pushButtonFinish")->isEnabled());
+        QTest::mouseClick(button(&editor, "pushButtonFinish"), Qt::LeftButton);
+        QFile log(m_storage->path() + QStringLiteral("/61012345/HardwarePerformance61012345.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QString const text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QStringLiteral("Responsivity = NA @ NA pixel\n\n *** Responsivity "
+                                              "test FAILED. *** \n")
+                               + reason + QStringLiteral("\n\nResponsivity completed on ")),
+                 qPrintable(text));
     }
 };
 

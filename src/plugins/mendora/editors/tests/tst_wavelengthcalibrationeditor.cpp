@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -101,9 +102,10 @@ private:
 
     // A meter of type 102 ("12345") with one bandwidth per aperture whose
     // pixel records show the helium lines (or a dark sensor without them);
-    // opened.
+    // opened. With `gratingMap` its wavelength correction holds the map of
+    // that grating, which places the lines where the records show them.
     void openSpectroradiometer(KVImages::Meter const &description, int apertures = 1,
-                               bool withLines = true)
+                               bool withLines = true, bool gratingMap = false)
     {
         m_kv.reset(new SimulatedMeter(description));
         QVERIFY(m_kv->listening);
@@ -114,6 +116,9 @@ private:
                 { QByteArray("Aperture ") + QByteArray::number(i + 1), qint16(i), 0, 0 });
         elements.bandwidths = { { "5 nm", 0 } };
         KVImages::loadCalibrationImages(*m_kv->simulator, description, elements);
+        if (gratingMap)
+            m_kv->simulator->setImage(wavelengthCorrectionRead, 0,
+                                      KVImages::gratingWavelengthCorrection(description.model));
         m_lines = withLines ? heliumLinesOfAKV610() : QList<KVImages::Line>();
         QList<KVImages::Line> const lines = m_lines;
         m_linesShown = std::make_shared<std::atomic<bool>>(true);
@@ -388,7 +393,7 @@ private slots:
     // (also in a German locale: the points stay).
     void verificationRunAndCopy()
     {
-        openSpectroradiometer(KVImages::kv610("12345"));
+        openSpectroradiometer(KVImages::kv610("12345"), 1, true, true);
         if (QTest::currentTestFailed())
             return;
         setVerbosity(Colorimeter::SummaryVerbosity);
@@ -410,9 +415,14 @@ private slots:
         QVERIFY(captured);
         QVERIFY(wavelengthCell(table, 0, 4).contains(QLatin1Char('.')));
         QVERIFY(!wavelengthCell(table, 0, 4).contains(QLatin1Char(',')));
-        // Every band measured: a verification fits no grating, so nothing is
-        // missing and the warning goes as Finish comes on.
-        QVERIFY(!ui->widgetMeasurementWarning->isVisible());
+        // Every band measured: a verification fits no grating, so its
+        // verdict on the bands is all the line says, without a warning icon,
+        // as Finish comes on.
+        QVERIFY(ui->widgetMeasurementWarning->isVisible());
+        QCOMPARE(ui->labelMeasurementMessage->text(),
+                 QStringLiteral("Wavelength verification PASSED.\nWavelength accuracy is within "
+                                "factory specifications."));
+        QVERIFY(!ui->labelMeasurementIcon->isVisible());
         QVERIFY(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
 
         QApplication::clipboard()->clear();
@@ -444,6 +454,7 @@ private slots:
         QByteArray const report = log.readAll();
         QVERIFY(report.contains("Wavelength verification report for KV-610 S/N 12345"));
         QVERIFY(!report.contains("Wavelength calibration report"));
+        QVERIFY(report.contains(" *** Wavelength verification PASSED. *** \n"));
     }
 
     // Two bands left visible at verbosity 0: three lines; hidden rows and
@@ -595,8 +606,8 @@ private slots:
     // A record without lines (the helium source off): every band is read
     // but no band holds a line. The capture fails and says so on the page,
     // the bands' centroids, deltas and widths read NA instead of the numbers
-    // an empty window gives, and neither Next nor Finish comes on, in
-    // either mode.
+    // an empty window gives. A calibration cannot go on from it; a
+    // verification can be finished as failed, its report saying why.
     void captureWithoutLinesStaysInvalid_data()
     {
         QTest::addColumn<int>("mode");
@@ -607,7 +618,7 @@ private slots:
     void captureWithoutLinesStaysInvalid()
     {
         QFETCH(int, mode);
-        openSpectroradiometer(KVImages::kv610("12345"));
+        openSpectroradiometer(KVImages::kv610("12345"), 1, true, true);
         if (QTest::currentTestFailed())
             return;
         setVerbosity(Colorimeter::DetailedVerbosity);
@@ -622,8 +633,12 @@ private slots:
         QString const reason
             = QStringLiteral("The capture failed: No spectral line was found in the bands at "
                              "388.86, 447.15, 501.57, 587.56, 667.82, 706.52, 777.72 nm.");
-        QTRY_COMPARE(editor->form()->labelMeasurementMessage->text(), reason);
+        bool const verify = mode == int(Colorimeter::VerifyMode);
+        QTRY_COMPARE(editor->form()->labelMeasurementMessage->text(),
+                     verify ? QStringLiteral("Wavelength verification FAILED.\n") + reason
+                            : reason);
         QVERIFY(editor->form()->widgetMeasurementWarning->isVisible());
+        QVERIFY(editor->form()->labelMeasurementIcon->isVisible());
         QTableWidget *table = editor->form()->tableWidgetStatus;
         auto process = editor->process().dynamicCast<Colorimeter::IWavelengthCalibration>();
         for (int b = 0; b < 7; ++b) {
@@ -633,21 +648,53 @@ private slots:
                 QCOMPARE(wavelengthCell(table, b, column), QStringLiteral("NA"));
             QCOMPARE(wavelengthCell(table, b, 9), QStringLiteral("250 [Auto]"));
         }
-        QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
+        QCOMPARE(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled(), verify);
         QVERIFY(!wavelengthEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         screenshot(
             editor.get(),
             QStringLiteral("wavelength-editor-no-lines-%1.png").arg(mode ? "verify" : "calibrate"));
 
         // The source on again: the next capture is valid and Finish comes
-        // on with the warning gone.
+        // on, the warning gone or the verification's verdict passed.
         m_linesShown->store(true);
         QVERIFY(captureForEditor(m_kv->meter, *editor));
         QTRY_VERIFY(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
-        QVERIFY(!editor->form()->widgetMeasurementWarning->isVisible());
+        QCOMPARE(editor->form()->widgetMeasurementWarning->isVisible(), verify);
+        QVERIFY(!editor->form()->labelMeasurementIcon->isVisible());
         bool numeric = false;
         wavelengthCell(table, 3, 4).toDouble(&numeric);
         QVERIFY(numeric);
+    }
+
+    // A verification that cannot pass (no lines) is finished as failed: the
+    // meter keeps its image, and the report ends with the step's reason and
+    // the failed verdict the page showed.
+    void failedVerificationIsRecorded()
+    {
+        openSpectroradiometer(KVImages::kv610("12345"));
+        if (QTest::currentTestFailed())
+            return;
+        m_linesShown->store(false);
+        QByteArray const before = m_kv->simulator->flashImage(wavelengthCorrectionRead, 0);
+        auto editor = boundEditor(Colorimeter::VerifyMode);
+        QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
+        QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
+        QVERIFY(captureForEditor(m_kv->meter, *editor));
+        QString const reason
+            = QStringLiteral("The capture failed: No spectral line was found in the bands at "
+                             "388.86, 447.15, 501.57, 587.56, 667.82, 706.52, 777.72 nm.");
+        QTRY_VERIFY(wavelengthEditorButton(editor.get(), "pushButtonFinish")->isEnabled());
+        QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(m_kv->simulator->flashImage(wavelengthCorrectionRead, 0), before);
+        QFile log(m_storage->path() + QStringLiteral("/61012345/WavCal61012345.txt"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QStringList const lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+        int const footer
+            = lines.indexOf(QRegularExpression("^Wavelength verification completed on .*"));
+        QVERIFY(footer > 3);
+        QCOMPARE(lines.at(footer - 3), QStringLiteral("Aperture 1, 5 nm: ") + reason);
+        QCOMPARE(lines.at(footer - 2), QStringLiteral(" *** Wavelength verification FAILED. *** "));
     }
 
     // Three steps, the second captured without lines: its capture fails, so

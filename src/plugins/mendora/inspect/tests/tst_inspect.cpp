@@ -6,6 +6,7 @@
 
 #include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/inspect/inspectchecks.h>
+#include <mendora/inspect/inspectreport.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
 #include <testregistry.h>
@@ -134,6 +135,24 @@ private slots:
         // The window starts past the last sample: nothing to judge.
         QTest::newRow("reference past the end") << heliumSpectrum(1, 1000) << 900.0 << false;
         QTest::newRow("reference below the start") << heliumSpectrum(1, 1000) << 100.0 << false;
+        // A grid ending at 584 nm, short of the line: the window is cut to
+        // samples 197..204 (577..584 nm), where the line's 1000 at 583 nm
+        // stands out, and the check goes on.
+        QVector<double> shortOfTheLine(205, 1.0);
+        shortOfTheLine[203] = 1000.0;
+        QTest::newRow("window cut at the grid's end")
+            << QSharedPointer<Spectrane::Spectrum>::create(380.0, 584.0, 1.0, shortOfTheLine)
+            << 587.5622 << true;
+        // A sample that is no number, first in the window or amid it, leaves
+        // the line unjudged wherever it sits.
+        auto damaged = [](int sample) {
+            QSharedPointer<Spectrane::Spectrum> spectrum = heliumSpectrum(10, 1000);
+            QVector<double> amplitudes = spectrum->data();
+            amplitudes[sample] = std::nan("");
+            return QSharedPointer<Spectrane::Spectrum>::create(380.0, 780.0, 1.0, amplitudes);
+        };
+        QTest::newRow("no number first") << damaged(197) << 587.5622 << false;
+        QTest::newRow("no number amid") << damaged(205) << 587.5622 << false;
         // The grid claims 401 points, the data holds 100.
         QTest::newRow("short data") << QSharedPointer<Spectrane::Spectrum>::create(
             380.0, 780.0, 1.0, QVector<double>(100, 1.0))
@@ -266,24 +285,32 @@ private slots:
                  qPrintable(QString::number(values.uvDeviation)));
     }
 
-    // The framed report, line by line, from the layout's own widths: lamp
-    // type 1 (587.562 nm) and a deviation of 0.0123 nm give 587.57, 587.56
-    // and 0.012, each filled to 14; a long row name or value pushes, never
-    // cuts, and keeps one space before the next column.
+    // The framed report, line by line, from the layout's own widths: the
+    // helium line (587.5622 nm) and a deviation of 0.0123 nm give 587.57,
+    // 587.56 and 0.012, each filled to 14; a long row name or value pushes,
+    // never cuts, and keeps one space before the next column. The verdict
+    // and the reasons of NA values follow the sections.
     void reportLines()
     {
-        Calibrator::ReportBody body;
-        body.wavelength = true;
-        body.lampName = QStringLiteral("Helium (He)");
-        body.reference = Calibrator::referenceWavelength(Calibrator::Helium);
-        body.deviation = 0.0123;
-        body.chromaticity = true;
-        body.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"), QStringLiteral("0.3333"),
-                        QStringLiteral("-0.0206") },
-                      { QStringLiteral("Luminous Intensity (millicandelas)"),
-                        QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") },
-                      { QStringLiteral("CCT (K)"), QStringLiteral("6504"),
-                        QStringLiteral("99999999999999"), QStringLiteral("-99999999993495") } };
+        Calibrator::InspectionResult result;
+        result.model = QStringLiteral("KV-610");
+        result.serialNumber = QStringLiteral("12345");
+        result.wavelength = true;
+        result.spectralMeter = true;
+        result.lampName = QStringLiteral("Helium (He)");
+        result.reference = Calibrator::referenceWavelength(Calibrator::Helium);
+        result.wavelengthMeasured = true;
+        result.deviation = 0.0123;
+        result.wavelengthVerdict
+            = QStringLiteral("Wavelength accuracy is within factory specifications.");
+        result.chromaticity = true;
+        result.rows = { { QStringLiteral("CIE x"), QStringLiteral("0.3127"),
+                          QStringLiteral("0.3333"), QStringLiteral("-0.0206") },
+                        { QStringLiteral("Luminous Intensity (millicandelas)"),
+                          QStringLiteral("2500"), QStringLiteral("1"), QStringLiteral("2499") },
+                        { QStringLiteral("CCT (K)"), QStringLiteral("NA"),
+                          QStringLiteral("99999999999999"), QStringLiteral("NA") } };
+        result.chromaticityReasons = QStringList { QStringLiteral("No temperature.") };
         QString const rule79 = QString(79, '-') + '\n';
         QString const expected = rule79 + "| Calibration inspection report for KV-610 S/N 12345\n"
             + rule79 + "Wavelength Inspection:\n" + "Checking wavelength using Helium (He) source\n"
@@ -293,26 +320,106 @@ private slots:
             + QString(27, ' ') + "Measured     Reference     Deviation   \n" + QString(69, '-')
             + '\n' + "CIE x                         0.3127        0.3333        -0.0206        \n"
             + "Luminous Intensity (millicandelas) 2500          1             2499           \n"
-            + "CCT (K)                       6504          99999999999999 -99999999993495  \n"
-            + "\n" + "\n" + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n" + "\n"
-            + "****\n" + "\n";
-        QString const text
-            = Calibrator::reportHeader(QStringLiteral("Calibration inspection report for KV-610 "
-                                                      "S/N 12345"))
-            + Calibrator::reportBody(body)
-            + Calibrator::reportFooter(
-                  QStringLiteral("Calibration inspection completed on Mon Dec 14 10:20:30 2026"));
+            + "CCT (K)                       NA            99999999999999 NA             \n" + "\n"
+            + "Wavelength inspection result: Wavelength accuracy is within factory "
+            + "specifications.\n" + "Chromaticity inspection: No temperature.\n" + "\n"
+            + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n" + "\n" + "****\n"
+            + "\n";
+        Calibrator::InspectReport const report(result);
+        QString const text = Calibrator::reportHeader(report.title()) + report.body()
+            + Calibrator::reportFooter(Calibrator::InspectReport::completion(
+                QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30))));
         QCOMPARE(text, expected);
         // A title of two lines keeps the frame on each.
         QCOMPARE(Calibrator::reportHeader(QStringLiteral("a\nb")),
                  rule79 + QStringLiteral("| a\n| b\n") + rule79);
     }
 
+    // The report says what the wavelength page says, for each kind of
+    // check on the KV-610 with the rising map: a placed line with its
+    // deviation (a spike at 259: -0.3718 nm, at 262: 2.0283 nm, worked out
+    // in wavelengthCheck), and NA with the page's reason where the check
+    // failed or could not measure, never the reference as measured.
+    void reportSaysWhatThePageSays_data()
+    {
+        QTest::addColumn<Meter::IReadingPtr>("reading");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("within") << Meter::IReadingPtr(
+            new InspectReading(heliumSpectrum(10, 1000), spikeAt(259)))
+                                << "587.19        587.56        -0.372        "
+                                << "Wavelength accuracy is within factory specifications.";
+        QTest::newRow("recalibrate")
+            << Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(262)))
+            << "589.59        587.56        2.028         "
+            << "Reduced wavelength accuracy, unit should be recalibrated.";
+        QTest::newRow("weak peak")
+            << Meter::IReadingPtr(new InspectReading(heliumSpectrum(100, 999), spikeAt(259)))
+            << "NA            587.56        NA            "
+            << "Peak does not meet peak/valley ratio requirements.";
+        QTest::newRow("no raw pixels")
+            << Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), {}))
+            << "NA            587.56        NA            "
+            << "Invalid configuration is encountered.";
+        QTest::newRow("no spectrum") << Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+            50.0, Spectrane::ColorMatchingFunctionType(0), QDateTime()))
+                                     << "NA            587.56        NA            "
+                                     << "No spectrum was measured.";
+    }
+
+    void reportSaysWhatThePageSays()
+    {
+        QFETCH(Meter::IReadingPtr, reading);
+        QFETCH(QString, row);
+        QFETCH(QString, verdict);
+        auto kv = heliumKV610(259.0);
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        editor.setClock([] { return QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)); });
+        editor.setMeter(kv->meter);
+        editor.setReading(Calibrator::Wavelength, reading);
+        if (verdict != QStringLiteral("No spectrum was measured."))
+            QCOMPARE(editor.form()->labelWavelengthResult->text(), verdict);
+        QString const rule79 = QString(79, '-') + '\n';
+        QString const expected = rule79 + "| Calibration inspection report for KV-610 S/N 12345\n"
+            + rule79 + "Wavelength Inspection:\n" + "Checking wavelength using Helium (He) source\n"
+            + "\n" + "Measured     Reference     Deviation   \n"
+            + "  (nm.)        (nm.)        (nm.) \n" + QString(34, '-') + '\n' + row + "\n\n"
+            + "Wavelength inspection result: " + verdict + "\n\n"
+            + "Calibration inspection completed on Mon Dec 14 10:20:30 2026\n\n****\n\n";
+        QCOMPARE(editor.reportText(), expected);
+    }
+
+    // A chromaticity without a correlated colour temperature: the page
+    // says why CCT and uv deviation read NA, and the report ends with it.
+    void reportGivesTheReasonOfNA()
+    {
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        editor.setMeter(kv->meter);
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              Spectrane::Tristimulus::fromYxy(50.0, 0.0, 1.0),
+                              Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QString const reason
+            = QStringLiteral("The measured chromaticity lies too far from the Planckian locus for "
+                             "a correlated colour temperature: CCT and uv deviation are NA.");
+        QCOMPARE(editor.form()->labelMeasuredCCT->text(), QStringLiteral("NA"));
+        QCOMPARE(editor.form()->labelReportResult->text(), reason);
+        QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
+        int const footer
+            = lines.indexOf(QRegularExpression("^Calibration inspection completed on .*"));
+        QVERIFY(footer > 2);
+        QCOMPARE(lines.at(footer - 2), QStringLiteral("Chromaticity inspection: ") + reason);
+        QVERIFY(!editor.reportText().contains(QStringLiteral("Wavelength inspection")));
+    }
+
     // The spectral-domain check on a grid from 380 nm with one line of 250
     // on zeros (250/100 and 250/1000 add up exactly): the half-area point
     // lies 0.012 sample below the line's sample. On a 0.5 nm grid a line at
-    // sample 416 (588 nm) reads 587.994 nm, 0.432 nm above 587.562 nm; at
-    // 417, 588.494 nm; on a 1 nm grid at 210 (590 nm), 589.988 nm. A line
+    // sample 416 (588 nm) reads 587.994 nm, 0.4318 nm above 587.5622 nm;
+    // at 417, 588.494 nm; on a 1 nm grid at 210 (590 nm), 589.988 nm. A line
     // only 9 times its surroundings is no line.
     void centroidOnTheSpectrum_data()
     {
@@ -326,17 +433,17 @@ private slots:
         QTest::addColumn<double>("deviation");
         QTest::newRow("within") << 0.5 << 416 << 0.0 << true << "thumbs_up.png"
                                 << "Wavelength accuracy is within factory specifications."
-                                << "Wavelength deviation is -0.43 nm." << 0.432;
+                                << "Wavelength deviation is -0.43 nm." << 0.4318;
         QTest::newRow("within, deviation hidden")
             << 0.5 << 416 << 0.0 << false << "thumbs_up.png"
             << "Wavelength accuracy is within factory specifications."
-            << "Wavelength deviation is -0.43 nm." << 0.432;
+            << "Wavelength deviation is -0.43 nm." << 0.4318;
         QTest::newRow("outside") << 0.5 << 417 << 0.0 << true << "warning.png"
                                  << "Wavelength accuracy does not meet factory specifications."
-                                 << "Wavelength deviation is -0.93 nm." << 0.932;
+                                 << "Wavelength deviation is -0.93 nm." << 0.9318;
         QTest::newRow("recalibrate") << 1.0 << 210 << 0.0 << true << "thumbs_down.png"
                                      << "Reduced wavelength accuracy, unit should be recalibrated."
-                                     << "Wavelength deviation is -2.43 nm." << 2.426;
+                                     << "Wavelength deviation is -2.43 nm." << 2.4258;
         QTest::newRow("weak line")
             << 1.0 << 208 << 27.8 << true << "error.png"
             << "Invalid measurement spectrum is encountered." << QString() << 0.0;

@@ -21,6 +21,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUrl>
@@ -59,7 +60,10 @@ QString inspectPdfText(QString const &path)
                   { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    // The page's font joins "fi" and "fl" into one glyph.
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .replace(QChar(0xFB01), QStringLiteral("fi"))
+        .replace(QChar(0xFB02), QStringLiteral("fl"));
 }
 
 } // namespace
@@ -315,6 +319,26 @@ private slots:
         text = inspectPdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("587.19")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("-0.372")));
+        // The verdict under the tables, however the page wraps it.
+        QVERIFY2(text.simplified().contains(QStringLiteral(
+                     "Wavelength inspection result: Wavelength accuracy is within factory "
+                     "specifications.")),
+                 qPrintable(text.right(400)));
+
+        // A check that failed: NA where the measured values stand, and why.
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(100, 999), spikeAt(259))));
+        QVERIFY(editor.generatePdf(&error));
+        QString const failed = inspectPdfText(pdf);
+        QVERIFY2(!failed.contains(QStringLiteral("587.19")), qPrintable(failed));
+        QVERIFY(failed.contains(QRegularExpression(QStringLiteral("587\\.56\\s+NA\\s+NA"))));
+        QVERIFY(failed.simplified().contains(QStringLiteral(
+            "Wavelength inspection result: Peak does not meet peak/valley ratio requirements.")));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
+        QVERIFY(editor.generatePdf(&error));
         QDir().mkpath(QStringLiteral(TEST_BINARY_DIR "/screenshots"));
         QProcess render;
         render.start(QStringLiteral("pdftoppm"),

@@ -1,0 +1,214 @@
+#include "inspectreport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QPair>
+#include <QPdfWriter>
+#include <QTextDocument>
+#include <QTextStream>
+#include <QUrl>
+
+#include <utility>
+
+namespace Calibrator {
+
+namespace {
+
+QString inspectRule(int width)
+{
+    return QString(width, QLatin1Char('-')) + QLatin1Char('\n');
+}
+
+// What stands where a check gave no value.
+QString const notMeasured = QStringLiteral("NA");
+
+QString readResource(QString const &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    return stream.readAll();
+}
+
+} // namespace
+
+QString leftAligned(QString const &text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), false);
+}
+
+QString reportColumn(QString const &text, int width)
+{
+    return text.size() < width ? leftAligned(text, width) : text + QLatin1Char(' ');
+}
+
+QString reportHeader(QString const &title)
+{
+    QString const prefix = QStringLiteral("| ");
+    QString body = title;
+    body.replace(QLatin1Char('\n'), QLatin1Char('\n') + prefix);
+    return inspectRule(79) + prefix + body + QLatin1Char('\n') + inspectRule(79);
+}
+
+QString reportFooter(QString const &text)
+{
+    return QLatin1Char('\n') + text + QStringLiteral("\n\n****\n\n");
+}
+
+InspectReport::InspectReport(InspectionResult result)
+    : m_result(std::move(result))
+{ }
+
+QString InspectReport::title() const
+{
+    return QStringLiteral("Calibration inspection report for %1 S/N %2")
+        .arg(m_result.model, m_result.serialNumber);
+}
+
+QString InspectReport::completion(QDateTime const &time)
+{
+    return QStringLiteral("Calibration inspection completed on %1")
+        .arg(time.toString(Qt::TextDate));
+}
+
+QString InspectReport::body() const
+{
+    QString out;
+    if (m_result.wavelength && m_result.spectralMeter)
+        out += wavelengthSection();
+    if (m_result.chromaticity)
+        out += chromaticitySection();
+    for (QString const &line : verdict())
+        out += line + QLatin1Char('\n');
+    return out;
+}
+
+QStringList InspectReport::verdict() const
+{
+    return verdictLines(m_result.wavelength && m_result.spectralMeter);
+}
+
+QStringList InspectReport::verdictLines(bool wavelength) const
+{
+    QStringList lines;
+    if (wavelength)
+        lines << QStringLiteral("Wavelength inspection result: %1").arg(m_result.wavelengthVerdict);
+    if (m_result.chromaticity) {
+        for (QString const &reason : m_result.chromaticityReasons)
+            lines << QStringLiteral("Chromaticity inspection: %1").arg(reason);
+    }
+    return lines;
+}
+
+QString InspectReport::wavelengthSection() const
+{
+    bool const measured = m_result.wavelengthMeasured;
+    double const reference = m_result.reference;
+    QString out = QStringLiteral("Wavelength Inspection:\n");
+    out += QStringLiteral("Checking wavelength using %1 source\n").arg(m_result.lampName);
+    out += QLatin1Char('\n');
+    out += QStringLiteral("Measured     Reference     Deviation   \n");
+    out += QStringLiteral("  (nm.)        (nm.)        (nm.) \n");
+    out += inspectRule(34);
+    // A check without a verdict measured no wavelength: never the
+    // reference in its place.
+    out += reportColumn(
+               measured ? QString::number(reference + m_result.deviation, 'f', 2) : notMeasured, 14)
+        + reportColumn(QString::number(reference, 'f', 2), 14)
+        + reportColumn(measured ? QString::number(m_result.deviation, 'f', 3) : notMeasured, 14)
+        + QLatin1Char('\n');
+    out += QLatin1Char('\n');
+    return out;
+}
+
+QString InspectReport::chromaticitySection() const
+{
+    QString out = QStringLiteral("Chromaticity Inspection:\n");
+    out += QString(27, QLatin1Char(' '))
+        + QStringLiteral("Measured     Reference     Deviation   \n");
+    out += inspectRule(69);
+    for (ReportRow const &row : m_result.rows) {
+        out += reportColumn(row.name, 30) + reportColumn(row.measured, 14)
+            + reportColumn(row.reference, 14) + reportColumn(row.deviation, 14)
+            + QStringLiteral(" \n");
+    }
+    out += QLatin1Char('\n');
+    return out;
+}
+
+QString InspectReport::pdfPage(QDateTime const &time) const
+{
+    QString page = readResource(QStringLiteral(":/calibrator/templates/colorimeter_report.html"));
+    bool const wavelength = m_result.wavelength;
+    bool const chromaticity = m_result.chromaticity;
+    bool const measured = m_result.wavelengthMeasured;
+    QString const none = QStringLiteral("text");
+    auto text = [&none](bool present, QString const &value) { return present ? value : none; };
+    auto row = [this](int index) { return m_result.rows.value(index); };
+    double const reference = m_result.reference;
+    QList<QPair<QString, QString>> const values = {
+        { QStringLiteral("[Model]"), m_result.model },
+        { QStringLiteral("[SerialNumber]"), m_result.serialNumber },
+        { QStringLiteral("[Date]"), QLocale::system().toString(time.date(), QLocale::ShortFormat) },
+        { QStringLiteral("[TimeStamp]"), time.toString(Qt::TextDate) },
+        { QStringLiteral("[Comments]"), QStringLiteral("None.") },
+        { QStringLiteral("[WL_Reference]"), text(wavelength, QString::number(reference, 'f', 2)) },
+        { QStringLiteral("[WL_Measurement]"),
+          text(wavelength,
+               measured ? QString::number(reference + m_result.deviation, 'f', 2) : notMeasured) },
+        { QStringLiteral("[WL_Delta]"),
+          text(wavelength, measured ? QString::number(m_result.deviation, 'f', 3) : notMeasured) },
+        { QStringLiteral("[Y_Label]"), chromaticity ? m_result.yLabel : QStringLiteral("Y") },
+        { QStringLiteral("[Y_Reference]"), text(chromaticity, row(0).reference) },
+        { QStringLiteral("[Y_Measurement]"), text(chromaticity, row(0).measured) },
+        { QStringLiteral("[Y_Delta]"), text(chromaticity, row(0).deviation) },
+        { QStringLiteral("[CIEx_Reference]"), text(chromaticity, row(1).reference) },
+        { QStringLiteral("[CIEx_Measurement]"), text(chromaticity, row(1).measured) },
+        { QStringLiteral("[CIEx_Delta]"), text(chromaticity, row(1).deviation) },
+        { QStringLiteral("[CIEy_Reference]"), text(chromaticity, row(2).reference) },
+        { QStringLiteral("[CIEy_Measurement]"), text(chromaticity, row(2).measured) },
+        { QStringLiteral("[CIEy_Delta]"), text(chromaticity, row(2).deviation) },
+        { QStringLiteral("[CCT_Reference]"), text(chromaticity, row(3).reference) },
+        { QStringLiteral("[CCT_Measurement]"), text(chromaticity, row(3).measured) },
+        { QStringLiteral("[CCT_Delta]"), text(chromaticity, row(3).deviation) },
+        { QStringLiteral("[uvDev_Reference]"), text(chromaticity, row(4).reference) },
+        { QStringLiteral("[uvDev_Measurement]"), text(chromaticity, row(4).measured) },
+        { QStringLiteral("[uvDev_Delta]"), text(chromaticity, row(4).deviation) },
+        { QStringLiteral("[Verdict]"), verdictLines(wavelength).join(QLatin1Char('\n')) },
+    };
+    // Every value is text, never markup: a model or serial number such as
+    // "<b>K</b>" shows as written.
+    for (auto const &value : values)
+        page.replace(value.first, value.second.toHtmlEscaped());
+    return page;
+}
+
+QByteArray InspectReport::pdf(QDateTime const &time) const
+{
+    QTextDocument document;
+    document.addResource(QTextDocument::ImageResource,
+                         QUrl(QStringLiteral("calibrator://logo.png")),
+                         QImage(QStringLiteral(":/calibrator/images/BrenvaleLogo_211x64.png")));
+    document.setDefaultStyleSheet(
+        readResource(QStringLiteral(":/calibrator/templates/colorimeter_report.css")));
+    document.setHtml(pdfPage(time));
+
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setTitle(QStringLiteral("Calibration Inspection Report"));
+        document.print(&writer);
+    }
+    bytes.close();
+    return bytes.data();
+}
+
+} // namespace Calibrator
