@@ -72,12 +72,7 @@ QString OffsetCalibrationEditor::instructionBody() const
 
 bool OffsetCalibrationEditor::checkVerdict(Colorimeter::CheckVerdict &verdict)
 {
-    auto const step = currentStep();
-    auto const *check = dynamic_cast<Colorimeter::OffsetCalibrationStep const *>(step.data());
-    if (!check || !wasCaptured(*check))
-        return false;
-    verdict = Colorimeter::offsetVerdict(*check);
-    return true;
+    return capturedVerdict(verdict, &Colorimeter::offsetVerdict);
 }
 
 void OffsetCalibrationEditor::initializeResult()

@@ -63,12 +63,7 @@ QString ResponsivityCalibrationEditor::instructionBody() const
 
 bool ResponsivityCalibrationEditor::checkVerdict(Colorimeter::CheckVerdict &verdict)
 {
-    auto const step = currentStep();
-    auto const *check = dynamic_cast<Colorimeter::ResponsivityCalibrationStep const *>(step.data());
-    if (!check || !wasCaptured(*check))
-        return false;
-    verdict = Colorimeter::responsivityVerdict(*check);
-    return true;
+    return capturedVerdict(verdict, &Colorimeter::responsivityVerdict);
 }
 
 void ResponsivityCalibrationEditor::initializeResult()

@@ -4,6 +4,7 @@
 
 #include <mendora/base/icalibrationeditor.h>
 
+#include <colorimeter/checkverdict.h>
 #include <colorimeter/colorimeterenums.h>
 
 #include <QMap>
@@ -27,8 +28,7 @@ class QWidget;
 
 namespace Colorimeter {
 class IColorimeterCalibrationBundle;
-struct CheckVerdict;
-} // namespace Colorimeter
+}
 
 namespace Calibrator {
 
@@ -143,6 +143,18 @@ protected:
     QLabel *verdictLabel();
     // Whether a capture of the step was made: a reading or a failure.
     static bool wasCaptured(Meter::ICalibrationStep const &step);
+    // checkVerdict() of an editor whose steps are `Step`s, judged by `judge`.
+    template<typename Step>
+    bool capturedVerdict(Colorimeter::CheckVerdict &verdict,
+                         Colorimeter::CheckVerdict (*judge)(Step const &))
+    {
+        auto const step = currentStep();
+        auto const *check = dynamic_cast<Step const *>(step.data());
+        if (!check || !wasCaptured(*check))
+            return false;
+        verdict = judge(*check);
+        return true;
+    }
     // Calibrates (as the mode asks) and logs through the process's finish;
     // false, with the error box shown, on any failure.
     virtual bool calibrateAndLog();
