@@ -1,6 +1,7 @@
 #include "colorimeterinspecteditor.h"
 #include "inspectreport.h"
 
+#include <mendora/base/calibrationapplication.h>
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/selectlampdatadialog.h>
 
@@ -756,8 +757,8 @@ Spectrane::RadiometricType ColorimeterInspectEditor::radiometricType() const
 
 void ColorimeterInspectEditor::initialize()
 {
-    PhotometricUnits const units = photometricUnits(int(radiometricType()));
-    ui->labelY->setText(units.quantity);
+    Spectrane::PhotometricQuantity const units = photometricUnits(radiometricType());
+    ui->labelY->setText(units.name);
     bool const wasSelected = ui->buttonGroupUnits->checkedButton() != nullptr;
     ui->buttonGroupUnits->setId(ui->radioButtonUnits1, 0);
     ui->radioButtonUnits1->setText(units.firstUnit);
@@ -770,15 +771,18 @@ void ColorimeterInspectEditor::initialize()
 
     QSettings settings;
     settings.beginGroup(inspectEditorUnitsGroup);
-    QString unit = settings.value(units.quantity, units.firstUnit).toString();
+    QString unit = settings.value(units.name, units.firstUnit).toString();
     settings.endGroup();
+    // A quantity with one unit never checks the hidden second button.
+    bool const twoUnits = !units.secondUnit.isEmpty();
     if (wasSelected) {
-        unit = qFuzzyCompare(1.0 + units.secondFactor, 1.0 + conversionFactor()) ? units.secondUnit
-                                                                                 : units.firstUnit;
+        unit = twoUnits && qFuzzyCompare(1.0 + units.secondFactor, 1.0 + conversionFactor())
+            ? units.secondUnit
+            : units.firstUnit;
     }
     if (unit == units.firstUnit)
         ui->radioButtonUnits1->setChecked(true);
-    else if (unit == units.secondUnit)
+    else if (twoUnits && unit == units.secondUnit)
         ui->radioButtonUnits2->setChecked(true);
     if (!ui->buttonGroupUnits->checkedButton())
         ui->radioButtonUnits1->setChecked(true);
@@ -1008,7 +1012,7 @@ QString ColorimeterInspectEditor::pdfFileName() const
 QString ColorimeterInspectEditor::storageFolder() const
 {
     QString const base = m_application
-        ? m_application->namedPath(QStringLiteral("CalibrationStorage"))
+        ? m_application->namedPath(CalibrationApplication::storageName())
         : QString();
     return ICalibrationEditor::meterStoragePath(meter(), base);
 }

@@ -128,40 +128,12 @@ bool isUvDeviation(double value)
     return std::fabs(value) <= 0.05;
 }
 
-PhotometricUnits photometricUnits(int radiometricType)
+Spectrane::PhotometricQuantity photometricUnits(Spectrane::RadiometricType radiometricType)
 {
-    PhotometricUnits units;
-    switch (radiometricType) {
-    case -1:
-    case 0:
-        units.quantity = inspectText("Luminance");
-        units.firstUnit = inspectText("cd/m%1 = nits").arg(QChar(0x00B2));
-        units.secondUnit = inspectText("fL");
-        units.secondFactor = Spectrane::footLambertsPerCandelaPerSquareMetre;
-        break;
-    case 1:
-        units.quantity = inspectText("Illuminance");
-        units.firstUnit = inspectText("lux");
-        units.secondUnit = inspectText("fc");
-        units.secondFactor = Spectrane::footCandlesPerLux;
-        break;
-    case 2:
-        units.quantity = inspectText("Luminous Intensity");
-        units.firstUnit = inspectText("candelas");
-        units.secondUnit = inspectText("millicandelas");
-        // One candela is a thousand millicandelas.
-        units.secondFactor = 1000.0;
-        break;
-    case 3:
-        units.quantity = inspectText("Luminous Flux");
-        units.firstUnit = inspectText("lumens");
-        units.secondUnit = inspectText("candelas");
-        units.secondFactor = 1.0;
-        break;
-    default:
-        break;
-    }
-    return units;
+    return Spectrane::PhotometricQuantity::of(radiometricType
+                                                      == Spectrane::RadiometricTypeUnspecified
+                                                  ? Spectrane::RadiometricTypeRadiance
+                                                  : radiometricType);
 }
 
 double defaultReferenceLuminance(bool spectralMeter)

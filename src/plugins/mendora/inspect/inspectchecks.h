@@ -7,6 +7,7 @@
 // defined outcome and nothing is read outside the data.
 
 #include <spectrane/emissionlines.h>
+#include <spectrane/photometricquantity.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
@@ -107,16 +108,11 @@ struct ChromaticityValues
 // u, v (0 when no isotemperature line brackets the point).
 ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus);
 
-// The quantity and the two units of a radiometric type. A value in the
-// meter's unit times a factor gives it in that unit.
-struct PhotometricUnits
-{
-    QString quantity;
-    QString firstUnit;
-    QString secondUnit;
-    double secondFactor = 1.0;
-};
-PhotometricUnits photometricUnits(int radiometricType);
+// The quantity and the units of a radiometric type, from the one table of
+// photometric quantities; a meter that reports no type (a closed one) is
+// inspected as luminance. A value in the meter's unit times a factor gives
+// it in that unit.
+Spectrane::PhotometricQuantity photometricUnits(Spectrane::RadiometricType radiometricType);
 
 // Whether a typed reference coordinate is one a chromaticity can have: a
 // number from 0 to 1.

@@ -238,37 +238,6 @@ private slots:
         QCOMPARE(text, expected);
     }
 
-    // The unit table: flux offers lumens alone, an unknown type nothing.
-    void unitChoices_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<QString>("quantity");
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<QString>("second");
-        QTest::addColumn<double>("factor");
-        QTest::newRow("luminance")
-            << 0 << "Luminance" << QString::fromUtf8("cd/m² = nits") << "fL" << 0.291864;
-        QTest::newRow("illuminance") << 1 << "Illuminance"
-                                     << "lux"
-                                     << "fc" << 0.092903;
-        QTest::newRow("intensity") << 2 << "Luminous Intensity"
-                                   << "candelas"
-                                   << "millicandelas" << 1000.0;
-        QTest::newRow("flux") << 3 << "Luminous Flux"
-                              << "lumens" << QString() << 1.0;
-        QTest::newRow("other") << 7 << QString() << QString() << QString() << 1.0;
-    }
-
-    void unitChoices()
-    {
-        QFETCH(int, type);
-        auto const choice = Calibrator::ReferenceCalibrationEditor::unitChoice(type);
-        QTEST(choice.quantity, "quantity");
-        QTEST(choice.first, "first");
-        QTEST(choice.second, "second");
-        QTEST(choice.secondFactor, "factor");
-    }
-
     // The whole range calibration of a four-range KV-410 in cd/m²: the
     // band, the saved factors, the light source, a capture per range with
     // the indicator in the band, the suggested references, Finish with the

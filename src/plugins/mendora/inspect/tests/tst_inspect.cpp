@@ -234,7 +234,9 @@ private slots:
                  qPrintable(QString::number(result.deviation, 'f', 6)));
     }
 
-    // The units of each radiometric type; one candela is 1000 millicandelas.
+    // The units of each radiometric type, a closed meter's (none) as
+    // luminance; one candela is 1000 millicandelas, and a flux has lumens
+    // alone.
     void photometricUnits_data()
     {
         QTest::addColumn<int>("type");
@@ -253,8 +255,7 @@ private slots:
                                    << "candelas"
                                    << "millicandelas" << 1000.0;
         QTest::newRow("flux") << 3 << "Luminous Flux"
-                              << "lumens"
-                              << "candelas" << 1.0;
+                              << "lumens" << QString() << 1.0;
         QTest::newRow("other") << 7 << QString() << QString() << QString() << 1.0;
     }
 
@@ -265,8 +266,9 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(double, factor);
-        Calibrator::PhotometricUnits const units = Calibrator::photometricUnits(type);
-        QCOMPARE(units.quantity, quantity);
+        Spectrane::PhotometricQuantity const units
+            = Calibrator::photometricUnits(Spectrane::RadiometricType(type));
+        QCOMPARE(units.name, quantity);
         QCOMPARE(units.firstUnit, first);
         QCOMPARE(units.secondUnit, second);
         QCOMPARE(units.secondFactor, factor);
