@@ -1,5 +1,7 @@
 #include "safefilename.h"
 
+#include <QDir>
+
 namespace Meter {
 
 QString safeFileNamePart(QString const &text)
@@ -17,6 +19,13 @@ QString safeFileNamePart(QString const &text)
     while (result.contains(QLatin1String("..")))
         result.replace(QLatin1String(".."), QLatin1String("__"));
     return result;
+}
+
+bool isUsableStorageFolder(QString const &folder)
+{
+    if (folder.trimmed().isEmpty() || QDir::isRelativePath(folder))
+        return false;
+    return !QDir(QDir::cleanPath(folder)).isRoot();
 }
 
 } // namespace Meter

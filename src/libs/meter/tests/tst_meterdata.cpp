@@ -1,6 +1,7 @@
 #include <meter/imeterconfiguration.h>
 #include <meter/imetercorrectionfactors.h>
 #include <meter/imetersetup.h>
+#include <meter/safefilename.h>
 #include <testregistry.h>
 
 #include <QDir>
@@ -118,6 +119,28 @@ private slots:
         QVERIFY(!factors.saveData("data", folder, fileName, true));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("escape.bin"))));
         QVERIFY(!QFile::exists(folder + QStringLiteral("/sub/escape.bin")));
+    }
+
+    // The one rule for the folder under which the instruments' files go:
+    // absolute and not a root, also once ".." and blanks are read.
+    void usableStorageFolders_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("absolute") << QStringLiteral("/home/user/Brenvale") << true;
+        QTest::newRow("trailing separator") << QStringLiteral("/data/") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("blanks") << QStringLiteral("   ") << false;
+        QTest::newRow("relative") << QStringLiteral("Brenvale") << false;
+        QTest::newRow("dot") << QStringLiteral(".") << false;
+        QTest::newRow("root") << QStringLiteral("/") << false;
+        QTest::newRow("root through dots") << QStringLiteral("/data/..") << false;
+    }
+
+    void usableStorageFolders()
+    {
+        QFETCH(QString, folder);
+        QTEST(Meter::isUsableStorageFolder(folder), "usable");
     }
 };
 

@@ -8,7 +8,6 @@
 #include <meter/safefilename.h>
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <cmath>
 #include <mutex>
@@ -102,8 +101,7 @@ bool reportError(KVColorimeterPrivate *layer, qint64 code, QString const &text)
 
 bool checkStorageFolder(KVColorimeterPrivate *layer, QString const &folder, char const *context)
 {
-    QString const cleaned = QDir::cleanPath(folder);
-    if (!folder.trimmed().isEmpty() && !QDir::isRelativePath(cleaned) && !QDir(cleaned).isRoot())
+    if (Meter::isUsableStorageFolder(folder))
         return true;
     return reportError(layer, -305,
                        QCoreApplication::translate(context, "Invalid calibration folder"));

@@ -53,9 +53,9 @@ QString reportFileName(KVColorimeterPrivate *layer, QString const &pattern);
 // always false, the result of a failed operation.
 bool reportError(KVColorimeterPrivate *layer, qint64 code, QString const &text);
 
-// The folder a calibration saves into must be a real place: an absolute
-// folder other than the root of a file system. Anything else is refused with
-// a status before the meter is changed.
+// The folder a calibration saves into must be a real place, by the suite's
+// one rule for storage folders (Meter::isUsableStorageFolder). Anything else
+// is refused with a status before the meter is changed.
 bool checkStorageFolder(KVColorimeterPrivate *layer, QString const &folder, char const *context);
 
 // The meter's current measurement settings as label and value texts, the

@@ -14,9 +14,7 @@
 #include <corvane/metermanager.h>
 #include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
-
-#include <QDir>
-#include <QFileInfo>
+#include <meter/safefilename.h>
 
 namespace Calibrator {
 
@@ -62,7 +60,7 @@ CalibrationApplication::CalibrationApplication(QObject *parent)
     QString folder = stored.type() == QVariant::String ? stored.toString() : QString();
     // A stored folder that is empty, relative or a root would scatter the
     // instrument files; the default takes its place.
-    if (!isUsableStorage(folder))
+    if (!Meter::isUsableStorageFolder(folder))
         folder = defaultCalibrationStorage();
     setNamedPath(storageName(), folder);
     connect(this, &Application::IApplication::namedPathChanged, this,
@@ -93,13 +91,6 @@ QString CalibrationApplication::storageName()
 QString CalibrationApplication::defaultCalibrationStorage()
 {
     return Lumentor::LampStateFile::defaultCalibrationStorage();
-}
-
-bool CalibrationApplication::isUsableStorage(QString const &folder)
-{
-    if (folder.trimmed().isEmpty() || QDir::isRelativePath(folder))
-        return false;
-    return !QDir(QDir::cleanPath(folder)).isRoot();
 }
 
 Application::ActionManager *CalibrationApplication::actionManager() const

@@ -30,10 +30,6 @@ public:
     // "Brenvale" in the user's documents folder; without a documents folder
     // the per-user data folder (the lamp plug-in's rule).
     static QString defaultCalibrationStorage();
-    // A folder may hold calibration files when it is absolute and not the
-    // root of a file system; relative or empty folders would land wherever
-    // the program was started.
-    static bool isUsableStorage(QString const &folder);
 
     Application::ActionManager *actionManager() const override;
     Application::MeterManager *meterManager() const override;

@@ -3,6 +3,7 @@
 #include "calibrationapplication.h"
 
 #include <corvane/iapplication.h>
+#include <meter/safefilename.h>
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -15,7 +16,7 @@ bool changeStorageFolder(Application::IApplication *application, QWidget *window
 {
     if (folder.isEmpty() || !application)
         return false;
-    if (!CalibrationApplication::isUsableStorage(folder)) {
+    if (!Meter::isUsableStorageFolder(folder)) {
         auto *box = new QMessageBox(
             QMessageBox::Warning, QObject::tr("Storage Path"),
             QObject::tr("The folder \"%1\" cannot hold calibration files. Choose a folder "

@@ -170,10 +170,16 @@ void CalibrateMode::meterChanged(bool valid)
         d->openEditor->ContainsMeter::setMeter(current);
 }
 
+// The open calibration follows the folder as the path bar does: its Finish
+// writes where the bar says, never into the folder it was opened with.
 void CalibrateMode::onNamedPathChanged(QString const &name)
 {
-    if (name == CalibrationApplication::storageName() && d->application)
-        d->statusPanel->setStorageLocation(d->application->namedPath(name));
+    if (name != CalibrationApplication::storageName() || !d->application)
+        return;
+    QString const folder = d->application->namedPath(name);
+    d->statusPanel->setStorageLocation(folder);
+    if (d->openEditor)
+        d->openEditor->setStorageLocation(folder);
 }
 
 void CalibrateMode::changeCalibrationFolder(QString const &folder)

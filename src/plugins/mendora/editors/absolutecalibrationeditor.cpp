@@ -12,7 +12,8 @@ namespace Calibrator {
 
 AbsoluteCalibrationEditor::AbsoluteCalibrationEditor(Application::IApplication *application,
                                                      QWidget *parent)
-    : ReferenceCalibrationEditor(application, parent, 9, ReferenceCalibrationForm::Absolute,
+    : ReferenceCalibrationEditor(application, parent, Colorimeter::AbsoluteCalibration,
+                                 ReferenceCalibrationForm::Absolute,
                                  QStringLiteral("Absolute Calibration"), stepRules())
 {
     resize(845, 509);

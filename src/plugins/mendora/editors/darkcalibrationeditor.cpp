@@ -16,7 +16,8 @@ namespace Calibrator {
 
 DarkCalibrationEditor::DarkCalibrationEditor(Application::IApplication *application,
                                              QWidget *parent)
-    : SensorCalibrationEditor(application, parent, 1, QStringLiteral("Dark Calibration"))
+    : SensorCalibrationEditor(application, parent, Colorimeter::DarkCalibration,
+                              QStringLiteral("Dark Calibration"))
 {
     SensorCalibrationForm *ui = form();
     auto *heading = new QLabel(QStringLiteral("Measurement:"), ui->pageCapture);

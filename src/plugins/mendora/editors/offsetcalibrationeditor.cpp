@@ -12,7 +12,8 @@ namespace Calibrator {
 
 OffsetCalibrationEditor::OffsetCalibrationEditor(Application::IApplication *application,
                                                  QWidget *parent)
-    : SensorCalibrationEditor(application, parent, 3, QStringLiteral("Offset Calibration"))
+    : SensorCalibrationEditor(application, parent, Colorimeter::OffsetCalibration,
+                              QStringLiteral("Offset Calibration"))
 {
     SensorCalibrationForm *ui = form();
     QWidget *page = ui->pageCapture;

@@ -11,7 +11,8 @@ namespace Calibrator {
 
 RadiometricCalibrationEditor::RadiometricCalibrationEditor(Application::IApplication *application,
                                                            QWidget *parent)
-    : ReferenceCalibrationEditor(application, parent, 6, ReferenceCalibrationForm::Radiometric,
+    : ReferenceCalibrationEditor(application, parent, Colorimeter::RadiometricCalibration,
+                                 ReferenceCalibrationForm::Radiometric,
                                  QStringLiteral("Radiometric Calibration"), stepRules())
 {
     updateTitle();

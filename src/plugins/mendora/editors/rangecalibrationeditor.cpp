@@ -28,7 +28,8 @@ QString rangeEditorNumber(double value)
 
 RangeCalibrationEditor::RangeCalibrationEditor(Application::IApplication *application,
                                                QWidget *parent)
-    : ReferenceCalibrationEditor(application, parent, 8, ReferenceCalibrationForm::Range,
+    : ReferenceCalibrationEditor(application, parent, Colorimeter::RangeCalibration,
+                                 ReferenceCalibrationForm::Range,
                                  QStringLiteral("Range Calibration"), stepRules())
 {
     resize(964, 655);

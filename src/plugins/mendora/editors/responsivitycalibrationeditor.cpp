@@ -12,7 +12,8 @@ namespace Calibrator {
 
 ResponsivityCalibrationEditor::ResponsivityCalibrationEditor(Application::IApplication *application,
                                                              QWidget *parent)
-    : SensorCalibrationEditor(application, parent, 2, QStringLiteral("Responsivity Calibration"))
+    : SensorCalibrationEditor(application, parent, Colorimeter::ResponsivityCalibration,
+                              QStringLiteral("Responsivity Calibration"))
 {
     SensorCalibrationForm *ui = form();
     QWidget *page = ui->pageCapture;

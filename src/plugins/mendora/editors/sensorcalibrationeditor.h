@@ -87,8 +87,8 @@ class SensorCalibrationEditor : public ICalibrationEditor
     Q_OBJECT
 
 public:
-    SensorCalibrationEditor(Application::IApplication *application, QWidget *parent, int type,
-                            QString const &title);
+    SensorCalibrationEditor(Application::IApplication *application, QWidget *parent,
+                            Colorimeter::CalibrationType type, QString const &title);
     ~SensorCalibrationEditor() override;
 
     QSharedPointer<Colorimeter::ICalibrationProcess> process() const override;

@@ -11,7 +11,8 @@ namespace Calibrator {
 
 StraylightCalibrationEditor::StraylightCalibrationEditor(Application::IApplication *application,
                                                          QWidget *parent)
-    : SensorCalibrationEditor(application, parent, 4, QStringLiteral("Stray Light Calibration"))
+    : SensorCalibrationEditor(application, parent, Colorimeter::StraylightCalibration,
+                              QStringLiteral("Stray Light Calibration"))
 {
     SensorCalibrationForm *ui = form();
     auto *heading = new QLabel(QStringLiteral("Straylight:"), ui->pageCapture);

@@ -297,7 +297,7 @@ void StepMachineTest::showsThePageOfTheStateInForce()
     struct Host : Editor
     {
         Host()
-            : Editor(nullptr, nullptr, 0)
+            : Editor(nullptr, nullptr, Colorimeter::NoCalibration)
         { }
         QSharedPointer<Colorimeter::ICalibrationProcess> process() const override { return {}; }
     } editor;
