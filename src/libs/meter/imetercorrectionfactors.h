@@ -2,9 +2,10 @@
 
 #include <QByteArray>
 #include <QSharedPointer>
+#include <QString>
+#include <QStringList>
 
 class QDir;
-class QString;
 
 namespace Meter {
 
@@ -29,6 +30,14 @@ public:
     virtual bool load() = 0;
     virtual bool save(QDir const &folder) = 0;
     virtual void setModified(bool modified);
+
+    // How the last save() ended when it failed: the cause in words, and the
+    // images the instrument took before the failure (none: the instrument
+    // was not changed). Both empty after a save that succeeded.
+    QString saveFailure() const;
+    QStringList changedBeforeFailure() const;
+    // Recorded by save().
+    void setSaveOutcome(QString const &failure, QStringList const &changed = QStringList());
 
     // Writes data as folder/fileName, creating the folder when missing. An
     // existing file is kept (and true returned) unless overwrite is set.

@@ -1027,6 +1027,11 @@ bool KVArchive::upload(QString const &extension, short index)
     return done;
 }
 
+Internal::KVColorimeterPrivate *KVArchive::commandLayer() const
+{
+    return d->layer();
+}
+
 bool KVArchive::uploadHeldImage(QString const &extension, short index)
 {
     d->errorText.clear();

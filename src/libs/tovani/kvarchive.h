@@ -83,6 +83,9 @@ public:
     // correction-factor sets save through it: the image they changed is the
     // one that must reach the meter.
     bool uploadHeldImage(QString const &extension, short index);
+    // The meter's command layer the archive is attached to; null for a
+    // detached archive.
+    Internal::KVColorimeterPrivate *commandLayer() const;
 
     // The password of the zip entries; the "Archive/Password" setting
     // overrides the built-in default.

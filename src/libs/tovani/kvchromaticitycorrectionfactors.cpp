@@ -8,6 +8,7 @@
 
 #include <spectrane/tristimulus.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPair>
 #include <QVector>
@@ -142,24 +143,25 @@ bool KVChromaticityCorrectionFactors::load()
     return true;
 }
 
-// Each image whose factor changed is written and, with a meter, uploaded and,
-// once the meter holds it, copied into the folder (a detached archive keeps
-// the change in its image). An upload the meter refused puts the old value
-// back into the image; any failure makes the result false and keeps the
-// modified mark, so the edits are not taken as saved.
+// Each image whose factor changed is written and, with a meter, copied into
+// the folder and then uploaded, as a calibration writes (a detached archive
+// keeps the change in its image). An image the meter did not take keeps its
+// old value; any failure makes the result false and keeps the modified
+// mark, so the edits are not taken as saved.
 bool KVChromaticityCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     if (!hold.archive || !hold.configuration)
         return false;
-    bool saved = true;
+    Internal::FactorImages images(
+        hold,
+        QCoreApplication::translate("Tovani::KVChromaticityCorrectionFactors",
+                                    "the chromaticity correction factors"));
     if (hold.chromaticity && !d->overall.isEmpty()
         && Internal::overallOf(*hold.chromaticity) != d->overall.first()) {
         QByteArray const before = hold.chromaticity->data();
         Internal::writeOverall(*hold.chromaticity, d->overall.first());
-        if (!Internal::storeChangedImage(hold, *this, *hold.chromaticity, before,
-                                         QStringLiteral("kvchroma"), 0, folder))
-            saved = false;
+        images.add(*hold.chromaticity, before, QStringLiteral("kvchroma"), 0);
     }
     short const accessoryCount = short(hold.configuration->accessories().size());
     for (short i = 0; i < accessoryCount; ++i) {
@@ -172,10 +174,9 @@ bool KVChromaticityCorrectionFactors::save(QDir const &folder)
             continue;
         QByteArray const before = image->data();
         image->setChromaticityFactor(entry->second);
-        if (!Internal::storeChangedImage(hold, *this, *image, before, QStringLiteral("kvacc"), i,
-                                         folder, i))
-            saved = false;
+        images.add(*image, before, QStringLiteral("kvacc"), i, i);
     }
+    bool const saved = images.commit(*this, folder);
     if (saved)
         setModified(false);
     return saved;

@@ -195,8 +195,10 @@ bool KVDarkCorrectionFactors::save(QDir const &folder)
             hold.system->setMaximumOffset(it.key().first, filter, quint16(it.value()));
     }
     // Every save stores the image, changed or not; a good one clears the mark.
-    bool const stored = Internal::storeChangedImage(hold, *this, *hold.system, before,
-                                                    QStringLiteral("kvsystem"), 0, folder);
+    Internal::FactorImages images(
+        hold, QCoreApplication::translate("Tovani::KVDarkCorrectionFactors", "the dark offsets"));
+    images.add(*hold.system, before, QStringLiteral("kvsystem"), 0);
+    bool const stored = images.commit(*this, folder);
     if (stored)
         setModified(false);
     return stored;

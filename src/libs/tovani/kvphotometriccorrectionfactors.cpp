@@ -6,6 +6,7 @@
 #include "kvconfiguration.h"
 #include "kvradiometriccorrection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPair>
 #include <QVector>
@@ -151,23 +152,25 @@ bool KVPhotometricCorrectionFactors::load()
 }
 
 // As the chromaticity set saves: each changed image is written and, with a
-// meter, uploaded and copied; a refused upload restores the image, and any
-// failure keeps the modified mark and makes the result false.
+// meter, copied and then uploaded; an image the meter did not take keeps its
+// old value, and any failure keeps the modified mark and makes the result
+// false.
 bool KVPhotometricCorrectionFactors::save(QDir const &folder)
 {
     Internal::ArchiveHold const hold = Internal::holdArchive(d->archive);
     if (!hold.archive || !hold.configuration)
         return false;
     Colorimeter::ColorimeterFactorMode const mode = Internal::modeOf(*hold.configuration);
-    bool saved = true;
-    // Writes one image: `apply` changes it, the archive stores it.
+    Internal::FactorImages images(
+        hold,
+        QCoreApplication::translate("Tovani::KVPhotometricCorrectionFactors",
+                                    "the photometric correction factors"));
+    // Changes one image: `apply` changes it, the commit stores it.
     auto const write = [&](auto *image, QString const &extension, short index, auto apply) {
         QByteArray const before = image->data();
         apply();
         int const filePosition = extension == QLatin1String("kvchroma") ? -1 : index;
-        if (!Internal::storeChangedImage(hold, *this, *image, before, extension, index, folder,
-                                         filePosition))
-            saved = false;
+        images.add(*image, before, extension, index, filePosition);
     };
 
     if (hold.chromaticity && !d->overall.isEmpty()) {
@@ -201,6 +204,7 @@ bool KVPhotometricCorrectionFactors::save(QDir const &folder)
         [&](short i) { return hold.archive->accessoryRadiometricCorrection(i); }, d->accessories,
         QStringLiteral("kvacc"),
         [](auto *p) { return dynamic_cast<KVAccessoryRadiometricCorrection *>(p); });
+    bool const saved = images.commit(*this, folder);
     if (saved)
         setModified(false);
     return saved;

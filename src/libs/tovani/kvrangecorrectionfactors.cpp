@@ -190,9 +190,12 @@ bool KVRangeCorrectionFactors::save(QDir const &folder)
         }
     }
     // Nothing to store is no failure: the edits are what the image holds.
-    bool const stored = !changed
-        || Internal::storeChangedImage(hold, *this, *hold.system, before,
-                                       QStringLiteral("kvsystem"), 0, folder);
+    Internal::FactorImages images(hold,
+                                  QCoreApplication::translate("Tovani::KVRangeCorrectionFactors",
+                                                              "the range correction factors"));
+    if (changed)
+        images.add(*hold.system, before, QStringLiteral("kvsystem"), 0);
+    bool const stored = images.commit(*this, folder);
     if (stored)
         setModified(false);
     return stored;

@@ -8,6 +8,7 @@
 #include <core/atomicfile.h>
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>
+#include <meter/storageproof.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QMap>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <memory>
@@ -25,12 +25,6 @@ namespace Tovani {
 namespace Internal {
 
 namespace {
-
-// Room kept free beyond the files themselves: the file system's own
-// bookkeeping and the temporary files of the atomic writes.
-constexpr qint64 spareBytes = 64 * 1024;
-
-char const *const probeName = ".calibration-probe";
 
 // A file of the instrument folder that the finish writes.
 struct PlannedFile
@@ -84,6 +78,34 @@ bool restoreFile(PlannedFile const &file, bool present, QByteArray const &bytes)
 
 } // namespace
 
+struct CalibrationCommit::Run
+{
+    KVColorimeterPrivate *layer = nullptr;
+    KVColorimeter *meter = nullptr;
+    QString folder;
+    QString base;
+    // The meter's status before the finish: a later one is a reason to give.
+    Meter::MeterStatus before;
+    QList<CalibrationStage> stages;
+    QByteArray report;
+    QString reportName;
+    QList<PlannedFile> files;
+    Colorimeter::CalibrationFinish out;
+
+    void undoStages()
+    {
+        for (int i = stages.size() - 1; i >= 0; --i)
+            stages[i].undo();
+    }
+    // Records a failure of the storage with the meter's status; false.
+    bool storageFault(QString const &cause)
+    {
+        out.cause = cause;
+        reportError(layer, -308, cause);
+        return false;
+    }
+};
+
 CalibrationCommit::CalibrationCommit(Colorimeter::ICalibrationProcess &process,
                                      KVColorimeterPrivate *layer, Stager stager)
     : m_process(process)
@@ -96,77 +118,126 @@ bool CalibrationCommit::calibrate(Meter::CalibrationStepPtr const &step, QString
     return finish({ step }, folder, true, Colorimeter::NoCalibrationMode).succeeded;
 }
 
+// The run of a finish on an open meter; a run whose outcome is set already
+// (the meter is not connected) when there is none.
+std::unique_ptr<CalibrationCommit::Run> CalibrationCommit::begin(KVColorimeterPrivate *layer,
+                                                                 QString const &folder)
+{
+    std::unique_ptr<Run> run(new Run);
+    run->layer = layer;
+    run->meter = meterOf(layer);
+    run->folder = folder;
+    run->base = QDir::cleanPath(folder);
+    if (!run->meter || !run->meter->isOpen()) {
+        run->out.meterLost = run->meter != nullptr;
+        run->out.cause = tr("The meter is not connected.");
+        reportError(layer, -300, tr("Meter is unavailable for calibration"));
+        run->meter = nullptr;
+        return run;
+    }
+    run->before = run->meter->lastStatus();
+    return run;
+}
+
 Colorimeter::CalibrationFinish
 CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString const &folder,
                           bool calibrate, Colorimeter::CalibrationMode reportMode)
 {
-    Colorimeter::CalibrationFinish out;
-    KVColorimeter *meter = meterOf(m_layer);
-    if (!meter || !meter->isOpen()) {
-        out.meterLost = meter != nullptr;
-        out.cause = tr("The meter is not connected.");
-        reportError(m_layer, -300, tr("Meter is unavailable for calibration"));
-        return out;
-    }
+    std::unique_ptr<Run> const run = begin(m_layer, folder);
+    if (!run->meter)
+        return run->out;
     if (calibrate && steps.isEmpty()) {
-        out.cause = tr("No step is selected.");
-        return out;
+        run->out.cause = tr("No step is selected.");
+        return run->out;
     }
+    if (calibrate && !stageSteps(*run, steps))
+        return run->out;
+    // The host's records are put back once the report has been made from
+    // them; the meter's verified images go into them one by one.
+    bool const reported = makeReport(*run, steps, reportMode);
+    run->undoStages();
+    if (!reported)
+        return run->out;
+    planFiles(*run);
+    if (run->files.isEmpty() && run->stages.isEmpty()) {
+        run->out.succeeded = true;
+        return run->out;
+    }
+    return commitPlanned(*run);
+}
 
-    // 1. Every step worked out and checked; the host's records are put back
-    // once the report has been made from them.
-    Meter::MeterStatus const before = meter->lastStatus();
-    QList<CalibrationStage> stages;
-    auto undoStages = [&stages] {
-        for (int i = stages.size() - 1; i >= 0; --i)
-            stages[i].undo();
-    };
-    if (calibrate) {
-        for (int i = 0; i < steps.size(); ++i) {
-            CalibrationStage stage(m_layer);
-            bool const staged = m_stager(steps.at(i), stage);
-            if (stage.title.isEmpty())
-                stage.title = Colorimeter::ICalibrationProcess::stepTitle(steps.at(i), i);
-            if (!staged) {
-                stage.undo();
-                undoStages();
-                QString const reason = reasonSince(meter, before);
-                out.meterLost = !isMeterOpen(m_layer);
-                if (out.meterLost)
-                    out.cause = tr("The connection to the meter was lost while %1 was worked "
-                                   "out.")
-                                    .arg(stage.title);
-                else
-                    out.cause
-                        = tr("%1 cannot be calibrated: %2")
-                              .arg(stage.title,
-                                   reason.isEmpty() ? tr("its new data could not be worked out.")
-                                                    : reason);
-                return out;
-            }
-            stages.append(stage);
-        }
-    }
-    QByteArray report;
-    QString reportName;
-    if (reportMode != Colorimeter::NoCalibrationMode) {
-        QBuffer buffer(&report);
-        bool const made = buffer.open(QIODevice::WriteOnly)
-            && m_process.log(buffer, steps, reportMode) && !report.isEmpty();
-        reportName = m_process.logFileName();
-        if (!made || reportName.isEmpty() || reportName != Meter::safeFileNamePart(reportName)) {
-            undoStages();
-            out.cause = tr("The report could not be made.");
-            return out;
-        }
-    }
-    undoStages();
+Colorimeter::CalibrationFinish
+CalibrationCommit::commitStages(KVColorimeterPrivate *layer, QList<CalibrationStage> const &stages,
+                                QString const &folder)
+{
+    std::unique_ptr<Run> const run = begin(layer, folder);
+    if (!run->meter)
+        return run->out;
+    run->stages = stages;
+    planFiles(*run);
+    return commitPlanned(*run);
+}
 
-    // The files, each with what it held before.
-    QList<PlannedFile> files;
-    QString const base = QDir::cleanPath(folder);
-    auto plan = [&files, &base](QString const &name, QByteArray const &bytes, bool meterImage) {
-        for (PlannedFile &file : files) {
+Colorimeter::CalibrationFinish CalibrationCommit::commitPlanned(Run &run)
+{
+    if (!proveStorage(run) || !writeFiles(run) || !writeMeter(run))
+        return run.out;
+    run.out.succeeded = true;
+    return run.out;
+}
+
+// 1. Every step worked out and checked.
+bool CalibrationCommit::stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const
+{
+    for (int i = 0; i < steps.size(); ++i) {
+        CalibrationStage stage(m_layer);
+        bool const staged = m_stager(steps.at(i), stage);
+        if (stage.title.isEmpty())
+            stage.title = Colorimeter::ICalibrationProcess::stepTitle(steps.at(i), i);
+        if (staged) {
+            run.stages.append(stage);
+            continue;
+        }
+        stage.undo();
+        run.undoStages();
+        QString const reason = reasonSince(run.meter, run.before);
+        run.out.meterLost = !isMeterOpen(m_layer);
+        if (run.out.meterLost)
+            run.out.cause = tr("The connection to the meter was lost while %1 was worked out.")
+                                .arg(stage.title);
+        else
+            run.out.cause
+                = tr("%1 cannot be calibrated: %2")
+                      .arg(stage.title,
+                           reason.isEmpty() ? tr("its new data could not be worked out.") : reason);
+        return false;
+    }
+    return true;
+}
+
+// The report, made from the worked-out steps; none for NoCalibrationMode.
+bool CalibrationCommit::makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
+                                   Colorimeter::CalibrationMode reportMode) const
+{
+    if (reportMode == Colorimeter::NoCalibrationMode)
+        return true;
+    QBuffer buffer(&run.report);
+    bool const made = buffer.open(QIODevice::WriteOnly) && m_process.log(buffer, steps, reportMode)
+        && !run.report.isEmpty();
+    run.reportName = m_process.logFileName();
+    if (made && !run.reportName.isEmpty()
+        && run.reportName == Meter::safeFileNamePart(run.reportName))
+        return true;
+    run.out.cause = tr("The report could not be made.");
+    return false;
+}
+
+// The files of the instrument folder: the report, the configuration once,
+// a copy of every image for the meter and the copies the stages keep.
+void CalibrationCommit::planFiles(Run &run)
+{
+    auto plan = [&run](QString const &name, QByteArray const &bytes, bool meterImage) {
+        for (PlannedFile &file : run.files) {
             if (file.name == name) {
                 file.bytes = bytes;
                 file.meterImage = file.meterImage || meterImage;
@@ -175,27 +246,27 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
         }
         PlannedFile file;
         file.name = name;
-        file.path = base + QLatin1Char('/') + name;
+        file.path = run.base + QLatin1Char('/') + name;
         file.bytes = bytes;
         file.meterImage = meterImage;
-        files.append(file);
+        run.files.append(file);
     };
-    if (!reportName.isEmpty()) {
-        plan(reportName, report, false);
-        files.last().report = true;
+    if (!run.reportName.isEmpty()) {
+        plan(run.reportName, run.report, false);
+        run.files.last().report = true;
     }
     bool const keepsConfiguration
-        = std::any_of(stages.cbegin(), stages.cend(),
+        = std::any_of(run.stages.cbegin(), run.stages.cend(),
                       [](CalibrationStage const &stage) { return stage.keepsConfiguration; });
     if (keepsConfiguration) {
-        QString const name = imageFileName(m_layer, QStringLiteral("kvconfig"));
-        Meter::IMeterConfiguration const *configuration = meter->configuration();
+        QString const name = imageFileName(run.layer, QStringLiteral("kvconfig"));
+        Meter::IMeterConfiguration const *configuration = run.meter->configuration();
         QByteArray const image = configuration ? configuration->data() : QByteArray();
         // The first copy of the configuration stays.
-        if (!image.isEmpty() && !QFileInfo::exists(base + QLatin1Char('/') + name))
+        if (!image.isEmpty() && !QFileInfo::exists(run.base + QLatin1Char('/') + name))
             plan(name, image, false);
     }
-    for (CalibrationStage const &stage : qAsConst(stages)) {
+    for (CalibrationStage const &stage : qAsConst(run.stages)) {
         for (CalibrationStage::Write const &write : stage.writes) {
             if (!write.copyName.isEmpty())
                 plan(write.copyName, write.image, true);
@@ -203,130 +274,113 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
         for (auto const &copy : stage.copies)
             plan(copy.first, copy.second, false);
     }
-    if (files.isEmpty() && stages.isEmpty()) {
-        out.succeeded = true;
-        return out;
+}
+
+// 2. The storage proved to take the files; what each held before is kept.
+bool CalibrationCommit::proveStorage(Run &run)
+{
+    if (run.files.isEmpty())
+        return true;
+    if (!checkStorageFolder(run.layer, run.folder, "Tovani::CalibrationCommit")) {
+        run.out.cause = tr("\"%1\" is no folder to keep calibration files in.").arg(run.folder);
+        return false;
     }
-
-    // 2. The storage proved to take the files.
-    auto storageFault = [this, &out](QString const &cause) {
-        out.cause = cause;
-        reportError(m_layer, -308, cause);
-        return out;
-    };
-    if (!files.isEmpty()) {
-        if (!checkStorageFolder(m_layer, folder, "Tovani::CalibrationCommit")) {
-            out.cause = tr("\"%1\" is no folder to keep calibration files in.").arg(folder);
-            return out;
+    if (!QDir().mkpath(run.base))
+        return run.storageFault(tr("The folder %1 cannot be made.").arg(run.base));
+    QList<qint64> sizes;
+    for (PlannedFile &file : run.files) {
+        if (file.report || file.meterImage) {
+            QFile old(file.path);
+            file.existed = old.exists();
+            if (file.existed && !old.open(QIODevice::ReadOnly))
+                return run.storageFault(
+                    tr("%1 cannot be read: %2").arg(file.path, systemReason(old.errorString())));
+            if (file.existed)
+                file.original = old.readAll();
+        } else {
+            file.existed = QFileInfo::exists(file.path);
         }
-        if (!QDir().mkpath(base))
-            return storageFault(tr("The folder %1 cannot be made.").arg(base));
-        qint64 largest = 0;
-        qint64 total = 0;
-        for (PlannedFile &file : files) {
-            if (file.report || file.meterImage) {
-                QFile old(file.path);
-                file.existed = old.exists();
-                if (file.existed && !old.open(QIODevice::ReadOnly))
-                    return storageFault(tr("%1 cannot be read: %2")
-                                            .arg(file.path, systemReason(old.errorString())));
-                if (file.existed)
-                    file.original = old.readAll();
-            } else {
-                file.existed = QFileInfo::exists(file.path);
-            }
-            if (file.report)
-                file.bytes = file.original + file.bytes;
-            largest = qMax(largest, qint64(file.bytes.size()));
-            total += file.bytes.size();
-        }
-        QString const probe = base + QLatin1Char('/') + QLatin1String(probeName);
-        QString error;
-        if (!Core::writeFileAtomically(probe, QByteArray(int(largest), '\0'), &error))
-            return storageFault(
-                tr("The folder %1 does not take files: %2").arg(base, systemReason(error)));
-        QFile probeFile(probe);
-        if (!probeFile.remove())
-            return storageFault(tr("The folder %1 does not let a file be removed: %2")
-                                    .arg(base, systemReason(probeFile.errorString())));
-        QStorageInfo storage(base);
-        if (storage.isValid() && storage.bytesAvailable() >= 0
-            && storage.bytesAvailable() < total + spareBytes)
-            return storageFault(tr("The disk of %1 has %2 bytes free; the files need %3.")
-                                    .arg(base, QString::number(storage.bytesAvailable()),
-                                         QString::number(total + spareBytes)));
+        if (file.report)
+            file.bytes = file.original + file.bytes;
+        sizes << file.bytes.size();
+    }
+    Meter::StorageProof const proof = Meter::StorageProof::check(run.base, sizes);
+    return proof.holds() || run.storageFault(proof.failure());
+}
 
-        // 3. The report and the copies, every one written out before the
-        // first takes the place of the old file.
-        std::vector<std::unique_ptr<Core::AtomicFile>> pending;
-        for (PlannedFile const &file : qAsConst(files)) {
-            pending.emplace_back(new Core::AtomicFile(file.path));
-            Core::AtomicFile &writer = *pending.back();
-            bool written = writer.open() && writer.write(file.bytes);
-            auto *device = qobject_cast<QFileDevice *>(writer.device());
-            if (written && device && !device->flush()) {
-                writer.setWriteFailed();
-                written = false;
-            }
-            if (!written)
-                return storageFault(tr("%1 could not be written: %2")
+// 3. The report and the copies, every one written out before the first
+// takes the place of the old file.
+bool CalibrationCommit::writeFiles(Run &run)
+{
+    std::vector<std::unique_ptr<Core::AtomicFile>> pending;
+    for (PlannedFile const &file : qAsConst(run.files)) {
+        pending.emplace_back(new Core::AtomicFile(file.path));
+        Core::AtomicFile &writer = *pending.back();
+        bool written = writer.open() && writer.write(file.bytes);
+        auto *device = qobject_cast<QFileDevice *>(writer.device());
+        if (written && device && !device->flush()) {
+            writer.setWriteFailed();
+            written = false;
+        }
+        if (!written)
+            return run.storageFault(tr("%1 could not be written: %2")
                                         .arg(file.path, systemReason(writer.errorString())));
-        }
-        for (int i = 0; i < files.size(); ++i) {
-            if (pending[size_t(i)]->commit()) {
-                files[i].written = true;
-                continue;
-            }
-            QString const reason = pending[size_t(i)]->errorString();
-            for (PlannedFile const &file : qAsConst(files)) {
-                if (file.written)
-                    restoreFile(file, file.existed, file.original);
-            }
-            return storageFault(
-                tr("%1 could not be written: %2").arg(files[i].path, systemReason(reason)));
-        }
-        for (PlannedFile const &file : qAsConst(files)) {
-            if (file.report)
-                out.reportPath = file.path;
-        }
     }
+    for (int i = 0; i < run.files.size(); ++i) {
+        if (pending[size_t(i)]->commit()) {
+            run.files[i].written = true;
+            continue;
+        }
+        QString const reason = pending[size_t(i)]->errorString();
+        for (PlannedFile const &file : qAsConst(run.files)) {
+            if (file.written)
+                restoreFile(file, file.existed, file.original);
+        }
+        return run.storageFault(
+            tr("%1 could not be written: %2").arg(run.files[i].path, systemReason(reason)));
+    }
+    for (PlannedFile const &file : qAsConst(run.files)) {
+        if (file.report)
+            run.out.reportPath = file.path;
+    }
+    return true;
+}
 
-    // 4. The meter, step by step.
+// 4. The meter, step by step, each image read back.
+bool CalibrationCommit::writeMeter(Run &run)
+{
     QMap<QString, QByteArray> held;
-    bool anyWritten = false;
-    for (int s = 0; s < stages.size(); ++s) {
-        CalibrationStage const &stage = stages.at(s);
+    for (int s = 0; s < run.stages.size(); ++s) {
+        CalibrationStage const &stage = run.stages.at(s);
         QStringList done;
         for (CalibrationStage::Write const &write : stage.writes) {
-            Meter::MeterStatus const ahead = meter->lastStatus();
+            Meter::MeterStatus const ahead = run.meter->lastStatus();
             if (write.upload(write.image)) {
                 if (write.keep)
                     write.keep(write.image);
                 done << write.name;
-                anyWritten = true;
                 if (!write.copyName.isEmpty())
                     held.insert(write.copyName, write.image);
                 continue;
             }
-            out.meterLost = !isMeterOpen(m_layer);
-            QString const reason = reasonSince(meter, ahead);
-            if (out.meterLost)
-                out.cause = tr("The connection to the meter was lost while the %1 of %2 was "
-                               "written.")
-                                .arg(write.name, stage.title);
+            run.out.meterLost = !isMeterOpen(run.layer);
+            QString const reason = reasonSince(run.meter, ahead);
+            if (run.out.meterLost)
+                run.out.cause
+                    = tr("The connection to the meter was lost while the %1 of %2 was written.")
+                          .arg(write.name, stage.title);
             else
-                out.cause = tr("The meter did not take the %1 of %2: %3")
-                                .arg(write.name, stage.title,
-                                     reason.isEmpty() ? tr("it gave no reason.") : reason);
+                run.out.cause = tr("The meter did not take the %1 of %2: %3")
+                                    .arg(write.name, stage.title,
+                                         reason.isEmpty() ? tr("it gave no reason.") : reason);
             if (!done.isEmpty())
-                out.changedSteps << tr("%1 (only the %2)").arg(stage.title, done.join(", "));
+                run.out.changedSteps << tr("%1 (only the %2)").arg(stage.title, done.join(", "));
             QStringList unchanged;
-            for (int rest = done.isEmpty() ? s : s + 1; rest < stages.size(); ++rest)
-                unchanged << stages.at(rest).title;
-
-            // The copies say what the meter holds; the report says what
-            // happened.
-            for (PlannedFile const &file : qAsConst(files)) {
+            for (int rest = done.isEmpty() ? s : s + 1; rest < run.stages.size(); ++rest)
+                unchanged << run.stages.at(rest).title;
+            // The copies say what the meter holds.
+            bool const anyWritten = !held.isEmpty() || !run.out.changedSteps.isEmpty();
+            for (PlannedFile const &file : qAsConst(run.files)) {
                 if (file.report || !file.written)
                     continue;
                 if (held.contains(file.name))
@@ -334,34 +388,39 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
                 else if (file.meterImage || !anyWritten)
                     restoreFile(file, file.existed, file.original);
             }
-            for (PlannedFile const &file : qAsConst(files)) {
-                if (!file.report || !file.written)
-                    continue;
-                QString note;
-                if (out.changedSteps.isEmpty())
-                    note = QStringLiteral("\n*** The meter was not changed: %1\n").arg(out.cause);
-                else if (unchanged.isEmpty())
-                    note = QStringLiteral("\n*** Only %1 changed the meter. %2\n")
-                               .arg(out.changedSteps.join(QStringLiteral(", ")), out.cause);
-                else
-                    note = QStringLiteral("\n*** Only %1 changed the meter; not changed: %2. %3\n")
-                               .arg(out.changedSteps.join(QStringLiteral(", ")),
-                                    unchanged.join(QStringLiteral(", ")), out.cause);
-                QString error;
-                if (!Core::writeFileAtomically(file.path, file.bytes + note.toUtf8(), &error))
-                    out.cause += QLatin1Char(' ')
-                        + tr("The report %1 could not say so: %2")
-                              .arg(file.path, systemReason(error));
-            }
-            return out;
+            tellFailedWrite(run, unchanged);
+            return false;
         }
         // A step that writes nothing into the meter (a report alone) did
         // not change it.
         if (!stage.writes.isEmpty())
-            out.changedSteps << stage.title;
+            run.out.changedSteps << stage.title;
     }
-    out.succeeded = true;
-    return out;
+    return true;
+}
+
+// The report says what happened to the meter.
+void CalibrationCommit::tellFailedWrite(Run &run, QStringList const &unchanged)
+{
+    Colorimeter::CalibrationFinish &out = run.out;
+    for (PlannedFile const &file : qAsConst(run.files)) {
+        if (!file.report || !file.written)
+            continue;
+        QString note;
+        if (out.changedSteps.isEmpty())
+            note = QStringLiteral("\n*** The meter was not changed: %1\n").arg(out.cause);
+        else if (unchanged.isEmpty())
+            note = QStringLiteral("\n*** Only %1 changed the meter. %2\n")
+                       .arg(out.changedSteps.join(QStringLiteral(", ")), out.cause);
+        else
+            note = QStringLiteral("\n*** Only %1 changed the meter; not changed: %2. %3\n")
+                       .arg(out.changedSteps.join(QStringLiteral(", ")),
+                            unchanged.join(QStringLiteral(", ")), out.cause);
+        QString error;
+        if (!Core::writeFileAtomically(file.path, file.bytes + note.toUtf8(), &error))
+            out.cause += QLatin1Char(' ')
+                + tr("The report %1 could not say so: %2").arg(file.path, systemReason(error));
+    }
 }
 
 } // namespace Internal

@@ -11,18 +11,23 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace Colorimeter {
 class ICalibrationProcess;
 }
 
 namespace Tovani {
+
+class KVColorimeter;
+
 namespace Internal {
 
 class KVColorimeterPrivate;
 
-// The one way the driver's calibrations reach the meter and the disk, in the
-// order that keeps the two in step:
+// The one way the driver's calibrations, and the correction-factor sets the
+// tools save, reach the meter and the disk, in the order that keeps the two
+// in step:
 //
 // 1. every step's new images are worked out and checked (the process's
 //    stage), and the report is made from them;
@@ -57,7 +62,31 @@ public:
     // calibrate(step, folder) of a process: one step, copies, no report.
     bool calibrate(Meter::CalibrationStepPtr const &step, QString const &folder);
 
+    // Sections 2 to 4 for stages worked out elsewhere (the edits of a
+    // correction-factor set): their copies into `folder`, then the meter;
+    // no report.
+    static Colorimeter::CalibrationFinish commitStages(KVColorimeterPrivate *layer,
+                                                       QList<CalibrationStage> const &stages,
+                                                       QString const &folder);
+
 private:
+    // What one finish carries from section to section; each section returns
+    // whether the finish goes on, and leaves its outcome in the run.
+    struct Run;
+
+    static std::unique_ptr<Run> begin(KVColorimeterPrivate *layer, QString const &folder);
+    bool stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const;
+    bool makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
+                    Colorimeter::CalibrationMode reportMode) const;
+    static void planFiles(Run &run);
+    static bool proveStorage(Run &run);
+    static bool writeFiles(Run &run);
+    static bool writeMeter(Run &run);
+    // After a write the meter refused: the copies put back to what it holds,
+    // the report told what happened.
+    static void tellFailedWrite(Run &run, QStringList const &unchanged);
+    static Colorimeter::CalibrationFinish commitPlanned(Run &run);
+
     Colorimeter::ICalibrationProcess &m_process;
     KVColorimeterPrivate *m_layer;
     Stager m_stager;

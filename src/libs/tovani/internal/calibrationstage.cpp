@@ -56,10 +56,23 @@ void CalibrationStage::undo()
         m_restores.takeLast()();
 }
 
+QString CalibrationStage::imageName(QString const &extension, short index)
+{
+    if (extension == QLatin1String("kvsystem"))
+        return stageText("head correction");
+    if (extension == QLatin1String("kvchroma"))
+        return stageText("chromaticity correction");
+    if (extension == QLatin1String("kvacc"))
+        return stageText("accessory correction %1").arg(index + 1);
+    if (extension == QLatin1String("kvape"))
+        return stageText("aperture correction %1").arg(index + 1);
+    return stageText("wavelength correction %1").arg(index + 1);
+}
+
 void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString const &copyName)
 {
     KVColorimeterPrivate *layer = m_layer;
-    writes.append({ stageText("head correction"), image, copyName,
+    writes.append({ imageName(QStringLiteral("kvsystem"), 0), image, copyName,
                     [layer](QByteArray const &bytes) {
                         KVSystemCorrection record(bytes);
                         return layer->uploadHeadCorrection(&record);
@@ -73,7 +86,7 @@ void CalibrationStage::writeHeadCorrection(QByteArray const &image, QString cons
 void CalibrationStage::writeChromaticityCorrection(QByteArray const &image, QString const &copyName)
 {
     KVColorimeterPrivate *layer = m_layer;
-    writes.append({ stageText("chromaticity correction"), image, copyName,
+    writes.append({ imageName(QStringLiteral("kvchroma"), 0), image, copyName,
                     [layer](QByteArray const &bytes) {
                         KVChromaticityCorrection record(bytes);
                         return layer->uploadChromaticityCorrection(&record);
@@ -89,7 +102,7 @@ void CalibrationStage::writeWavelengthCorrection(short index, QByteArray const &
                                                  QString const &copyName)
 {
     KVColorimeterPrivate *layer = m_layer;
-    writes.append({ stageText("wavelength correction %1").arg(index + 1), image, copyName,
+    writes.append({ imageName(QStringLiteral("kvwave"), index), image, copyName,
                     [layer, index](QByteArray const &bytes) {
                         StagedImage const record(bytes);
                         return layer->uploadWavelengthCorrection(index, &record);
@@ -103,7 +116,7 @@ void CalibrationStage::writeApertureCorrection(short index, QByteArray const &im
                                                QString const &copyName)
 {
     KVColorimeterPrivate *layer = m_layer;
-    writes.append({ stageText("aperture correction %1").arg(index + 1), image, copyName,
+    writes.append({ imageName(QStringLiteral("kvape"), index), image, copyName,
                     [layer, index](QByteArray const &bytes) {
                         StagedImage const record(bytes);
                         return layer->uploadApertureCorrection(index, &record);
@@ -117,7 +130,7 @@ void CalibrationStage::writeAccessoryCorrection(short index, QByteArray const &i
                                                 QString const &copyName)
 {
     KVColorimeterPrivate *layer = m_layer;
-    writes.append({ stageText("accessory correction %1").arg(index + 1), image, copyName,
+    writes.append({ imageName(QStringLiteral("kvacc"), index), image, copyName,
                     [layer, index](QByteArray const &bytes) {
                         StagedImage const record(bytes);
                         return layer->uploadAccessoryCorrection(index, &record);

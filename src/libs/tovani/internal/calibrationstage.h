@@ -57,6 +57,11 @@ public:
     // Puts every remembered record back, the last remembered first.
     void undo();
 
+    // The name of a correction image in messages by its archive kind
+    // ("kvsystem", "kvchroma", "kvacc" or "kvape") and position: "head
+    // correction", "accessory correction 2".
+    static QString imageName(QString const &extension, short index);
+
     void writeHeadCorrection(QByteArray const &image, QString const &copyName);
     void writeChromaticityCorrection(QByteArray const &image, QString const &copyName);
     void writeWavelengthCorrection(short index, QByteArray const &image, QString const &copyName);

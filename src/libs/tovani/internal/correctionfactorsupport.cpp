@@ -5,6 +5,7 @@
 #include "../kvchromaticitycorrection.h"
 #include "../kvconfiguration.h"
 #include "../kvsystemcorrection.h"
+#include "calibrationcommit.h"
 #include "kvarchiveprivate.h"
 
 #include <cmath>
@@ -39,6 +40,25 @@ bool reachesMeter(ArchiveHold const &hold)
 bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short index)
 {
     return hold.archive && hold.archive->uploadHeldImage(extension, index);
+}
+
+FactorImages::FactorImages(ArchiveHold const &hold, QString const &title)
+    : m_hold(hold)
+    , m_stage(hold.archive ? hold.archive->commandLayer() : nullptr)
+{
+    m_stage.title = title;
+}
+
+bool FactorImages::commit(Meter::IMeterCorrectionFactors &set, QDir const &folder)
+{
+    if (m_stage.writes.isEmpty()) {
+        set.setSaveOutcome(QString());
+        return true;
+    }
+    Colorimeter::CalibrationFinish const finish = CalibrationCommit::commitStages(
+        m_hold.archive->commandLayer(), { m_stage }, folder.path());
+    set.setSaveOutcome(finish.succeeded ? QString() : finish.cause, finish.changedSteps);
+    return finish.succeeded;
 }
 
 bool fuzzyEqual(double a, double b)

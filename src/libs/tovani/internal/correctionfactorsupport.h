@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calibrationstage.h"
+
 #include <meter/imetercorrectionfactors.h>
 
 #include <QByteArray>
@@ -44,24 +46,51 @@ bool reachesMeter(ArchiveHold const &hold);
 // The archive's upload of the image it holds for a kind and position.
 bool uploadHeldImage(ArchiveHold const &hold, QString const &extension, short index);
 
-// Stores an image a set has just changed. With a meter: uploaded (with
-// read-back) and copied into the folder under the archive's item name
-// (filePosition numbers element images); a refused upload puts `before` back
-// into the image. Without one the held image is all, and that is a success.
-template<typename Image>
-bool storeChangedImage(ArchiveHold const &hold, Meter::IMeterCorrectionFactors const &set,
-                       Image &image, QByteArray const &before, QString const &extension,
-                       short index, QDir const &folder, int filePosition = -1)
+// The images a set's save changed, written as the calibrations write theirs
+// (CalibrationCommit): with a meter, an image goes back to what it held,
+// the copies are written into the folder under the archive's item names,
+// and only then does the meter take the new images, each read back, the
+// image holding the new bytes once the meter holds them. Without a meter
+// the change stays in the image, which the archive's own save writes.
+class FactorImages
 {
-    if (!reachesMeter(hold))
-        return true;
-    if (!uploadHeldImage(hold, extension, index)) {
+public:
+    // `title` names the set in messages ("photometric correction factors").
+    FactorImages(ArchiveHold const &hold, QString const &title);
+
+    // An image the set has just changed, `before` the bytes it held;
+    // `filePosition` numbers the copy of an element image.
+    template<typename Image>
+    void add(Image &image, QByteArray const &before, QString const &extension, short index,
+             int filePosition = -1)
+    {
+        if (!reachesMeter(m_hold))
+            return;
+        QByteArray const changed = image.data();
         image.setData(before);
-        return false;
+        ArchiveHold const hold = m_hold;
+        Image *record = &image;
+        m_stage.writes.append({ CalibrationStage::imageName(extension, index),
+                                changed,
+                                correctionFileName(*m_hold.configuration, extension, filePosition),
+                                [hold, record, before, extension, index](QByteArray const &bytes) {
+                                    record->setData(bytes);
+                                    if (uploadHeldImage(hold, extension, index))
+                                        return true;
+                                    record->setData(before);
+                                    return false;
+                                },
+                                {} });
     }
-    return set.saveData(image.data(), folder.path(),
-                        correctionFileName(*hold.configuration, extension, filePosition), true);
-}
+
+    // Writes what was added; the outcome is kept on the set (saveFailure()).
+    // True when every image reached the meter, or there was none to write.
+    bool commit(Meter::IMeterCorrectionFactors &set, QDir const &folder);
+
+private:
+    ArchiveHold m_hold;
+    CalibrationStage m_stage;
+};
 
 // |(1 + a) - (1 + b)| * 10^12 <= min(|1 + a|, |1 + b|), in double.
 bool fuzzyEqual(double a, double b);

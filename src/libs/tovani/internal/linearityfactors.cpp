@@ -7,6 +7,8 @@
 
 #include <meter/imetercorrectionfactors.h>
 
+#include <QCoreApplication>
+
 namespace Tovani {
 namespace Internal {
 
@@ -65,7 +67,7 @@ bool LinearityFactors::load()
 // Zones the image gained since the load have no factor here and are left as
 // they are. A refused upload puts the old factors back into the image.
 LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
-                                                    Meter::IMeterCorrectionFactors const &set)
+                                                    Meter::IMeterCorrectionFactors &set)
 {
     ArchiveHold const hold = holdArchive(archive);
     if (!hold.archive || !hold.configuration)
@@ -84,12 +86,18 @@ LinearityFactors::SaveResult LinearityFactors::save(QDir const &folder,
         hold.chromaticity->setLinearityFactor(linearity, i, factors.at(i), PrimarySensor);
         changed = true;
     }
-    if (!changed)
+    if (!changed) {
+        set.setSaveOutcome(QString());
         return Unchanged;
-    return storeChangedImage(hold, set, *hold.chromaticity, before, QStringLiteral("kvchroma"), 0,
-                             folder)
-        ? Saved
-        : Failed;
+    }
+    FactorImages images(hold,
+                        type == Colorimeter::ExposureLinearity
+                            ? QCoreApplication::translate("Tovani::LinearityFactors",
+                                                          "the exposure linearity factors")
+                            : QCoreApplication::translate("Tovani::LinearityFactors",
+                                                          "the temperature linearity factors"));
+    images.add(*hold.chromaticity, before, QStringLiteral("kvchroma"), 0);
+    return images.commit(set, folder) ? Saved : Failed;
 }
 
 } // namespace Internal

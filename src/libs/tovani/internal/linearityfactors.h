@@ -29,7 +29,7 @@ public:
     bool setFactor(int index, double value);
     bool load();
     enum SaveResult { Failed, Unchanged, Saved };
-    SaveResult save(QDir const &folder, Meter::IMeterCorrectionFactors const &set);
+    SaveResult save(QDir const &folder, Meter::IMeterCorrectionFactors &set);
 
 private:
     QWeakPointer<KVArchive> archive;

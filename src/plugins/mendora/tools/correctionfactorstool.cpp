@@ -3,11 +3,14 @@
 #include <amendis/correctionfactorsflow.h>
 #include <amendis/correctionfactorsmodel.h>
 #include <amendis/correctionfactorsnavigatorwidget.h>
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/icalibrationeditor.h>
 
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
+#include <meter/imetercorrectionfactors.h>
 #include <utils/itemviewmodels.h>
 
 #include <QDir>
@@ -378,7 +381,7 @@ void CorrectionFactorsToolEditor::saveEditor()
     if (!confirm(window(), Save, model->title()))
         return;
     QString const storage = m_application
-        ? m_application->namedPath(QStringLiteral("CalibrationStorage"))
+        ? m_application->namedPath(CalibrationApplication::storageName())
         : QString();
     // Without a storage folder the save would land in the working folder.
     if (storage.isEmpty()) {
@@ -386,10 +389,20 @@ void CorrectionFactorsToolEditor::saveEditor()
         return;
     }
     QDir const folder(QDir::cleanPath(storage + QDir::separator() + folderName));
-    if (model->saveFactors(folder))
+    if (model->saveFactors(folder)) {
         reportSaved(window(), model->title());
-    else
-        reportFailure(window(), Save, model->title(), QDir::toNativeSeparators(folder.path()));
+        return;
+    }
+    // Told as a calibration's failed finish is: the cause, and what the
+    // meter holds now. The set writes its copies before the meter, so a
+    // folder or disk that fails leaves the meter as it was.
+    QSharedPointer<Meter::IMeterCorrectionFactors> const set = model->factors();
+    Colorimeter::CalibrationFinish failed;
+    failed.cause = set && !set->saveFailure().isEmpty() ? set->saveFailure()
+                                                        : QDir::toNativeSeparators(folder.path());
+    if (set)
+        failed.changedSteps = set->changedBeforeFailure();
+    reportFailure(window(), Save, model->title(), ICalibrationEditor::finishFailureDetails(failed));
 }
 
 Amendis::CorrectionFactorsNavigatorWidget *CorrectionFactorsToolEditor::navigator() const

@@ -1,5 +1,6 @@
 #include "hardwareserializationtool.h"
 
+#include <mendora/base/calibrationapplication.h>
 #include <utils/dialogseam.h>
 
 #include <colorimeter/icalibrationprocess.h>
@@ -7,9 +8,11 @@
 #include <corvane/metermanager.h>
 #include <meter/imeter.h>
 #include <meter/imetertools.h>
+#include <meter/storageproof.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +26,9 @@ namespace {
 
 int const hardwareSerialCommand = 100;
 int const hardwareResetCommand = 101;
+// Room for one report beside the log it joins: the framed title and the
+// write and compare lines, with the meter's texts in them.
+qint64 const reportRoom = 4096;
 
 QString hardwareMeterText(QByteArray bytes)
 {
@@ -118,7 +124,7 @@ void HardwareSerializationTool::destroyEditor(int) { }
 
 QString HardwareSerializationTool::storageLocation() const
 {
-    return m_application ? m_application->namedPath(QStringLiteral("CalibrationStorage"))
+    return m_application ? m_application->namedPath(CalibrationApplication::storageName())
                          : QString();
 }
 
@@ -332,6 +338,20 @@ void HardwareSerializationToolStatus::hardwareSerializationWrite()
             != QMessageBox::Yes
         || held != meter() || !ready())
         return;
+    // The report must have its place before the hardware changes: the
+    // folder is proved to take it (and the log it joins) first, and nothing
+    // is sent when it does not.
+    QString const folder = d->tool->storagePath(d->tool->storageLocation());
+    QString const log = QDir(folder).filePath(d->tool->logFileName());
+    Meter::StorageProof const proof
+        = Meter::StorageProof::check(folder, { QFileInfo(log).size() + reportRoom });
+    if (!proof.holds()) {
+        Utils::dialogSeam().showMessage(
+            window(), QMessageBox::Critical, tr("H/W Serialization"),
+            tr("The hardware serial number was not programmed: %1\nThe meter was not changed.")
+                .arg(proof.failure()));
+        return;
+    }
     QDateTime const now = QDateTime::currentDateTime();
     QByteArray report = reportHeader();
     QByteArray bytes;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace Meter {
+
+// Whether a folder takes the files that must be in place before an
+// instrument is changed: the folder is one that may hold instrument files
+// (isUsableStorageFolder), exists or is made, takes a probe file as large
+// as the largest of the files and lets it be removed again, and its disk
+// has room for all of them with some to spare. The calibrations and the
+// tools that write a meter prove their folder so before the meter is
+// touched; a refusal says what failed, naming the folder.
+class StorageProof
+{
+public:
+    static StorageProof check(QString const &folder, QList<qint64> const &sizes);
+
+    bool holds() const { return m_failure.isEmpty(); }
+    // Why the folder does not take the files; empty when it does.
+    QString failure() const { return m_failure; }
+    // The folder refused is no folder for instrument files at all (rather
+    // than one the disk or the system would not write).
+    bool isUnusableFolder() const { return m_unusable; }
+
+    // Room kept free beyond the files themselves: the file system's own
+    // bookkeeping and the temporary files of the atomic writes.
+    static constexpr qint64 spareBytes = 64 * 1024;
+
+private:
+    QString m_failure;
+    bool m_unusable = false;
+};
+
+} // namespace Meter
