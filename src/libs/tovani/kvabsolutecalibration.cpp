@@ -3,6 +3,7 @@
 #include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
+#include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
 #include "kvchromaticitycorrection.h"
 #include "kvcolorimeter.h"
@@ -349,13 +350,24 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     Colorimeter::ColorimeterFactorMode mode = Colorimeter::NoFactorMode;
     if (!factorModeOf(meter->meterType(), mode))
         return reportError(d->meter, -300, tr("Invalid step"));
+    stage.title = absolute->title(0);
+    // The reference is checked as typed and as the number the factor is
+    // worked out from, in the meter's unit.
+    QString const refused = WorkedValues::referenceRefusal(
+        absolute->referenceValue(), absolute->referenceValueFactor(),
+        absolute->referenceValueUnits(), absolute->radiometricType());
+    if (!refused.isEmpty())
+        return reportError(d->meter, -305, WorkedValues::retypeReference(refused, stage.title));
     double value = absolute->referenceValue();
     if (absolute->referenceValueFactor() > 0.0)
         value /= absolute->referenceValueFactor();
     // Nothing goes to the meter when the factors cannot be computed.
-    if (!(value > 0.0) || !std::isfinite(value) || !(measured.Y() > 0.0))
+    if (!(measured.Y() > 0.0))
         return reportError(d->meter, -305, tr("Invalid reference value"));
-    stage.title = absolute->title(0);
+    double const heldFactor = aperture ? aperture->absolutePhotometricIntensityFactor(mode)
+                                       : accessory->absolutePhotometricIntensityFactor(mode);
+    Spectrane::XYZ const heldChromaticity
+        = aperture ? aperture->chromaticityFactor() : accessory->chromaticityFactor();
     stage.remember(editor);
     editor->setSerialNumber(configuration->serialNumber());
     editor->setModel(configuration->model());
@@ -366,19 +378,40 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     editor->setEndWavelength(configuration->nominalEndWavelength(primary));
     editor->setWavelengthDelta(configuration->nominalWavelengthDelta(primary));
 
-    if (aperture) {
-        if (!absolute->correct(aperture, mode, value, reference, measured))
-            return reportError(d->meter, -305, tr("Invalid reference value"));
-        stage.writeApertureCorrection(i, editor->data(),
-                                      indexedImageFileName(d->meter, QStringLiteral("kvape"), i));
-    } else {
+    if (!aperture)
         editor->setType(type == Colorimeter::AccessoryElement ? Colorimeter::PrimaryAccessory
                                                               : Colorimeter::AddonAccessory);
-        if (!absolute->correct(accessory, mode, value, reference, measured))
+    bool const corrected = aperture
+        ? absolute->correct(aperture, mode, value, reference, measured)
+        : absolute->correct(accessory, mode, value, reference, measured);
+    // Every factor the image takes is checked before it is written: as a
+    // number the image holds, and against the factor it held.
+    QString refusal;
+    if (!corrected) {
+        refusal = WorkedValues::factorRefusal(
+            tr("the photometric factor"),
+            value / measured.Y() * (heldFactor > 0.0 ? heldFactor : 1.0), heldFactor);
+        if (refusal.isEmpty())
             return reportError(d->meter, -305, tr("Invalid reference value"));
+    } else {
+        Spectrane::XYZ const chromaticity = absolute->chromaticityFactors();
+        refusal = WorkedValues::factorRefusal(tr("the photometric factor"),
+                                              absolute->correctionFactor(), heldFactor);
+        if (refusal.isEmpty())
+            refusal = WorkedValues::factorRefusal(tr("the X chromaticity factor"), chromaticity.X(),
+                                                  heldChromaticity.X());
+        if (refusal.isEmpty())
+            refusal = WorkedValues::factorRefusal(tr("the Z chromaticity factor"), chromaticity.Z(),
+                                                  heldChromaticity.Z());
+    }
+    if (!refusal.isEmpty())
+        return reportError(d->meter, -305, WorkedValues::retypeOrCapture(refusal, stage.title));
+    if (aperture)
+        stage.writeApertureCorrection(i, editor->data(),
+                                      indexedImageFileName(d->meter, QStringLiteral("kvape"), i));
+    else
         stage.writeAccessoryCorrection(i, editor->data(),
                                        indexedImageFileName(d->meter, QStringLiteral("kvacc"), i));
-    }
     stage.keepsConfiguration = true;
     if (type == Colorimeter::AccessoryElement)
         stage.copies.append(

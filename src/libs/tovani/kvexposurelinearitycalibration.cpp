@@ -3,6 +3,7 @@
 #include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
+#include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
 #include "kvchromaticitycorrection.h"
 #include "kvcolorimeter.h"
@@ -53,6 +54,9 @@ public:
     QVector<int> realIndices;
     QDateTime timeStamp;
     double savedOverallFactor = 1.0;
+    // While every factor is worked out again, the changes are told once at
+    // the end.
+    bool recalculating = false;
 
     static double entered(QMap<int, double> &map, int index)
     {
@@ -378,14 +382,16 @@ bool KVExposureLinearityCalibration::stageCalibration(Meter::CalibrationStepPtr 
         = d->commandLayer->chromaticityCorrection();
     if (!linearity || !configuration || !chromaticity || chromaticity->isEmpty())
         return reportError(d->commandLayer, -303, tr("Correction is not set"));
-    // A zone factor or an overall factor that is not a number would be
-    // stored in the instrument as it stands.
-    bool finite = std::isfinite(float(linearity->overallFactor()));
+    stage.title = tr("Exposure linearity");
+    bool exposures = true;
     for (int i = 0; i < linearity->zoneCount(); ++i)
-        finite = finite && std::isfinite(float(linearity->normalizedCorrectionFactor(i)))
-            && std::isfinite(linearity->exposure(i));
-    if (!finite)
+        exposures = exposures && std::isfinite(float(linearity->exposure(i)));
+    if (!exposures)
         return reportError(d->commandLayer, -305, tr("Invalid correction factor"));
+    // Every value the image takes is checked first, named by its zone.
+    QString const refusal = linearity->zoneRefusal();
+    if (!refusal.isEmpty())
+        return reportError(d->commandLayer, -305, refusal);
 
     stage.remember(chromaticity.data());
     chromaticity->setSerialNumber(configuration->serialNumber());
@@ -639,7 +645,7 @@ void KVExposureLinearityCalibrationStep::setMeasuredValue(int index, double valu
     if (fuzzyEqualOnePlus(stored, value))
         return;
     d->measuredValues.insert(index, value);
-    calculateCorrectionFactor(index);
+    recalculateCorrectionFactors();
 }
 
 double KVExposureLinearityCalibrationStep::referenceValueFactor(int index) const
@@ -652,7 +658,7 @@ void KVExposureLinearityCalibrationStep::setReferenceValueFactor(int index, doub
     if (!isAcceptedValue(factor) || fuzzyEqualOnePlus(referenceValueFactor(index), factor))
         return;
     d->referenceValueFactors.insert(index, factor);
-    calculateCorrectionFactor(index);
+    recalculateCorrectionFactors();
 }
 
 QString KVExposureLinearityCalibrationStep::referenceValueUnits(int index) const
@@ -675,7 +681,7 @@ void KVExposureLinearityCalibrationStep::setReferenceValue(int index, double val
     if (!isAcceptedValue(value) || fuzzyEqualOnePlus(referenceValue(index), value))
         return;
     d->referenceValues.insert(index, value);
-    calculateCorrectionFactor(index);
+    recalculateCorrectionFactors();
 }
 
 bool KVExposureLinearityCalibrationStep::isReferenceValueValid(int index) const
@@ -734,7 +740,8 @@ bool KVExposureLinearityCalibrationStep::calculateCorrectionFactor(int index)
         return false;
     if (!fuzzyEqualOnePlus(value, correctionFactor(index))) {
         d->correctionFactors.insert(index, value);
-        emit correctionFactorChanged(index);
+        if (!d->recalculating)
+            emit correctionFactorChanged(index);
     }
     if (isFirstRealIndex(index))
         return true;
@@ -760,9 +767,97 @@ bool KVExposureLinearityCalibrationStep::calculateCorrectionFactor(int index)
         if (!std::isfinite(interpolated) || fuzzyEqualOnePlus(interpolated, correctionFactor(k)))
             continue;
         d->correctionFactors.insert(k, interpolated);
-        emit correctionFactorChanged(k);
+        if (!d->recalculating)
+            emit correctionFactorChanged(k);
     }
     return true;
+}
+
+// Every factor follows from the saved factors and what the zones hold now:
+// a zone whose reference or reading changed moves the zones interpolated
+// beside it and, as the normalizer, every normalized factor, and a factor
+// worked out from a reference typed before is never kept once it changed.
+void KVExposureLinearityCalibrationStep::recalculateCorrectionFactors()
+{
+    QMap<int, double> const before = d->correctionFactors;
+    d->correctionFactors = d->savedCorrectionFactors;
+    d->recalculating = true;
+    for (int real : qAsConst(d->realIndices))
+        calculateCorrectionFactor(real);
+    d->recalculating = false;
+    QList<int> indexes = before.keys();
+    for (int index : d->correctionFactors.keys())
+        if (!indexes.contains(index))
+            indexes.append(index);
+    for (int index : qAsConst(indexes))
+        if (!fuzzyEqualOnePlus(before.value(index, 0.0), d->correctionFactors.value(index, 0.0)))
+            emit correctionFactorChanged(index);
+}
+
+QString KVExposureLinearityCalibrationStep::zoneName(int index) const
+{
+    int const position = d->realIndices.indexOf(index);
+    QString const exposureText = QString::number(exposure(index), 'g', 6);
+    if (position < 0)
+        return tr("the zone at %1 ms").arg(exposureText);
+    return tr("the zone at %1 ms (%2 of %3)")
+        .arg(exposureText)
+        .arg(position + 1)
+        .arg(d->realIndices.size());
+}
+
+QString KVExposureLinearityCalibrationStep::zoneRefusal() const
+{
+    Spectrane::RadiometricType const type = radiometricType();
+    // The measured zones first, each by its own ratio of reference to
+    // reading: a zone whose values are off names itself, not the zones
+    // normalized by it.
+    for (int real : qAsConst(d->realIndices)) {
+        QString const where = zoneName(real);
+        QString refusal = WorkedValues::referenceRefusal(
+            referenceValue(real), referenceValueFactor(real), referenceValueUnits(real), type);
+        if (!refusal.isEmpty())
+            return WorkedValues::retypeReference(refusal, where);
+        refusal = WorkedValues::factorRefusal(tr("the factor of %1").arg(where),
+                                              correctionFactor(real), savedCorrectionFactor(real));
+        if (!refusal.isEmpty())
+            return WorkedValues::retypeOrCapture(refusal, where);
+    }
+    int const normalizing = d->process ? d->process->normalizingZone() : 2;
+    QString refusal = WorkedValues::factorRefusal(tr("the overall factor"), overallFactor(),
+                                                  savedOverallFactor());
+    if (!refusal.isEmpty())
+        return WorkedValues::retypeOrCapture(refusal, zoneName(normalizing));
+    // Then what the image keeps: every zone's factor normalized to the
+    // normalizing zone, a zone between measured ones taking its factor from
+    // the two beside it.
+    for (int i = 0; i < zoneCount(); ++i) {
+        refusal
+            = WorkedValues::factorRefusal(tr("the normalized factor of %1").arg(zoneName(i)),
+                                          normalizedCorrectionFactor(i), savedCorrectionFactor(i));
+        if (refusal.isEmpty())
+            continue;
+        QStringList around;
+        if (isReal(i)) {
+            around << zoneName(i);
+        } else {
+            int before = -1;
+            int after = -1;
+            for (int real : qAsConst(d->realIndices)) {
+                if (real < i)
+                    before = real;
+                else if (after < 0)
+                    after = real;
+            }
+            for (int real : { before, after })
+                if (real >= 0)
+                    around << zoneName(real);
+        }
+        if (!around.contains(zoneName(normalizing)))
+            around << zoneName(normalizing);
+        return WorkedValues::retypeOrCapture(refusal, around.join(tr(" or ")));
+    }
+    return QString();
 }
 
 void KVExposureLinearityCalibrationStep::setCorrection(

@@ -141,12 +141,21 @@ public:
     bool isFirstRealIndex(int index) const;
     bool isSecondRealIndex(int index) const;
     bool isLastRealIndex(int index) const;
+    // "the zone at 1000 ms (2 of 4)": a zone as the refusals name it, with
+    // its place among the measured zones.
+    QString zoneName(int index) const;
+    // Why the references and the factors worked out from them cannot go
+    // into the image, naming the zone and what to retype; empty when they
+    // can.
+    QString zoneRefusal() const;
 
 protected:
     void onReadingChanging(int index) override;
     void onReadingChanged(int index) override;
 
 private:
+    void recalculateCorrectionFactors();
+
     QScopedPointer<Internal::KVExposureLinearityCalibrationStepPrivate> d;
 };
 

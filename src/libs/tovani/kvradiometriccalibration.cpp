@@ -3,6 +3,7 @@
 #include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
+#include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
 #include "kvcolorimeter.h"
 #include "kvconfiguration.h"
@@ -303,6 +304,16 @@ bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const 
 
     Spectrane::Spectrum const correction = (reference * editor->spectrum()) / *measured;
     stage.title = radiometric->title(0);
+    // Every value of the new correction is one the image can keep.
+    for (int k = 0; k < correction.length(); ++k) {
+        QString const refusal = WorkedValues::valueRefusal(
+            tr("the correction at %1 nm").arg(WorkedValues::shown(correction.wavelength(k))),
+            correction.at(k), true);
+        if (!refusal.isEmpty())
+            return reportError(d->meter, -305,
+                               tr("%1 Choose the light source of %2 again, or capture it again.")
+                                   .arg(refusal, stage.title));
+    }
     stage.remember(editor);
     editor->setSpectrum(correction);
     editor->setSerialNumber(configuration->serialNumber());

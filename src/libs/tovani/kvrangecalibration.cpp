@@ -3,6 +3,7 @@
 #include "internal/calibrationcommit.h"
 #include "internal/calibrationsupport.h"
 #include "internal/kvcolorimeterprivate.h"
+#include "internal/workedvalues.h"
 #include "kvcalibrationbundle.h"
 #include "kvchromaticitycorrection.h"
 #include "kvcolorimeter.h"
@@ -258,6 +259,15 @@ void KVRangeCalibration::setChromaticityFactor(Spectrane::Tristimulus const &fac
     d->chromaticityFactor = factor;
 }
 
+void KVRangeCalibration::updateRelativeRanges() const
+{
+    for (Meter::CalibrationStepPtr const &step : qAsConst(d->steps)) {
+        auto *range = stepAs<KVRangeCalibrationStep>(step);
+        if (range && range->rangeIndex() != normalizerRange())
+            range->recompute();
+    }
+}
+
 bool KVRangeCalibration::isCalibrationSupported() const
 {
     return true;
@@ -471,18 +481,21 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     // belong with the overall and chromaticity factors.
     if (!rangeCalibrationUsable(head) || (normalizer && !rangeCalibrationUsable(chromaticity)))
         return reportError(d->colorimeter, -303, tr("Correction is not set"));
-    bool finite = std::isfinite(d->overallFactor) && std::isfinite(d->chromaticityFactor.X())
-        && std::isfinite(d->chromaticityFactor.Z());
-    for (short channel = 0; channel < channelCount(); ++channel)
-        for (Colorimeter::FilterType filter : d->filters)
-            finite = finite && std::isfinite(float(range->correctionFactor(filter, channel)));
-    if (!finite)
-        return reportError(d->colorimeter, -305, tr("Invalid correction factor"));
+    stage.title = range->title(0);
+    QString const refused
+        = WorkedValues::referenceRefusal(range->correctedValue(), range->correctedValueFactor(),
+                                         range->correctedValueUnits(), range->radiometricType());
+    if (!refused.isEmpty())
+        return reportError(d->colorimeter, -305,
+                           WorkedValues::retypeReference(refused, stage.title));
+    QString const refusal = factorRefusal(*range, normalizer);
+    if (!refusal.isEmpty())
+        return reportError(d->colorimeter, -305,
+                           WorkedValues::retypeOrCapture(refusal, stage.title));
 
     if (range->reading())
         time = range->reading()->timeStamp();
     KVConfiguration *configuration = d->colorimeter->config();
-    stage.title = range->title(0);
     stage.remember(head.data());
     head->setSerialNumber(configuration->serialNumber());
     head->setModel(configuration->model());
@@ -506,6 +519,35 @@ bool KVRangeCalibration::stageCalibration(Meter::CalibrationStepPtr const &step,
     stage.writeChromaticityCorrection(chromaticity->data(),
                                       imageFileName(d->colorimeter, QStringLiteral("kvchroma")));
     return true;
+}
+
+QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
+                                          bool normalizer) const
+{
+    QString refusal;
+    for (short channel = 0; channel < channelCount() && refusal.isEmpty(); ++channel) {
+        for (Colorimeter::FilterType filter : qAsConst(d->filters)) {
+            refusal = WorkedValues::factorRefusal(
+                tr("the %1 factor of channel %2").arg(filterName(filter), channelLabel(channel)),
+                double(float(range.correctionFactor(filter, channel))),
+                range.savedCorrectionFactor(filter, channel));
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+    }
+    if (!normalizer)
+        return QString();
+    Spectrane::Tristimulus const chromaticity = chromaticityFactor();
+    Spectrane::Tristimulus const saved = savedChromaticityFactor();
+    refusal = WorkedValues::factorRefusal(tr("the overall factor"), overallFactor(),
+                                          savedOverallFactor());
+    if (refusal.isEmpty())
+        refusal = WorkedValues::factorRefusal(tr("the red chromaticity factor"), chromaticity.X(),
+                                              saved.X());
+    if (refusal.isEmpty())
+        refusal = WorkedValues::factorRefusal(tr("the blue chromaticity factor"), chromaticity.Z(),
+                                              saved.Z());
+    return refusal;
 }
 
 bool KVRangeCalibration::verify(Meter::CalibrationStepPtr const &, int)
@@ -774,6 +816,10 @@ void KVRangeCalibrationStep::updateFactor()
         process->setChromaticityFactor(Spectrane::Tristimulus(NX, 0.0, 1.0, NZ));
     }
     emit correctionFactorChanged(rangeIndex());
+    // A new reference or reading of the normalizer range changes what every
+    // other range's factors are relative to.
+    if (normalizing)
+        process->updateRelativeRanges();
 }
 
 } // namespace Tovani

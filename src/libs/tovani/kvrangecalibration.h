@@ -8,6 +8,7 @@
 namespace Tovani {
 
 class KVCalibrationBundle;
+class KVRangeCalibrationStep;
 class KVSystemCorrection;
 
 namespace Internal {
@@ -86,6 +87,10 @@ public:
     // Set by the step of the normalizer range while it computes.
     void setOverallFactor(double factor) const;
     void setChromaticityFactor(Spectrane::Tristimulus const &factor) const;
+    // Works out the factors of every range but the normalizer again: they
+    // are relative to the overall and chromaticity factors that the
+    // normalizer range's reference and reading set.
+    void updateRelativeRanges() const;
 
     // An open meter, one of this process's range steps and a valid
     // tristimulus reading in it.
@@ -95,6 +100,10 @@ private:
     // What calibrate() changes for the step, worked out and checked; false
     // (with a status) when it cannot be calibrated.
     bool stageCalibration(Meter::CalibrationStepPtr const &step, Internal::CalibrationStage &stage);
+    // Why the factors worked out for a range (and, for the normalizer, the
+    // overall and chromaticity factors) cannot go into the images; empty
+    // when they can.
+    QString factorRefusal(KVRangeCalibrationStep const &range, bool normalizer) const;
 
     QScopedPointer<Internal::KVRangeCalibrationPrivate> d;
 };
@@ -125,6 +134,8 @@ public:
 
     void setCorrection(QSharedPointer<KVSystemCorrection> correction);
     QSharedPointer<KVSystemCorrection> headCorrection() const;
+    // The factors worked out again from what the step holds now.
+    void recompute() { updateFactor(); }
 
 protected slots:
     void updateFactor() override;

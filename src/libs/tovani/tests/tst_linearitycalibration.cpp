@@ -164,9 +164,11 @@ private slots:
         step().setReferenceValue(5, 40.0);
         QCOMPARE(step().referenceValue(5), 40.0);
         QCOMPARE(changes.count(), before);
-        // A unit factor of 0 gives no ratio: the factor stays finite.
+        // A unit factor of 0 gives no ratio: the zone has no factor worked
+        // out, and keeps the one the meter holds rather than the one its
+        // earlier values gave.
         step().setReferenceValueFactor(9, 0.0);
-        QCOMPARE(step().correctionFactor(9), 2.0);
+        QCOMPARE(step().correctionFactor(9), 1.0);
     }
 
     void calibrateWritesTheZonesIntoTheChromaticityImage()
@@ -253,6 +255,7 @@ private slots:
         QCOMPARE(m_bench->lastCode(), qint64(-300));
         QVERIFY(!m_process->initialize(Meter::CalibrationStepPtr()));
         QCOMPARE(m_bench->lastText(), QString("Invalid exposure linearity calibration setup"));
+        enterValues(step());
         QVERIFY(!m_process->calibrate(m_shared, QStringLiteral("/")));
         QCOMPARE(m_bench->lastText(), QString("Invalid calibration folder"));
         QCOMPARE(m_bench->simulator->count(21), 0);

@@ -240,7 +240,10 @@ private slots:
         QCOMPARE(m_bench->lastCode(), qint64(-304)); // no light source
         step->setLampData(referenceCalibrationFlatLamp());
         QVERIFY(!process->calibrate(shared, m_bench->folder.path()));
-        QCOMPARE(m_bench->lastText(), QString("Invalid reference value"));
+        QCOMPARE(m_bench->lastText(),
+                 QString("The reference 0: \"0\" is not above 0; the value must be above 0. "
+                         "Retype the reference of %1.")
+                     .arg(step->title(0)));
         step->setReferenceValue(100.0);
         QVERIFY(!process->calibrate(shared, QString()));
         QCOMPARE(m_bench->lastText(), QString("Invalid calibration folder"));

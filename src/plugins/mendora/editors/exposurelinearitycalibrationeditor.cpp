@@ -33,7 +33,7 @@ QString linearityEditorNumber(double value)
 
 ExposureLinearityCalibrationEditor::ExposureLinearityCalibrationEditor(
     Application::IApplication *application, QWidget *parent)
-    : ReferenceCalibrationEditor(application, parent, 7,
+    : ReferenceCalibrationEditor(application, parent, Colorimeter::ExposureLinearityCalibration,
                                  ReferenceCalibrationForm::ExposureLinearity,
                                  QStringLiteral("Exposure Linearity Calibration"), stepRules())
 {

@@ -14,7 +14,7 @@
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/valuecheck.h>
-#include <spectrane/photometricunits.h>
+#include <spectrane/photometricquantity.h>
 #include <spectrane/tristimulus.h>
 
 #include <QAction>
@@ -491,7 +491,7 @@ QTableWidget *ReferenceCalibrationForm::readingTable() const
 }
 
 ReferenceCalibrationEditor::ReferenceCalibrationEditor(
-    Application::IApplication *application, QWidget *parent, int type,
+    Application::IApplication *application, QWidget *parent, Colorimeter::CalibrationType type,
     ReferenceCalibrationForm::Kind kind, QString const &title,
     CalibrationStepMachine::Rules const &stepRules)
     : ICalibrationEditor(application, parent, type)
@@ -604,6 +604,7 @@ void ReferenceCalibrationEditor::setHeldProcess(
 
 void ReferenceCalibrationEditor::meterChanged(bool attached)
 {
+    ICalibrationEditor::meterChanged(attached);
     QSharedPointer<Meter::IMeter> const bound = meter();
     if (attached) {
         if (bound) {
@@ -966,6 +967,11 @@ QString ReferenceCalibrationEditor::formatReference(double value)
 {
     if (std::isnan(value))
         return QString();
+    // A suggestion of a million or more is shown with six figures and its
+    // power of ten: written out whole it would widen the page past the
+    // screen, and no light standard is set that finely.
+    if (std::isfinite(value) && std::fabs(value) >= 1.0e6)
+        return referenceLocale().toString(value, 'g', 6);
     int decimals = 0;
     if (value < 1.0)
         decimals = 3;
@@ -1000,39 +1006,6 @@ int ReferenceCalibrationEditor::bandHigh(double high, double fullScale, double s
     return std::isnan(value) ? 0 : int(qBound(0.0, value, 100.0));
 }
 
-ReferenceCalibrationEditor::UnitChoice ReferenceCalibrationEditor::unitChoice(int radiometricType)
-{
-    UnitChoice choice;
-    switch (radiometricType) {
-    case 0:
-        choice.quantity = tr("Luminance");
-        choice.first = tr("cd/m%1 = nits").arg(QChar(0x00B2));
-        choice.second = tr("fL");
-        choice.secondFactor = Spectrane::footLambertsPerCandelaPerSquareMetre;
-        break;
-    case 1:
-        choice.quantity = tr("Illuminance");
-        choice.first = tr("lux");
-        choice.second = tr("fc");
-        choice.secondFactor = Spectrane::footCandlesPerLux;
-        break;
-    case 2:
-        choice.quantity = tr("Luminous Intensity");
-        choice.first = tr("candelas");
-        choice.second = tr("millicandelas");
-        choice.secondFactor = 1000.0;
-        break;
-    case 3:
-        // A candela is no unit of luminous flux: lumens alone.
-        choice.quantity = tr("Luminous Flux");
-        choice.first = tr("lumens");
-        break;
-    default:
-        break;
-    }
-    return choice;
-}
-
 double ReferenceCalibrationEditor::conversionFactor() const
 {
     if (!m_ui->buttonGroupUnits)
@@ -1053,35 +1026,37 @@ QString ReferenceCalibrationEditor::conversionUnits() const
     return checked ? checked->text() : QString();
 }
 
-void ReferenceCalibrationEditor::setupUnits(int radiometricType)
+void ReferenceCalibrationEditor::setupUnits(Spectrane::RadiometricType radiometricType)
 {
-    UnitChoice const choice = unitChoice(radiometricType);
-    m_ui->labelPhotometricType->setText(choice.quantity);
-    m_ui->radioButtonUnits1->setText(choice.first);
+    Spectrane::PhotometricQuantity const choice
+        = Spectrane::PhotometricQuantity::of(radiometricType);
+    m_ui->labelPhotometricType->setText(choice.name);
+    m_ui->radioButtonUnits1->setText(choice.firstUnit);
     m_ui->radioButtonUnits1->setProperty("Factor", 1.0);
-    m_ui->radioButtonUnits1->setVisible(!choice.first.isEmpty());
-    m_ui->radioButtonUnits2->setText(choice.second);
+    m_ui->radioButtonUnits1->setVisible(!choice.firstUnit.isEmpty());
+    m_ui->radioButtonUnits2->setText(choice.secondUnit);
     m_ui->radioButtonUnits2->setProperty("Factor", choice.secondFactor);
-    m_ui->radioButtonUnits2->setVisible(!choice.second.isEmpty());
+    m_ui->radioButtonUnits2->setVisible(!choice.secondUnit.isEmpty());
 
     QSettings settings;
     settings.beginGroup(unitsGroup());
-    QString remembered = settings.value(choice.quantity, choice.first).toString();
+    QString remembered = settings.value(choice.name, choice.firstUnit).toString();
     settings.endGroup();
 
     double const stored = storedUnitFactor();
     if (stored > 0.0) {
-        bool const second
-            = !choice.second.isEmpty() && qFuzzyCompare(1.0 + choice.secondFactor, 1.0 + stored);
-        remembered = second ? choice.second : choice.first;
+        bool const second = !choice.secondUnit.isEmpty()
+            && qFuzzyCompare(1.0 + choice.secondFactor, 1.0 + stored);
+        remembered = second ? choice.secondUnit : choice.firstUnit;
     }
-    if (remembered == choice.first) {
+    if (remembered == choice.firstUnit) {
         m_ui->radioButtonUnits1->setChecked(true);
-        storeUnit(1.0, choice.first);
+        storeUnit(1.0, choice.firstUnit);
     }
-    if (remembered == choice.second && (!choice.second.isEmpty() || choice.first.isEmpty())) {
+    if (remembered == choice.secondUnit
+        && (!choice.secondUnit.isEmpty() || choice.firstUnit.isEmpty())) {
         m_ui->radioButtonUnits2->setChecked(true);
-        storeUnit(choice.secondFactor, choice.second);
+        storeUnit(choice.secondFactor, choice.secondUnit);
     }
     if (!m_ui->buttonGroupUnits->checkedButton())
         m_ui->radioButtonUnits1->setChecked(true);
@@ -1100,6 +1075,9 @@ void ReferenceCalibrationEditor::unitsChanged(int)
     }
     updateState(NoAction);
     unitsApplied();
+    // The number typed stays and is now read in the new unit: checked again.
+    if (!m_ui->lineEditCorrection->text().trimmed().isEmpty())
+        correctedValueChanged();
 }
 
 QString ReferenceCalibrationEditor::referencePrompt(ReferenceCalibrationForm::Kind kind)
@@ -1117,12 +1095,32 @@ QString ReferenceCalibrationEditor::referencePrompt(ReferenceCalibrationForm::Ki
 void ReferenceCalibrationEditor::correctedValueChanged()
 {
     QString const typed = m_ui->lineEditCorrection->text();
+    QString const refusal = referenceRefusal(typed);
     Meter::ValueCheck const checked
         = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat, referenceLocale());
-    m_ui->labelFactorMessage->setText(checked.isAccepted() || typed.trimmed().isEmpty()
-                                          ? referencePrompt(m_ui->kind)
-                                          : checked.refusal());
-    setCorrectedValue(checked.isAccepted() ? checked.value() : 0.0);
+    m_ui->labelFactorMessage->setText(
+        refusal.isEmpty() || typed.trimmed().isEmpty() ? referencePrompt(m_ui->kind) : refusal);
+    setCorrectedValue(refusal.isEmpty() ? checked.value() : 0.0);
+}
+
+// A reference is checked as typed and as the number the calibration divides
+// by: the value in the meter's own unit (the first choice), which a unit
+// of another size can take past what the meter holds.
+QString ReferenceCalibrationEditor::referenceRefusal(QString const &typed) const
+{
+    Meter::ValueCheck const checked
+        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat, referenceLocale());
+    if (!checked.isAccepted())
+        return checked.refusal();
+    double const factor = conversionFactor();
+    Meter::ValueCheck const converted
+        = Meter::ValueCheck::number(checked.value() / factor, Meter::ValueCheck::PositiveFloat);
+    if (converted.isAccepted())
+        return QString();
+    return tr("%1 %2 is %3 in %4: %5")
+        .arg(typed.trimmed(), conversionUnits(),
+             referenceLocale().toString(checked.value() / factor, 'g', 6),
+             m_ui->radioButtonUnits1->text(), converted.refusal());
 }
 
 void ReferenceCalibrationEditor::setCorrectedValue(double value)

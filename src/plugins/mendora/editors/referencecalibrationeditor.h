@@ -135,7 +135,8 @@ class ReferenceCalibrationEditor : public ICalibrationEditor
     Q_OBJECT
 
 public:
-    ReferenceCalibrationEditor(Application::IApplication *application, QWidget *parent, int type,
+    ReferenceCalibrationEditor(Application::IApplication *application, QWidget *parent,
+                               Colorimeter::CalibrationType type,
                                ReferenceCalibrationForm::Kind kind, QString const &title,
                                CalibrationStepMachine::Rules const &stepRules);
     ~ReferenceCalibrationEditor() override;
@@ -160,6 +161,9 @@ public:
     static QLocale referenceLocale();
     // What the message beside the reference says while no value is taken.
     static QString referencePrompt(ReferenceCalibrationForm::Kind kind);
+    // Why the typed reference is refused, as typed or once converted into
+    // the meter's own unit; empty when it is taken.
+    QString referenceRefusal(QString const &typed) const;
     // A suggested reference: 3 decimals below 1, 2 below 10, 1 below 100,
     // none from 100 on; empty for not-a-number.
     static QString formatReference(double value);
@@ -171,16 +175,6 @@ public:
     static int bandHigh(double high, double fullScale, double scale);
     // The rich-text instructions that every reference editor shows.
     static QString instructionsText();
-    // Unit table of a radiometric type: quantity, first and second unit
-    // texts, second factor.
-    struct UnitChoice
-    {
-        QString quantity;
-        QString first;
-        QString second;
-        double secondFactor = 1.0;
-    };
-    static UnitChoice unitChoice(int radiometricType);
 
 public slots:
     void finish() override;
@@ -254,7 +248,7 @@ protected:
 
     void updateSetup();
     // Step group A of the units for a radiometric type.
-    void setupUnits(int radiometricType);
+    void setupUnits(Spectrane::RadiometricType radiometricType);
     // Fills the empty reference entry from the stored value; whether the
     // stored value is positive.
     void refillReference();
