@@ -38,7 +38,7 @@ QByteArray editorTextUpToZero(QByteArray const &bytes)
 } // namespace
 
 ICalibrationEditor::ICalibrationEditor(Application::IApplication *application, QWidget *parent,
-                                       int type)
+                                       Colorimeter::CalibrationType type)
     : QWidget(parent)
     , m_type(type)
     , m_application(application)
@@ -46,13 +46,31 @@ ICalibrationEditor::ICalibrationEditor(Application::IApplication *application, Q
     , m_captureAction(application && application->actionManager()
                           ? application->actionManager()->action("Varnelle.Meter.Read")
                           : nullptr)
-{ }
+{
+    // Finish, Cancel or Reset: the meter's setup as it was found, before
+    // anything else hears that the editor is done.
+    connect(this, &ICalibrationEditor::done, this, [this] { m_setupGuard.restore(); });
+}
 
 ICalibrationEditor::~ICalibrationEditor() = default;
 
 int ICalibrationEditor::identifier() const
 {
-    return m_type;
+    return int(m_type);
+}
+
+void ICalibrationEditor::meterChanged(bool attached)
+{
+    QSharedPointer<Meter::IMeter> const bound = meter();
+    if (!attached || !bound) {
+        m_setupGuard.restore();
+        return;
+    }
+    m_setupGuard.hold(bound);
+    // A meter taken closed is remembered when it opens, before the editor's
+    // own handlers (connected after this one) set it up; one that comes back
+    // keeps what was remembered of it.
+    connect(bound.data(), &Meter::IMeter::opened, this, [this] { m_setupGuard.hold(meter()); });
 }
 
 bool ICalibrationEditor::supportsAutoCalibration() const
@@ -161,7 +179,7 @@ QString ICalibrationEditor::meterStoragePath(QSharedPointer<Meter::IMeter> const
                                              QString const &base)
 {
     QString const name = meterFileName(meter);
-    if (name.isEmpty() || !CalibrationApplication::isUsableStorage(base))
+    if (name.isEmpty() || !Meter::isUsableStorageFolder(base))
         return QString();
     return QDir::cleanPath(base + QDir::separator() + name);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "metersetupguard.h"
+
 #include <corvane/containslampdata.h>
 #include <corvane/containsmeter.h>
 
@@ -53,10 +55,18 @@ public:
     };
     Q_DECLARE_FLAGS(ActionStates, ActionState)
 
-    ICalibrationEditor(Application::IApplication *application, QWidget *parent, int type);
+    ICalibrationEditor(Application::IApplication *application, QWidget *parent,
+                       Colorimeter::CalibrationType type);
     ~ICalibrationEditor() override;
 
+    // The calibration process type the editor works on, as a number.
     int identifier() const;
+
+    // Remembers the setup of a meter the editor takes, before anything sets
+    // it up, and puts it back when the editor lets the meter go: whatever
+    // the calibration sets on the meter for its captures is put back then
+    // and when the editor is done. Editors call it first in their own.
+    void meterChanged(bool attached) override;
 
     virtual bool supportsAutoCalibration() const;
     virtual bool calibrationSupported();
@@ -172,7 +182,7 @@ protected:
     // object with the same model and serial number opened again).
     bool keepCaptureOnMeterChange();
 
-    int m_type;
+    Colorimeter::CalibrationType m_type;
     Application::IApplication *m_application;
     Application::LightSourceManager *m_lightSourceManager;
     QAction *m_captureAction;
@@ -187,6 +197,8 @@ protected:
     bool m_holdingCapture = false;
     // The meter object, model and serial number the steps were taken with.
     QByteArray m_instrument;
+    // The setup the meter had when the editor took it.
+    MeterSetupGuard m_setupGuard;
 };
 
 } // namespace Calibrator

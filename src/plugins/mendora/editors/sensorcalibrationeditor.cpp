@@ -3,8 +3,8 @@
 
 #include <mendora/base/calibrationeditorcontrols.h>
 
+#include <colorimeter/calibrationsteps.h>
 #include <colorimeter/checkverdict.h>
-
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
@@ -206,7 +206,8 @@ void SensorCalibrationForm::buildCapturePage()
 }
 
 SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *application,
-                                                 QWidget *parent, int type, QString const &title)
+                                                 QWidget *parent, Colorimeter::CalibrationType type,
+                                                 QString const &title)
     : ICalibrationEditor(application, parent, type)
     , m_title(title)
     , m_ui(new SensorCalibrationForm)
@@ -275,6 +276,7 @@ void SensorCalibrationEditor::lampDataChanged(bool) { }
 
 void SensorCalibrationEditor::meterChanged(bool attached)
 {
+    ICalibrationEditor::meterChanged(attached);
     QSharedPointer<Meter::IMeter> const bound = meter();
     if (!attached) {
         if (dropsProcessOnDetach())

@@ -262,7 +262,7 @@ void WavelengthCalibrationForm::buildCalibratePage()
 
 WavelengthCalibrationEditor::WavelengthCalibrationEditor(Application::IApplication *application,
                                                          QWidget *parent)
-    : ICalibrationEditor(application, parent, 5)
+    : ICalibrationEditor(application, parent, Colorimeter::WavelengthCalibration)
     , m_ui(new WavelengthCalibrationForm)
 {
     m_ui->setupUi(this);
@@ -371,6 +371,7 @@ QString WavelengthCalibrationEditor::stepElementsText(Meter::CalibrationStepPtr 
 
 void WavelengthCalibrationEditor::meterChanged(bool attached)
 {
+    ICalibrationEditor::meterChanged(attached);
     QSharedPointer<Meter::IMeter> const bound = meter();
     if (!attached) {
         setProcess(nullptr);

@@ -4,6 +4,7 @@
 
 #include <mendora/base/calibrationmodes.h>
 #include <mendora/base/calibrationtitle.h>
+#include <mendora/base/metersetupguard.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/captureactivity.h>
@@ -33,6 +34,8 @@ public:
     QLabel *emptyLabel = nullptr;
     QStackedLayout *pages = nullptr;
     ColorimeterInspectEditor *editor = nullptr;
+    // The meter's setup as a capture found it.
+    MeterSetupGuard setup;
 };
 
 } // namespace Internal
@@ -142,9 +145,18 @@ void InspectMode::capture()
     if (!held || !d->activityManager || !d->editor)
         return;
     QList<QSharedPointer<Meter::IMeter>> meters { held };
+    d->setup.hold(held);
     // A refused activity is deleted by the manager; nothing more to do.
-    d->activityManager->addActivity(
-        new Application::CaptureActivity(meters, *this, short(d->editor->inspectType()), 0.0, 1));
+    if (!d->activityManager->addActivity(new Application::CaptureActivity(
+            meters, *this, short(d->editor->inspectType()), 0.0, 1)))
+        d->setup.restore();
+}
+
+void InspectMode::onCaptureCompeted()
+{
+    // Reported on the thread that ended the capture.
+    QMetaObject::invokeMethod(
+        this, [this] { d->setup.restore(); }, Qt::QueuedConnection);
 }
 
 void InspectMode::meterSetup() { }
@@ -179,6 +191,7 @@ void InspectMode::meterChanged(bool valid)
         d->editor->setMeter(held);
         d->pages->setCurrentIndex(1);
     } else {
+        d->setup.restore();
         if (held)
             disconnect(held.data(), nullptr, this, nullptr);
         d->editor->setMeter(QSharedPointer<Meter::IMeter>());

@@ -39,6 +39,9 @@ public:
     QSharedPointer<Meter::IMeter> meter() const override;
     void meterChanged(bool valid) override;
     void addReading(QSharedPointer<Meter::IReading> reading, short captureHint) override;
+    // The capture ended (measured, failed or stopped): the meter's setup is
+    // put back as the capture found it.
+    void onCaptureCompeted() override;
 
     ColorimeterInspectEditor *editor() const;
     CalibrationTitle *title() const;

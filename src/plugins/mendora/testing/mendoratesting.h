@@ -137,7 +137,7 @@ class TestEditor : public Calibrator::ICalibrationEditor
 
 public:
     TestEditor(Application::IApplication *application, QWidget *parent, int type = 3)
-        : Calibrator::ICalibrationEditor(application, parent, type)
+        : Calibrator::ICalibrationEditor(application, parent, Colorimeter::CalibrationType(type))
     { }
 
     QSharedPointer<Colorimeter::ICalibrationProcess> process() const override { return m_process; }
@@ -152,6 +152,7 @@ public:
     // The process of the bound meter's bundle of this editor's type.
     void meterChanged(bool valid) override
     {
+        Calibrator::ICalibrationEditor::meterChanged(valid);
         ++meterChanges;
         if (!valid || !followMeter)
             return;

@@ -156,11 +156,13 @@ void WavelengthAlignmentTool::capture()
         m_editor->setBusy(false);
         return;
     }
+    if (!meters.isEmpty())
+        m_setup.hold(meters.first());
     // The manager refuses a capture while another activity runs; nothing
     // would then end the busy state, so it ends here.
     if (!m_activityManager->addActivity(
             new Application::CaptureActivity(meters, *this, 0, 0.0, -1)))
-        m_editor->setBusy(false);
+        finishCapture();
 }
 
 // Both arrive on the capture's threads: the editor is reached through the
@@ -176,8 +178,11 @@ void WavelengthAlignmentTool::addReading(QSharedPointer<Meter::IReading> reading
                               Q_ARG(Meter::IReadingPtr, reading));
 }
 
+// Stopped, failed or with the meter lost: the meter's setup as the
+// captures found it.
 void WavelengthAlignmentTool::finishCapture()
 {
+    m_setup.restore();
     if (m_editor)
         m_editor->setBusy(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mendora/base/metersetupguard.h>
+
 #include <corvane/capturereceiver.h>
 #include <corvane/containsmeter.h>
 #include <corvane/imetertool.h>
@@ -69,6 +71,8 @@ private:
     QPointer<WavelengthAlignmentToolStatus> m_status;
     QPointer<WavelengthAlignmentToolEditor> m_editor;
     Application::ActivityManager *m_activityManager = nullptr;
+    // The meter's setup as the captures found it, put back when they end.
+    MeterSetupGuard m_setup;
 };
 
 class WavelengthAlignmentToolStatus : public QWidget, public ContainsMeter

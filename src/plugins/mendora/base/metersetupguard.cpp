@@ -1,0 +1,123 @@
+#include "metersetupguard.h"
+
+#include <meter/imeter.h>
+#include <meter/imetersetup.h>
+
+#include <QObject>
+
+#include <memory>
+
+namespace Calibrator {
+
+namespace {
+
+QByteArray instrumentOf(Meter::IMeter &meter)
+{
+    return meter.model() + QByteArray(1, '\0') + meter.serialNumber();
+}
+
+// Writes the setup into the meter when it is open, is the instrument the
+// setup belongs to and is not measuring; true when there was nothing left
+// to wait for (written, or the meter is another instrument now).
+bool putBack(Meter::IMeter &meter, QByteArray const &setup, QByteArray const &instrument)
+{
+    if (!meter.isOpen() || meter.isBusy())
+        return false;
+    if (instrumentOf(meter) != instrument)
+        return true;
+    Meter::IMeterSetup *record = meter.setup();
+    if (!record || record->isEmpty() || record->data() == setup)
+        return true;
+    record->setData(setup);
+    meter.saveSetup();
+    return true;
+}
+
+// Waits for the meter to open again (or to end its measurement) and puts
+// the setup back then, once; the wait lives with the meter object, not
+// with the guard that asked for it.
+void putBackLater(QSharedPointer<Meter::IMeter> const &meter, QByteArray const &setup,
+                  QByteArray const &instrument)
+{
+    auto connections = std::make_shared<QList<QMetaObject::Connection>>();
+    QWeakPointer<Meter::IMeter> const weak = meter;
+    auto attempt = [weak, setup, instrument, connections] {
+        QSharedPointer<Meter::IMeter> const held = weak.toStrongRef();
+        if (!held || !putBack(*held, setup, instrument))
+            return;
+        for (QMetaObject::Connection const &connection : qAsConst(*connections))
+            QObject::disconnect(connection);
+    };
+    // Queued: the meter reports its opening and its end of measuring before
+    // it is ready for another exchange.
+    *connections << QObject::connect(meter.data(), &Meter::IMeter::opened, meter.data(), attempt,
+                                     Qt::QueuedConnection)
+                 << QObject::connect(meter.data(), &Meter::IMeter::busyChanged, meter.data(),
+                                     attempt, Qt::QueuedConnection);
+}
+
+} // namespace
+
+// The owner is going away, maybe half destroyed already: the setup goes
+// back from the meter's own turn of the event loop, so that nothing the
+// meter reports meanwhile reaches what is left of the owner.
+MeterSetupGuard::~MeterSetupGuard()
+{
+    QSharedPointer<Meter::IMeter> const meter = m_meter.toStrongRef();
+    if (!meter || m_setup.isEmpty())
+        return;
+    QByteArray const setup = m_setup;
+    QByteArray const instrument = m_instrument;
+    QWeakPointer<Meter::IMeter> const weak = m_meter;
+    QMetaObject::invokeMethod(
+        meter.data(),
+        [weak, setup, instrument] {
+            if (QSharedPointer<Meter::IMeter> const held = weak.toStrongRef())
+                if (!putBack(*held, setup, instrument))
+                    putBackLater(held, setup, instrument);
+        },
+        Qt::QueuedConnection);
+}
+
+void MeterSetupGuard::hold(QSharedPointer<Meter::IMeter> const &meter)
+{
+    if (meter && meter == m_meter.toStrongRef() && !m_setup.isEmpty())
+        return;
+    if (meter != m_meter.toStrongRef())
+        restore();
+    m_meter = meter;
+    remember();
+}
+
+void MeterSetupGuard::remember()
+{
+    QSharedPointer<Meter::IMeter> const meter = m_meter.toStrongRef();
+    if (!meter || !m_setup.isEmpty() || !meter->isOpen())
+        return;
+    Meter::IMeterSetup *record = meter->setup();
+    if (!record || record->isEmpty())
+        return;
+    m_setup = record->data();
+    m_instrument = instrumentOf(*meter);
+}
+
+bool MeterSetupGuard::isHolding() const
+{
+    return !m_meter.isNull();
+}
+
+void MeterSetupGuard::restore()
+{
+    QSharedPointer<Meter::IMeter> const meter = m_meter.toStrongRef();
+    QByteArray const setup = m_setup;
+    QByteArray const instrument = m_instrument;
+    m_meter.clear();
+    m_setup.clear();
+    m_instrument.clear();
+    if (!meter || setup.isEmpty())
+        return;
+    if (!putBack(*meter, setup, instrument))
+        putBackLater(meter, setup, instrument);
+}
+
+} // namespace Calibrator
