@@ -304,7 +304,9 @@ bool KVRadiometricCalibration::stageCalibration(Meter::CalibrationStepPtr const 
 
     Spectrane::Spectrum const correction = (reference * editor->spectrum()) / *measured;
     stage.title = radiometric->title(0);
-    // Every value of the new correction is one the image can keep.
+    // Every value of the new correction is one the image can keep. Its
+    // shape follows the light source's against the sensor's, decades apart
+    // at the ends of the range, so no point is held against the one before.
     for (int k = 0; k < correction.length(); ++k) {
         QString const refusal = WorkedValues::valueRefusal(
             tr("the correction at %1 nm").arg(WorkedValues::shown(correction.wavelength(k))),

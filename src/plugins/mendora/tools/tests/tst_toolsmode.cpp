@@ -13,7 +13,9 @@
 #include <amendis/correctionfactorsnavigatorwidget.h>
 #include <utils/dialogseam.h>
 
+#include <filesizelimit.h>
 #include <testregistry.h>
+#include <unwritablefolder.h>
 
 #include <lampfixture.h>
 #include <lumentor/ollampfactory.h>
@@ -680,6 +682,98 @@ private slots:
         Tovani::KVChromaticityCorrection const flash(kv.simulator->flashImage(22, 0));
         QCOMPARE(flash.overallFactor(Colorimeter::SensorId(1)), 1.25f);
         QVERIFY(toolsTestFlash(*kv.simulator) != flashBefore);
+    }
+
+    // The two tools that write a meter, Correction Factors > Save (the
+    // overall factor typed 1.25) and H/W Serialization > Program, with the
+    // meter's folder unwritable and with a disk that takes no more (a file
+    // size limit far below the files): nothing reaches the meter (its
+    // correction images in the flash as they were, no command to its
+    // hardware), no file is left, and the box gives the cause, naming the
+    // folder, and says that the meter was not changed. Without the fault
+    // both go through.
+    void toolStorageFaults_data()
+    {
+        QTest::addColumn<bool>("factors");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("correction factors, read-only folder") << true << true;
+        QTest::newRow("correction factors, full disk") << true << false;
+        QTest::newRow("hardware serialization, read-only folder") << false << true;
+        QTest::newRow("hardware serialization, full disk") << false << false;
+    }
+
+    void toolStorageFaults()
+    {
+        QFETCH(bool, factors);
+        QFETCH(bool, readOnly);
+        Calibrator::ToolsMode mode(application());
+        mode.resize(900, 500);
+        mode.show();
+        SimulatedMeter kv(KVImages::kv610("12345"));
+        QVERIFY(kv.meter->open());
+        select(kv.meter);
+        QString const folder = storage() + QStringLiteral("/61012345");
+        QList<QByteArray> const flash = toolsTestFlash(*kv.simulator);
+        int const hardwareCommands = kv.simulator->tunnelRequests().size();
+        toolsTestAnswer = QMessageBox::Yes;
+        QTableView *view = nullptr;
+        Calibrator::CorrectionFactorsToolEditor *editor = nullptr;
+        if (factors) {
+            QTest::mouseClick(statusOf<Calibrator::CorrectionFactorsToolStatus>(mode)->editButton(),
+                              Qt::LeftButton);
+            editor = qobject_cast<Calibrator::CorrectionFactorsToolEditor *>(mode.currentEditor());
+            QVERIFY(editor);
+            view = editor->tableView();
+            QVERIFY(toolsTestTypeInCell(view, view->model()->index(0, 0), QStringLiteral("1.25")));
+        }
+        auto const act = [&] {
+            if (factors)
+                QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+            else
+                QTest::mouseClick(
+                    statusOf<Calibrator::HardwareSerializationToolStatus>(mode)->programButton(),
+                    Qt::LeftButton);
+        };
+        if (readOnly) {
+            UnwritableFolder unwritable(folder);
+            QVERIFY2(unwritable.holds(), "the folder could still be written");
+            act();
+        } else {
+            Testing::FileSizeLimit limit(100);
+            QVERIFY(limit.isActive());
+            act();
+        }
+        QCOMPARE(toolsTestMessages.size(), 1);
+        QString const said = toolsTestMessages.first();
+        QVERIFY2(said.startsWith(factors
+                                     ? QStringLiteral("Save Correction Factors|The Photometric "
+                                                      "Correction Factors could not be saved.\n")
+                                     : QStringLiteral("H/W Serialization|The hardware serial "
+                                                      "number was not programmed: ")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(folder), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\nThe meter was not changed.")), qPrintable(said));
+        QCOMPARE(toolsTestFlash(*kv.simulator), flash);
+        QCOMPARE(kv.simulator->tunnelRequests().size(), hardwareCommands);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        toolsTestMessages.clear();
+        if (factors) {
+            act();
+            QCOMPARE(toolsTestMessages,
+                     QStringList { "Save Correction Factors|The Photometric Correction Factors "
+                                   "were saved to the instrument." });
+            QVERIFY(toolsTestFlash(*kv.simulator) != flash);
+            QVERIFY(QFile::exists(folder + QStringLiteral("/61012345.kvchroma")));
+        } else {
+            QString text;
+            answerNextMessageBox(QMessageBox::Ok, &text);
+            act();
+            QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")),
+                     qPrintable(text));
+            QVERIFY(kv.simulator->tunnelRequests().size() > hardwareCommands);
+            QVERIFY(QFile::exists(folder + QStringLiteral("/HardwareSN61012345.txt")));
+        }
     }
 
     // Types without a table: the wavelength set and an unknown type.

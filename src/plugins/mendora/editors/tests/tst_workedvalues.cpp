@@ -1,0 +1,461 @@
+// What the reference calibrations work out from an absurd reference: each
+// editor walked as the operator walks it against its simulated meter over
+// TCP, with a reference (or a light source) far beyond what any meter reads,
+// one near the smallest number the meter keeps, and one typed absurdly and
+// then retyped after a later step. Either the entry or Finish refuses,
+// naming the step or zone and what to retype, and the meter's flash stays
+// as it was; or Finish writes, and every value it wrote is a number the
+// image can keep, worked out from the references that stand.
+
+#include "referenceeditortesting.h"
+
+#include <mendora/editors/absolutecalibrationeditor.h>
+#include <mendora/editors/exposurelinearitycalibrationeditor.h>
+#include <mendora/editors/radiometriccalibrationeditor.h>
+#include <mendora/editors/rangecalibrationeditor.h>
+
+#include <testregistry.h>
+
+#include <colorimeter/calibrationsteps.h>
+#include <tovani/kvchromaticitycorrection.h>
+#include <tovani/kvradiometriccorrection.h>
+#include <tovani/kvsystemcorrection.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+using namespace MendoraTest;
+
+namespace {
+
+enum class Kind { Absolute, Range, Radiometric, ExposureLinearity };
+// What the first step (or zone) is given: a reference of 3e38 or 1.2e-38 in
+// the first or the second unit, or 3e38 retyped as 50 after the next step
+// was taken; for the radiometric calibration a light source whose spectrum
+// peaks at 3e38 or 1.2e-38, or such a one chosen again for a good one.
+enum class Entry { HugeFirstUnit, HugeSecondUnit, TinyFirstUnit, TinySecondUnit, RetypedLater };
+enum class Outcome { EntryRefused, FinishRefused, Written };
+
+// A normal 32-bit float, or 0 where a spectral correction may have nothing.
+bool keepable(double value, bool zeroTaken)
+{
+    if (zeroTaken && value == 0.0)
+        return true;
+    return std::isfinite(value) && value >= double(std::numeric_limits<float>::min())
+        && value <= double(std::numeric_limits<float>::max());
+}
+
+// The 2856 K blackbody of 380 to 780 nm scaled to peak at `peak`.
+Colorimeter::LampDataPtr peakingLamp(QString const &name, double peak)
+{
+    Spectrane::Spectrum spectrum = Spectrane::Spectrum::blackbody(380, 780, 5, 2856);
+    spectrum *= peak / spectrum.maximum();
+    auto lamp
+        = Colorimeter::LampDataPtr::create(name, Spectrane::RadiometricTypeRadiance, spectrum);
+    lamp->setCalibrationDue(QDateTime(QDate(2099, 1, 1), QTime(12, 0)));
+    Calibrator::CalibrationApplication::instance()->lightSourceManager()->addLampData(lamp);
+    return lamp;
+}
+
+} // namespace
+
+class WorkedValuesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<IsolatedHome> m_home;
+    std::unique_ptr<ReferenceBench> m_bench;
+    std::unique_ptr<QTemporaryDir> m_storage;
+    std::unique_ptr<Calibrator::ReferenceCalibrationEditor> m_editor;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    Calibrator::ReferenceCalibrationForm *ui() const { return m_editor->form(); }
+
+    // The meter of `kind` with two steps to calibrate (two accessories, two
+    // ranges, two apertures) or four measured zones, every capture giving
+    // the same reading, and its editor on show.
+    void open(Kind kind)
+    {
+        KVImages::Meter meter
+            = kind == Kind::Range ? KVImages::kv410("12345") : KVImages::kv610("12345");
+        KVImages::CalibrationElements elements;
+        elements.accessories = { { "Objective", 0, 0, 0 }, { "Lens", 1, 0, 0 } };
+        elements.apertures = { { "1 deg", 0, 0, 0 }, { "2 deg", 1, 0, 0 } };
+        if (kind == Kind::ExposureLinearity) {
+            meter.maximumExposureMicroseconds = 12500000;
+            elements.sensor.maximumExposureMicroseconds = 12500000;
+        }
+        m_bench.reset(new ReferenceBench(meter, elements));
+        QVERIFY(m_bench->listening);
+        // The apertures' corrections on the grid of 380 to 780 nm, 1 at
+        // every point: what the radiometric calibration corrects from.
+        for (short aperture : { short(0), short(1) }) {
+            QByteArray image
+                = KVImages::radiometricCorrection(elements.apertures.at(aperture).name);
+            KVImages::setF32(image, 36, 380.f);
+            KVImages::setF32(image, 40, 780.f);
+            KVImages::setF32(image, 44, 1.f);
+            m_bench->simulator->setImage(40, aperture, image);
+        }
+        QByteArray record;
+        short command = 12;
+        if (kind == Kind::Range) {
+            command = 20;
+            quint32 const p = 464000;
+            float const y = 80.f;
+            record = KVImages::filterRecord(m_bench->description, { p, p / 2, p / 2 }, { 0, 0, 0 },
+                                            { y * 1.1f, y, y * 1.3f }, { y * 1.1f, y, y * 1.3f });
+        } else {
+            record = KVImages::pixelRecord(
+                m_bench->description, KVImages::linePixels(401, { { 200.0, 2000.0, 40.0 } }, 1000),
+                QVector<quint16>(401, 1000), KVImages::Conditions());
+        }
+        m_bench->simulator->setRecordScript([record, command](int, short code, QByteArray const &) {
+            return code == command ? record : QByteArray();
+        });
+        QVERIFY(m_bench->meter->open());
+        switch (kind) {
+        case Kind::Absolute:
+            m_editor.reset(new Calibrator::AbsoluteCalibrationEditor(application(), nullptr));
+            break;
+        case Kind::Range:
+            m_editor.reset(new Calibrator::RangeCalibrationEditor(application(), nullptr));
+            break;
+        case Kind::Radiometric:
+            m_editor.reset(new Calibrator::RadiometricCalibrationEditor(application(), nullptr));
+            break;
+        case Kind::ExposureLinearity:
+            m_editor.reset(
+                new Calibrator::ExposureLinearityCalibrationEditor(application(), nullptr));
+            break;
+        }
+        m_editor->setStorageLocation(m_storage->path());
+        m_editor->ContainsMeter::setMeter(m_bench->meter);
+        m_editor->resize(1100, 800);
+        m_editor->show();
+        QCoreApplication::processEvents();
+    }
+
+    // From the first page to the first step's capture page: every step
+    // chosen, the light source picked.
+    void toFirstCapture(QString const &lightSource)
+    {
+        if (ui()->stackedWidget->currentWidget() == ui()->pageSelectSteps) {
+            QTest::mouseClick(ui()->checkBoxSelectAll, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(8, ui()->checkBoxSelectAll->height() / 2));
+            QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonNext"));
+        }
+        if (ui()->groupBoxLightSource->isVisible())
+            chooseLightSource(ui()->pushButtonSelectLightSource, lightSource);
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonNext"));
+        QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageCapture);
+    }
+
+    // The reading of the step (or zone) on show, and the reference typed
+    // over what the entry holds, in the chosen unit.
+    void captureAndType(QString const &reference, bool secondUnit)
+    {
+        QVERIFY(captureForEditor(m_bench->meter, *m_editor));
+        if (reference.isEmpty())
+            return;
+        QTest::mouseClick(secondUnit ? ui()->radioButtonUnits2 : ui()->radioButtonUnits1,
+                          Qt::LeftButton);
+        ui()->lineEditCorrection->selectAll();
+        QTest::keyClick(ui()->lineEditCorrection, Qt::Key_Delete);
+        typeInto(ui()->lineEditCorrection, reference);
+    }
+
+    // Next or Previous until another step's (or zone's) capture page shows.
+    void move(char const *button)
+    {
+        QString const title = ui()->labelTitle->text();
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY2(clickReferenceEditorButton(m_editor.get(), button), button);
+            if (ui()->stackedWidget->currentWidget() == ui()->pageCapture
+                && ui()->labelTitle->text() != title)
+                return;
+        }
+        QFAIL(qPrintable(QStringLiteral("%1 did not reach another capture page from %2")
+                             .arg(QString::fromLatin1(button), title)));
+    }
+
+    // On a radiometric step's capture page: its information page, the good
+    // light source chosen there, back to the capture page.
+    void chooseGoodLightSource()
+    {
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonPrevious"));
+        QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageInformation);
+        chooseLightSource(ui()->pushButtonSelectLightSource, QStringLiteral("Lamp 2856 K"));
+        QCOMPARE(ui()->labelLightSourceName->text(), QStringLiteral("Lamp 2856 K"));
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonNext"));
+        QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageCapture);
+    }
+
+    // Finish, and the details of the box that refuses it.
+    QString finishRefused()
+    {
+        QString informative;
+        whenModal([&informative](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                informative = box->informativeText();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        if (!clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"))
+            return QStringLiteral("<Finish was off on %1>").arg(ui()->labelTitle->text());
+        return informative;
+    }
+
+    // The steps chosen, or the measured zones of the one linearity step.
+    int stepCount(Kind kind) const
+    {
+        return kind == Kind::ExposureLinearity ? 4 : m_editor->selectedSteps().size();
+    }
+
+private slots:
+    void init()
+    {
+        m_home.reset(new IsolatedHome);
+        m_storage.reset(new QTemporaryDir);
+    }
+
+    void cleanup()
+    {
+        m_editor.reset();
+        m_bench.reset();
+        m_storage.reset();
+        delete Calibrator::CalibrationApplication::instance();
+        m_home.reset();
+    }
+
+    void absurdReferences_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("outcome");
+        // 3e38 cd/m2 over a reading of 0.5 (the spectral meter) or 80 (the
+        // filter meter) is a factor beyond 1e36 times the one the meter
+        // holds; 3e38 fL is 1.03e39 cd/m2, more than a 32-bit float, so
+        // the entry refuses it; 1.2e-38 in either unit gives a factor below
+        // 1e-36 times the one held. A radiometric light source that peaks
+        // at 3e38 or 1.2e-38 is as far from the reading of 0.5.
+        struct Row
+        {
+            char const *name;
+            Kind kind;
+            Entry entry;
+            Outcome outcome;
+        };
+        QList<Row> const rows = {
+            { "absolute 3e38 cd/m2", Kind::Absolute, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "absolute 3e38 fL", Kind::Absolute, Entry::HugeSecondUnit, Outcome::EntryRefused },
+            { "absolute 1.2e-38 cd/m2", Kind::Absolute, Entry::TinyFirstUnit,
+              Outcome::FinishRefused },
+            { "absolute 1.2e-38 fL", Kind::Absolute, Entry::TinySecondUnit,
+              Outcome::FinishRefused },
+            { "absolute retyped", Kind::Absolute, Entry::RetypedLater, Outcome::Written },
+            { "range 3e38 cd/m2", Kind::Range, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "range 3e38 fL", Kind::Range, Entry::HugeSecondUnit, Outcome::EntryRefused },
+            { "range 1.2e-38 cd/m2", Kind::Range, Entry::TinyFirstUnit, Outcome::FinishRefused },
+            { "range 1.2e-38 fL", Kind::Range, Entry::TinySecondUnit, Outcome::FinishRefused },
+            { "range retyped", Kind::Range, Entry::RetypedLater, Outcome::Written },
+            { "radiometric 3e38", Kind::Radiometric, Entry::HugeFirstUnit, Outcome::FinishRefused },
+            { "radiometric 1.2e-38", Kind::Radiometric, Entry::TinyFirstUnit,
+              Outcome::FinishRefused },
+            { "radiometric chosen again", Kind::Radiometric, Entry::RetypedLater,
+              Outcome::Written },
+            { "linearity 3e38 cd/m2", Kind::ExposureLinearity, Entry::HugeFirstUnit,
+              Outcome::FinishRefused },
+            { "linearity 3e38 fL", Kind::ExposureLinearity, Entry::HugeSecondUnit,
+              Outcome::EntryRefused },
+            { "linearity 1.2e-38 cd/m2", Kind::ExposureLinearity, Entry::TinyFirstUnit,
+              Outcome::FinishRefused },
+            { "linearity 1.2e-38 fL", Kind::ExposureLinearity, Entry::TinySecondUnit,
+              Outcome::FinishRefused },
+            { "linearity retyped", Kind::ExposureLinearity, Entry::RetypedLater, Outcome::Written },
+        };
+        for (Row const &row : rows)
+            QTest::newRow(row.name) << int(row.kind) << int(row.entry) << int(row.outcome);
+    }
+
+    void absurdReferences()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, entry);
+        QFETCH(int, outcome);
+        auto const calibration = Kind(kind);
+        auto const given = Entry(entry);
+        auto const expected = Outcome(outcome);
+        bool const radiometric = calibration == Kind::Radiometric;
+        bool const huge = given == Entry::HugeFirstUnit || given == Entry::HugeSecondUnit
+            || given == Entry::RetypedLater;
+        bool const secondUnit = given == Entry::HugeSecondUnit || given == Entry::TinySecondUnit;
+        QString const absurd = huge ? QStringLiteral("3e38") : QStringLiteral("1.2e-38");
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        peakingLamp(QStringLiteral("Absurd lamp"), huge ? 3e38 : 1.2e-38);
+        open(calibration);
+        if (QTest::currentTestFailed())
+            return;
+        QList<QByteArray> const flash = referenceBenchFlash(*m_bench->simulator);
+
+        // The first step (or zone) gets the absurd value.
+        toFirstCapture(radiometric ? QStringLiteral("Absurd lamp") : QStringLiteral("Lamp 2856 K"));
+        if (QTest::currentTestFailed())
+            return;
+        captureAndType(radiometric ? QString() : absurd, secondUnit);
+        QString const first = radiometric            ? m_editor->currentStep()->title(0)
+            : calibration == Kind::ExposureLinearity ? QStringLiteral("the zone at 100 ms (1 of 4)")
+                                                     : m_editor->currentStep()->title(0);
+        if (expected == Outcome::EntryRefused) {
+            // Refused beside the entry, as typed, with the unit's reason.
+            QCOMPARE(ui()->lineEditCorrection->text(), absurd);
+            QVERIFY(ui()->labelFactorMessage->isVisible());
+            QVERIFY2(ui()->labelFactorMessage->text().contains(
+                         QStringLiteral("is more than the meter can hold")),
+                     qPrintable(ui()->labelFactorMessage->text()));
+            // The way on leads nowhere: the step keeps its capture page.
+            QString const title = ui()->labelTitle->text();
+            clickReferenceEditorButton(m_editor.get(), "pushButtonNext");
+            QCOMPARE(ui()->stackedWidget->currentWidget(), ui()->pageCapture);
+            QCOMPARE(ui()->labelTitle->text(), title);
+            QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
+            return;
+        }
+        // The steps after it are captured with good references.
+        for (int step = 1; step < stepCount(calibration); ++step) {
+            move("pushButtonNext");
+            if (QTest::currentTestFailed())
+                return;
+            // The second radiometric step would take the first's light
+            // source.
+            if (radiometric)
+                chooseGoodLightSource();
+            captureAndType(radiometric ? QString() : QStringLiteral("50"), false);
+            if (calibration == Kind::Range && step == 1 && huge) {
+                // The suggestion after 3e38: 3e38 x 2/7 with six figures,
+                // not a number of 38 digits that widens the page.
+                QCOMPARE(ui()->labelLuminance->text(),
+                         QString::fromUtf8("Suggested Luminance: 8.57143e+37 cd/m\u00b2 = nits"));
+            }
+        }
+        if (expected == Outcome::FinishRefused) {
+            QString const informative = finishRefused();
+            QString const retype = radiometric
+                ? QStringLiteral("Choose the light source of %1 again").arg(first)
+                : QStringLiteral("Retype the reference of %1").arg(first);
+            QVERIFY2(informative.contains(retype), qPrintable(informative));
+            QVERIFY2(informative.contains(QStringLiteral(" cannot be calibrated: ")),
+                     qPrintable(informative));
+            QVERIFY2(informative.endsWith(QStringLiteral("\nThe meter was not changed.")),
+                     qPrintable(informative));
+            QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
+            return;
+        }
+
+        // Back to the first step (zone), the value retyped (the light source
+        // chosen again), forward to the last, Finish.
+        for (int step = stepCount(calibration) - 1; step > 0; --step)
+            move("pushButtonPrevious");
+        if (QTest::currentTestFailed())
+            return;
+        if (radiometric) {
+            chooseGoodLightSource();
+        } else {
+            ui()->lineEditCorrection->selectAll();
+            QTest::keyClick(ui()->lineEditCorrection, Qt::Key_Delete);
+            typeInto(ui()->lineEditCorrection, QStringLiteral("50"));
+        }
+        for (int step = 1; step < stepCount(calibration); ++step)
+            move("pushButtonNext");
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QCOMPARE(done.count(), 1);
+        checkWritten(calibration, flash);
+    }
+
+private:
+    // Every value of the images Finish changed is one the image keeps, and
+    // the factors follow the references that stand (50 cd/m2 for every step
+    // or zone), not the 3e38 typed before.
+    void checkWritten(Kind calibration, QList<QByteArray> const &before)
+    {
+        KVSimulator const &simulator = *m_bench->simulator;
+        QVERIFY(referenceBenchFlash(simulator) != before);
+        switch (calibration) {
+        case Kind::Absolute:
+            // The reading's Y of 0.5 and the factor 1 the images held:
+            // 50 / 0.5 for each accessory.
+            for (short index : { short(0), short(1) }) {
+                Tovani::KVAccessoryRadiometricCorrection const image(
+                    simulator.flashImage(45, index));
+                double const factor
+                    = image.absolutePhotometricIntensityFactor(Colorimeter::FactorMode1);
+                QCOMPARE(float(factor), 100.f);
+                Spectrane::XYZ const chromaticity = image.chromaticityFactor();
+                QVERIFY(keepable(chromaticity.X(), false) && keepable(chromaticity.Z(), false));
+            }
+            break;
+        case Kind::Range: {
+            Tovani::KVSystemCorrection const head(simulator.flashImage(16, 0));
+            for (short range : { short(0), short(1) })
+                for (int filter = 0; filter < 3; ++filter)
+                    for (short channel : { short(0), short(1) })
+                        QVERIFY(keepable(
+                            head.rangeFactor(range, Colorimeter::FilterType(filter), channel),
+                            false));
+            // The overall factor moves by the Low range's reference over
+            // its reading (Y of 80), from the factor 1 held: 50 / 80.
+            Tovani::KVChromaticityCorrection const chromaticity(simulator.flashImage(22, 0));
+            QCOMPARE(chromaticity.overallFactor(Colorimeter::SecondSensor), 0.625f);
+            break;
+        }
+        case Kind::Radiometric:
+            for (short index : { short(0), short(1) }) {
+                // The 401 points of the correction, from byte 428.
+                QByteArray const image = simulator.flashImage(40, index);
+                QCOMPARE(image.size(), 2048);
+                for (int point = 0; point < 401; ++point) {
+                    float value = 0.f;
+                    quint32 const bits
+                        = qFromLittleEndian<quint32>(image.constData() + 428 + 4 * point);
+                    std::memcpy(&value, &bits, sizeof value);
+                    QVERIFY2(keepable(double(value), false), qPrintable(QString::number(value)));
+                }
+            }
+            break;
+        case Kind::ExposureLinearity: {
+            // Every zone read alike: the factors of the measured zones are
+            // equal, so every zone's normalized factor is 1 (the 1000 ms
+            // zone's among them), and the overall factor moves by the
+            // normalizing zone's reference over the reading, from 1: 50 / 0.5.
+            Tovani::KVChromaticityCorrection const chromaticity(simulator.flashImage(22, 0));
+            for (int zone = 0; zone < 10; ++zone)
+                QCOMPARE(float(chromaticity.linearityFactor(Colorimeter::ExposureLinearity, zone,
+                                                            Colorimeter::PrimarySensor)),
+                         1.f);
+            QCOMPARE(chromaticity.overallFactor(Colorimeter::PrimarySensor), 100.f);
+            break;
+        }
+        }
+    }
+};
+
+VISTREL_TEST(WorkedValuesTest)
+#include "tst_workedvalues.moc"
