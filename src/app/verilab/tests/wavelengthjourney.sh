@@ -5,8 +5,9 @@
 # wavelength calibration of its two apertures against its helium lamp to
 # Finish: the meter's flash then holds a new wavelength map, which gives
 # each helium line its wavelength on the pixel where it was seen, and the
-# instrument folder the report WavCal61012345.txt. Exit through File > Exit
-# with status 0.
+# instrument folder the report WavCal61012345.txt. Then an absolute
+# calibration with an absurd reference, which Finish refuses without
+# changing the meter. Exit through File > Exit with status 0.
 # Arguments: Verilab, kvsimulator-serve, the screenshot folder.
 program=$1
 serve=$2
@@ -111,6 +112,79 @@ awk 'function asin(x) { return atan2(x, sqrt(1 - x * x)) }
      }' "$work/map.txt" >"$work/map-check.txt" \
     || journey_fail "$(cat "$work/map-check.txt")"
 echo "wavelength calibration written into the meter"
+
+# An absolute calibration of the Lens accessory with an absurd reference:
+# a 2856 K light source added on the LIGHT SOURCES panel from a spectral
+# file (Radiance, due a year ahead), the Lens accessory chosen, a capture,
+# and 3e38 cd/m2 typed as its reference. The reading's Y of 0.5 makes that
+# a factor of 6e38, beyond what the meter keeps: Finish refuses with a box,
+# the editor stays, the meter's accessory image and the instrument folder
+# are as they were; Cancel closes the editor.
+awk 'BEGIN {
+         print "Lamp 2856 K"; print 380; print 780; print 5
+         for (l = 380; l <= 780; l += 5) {
+             m = l * 1e-9
+             v[l] = 1 / (m ^ 5 * (exp(1.4388e-2 / (m * 2856)) - 1))
+             if (v[l] > top) top = v[l]
+         }
+         for (l = 380; l <= 780; l += 5) printf "%.6g\n", v[l] / top
+     }' >"$work/lamp2856.csv"
+# new_dialog <what> <x> <y>: clicks there and sets dialog, dx and dy to the
+# window it opens and its top-left corner.
+new_dialog() {
+    local before
+    before=$(journey_windows)
+    journey_click "$2" "$3"
+    dialog=$(journey_new_window "$before")
+    read -r dx dy _ _ <<<"$(journey_geometry "$dialog")"
+    echo "$1: $(xdotool getwindowname "$dialog") at $dx $dy"
+}
+new_dialog "light source" 211 405
+new_dialog "spectral file" $((dx + 336)) $((dy + 23))
+journey_focus "$dialog"
+xdotool type --delay 30 "$work/lamp2856.csv"
+xdotool key Return
+journey_settle
+dialog=$(xdotool search --onlyvisible --name '^Add Light Source$' | head -n 1)
+read -r dx dy _ _ <<<"$(journey_geometry "$dialog")"
+journey_click $((dx + 240)) $((dy + 85))
+journey_click $((dx + 200)) $((dy + 110))
+journey_click $((dx + 205)) $((dy + 116))
+journey_keys "$dialog" Up
+journey_shot "$shots/verilab-absolute-light-source.png"
+journey_click $((dx + 253)) $((dy + 345))
+cp "$work/flash/45-0.bin" "$work/lens-before.bin"
+journey_click 1230 538
+wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
+journey_click 272 199
+wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+journey_click $NEXT_BUTTON
+new_dialog "select light source" 1132 273
+journey_click $((dx + 110)) $((dy + 47))
+journey_click $((dx + 170)) $((dy + 247))
+wait_region dark 30 "the light source did not open Next" $NEXT_REGION
+journey_click $NEXT_BUTTON
+journey_keys "$window" ctrl+r
+# The reading shows in the table once the capture is over.
+wait_region dark 120 "the capture showed no reading" 410 210 150 20
+journey_click 536 720
+xdotool type --delay 60 "3e38"
+wait_region dark 30 "3e38 cd/m2 did not open Finish" $FINISH_REGION
+journey_shot "$shots/verilab-absolute-absurd-reference.png" "$window"
+new_dialog "Finish" $FINISH_BUTTON
+[ "$(xdotool getwindowname "$dialog")" = "Absolute Calibration : KV-610 - 12345 (Lens Accessory)" ] \
+    || journey_fail "Finish opened '$(xdotool getwindowname "$dialog")', not the refusal"
+journey_shot "$shots/verilab-absolute-refused.png"
+journey_keys "$dialog" Return
+wait_region dark 30 "the editor did not stay after the refusal" $FINISH_REGION
+cmp -s "$work/flash/45-0.bin" "$work/lens-before.bin" \
+    || journey_fail "the refused absolute calibration changed the Lens accessory's image"
+[ -z "$(find "$JOURNEY_HOME" -name 'AbsCal61012345.txt')" ] \
+    || journey_fail "the refused absolute calibration wrote a report"
+new_dialog "Cancel" 305 778
+journey_click $((dx + 362)) $((dy + 67))
+wait_region light 60 "the absolute editor stayed after Cancel" $NEXT_REGION
+echo "absurd absolute reference refused at Finish"
 
 # Exit through the File menu (Open, Save, Close, Exit: the last entry).
 journey_keys "$window" alt+f Up Return

@@ -1117,10 +1117,9 @@ QString ReferenceCalibrationEditor::referenceRefusal(QString const &typed) const
         = Meter::ValueCheck::number(checked.value() / factor, Meter::ValueCheck::PositiveFloat);
     if (converted.isAccepted())
         return QString();
-    return tr("%1 %2 is %3 in %4: %5")
-        .arg(typed.trimmed(), conversionUnits(),
-             referenceLocale().toString(checked.value() / factor, 'g', 6),
-             m_ui->radioButtonUnits1->text(), converted.refusal());
+    return tr("The reference %1 %2 in the meter's unit, %3: %4")
+        .arg(typed.trimmed(), conversionUnits(), m_ui->radioButtonUnits1->text(),
+             converted.refusal());
 }
 
 void ReferenceCalibrationEditor::setCorrectedValue(double value)
