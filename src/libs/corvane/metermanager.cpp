@@ -391,11 +391,7 @@ Meter::MeterList MeterManager::bluetoothMeters() const
     return Meter::MeterList();
 }
 
-namespace {
-
-// How the user knows the meter: its model, its serial number while the
-// meter says it, and where it is reached.
-QString meterLabel(Meter::IMeter const &meter)
+QString MeterManager::meterLabel(Meter::IMeter const &meter)
 {
     QString label = QString::fromLatin1(meter.model());
     QByteArray const serial = meter.serialNumber();
@@ -408,8 +404,6 @@ QString meterLabel(Meter::IMeter const &meter)
     }
     return label.trimmed();
 }
-
-} // namespace
 
 Meter::MeterList MeterManager::captureMeters(bool severalAllowed, QString *refusal) const
 {

@@ -106,6 +106,9 @@ public:
     // the selected meter is not open no meter is taken, and `refusal`
     // names the meter and says why.
     Meter::MeterList captureMeters(bool severalAllowed = true, QString *refusal = nullptr) const;
+    // How the user knows a meter: its model, its serial number while the
+    // meter says it, and where it is reached.
+    static QString meterLabel(Meter::IMeter const &meter);
 
     // Selection.
     Meter::MeterPtr selectedMeter();

@@ -1,10 +1,12 @@
 #include "capturerun.h"
 
 #include <corvane/activity.h>
+#include <corvane/metermanager.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace Application {
@@ -126,6 +128,10 @@ void CaptureRun::start()
         return;
     }
     m_cycleCount = 0;
+    m_openAtStart.clear();
+    for (Meter::MeterPtr const &meter : meters())
+        if (meter && meter->isOpen())
+            m_openAtStart.append({ meter.data(), MeterManager::meterLabel(*meter) });
     m_activity.setState(Activity::Started);
     m_activity.setState(Activity::StoppableOn);
     if (m_timer)
@@ -165,6 +171,11 @@ void CaptureRun::cycle()
                 captureMeter(meter);
         }
         ++m_cycleCount;
+        // A lost meter ends the run as a stop does, whatever the count.
+        if (m_meterLost.load() && !m_over.load()) {
+            enterStopped();
+            finish();
+        }
         if ((m_repeat >= 0 && m_cycleCount >= m_repeat) || !m_activity.canStop()
             || m_stopped.load())
             finish();
@@ -187,6 +198,8 @@ void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
 {
     QString const title = QStringLiteral("Capture");
     if (!meter || !meter->isOpen()) {
+        if (takeLostMeter(meter))
+            return;
         m_activity.setStatus(ActivityStatus::Error, -1, title,
                              QCoreApplication::translate("Application::CaptureActivity",
                                                          "The meter is not available"),
@@ -210,9 +223,38 @@ void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
             return;
         if (deliver)
             deliver(reading);
+    } else if (!meter->isOpen() && takeLostMeter(meter)) {
+        // The link went during the measurement: named now, not only at the
+        // next cycle, which a stop on error would never reach.
+        return;
     } else if (m_abortOnCaptureError.load() && !m_activity.isStopRequested()) {
         m_activity.setStopRequested(true);
     }
+}
+
+bool CaptureRun::takeLostMeter(Meter::MeterPtr const &meter)
+{
+    auto const known = std::find_if(m_openAtStart.cbegin(), m_openAtStart.cend(),
+                                    [&meter](QPair<Meter::IMeter const *, QString> const &entry) {
+                                        return entry.first == meter.data();
+                                    });
+    if (!meter || known == m_openAtStart.cend())
+        return false;
+    {
+        // No reading of any meter is handed over after the loss.
+        std::lock_guard<std::mutex> handOver(m_readingLock);
+        m_activity.setStopRequested(true);
+    }
+    if (!m_meterLost.exchange(true))
+        m_activity.setStatus(
+            ActivityStatus::Error, -1, QStringLiteral("Capture"),
+            QCoreApplication::translate("Application::CaptureActivity",
+                                        "%1 is not connected: nothing was captured and the "
+                                        "series stopped. Connect it again or select another "
+                                        "meter.")
+                .arg(known->second),
+            QDateTime::currentDateTime());
+    return true;
 }
 
 void CaptureRun::takeOverReading()
@@ -246,8 +288,7 @@ void CaptureRun::stop()
 {
     if (m_over.load())
         return;
-    m_activity.setState(Activity::StoppableOff);
-    m_activity.setState(Activity::Stopped);
+    enterStopped();
     m_activity.setStopRequested(true);
     m_stopped.store(true);
     // The exchanges under way are cut short, and the caller (the window)
@@ -269,6 +310,15 @@ void CaptureRun::stop()
     }
     if (!m_inCycle.load())
         finish();
+}
+
+void CaptureRun::enterStopped()
+{
+    // The user's stop and a lost meter may meet: the states go out once.
+    if (m_stopStatesSent.exchange(true))
+        return;
+    m_activity.setState(Activity::StoppableOff);
+    m_activity.setState(Activity::Stopped);
 }
 
 void CaptureRun::finish()

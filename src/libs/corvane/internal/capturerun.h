@@ -4,7 +4,9 @@
 
 #include <meter/imeter.h>
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -33,6 +35,12 @@ namespace Internal {
 // empties it on a pool thread. Locks and pool tasks are standard ones
 // (PoolTasks), and every reading is handed to the activity's thread under a
 // lock too, so a thread checker sees each hand-over.
+//
+// A meter that was open when the run started and is found closed later has
+// lost its link: the run names it once and stops at the end of that cycle,
+// with or without abort on capture error, and delivers no reading after the
+// loss. A meter that was closed from the start only reports each cycle that
+// it is not available.
 class CaptureRun
 {
 public:
@@ -75,6 +83,11 @@ public:
 private:
     void scheduleCycle();
     void finish();
+    // StoppableOff and Stopped, once per run.
+    void enterStopped();
+    // True when the meter was open at the start of the run: its loss is
+    // reported (the first one only) and the run is to stop.
+    bool takeLostMeter(Meter::MeterPtr const &meter);
 
     Activity &m_activity;
     mutable std::mutex m_listLock;
@@ -95,6 +108,12 @@ private:
     // The user's stop came: the cycle under way ends the run.
     std::atomic<bool> m_stopped { false };
     std::mutex m_cycleLock;
+    // The meters open at the start, each with how the user knew it then (a
+    // closed meter no longer says its serial number). Written by start()
+    // before the first cycle, read only afterwards.
+    QVector<QPair<Meter::IMeter const *, QString>> m_openAtStart;
+    std::atomic<bool> m_meterLost { false };
+    std::atomic<bool> m_stopStatesSent { false };
 };
 
 } // namespace Internal

@@ -357,6 +357,78 @@ private slots:
                            "Weak light"));
     }
 
+    // A timed series of the KV-510 beside a KV-900 that takes longer per
+    // reading: the KV-510 goes in the middle of the run, its simulator
+    // ended or the meter closed between two cycles. With
+    // abort on capture error on or off, the series stops, names the lost
+    // meter once as the user knew it at the start (with its serial number
+    // and address), and no reading of either meter arrives after the loss.
+    void lostMeterStopsTheSeries_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("abortOnError");
+        QTest::newRow("simulator ended, abort on error off") << true << false;
+        QTest::newRow("simulator ended, abort on error on") << true << true;
+        QTest::newRow("closed between cycles, abort on error off") << false << false;
+        QTest::newRow("closed between cycles, abort on error on") << false << true;
+    }
+
+    void lostMeterStopsTheSeries()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(bool, abortOnError);
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        // As the meter list shows it while it is open.
+        QString const serial = QString::fromLatin1(kv.meter()->serialNumber());
+        kv.simulator().setMeasureDelay(10);
+        auto slow = QSharedPointer<CountingKV900>::create(400);
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr(), slow }, receiver, 0, 0.5, -1);
+        activity->setAbortOnCaptureError(abortOnError);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 4, 10000);
+        if (dropped) {
+            // Its program ends: the connection drops and a new one is refused.
+            kv.simulator().peer()->stopListening();
+            kv.simulator().peer()->dropConnections();
+        } else {
+            // Closed while the KV-900 measures and the KV-510 is done with
+            // this cycle: the loss is found at the next cycle.
+            QTRY_VERIFY_WITH_TIMEOUT(slow->isBusy() && !kv.meter()->isBusy()
+                                         && kv.simulator().count(30) == slow->measures.load(),
+                                     10000);
+            QVERIFY(kv.meter()->close());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 10000);
+        QVERIFY(!kv.meter()->isOpen());
+
+        QString const lost
+            = QStringLiteral("KV-510 %1 (127.0.0.1:%2) is not connected: nothing was "
+                             "captured and the series stopped. Connect it again or select "
+                             "another meter.")
+                  .arg(serial)
+                  .arg(kv.simulator().port());
+        QCOMPARE(watch.reportsSaying(lost), 1);
+        QCOMPARE(watch.reportsSaying("The meter is not available"), 0);
+        QTRY_VERIFY(hasRow(logRows(application), ActivityStatus::Error, -1, "Capture", lost));
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Stopped, Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        // Every cycle before the loss gave one reading of each meter, but
+        // for the KV-510 in a cycle that found it busy closing; the cycle
+        // that found the loss gave none, though the KV-900 measured.
+        int const cycles = slow->measures.load();
+        int const busy = watch.reportsSaying("The meter is busy");
+        QVERIFY(cycles >= 3);
+        QVERIFY(busy <= (dropped ? 0 : 1));
+        QCOMPARE(receiver.readingCount(), 2 * (cycles - 1) - busy);
+    }
+
     // The log under the model tester while a continuous capture appends
     // (a closed meter reports every cycle) and the oldest rows make way.
     void logModelStaysConsistent()

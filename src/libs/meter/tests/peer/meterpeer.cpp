@@ -452,6 +452,14 @@ public:
             link->drop();
     }
 
+    // The accepted sockets are the server's children: it is closed, not
+    // deleted, so that they stay.
+    void stopListening()
+    {
+        if (m_server)
+            m_server->close();
+    }
+
     void shutDown()
     {
         // The listening socket first, as when the meter's program ends: no
@@ -620,6 +628,12 @@ void MeterPeer::dropConnections()
 {
     Engine *engine = m_engine;
     inEngine([engine] { engine->dropAll(); });
+}
+
+void MeterPeer::stopListening()
+{
+    Engine *engine = m_engine;
+    inEngine([engine] { engine->stopListening(); });
 }
 
 QList<QByteArray> MeterPeer::requests() const

@@ -89,6 +89,9 @@ public:
     void send(const QByteArray &bytes);
     // Hangs up every connection (on a pseudo-terminal: closes its master).
     void dropConnections();
+    // Takes no new connection from now on, as after the meter's program
+    // ended; the connections open stay until they are dropped.
+    void stopListening();
 
     // The requests received, oldest first: the newest RequestWindow of them,
     // and no more than RequestWindowBytes, so that a peer left running keeps
