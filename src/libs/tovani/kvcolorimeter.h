@@ -49,8 +49,9 @@ public:
     bool isOpen() const override;
     bool open() override;
     bool close() override;
-    // One status request; a meter whose link is found gone closes itself.
-    // False also while another exchange holds the meter.
+    // One status request; a meter that does not answer it (its link gone or
+    // the meter hanging) closes itself. False also while another exchange
+    // holds the meter.
     bool checkLink() override;
     bool supportsAsyncMeasure() const override;
     bool measure() override;

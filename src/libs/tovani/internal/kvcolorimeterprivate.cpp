@@ -242,11 +242,21 @@ bool KVColorimeterPrivate::executeMessage(Meter::IMessage &message, short attemp
                            message.status().toString(), message.status().timeStamp());
     // A channel that closed itself has lost the meter: the meter is closed
     // too, so that nobody takes it for open and measuring.
-    if (!done && channel && !channel->isOpen() && !m_closing.load() && m_open.exchange(false)) {
-        m_linkLost.store(true);
-        emit linkLost();
-    }
+    if (!done && channel && !channel->isOpen())
+        loseLink();
     return done;
+}
+
+void KVColorimeterPrivate::loseLink()
+{
+    if (m_closing.load() || !m_open.exchange(false))
+        return;
+    // A meter that stopped answering may answer late on the same connection:
+    // a new opening starts on a new one.
+    if (channel && channel->isOpen())
+        channel->close();
+    m_linkLost.store(true);
+    emit linkLost();
 }
 
 bool KVColorimeterPrivate::command(short code, QByteArray const &payload, int replyLength,

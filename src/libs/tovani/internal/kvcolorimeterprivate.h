@@ -289,10 +289,15 @@ public:
     // True once after the link was lost under an open meter: the owner then
     // announces the meter closed.
     bool takeLinkLost() { return m_linkLost.exchange(false); }
+    // The meter is taken for gone while open: no longer open, its channel
+    // closed without a word to the meter, and linkLost() emitted. Nothing
+    // while the meter is being closed or is closed already.
+    void loseLink();
 
 signals:
     // The channel closed itself under an open meter (the meter's connection
-    // is gone); emitted on the thread of the failed exchange.
+    // is gone), or the meter stopped answering a link check; emitted on the
+    // thread of the failed exchange.
     void linkLost();
 
 public slots:

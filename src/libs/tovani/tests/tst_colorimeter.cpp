@@ -220,6 +220,30 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
+    // A link check: answered, the meter stays open; unanswered (the meter's
+    // program hangs, its connection stands), the meter is closed and said
+    // closed, and once the meter answers again the user opens it on a new
+    // connection.
+    void unansweredLinkCheckClosesTheMeter()
+    {
+        connectTcp();
+        QVERIFY(m_meter->open());
+        QSignalSpy closed(m_meter.get(), &Meter::IMeter::closed);
+        QVERIFY(m_meter->checkLink());
+        QVERIFY(m_meter->isOpen());
+        m_simulator->setSilent(true);
+        QVERIFY(!m_meter->checkLink());
+        QVERIFY(!m_meter->isOpen());
+        QVERIFY(!m_meter->isBusy());
+        QTRY_COMPARE(closed.count(), 1);
+        QCOMPARE(m_simulator->peer()->openConnections(), 0);
+        m_simulator->setSilent(false);
+        QVERIFY(m_meter->open());
+        QVERIFY(m_meter->checkLink());
+        QCOMPARE(m_simulator->peer()->connections(), 2);
+        QCOMPARE(closed.count(), 1);
+    }
+
     // A spectral record may announce up to 65535 extended blocks; the reading
     // keeps the first one, so only that one is fetched, and a block that
     // cannot be fetched ends the measurement with the exchange's error.
