@@ -911,6 +911,7 @@ bool KVArchive::download()
 bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
 {
     d->errorText.clear();
+    d->uploadReachedMeter = false;
     Internal::KVColorimeterPrivate *layer = d->layer();
     if (!layer)
         return false;
@@ -959,6 +960,7 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
         short const index = kind == Internal::UploadAccessory || kind == Internal::UploadAperture
             ? item->index
             : short(0);
+        d->uploadReachedMeter = true;
         if (!Internal::uploadCopy(layer, kind, index, item->data)) {
             d->addError(Internal::uploadFailed(item->title));
             allWritten = false;
@@ -1303,6 +1305,11 @@ void KVArchive::confirmOtherMeter(bool confirmed)
 bool KVArchive::isOtherMeterConfirmed() const
 {
     return d->otherMeterConfirmed;
+}
+
+bool KVArchive::uploadReachedMeter() const
+{
+    return d->uploadReachedMeter;
 }
 
 } // namespace Tovani

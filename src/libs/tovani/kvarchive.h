@@ -76,6 +76,10 @@ public:
     // pane asks. Each download and open withdraws the confirmation.
     void confirmOtherMeter(bool confirmed = true);
     bool isOtherMeterConfirmed() const;
+    // Whether the last upload of items sent any image to the meter, written
+    // whole or not: false when it was refused before the first one (the
+    // meter busy, another meter's images unconfirmed, nothing selected).
+    bool uploadReachedMeter() const;
 
     // Writes the image this archive holds for a kind ("kvsystem", "kvchroma",
     // "kvacc" or "kvape" with its position) into the attached meter, with

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace Tovani {
@@ -89,6 +90,7 @@ public:
     sFirmwarePage page;
     sFirmwareSignatures signatures;
     bool rawConfirmed = false;
+    KVUpgrade::Written written = KVUpgrade::Written::Nothing;
 };
 
 // The meter's signature record goes back unchanged when it is of the kind
@@ -164,15 +166,36 @@ KVUpgrade::~KVUpgrade() = default;
 void KVUpgrade::setPath(QString const &path)
 {
     d->error.clear();
-    d->path = path;
+    d->path.clear();
     d->rawConfirmed = false;
-    // A firmware file is at most one package image. A file that cannot be
-    // read leaves an empty package, and the error text says why.
+    // A firmware file is at most one package image. A refused file leaves
+    // no path and an empty package, and the error text says why.
     QByteArray bytes;
     QString reason;
-    if (!Core::UserFile::read(path, KVFirmwarePackage::ImageSize, &bytes, &reason))
-        d->error = tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason);
-    d->package->setData(bytes);
+    QString const shown = QDir::toNativeSeparators(path);
+    if (!Core::UserFile::read(path, KVFirmwarePackage::ImageSize, &bytes, &reason)) {
+        d->error = tr("%1 could not be read: %2").arg(shown, reason);
+    } else if (!d->package->setData(bytes)) {
+        d->error = tr("%1 is neither a firmware package nor raw firmware: raw firmware holds "
+                      "at most %2 bytes, and the file holds %3.")
+                       .arg(shown)
+                       .arg(KVFirmwarePackage::MaximumRawSize)
+                       .arg(bytes.size());
+    } else if (d->package->isRaw()
+               && QFileInfo(path).suffix().compare(fileExtension(), Qt::CaseInsensitive) == 0) {
+        // Named as a package but not one: a damaged or foreign file, which
+        // must not be written into the meter as raw firmware.
+        d->error = tr("%1 is not a firmware package: a .%2 file holds a package image of %3 "
+                      "bytes with its check words, and this one holds %4 bytes that are not "
+                      "one.")
+                       .arg(shown, fileExtension())
+                       .arg(KVFirmwarePackage::ImageSize)
+                       .arg(bytes.size());
+    } else {
+        d->path = path;
+        return;
+    }
+    d->package.reset(new KVFirmwarePackage);
 }
 
 QString KVUpgrade::path() const
@@ -223,9 +246,15 @@ bool KVUpgrade::canUpgrade(QString *message) const
     return false;
 }
 
+KVUpgrade::Written KVUpgrade::written() const
+{
+    return d->written;
+}
+
 bool KVUpgrade::upgrade()
 {
     d->error.clear();
+    d->written = Written::Nothing;
     Internal::KVColorimeterPrivate *layer = d->layer.data();
     if (!layer || !layer->meter()) {
         d->error = QStringLiteral("No meter to upgrade");
@@ -272,6 +301,7 @@ bool KVUpgrade::upgrade()
         return false;
     }
 
+    d->written = Written::UploadArea;
     d->prepareSignatures();
     if (!d->readSignatures(d->signatures) || !d->writePages(firmware)
         || !d->writeSignatures(d->signatures)) {
@@ -283,6 +313,7 @@ bool KVUpgrade::upgrade()
         return false;
     }
     QByteArray saved;
+    d->written = Written::SavedFirmware;
     if (!d->exchange(Internal::SaveFirmware, Internal::upgradeWord(1), 2, Internal::LongWait,
                      &saved)) {
         d->error = QStringLiteral("Save firmware failed");

@@ -14,7 +14,10 @@ class KVUpgradePrivate;
 // Writes new firmware into one of the maker's meters: page by page into the
 // meter's upload area with read-back, then saved, signed and booted. Made by
 // the meter's upgrade() for each request. The whole run holds the meter's
-// busy mark, so other operations are refused meanwhile.
+// busy mark, so other operations are refused meanwhile. A file is refused
+// when it is chosen (the path is then empty and the error text says why)
+// when it cannot be read, is too large for either form, or bears the
+// package's extension without being a package image.
 class KVUpgrade : public Colorimeter::IColorimeterUpgrade
 {
     Q_OBJECT
@@ -40,6 +43,13 @@ public:
     // it (the upgrade pane asks); a new path withdraws the confirmation.
     void confirmRawFirmware(bool confirmed = true);
     bool isRawFirmwareConfirmed() const;
+
+    // How far the last run wrote into the meter before it ended: nothing
+    // (refused before the first exchange that writes), the upload area (the
+    // firmware the meter runs is not replaced before the save), or the saved
+    // firmware (the save was asked for).
+    enum class Written { Nothing, UploadArea, SavedFirmware };
+    Written written() const;
 
 private:
     QScopedPointer<Internal::KVUpgradePrivate> d;

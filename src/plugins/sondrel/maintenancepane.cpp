@@ -4,8 +4,10 @@
 
 #include <corvane/iapplication.h>
 #include <corvane/pooltasks.h>
+#include <tovani/kvarchive.h>
 #include <tovani/kvconfiguration.h>
 #include <tovani/kvupgrade.h>
+#include <utils/dialogseam.h>
 
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>
@@ -83,6 +85,48 @@ QString digitsOf(QByteArray const &text)
             digits.append(QLatin1Char(c));
     }
     return digits;
+}
+
+// What a failed upgrade left in the meter and what to do, added to the
+// upgrade's own error text; empty when nothing was sent and the meter still
+// answers. The pane may have let go of the upgrade meanwhile (a meter found
+// gone closes): the run is asked.
+QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label, bool answered)
+{
+    auto const *kv = qobject_cast<Tovani::KVUpgrade const *>(run);
+    Tovani::KVUpgrade::Written const written
+        = kv ? kv->written() : Tovani::KVUpgrade::Written::Nothing;
+    if (written == Tovani::KVUpgrade::Written::Nothing && answered)
+        return QString();
+    QString text = answered
+        ? QString()
+        : MaintenancePane::tr("The connection to %1 was lost: it no longer answers.").arg(label)
+            + QLatin1Char(' ');
+    switch (written) {
+    case Tovani::KVUpgrade::Written::Nothing:
+        text += MaintenancePane::tr(
+                    "Nothing of the new firmware had been sent: %1 still holds and runs its "
+                    "previous firmware. Connect it again and repeat the upgrade.")
+                    .arg(label);
+        break;
+    case Tovani::KVUpgrade::Written::UploadArea:
+        text += MaintenancePane::tr(
+                    "The upload stopped part way, before the new firmware was saved: %1 still "
+                    "runs its previous firmware, and its upload area may hold part of the new "
+                    "one, which it does not use. Connect it again and repeat the upgrade with "
+                    "the same file.")
+                    .arg(label);
+        break;
+    case Tovani::KVUpgrade::Written::SavedFirmware:
+        text += MaintenancePane::tr(
+                    "The upload stopped part way, while the new firmware was being saved: the "
+                    "firmware %1 holds may be incomplete, and it may not start. Do not switch it "
+                    "off: connect it again and repeat the upgrade with the same file; if it no "
+                    "longer answers, have it serviced.")
+                    .arg(label);
+        break;
+    }
+    return text;
 }
 
 } // namespace
@@ -429,32 +473,46 @@ void MaintenancePane::startRecover(int result)
 {
     if (result != QMessageBox::Ok || recoveryItems.isEmpty() || !archive || !meter())
         return;
-    // Images of another instrument are written only when the user says so.
+    QSharedPointer<Meter::IMeterArchive> const running = archive;
+    auto *const kvArchive = dynamic_cast<Tovani::KVArchive *>(running.data());
+    // Images of another instrument are written only when the user says so;
+    // the answer holds for this recovery alone.
     QString owner;
     if (!recoveryItemsMatchMeter(&owner)) {
-        if (QMessageBox::warning(dialogParent(), tr("Recover"),
-                                 tr("The files belong to another instrument (%1). Do you want to "
-                                    "write them into this one all the same?")
-                                     .arg(owner),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        if (Utils::dialogSeam().question(
+                dialogParent(), QMessageBox::Warning, tr("Recover"),
+                tr("The files belong to another instrument (%1). Do you want to write them into "
+                   "this one all the same?")
+                    .arg(owner))
             != QMessageBox::Yes)
             return;
+        if (kvArchive)
+            kvArchive->confirmOtherMeter(true);
     }
     form->pushButtonRecover->hide();
     form->pushButtonSelectFilesRecover->hide();
-    QSharedPointer<Meter::IMeterArchive> const running = archive;
     QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
     bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
                                             [running, items]() { return running->upload(items); });
+    if (kvArchive)
+        kvArchive->confirmOtherMeter(false);
     if (uploaded)
-        QMessageBox::information(dialogParent(), tr("Recover"),
-                                 tr("All selected items were recovered successfully."));
+        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Information, tr("Recover"),
+                                        tr("All selected items were recovered successfully."));
     else
-        QMessageBox::critical(
-            dialogParent(), tr("Recover"),
+        Utils::dialogSeam().showMessage(
+            dialogParent(), QMessageBox::Critical, tr("Recover"),
             tr("There was an error during recovery!\n%1").arg(running->errorString()));
     toggleDropZoneRecover(true);
-    QMessageBox::critical(dialogParent(), tr("Recover"), tr("The instrument will now restart!"));
+    // A recovery that sent nothing (refused, or nothing checked) leaves the
+    // meter as it was: there is nothing for a restart to take up.
+    if (kvArchive && !kvArchive->uploadReachedMeter()) {
+        form->pushButtonRecover->show();
+        form->pushButtonSelectFilesRecover->show();
+        return;
+    }
+    Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
+                                    tr("The instrument will now restart!"));
     if (Meter::MeterPtr const held = meter()) {
         runBehindProgress(tr("Restarting..."), [held]() {
             held->close();
@@ -538,6 +596,18 @@ void MaintenancePane::displayUpgradeItems(QString file)
     QSettings().setValue(QStringLiteral("UpgradeDefaultPath"),
                          QFileInfo(file).absoluteDir().absolutePath());
     upgrade->setPath(file);
+    // A refused file is not listed: nothing of it could be upgraded, and
+    // the reason is shown.
+    if (upgrade->path().isEmpty()) {
+        toggleDropZoneUpgrade(true);
+        QString const problem = upgrade->errorString();
+        Utils::dialogSeam().showMessage(
+            dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+            problem.isEmpty()
+                ? tr("%1 cannot be used for an upgrade.").arg(QDir::toNativeSeparators(file))
+                : problem);
+        return;
+    }
     auto addRow = [this](QString const &text) {
         new QTreeWidgetItem(form->treeWidgetUpgrade, QStringList(text));
     };
@@ -553,10 +623,6 @@ void MaintenancePane::displayUpgradeItems(QString file)
         addRow(QStringLiteral("Description: %1").arg(package->description()));
     }
     toggleDropZoneUpgrade(false);
-    // The file was read (or refused at once) by setPath: a refusal says why.
-    QString const problem = upgrade->errorString();
-    if (!problem.isEmpty())
-        QMessageBox::critical(dialogParent(), tr("Upgrade"), problem);
 }
 
 void MaintenancePane::onUpgradeClicked()
@@ -622,8 +688,20 @@ void MaintenancePane::startUpgrade(int result)
     form->pushButtonUpgrade->hide();
     form->pushButtonSelectFilesUpgrade->hide();
     QSharedPointer<Meter::IMeterUpgrade> const running = upgrade;
-    bool const upgraded = runBehindProgress(tr("Upgrade in progress..."),
-                                            [running]() { return running->upgrade(); });
+    Meter::MeterPtr const held = meter();
+    QString const label = !lastOpenMeter.isEmpty() ? lastOpenMeter
+        : held                                     ? meterLabel(*held)
+                                                   : tr("The meter");
+    auto answered = std::make_shared<bool>(true);
+    bool const upgraded
+        = runBehindProgress(tr("Upgrade in progress..."), [running, held, answered]() {
+              if (running->upgrade())
+                  return true;
+              // A meter that stopped answering part way closes here, and
+              // the pane shows it closed.
+              *answered = held && held->isOpen() && held->checkLink();
+              return false;
+          });
     if (upgraded) {
         QMessageBox::information(dialogParent(), tr("Upgrade"),
                                  tr("All selected items were upgraded successfully."));
@@ -643,9 +721,11 @@ void MaintenancePane::startUpgrade(int result)
         }
         toggleDropZoneUpgrade(true);
     } else {
-        QMessageBox::critical(
-            dialogParent(), tr("Upgrade"),
-            tr("There was an error during upgrade!\n%1").arg(running->errorString()));
+        QString text = tr("There was an error during upgrade!\n%1").arg(running->errorString());
+        QString const stopped = upgradeStoppedText(running.data(), label, *answered);
+        if (!stopped.isEmpty())
+            text += QStringLiteral("\n\n") + stopped;
+        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Upgrade"), text);
     }
     restoreButtons();
 }

@@ -100,6 +100,8 @@ public:
     QString errorText;
     bool packed = false;
     bool otherMeterConfirmed = false;
+    // The last upload of items sent at least one image to the meter.
+    bool uploadReachedMeter = false;
     QSharedPointer<Colorimeter::IColorimeterConfiguration> configuration;
     QSharedPointer<Colorimeter::IColorimeterSetup> setup;
     QSharedPointer<Colorimeter::ISystemCorrection> systemCorrection;

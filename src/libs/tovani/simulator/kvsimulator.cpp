@@ -220,11 +220,13 @@ void KVSimulator::setSilent(bool silent)
     m_silent = silent;
 }
 
-void KVSimulator::misbehave(short code, PeerAction const &action, int times)
+void KVSimulator::misbehave(short code, PeerAction const &action, int times, int after)
 {
     KV_LOCKED;
     for (int i = 0; i < times; ++i)
         m_misbehaviour[code].append(action);
+    if (after > 0)
+        m_servedBeforeMisbehaving[code] = after;
 }
 
 QList<short> KVSimulator::commands() const
@@ -412,7 +414,10 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
     if (m_silent)
         return PeerAction::silent();
     auto queued = m_misbehaviour.find(code);
-    if (queued != m_misbehaviour.end() && !queued->isEmpty()) {
+    auto served = m_servedBeforeMisbehaving.find(code);
+    if (served != m_servedBeforeMisbehaving.end() && *served > 0) {
+        --*served;
+    } else if (queued != m_misbehaviour.end() && !queued->isEmpty()) {
         PeerAction const action = queued->takeFirst();
         return action;
     }

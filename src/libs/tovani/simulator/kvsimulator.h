@@ -102,8 +102,9 @@ public:
     void setTunnelEchoPatch(int offset, QByteArray const &bytes);
     QList<QByteArray> tunnelRequests() const;
 
-    // The next `times` requests of `code` get `action` instead of their reply.
-    void misbehave(short code, MeterTest::PeerAction const &action, int times = 1);
+    // The next `times` requests of `code` get `action` instead of their reply;
+    // with `after`, only once that many more of them were served as usual.
+    void misbehave(short code, MeterTest::PeerAction const &action, int times = 1, int after = 0);
     // Answers nothing at all while set.
     void setSilent(bool silent);
 
@@ -153,6 +154,7 @@ private:
     short m_setupPart = 0;
     int m_setupUploads = 0;
     QHash<short, QList<MeterTest::PeerAction>> m_misbehaviour;
+    QHash<short, int> m_servedBeforeMisbehaving;
     QHash<short, short> m_selected; // by select command
     QHash<QPair<short, short>, QByteArray> m_working; // by read command, index
     QHash<QPair<short, short>, QByteArray> m_flash;

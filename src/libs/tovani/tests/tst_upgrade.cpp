@@ -8,6 +8,7 @@
 #include <tovani/kvfirmwarepackage.h>
 #include <tovani/kvupgrade.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,8 @@
 
 using MeterTest::PeerAction;
 using Tovani::KVUpgrade;
+
+Q_DECLARE_METATYPE(KVUpgrade::Written)
 
 namespace {
 
@@ -262,7 +265,61 @@ private slots:
         QVERIFY(!upgrade->upgrade());
         QCOMPARE(upgrade->errorString(), error);
         QVERIFY(firmwareCommands(m_rig.simulator->commands()).isEmpty());
+        QCOMPARE(upgrade->written(), KVUpgrade::Written::Nothing);
         QVERIFY(m_rig.reports.isEmpty());
+    }
+
+    // A file is refused when it is chosen, with the reason, and leaves no
+    // path behind: one that bears the package's extension without being a
+    // package image (whatever its case), one too large for raw firmware and
+    // one larger than a package image. Raw firmware under another name, and
+    // a package image, are taken.
+    void chosenFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("4 KB of noise named as a package")
+            << "noise.kvos" << upgradeCounting(4096)
+            << "%1 is not a firmware package: a .kvos file holds a package image of 124928 bytes "
+               "with its check words, and this one holds 4096 bytes that are not one.";
+        QTest::newRow("noise named as a package in capitals")
+            << "NOISE.KVOS" << upgradeCounting(100)
+            << "%1 is not a firmware package: a .kvos file holds a package image of 124928 bytes "
+               "with its check words, and this one holds 100 bytes that are not one.";
+        QTest::newRow("one byte too long for raw firmware")
+            << "long.bin" << upgradeCounting(124672)
+            << "%1 is neither a firmware package nor raw firmware: raw firmware holds at most "
+               "124671 bytes, and the file holds 124672.";
+        QTest::newRow("one byte more than a package image")
+            << "huge.kvos" << upgradeCounting(124929) << "%1 could not be read: ";
+        QTest::newRow("raw firmware") << "raw.bin" << upgradeCounting(4096) << QString();
+        QTest::newRow("package image")
+            << "firmware.kvos" << packageWith(upgradeCounting(3000), false) << QString();
+    }
+
+    void chosenFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        KVUpgrade upgrade;
+        // A file taken before: a refused one does not leave it in place.
+        upgrade.setPath(file("before.bin", upgradeCounting(10)));
+        QCOMPARE(upgrade.path(), m_dir.filePath("before.bin"));
+        QString const path = file(name, bytes);
+        upgrade.setPath(path);
+        if (refusal.isEmpty()) {
+            QCOMPARE(upgrade.path(), path);
+            QCOMPARE(upgrade.errorString(), QString());
+            QVERIFY(!upgrade.package()->isEmpty());
+            return;
+        }
+        QCOMPARE(upgrade.path(), QString());
+        QVERIFY2(upgrade.errorString().startsWith(refusal.arg(QDir::toNativeSeparators(path))),
+                 qPrintable(upgrade.errorString()));
+        QVERIFY(upgrade.package()->isEmpty());
+        QVERIFY(!upgrade.package()->isValid());
     }
 
     // What the meter answers decides each step; the upgrade stops at the
@@ -273,23 +330,30 @@ private slots:
         QTest::addColumn<bool>("upgraded");
         QTest::addColumn<QString>("error");
         QTest::addColumn<short>("lastCommand");
+        // How far the meter was written: a failure before the save leaves
+        // the firmware it runs as it was, one from the save on may not.
+        QTest::addColumn<KVUpgrade::Written>("written");
+        auto const upload = KVUpgrade::Written::UploadArea;
+        auto const saved = KVUpgrade::Written::SavedFirmware;
         QTest::newRow("page store answers 01 00")
-            << 0 << false << "Uploaded failed" << short(0x1A40);
+            << 0 << false << "Uploaded failed" << short(0x1A40) << upload;
         QTest::newRow("page write answers '1' NUL")
-            << 1 << false << "Uploaded failed" << short(0x1840);
-        QTest::newRow("page write answers ASCII 00") << 2 << true << "" << short(0x1640);
+            << 1 << false << "Uploaded failed" << short(0x1840) << upload;
+        QTest::newRow("page write answers ASCII 00") << 2 << true << "" << short(0x1640) << saved;
         QTest::newRow("page reads back changed")
-            << 3 << false << "Verification of upload failed" << short(0x1940);
+            << 3 << false << "Verification of upload failed" << short(0x1940) << upload;
         QTest::newRow("signature record with a wrong CRC")
-            << 4 << false << "Uploaded failed" << short(0x1D40);
-        QTest::newRow("signature record with another id") << 5 << true << "" << short(0x1640);
-        QTest::newRow("save refused") << 6 << false << "Save firmware failed" << short(0x1F40);
+            << 4 << false << "Uploaded failed" << short(0x1D40) << upload;
+        QTest::newRow("signature record with another id")
+            << 5 << true << "" << short(0x1640) << saved;
+        QTest::newRow("save refused")
+            << 6 << false << "Save firmware failed" << short(0x1F40) << saved;
         QTest::newRow("boot directive refused")
-            << 7 << false << "Modification of boot directive failed" << short(0x1640);
+            << 7 << false << "Modification of boot directive failed" << short(0x1640) << saved;
         QTest::newRow("page read-back oversized")
-            << 8 << false << "Verification of upload failed" << short(0x1940);
+            << 8 << false << "Verification of upload failed" << short(0x1940) << upload;
         QTest::newRow("signature record oversized")
-            << 9 << false << "Uploaded failed" << short(0x1D40);
+            << 9 << false << "Uploaded failed" << short(0x1D40) << upload;
     }
 
     void meterAnswers()
@@ -298,6 +362,7 @@ private slots:
         QFETCH(bool, upgraded);
         QFETCH(QString, error);
         QFETCH(short, lastCommand);
+        QFETCH(KVUpgrade::Written, written);
         QVERIFY(openMeter());
         KVSimulator &simulator = *m_rig.simulator;
         QByteArray signatures = KVImages::firmwareSignatures();
@@ -341,6 +406,7 @@ private slots:
         upgrade->confirmRawFirmware();
         QCOMPARE(upgrade->upgrade(), upgraded);
         QCOMPARE(upgrade->errorString(), error);
+        QCOMPARE(upgrade->written(), written);
         QList<short> const sent = firmwareCommands(simulator.commands());
         QCOMPARE(sent.last(), lastCommand);
         if (!upgraded)

@@ -5,6 +5,7 @@
 
 #include "sondreltesting.h"
 
+#include <kvcalibrationimages.h>
 #include <kvsimulator.h>
 #include <servedmeter.h>
 #include <testregistry.h>
@@ -13,6 +14,7 @@
 #include <sondrel/toolvaneapplication.h>
 
 #include <tovani/kvfirmwarepackage.h>
+#include <utils/dialogseam.h>
 
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
@@ -106,6 +108,58 @@ struct Answers : QObject
         timer.start(10);
     }
 };
+
+// Answers the questions that go through the dialog seam with one button and
+// records them and the messages, each as "title|text", while it lives.
+struct SeamAnswers
+{
+    explicit SeamAnswers(QMessageBox::StandardButton answer)
+        : answer(answer)
+        , previous(Utils::dialogSeam())
+    {
+        current = this;
+        Utils::dialogSeam().question
+            = [](QWidget *, QMessageBox::Icon, QString const &title, QString const &text) {
+                  current->asked << title + QLatin1Char('|') + text;
+                  return current->answer;
+              };
+        Utils::dialogSeam().showMessage
+            = [](QWidget *, QMessageBox::Icon, QString const &title, QString const &text) {
+                  current->shown << title + QLatin1Char('|') + text;
+              };
+    }
+    ~SeamAnswers()
+    {
+        Utils::dialogSeam() = previous;
+        current = nullptr;
+    }
+
+    QMessageBox::StandardButton answer;
+    Utils::DialogSeam previous;
+    QStringList asked;
+    QStringList shown;
+    static SeamAnswers *current;
+};
+
+SeamAnswers *SeamAnswers::current = nullptr;
+
+// Presses a button of the pane and confirms the question box it opens
+// (without blocking) with Ok; what the confirmation starts has run when
+// this returns.
+void pressAndConfirm(QWidget *pane, char const *button)
+{
+    QTest::mouseClick(child<QPushButton>(pane, button), Qt::LeftButton);
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<QMessageBox *>(widget))
+            if (found->isVisible())
+                box = found;
+    QVERIFY(box);
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+}
+
+// A meter's images by the read command and index of their family.
+using ImageKey = QPair<short, short>;
 
 } // namespace
 
@@ -375,6 +429,229 @@ private slots:
         maintenanceDrop(&pane, { QStringLiteral("http://example.invalid/a.kvconfig") });
         QTRY_COMPARE(answers.texts.size(), 1);
         QCOMPARE(listed->topLevelItemCount(), 0);
+        kv.meter->close();
+    }
+
+    // A KV-610's backup restored into a KV-510, every item checked: the
+    // question names the other meter; Yes writes its images into the KV-510
+    // (its flash then holds the KV-610's, its configuration too; the
+    // spectral calibration, which a colorimeter has no place for, is told
+    // as not written) and the restart follows; No writes nothing and
+    // restarts nothing, nor does Yes with every item unchecked.
+    void foreignArchiveOnlyWhenConfirmed_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("Yes") << true << true;
+        QTest::newRow("No") << false << true;
+        QTest::newRow("Yes, nothing checked") << true << false;
+    }
+
+    void foreignArchiveOnlyWhenConfirmed()
+    {
+        QFETCH(bool, confirmed);
+        QFETCH(bool, checked);
+        QTemporaryDir folder;
+        QList<ImageKey> const keys { { 16, 0 }, { 22, 0 }, { 49, 0 } };
+        SimulatedKV source(KVImages::kv610(), "KV-610");
+        // Each image of the KV-610 unlike the KV-510's.
+        for (ImageKey const &key : keys) {
+            QByteArray image = source.simulator->flashImage(key.first, key.second);
+            image[100] = char(image.at(100) ^ 0x21);
+            source.simulator->setImage(key.first, key.second, image);
+        }
+        QVERIFY(source.meter->open());
+        QSharedPointer<Meter::IMeterArchive> const backup = source.meter->archive();
+        QVERIFY(backup && backup->download());
+        QVERIFY(backup->save(folder.path(), true));
+        source.meter->close();
+        QString const archiveFile
+            = QDir(folder.path()).filePath(QDir(folder.path()).entryList(QDir::Files).first());
+
+        SimulatedKV kv(SondrelTesting::kv510());
+        QMap<ImageKey, QByteArray> before;
+        for (ImageKey const &key : keys) {
+            before[key] = kv.simulator->flashImage(key.first, key.second);
+            QVERIFY(before[key] != source.simulator->flashImage(key.first, key.second));
+        }
+        QByteArray const configuration = kv.simulator->configuration();
+        QVERIFY(configuration != source.simulator->configuration());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+        maintenanceDrop(&pane, { archiveFile });
+        auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
+        QVERIFY(listed->topLevelItemCount() >= 4);
+        for (int i = 0; i < listed->topLevelItemCount() && !checked; ++i)
+            listed->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        kv.simulator->clearCommands();
+
+        SeamAnswers seam(confirmed ? QMessageBox::Yes : QMessageBox::No);
+        pressAndConfirm(&pane, "pushButtonRecover");
+        QCOMPARE(seam.asked,
+                 QStringList { "Recover|The files belong to another instrument (610 12AB). Do you "
+                               "want to write them into this one all the same?" });
+        if (confirmed && checked) {
+            // A colorimeter has no place for a spectral calibration: that
+            // one image is told as not written.
+            QCOMPARE(seam.shown,
+                     QStringList({ "Recover|There was an error during recovery!\nSpectral "
+                                   "Calibration - Upload Failed\n",
+                                   "Recover|The instrument will now restart!" }));
+            for (ImageKey const &key : keys)
+                QCOMPARE(kv.simulator->flashImage(key.first, key.second),
+                         source.simulator->flashImage(key.first, key.second));
+            QCOMPARE(kv.simulator->configuration(), source.simulator->configuration());
+            // Closed and opened again: the closing command, then the
+            // identification read of the opening.
+            QVERIFY(kv.simulator->count(63) >= 1);
+            QVERIFY(kv.simulator->commands().lastIndexOf(63)
+                    < kv.simulator->commands().lastIndexOf(35));
+        } else {
+            // With nothing checked nothing is sent, and nothing restarted.
+            QCOMPARE(seam.shown,
+                     confirmed ? QStringList { "Recover|All selected items were recovered "
+                                               "successfully." }
+                               : QStringList());
+            for (ImageKey const &key : keys)
+                QCOMPARE(kv.simulator->flashImage(key.first, key.second), before[key]);
+            QCOMPARE(kv.simulator->configuration(), configuration);
+            // Neither written nor restarted.
+            QVERIFY2(kv.simulator->commands().isEmpty(),
+                     qPrintable(QString::number(kv.simulator->commands().size())));
+        }
+        QVERIFY(kv.meter->isOpen());
+        kv.meter->close();
+    }
+
+    // An upgrade whose meter goes at its third page: the simulator's
+    // program ended (its connection dropped, a new one refused), or the
+    // simulator silent as a stopped one is. The upgrade's own texts stay;
+    // the message goes on to say that the link was lost, that the upload
+    // stopped part way, what the meter holds and what to do; the meter
+    // shows closed. The saved firmware is untouched.
+    void upgradeCutByALostLink_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("simulator ended") << true;
+        QTest::newRow("simulator silent") << false;
+    }
+
+    void upgradeCutByALostLink()
+    {
+        QFETCH(bool, ended);
+        QTemporaryDir folder;
+        Tovani::KVFirmwarePackage package;
+        package.setMajorVersion(1);
+        package.setMinorVersion(7);
+        QVERIFY(package.setPayload(QByteArray(70000, '\x5a'), false));
+        QString const packagePath = folder.filePath(QStringLiteral("firmware.kvos"));
+        {
+            QFile file(packagePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(package.data());
+        }
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+        maintenanceDrop(&pane, { packagePath });
+        QCOMPARE(maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetUpgrade")).value(1),
+                 QStringLiteral("Version: 1.07"));
+        // The serial number as the pane shows it while the meter is open.
+        QString const serial = child<QLabel>(&pane, "labelId")->text();
+        QVERIFY(!serial.isEmpty());
+        // Two pages go through; the third is where the meter goes.
+        short const writePage = 0x1840;
+        if (ended) {
+            kv.simulator->peer()->stopListening();
+            kv.simulator->misbehave(
+                writePage, MeterTest::PeerAction::dropMidReply(QByteArray(2, '\0'), 1), 1, 2);
+        } else {
+            kv.simulator->misbehave(writePage, MeterTest::PeerAction::silent(), 3, 2);
+            // Nor does it answer the link check that follows.
+            kv.simulator->misbehave(32, MeterTest::PeerAction::silent(), 3);
+        }
+
+        SeamAnswers seam(QMessageBox::No);
+        pressAndConfirm(&pane, "pushButtonUpgrade");
+        QCOMPARE(
+            seam.shown,
+            QStringList {
+                QStringLiteral("Upgrade|There was an error during upgrade!\nUploaded failed\n\n"
+                               "The connection to KV-510 %1 was lost: it no longer answers. The "
+                               "upload stopped part way, before the new firmware was saved: "
+                               "KV-510 %1 still runs its previous firmware, and its upload area "
+                               "may hold part of the new one, which it does not use. Connect it "
+                               "again and repeat the upgrade with the same file.")
+                    .arg(serial) });
+        QCOMPARE(kv.simulator->count(writePage), ended ? 3 : 5);
+        QCOMPARE(kv.simulator->storedPageCount(1), 2);
+        QCOMPARE(kv.simulator->storedPageCount(2), 0);
+        QCOMPARE(kv.simulator->count(short(0x1F40)), 0);
+        QVERIFY(!kv.meter->isOpen());
+        QVERIFY(!pane.isEnabled());
+        QCOMPARE(child<QLabel>(&pane, "labelModel")->text(), QStringLiteral("KV-510"));
+    }
+
+    // Files refused when they are chosen: told why, not listed, and no
+    // upgrade path left behind, not even that of the package listed before:
+    // an upgrade asked for afterwards sends nothing.
+    void refusedFirmwareFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("4 KB of noise") << "noise.kvos" << 4096 << "is not a firmware package:";
+        QTest::newRow("larger than a package image")
+            << "huge.kvos" << Tovani::KVFirmwarePackage::ImageSize + 1 << "could not be read:";
+    }
+
+    void refusedFirmwareFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(QString, reason);
+        QTemporaryDir folder;
+        Tovani::KVFirmwarePackage package;
+        QVERIFY(package.setPayload(QByteArray(5000, '\x5a'), false));
+        QString const packagePath = folder.filePath(QStringLiteral("firmware.kvos"));
+        QString const refusedPath = folder.filePath(name);
+        QByteArray noise(size, '\0');
+        for (int i = 0; i < size; ++i)
+            noise[i] = char((i * 7919 + i / 3) & 0xFF);
+        for (auto const &[path, bytes] :
+             { std::make_pair(packagePath, package.data()), std::make_pair(refusedPath, noise) }) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        }
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+        auto *listed = child<QTreeWidget>(&pane, "treeWidgetUpgrade");
+        maintenanceDrop(&pane, { packagePath });
+        QCOMPARE(maintenanceRows(listed).value(0), QStringLiteral("File Name: ") + packagePath);
+
+        SeamAnswers seam(QMessageBox::No);
+        maintenanceDrop(&pane, { refusedPath });
+        QCOMPARE(seam.shown.size(), 1);
+        QString const told
+            = QStringLiteral("Upgrade|%1 %2").arg(QDir::toNativeSeparators(refusedPath), reason);
+        QVERIFY2(seam.shown.first().startsWith(told), qPrintable(seam.shown.first()));
+        QCOMPARE(listed->topLevelItemCount(), 0);
+        QCOMPARE(
+            child<QStackedWidget>(&pane, "stackedWidgetUpgrade")->currentWidget()->objectName(),
+            QStringLiteral("pageDropZoneUpgrade"));
+        kv.simulator->clearCommands();
+        QMetaObject::invokeMethod(&pane, "startUpgrade", Q_ARG(int, QMessageBox::Ok));
+        QCOMPARE(seam.shown.size(), 1);
+        QVERIFY(seam.asked.isEmpty());
+        QCOMPARE(kv.simulator->count(short(0x1840)) + kv.simulator->count(short(0x1D40)), 0);
         kv.meter->close();
     }
 
