@@ -88,15 +88,29 @@ journey_keys() {
     xdotool key --clearmodifiers --delay 150 "$@"
 }
 
+# journey_stacks <pid>: every thread's stack of the running program, with
+# gdb when there is one, on standard error: what a program that hangs waits
+# for.
+journey_stacks() {
+    command -v gdb >/dev/null 2>&1 || { echo "no gdb: no stacks of $1" >&2; return 0; }
+    echo "--- stacks of process $1" >&2
+    timeout 120 gdb -p "$1" -batch -nx -ex "set pagination off" -ex "thread apply all bt" \
+        </dev/null 2>&1 | grep -v '^\[New LWP' >&2 || true
+}
+
 # journey_wait_exit <pid> <seconds>: sets JOURNEY_STATUS to the exit status
 # of the program (called directly, not in $(...): only this shell can wait
-# for its child).
+# for its child). A program still running after the seconds has its stacks
+# shown before the journey fails.
 journey_wait_exit() {
     local pid=$1 limit=$2 waited=0
     while kill -0 "$pid" 2>/dev/null; do
         sleep 0.5
         waited=$((waited + 1))
-        [ $waited -lt $((limit * 2)) ] || journey_fail "the program did not end within ${limit}s"
+        if [ $waited -ge $((limit * 2)) ]; then
+            journey_stacks "$pid"
+            journey_fail "the program did not end within ${limit}s"
+        fi
     done
     JOURNEY_STATUS=0
     wait "$pid" || JOURNEY_STATUS=$?
