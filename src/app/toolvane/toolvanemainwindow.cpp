@@ -101,6 +101,14 @@ ToolvaneMainWindow::ToolvaneMainWindow(QWidget *parent)
             &ToolvaneMainWindow::setMeter);
     connect(m_meterManager, &Application::MeterManager::meterClosed, this,
             &ToolvaneMainWindow::setMeter);
+    // A meter that connects ends what the status bar said of a failed
+    // connection or a lost link; an activity under way keeps its own news.
+    connect(m_meterManager, &Application::MeterManager::meterOpened, this, [this]() {
+        if (m_activityManager->runningActivity())
+            return;
+        m_warningLatch = false;
+        clearActivity();
+    });
 
     setCentralWidget(m_paneWidget);
     selectedMeterChanged();

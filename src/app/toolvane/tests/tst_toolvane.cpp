@@ -572,6 +572,33 @@ private slots:
         QVERIFY(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon);
     }
 
+    // A meter that could not connect (no channel to it) leaves its error in
+    // the status bar with the warning icon; the next meter that connects
+    // ends both.
+    void connectClearsAStaleError()
+    {
+        ToolvaneMainWindow window;
+        window.show();
+        QImage const statusIcon = window.statusButton()->icon().pixmap(14, 14).toImage();
+        Meter::MeterPtr const unreachable
+            = meters()->addMeter("KV-410", Meter::IChannel::ChannelPtr(), true, true);
+        QVERIFY(unreachable && !unreachable->isOpen());
+        QTRY_VERIFY(window.statusBar()->currentMessage().startsWith(
+            QStringLiteral("Communication channel is not available - ")));
+        QVERIFY(window.statusButton()->icon().pixmap(14, 14).toImage() != statusIcon);
+
+        SondrelTesting::SimulatedKV kv(SondrelTesting::kv510());
+        QVERIFY(kv.isListening());
+        Meter::MeterPtr const meter
+            = meters()->addMeter("KV-510", Meter::TcpChannel::create(kv.address()), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QTRY_COMPARE(window.statusBar()->currentMessage(), QString());
+        QVERIFY(window.statusButton()->icon().pixmap(14, 14).toImage() == statusIcon);
+        QVERIFY(settle(Sondrel::ToolvaneApplication::instance()->activityManager()));
+        QVERIFY(meters()->removeMeter(meter));
+        QVERIFY(meters()->removeMeter(unreachable));
+    }
+
     // The status button shows the activity log beside the window, the same
     // pop-up each time.
     void activityPopup()
