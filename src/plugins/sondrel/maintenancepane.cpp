@@ -381,7 +381,9 @@ void MaintenancePane::onSelectFilesRecoverClicked()
     auto *dialog = newFileDialog(dialogParent(), archive->filter(),
                                  startFolder(QStringLiteral("RecoverDefaultPath")));
     dialog->setFileMode(QFileDialog::ExistingFiles);
-    connect(dialog, &QFileDialog::filesSelected, this, &MaintenancePane::displayRecoverItems);
+    // Queued: the file dialog is gone before a refusal is shown.
+    connect(dialog, &QFileDialog::filesSelected, this, &MaintenancePane::displayRecoverItems,
+            Qt::QueuedConnection);
     dialog->show();
 }
 
@@ -582,7 +584,9 @@ void MaintenancePane::onSelectFilesUpgradeClicked()
     auto *dialog = newFileDialog(dialogParent(), upgrade->filter(),
                                  startFolder(QStringLiteral("UpgradeDefaultPath")));
     dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::displayUpgradeItems);
+    // Queued: the file dialog is gone before a refusal is shown.
+    connect(dialog, &QFileDialog::fileSelected, this, &MaintenancePane::displayUpgradeItems,
+            Qt::QueuedConnection);
     dialog->show();
 }
 
