@@ -1,6 +1,7 @@
 #include "metertoolcaptureactivity.h"
 
 #include "imetertool.h"
+#include "internal/lostmeters.h"
 #include "internal/meterstatusrelay.h"
 #include "pooltasks.h"
 
@@ -29,7 +30,10 @@ public:
     QTimer *timer = nullptr;
     std::atomic<bool> inCycle { false };
     std::atomic<bool> over { false };
+    // The StoppableOff and Stopped states went out (a stop or a lost meter).
+    std::atomic<bool> stopStatesSent { false };
     std::mutex cycleLock;
+    LostMeters lostMeters;
     // The first cycle runs on the pool; its end is awaited before the
     // activity goes.
     PoolTasks firstCycle;
@@ -81,6 +85,7 @@ void MeterToolCaptureActivity::init()
     d->completed.store(false);
     d->inCycle.store(false);
     d->over.store(false);
+    d->stopStatesSent.store(false);
     setStopRequested(false);
     disconnect(this, SIGNAL(dataAvailable(Meter::IReadingPtr)), this,
                SLOT(dispatchReading(Meter::IReadingPtr)));
@@ -139,6 +144,7 @@ void MeterToolCaptureActivity::start()
         setState(Finished);
         return;
     }
+    d->lostMeters.remember({ d->tool.meter() });
     setState(StoppableOn);
     d->timer->start();
     d->firstCycle.start([this] { capture(); });
@@ -156,6 +162,9 @@ void MeterToolCaptureActivity::capture()
     } else {
         capture(&d->tool);
     }
+    // A lost meter ends the run as a stop does.
+    if (d->lostMeters.isAnyLost())
+        enterStopped();
     if (d->completed.load() || !canStop())
         finish();
     d->inCycle.store(false);
@@ -165,6 +174,10 @@ void MeterToolCaptureActivity::capture(IMeterTool *tool)
 {
     Meter::MeterPtr const meter = tool->meter();
     if (!meter || !meter->isOpen()) {
+        if (d->lostMeters.take(meter.data(), *this)) {
+            setStopRequested(true);
+            return;
+        }
         setStatus(ActivityStatus::Error, -1, QStringLiteral("Capture"),
                   QStringLiteral("The meter is not available"), QDateTime::currentDateTime());
         return;
@@ -179,7 +192,10 @@ void MeterToolCaptureActivity::capture(IMeterTool *tool)
     if (completed)
         d->completed.store(true);
     if (!processed) {
-        if (d->abortOnCaptureError.load() && !isStopRequested())
+        // The link went while the tool worked: named now.
+        if (!meter->isOpen() && d->lostMeters.take(meter.data(), *this))
+            setStopRequested(true);
+        else if (d->abortOnCaptureError.load() && !isStopRequested())
             setStopRequested(true);
     } else if (!isStopRequested()) {
         emit dataAvailable(meter->reading());
@@ -203,8 +219,7 @@ void MeterToolCaptureActivity::stop()
 {
     if (d->over.load())
         return;
-    setState(StoppableOff);
-    setState(Stopped);
+    enterStopped();
     setStopRequested(true);
     if (d->tool.canAbort())
         d->tool.abort();
@@ -219,6 +234,15 @@ void MeterToolCaptureActivity::stop()
         d->futures->wait();
     }
     finish();
+}
+
+void MeterToolCaptureActivity::enterStopped()
+{
+    // The user's stop and a lost meter may meet: the states go out once.
+    if (d->stopStatesSent.exchange(true))
+        return;
+    setState(StoppableOff);
+    setState(Stopped);
 }
 
 void MeterToolCaptureActivity::finish()

@@ -21,7 +21,8 @@ class MeterToolCaptureActivityPrivate;
 // Repeats a meter tool's capture until the tool reports that it is done:
 // one cycle at once, then one per 500 ms tick that finds no cycle running.
 // The tool's process() runs on a pool thread; a run finishes exactly once,
-// and no cycle starts after that.
+// and no cycle starts after that. A meter that loses its link during the run
+// is named once and the run stops.
 class MeterToolCaptureActivity : public Activity
 {
     Q_OBJECT
@@ -62,6 +63,8 @@ private slots:
     void futureFinished();
 
 private:
+    // StoppableOff and Stopped, once per run.
+    void enterStopped();
     void finish();
 
     std::unique_ptr<Internal::MeterToolCaptureActivityPrivate> d;

@@ -1,12 +1,10 @@
 #include "capturerun.h"
 
 #include <corvane/activity.h>
-#include <corvane/metermanager.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <algorithm>
 #include <limits>
 
 namespace Application {
@@ -128,10 +126,7 @@ void CaptureRun::start()
         return;
     }
     m_cycleCount = 0;
-    m_openAtStart.clear();
-    for (Meter::MeterPtr const &meter : meters())
-        if (meter && meter->isOpen())
-            m_openAtStart.append({ meter.data(), MeterManager::meterLabel(*meter) });
+    m_lostMeters.remember(meters());
     m_activity.setState(Activity::Started);
     m_activity.setState(Activity::StoppableOn);
     if (m_timer)
@@ -172,7 +167,7 @@ void CaptureRun::cycle()
         }
         ++m_cycleCount;
         // A lost meter ends the run as a stop does, whatever the count.
-        if (m_meterLost.load() && !m_over.load()) {
+        if (m_lostMeters.isAnyLost() && !m_over.load()) {
             enterStopped();
             finish();
         }
@@ -234,26 +229,11 @@ void CaptureRun::captureMeter(Meter::MeterPtr const &meter)
 
 bool CaptureRun::takeLostMeter(Meter::MeterPtr const &meter)
 {
-    auto const known = std::find_if(m_openAtStart.cbegin(), m_openAtStart.cend(),
-                                    [&meter](QPair<Meter::IMeter const *, QString> const &entry) {
-                                        return entry.first == meter.data();
-                                    });
-    if (!meter || known == m_openAtStart.cend())
+    if (!m_lostMeters.take(meter.data(), m_activity))
         return false;
-    {
-        // No reading of any meter is handed over after the loss.
-        std::lock_guard<std::mutex> handOver(m_readingLock);
-        m_activity.setStopRequested(true);
-    }
-    if (!m_meterLost.exchange(true))
-        m_activity.setStatus(
-            ActivityStatus::Error, -1, QStringLiteral("Capture"),
-            QCoreApplication::translate("Application::CaptureActivity",
-                                        "%1 is not connected: nothing was captured and the "
-                                        "series stopped. Connect it again or select another "
-                                        "meter.")
-                .arg(known->second),
-            QDateTime::currentDateTime());
+    // No reading of any meter is handed over after the loss.
+    std::lock_guard<std::mutex> handOver(m_readingLock);
+    m_activity.setStopRequested(true);
     return true;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "lostmeters.h"
+
 #include <corvane/pooltasks.h>
 
 #include <meter/imeter.h>
 
-#include <QPair>
 #include <QString>
-#include <QVector>
 
 #include <atomic>
 #include <functional>
@@ -108,11 +108,7 @@ private:
     // The user's stop came: the cycle under way ends the run.
     std::atomic<bool> m_stopped { false };
     std::mutex m_cycleLock;
-    // The meters open at the start, each with how the user knew it then (a
-    // closed meter no longer says its serial number). Written by start()
-    // before the first cycle, read only afterwards.
-    QVector<QPair<Meter::IMeter const *, QString>> m_openAtStart;
-    std::atomic<bool> m_meterLost { false };
+    LostMeters m_lostMeters;
     std::atomic<bool> m_stopStatesSent { false };
 };
 

@@ -297,6 +297,42 @@ private slots:
                  ToolsStates({ Activity::StoppableOff, Activity::Stopped, Activity::Finished }));
     }
 
+    // The tool's meter closes in the middle of the run (its link gone):
+    // with abort on capture error on or off, the run stops, names the meter
+    // once as the user knew it at the start, and the tool works no more.
+    void lostMeterStopsTheRun_data()
+    {
+        QTest::addColumn<bool>("abortOnError");
+        QTest::newRow("abort on error off") << false;
+        QTest::newRow("abort on error on") << true;
+    }
+
+    void lostMeterStopsTheRun()
+    {
+        QFETCH(bool, abortOnError);
+        CountingTool tool(0, 20);
+        auto const meter = kv900();
+        QString const serial = QString::fromLatin1(meter->serialNumber());
+        tool.setMeter(meter);
+        ToolRun run(tool, abortOnError);
+        QTRY_VERIFY_WITH_TIMEOUT(tool.cycles.load() >= 3, 10000);
+        QTRY_VERIFY(meter->close());
+        QTRY_VERIFY_WITH_TIMEOUT(run.gone(), 10000);
+        QString const label
+            = serial.isEmpty() ? QStringLiteral("KV-900") : QStringLiteral("KV-900 ") + serial;
+        QString const lost = label
+            + QStringLiteral(" is not connected: nothing was captured and the series stopped. "
+                             "Connect it again or select another meter.");
+        QStringList descriptions;
+        for (ActivityStatus const &report : run.recorder->reports())
+            descriptions << report.description();
+        QCOMPARE(descriptions.count(lost), 1);
+        QVERIFY(!descriptions.contains(QStringLiteral("The meter is not available")));
+        QCOMPARE(run.recorder->states(),
+                 ToolsStates({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                               Activity::Stopped, Activity::Finished }));
+    }
+
     void failingToolWithAbortOnError()
     {
         CountingTool tool(0);
