@@ -161,6 +161,27 @@ void pressAndConfirm(QWidget *pane, char const *button)
 // A meter's images by the read command and index of their family.
 using ImageKey = QPair<short, short>;
 
+// Writes a file the test hands to the pane; false when it could not.
+bool writeFile(QString const &path, QByteArray const &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The simulated meter's backup, saved packed into the folder by the
+// driver's own archive; the path of the archive file, empty when it could
+// not be made. The meter is closed again.
+QString backupOf(SimulatedKV &kv, QString const &folder)
+{
+    if (!kv.meter->open())
+        return QString();
+    QSharedPointer<Meter::IMeterArchive> const archive = kv.meter->archive();
+    bool const saved = archive && archive->download() && archive->save(folder, true);
+    kv.meter->close();
+    QStringList const files = QDir(folder).entryList(QDir::Files);
+    return saved && files.size() == 1 ? QDir(folder).filePath(files.first()) : QString();
+}
+
 } // namespace
 
 class TestMaintenance : public QObject
@@ -383,13 +404,8 @@ private slots:
         KVImages::Meter otherDescription = SondrelTesting::kv510();
         otherDescription.serialNumber = "SIM00002";
         SimulatedKV other(otherDescription);
-        QVERIFY(other.meter->open());
-        QSharedPointer<Meter::IMeterArchive> const otherArchive = other.meter->archive();
-        QVERIFY(otherArchive && otherArchive->download());
-        QVERIFY(otherArchive->save(folder.path(), true));
-        other.meter->close();
-        QString const archiveFile
-            = QDir(folder.path()).filePath(QDir(folder.path()).entryList(QDir::Files).first());
+        QString const archiveFile = backupOf(other, folder.path());
+        QVERIFY(!archiveFile.isEmpty());
 
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
@@ -460,13 +476,8 @@ private slots:
             image[100] = char(image.at(100) ^ 0x21);
             source.simulator->setImage(key.first, key.second, image);
         }
-        QVERIFY(source.meter->open());
-        QSharedPointer<Meter::IMeterArchive> const backup = source.meter->archive();
-        QVERIFY(backup && backup->download());
-        QVERIFY(backup->save(folder.path(), true));
-        source.meter->close();
-        QString const archiveFile
-            = QDir(folder.path()).filePath(QDir(folder.path()).entryList(QDir::Files).first());
+        QString const archiveFile = backupOf(source, folder.path());
+        QVERIFY(!archiveFile.isEmpty());
 
         SimulatedKV kv(SondrelTesting::kv510());
         QMap<ImageKey, QByteArray> before;
@@ -547,11 +558,7 @@ private slots:
         package.setMinorVersion(7);
         QVERIFY(package.setPayload(QByteArray(70000, '\x5a'), false));
         QString const packagePath = folder.filePath(QStringLiteral("firmware.kvos"));
-        {
-            QFile file(packagePath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(package.data());
-        }
+        QVERIFY(writeFile(packagePath, package.data()));
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
         pane.setMeter(kv.meter);
@@ -622,12 +629,8 @@ private slots:
         QByteArray noise(size, '\0');
         for (int i = 0; i < size; ++i)
             noise[i] = char((i * 7919 + i / 3) & 0xFF);
-        for (auto const &[path, bytes] :
-             { std::make_pair(packagePath, package.data()), std::make_pair(refusedPath, noise) }) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QCOMPARE(file.write(bytes), qint64(bytes.size()));
-        }
+        QVERIFY(writeFile(packagePath, package.data()));
+        QVERIFY(writeFile(refusedPath, noise));
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
         pane.setMeter(kv.meter);
@@ -667,17 +670,9 @@ private slots:
         package.setDescription(QStringLiteral("Bench firmware"));
         QVERIFY(package.setPayload(QByteArray(5000, '\x5a'), false));
         QString const packagePath = folder.filePath(QStringLiteral("firmware.KVOS"));
-        {
-            QFile file(packagePath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(package.data());
-        }
+        QVERIFY(writeFile(packagePath, package.data()));
         QString const rawPath = folder.filePath(QStringLiteral("raw.bin"));
-        {
-            QFile file(rawPath);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(1000, '\x11'));
-        }
+        QVERIFY(writeFile(rawPath, QByteArray(1000, '\x11')));
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
         pane.setMeter(kv.meter);
