@@ -143,17 +143,24 @@ struct SeamAnswers
 
 SeamAnswers *SeamAnswers::current = nullptr;
 
+// The window of that kind on the screen now (the last one), or null.
+template<typename T> T *shownWindow()
+{
+    T *shown = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<T *>(widget))
+            if (found->isVisible())
+                shown = found;
+    return shown;
+}
+
 // Presses a button of the pane and confirms the question box it opens
 // (without blocking) with Ok; what the confirmation starts has run when
 // this returns.
 void pressAndConfirm(QWidget *pane, char const *button)
 {
     QTest::mouseClick(child<QPushButton>(pane, button), Qt::LeftButton);
-    QMessageBox *box = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<QMessageBox *>(widget))
-            if (found->isVisible())
-                box = found;
+    QMessageBox *const box = shownWindow<QMessageBox>();
     QVERIFY(box);
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
 }
@@ -223,11 +230,7 @@ private slots:
 
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
         // A window of its own: the pane is disabled whenever its meter closes.
-        QFileDialog *dialog = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<QFileDialog *>(widget))
-                if (found->isVisible())
-                    dialog = found;
+        QFileDialog *const dialog = shownWindow<QFileDialog>();
         QVERIFY(dialog);
         QVERIFY(dialog->parentWidget() != &pane);
         Answers answers;
