@@ -154,6 +154,15 @@ template<typename T> T *shownWindow()
     return shown;
 }
 
+// The pane shown on the simulated meter, which it then opens; false when
+// the meter did not open.
+bool showOnOpenMeter(Sondrel::MaintenancePane &pane, SimulatedKV &kv)
+{
+    pane.setMeter(kv.meter);
+    pane.show();
+    return kv.meter->open();
+}
+
 // Presses a button of the pane and confirms the question box it opens
 // (without blocking) with Ok; what the confirmation starts has run when
 // this returns.
@@ -333,9 +342,7 @@ private slots:
         QTemporaryDir folder;
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         QSharedPointer<Meter::IMeterArchive> const backup = kv.meter->archive();
         QVERIFY(backup && backup->download());
         QVERIFY(backup->save(folder.path(), true));
@@ -412,9 +419,7 @@ private slots:
 
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         maintenanceDrop(&pane, { archiveFile });
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
         QVERIFY(listed->topLevelItemCount() > 0);
@@ -491,9 +496,7 @@ private slots:
         QByteArray const configuration = kv.simulator->configuration();
         QVERIFY(configuration != source.simulator->configuration());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         maintenanceDrop(&pane, { archiveFile });
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetRecover");
         QVERIFY(listed->topLevelItemCount() >= 4);
@@ -564,9 +567,7 @@ private slots:
         QVERIFY(writeFile(packagePath, package.data()));
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         maintenanceDrop(&pane, { packagePath });
         QCOMPARE(maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetUpgrade")).value(1),
                  QStringLiteral("Version: 1.07"));
@@ -636,9 +637,7 @@ private slots:
         QVERIFY(writeFile(refusedPath, noise));
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
         auto *listed = child<QTreeWidget>(&pane, "treeWidgetUpgrade");
         maintenanceDrop(&pane, { packagePath });
         QCOMPARE(maintenanceRows(listed).value(0), QStringLiteral("File Name: ") + packagePath);
@@ -678,9 +677,7 @@ private slots:
         QVERIFY(writeFile(rawPath, QByteArray(1000, '\x11')));
         SimulatedKV kv(SondrelTesting::kv510());
         Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
-        pane.setMeter(kv.meter);
-        pane.show();
-        QVERIFY(kv.meter->open());
+        QVERIFY(showOnOpenMeter(pane, kv));
 
         // One file with the upgrade's extension, in capitals: the Upgrade tab.
         maintenanceDrop(&pane, { packagePath });
