@@ -18,14 +18,10 @@ bool inKrystekRange(double T)
     return T >= 1000.0 && T < 15000.0;
 }
 
-// A correlated colour temperature is defined only near the Planckian locus:
-// farther off than this (in CIE 1960 u,v) a chromaticity has none, whatever
-// isotemperature lines happen to bracket it (CIE 15: |Duv| <= 0.05).
-constexpr double maximumLocusDistance = 0.05;
-
-// Nor has a chromaticity outside the spectral locus (closed by the purple
-// line), which no light can have: at low temperatures the Planckian locus
-// runs closer to the spectral locus than the distance above.
+// A chromaticity outside the spectral locus (closed by the purple line),
+// which no light can have, has no correlated colour temperature, whatever
+// isotemperature lines happen to bracket it: at low temperatures the lines
+// reach beyond the spectral locus.
 bool insideSpectralLocus(double u, double v)
 {
     static Internal::BandedPolygon const locus = [] {
@@ -82,8 +78,8 @@ int CCT::uv_to_CCT(double u, double v, double &cct, double &mired, double &duv)
             duv = std::sqrt((u - up) * (u - up) + dv * dv);
             if (dv < 0.0)
                 duv = -duv;
-            if (!(std::fabs(duv) <= maximumLocusDistance))
-                break;
+            // Far from the locus the values still stand, with the warning:
+            // a saturated light keeps its temperature, mired and Duv.
             if (dv < 0.0 ? std::fabs(duv) > 0.014 : std::fabs(duv) > 0.0175)
                 return DuvBeyondLimit;
             return Ok;

@@ -12,8 +12,8 @@ class CCT
 {
 public:
     // 0 within the table and the Duv limit; 2 beyond the Duv limit of its side
-    // of the locus; -1 outside the table or farther than 0.05 from the locus:
-    // no temperature (cct, mired and Duv are written as 0).
+    // of the locus (cct, mired and Duv still written); -1 outside the table or
+    // outside the spectral locus: no temperature (all three written as 0).
     enum WarningFlag : int { Ok = 0, DuvBeyondLimit = 2, OutsideTable = -1 };
 
     CCT() = default;

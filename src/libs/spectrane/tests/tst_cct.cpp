@@ -1,5 +1,6 @@
 #include <spectrane/cct.h>
 #include <spectrane/cie.h>
+#include <spectrane/colorimetry.h>
 #include <spectrane/dominantwavelength.h>
 #include <spectrane/internal/bandedpolygon.h>
 #include <spectrane/tristimulus.h>
@@ -121,77 +122,93 @@ private slots:
         QCOMPARE(Tristimulus().CCT(), 0.0);
     }
 
-    // Only a chromaticity near the Planckian locus and inside the spectral
-    // locus has a correlated colour temperature. Published temperatures:
-    // CIE illuminant A 2856 K, D50 5003 K, D65 6504 K, F2 4230 K (CIE 15).
-    // Without one, every form reports none (-1, zeros; 0 from CCT()).
-    void temperatureOnlyNearTheLocus_data()
+    // Only a chromaticity inside the spectral locus has a correlated colour
+    // temperature, however far from the Planckian locus it lies. Published
+    // temperatures: CIE illuminant A 2856 K, D50 5003 K, D65 6504 K, F2
+    // 4230 K (CIE 15). Without one, every form reports none (-1, zeros; 0
+    // from CCT()).
+    void temperatureOnlyInsideTheSpectralLocus_data()
     {
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
-        QTest::addColumn<double>("kelvin"); // 0: none
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<double>("kelvin"); // 0: no published value
         QTest::addColumn<double>("tolerance");
-        QTest::newRow("illuminant A") << 0.44757 << 0.40745 << 2856.0 << 5.0;
-        QTest::newRow("D50") << 0.34567 << 0.35850 << 5003.0 << 10.0;
-        QTest::newRow("D65") << 0.31271 << 0.32902 << 6504.0 << 10.0;
-        QTest::newRow("fluorescent F2") << 0.37208 << 0.37529 << 4230.0 << 15.0;
-        QTest::newRow("x 0, y 1") << 0.0 << 1.0 << 0.0 << 0.0;
-        QTest::newRow("520 nm line") << 0.0743 << 0.8338 << 0.0 << 0.0;
+        QTest::newRow("illuminant A") << 0.44757 << 0.40745 << 0 << 2856.0 << 5.0;
+        QTest::newRow("D50") << 0.34567 << 0.35850 << 0 << 5003.0 << 10.0;
+        QTest::newRow("D65") << 0.31271 << 0.32902 << 0 << 6504.0 << 10.0;
+        QTest::newRow("fluorescent F2") << 0.37208 << 0.37529 << 0 << 4230.0 << 15.0;
+        // Near the 520 nm line, well inside the spectral locus: u 0.0323,
+        // v 0.387, above the whole Planckian locus (v at most 0.3605).
+        QTest::newRow("saturated green") << 0.10 << 0.80 << 2 << 0.0 << 0.0;
+        QTest::newRow("x 0, y 1") << 0.0 << 1.0 << -1 << 0.0 << 0.0;
         // x + y above 1, yet only about 0.02 above the locus at 1750 K in
         // u,v (u 0.3315, v 0.380), where the isotemperature lines reach.
-        QTest::newRow("beyond the orange locus") << 0.6128 << 0.4683 << 0.0 << 0.0;
+        QTest::newRow("beyond the orange locus") << 0.6128 << 0.4683 << -1 << 0.0 << 0.0;
     }
 
-    void temperatureOnlyNearTheLocus()
+    void temperatureOnlyInsideTheSpectralLocus()
     {
         QFETCH(double, x);
         QFETCH(double, y);
+        QFETCH(int, flag);
         QFETCH(double, kelvin);
         QFETCH(double, tolerance);
         QPointF const uv = CIE::xy_to_uv(QPointF(x, y));
         double cct = 1, mired = 1, duv = 1;
-        int const flag = CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv);
+        QCOMPARE(CCT::uv_to_CCT(uv.x(), uv.y(), cct, mired, duv), flag);
         Tristimulus const t = Tristimulus::fromYxy(10.0, x, y);
-        if (kelvin == 0.0) {
-            QCOMPARE(flag, int(CCT::OutsideTable));
+        if (flag < 0) {
             QCOMPARE(cct, 0.0);
             QCOMPARE(mired, 0.0);
             QCOMPARE(duv, 0.0);
             QCOMPARE(t.CCT(), 0.0);
-        } else {
-            QCOMPARE(flag, int(CCT::Ok));
-            QVERIFY2(std::fabs(cct - kelvin) <= tolerance, qPrintable(QString::number(cct)));
-            QVERIFY2(std::fabs(t.CCT() - kelvin) <= tolerance,
-                     qPrintable(QString::number(t.CCT())));
+            return;
         }
+        QVERIFY2(cct > 0.0 && std::fabs(mired - 1e6 / cct) < 1e-6,
+                 qPrintable(QString::number(cct)));
+        QVERIFY(std::fabs(t.CCT() - cct) < 1e-6);
+        if (flag == CCT::DuvBeyondLimit)
+            QVERIFY2(duv > 0.0175, qPrintable(QString::number(duv)));
+        if (kelvin > 0.0)
+            QVERIFY2(std::fabs(cct - kelvin) <= tolerance, qPrintable(QString::number(cct)));
     }
 
-    // Off the locus along its normal at 4000 K: up to 0.05 the temperature
-    // stands (beyond the side's limit with the warning), farther there is none.
-    void temperatureWithinFiveHundredthsOfTheLocus_data()
+    // Off the locus along its normal at 6500 K (153.8 mired): the point lies
+    // near the 6500 K isotemperature line (the table's lines, interpolated,
+    // and the locus' normal part a little with the distance), at the
+    // distance it was put, however far that is; beyond the limit of its side (0.014 below,
+    // 0.0175 above) with the warning, the values still written.
+    void temperatureFarFromTheLocus_data()
     {
         QTest::addColumn<double>("duv");
-        QTest::addColumn<int>("flag");
-        QTest::newRow("above, 0.045") << 0.045 << 2;
-        QTest::newRow("below, -0.045") << -0.045 << 2;
-        QTest::newRow("above, 0.055") << 0.055 << -1;
-        QTest::newRow("below, -0.06") << -0.06 << -1;
+        QTest::newRow("above, 0.03") << 0.03;
+        QTest::newRow("below, -0.03") << -0.03;
+        QTest::newRow("above, 0.045") << 0.045;
+        QTest::newRow("below, -0.045") << -0.045;
+        QTest::newRow("above, 0.06") << 0.06;
+        QTest::newRow("below, -0.06") << -0.06;
     }
 
-    void temperatureWithinFiveHundredthsOfTheLocus()
+    void temperatureFarFromTheLocus()
     {
         QFETCH(double, duv);
-        QFETCH(int, flag);
-        QPointF const p = offLocus(4000.0, duv);
+        QPointF const p = offLocus(6500.0, duv);
         double cct = 0, mired = 0, d = 0;
-        QCOMPARE(CCT::uv_to_CCT(p.x(), p.y(), cct, mired, d), flag);
-        if (flag < 0) {
-            QCOMPARE(cct, 0.0);
-            QCOMPARE(CCT::from_uv(p.x(), p.y()), 0.0);
-        } else {
-            QVERIFY2(std::fabs(d - duv) < 2e-3, qPrintable(QString::number(d)));
-            QVERIFY2(std::fabs(cct - 4000.0) < 150.0, qPrintable(QString::number(cct)));
-        }
+        QCOMPARE(CCT::uv_to_CCT(p.x(), p.y(), cct, mired, d), int(CCT::DuvBeyondLimit));
+        QVERIFY2(std::fabs(d - duv) < 1e-3, qPrintable(QString::number(d)));
+        // Within half the table's 10-mired step of the line it was put on.
+        QVERIFY2(std::fabs(mired - 1e6 / 6500.0) < 5.0, qPrintable(QString::number(mired)));
+        QVERIFY(std::fabs(cct - 1e6 / mired) < 1e-6);
+        // Every form carries the value and the warning.
+        CCT::WarningFlag flag = CCT::Ok;
+        QCOMPARE(CCT::from_uv(p.x(), p.y(), &flag), cct);
+        QCOMPARE(flag, CCT::DuvBeyondLimit);
+        QPointF const xy = CIE::uv_to_xy(p);
+        QVERIFY(std::fabs(Tristimulus::fromYxy(10.0, xy.x(), xy.y()).CCT() - cct) < 1e-6);
+        double T = 0.0;
+        QVERIFY(!Colorimetry::uv_to_CCT(p.x(), p.y(), T));
+        QCOMPARE(T, cct);
     }
 
     void krystekRangeOfTheLocusPoint()

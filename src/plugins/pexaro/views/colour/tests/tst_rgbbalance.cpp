@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using namespace ViewsTesting;
@@ -402,12 +403,27 @@ private slots:
         QCOMPARE(ui.measurement[1]->text(), QStringLiteral("50"));
         QCOMPARE(ui.deviation[1]->text(), QStringLiteral("50"));
         QCOMPARE(ui.reference[3]->text(), QString::number(w.x(), 'f', 4));
-        // The sRGB green primary (x 0.30, y 0.60) lies far off the Planckian
-        // locus: it has no temperature, and so no temperature deviation.
-        panel.setTristimulus(Spectrane::Tristimulus::fromYxy(50.0, 0.30, 0.60));
+        // A chromaticity outside the spectral locus (x 0.6128, y 0.4683: x + y
+        // above 1) has no temperature, and so no temperature deviation.
+        panel.setTristimulus(Spectrane::Tristimulus::fromYxy(50.0, 0.6128, 0.4683));
         QCOMPARE(ui.measurement[5]->text(), QStringLiteral("NA"));
         QCOMPARE(ui.deviation[5]->text(), QStringLiteral("NA"));
         QCOMPARE(ui.reference[5]->text(), "6500" + degreeK);
+        // The sRGB green primary (x 0.30, y 0.60) lies far off the Planckian
+        // locus, yet inside the spectral one: its temperature stands, and so
+        // does its deviation from the white's.
+        panel.setTristimulus(Spectrane::Tristimulus::fromYxy(50.0, 0.30, 0.60));
+        QString const green = ui.measurement[5]->text();
+        QVERIFY2(green.endsWith(degreeK), qPrintable(green));
+        bool number = false;
+        int const kelvin = green.chopped(degreeK.size()).toInt(&number);
+        QVERIFY2(number && kelvin > 0, qPrintable(green));
+        QString const deviation = ui.deviation[5]->text();
+        int const difference = deviation.chopped(degreeK.size()).toInt(&number);
+        // Each shown value is rounded on its own.
+        QVERIFY2(deviation.endsWith(degreeK) && number
+                     && std::abs(difference - (6500 - kelvin)) <= 1,
+                 qPrintable(deviation));
         panel.setTristimulus(measured);
         QCOMPARE(ui.deviation[4]->text(), QString::number(w.y() - m.y(), 'f', 4));
         QCOMPARE(ui.labelColorProfile->text(), QStringLiteral("Color Profile: sRGB"));
