@@ -99,12 +99,11 @@ QVariant DominantWavelengthDataField::data(Application::IMeasurementPtr measurem
     double const wavelength = result.dominantWavelength();
     if (!result.isComplimentary())
         return Internal::numberValue(wavelength, formatted, wavelengthText);
-    // A complementary wavelength stays a number for the data logs, with the
-    // usual negative sign; the text marks it.
-    if (!formatted)
-        return Internal::numberValue(-wavelength, false, wavelengthText);
-    return Internal::numberValue(wavelength, true, [&wavelengthText](double v) {
-        return QStringLiteral("%1[C]").arg(wavelengthText(v));
+    // A complementary wavelength is marked text even unformatted, so that
+    // the data logs carry the mark: six significant digits at most there.
+    return Internal::numberValue(wavelength, true, [&](double v) {
+        return QStringLiteral("%1[C]").arg(formatted ? wavelengthText(v)
+                                                     : Application::significantText(v, 6));
     });
 }
 

@@ -32,6 +32,7 @@
 #include <spectrane/flicker.h>
 #include <spectrane/spectralrange.h>
 
+#include <complementarysample.h>
 #include <testregistry.h>
 
 #include <QRegularExpression>
@@ -674,17 +675,10 @@ private slots:
         double const p = purity.data(red, false).toDouble();
         QVERIFY2(p > 0.0 && std::isfinite(p), qPrintable(QString::number(p)));
 
-        // A purple sample: a complementary wavelength, negative as a number,
-        // marked in its text.
+        // A purple sample: a complementary wavelength, marked text in every
+        // form (complementaryWavelengthIsMarkedText).
         IMeasurementPtr const purple(new StandardMeasurement(tristimulus(60.0, 30.0, 90.0)));
-        double const complementary = wavelength.data(purple, false).toDouble();
-        QVERIFY2(complementary < -490.0 && complementary > -580.0,
-                 qPrintable(QString::number(complementary)));
-        QCOMPARE(wavelength.data(purple, true).toString(),
-                 QString::number(-complementary, 'f', 1) + "[C]");
-        wavelength.setFormatStyle(Application::ScientificNotationFormat);
-        QCOMPARE(wavelength.data(purple, true).toString(),
-                 QString::number(-complementary, 'e', 1) + "[C]");
+        QVERIFY(wavelength.data(purple, false).toString().endsWith("[C]"));
 
         // The white point itself: data, but no wavelength.
         IMeasurementPtr const white(
@@ -696,6 +690,44 @@ private slots:
         wavelength.setTooltipText("kept");
         wavelength.setIlluminant(fieldsD65);
         QCOMPARE(wavelength.tooltipText(), QString("kept"));
+    }
+
+    // A complementary wavelength is marked text in every form: unformatted
+    // its shortest form of six significant digits, which the data logs
+    // carry; formatted one decimal, fixed unless scientific is asked for.
+    void complementaryWavelengthIsMarkedText_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("formatted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("raw") << int(Application::DefaultFormat) << false << "540.123[C]";
+        QTest::newRow("raw, decimal notation")
+            << int(Application::DecimalNotationFormat) << false << "540.123[C]";
+        QTest::newRow("default") << int(Application::DefaultFormat) << true << "540.1[C]";
+        QTest::newRow("decimal notation")
+            << int(Application::DecimalNotationFormat) << true << "540.1[C]";
+        QTest::newRow("scientific notation")
+            << int(Application::ScientificNotationFormat) << true << "5.4e+02[C]";
+    }
+
+    void complementaryWavelengthIsMarkedText()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, formatted);
+        QFETCH(QString, expected);
+        DominantWavelengthDataField field(DominantWavelengthDataField::Wavelength, 1, "nm",
+                                          "Dominant Wavelength", "Colorimetry", 1.0, fieldsPlain,
+                                          true, true, true);
+        QPointF const white = TestSupport::d65WhitePoint();
+        field.setIlluminant(Tristimulus::fromYxy(100.0, white.x(), white.y()));
+        field.setFormatStyle(Application::MeasurementDataFieldFormat(style));
+        QPointF const purple = TestSupport::complementarySample540123();
+        Tristimulus const sample = Tristimulus::fromYxy(20.0, purple.x(), purple.y());
+        IMeasurementPtr const measurement(
+            new StandardMeasurement(tristimulus(sample.X(), sample.Y(), sample.Z())));
+        QVariant const value = field.data(measurement, formatted);
+        QCOMPARE(value.userType(), int(QMetaType::QString));
+        QCOMPARE(value.toString(), expected);
     }
 
     // Colour differences need a reference sample, evaluated against the

@@ -122,11 +122,9 @@ QVariant DominantWavelengthDataField::data(IMeasurementPtr measurement, bool for
         : Internal::fixed(wavelength, 1);
     if (!result.isComplimentary())
         return formatted ? QVariant(number) : QVariant(wavelength);
-    // A complementary wavelength stays a number for the data logs: the
-    // wavelength with a negative sign, as is usual for it.
-    if (!formatted)
-        return -wavelength;
-    return QStringLiteral("%1[C]").arg(number);
+    // A complementary wavelength is marked text even unformatted, so that
+    // the data logs carry the mark: six significant digits at most there.
+    return QStringLiteral("%1[C]").arg(formatted ? number : Internal::significant(wavelength, 6));
 }
 
 // ---- LSpaceDataField

@@ -14,6 +14,7 @@
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
+#include <complementarysample.h>
 #include <testregistry.h>
 
 #include <QAction>
@@ -152,6 +153,46 @@ private slots:
         QCOMPARE(field.data(red, true).toString(), QString::number(nm, 'f', 1));
         field.setFormatStyle(Application::ScientificNotationFormat);
         QCOMPARE(field.data(red, true).toString(), QString::number(nm, 'e', 1));
+    }
+
+    // A complementary wavelength is marked text in every form: unformatted
+    // its shortest form of six significant digits, which the data logs
+    // carry; formatted one decimal, fixed unless scientific is asked for.
+    void complementaryWavelengthIsMarkedText_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("formatted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("raw") << int(Application::DefaultFormat) << false << "540.123[C]";
+        QTest::newRow("raw, decimal notation")
+            << int(Application::DecimalNotationFormat) << false << "540.123[C]";
+        QTest::newRow("default") << int(Application::DefaultFormat) << true << "540.1[C]";
+        QTest::newRow("decimal notation")
+            << int(Application::DecimalNotationFormat) << true << "540.1[C]";
+        QTest::newRow("scientific notation")
+            << int(Application::ScientificNotationFormat) << true << "5.4e+02[C]";
+    }
+
+    void complementaryWavelengthIsMarkedText()
+    {
+        QFETCH(int, style);
+        QFETCH(bool, formatted);
+        QFETCH(QString, expected);
+        DominantWavelengthDataField field(DominantWavelengthDataField::Wavelength,
+                                          FieldId::DominantWavelength, QStringLiteral("nm"),
+                                          QStringLiteral("nm"), QStringLiteral("Colorimetry"), 1.0,
+                                          QStringLiteral("%1"), true, true, true);
+        QPointF const white = TestSupport::d65WhitePoint();
+        field.setIlluminant(Spectrane::Tristimulus::fromYxy(100.0, white.x(), white.y()));
+        field.setFormatStyle(Application::MeasurementDataFieldFormat(style));
+        QPointF const purple = TestSupport::complementarySample540123();
+        Application::IMeasurementPtr const measurement(
+            new StandardMeasurement(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                Spectrane::Tristimulus::fromYxy(20.0, purple.x(), purple.y()),
+                Spectrane::CIE1931_2Degree, QDateTime()))));
+        QVariant const value = field.data(measurement, formatted);
+        QCOMPARE(value.userType(), int(QMetaType::QString));
+        QCOMPARE(value.toString(), expected);
     }
 
     void gammaSlotNamesAndExponent()
