@@ -24,6 +24,7 @@ class OLCalibration;
 class OLChromaticityCalibration : public Lamp::IChromaticityCalibration
 {
     Q_OBJECT
+    Q_INTERFACES(Lamp::IChromaticityCalibration)
     Q_INTERFACES(Lamp::ICalibrationProcess)
 
 public:

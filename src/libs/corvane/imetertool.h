@@ -15,6 +15,7 @@ namespace Application {
 class IMeterTool : public ITool, public ContainsMeter
 {
     Q_OBJECT
+    Q_INTERFACES(Application::ITool)
 
 public:
     explicit IMeterTool(IApplication *application);
@@ -51,3 +52,8 @@ private:
 };
 
 } // namespace Application
+
+// Each concrete meter tool answers this id itself (Q_INTERFACES), as the
+// casts to a meter tool go through it.
+#define Application_IMeterTool_iid "tesmira.application.IMeterTool/1.0"
+Q_DECLARE_INTERFACE(Application::IMeterTool, Application_IMeterTool_iid)

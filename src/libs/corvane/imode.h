@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
 namespace Application {
@@ -41,3 +42,6 @@ private:
 };
 
 } // namespace Application
+
+#define Application_IMode_iid "tesmira.application.IMode/1.0"
+Q_DECLARE_INTERFACE(Application::IMode, Application_IMode_iid)

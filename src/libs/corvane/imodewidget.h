@@ -6,10 +6,12 @@
 
 namespace Application {
 
-// The widget base of every concrete mode.
+// The widget base of every concrete mode; it answers the mode id, through
+// which the workspaces cast their pages.
 class IModeWidget : public QWidget, public IMode
 {
     Q_OBJECT
+    Q_INTERFACES(Application::IMode)
 
 public:
     IModeWidget(IApplication *application, QWidget *parent = nullptr);

@@ -46,3 +46,6 @@ signals:
 };
 
 } // namespace Application
+
+#define Application_ITool_iid "tesmira.application.ITool/1.0"
+Q_DECLARE_INTERFACE(Application::ITool, Application_ITool_iid)

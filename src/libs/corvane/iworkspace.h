@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -124,3 +125,6 @@ using WorkspacePtr = IWorkspace *;
 } // namespace Application
 
 Q_DECLARE_METATYPE(Application::IWorkspace *)
+
+#define Application_IWorkspace_iid "tesmira.application.IWorkspace/1.0"
+Q_DECLARE_INTERFACE(Application::IWorkspace, Application_IWorkspace_iid)

@@ -13,10 +13,15 @@ class Spectrum;
 
 namespace Lamp {
 class ICalibrationProcess;
-}
+class IChromaticityCalibration;
+} // namespace Lamp
 
 #define Lamp_ICalibrationProcess_iid "tesmira.lamp.ICalibrationProcess/1.0"
 Q_DECLARE_INTERFACE(Lamp::ICalibrationProcess, Lamp_ICalibrationProcess_iid)
+// Each implementation answers this id itself (Q_INTERFACES), as the casts
+// to a chromaticity calibration go through it.
+#define Lamp_IChromaticityCalibration_iid "tesmira.lamp.IChromaticityCalibration/1.0"
+Q_DECLARE_INTERFACE(Lamp::IChromaticityCalibration, Lamp_IChromaticityCalibration_iid)
 
 namespace Lamp {
 

@@ -216,12 +216,12 @@ QString CorrectionFactorsWorkspace::archivePath() const
 
 Application::IMode *CorrectionFactorsWorkspace::currentMode() const
 {
-    return dynamic_cast<Application::IMode *>(d->modeStack->currentWidget());
+    return qobject_cast<Application::IMode *>(d->modeStack->currentWidget());
 }
 
 Application::IMode *CorrectionFactorsWorkspace::mode(int index) const
 {
-    return dynamic_cast<Application::IMode *>(d->modeStack->widget(index));
+    return qobject_cast<Application::IMode *>(d->modeStack->widget(index));
 }
 
 int CorrectionFactorsWorkspace::modeCount() const

@@ -25,6 +25,7 @@ class LightSourceCalibrationToolPrivate;
 class LightSourceCalibrationTool : public Application::IMeterTool, public ContainsLamp
 {
     Q_OBJECT
+    Q_INTERFACES(Application::IMeterTool)
 
 public:
     explicit LightSourceCalibrationTool(Application::IApplication *application);

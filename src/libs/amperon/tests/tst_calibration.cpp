@@ -188,6 +188,11 @@ private slots:
         QVERIFY(!calibration->log(buffer));
         QCOMPARE(buffer.size(), qint64(0));
         QVERIFY(qobject_cast<Lamp::IChromaticityCalibration *>(calibration.data()));
+        // The lamp hands it over through the interface id, which it answers.
+        QCOMPARE(QByteArray(qobject_interface_iid<Lamp::IChromaticityCalibration *>()),
+                 QByteArray("tesmira.lamp.IChromaticityCalibration/1.0"));
+        QCOMPARE(calibration->qt_metacast("tesmira.lamp.IChromaticityCalibration/1.0"),
+                 static_cast<void *>(calibration.data()));
     }
 };
 

@@ -256,12 +256,12 @@ int CalibrationWorkspace::modeCount() const
 
 Application::IMode *CalibrationWorkspace::mode(int position) const
 {
-    return dynamic_cast<Application::IMode *>(d->modeStack->widget(position));
+    return qobject_cast<Application::IMode *>(d->modeStack->widget(position));
 }
 
 Application::IMode *CalibrationWorkspace::currentMode() const
 {
-    return dynamic_cast<Application::IMode *>(d->modeStack->currentWidget());
+    return qobject_cast<Application::IMode *>(d->modeStack->currentWidget());
 }
 
 bool CalibrationWorkspace::isModeActive(CalibrationModeType type) const
@@ -304,7 +304,7 @@ Utils::ElidedLabel *CalibrationWorkspace::pathLabel() const
 
 void CalibrationWorkspace::currentModeChanged(int position)
 {
-    if (dynamic_cast<Application::IMode *>(d->modeStack->widget(position)) && d->setupCommand)
+    if (qobject_cast<Application::IMode *>(d->modeStack->widget(position)) && d->setupCommand)
         d->setupCommand->setEnabled(true);
 }
 

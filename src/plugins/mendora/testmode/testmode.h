@@ -32,6 +32,7 @@ class TestModePrivate;
 class TestMode : public Application::IWorkspaceWidget, public Application::IMode
 {
     Q_OBJECT
+    Q_INTERFACES(Application::IMode Application::IWorkspace)
 
 public:
     TestMode(Application::IApplication *application, QWidget *parent = nullptr);

@@ -26,6 +26,7 @@ class CorrectionFactorsToolStatus;
 class CorrectionFactorsTool : public Application::IMeterTool
 {
     Q_OBJECT
+    Q_INTERFACES(Application::IMeterTool)
 
 public:
     explicit CorrectionFactorsTool(Application::IApplication *application);

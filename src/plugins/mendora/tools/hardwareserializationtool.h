@@ -27,6 +27,7 @@ class HardwareSerializationToolStatus;
 class HardwareSerializationTool : public Application::IMeterTool
 {
     Q_OBJECT
+    Q_INTERFACES(Application::IMeterTool)
 
 public:
     explicit HardwareSerializationTool(Application::IApplication *application);

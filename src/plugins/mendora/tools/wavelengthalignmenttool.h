@@ -29,6 +29,7 @@ class WavelengthAlignmentToolStatus;
 class WavelengthAlignmentTool : public Application::IMeterTool, public Application::CaptureReceiver
 {
     Q_OBJECT
+    Q_INTERFACES(Application::IMeterTool)
 
 public:
     explicit WavelengthAlignmentTool(Application::IApplication *application);

@@ -227,6 +227,24 @@ private slots:
     // mcd), 2.5 in candelas; the millicandela field, marked auto-show,
     // becomes visible with its first data, the candela one (not auto-show)
     // stays hidden.
+    // The mode answers the mode and the workspace id with those parts of
+    // itself; the calibration workspace casts its pages through the first.
+    void answersTheModeAndWorkspaceIds()
+    {
+        QCOMPARE(QByteArray(qobject_interface_iid<Application::IMode *>()),
+                 QByteArray("tesmira.application.IMode/1.0"));
+        QCOMPARE(QByteArray(qobject_interface_iid<Application::IWorkspace *>()),
+                 QByteArray("tesmira.application.IWorkspace/1.0"));
+        Calibrator::TestMode mode(application());
+        QObject *object = &mode;
+        QCOMPARE(object->qt_metacast("tesmira.application.IMode/1.0"),
+                 static_cast<void *>(static_cast<Application::IMode *>(&mode)));
+        QCOMPARE(object->qt_metacast("tesmira.application.IWorkspace/1.0"),
+                 static_cast<void *>(static_cast<Application::IWorkspace *>(&mode)));
+        QCOMPARE(qobject_cast<Application::IMode *>(object),
+                 static_cast<Application::IMode *>(&mode));
+    }
+
     void luminousIntensityUnitsAndAutoShow()
     {
         Calibrator::TestMode mode(application());

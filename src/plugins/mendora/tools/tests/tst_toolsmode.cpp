@@ -200,6 +200,28 @@ private slots:
         QVERIFY(!mode.canCapture());
     }
 
+    // The mode knows its tools through the interface ids alone: each tool
+    // answers the meter-tool and the tool id with those parts of itself.
+    void toolsAnswerTheirInterfaceIds()
+    {
+        QCOMPARE(QByteArray(qobject_interface_iid<Application::ITool *>()),
+                 QByteArray("tesmira.application.ITool/1.0"));
+        QCOMPARE(QByteArray(qobject_interface_iid<Application::IMeterTool *>()),
+                 QByteArray("tesmira.application.IMeterTool/1.0"));
+        Calibrator::ToolsMode mode(application());
+        QCOMPARE(mode.tools().size(), 3);
+        for (auto const &tool : mode.tools()) {
+            QObject *object = tool.data();
+            auto *meterTool = dynamic_cast<Application::IMeterTool *>(object);
+            QVERIFY(meterTool);
+            QCOMPARE(object->qt_metacast("tesmira.application.IMeterTool/1.0"),
+                     static_cast<void *>(meterTool));
+            QCOMPARE(object->qt_metacast("tesmira.application.ITool/1.0"),
+                     static_cast<void *>(static_cast<Application::ITool *>(meterTool)));
+            QCOMPARE(qobject_cast<Application::IMeterTool *>(object), meterTool);
+        }
+    }
+
     void toolsForMeters_data()
     {
         QTest::addColumn<QString>("meter");
