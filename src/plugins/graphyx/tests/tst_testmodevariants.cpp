@@ -44,6 +44,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using GraphyxTesting::PixelReading;
@@ -243,6 +244,16 @@ private slots:
     void rgbView()
     {
         Visualization::RGBView view(nullptr);
+        // The tool bar over the chart carries the title its CRI twin gives it.
+        QToolBar const *chartBar = nullptr;
+        for (QToolBar const *bar : view.findChildren<QToolBar *>()) {
+            for (QAction const *action : bar->actions()) {
+                if (action->text() == QStringLiteral("Toggle measurement list"))
+                    chartBar = bar;
+            }
+        }
+        QVERIFY(chartBar);
+        QCOMPARE(chartBar->windowTitle(), QStringLiteral("CRI View Toolbar"));
         QCOMPARE(variantColumns(view.proxy()),
                  (QStringList { "Name-", "X+", "Y+", "Z+", "x+", "y+", "CCT+", "R-", "G-", "B-" }));
         QVERIFY(!view.customizeAction());

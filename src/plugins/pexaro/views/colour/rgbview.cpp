@@ -143,7 +143,12 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     d->listPanel->addAction(d->customizeAction);
 #endif
 
+#ifdef PEXARO_VIEWS_SECOND_BUILD
+    // The test mode's variant names its tool bar as its CRI view does.
+    d->toolBar = new QToolBar(tr("CRI View Toolbar"), this);
+#else
     d->toolBar = new QToolBar(this);
+#endif
     d->toolBar->setIconSize(QSize(16, 16));
     d->toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     d->toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px }"));
