@@ -180,6 +180,7 @@ QByteArray heliumRecord(Meter const &meter, double linePixel)
         double const x = (380.0 + i - Spectrane::referenceLine(Spectrane::Helium)) / 2.0;
         setF32(record, 1452 + 4 * i, float(10.0 + 1000.0 * std::exp(-0.5 * x * x)));
     }
+    stampMeasurement(record, 0);
     return record;
 }
 
@@ -242,6 +243,7 @@ QByteArray lampRecord(Meter const &meter, QVector<float> const &map)
         }
         setF32(record, 1452 + 4 * i, float(value));
     }
+    stampMeasurement(record, 0);
     return record;
 }
 

@@ -1,5 +1,8 @@
 #include "kvimages.h"
 
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+
 #include <QtEndian>
 
 #include <cstring>
@@ -71,6 +74,14 @@ quint32 u32(QByteArray const &bytes, int offset)
     if (offset < 0 || offset + 4 > bytes.size())
         return 0;
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+float f32(QByteArray const &bytes, int offset)
+{
+    quint32 const bits = u32(bytes, offset);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
 }
 
 namespace {
@@ -353,7 +364,6 @@ QByteArray colorRecord(Meter const &meter, float Y)
     setText(record, 25, meter.model, 9);
     setU16(record, 34, recordCode(meter.modelNumber));
     setU16(record, 66, 1);
-    setU32(record, 72, 1700000000);
     // Channel 0, observer 0 lies at colour offset 812: X red lobe, Y, Z, X blue lobe.
     setF32(record, 812, Y * 0.9f);
     setF32(record, 816, Y);
@@ -376,7 +386,6 @@ QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount
     setText(record, 25, meter.model, 9);
     setU16(record, 34, recordCode(meter.modelNumber));
     setU16(record, 66, 2);
-    setU32(record, 72, 1700000000);
     setU16(record, 720, extendedCount);
     setU16(record, 722, extendedType);
     setU16(record, 800, 60);
@@ -387,15 +396,48 @@ QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount
     setF32(record, 816, 380.f);
     setF32(record, 820, 780.f);
     setF32(record, 824, 1.f);
-    setF32(record, 964, level);
-    setF32(record, 1096, level);
     for (int i = 0; i < 401; ++i)
         setF32(record, 1452 + 4 * i, level);
     for (int i = 0; i < 16; ++i) {
         setU16(record, 3056 + 2 * i, quint16(1000 + i));
         setU16(record, 4080 + 2 * i, 10);
     }
+    stampMeasurement(record, 0);
     return record;
+}
+
+void stampMeasurement(QByteArray &record, quint32 captureSeconds)
+{
+    if (record.size() != 5120 && record.size() != 1280)
+        return;
+    constexpr int timeStamp = 72;
+    if (u32(record, timeStamp) == 0)
+        setU32(record, timeStamp, captureSeconds);
+    constexpr int resultKind = 66;
+    if (record.size() != 5120 || u16(record, resultKind) != 2)
+        return;
+    // The spectrum as the driver reads it: 401 points from the start, end
+    // and step of its grid.
+    constexpr int points = 401;
+    QVector<double> amplitudes(points);
+    for (int i = 0; i < points; ++i)
+        amplitudes[i] = f32(record, 1452 + 4 * i);
+    Spectrane::Spectrum const spectrum(f32(record, 816), f32(record, 820), f32(record, 824),
+                                       amplitudes);
+    // Observer 0 at 960, observer 1 at 1092: red lobe, Y, Z, blue lobe.
+    struct Set
+    {
+        Spectrane::ColorMatchingFunctionType observer;
+        int offset;
+    };
+    for (Set const set :
+         { Set { Spectrane::CIE1931_2Degree, 960 }, Set { Spectrane::CIE1964_10Degree, 1092 } }) {
+        Spectrane::Tristimulus const t = spectrum.tristimulus(set.observer);
+        setF32(record, set.offset, float(t.X()));
+        setF32(record, set.offset + 4, float(t.Y()));
+        setF32(record, set.offset + 8, float(t.Z()));
+        setF32(record, set.offset + 12, 0.f);
+    }
 }
 
 QByteArray temporalBlock(int type, quint16 sample)

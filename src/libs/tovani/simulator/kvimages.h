@@ -66,10 +66,19 @@ QByteArray setup(Meter const &meter);
 // Measurement status record: `running` non-zero while the measurement runs.
 QByteArray status(quint32 running, qint16 error);
 // Colour record with tristimulus results (X red/blue lobes, Y, Z) on channel 0.
+// Its time stamp is 0: the meter's clock fills it in (stampMeasurement).
 QByteArray colorRecord(Meter const &meter, float Y);
-// Spectral record (result kind 2) with a flat spectrum of 401 points.
+// Spectral record (result kind 2) with a flat spectrum of 401 points, its
+// tristimulus values those of the spectrum, its time stamp 0.
 QByteArray spectralRecord(Meter const &meter, float level, quint16 extendedCount = 0,
                           quint16 extendedType = 0);
+// What a meter works out as it hands a record over: the time of the capture
+// (seconds since 1970 UTC) where the record holds none (0 at offset 72),
+// and in a spectral record (result kind 2) the tristimulus values of the
+// spectrum it holds, as the driver reads that spectrum: those of the CIE
+// 1931 2-degree and the CIE 1964 10-degree observer on channel 0, X in its
+// red lobe. Records of other sizes are left alone.
+void stampMeasurement(QByteArray &record, quint32 captureSeconds);
 // Temporal extension blocks of type 1 (8310 bytes) and 2 (12406 bytes).
 QByteArray temporalBlock(int type, quint16 sample);
 
@@ -101,5 +110,6 @@ QByteArray word(quint16 value);
 quint16 u16(QByteArray const &bytes, int offset);
 qint16 i16(QByteArray const &bytes, int offset);
 quint32 u32(QByteArray const &bytes, int offset);
+float f32(QByteArray const &bytes, int offset);
 
 } // namespace KVImages

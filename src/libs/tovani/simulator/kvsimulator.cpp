@@ -2,6 +2,7 @@
 
 #include "kvcalibrationimages.h"
 
+#include <QDateTime>
 #include <QThread>
 
 using MeterTest::PeerAction;
@@ -439,6 +440,7 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
             record = m_recordScript(m_recordIndex++, code, m_setup);
         if (record.isEmpty())
             record = quint16(code) == 12 ? m_spectralRecord : m_colorRecord;
+        KVImages::stampMeasurement(record, quint32(QDateTime::currentSecsSinceEpoch()));
         if (m_reportsSetup)
             KVImages::stampConditions(record, m_setup, m_configuration);
         return PeerAction::reply(record);

@@ -41,6 +41,9 @@ public:
     QByteArray configuration() const;
     void setSetup(QByteArray const &image);
     QByteArray setup() const;
+    // Every record handed over, scripted ones too, is measured as a meter
+    // measures: the time of the capture where it holds none, and a spectral
+    // record's tristimulus values from its spectrum (KVImages::stampMeasurement).
     void setColorRecord(QByteArray const &record);
     void setSpectralRecord(QByteArray const &record);
     void setTemporalBlocks(QList<QByteArray> const &blocks);

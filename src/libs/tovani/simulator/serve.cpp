@@ -7,18 +7,19 @@
 // with the blocks of user colour-matching functions. Every served meter's
 // elements are identified by their positions, its setup holds the first of
 // each, its configuration gives the manual sync frequency a range (20 to
-// 500 Hz), and its records tell the conditions it measured with. The KV-610
-// is the one of the calibrations: serial number "12345", a hardware serial
-// number, the centre-wavelength map of its grating and, in every
-// measurement, the helium lamp's seven lines on the pixels that map gives
-// them; its sensor block has a 12.5 s maximum exposure, a bandwidth besides
-// the apertures and accessories, and a neutral radiometric correction per
-// element slot. With --line it is the one of the inspection instead: a
-// centre-wavelength map rising 0.8 nm per pixel from 380 nm and one helium
-// line at that pixel. --flash-folder writes every image the meter stores
-// in its flash into the folder, as <read command>-<index>.bin. A boot
-// directive (the end of a firmware upgrade) is announced on a line of its
-// own.
+// 500 Hz), and its records tell the conditions it measured with, the time
+// of the capture and, when spectral, the tristimulus values of the spectrum
+// they hold. The KV-610 is the one of the calibrations: serial number
+// "12345", a hardware serial number, the centre-wavelength map of its
+// grating and, in every measurement, the helium lamp's seven lines on the
+// pixels that map gives them; its sensor block has a 12.5 s maximum
+// exposure, a bandwidth besides the apertures and accessories, and a
+// neutral radiometric correction per element slot. With --line it is the
+// one of the inspection instead: a centre-wavelength map rising 0.8 nm per
+// pixel from 380 nm and one helium line at that pixel. --flash-folder
+// writes every image the meter stores in its flash into the folder, as
+// <read command>-<index>.bin. A boot directive (the end of a firmware
+// upgrade) is announced on a line of its own.
 #include "kvcalibrationimages.h"
 #include "kvsimulator.h"
 

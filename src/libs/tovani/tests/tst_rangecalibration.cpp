@@ -76,12 +76,15 @@ private:
                                                       : QByteArray(3072, '\0'));
         KVImages::Meter const meter = m_bench->images;
         // Channel 0 reads (90, 80, 110), channel 1 (45, 40, 1): a component
-        // of exactly 1 in channel 1 is taken from channel 0.
+        // of exactly 1 in channel 1 is taken from channel 0. Every record is
+        // taken at 1700000000 s, which the calibration writes.
         m_bench->simulator->setRecordScript([meter](int, short command, QByteArray const &) {
             if (command != 20)
                 return QByteArray();
-            return KVImages::filterRecord(meter, { 1, 1, 1 }, { 0, 0, 0 }, { 90.f, 80.f, 110.f },
-                                          { 45.f, 40.f, 1.f });
+            QByteArray record = KVImages::filterRecord(meter, { 1, 1, 1 }, { 0, 0, 0 },
+                                                       { 90.f, 80.f, 110.f }, { 45.f, 40.f, 1.f });
+            KVImages::setU32(record, 72, 1700000000);
+            return record;
         });
         QVERIFY(m_bench->meter->open());
         m_process = m_bench->meter->rangeCalibration().dynamicCast<Tovani::KVRangeCalibration>();

@@ -1,13 +1,44 @@
 #include <kvsimulator.h>
+#include <servedmeter.h>
 #include <testregistry.h>
 
+#include <colorimeter/ireadings.h>
 #include <meter/binarymessage.h>
 #include <meter/tcpchannel.h>
 #include <projectversion.h>
+#include <spectrane/spectrum.h>
+#include <spectrane/tristimulus.h>
+#include <tovani/kvcolorimeter.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whether two tristimulus values agree within a relative tolerance, each
+// component on its own.
+bool agree(Spectrane::Tristimulus const &a, Spectrane::Tristimulus const &b, double tolerance)
+{
+    auto close = [tolerance](double p, double q) {
+        return std::fabs(p - q) <= tolerance * std::max(std::fabs(p), std::fabs(q));
+    };
+    return close(a.X(), b.X()) && close(a.Y(), b.Y()) && close(a.Z(), b.Z());
+}
+
+QString text(Spectrane::Tristimulus const &t)
+{
+    return QStringLiteral("X %1, Y %2, Z %3")
+        .arg(t.X(), 0, 'g', 9)
+        .arg(t.Y(), 0, 'g', 9)
+        .arg(t.Z(), 0, 'g', 9);
+}
+
+} // namespace
 
 // The simulated meter keeps what the tests inspect (the commands it
 // received) in a bounded window, and still counts every command exactly; so
@@ -114,6 +145,90 @@ private slots:
                  QStringLiteral("KV meter on 127.0.0.1:%1").arg(port));
         serve.kill();
         serve.waitForFinished(5000);
+    }
+
+    // The served meters measure like meters: a reading holds the time it was
+    // captured at, and a spectral reading the tristimulus values of the
+    // spectrum it holds, under both observers, as the suite works them out
+    // of that spectrum. The colorimeters, and the KV-550 in its photometric
+    // mode, serve no spectrum. In its spectral mode the KV-550 serves a flat
+    // spectrum of 0.5 from 380 to 780 nm by 1 nm: its values are 683.002 x
+    // 0.5 times the sums of the published CIE 1931 table over that range
+    // (106.855085, 106.856426, 106.846082).
+    void servedMetersMeasureTheirSpectrum_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("mode"); // -1: as served
+        QTest::addColumn<bool>("spectral");
+        QTest::addColumn<QList<double>>("published"); // X, Y, Z where known
+        QStringList const kv550 { "--model", "KV-550" };
+        QStringList const kv610 { "--model", "KV-610" };
+        QTest::newRow("KV-410") << QByteArray("KV-410") << QStringList { "--model", "KV-410" } << -1
+                                << false << QList<double>();
+        QTest::newRow("KV-510") << QByteArray("KV-510") << QStringList() << -1 << false
+                                << QList<double>();
+        QTest::newRow("KV-550, photometric")
+            << QByteArray("KV-550") << kv550 << -1 << false << QList<double>();
+        QTest::newRow("KV-550, spectral")
+            << QByteArray("KV-550") << kv550 << int(Colorimeter::SpectralMode) << true
+            << QList<double> { 36491.1185, 36491.5764, 36488.0440 };
+        QTest::newRow("KV-610, calibration lamp")
+            << QByteArray("KV-610") << kv610 << -1 << true << QList<double>();
+        QTest::newRow("KV-610, helium line")
+            << QByteArray("KV-610") << (kv610 + QStringList { "--line", "259" }) << -1 << true
+            << QList<double>();
+    }
+
+    void servedMetersMeasureTheirSpectrum()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, mode);
+        QFETCH(bool, spectral);
+        QFETCH(QList<double>, published);
+        TestSupport::ServedMeter served;
+        QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE), arguments);
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+        Tovani::KVColorimeter meter(model);
+        Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(
+            QStringLiteral("127.0.0.1"), quint16(address.section(QLatin1Char(':'), 1).toUInt()));
+        meter.setChannel(channel);
+        QVERIFY(meter.open());
+        if (mode >= 0)
+            meter.setColorimeterMode(Colorimeter::ColorimeterMode(mode));
+        // The meter's clock counts whole seconds.
+        qint64 const before = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(meter.measure());
+        qint64 const after = QDateTime::currentSecsSinceEpoch();
+        Meter::IReadingPtr const reading = meter.reading();
+        QVERIFY(reading);
+        qint64 const taken = reading->timeStamp().toSecsSinceEpoch();
+        QVERIFY2(taken >= before && taken <= after,
+                 qPrintable(reading->timeStamp().toString(Qt::ISODate)));
+        auto const *values = dynamic_cast<Colorimeter::ITristimulusReading *>(reading.data());
+        QVERIFY(values);
+        Spectrane::Tristimulus const t2 = values->tristimulus(Spectrane::CIE1931_2Degree);
+        QVERIFY2(t2.isTristimulus() && t2.X() > 0.0 && t2.Z() > 0.0, qPrintable(text(t2)));
+        auto const *withSpectrum = dynamic_cast<Colorimeter::ISpectralReading *>(reading.data());
+        QSharedPointer<Spectrane::Spectrum> const spectrum
+            = withSpectrum ? withSpectrum->spectrum() : QSharedPointer<Spectrane::Spectrum>();
+        QCOMPARE(spectrum && spectrum->isValid(), spectral);
+        if (spectral) {
+            // The record carries them as 32-bit numbers.
+            for (auto observer : { Spectrane::CIE1931_2Degree, Spectrane::CIE1964_10Degree }) {
+                Spectrane::Tristimulus const fromMeter = values->tristimulus(observer);
+                Spectrane::Tristimulus const own = spectrum->tristimulus(observer);
+                QVERIFY2(agree(fromMeter, own, 1e-6),
+                         qPrintable(text(fromMeter) + QStringLiteral(" against ") + text(own)));
+            }
+        }
+        if (!published.isEmpty()) {
+            Spectrane::Tristimulus const expected(published.at(0), published.at(1),
+                                                  published.at(2));
+            QVERIFY2(agree(t2, expected, 1e-6), qPrintable(text(t2)));
+        }
+        meter.close();
     }
 
     void commandsAreKeptInABoundedWindow()

@@ -54,7 +54,9 @@ private slots:
     void cleanupTestCase() { m_meter.reset(); }
 
     // A flat spectrum of 0.25 over 401 nanometres, taken as radiance and
-    // illuminance: 100.25 integrated, Y 0.25.
+    // illuminance: 100.25 integrated, and as the meter works it out of the
+    // spectrum Y = 683.002 x 0.25 x 106.856426 (the sum of the published
+    // CIE 1931 y-bar from 380 to 780 nm) = 18245.79.
     void quantitiesOfTheirMode()
     {
         Meter::IReadingPtr const reading = m_meter->spectral(0.25f, radiance, illuminance);
@@ -84,12 +86,15 @@ private slots:
         PhotometricQuantityDataField lux(1, 3, "E", "Illuminance", "Photometry", 1.0, plain, true,
                                          true, true);
         QVERIFY(lux.hasData(m));
-        QCOMPARE(lux.data(m, false).toDouble(), 0.25);
+        double const Y = 683.002 * 0.25 * 106.856426;
+        QVERIFY2(std::abs(lux.data(m, false).toDouble() / Y - 1.0) < 1e-6,
+                 qPrintable(lux.data(m, false).toString()));
         lux.setFormatStyle(Application::DecimalNotationFormat);
-        QCOMPARE(lux.data(m, true), QVariant("0.25"));
+        QCOMPARE(lux.data(m, true), QVariant("18246"));
         PhotometricQuantityChartField chart(1, 3, "E", "Illuminance", 4.0, plain, true);
         QVERIFY(chart.hasData(m));
-        QCOMPARE(chart.data(m).toDouble(), 1.0);
+        QVERIFY2(std::abs(chart.data(m).toDouble() / (4.0 * Y) - 1.0) < 1e-6,
+                 qPrintable(chart.data(m).toString()));
 
         // Columns of the other modes stay empty.
         IntegratedRadiometricQuantityDataField irradianceColumn(Spectrane::RadiometricType(1), 4,
