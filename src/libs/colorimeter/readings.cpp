@@ -329,6 +329,7 @@ TristimulusReading::TristimulusReading(TristimulusReading const &other)
 TristimulusReading &TristimulusReading::operator=(TristimulusReading const &other)
 {
     *d = *other.d;
+    setMeterIdentity(other.serialNumber(), other.model());
     return *this;
 }
 
@@ -341,6 +342,7 @@ void TristimulusReading::serialize(QMap<QString, QVariant> &data,
                                    Core::ISerializationContext *) const
 {
     data.insert(TimeStampKey, d->time);
+    writeMeterIdentity(data);
     for (ObserverKey const &observer : ObserverKeys) {
         auto const found = d->values.constFind(observer.type);
         if (found == d->values.constEnd())
@@ -361,6 +363,7 @@ void TristimulusReading::read(QVariantMap const &map, bool keepMissingTime)
 {
     if (!keepMissingTime || map.contains(TimeStampKey))
         d->time = timeFrom(map);
+    readMeterIdentity(map);
     for (ObserverKey const &observer : ObserverKeys) {
         auto const found = map.constFind(QLatin1String(observer.key));
         if (found == map.constEnd())
@@ -434,6 +437,7 @@ SpectralReading::SpectralReading(SpectralReading const &other)
 SpectralReading &SpectralReading::operator=(SpectralReading const &other)
 {
     *d = *other.d;
+    setMeterIdentity(other.serialNumber(), other.model());
     return *this;
 }
 
@@ -445,6 +449,7 @@ SpectralReading::~SpectralReading()
 void SpectralReading::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *) const
 {
     data.insert(TimeStampKey, d->time);
+    writeMeterIdentity(data);
     QVariant spectrum;
     spectrum << (d->spectrum ? *d->spectrum : Spectrane::Spectrum());
     data.insert(SpectrumKey, spectrum);
@@ -460,6 +465,7 @@ void SpectralReading::read(QVariantMap const &map, bool keepMissingTime)
 {
     if (!keepMissingTime || map.contains(TimeStampKey))
         d->time = timeFrom(map);
+    readMeterIdentity(map);
     auto spectrum = QSharedPointer<Spectrane::Spectrum>::create();
     if (map.contains(SpectrumKey))
         map.value(SpectrumKey) >> *spectrum;
@@ -535,6 +541,7 @@ TemporalReading::TemporalReading(TemporalReading const &other)
 TemporalReading &TemporalReading::operator=(TemporalReading const &other)
 {
     *d = *other.d;
+    setMeterIdentity(other.serialNumber(), other.model());
     return *this;
 }
 
@@ -548,6 +555,7 @@ TemporalReading::~TemporalReading()
 void TemporalReading::serialize(QMap<QString, QVariant> &data, Core::ISerializationContext *) const
 {
     data.insert(TimeStampKey, d->time);
+    writeMeterIdentity(data);
     if (d->temporal)
         data.insert(TemporalKey, temporalToVariant(*d->temporal));
 }
@@ -562,6 +570,7 @@ void TemporalReading::read(QVariantMap const &map, bool keepMissingTime)
 {
     if (!keepMissingTime || map.contains(TimeStampKey))
         d->time = timeFrom(map);
+    readMeterIdentity(map);
     if (map.contains(TemporalKey)) {
         QVariant const stored = map.value(TemporalKey);
         Spectrane::Temporal const series = temporalFromVariant(stored);

@@ -108,6 +108,8 @@ bool VirtualColorimeter::measure()
             new Spectrane::Flicker(Spectrane::Flicker::simulate(d->temporalSimulationType)));
         auto const reading
             = QSharedPointer<TemporalReading>::create(waveform, QDateTime::currentDateTime());
+        // Its readings name the meter, as a meter's records do.
+        reading->setMeterIdentity(serialNumber(), model());
         std::lock_guard<std::mutex> locker(d->readingsMutex);
         d->spectralReading.reset();
         d->tristimulusReading.reset();
@@ -126,6 +128,8 @@ bool VirtualColorimeter::measure()
                                                          spectral->timeStamp())
             : QSharedPointer<TristimulusReading>::create(values, Spectrane::CIE1931_2Degree,
                                                          spectral->timeStamp());
+        spectral->setMeterIdentity(serialNumber(), model());
+        tristimulus->setMeterIdentity(serialNumber(), model());
         std::lock_guard<std::mutex> locker(d->readingsMutex);
         d->temporalReading.reset();
         d->spectralReading.reset();

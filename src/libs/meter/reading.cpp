@@ -1,5 +1,7 @@
 #include "reading.h"
 
+#include <QVariant>
+
 namespace Meter {
 
 Reading::Reading()
@@ -34,8 +36,10 @@ bool Reading::isEmpty() const
 
 MeterReading::MeterReading() = default;
 
-MeterReading::MeterReading(MeterReading const &)
+MeterReading::MeterReading(MeterReading const &other)
     : Reading()
+    , m_serialNumber(other.m_serialNumber)
+    , m_model(other.m_model)
 { }
 
 MeterReading::~MeterReading() = default;
@@ -47,12 +51,41 @@ QSharedPointer<IReading> MeterReading::clone() const
 
 QByteArray MeterReading::serialNumber() const
 {
-    return QByteArray();
+    return m_serialNumber;
 }
 
 QByteArray MeterReading::model() const
 {
-    return QByteArray();
+    return m_model;
+}
+
+void MeterReading::setMeterIdentity(QByteArray const &serialNumber, QByteArray const &model)
+{
+    m_serialNumber = serialNumber;
+    m_model = model;
+}
+
+namespace {
+
+QString const SerialNumberKey = QStringLiteral("SerialNumber");
+QString const ModelKey = QStringLiteral("Model");
+
+} // namespace
+
+void MeterReading::writeMeterIdentity(QMap<QString, QVariant> &data) const
+{
+    if (!m_serialNumber.isEmpty())
+        data.insert(SerialNumberKey, m_serialNumber);
+    if (!m_model.isEmpty())
+        data.insert(ModelKey, m_model);
+}
+
+void MeterReading::readMeterIdentity(QMap<QString, QVariant> const &data)
+{
+    if (data.contains(SerialNumberKey))
+        m_serialNumber = data.value(SerialNumberKey).toByteArray();
+    if (data.contains(ModelKey))
+        m_model = data.value(ModelKey).toByteArray();
 }
 
 } // namespace Meter

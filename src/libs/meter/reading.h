@@ -26,6 +26,9 @@ public:
     bool isEmpty() const override;
 };
 
+// A reading that names the meter it came from: no meter (empty serial
+// number and model) unless one is set, as a meter without records of its
+// own (the virtual colorimeter) sets its own.
 class MeterReading : public Reading, public virtual IMeterReading
 {
     Q_OBJECT
@@ -39,6 +42,18 @@ public:
     QSharedPointer<IReading> clone() const override;
     QByteArray serialNumber() const override;
     QByteArray model() const override;
+    void setMeterIdentity(QByteArray const &serialNumber, QByteArray const &model);
+
+protected:
+    // The identity in a reading's persistent form: the keys "SerialNumber"
+    // and "Model", written only when the reading names a meter; a key that
+    // is absent leaves its part as it was.
+    void writeMeterIdentity(QMap<QString, QVariant> &data) const;
+    void readMeterIdentity(QMap<QString, QVariant> const &data);
+
+private:
+    QByteArray m_serialNumber;
+    QByteArray m_model;
 };
 
 } // namespace Meter

@@ -169,6 +169,58 @@ private slots:
         QVERIFY(meter.close());
     }
 
+    // Every reading names the virtual meter as its model and serial number
+    // (ID): "KV-900", "Virtual Colorimeter"; copies and the persistent form
+    // keep them, and a reading of no meter writes no such keys.
+    void readingsNameTheMeter_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("photometer") << int(VirtualColorimeter::Photometer);
+        QTest::newRow("tristimulus") << int(VirtualColorimeter::Tristimulus);
+        QTest::newRow("spectral") << int(VirtualColorimeter::Spectral);
+        QTest::newRow("temporal") << int(VirtualColorimeter::Temporal);
+    }
+
+    void readingsNameTheMeter()
+    {
+        QFETCH(int, mode);
+        FastColorimeter meter;
+        meter.setMode(VirtualColorimeter::Mode(mode));
+        QVERIFY(meter.measure());
+        Meter::IReadingPtr const reading = meter.reading();
+        auto const *named = dynamic_cast<Meter::IMeterReading const *>(reading.data());
+        QVERIFY(named);
+        QCOMPARE(named->model(), QByteArray("KV-900"));
+        QCOMPARE(named->serialNumber(), QByteArray("Virtual Colorimeter"));
+        Meter::IReadingPtr const copy = reading->clone();
+        auto const *copied = dynamic_cast<Meter::IMeterReading const *>(copy.data());
+        QVERIFY(copied);
+        QCOMPARE(copied->model(), QByteArray("KV-900"));
+        QCOMPARE(copied->serialNumber(), QByteArray("Virtual Colorimeter"));
+        QVariantMap saved;
+        reading->serialize(saved, nullptr);
+        QCOMPARE(saved.value("Model").toByteArray(), QByteArray("KV-900"));
+        Meter::IReadingPtr const restored = mode == VirtualColorimeter::Spectral
+            ? Meter::IReadingPtr(new SpectralReading)
+            : mode == VirtualColorimeter::Temporal ? Meter::IReadingPtr(new TemporalReading)
+                                                   : Meter::IReadingPtr(new TristimulusReading);
+        restored->deserialize(saved, nullptr);
+        auto const *back = dynamic_cast<Meter::IMeterReading const *>(restored.data());
+        QCOMPARE(back->model(), QByteArray("KV-900"));
+        QCOMPARE(back->serialNumber(), QByteArray("Virtual Colorimeter"));
+
+        QVariantMap anonymous;
+        Meter::IReadingPtr const plain = mode == VirtualColorimeter::Spectral
+            ? Meter::IReadingPtr(new SpectralReading(Spectrane::Spectrum(380, 780, 5, 1.0),
+                                                     QDateTime::currentDateTime()))
+            : Meter::IReadingPtr(new TristimulusReading(Spectrane::Tristimulus(1, 2, 3),
+                                                        Spectrane::CIE1931_2Degree,
+                                                        QDateTime::currentDateTime()));
+        plain->serialize(anonymous, nullptr);
+        QVERIFY(!anonymous.contains("Model"));
+        QVERIFY(!anonymous.contains("SerialNumber"));
+    }
+
     void measureWaitsTheInstrumentDelay()
     {
         VirtualColorimeter meter;

@@ -131,9 +131,9 @@ private slots:
         // meter beside it or not (two captures when the link is cut: the
         // one that finds it cut, and the one after).
         QTest::newRow("virtual chosen, real lost, linked")
-            << false << true << true << "virtual" << QStringList { "", "" };
+            << false << true << true << "virtual" << QStringList { "KV-900", "KV-900" };
         QTest::newRow("virtual chosen, real open, not linked")
-            << true << true << false << "virtual" << QStringList { "" };
+            << true << true << false << "virtual" << QStringList { "KV-900" };
     }
 
     void capturesOnlyTheChosenMeters()
