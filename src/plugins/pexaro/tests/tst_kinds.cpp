@@ -155,22 +155,10 @@ private slots:
         QCOMPARE(field.data(red, true).toString(), QString::number(nm, 'e', 1));
     }
 
-    // A complementary wavelength is marked text in every form: unformatted
-    // its shortest form of six significant digits, which the data logs
-    // carry; formatted one decimal, fixed unless scientific is asked for.
+    // A complementary wavelength is marked text in every form.
     void complementaryWavelengthIsMarkedText_data()
     {
-        QTest::addColumn<int>("style");
-        QTest::addColumn<bool>("formatted");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("raw") << int(Application::DefaultFormat) << false << "540.123[C]";
-        QTest::newRow("raw, decimal notation")
-            << int(Application::DecimalNotationFormat) << false << "540.123[C]";
-        QTest::newRow("default") << int(Application::DefaultFormat) << true << "540.1[C]";
-        QTest::newRow("decimal notation")
-            << int(Application::DecimalNotationFormat) << true << "540.1[C]";
-        QTest::newRow("scientific notation")
-            << int(Application::ScientificNotationFormat) << true << "5.4e+02[C]";
+        TestSupport::addComplementaryWavelengthRows();
     }
 
     void complementaryWavelengthIsMarkedText()
