@@ -18,9 +18,9 @@
 #include <QDir>
 #include <QSize>
 #include <QVariant>
-#include <mutex>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Application {
 namespace Internal {
@@ -674,30 +674,43 @@ bool MeterManager::addToRecentMeters(Meter::MeterPtr const &meter)
         return false;
     QByteArray const model = meter->model();
     QByteArray const serialNumber = meter->serialNumber();
+    // One entry per meter and way of reaching it: the same meter on a
+    // serial port and over the network is two entries, each reconnecting
+    // its own way.
+    MeterInfo const opened(meter->alias(), model, serialNumber, channel->channelName(),
+                           int(channel->type()));
     MeterInfoList const recent = d->recentMeters;
     for (MeterInfo const &info : recent) {
-        if (info.serialNumber() == serialNumber && info.model() == model) {
+        if (info.serialNumber() == serialNumber && info.model() == model
+            && info.connection() == opened.connection()
+            && info.channelType() == opened.channelType()) {
             d->recentMeters.removeOne(info);
             break;
         }
     }
-    d->recentMeters.append(MeterInfo(meter->alias(), model, serialNumber, channel->channelName(),
-                                     int(channel->type())));
+    d->recentMeters.append(opened);
     emit recentMetersChanged();
     return true;
 }
 
 bool MeterManager::removeFromRecentMeters(MeterInfo const &meterInfo)
 {
+    auto const sameMeter = [&meterInfo](MeterInfo const &info) {
+        return info.serialNumber() == meterInfo.serialNumber() && info.model() == meterInfo.model();
+    };
+    // The entry of that meter and connection, else the meter's first.
     MeterInfoList const recent = d->recentMeters;
-    for (MeterInfo const &info : recent) {
-        if (info.serialNumber() == meterInfo.serialNumber() && info.model() == meterInfo.model()) {
-            d->recentMeters.removeOne(info);
-            emit recentMetersChanged();
-            return true;
-        }
-    }
-    return false;
+    auto found = std::find_if(recent.begin(), recent.end(), [&](MeterInfo const &info) {
+        return sameMeter(info) && info.connection() == meterInfo.connection()
+            && info.channelType() == meterInfo.channelType();
+    });
+    if (found == recent.end())
+        found = std::find_if(recent.begin(), recent.end(), sameMeter);
+    if (found == recent.end())
+        return false;
+    d->recentMeters.removeOne(*found);
+    emit recentMetersChanged();
+    return true;
 }
 
 void MeterManager::clearRecentMeters()

@@ -13,6 +13,7 @@
 #include <meter/imeterfirmwarepackage.h>
 #include <meter/imeterreferencedata.h>
 #include <meter/imetersetup.h>
+#include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
 
 #include <filesizelimit.h>
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,6 +258,59 @@ private slots:
         QCOMPARE(manager.recentMeters().first().channelType(), int(Meter::Network));
         QVERIFY(manager.removeMeter(meter));
         QVERIFY(!meter->isOpen());
+    }
+
+    // One meter reached over a serial port (a pseudo-terminal here) and
+    // over the network, as a bench does with the same serial number on both:
+    // each connection is remembered, both come back after a restart, and
+    // removing one entry leaves the other.
+    void sameMeterOnTwoConnectionsIsRememberedTwice()
+    {
+        KVFactory kvs;
+        TableCleaner cleaner;
+        MeterManager::registerFactories(kvs.availableModels(), &kvs);
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.simulator().openPty());
+        QString const address = QString("127.0.0.1:%1").arg(kv.simulator().port());
+        QString const port = kv.simulator().ptyPath();
+        auto const entries = [](MeterManager const &manager) {
+            QStringList listed;
+            for (MeterInfo const &info : manager.recentMeters())
+                listed << QStringLiteral("%1 %2 %3 %4")
+                              .arg(QString::fromLatin1(info.model()),
+                                   QString::fromLatin1(info.serialNumber()), info.connection())
+                              .arg(info.channelType());
+            return listed;
+        };
+        QByteArray state;
+        QStringList expected;
+        {
+            MeterManager manager;
+            QList<Meter::IChannel::ChannelPtr> const channels {
+                Meter::TcpChannel::create("127.0.0.1", kv.simulator().port()),
+                Meter::SerialChannel::create(port, true)
+            };
+            for (Meter::IChannel::ChannelPtr const &channel : channels) {
+                Meter::MeterPtr const meter = manager.addMeter("KV-510", channel, true, false);
+                QVERIFY(meter && meter->isOpen());
+                QVERIFY(!meter->serialNumber().isEmpty());
+                expected << QStringLiteral("KV-510 %1 %2 %3")
+                                .arg(QString::fromLatin1(meter->serialNumber()),
+                                     channel->channelName())
+                                .arg(int(channel->type()));
+                QVERIFY(manager.removeMeter(meter));
+            }
+            QVERIFY(expected.first().contains(address));
+            QVERIFY(expected.last().contains(QFileInfo(port).fileName()));
+            QCOMPARE(entries(manager), expected);
+            state = manager.saveState();
+        }
+        MeterManager restarted;
+        QVERIFY(restarted.restoreState(state));
+        QCOMPARE(entries(restarted), expected);
+        QVERIFY(restarted.removeFromRecentMeters(restarted.recentMeters().first()));
+        QCOMPARE(entries(restarted), expected.mid(1));
     }
 
     // The simulated KV-900 is open beside a real meter (as at a launch with

@@ -450,13 +450,11 @@ private slots:
         for (Application::MeterInfo const &info : manager->recentMeters())
             found = found || (info.connection() == address && info.model() == "KV-510");
         QVERIFY(found);
+        // Most recently opened last: the same meter reached another way by
+        // an earlier case is an entry of its own.
         Sondrel::RecentMetersWidget recent(application);
-        QVERIFY(child<QListView>(&recent, "listView")
-                    ->model()
-                    ->index(0, 0)
-                    .data()
-                    .toString()
-                    .endsWith(address));
+        QAbstractItemModel const *listed = child<QListView>(&recent, "listView")->model();
+        QVERIFY(listed->index(listed->rowCount() - 1, 0).data().toString().endsWith(address));
     }
 };
 
