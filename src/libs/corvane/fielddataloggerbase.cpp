@@ -28,15 +28,27 @@ bool FieldDataLoggerBase::isHeaderPending() const
 
 void FieldDataLoggerBase::onMeasurementDataFields()
 {
-    m_selectedFields = measurementDataFields(m_selectedDataFieldIds);
+    DataFieldList const fields = measurementDataFields(m_selectedDataFieldIds);
+    // Rows of other columns than the header names (a selected field came or
+    // went with the list) begin a block of their own.
+    auto const ids = [](DataFieldList const &list) {
+        QList<int> result;
+        for (QSharedPointer<MeasurementDataField> const &field : list)
+            result << field->id();
+        return result;
+    };
+    if (ids(fields) != ids(m_selectedFields))
+        m_headerPending = true;
+    m_selectedFields = fields;
 }
 
 void FieldDataLoggerBase::logMeasurement(IMeasurementPtr measurement)
 {
     if (!isEnabled() || m_selectedDataFieldIds.isEmpty())
         return;
-    if (m_headerPending) {
-        m_selectedFields = measurementDataFields(m_selectedDataFieldIds);
+    if (m_headerPending || targetLacksHeader()) {
+        if (m_headerPending)
+            m_selectedFields = measurementDataFields(m_selectedDataFieldIds);
         m_headerPending = false;
         QList<QVariant> header;
         header.reserve(m_selectedFields.size());
@@ -45,6 +57,8 @@ void FieldDataLoggerBase::logMeasurement(IMeasurementPtr measurement)
         for (QSharedPointer<MeasurementDataField> const &field : m_selectedFields)
             header.append(QTextDocumentFragment::fromHtml(field->headerText()).toPlainText());
         logHeader(header);
+        if (targetLacksHeader())
+            return;
     }
     QList<QVariant> row;
     row.reserve(m_selectedFields.size());

@@ -47,8 +47,13 @@ QLatin1Char FileDataLogger::delimiter() const
 
 void FileDataLogger::log(QString const &line)
 {
+    append(line);
+}
+
+bool FileDataLogger::append(QString const &line)
+{
     if (m_fileName.isEmpty() || line.isEmpty())
-        return;
+        return false;
     // Appended, not replaced: a data log grows by one line at a time, and
     // every step is checked, so a full disk or a lost folder shows as an
     // error instead of rows that silently went missing.
@@ -58,7 +63,7 @@ void FileDataLogger::log(QString const &line)
     if (!file.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered)) {
         setErrorDescription(
             tr("The data log %1 cannot be opened: %2").arg(m_fileName, file.errorString()));
-        return;
+        return false;
     }
     QByteArray const bytes = (line + QLatin1Char('\n')).toUtf8();
     qint64 const before = file.size();
@@ -74,9 +79,15 @@ void FileDataLogger::log(QString const &line)
     if (!written || file.error() != QFileDevice::NoError) {
         setErrorDescription(
             tr("A row could not be written to the data log %1: %2").arg(m_fileName, reason));
-        return;
+        return false;
     }
     clearError();
+    return true;
+}
+
+bool FileDataLogger::targetLacksHeader() const
+{
+    return !m_fileName.isEmpty() && m_headerWrittenTo != m_fileName;
 }
 
 QString FileDataLogger::joinRow(QList<QVariant> const &row) const
@@ -102,7 +113,9 @@ QString FileDataLogger::joinRow(QList<QVariant> const &row) const
 
 void FileDataLogger::logHeader(QList<QVariant> const &row)
 {
-    log(QString(FILEDATALOGGER_HEADER_MARKER + joinRow(row)));
+    m_headerWrittenTo.clear();
+    if (append(QString(FILEDATALOGGER_HEADER_MARKER + joinRow(row))))
+        m_headerWrittenTo = m_fileName;
 }
 
 void FileDataLogger::log(QList<QVariant> const &row)

@@ -10,7 +10,9 @@ namespace Application {
 // Writes the data log: a delimited text file to which every logged
 // measurement appends one line of values, preceded by a header line
 // ("##" and the header texts) whenever the selection of data fields was set
-// since the last header. The file is opened and closed for every line.
+// since the last header, and in every file the lines go to: a file chosen
+// since the last header, or one the header could not be written to, gets
+// one before its first line. The file is opened and closed for every line.
 //
 // A text that holds the delimiter, a double quote or a line break is written
 // in double quotes with its inner quotes doubled (RFC 4180), so that a name
@@ -49,8 +51,17 @@ public:
     // False, nothing changed, for empty or damaged bytes.
     bool restoreState(QByteArray const &state) override;
 
+protected:
+    bool targetLacksHeader() const override;
+
 private:
+    // Appends the line; true when it was written whole.
+    bool append(QString const &line);
+
     QString m_fileName;
+    // The file the last header line was written to; none while it could
+    // not be.
+    QString m_headerWrittenTo;
     QLatin1Char m_delimiter = QLatin1Char(',');
 };
 

@@ -200,11 +200,13 @@ private slots:
         logger.setMeasurementDataFields(
             { valueField(2, QStringLiteral("B2")), nameField(1, QStringLiteral("A2")) });
         logger.logMeasurement(measurement(QStringLiteral("o"), 4));
-        // Another file starts with a data line.
+        // Another file begins with the header of the fields whose values
+        // it gets, before its first line.
         logger.setFileName(path("rows2.csv"));
         logger.logMeasurement(m);
+        logger.logMeasurement(m);
         QCOMPARE(fileBytes(path("rows.csv")), QByteArray("##B,A\n3,n\n4,o\n"));
-        QCOMPARE(fileBytes(path("rows2.csv")), QByteArray("3,n\n"));
+        QCOMPARE(fileBytes(path("rows2.csv")), QByteArray("##B2,A2\n3,n\n3,n\n"));
 
         QCOMPARE(logger.measurementDataFields({ 2, 9, 2 }).size(), 2);
         QCOMPARE(logger.measurementDataFields({ 2, 9, 2 }).at(1)->headerText(),
@@ -212,7 +214,31 @@ private slots:
         QVERIFY(!logger.measurementDataField(9));
     }
 
-    // A file that cannot be opened keeps its error until a line is written.
+    // Every row has the columns of the header above it: when a selected
+    // field leaves the data fields or comes back, the rows that follow begin
+    // a block with their own header, and no row carries a column its header
+    // does not name.
+    void rowsHaveTheColumnsOfTheirHeader()
+    {
+        FileDataLogger logger;
+        logger.setEnabled(true);
+        logger.setFileName(path("columns.csv"));
+        logger.setMeasurementDataFields(m_fields);
+        logger.setSelectedDataFieldIds({ 1, 2 });
+        auto const m = measurement(QStringLiteral("p"), 5);
+        logger.logMeasurement(m);
+        logger.setMeasurementDataFields({ m_fields.first() });
+        logger.logMeasurement(m);
+        logger.logMeasurement(m);
+        logger.setMeasurementDataFields(m_fields);
+        logger.logMeasurement(m);
+        QCOMPARE(fileBytes(path("columns.csv")),
+                 QByteArray("##A,B\np,5\n##A\np\np\n##A,B\np,5\n"));
+    }
+
+    // A file that cannot be opened keeps its error until a line is written;
+    // the file the log is then pointed at begins with the header that could
+    // not be written, and no line goes where no header went.
     void errorsClearOnSuccess()
     {
         FileDataLogger logger;
@@ -229,12 +255,14 @@ private slots:
         logger.logMeasurement(measurement(QStringLiteral("b")));
         QVERIFY(logger.hasError());
 
+        QVERIFY(!QFile::exists(path("missing")));
+
         logger.setFileName(path("recovered.csv"));
         logger.logMeasurement(measurement(QStringLiteral("c")));
+        logger.logMeasurement(measurement(QStringLiteral("d")));
         QVERIFY(!logger.hasError());
         QVERIFY(logger.errorDescription().isEmpty());
-        // The header went with the lost line: the new file has data only.
-        QCOMPARE(fileBytes(path("recovered.csv")), QByteArray("c\n"));
+        QCOMPARE(fileBytes(path("recovered.csv")), QByteArray("##A\nc\nd\n"));
 
         logger.setErrorDescription(QStringLiteral("boom"));
         logger.setErrorDescription(QString());
