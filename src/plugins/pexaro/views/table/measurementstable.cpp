@@ -106,6 +106,13 @@ QString MeasurementsTable::allText(QLatin1Char const &separator, bool withHeader
                       : allTextNormal(separator, withHeaders, markedOnly);
 }
 
+bool MeasurementsTable::showsCells(bool markedOnly) const
+{
+    QList<int> rows;
+    QList<int> columns;
+    return shownCells(markedOnly, &rows, &columns);
+}
+
 bool MeasurementsTable::shownCells(bool markedOnly, QList<int> *rows, QList<int> *columns) const
 {
     QAbstractItemModel const *m = model();

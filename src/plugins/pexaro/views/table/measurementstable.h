@@ -39,6 +39,8 @@ public:
                     bool markedOnly) const;
     QString allTextNormal(QLatin1Char const &separator, bool withHeaders, bool markedOnly) const;
     QString allTextInverted(QLatin1Char const &separator, bool withHeaders, bool markedOnly) const;
+    // Whether allText() holds any cell: a measurement and a field shown.
+    bool showsCells(bool markedOnly) const;
     // The bounding range of the selection, unselected cells empty.
     QString selectedTextNormal(QLatin1Char const &separator, bool withHeaders) const;
 

@@ -425,6 +425,13 @@ void MeasurementsView::showInsertSettingsDialog()
 
 void MeasurementsView::exportData()
 {
+    // A file holding only a signature would pass for an export.
+    if (!m_table->showsCells(false)) {
+        viewDialogs().showMessage(this, QMessageBox::Information, QStringLiteral("Export File"),
+                                  tr("There is nothing to export: the Data view shows no "
+                                     "measurement values."));
+        return;
+    }
     // Shift chooses the transposed file; it counts when the command starts.
     bool const transposed = viewDialogs().keyboardModifiers() & Qt::ShiftModifier;
     Internal::SignedExport::run(

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
@@ -386,7 +387,9 @@ private slots:
         }
     }
 
-    void emptyDataViewStillSigns()
+    // An empty Data view has nothing to export: the user is told so, is not
+    // asked for a file, and no file holding only a signature is written.
+    void emptyDataViewHasNothingToExport()
     {
         SmallProject small { QStringList() };
         MeasurementsView view(nullptr);
@@ -394,11 +397,12 @@ private slots:
         DialogAnswers dialogs;
         dialogs.fileAnswers << m_fixture->path("empty.csv");
         view.exportData();
-        QString const text = readFile(m_fixture->path("empty.csv"));
-        QVERIFY(text.contains(Internal::SignedExport::beginMarker));
-        QVERIFY(Crypt::Security::authenticateMessage(Crypt::KeyFiles::publicKey(), text,
-                                                     Internal::SignedExport::beginMarker,
-                                                     Internal::SignedExport::endMarker));
+        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QVERIFY(!QFileInfo::exists(m_fixture->path("empty.csv")));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Export File"));
+        QVERIFY2(dialogs.messages.first().text.contains(QStringLiteral("nothing to export")),
+                 qPrintable(dialogs.messages.first().text));
     }
 
     void screenshot()
