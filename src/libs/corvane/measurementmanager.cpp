@@ -8,6 +8,8 @@
 
 #include <QDataStream>
 
+#include <algorithm>
+
 namespace Application {
 
 namespace {
@@ -149,6 +151,25 @@ qint64 MeasurementManager::nextMeasurementIndex()
 {
     std::lock_guard<std::mutex> locker(d->mutex);
     return d->runningIndex++;
+}
+
+void MeasurementManager::continueNumberingAfter(QStringList const &names)
+{
+    std::lock_guard<std::mutex> locker(d->mutex);
+    QString const &prefix = d->namePrefix;
+    for (QString const &name : names) {
+        if (!name.startsWith(prefix) || name.size() == prefix.size())
+            continue;
+        QStringRef const digits = name.midRef(prefix.size());
+        bool const plain = std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        bool ok = false;
+        // The names christening gives: the number is written as an int.
+        int const number = plain ? digits.toInt(&ok) : 0;
+        if (ok && number > d->runningIndex)
+            d->runningIndex = number;
+    }
 }
 
 void MeasurementManager::resetIndexCounter()

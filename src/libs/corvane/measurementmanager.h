@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,6 +45,11 @@ public:
     void christenMeasurement(IMeasurement &measurement, QString const &name);
     qint64 nextMeasurementIndex();
     void resetIndexCounter();
+    // Measurements that came from a file (an opened or imported workspace)
+    // keep their names: the running number moves past the highest number
+    // among those named by the prefix (M33 of M1..M33), so that the next
+    // capture is not named as one of them. It never moves back.
+    void continueNumberingAfter(QStringList const &names);
     QString measurementNamePrefix() const;
     void setMeasurementNamePrefix(QString const &prefix);
     MeasurementColorMap *colorMap();

@@ -37,6 +37,19 @@ QString FileDialogHelpers::withSuffix(const QString &path, const QString &suffix
     return path + QLatin1Char('.') + suffix;
 }
 
+QString FileDialogHelpers::existingStart(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    QFileInfo info(path);
+    if (info.exists())
+        return path;
+    do {
+        info = QFileInfo(info.absolutePath());
+    } while (!info.isDir() && !info.isRoot());
+    return info.absoluteFilePath();
+}
+
 QString FileDialogHelpers::getSaveFileNameWithSuffix(QWidget *parent, const QString &caption,
                                                      const QString &directory,
                                                      const QString &filter)

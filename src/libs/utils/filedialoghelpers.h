@@ -32,6 +32,11 @@ public:
     // The path with `suffix` added when the name the user typed has none, so
     // that the file is listed again under the filter it was saved with.
     static QString withSuffix(const QString &path, const QString &suffix);
+    // Where a dialog starts for a remembered path: the path while it is
+    // there, else its nearest parent folder that is (a dialog given a
+    // folder that was removed would start in the working folder). Empty
+    // for an empty path.
+    static QString existingStart(const QString &path);
     // A save dialog whose name gets the filter's suffix when the user typed
     // none: the dialog adds it itself, before it asks whether to replace an
     // existing file of that name.

@@ -13,6 +13,7 @@
 #include <meter/imeterarchive.h>
 #include <meter/imeterfirmwarepackage.h>
 #include <meter/imeterupgrade.h>
+#include <utils/filedialoghelpers.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,11 +50,13 @@ QString displayName(Meter::MeterArchiveItemPtr const &item)
 // How long a transfer waits for another user of the meter to let go.
 constexpr int MeterFreeWait = 10000;
 
+// The folder remembered under `key`, or the nearest one left of it.
 QString startFolder(QString const &key)
 {
-    return QSettings()
-        .value(key, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .toString();
+    return Utils::FileDialogHelpers::existingStart(
+        QSettings()
+            .value(key, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString());
 }
 
 QFileDialog *newFileDialog(QWidget *parent, QString const &filter, QString const &folder)

@@ -2,6 +2,8 @@
 #include <utils/filedialoghelpers.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +103,45 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(FileDialogHelpers::withSuffix(path, FileDialogHelpers::defaultSuffix(filter)),
                  expected);
+    }
+
+    // A remembered path that is still there is where a dialog starts; one
+    // removed since gives the nearest folder left of it. Paths are relative
+    // to a fresh folder holding "kept/readings.pexa".
+    void startsInTheNearestExistingFolder_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("file there") << "kept/readings.pexa"
+                                    << "kept/readings.pexa";
+        QTest::newRow("folder there") << "kept"
+                                      << "kept";
+        QTest::newRow("file removed") << "kept/gone.pexa"
+                                      << "kept";
+        QTest::newRow("folder removed") << "kept/backups"
+                                        << "kept";
+        QTest::newRow("several folders removed") << "kept/a/b/c"
+                                                 << "kept";
+        QTest::newRow("under a file") << "kept/readings.pexa/x"
+                                      << "kept";
+        QTest::newRow("nothing of it left") << "gone/a"
+                                            << "";
+    }
+    void startsInTheNearestExistingFolder()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, expected);
+        QTemporaryDir base;
+        QVERIFY(QDir(base.path()).mkpath(QStringLiteral("kept")));
+        QFile file(base.filePath(QStringLiteral("kept/readings.pexa")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        auto const inBase = [&base](QString const &relative) {
+            return relative.isEmpty() ? QDir(base.path()).absolutePath()
+                                      : QDir(base.path()).absoluteFilePath(relative);
+        };
+        QCOMPARE(FileDialogHelpers::existingStart(inBase(remembered)), inBase(expected));
+        QCOMPARE(FileDialogHelpers::existingStart(QString()), QString());
     }
 
     void cancelledOpenDialogGivesNothing()

@@ -10,7 +10,9 @@
 #include "workspacedialogs.h"
 #include "zipdataserializer.h"
 
+#include <corvane/iapplication.h>
 #include <corvane/iview.h>
+#include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/pooltasks.h>
 #include <corvane/serializationcontext.h>
@@ -20,6 +22,7 @@
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 #include <spectrane/spectrum.h>
+#include <utils/filedialoghelpers.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -337,6 +340,22 @@ bool readRecoverySteps(QString const &fileName, DecodedArchive const &decoded,
     return true;
 }
 
+// Measurements read from a file keep their names: the next capture is
+// numbered after the highest of them.
+void continueNumberingAfter(Application::IApplication *application,
+                            Application::IMeasurementList const &measurements)
+{
+    Application::MeasurementManager *manager
+        = application ? application->measurementManager() : nullptr;
+    if (!manager)
+        return;
+    QStringList names;
+    for (Application::IMeasurementPtr const &measurement : measurements)
+        if (measurement)
+            names << measurement->name();
+    manager->continueNumberingAfter(names);
+}
+
 } // namespace
 
 namespace {
@@ -503,6 +522,7 @@ bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, b
     bool const shown = autoShowFields(measurements);
     read.project->clear();
     d->project->addMeasurements(measurements);
+    continueNumberingAfter(application(), measurements);
     updateTemporalCache();
     if (shown)
         if (auto *data = dynamic_cast<QObject *>(IWorkspace::view(QStringLiteral("Data"), 0)))
@@ -519,7 +539,9 @@ bool ColorimeterWorkspace::fileImport()
                         .value(QStringLiteral("WorkspaceDefaultPath"),
                                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                         .toString();
-    // The setting names the archive last opened or saved: start in its folder.
+    // The setting names the archive last opened or saved: start in its
+    // folder, or in the nearest one left of it.
+    start = Utils::FileDialogHelpers::existingStart(start);
     QFileInfo const startInfo(start);
     if (startInfo.isFile())
         start = startInfo.absolutePath();
@@ -546,6 +568,7 @@ bool ColorimeterWorkspace::fileImport()
             bool const shown = autoShowFields(measurements);
             read.project->clear();
             d->project->addMeasurements(measurements);
+            continueNumberingAfter(application(), measurements);
             updateTemporalCache();
             if (shown)
                 if (auto *data

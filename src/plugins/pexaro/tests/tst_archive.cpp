@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -326,6 +327,57 @@ private slots:
         QCOMPARE(workspace.project()->count(), 0);
         QVERIFY(!workspace.dominantWavelengthReference());
         QCOMPARE(workspace.RGBColorProfile(), profile);
+    }
+
+    // Measurements opened or imported from an earlier session keep their
+    // names, and the next capture is numbered after the highest of those
+    // the name prefix numbers: M34 after M1..M33, never a second M1. Names
+    // the prefix does not number leave the numbering where it was.
+    void captureAfterOpenContinuesTheNumbers_data()
+    {
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("next");
+        QStringList numbered;
+        for (int number = 1; number <= 33; ++number)
+            numbered << QStringLiteral("M%1").arg(number);
+        QTest::newRow("opened M1..M33") << false << numbered << "M34";
+        QTest::newRow("imported M1..M33") << true << numbered << "M34";
+        QTest::newRow("opened, out of order")
+            << false << QStringList { "M7", "M12", "M3" } << "M13";
+        QTest::newRow("not numbered by the prefix")
+            << false << QStringList { "Lamp 40", "M", "M4b", "MX9", "m8" } << "M1";
+    }
+    void captureAfterOpenContinuesTheNumbers()
+    {
+        QFETCH(bool, imported);
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, next);
+        QTemporaryDir kept;
+        QString const archive = kept.filePath(QStringLiteral("earlier.pexa"));
+        {
+            PexaroTesting::Fixture session;
+            ColorimeterWorkspace source(session.application());
+            for (QString const &name : earlier)
+                source.addReading(Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                                      7.0, Spectrane::CIE1931_2Degree, QDateTime())),
+                                  name);
+            QString error;
+            QVERIFY2(source.save(archive, &error), qPrintable(error));
+        }
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        if (imported) {
+            fixture.dialogs().fileAnswers
+                << qMakePair(archive, QStringLiteral("Readings (*.pexa)"));
+            fixture.command("Varnelle.File.Import")->trigger();
+        } else {
+            QString error;
+            QVERIFY2(workspace.open(archive, &error, false), qPrintable(error));
+        }
+        QCOMPARE(workspace.project()->count(), earlier.size());
+        QVERIFY(fixture.captureFromKV900(workspace, 1));
+        QCOMPARE(workspace.lastMeasurement()->name(), next);
     }
 
     // Import: readings archives append, spectral files add one named

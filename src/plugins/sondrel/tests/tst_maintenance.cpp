@@ -704,6 +704,53 @@ private slots:
         QVERIFY(child<QPushButton>(&pane, "pushButtonUpgrade")->isVisible());
         kv.meter->close();
     }
+
+    // A folder remembered for the next dialog that was removed since (a
+    // backup folder cleared away): the dialog starts in its nearest parent
+    // that is still there, not in the program's working folder.
+    void dialogsStartInTheNearestRemainingFolder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("backup") << "BackupDefaultPath"
+                                << "tabBackup"
+                                << "pushButtonBackup";
+        QTest::newRow("recover") << "RecoverDefaultPath"
+                                 << "tabRecover"
+                                 << "pushButtonSelectFilesDropZoneRecover";
+        QTest::newRow("upgrade") << "UpgradeDefaultPath"
+                                 << "tabUpgrade"
+                                 << "pushButtonSelectFilesDropZoneUpgrade";
+    }
+    void dialogsStartInTheNearestRemainingFolder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, tab);
+        QFETCH(QString, button);
+        QTemporaryDir parent;
+        QString const removed = parent.filePath(QStringLiteral("backups/2021"));
+        QVERIFY(QDir().mkpath(removed));
+        QVERIFY(QDir(parent.filePath(QStringLiteral("backups"))).removeRecursively());
+        QSettings().setValue(key, removed);
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        pane.setMeter(kv.meter);
+        pane.show();
+        QVERIFY(kv.meter->open());
+        auto *tabs = child<QTabWidget>(&pane, "tabWidget");
+        tabs->setCurrentWidget(child<QWidget>(&pane, qPrintable(tab)));
+        QTest::mouseClick(child<QPushButton>(&pane, qPrintable(button)), Qt::LeftButton);
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<QFileDialog *>(widget))
+                if (found->isVisible())
+                    dialog = found;
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), QDir(parent.path()).absolutePath());
+        static_cast<QDialog *>(dialog)->reject();
+        kv.meter->close();
+    }
 };
 
 VISTREL_TEST(TestMaintenance)
