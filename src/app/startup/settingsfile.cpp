@@ -2,15 +2,18 @@
 
 #include "mainwindowdialogs.h"
 
+#include <core/atomicfile.h>
 #include <core/statefile.h>
 #include <core/userfile.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QUuid>
 
@@ -35,19 +38,50 @@ Startup::SettingsFile::Status damagedSettings(QString *reason, QString const &te
     return Startup::SettingsFile::Damaged;
 }
 
+// A settings file's values by key.
+using SettingsValues = QMap<QString, QVariant>;
+
 struct SettingsGuardState
 {
     QStringList problems;
-    // The folder of this session's settings when the user's file could
-    // neither be used nor set aside.
-    std::unique_ptr<QTemporaryDir> detached;
+    // Where this session's settings objects keep their files: a folder of
+    // its own, so that Qt's writer, which a full disk can leave with an
+    // empty or cut file while it reports success, never writes the user's.
+    std::unique_ptr<QTemporaryDir> session;
+    // The folder the user's settings are in (the settings store's folder
+    // when the session began).
+    QString userFolder;
+    // The user's file when it could neither be used nor set aside: the
+    // session's settings are then not saved.
     QString detachedFrom;
+    // Held for the whole session: it holds the session's settings, also
+    // those the settings objects could not write to the session's folder.
+    std::unique_ptr<QSettings> keeper;
+    // What the user's file held at the start, and whether it held lines
+    // the settings reader does not keep (they go when it is written).
+    SettingsValues started;
+    bool unreadLines = false;
 };
 
 SettingsGuardState &guardState()
 {
     static SettingsGuardState state;
     return state;
+}
+
+// The session's settings go with the application object, before the
+// settings' own shared state is torn down.
+void dropSessionSettings()
+{
+    guardState().keeper.reset();
+}
+
+SettingsValues valuesOf(QSettings const &settings)
+{
+    SettingsValues values;
+    for (QString const &key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
 }
 
 // Bytes that no settings text holds: a zero byte, control characters
@@ -151,7 +185,12 @@ QString defaultSettingsPath(QString const &organisation, QString const &applicat
         = probeOrganisation + QLatin1Char('/') + probeApplication + QStringLiteral(".ini");
     if (!probeFile.endsWith(tail))
         return QString();
-    QString const base = probeFile.left(probeFile.size() - tail.size());
+    QString base = probeFile.left(probeFile.size() - tail.size());
+    // While a session keeps the settings, the user's files are where they
+    // were before it.
+    SettingsGuardState const &state = guardState();
+    if (state.session && base.startsWith(state.session->path()))
+        base = state.userFolder;
     if (application.isEmpty())
         return base + organisation + QStringLiteral(".ini");
     return base + organisation + QLatin1Char('/') + application + QStringLiteral(".ini");
@@ -161,6 +200,105 @@ QString organisationName()
 {
     QString const name = QCoreApplication::organizationName();
     return name.isEmpty() ? QStringLiteral("Unknown Organization") : name;
+}
+
+// The values as the INI text the settings store writes, made in a scratch
+// file in `folder` (the folder of the file they are for, so that the text
+// can be had wherever that file can be written). False with the reason
+// when it could not be had whole.
+bool iniText(SettingsValues const &values, QString const &folder, QByteArray *text, QString *error)
+{
+    if (!QDir().mkpath(folder)) {
+        *error = settingsText("its folder could not be made");
+        return false;
+    }
+    QTemporaryFile scratch(folder + QStringLiteral("/.settings-XXXXXX.ini"));
+    if (!scratch.open()) {
+        *error = scratch.errorString();
+        return false;
+    }
+    scratch.close();
+    {
+        QSettings written(scratch.fileName(), QSettings::IniFormat);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            written.setValue(it.key(), it.value());
+        written.sync();
+        if (written.status() != QSettings::NoError) {
+            *error = settingsText("the text could not be made");
+            return false;
+        }
+    }
+    QFile file(scratch.fileName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    *text = file.readAll();
+    // A full disk may cut the scratch short while the settings store says
+    // it was written: every setting has a line of its own, and the last
+    // line its end.
+    int lines = 0;
+    for (QByteArray const &line : text->split('\n'))
+        lines += !line.isEmpty() && !line.startsWith('[') ? 1 : 0;
+    if (lines != values.size() || (!text->isEmpty() && !text->endsWith('\n'))) {
+        *error = settingsText("the disk took only part of them");
+        return false;
+    }
+    return true;
+}
+
+// Writes what this session changed in the settings onto the user's file,
+// as that file is now (another program's window may have written it
+// meanwhile), through the checked atomic write; the sentence naming the
+// file when it could not be written, or the note on lines left out of a
+// file that was.
+void saveSettingsAtQuit(QStringList *problems, QString *note)
+{
+    SettingsGuardState &state = guardState();
+    if (!state.detachedFrom.isEmpty()) {
+        // The user's file could neither be used nor set aside at the start.
+        *problems << settingsText("%1: this session's settings were not saved, so that the file "
+                                  "there, which could not be used, is not written over.")
+                         .arg(QDir::toNativeSeparators(state.detachedFrom));
+        return;
+    }
+    QSettings session;
+    if (!state.keeper || session.fileName() != state.keeper->fileName()) {
+        // No session keeps the settings (the store was moved since): they
+        // are written where they are.
+        session.sync();
+        if (session.status() == QSettings::AccessError)
+            *problems << settingsText("%1: the settings could not be written.")
+                             .arg(QDir::toNativeSeparators(session.fileName()));
+        return;
+    }
+    SettingsValues const now = valuesOf(session);
+    if (now == state.started)
+        return;
+    QString const path = Startup::SettingsFile::programPath();
+    SettingsValues merged = valuesOf(QSettings(path, QSettings::IniFormat));
+    for (auto it = now.constBegin(); it != now.constEnd(); ++it)
+        if (!state.started.contains(it.key()) || state.started.value(it.key()) != it.value())
+            merged.insert(it.key(), it.value());
+    for (auto it = state.started.constBegin(); it != state.started.constEnd(); ++it)
+        if (!now.contains(it.key()))
+            merged.remove(it.key());
+    QString const shown = QDir::toNativeSeparators(path);
+    QByteArray text;
+    QString error;
+    if (!iniText(merged, QFileInfo(path).absolutePath(), &text, &error)
+        || !Core::writeFileAtomically(path, text, &error)) {
+        qCWarning(settingsFileLog) << "Settings file" << path << "could not be written:" << error;
+        *problems << settingsText("%1: the settings could not be written (%2).").arg(shown, error);
+        return;
+    }
+    // Written now: a second quit writes only what changes after it.
+    state.started = now;
+    if (state.unreadLines)
+        *note = settingsText("The settings were written to %1; lines of it that were no "
+                             "settings (comments beginning with # among them) were left out.")
+                    .arg(shown);
+    state.unreadLines = false;
 }
 
 } // namespace
@@ -254,9 +392,16 @@ bool SettingsFile::guard()
 {
     SettingsGuardState &state = guardState();
     state.problems.clear();
-    state.detached.reset();
+    state.keeper.reset();
     state.detachedFrom.clear();
-    for (QString const &path : { programPath(), organisationPath() }) {
+    state.started.clear();
+    state.unreadLines = false;
+    // The user's folder, also when an earlier session still holds the store.
+    QString const program = programPath();
+    QString const organisation = organisationPath();
+    state.userFolder = QFileInfo(organisation).absolutePath() + QLatin1Char('/');
+    state.session.reset();
+    for (QString const &path : { program, organisation }) {
         QString reason;
         if (path.isEmpty() || check(path, &reason) != Damaged)
             continue;
@@ -274,12 +419,9 @@ bool SettingsFile::guard()
                                   .arg(shown, reason, QDir::toNativeSeparators(kept));
             continue;
         }
-        // Never written over: this session keeps its settings elsewhere.
-        if (!state.detached) {
+        // Never written over: this session starts with the defaults.
+        if (state.detachedFrom.isEmpty())
             state.detachedFrom = path;
-            state.detached.reset(new QTemporaryDir);
-            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, state.detached->path());
-        }
         qCWarning(settingsFileLog) << "Settings file" << path << "is damaged (" << reason
                                    << ") and could not be set aside:" << error;
         state.problems << settingsText("The settings file %1 could not be used (%2) and could "
@@ -288,6 +430,24 @@ bool SettingsFile::guard()
                                        "them.")
                               .arg(shown, reason, error);
     }
+    // What the user's files hold, read once; the session works on its own.
+    SettingsValues fallback;
+    if (state.detachedFrom.isEmpty()) {
+        QSettings const user(program, QSettings::IniFormat);
+        state.started = valuesOf(user);
+        state.unreadLines = user.status() == QSettings::FormatError;
+        fallback = valuesOf(QSettings(organisation, QSettings::IniFormat));
+    }
+    state.session.reset(new QTemporaryDir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, state.session->path());
+    static bool const dropsAtExit = (qAddPostRoutine(&dropSessionSettings), true);
+    Q_UNUSED(dropsAtExit)
+    state.keeper.reset(new QSettings);
+    for (auto it = state.started.constBegin(); it != state.started.constEnd(); ++it)
+        state.keeper->setValue(it.key(), it.value());
+    QSettings shared(QSettings::IniFormat, QSettings::UserScope, organisationName());
+    for (auto it = fallback.constBegin(); it != fallback.constEnd(); ++it)
+        shared.setValue(it.key(), it.value());
     return state.problems.isEmpty();
 }
 
@@ -308,9 +468,30 @@ void SettingsFile::tellProblems(QWidget *window)
                                 QMessageBox::Ok);
 }
 
+void SettingsFile::saveAtQuit(QWidget *window,
+                              std::function<void(QStringList *problems)> const &saveStates)
+{
+    QStringList problems;
+    QString note;
+    saveSettingsAtQuit(&problems, &note);
+    if (saveStates)
+        saveStates(&problems);
+    if (!problems.isEmpty())
+        mainWindowDialogs().message(
+            window, QMessageBox::Warning, settingsText("Saving Settings"),
+            settingsText("Some of this session's settings could not be saved; the files that "
+                         "were there are kept as they were.")
+                + QStringLiteral("\n\n") + problems.join(QStringLiteral("\n\n")),
+            QMessageBox::Ok, QMessageBox::Ok);
+    if (!note.isEmpty())
+        mainWindowDialogs().message(window, QMessageBox::Information,
+                                    settingsText("Saving Settings"), note, QMessageBox::Ok,
+                                    QMessageBox::Ok);
+}
+
 bool SettingsFile::isDetached()
 {
-    return bool(guardState().detached);
+    return !guardState().detachedFrom.isEmpty();
 }
 
 QString SettingsFile::detachedFrom()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace Startup {
@@ -51,6 +53,18 @@ public:
     static QStringList takeProblems();
     // Shows takeProblems() in one box over the window, when there are any.
     static void tellProblems(QWidget *window);
+
+    // The quit of every program, so that all of them say alike what could
+    // not be saved: writes what this session changed in the settings (every
+    // settings object of the program shares it, and what could not be
+    // written earlier is kept until now), then runs `saveStates`, which adds
+    // a sentence for each of the program's files that could not be written.
+    // One box over the window names the settings file when it could not be
+    // written (the file that was there then stays as it was) and the other
+    // files; another tells when lines the settings reader does not keep
+    // were left out of a file that was written.
+    static void saveAtQuit(QWidget *window,
+                           std::function<void(QStringList *problems)> const &saveStates = {});
 
     // Whether this session's settings are kept apart from the user's file,
     // which could not be used nor set aside; that file's path.

@@ -4,11 +4,13 @@
 
 #include <corvane/actionmanager.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -176,4 +178,10 @@ void TessviewMainWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void TessviewMainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Startup::SettingsFile::saveAtQuit(this);
 }

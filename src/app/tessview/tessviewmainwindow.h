@@ -42,6 +42,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Writes what the session changed in the settings, saying when it
+    // could not.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createActions();

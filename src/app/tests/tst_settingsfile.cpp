@@ -231,7 +231,7 @@ private slots:
 
     // A damaged file is renamed, byte for byte, the user learns its new
     // name and that the key paths are back to their defaults, and the
-    // settings start anew beside it.
+    // settings start anew beside it: the quit writes the session's there.
     void guardKeepsADamagedFileAside()
     {
         QByteArray const damaged = flipped(writtenSettings, 3);
@@ -251,6 +251,8 @@ private slots:
             QVERIFY(!settings.contains(QStringLiteral("Signing/PrivateKeyFile")));
             settings.setValue(QStringLiteral("MainWindow/size"), QSize(640, 480));
         }
+        Startup::SettingsFile::saveAtQuit(nullptr);
+        QVERIFY(settingsShownTitles.isEmpty());
         QVERIFY(settingsBytes(programFile()).contains("@Size(640 480)"));
         QCOMPARE(settingsBytes(kept), damaged);
     }
@@ -280,12 +282,53 @@ private slots:
             settings.setValue(QStringLiteral("MainWindow/size"), QSize(640, 480));
             settings.sync();
         }
+        // Nor at the quit, which says so.
+        Startup::SettingsFile::saveAtQuit(nullptr);
+        QCOMPARE(settingsShownTitles, QStringList { QStringLiteral("Saving Settings") });
         QCOMPARE(settingsBytes(path), QByteArray("garbage\0\x01\x02", 10));
         // The next check starts afresh.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configFolder());
         QFile::remove(path);
         QVERIFY(Startup::SettingsFile::guard());
         QVERIFY(!Startup::SettingsFile::isDetached());
+    }
+
+    // The session's settings reach the user's file at the quit, whole or not
+    // at all: what the session changed goes onto the file as it is then, so
+    // that what another window of the program wrote meanwhile stays; a
+    // session that changed nothing leaves the file as it is, comments and
+    // all, and says nothing. A file written without the comment it began
+    // with says so.
+    void quitWritesWhatTheSessionChanged()
+    {
+        QByteArray const before("# the bench's settings\n[A]\nkept=1\nchanged=1\nremoved=1\n");
+        QVERIFY(writeSettingsBytes(programFile(), before));
+        QVERIFY(Startup::SettingsFile::guard());
+        Startup::SettingsFile::saveAtQuit(nullptr);
+        QCOMPARE(settingsBytes(programFile()), before);
+        QVERIFY(settingsShownTitles.isEmpty());
+        {
+            QSettings settings;
+            QCOMPARE(settings.value(QStringLiteral("A/kept")).toString(), QStringLiteral("1"));
+            settings.setValue(QStringLiteral("A/changed"), 2);
+            settings.setValue(QStringLiteral("A/added"), 3);
+            settings.remove(QStringLiteral("A/removed"));
+        }
+        // Until the quit, the file is the one the session began with.
+        QCOMPARE(settingsBytes(programFile()), before);
+        QVERIFY(writeSettingsBytes(programFile(), "[A]\nkept=1\nchanged=1\nremoved=1\nother=9\n"));
+        Startup::SettingsFile::saveAtQuit(nullptr);
+        QCOMPARE(settingsShownTitles, QStringList { QStringLiteral("Saving Settings") });
+        QVERIFY2(settingsShownTexts.first().contains(QStringLiteral("left out")),
+                 qPrintable(settingsShownTexts.first()));
+        QString reason;
+        QCOMPARE(Startup::SettingsFile::check(programFile(), &reason),
+                 Startup::SettingsFile::Usable);
+        QSettings const written(programFile(), QSettings::IniFormat);
+        QCOMPARE(written.allKeys(), QStringList({ "A/added", "A/changed", "A/kept", "A/other" }));
+        QCOMPARE(written.value(QStringLiteral("A/changed")).toInt(), 2);
+        QCOMPARE(written.value(QStringLiteral("A/added")).toInt(), 3);
+        QCOMPARE(written.value(QStringLiteral("A/other")).toInt(), 9);
     }
 
     // The meter utility checks its settings before its plug-ins read them

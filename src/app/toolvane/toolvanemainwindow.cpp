@@ -17,6 +17,7 @@
 #include <sondrel/networksettings.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
 #include <startup/windowplacement.h>
 #include <utils/panewidget.h>
 #include <utils/popupwidget.h>
@@ -377,16 +378,14 @@ void ToolvaneMainWindow::restoreState()
                                     QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool ToolvaneMainWindow::saveState()
+bool ToolvaneMainWindow::saveState(QStringList *problems)
 {
     QString error;
     if (m_stateFiles.writeStateBytes(stateFilePath(), toolvaneMeterStateMagic,
                                      m_meterManager->saveState(), &error))
         return true;
-    mainWindowDialogs().message(this, QMessageBox::Warning, tr("Saved State"),
-                                tr("The list of recent meters could not be saved to %1: %2")
-                                    .arg(QDir::toNativeSeparators(stateFilePath()), error),
-                                QMessageBox::Ok, QMessageBox::Ok);
+    *problems << tr("The list of recent meters could not be saved to %1: %2")
+                     .arg(QDir::toNativeSeparators(stateFilePath()), error);
     return false;
 }
 
@@ -394,7 +393,8 @@ void ToolvaneMainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_activityManager->canStop() && m_application->canClose()) {
         event->accept();
-        saveState();
+        Startup::SettingsFile::saveAtQuit(this,
+                                          [this](QStringList *problems) { saveState(problems); });
         return;
     }
     auto *box = new QMessageBox(

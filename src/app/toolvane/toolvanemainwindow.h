@@ -57,8 +57,9 @@ public:
     // Reads the state file into the meter registry: a damaged one is
     // logged and kept aside, the defaults stay, the user is told.
     void restoreState();
-    // False, after telling the user, when the file could not be written.
-    bool saveState();
+    // False, with the file and the reason added to `problems`, when the
+    // file could not be written.
+    bool saveState(QStringList *problems);
 
 public slots:
     void showApplicationAbout();

@@ -24,6 +24,7 @@
 #include <mendora/sidebar/sidebarwidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -362,9 +363,11 @@ void CalibrationMainWindow::toggleMeterLink()
 void CalibrationMainWindow::saveOnClose()
 {
     saveSettings();
-    saveState();
-    for (Application::IWorkspace *workspace : m_workspaceManager->workspaces())
-        saveWorkspaceState(workspace);
+    Startup::SettingsFile::saveAtQuit(this, [this](QStringList *problems) {
+        saveState(problems);
+        for (Application::IWorkspace *workspace : m_workspaceManager->workspaces())
+            saveWorkspaceState(workspace, problems);
+    });
 }
 
 // Where the open and save dialogs start: the last workspace file, else
@@ -609,26 +612,25 @@ void CalibrationMainWindow::restoreState()
         tellUser(tr("Saved State"), problem);
 }
 
-bool CalibrationMainWindow::saveState()
+bool CalibrationMainWindow::saveState(QStringList *problems)
 {
     QString error;
     if (m_stateFiles.writeStateBytes(lightSourceStateFilePath(), verilabLightSourceStateMagic,
                                      m_application->lightSourceManager()->saveState(), &error))
         return true;
-    tellUser(tr("Saved State"),
-             tr("The light-source library could not be saved to %1: %2")
-                 .arg(QDir::toNativeSeparators(lightSourceStateFilePath()), error));
+    *problems << tr("The light-source library could not be saved to %1: %2")
+                     .arg(QDir::toNativeSeparators(lightSourceStateFilePath()), error);
     return false;
 }
 
 void CalibrationMainWindow::restoreWorkspaceState(Application::IWorkspace *const &) { }
 
-void CalibrationMainWindow::saveWorkspaceState(Application::IWorkspace *const &)
+void CalibrationMainWindow::saveWorkspaceState(Application::IWorkspace *const &,
+                                               QStringList *problems)
 {
     QString const folder = workspaceStateFolder();
     if (!QDir().exists(folder) && !QDir().mkpath(folder))
-        tellUser(tr("Saved State"),
-                 tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder)));
+        *problems << tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(folder));
 }
 
 void CalibrationMainWindow::tellUser(QString const &title, QString const &text)

@@ -90,10 +90,11 @@ private:
     void restoreSettings();
     void saveSettings();
     void restoreState();
-    // False, after telling the user, when the file could not be written.
-    bool saveState();
+    // False, with the file and the reason added to `problems`, when the
+    // file could not be written.
+    bool saveState(QStringList *problems);
     void restoreWorkspaceState(Application::IWorkspace *const &workspace);
-    void saveWorkspaceState(Application::IWorkspace *const &workspace);
+    void saveWorkspaceState(Application::IWorkspace *const &workspace, QStringList *problems);
     void updateSidebarAction(bool visible);
     void tellUser(QString const &title, QString const &text);
     // True, after telling the user why, when the active workspace keeps no

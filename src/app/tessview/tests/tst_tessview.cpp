@@ -8,6 +8,8 @@
 #include <corvane/corvane.h>
 #include <projectversion.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
+#include <startup/testing/unwritablesettings.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
@@ -23,6 +25,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -262,6 +266,38 @@ private slots:
         QVERIFY(after.sidebar);
         QVERIFY(after.menuBar);
         patternManager()->setAllowFullScreen(true);
+    }
+
+    // Settings that cannot be written when the program quits (their folder
+    // or the whole home read-only, a full disk) are named in the quit's box,
+    // as the other programs name them, and the file that was there stays.
+    // The window keeps no settings of its own: what changed goes through
+    // the application's settings object, which the plug-ins share.
+    void unwritableSettingsAreToldAtQuit_data() { Testing::addUnwritableSettingsRows(); }
+    void unwritableSettingsAreToldAtQuit()
+    {
+        QFETCH(QString, condition);
+        QTemporaryDir home;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           home.filePath(QStringLiteral("config")));
+        QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
+        QString const settings = Startup::SettingsFile::programPath();
+        QVERIFY(Testing::leaveEarlierSettings(settings));
+        QVERIFY(Startup::SettingsFile::guard());
+        tessviewShownTitles.clear();
+        tessviewShownTexts.clear();
+        TessviewMainWindow window;
+        window.show();
+        Tessellon::PatternsApplication::instance()
+            ->settings(QSettings::UserScope)
+            ->setValue(QStringLiteral("Patterns/Changed"), true);
+        Testing::UnwritableSettings const unwritable(condition, home.path(), settings);
+        QVERIFY(unwritable.isActive());
+        QVERIFY(window.close());
+        QCOMPARE(Testing::bytesOf(settings), Testing::earlierSettings());
+        QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("Saving Settings") });
+        QVERIFY2(tessviewShownTexts.first().contains(QDir::toNativeSeparators(settings)),
+                 qPrintable(tessviewShownTexts.first()));
     }
 
     // The program ends with the code its loop ended with, not 0 whatever

@@ -19,6 +19,8 @@
 #include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
+#include <startup/testing/unwritablesettings.h>
 #include <testregistry.h>
 #include <utils/panewidget.h>
 
@@ -669,6 +671,30 @@ private slots:
         QCOMPARE(toolvaneShown.size(), 1);
         QCOMPARE(toolvaneShown.first().icon, QMessageBox::Warning);
         QVERIFY2(toolvaneShown.first().text.contains(QLatin1String("metermanager.data")),
+                 qPrintable(toolvaneShown.first().text));
+    }
+
+    // Settings that cannot be written when the utility quits (their folder
+    // or the whole home read-only, a full disk) are named in the quit's box,
+    // as the other programs name them, and the file that was there stays.
+    void unwritableSettingsAreToldAtQuit_data() { Testing::addUnwritableSettingsRows(); }
+    void unwritableSettingsAreToldAtQuit()
+    {
+        QFETCH(QString, condition);
+        QString const settings = Startup::SettingsFile::programPath();
+        QVERIFY(Testing::leaveEarlierSettings(settings));
+        QVERIFY(Startup::SettingsFile::guard());
+        ToolvaneMainWindow window;
+        window.show();
+        // A folder the maintenance pane remembers for the next backup.
+        QSettings().setValue(QStringLiteral("BackupDefaultPath"), m_home->path());
+        Testing::UnwritableSettings const unwritable(condition, m_home->path(), settings);
+        QVERIFY(unwritable.isActive());
+        QVERIFY(window.close());
+        QCOMPARE(Testing::bytesOf(settings), Testing::earlierSettings());
+        QCOMPARE(toolvaneShown.size(), 1);
+        QCOMPARE(toolvaneShown.first().title, QStringLiteral("Saving Settings"));
+        QVERIFY2(toolvaneShown.first().text.contains(QDir::toNativeSeparators(settings)),
                  qPrintable(toolvaneShown.first().text));
     }
 

@@ -27,6 +27,8 @@
 #include <sondrel/recentmeterswidget.h>
 #include <sondreltesting.h>
 #include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
+#include <startup/testing/unwritablesettings.h>
 #include <testregistry.h>
 
 #include <QAction>
@@ -292,6 +294,30 @@ private slots:
         QCOMPARE(
             title,
             QStringLiteral("Verilab | Copyright %1 2020 Brenvale Instruments").arg(QChar(0xA9)));
+    }
+
+    // Settings that cannot be written when the program quits (their folder
+    // or the whole home read-only, a full disk) are named in the quit's box,
+    // as the other programs name them, and the file that was there stays.
+    void unwritableSettingsAreToldAtQuit_data() { Testing::addUnwritableSettingsRows(); }
+    void unwritableSettingsAreToldAtQuit()
+    {
+        QFETCH(QString, condition);
+        QString const settings = Startup::SettingsFile::programPath();
+        QVERIFY(Testing::leaveEarlierSettings(settings));
+        QVERIFY(Startup::SettingsFile::guard());
+        CalibrationMainWindow window;
+        window.show();
+        // The window's size is among the settings the quit writes.
+        window.resize(760, 560);
+        Testing::UnwritableSettings const unwritable(condition, m_home->path(), settings);
+        QVERIFY(unwritable.isActive());
+        QVERIFY(window.close());
+        QCOMPARE(Testing::bytesOf(settings), Testing::earlierSettings());
+        QCOMPARE(verilabShown.size(), 1);
+        QCOMPARE(verilabShown.first().title, QStringLiteral("Saving Settings"));
+        QVERIFY2(verilabShown.first().text.contains(QDir::toNativeSeparators(settings)),
+                 qPrintable(verilabShown.first().text));
     }
 
     // Fresh settings: 800 x 600 at (200, 200). An accepted close writes the
