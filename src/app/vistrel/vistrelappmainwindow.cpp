@@ -2,6 +2,7 @@
 
 #include <startup/settingsfile.h>
 
+#include "recoverycopyslot.h"
 #include "ui_pexaromainwindow.h"
 
 #include <core/statefile.h>
@@ -92,12 +93,25 @@ QString workspaceStatePath(Application::IWorkspace *workspace)
 
 constexpr unsigned int workspaceStateMagic = 0xFAC78189;
 
+// The folder of the recovery copies, made when it is missing.
+QString recoveryFolder()
+{
+    QString const folder = QStringLiteral("%1%2workspaces")
+                               .arg(VistrelAppMainWindow::dataLocation(), QDir::separator());
+    QDir const dir(folder);
+    if (!dir.exists())
+        dir.mkpath(QStringLiteral("."));
+    return folder;
+}
+
+// The archive last opened or saved, or the nearest folder left of it.
 QString defaultPath()
 {
-    return QSettings()
-        .value(QStringLiteral("WorkspaceDefaultPath"),
-               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .toString();
+    return Utils::FileDialogHelpers::existingStart(
+        QSettings()
+            .value(QStringLiteral("WorkspaceDefaultPath"),
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString());
 }
 
 } // namespace
@@ -186,6 +200,7 @@ VistrelAppMainWindow::VistrelAppMainWindow()
     restoreState();
     for (Application::IWorkspace *const &each : m_workspaceManager->workspaces())
         restoreWorkspaceState(each);
+    takeRecoverySlot();
     if (recoverWorkspace()) {
         mainWindowDialogs().message(
             this, QMessageBox::Information, QStringLiteral("Workspace Recovery"),
@@ -193,6 +208,14 @@ VistrelAppMainWindow::VistrelAppMainWindow()
                            "saving. \n\nYour session has been restored."),
             QMessageBox::Ok, QMessageBox::Ok);
     }
+    if (m_recoverySlot && m_recoverySlot->othersRunning())
+        mainWindowDialogs().message(
+            this, QMessageBox::Information, tr("Another Window"),
+            tr("Another %1 window is open with the same data folder. Its unsaved measurements "
+               "stay its own: this window keeps a recovery copy of its own, and restores "
+               "neither the other window's measurements nor its copy.")
+                .arg(QCoreApplication::applicationName()),
+            QMessageBox::Ok, QMessageBox::Ok);
     showStartupProblems();
     watchWorkspaceChanges();
     // A recovered workspace is unsaved work: its copy is kept from now on.
@@ -431,15 +454,15 @@ void VistrelAppMainWindow::restoreSettings()
     settings.endGroup();
 }
 
-QSettings::Status VistrelAppMainWindow::saveSettings()
+void VistrelAppMainWindow::saveSettings()
 {
+    // Written with the rest of the session's settings at the quit, which
+    // tells when they could not be.
     QSettings settings;
     settings.beginGroup(QStringLiteral("MainWindow"));
     settings.setValue(QStringLiteral("size"), size());
     settings.setValue(QStringLiteral("pos"), pos());
     settings.endGroup();
-    settings.sync();
-    return settings.status();
 }
 
 void VistrelAppMainWindow::checkWritableLocations()
@@ -466,11 +489,13 @@ void VistrelAppMainWindow::checkWritableLocations()
                                 "the recovery of unsaved measurements are not kept.")
                                  .arg(QDir::toNativeSeparators(workspaceStateFolder()));
     }
-    QSettings settings;
-    if (!settings.isWritable() && !Startup::SettingsFile::isDetached())
+    // The user's file, which the session's settings go to at the quit.
+    QString const settings = Startup::SettingsFile::programPath();
+    if (!QSettings(settings, QSettings::IniFormat).isWritable()
+        && !Startup::SettingsFile::isDetached())
         m_startupProblems << tr("The settings file %1 cannot be written: the window's settings "
                                 "of this session are not kept.")
-                                 .arg(QDir::toNativeSeparators(settings.fileName()));
+                                 .arg(QDir::toNativeSeparators(settings));
 }
 
 void VistrelAppMainWindow::restoreStateFile(QString const &path, unsigned int magic,
@@ -563,12 +588,33 @@ void VistrelAppMainWindow::showStartupProblems()
 
 QString VistrelAppMainWindow::getRecoveryWorkspace()
 {
-    QString const folder = QStringLiteral("%1%2workspaces").arg(dataLocation(), QDir::separator());
-    QDir const dir(folder);
-    if (!dir.exists())
-        dir.mkpath(QStringLiteral("."));
-    return QStringLiteral("%1%2%3").arg(folder, QDir::separator(),
-                                        QStringLiteral("recoveredworkspace.data"));
+    return RecoveryCopySlot::pathOf(recoveryFolder(), 0);
+}
+
+QString VistrelAppMainWindow::recoveryWorkspace() const
+{
+    return m_recoverySlot ? m_recoverySlot->path() : QString();
+}
+
+void VistrelAppMainWindow::takeRecoverySlot()
+{
+    QString const folder = recoveryFolder();
+    // A folder that cannot be made or written was named at the start.
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
+        m_recoveryCopiesBlocked = true;
+        return;
+    }
+    m_recoverySlot.reset(new RecoveryCopySlot(folder));
+    if (m_recoverySlot->isOwned())
+        return;
+    m_recoveryCopiesBlocked = true;
+    m_startupProblems << tr("No recovery copy of this session's unsaved measurements is kept: %1")
+                             .arg(m_recoverySlot->error());
+}
+
+bool VistrelAppMainWindow::isRecoveryCopyIdle() const
+{
+    return !m_recoveryTimer->isActive() && !m_recoveryCopy.isRunning() && !m_recoveryCopyPending;
 }
 
 int VistrelAppMainWindow::recoveryDelay()
@@ -647,7 +693,7 @@ void VistrelAppMainWindow::closeWorkspace()
 
 bool VistrelAppMainWindow::backupWorkspace()
 {
-    QString const path = getRecoveryWorkspace();
+    QString const path = recoveryWorkspace();
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty() || !workspace->isModified())
         return false;
@@ -660,7 +706,7 @@ bool VistrelAppMainWindow::backupWorkspace()
 
 bool VistrelAppMainWindow::recoverWorkspace()
 {
-    QString const path = getRecoveryWorkspace();
+    QString const path = recoveryWorkspace();
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
     if (!workspace || path.isEmpty() || !QFileInfo::exists(path))
         return false;
@@ -727,7 +773,7 @@ void VistrelAppMainWindow::writeRecoveryCopy()
         return;
     }
     Application::IWorkspace *workspace = m_workspaceManager->activeWorkspace();
-    QString const path = getRecoveryWorkspace();
+    QString const path = recoveryWorkspace();
     if (!workspace || !workspace->isModified()) {
         // Saved, closed or opened: nothing left to recover.
         removeRecoveryCopy(workspace, path);
@@ -774,7 +820,7 @@ void VistrelAppMainWindow::finishRecoveryCopies(bool remove)
     m_recoveryCopy.waitForFinished();
     if (!remove || m_recoveryCopiesBlocked)
         return;
-    removeRecoveryCopy(m_workspaceManager->activeWorkspace(), getRecoveryWorkspace());
+    removeRecoveryCopy(m_workspaceManager->activeWorkspace(), recoveryWorkspace());
 }
 
 void VistrelAppMainWindow::removeRecoveryCopy(Application::IWorkspace *workspace,
@@ -818,38 +864,17 @@ void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
 
 void VistrelAppMainWindow::saveOnClose()
 {
-    QStringList problems;
-    QString note;
-    if (Startup::SettingsFile::isDetached()) {
-        // The user's file could neither be used nor set aside at the start.
-        problems << tr("%1: this session's settings were not saved, so that the file there, "
-                       "which could not be used, is not written over.")
-                        .arg(QDir::toNativeSeparators(Startup::SettingsFile::detachedFrom()));
-    } else {
-        QSettings::Status const status = saveSettings();
-        QString const shown = QDir::toNativeSeparators(QSettings().fileName());
-        // The settings are replaced whole or not at all: a file that could
-        // not be written is the one that was there.
-        if (status == QSettings::AccessError)
-            problems << tr("%1: the settings could not be written.").arg(shown);
-        // Written, but without the lines the settings reader does not keep.
-        else if (status == QSettings::FormatError)
-            note = tr("The settings were written to %1; lines of it that were no settings "
-                      "(comments beginning with # among them) were left out.")
-                       .arg(shown);
-    }
-    saveState(&problems);
-    for (Application::IWorkspace *const &workspace : m_workspaceManager->workspaces())
-        saveWorkspaceState(workspace, &problems);
-    // A clean quit: whatever was not saved, the user chose to drop.
-    finishRecoveryCopies(true);
-    showProblems(tr("Saving Settings"),
-                 tr("Some of this session's settings could not be saved; the files that were "
-                    "there are kept as they were."),
-                 problems);
-    if (!note.isEmpty())
-        mainWindowDialogs().message(this, QMessageBox::Information, tr("Saving Settings"), note,
-                                    QMessageBox::Ok, QMessageBox::Ok);
+    saveSettings();
+    Startup::SettingsFile::saveAtQuit(this, [this](QStringList *problems) {
+        saveState(problems);
+        for (Application::IWorkspace *const &workspace : m_workspaceManager->workspaces())
+            saveWorkspaceState(workspace, problems);
+        // A clean quit: whatever was not saved, the user chose to drop. The
+        // session is over, and its recovery copy free for the next window.
+        finishRecoveryCopies(true);
+        m_recoveryCopiesBlocked = true;
+        m_recoverySlot.reset();
+    });
 }
 
 // ---- command states

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCloseEvent;
@@ -22,6 +23,7 @@ class QMenu;
 class QSignalMapper;
 class QTimer;
 class QToolButton;
+class RecoveryCopySlot;
 class Ui_PexaroMainWindow;
 
 namespace Application {
@@ -67,11 +69,7 @@ public:
     // then stays as it was.
     bool saveState(QStringList *problems = nullptr);
     void restoreState();
-    // False when the settings store could not be written.
-    // The settings store's status after writing: AccessError when nothing
-    // was written, FormatError when it was written without lines it could
-    // not read.
-    QSettings::Status saveSettings();
+    void saveSettings();
     void restoreSettings();
     bool saveWorkspaceState(Application::IWorkspace *const &workspace,
                             QStringList *problems = nullptr);
@@ -80,11 +78,18 @@ public:
     // window was built.
     QStringList startupProblems() const { return m_startupProblems; }
 
-    // The recovery archive's path; creates its folder. While the workspace
-    // holds unsaved changes, a copy is written there in the background a
-    // moment after each change; a clean quit or a saved workspace removes
-    // it.
+    // The recovery archive's path of the first window; creates its folder.
+    // While the workspace holds unsaved changes, a copy is written in the
+    // background a moment after each change; a clean quit or a saved
+    // workspace removes it. Each running window owns its copy
+    // (RecoveryCopySlot): a window started while another runs numbers one
+    // of its own beside it and never restores the other's.
     static QString getRecoveryWorkspace();
+    // The archive of this window's own copy; empty when it could take none.
+    QString recoveryWorkspace() const;
+    // Whether every change so far is in the recovery copy: none waits for
+    // its copy and none is being written.
+    bool isRecoveryCopyIdle() const;
     // The wait between a change and its recovery copy, in milliseconds.
     static int recoveryDelay();
     // The data location's folder for the state files.
@@ -144,6 +149,8 @@ private:
     void recoveryCopyWritten();
     // Waits for a copy being written; with `remove`, removes the file.
     void finishRecoveryCopies(bool remove);
+    // Takes this window's recovery copy; says when another window runs.
+    void takeRecoverySlot();
     // Removes the recovery copy with everything that belongs to it.
     static void removeRecoveryCopy(Application::IWorkspace *workspace, QString const &path);
 
@@ -169,6 +176,7 @@ private:
     QStringList m_startupProblems;
     // State files that could not be read nor kept aside are never written.
     Startup::StateFiles m_stateFiles;
+    std::unique_ptr<RecoveryCopySlot> m_recoverySlot;
     QTimer *m_recoveryTimer = nullptr;
     QFutureWatcher<QString> m_recoveryCopy;
     bool m_recoveryCopyPending = false;

@@ -5,6 +5,7 @@
 #include "windowtesting.h"
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
+#include <startup/testing/unwritablesettings.h>
 
 #include <pexarotesting.h>
 
@@ -287,6 +288,31 @@ private slots:
         QList<Shown> const quit = shownWithTitle(QStringLiteral("Saving Settings"));
         QCOMPARE(quit.size(), 1);
         QVERIFY(quit.first().text.contains(QStringLiteral("could not be")));
+    }
+
+    // Settings that cannot be written when the program quits (their folder
+    // or the whole home read-only, a full disk) are named in the quit's box,
+    // as the companion programs name them, and the file that was there
+    // stays.
+    void unwritableSettingsAreToldAtQuit_data() { Testing::addUnwritableSettingsRows(); }
+    void unwritableSettingsAreToldAtQuit()
+    {
+        QFETCH(QString, condition);
+        QString const settings = Startup::SettingsFile::programPath();
+        QVERIFY(Testing::leaveEarlierSettings(settings));
+        QVERIFY(Startup::SettingsFile::guard());
+        VistrelAppMainWindow window;
+        QVERIFY(shown.isEmpty());
+        // The window's place is among the settings the quit writes.
+        window.move(230, 140);
+        Testing::UnwritableSettings const unwritable(condition, m_home->path(), settings);
+        QVERIFY(unwritable.isActive());
+        QVERIFY(window.close());
+        QCOMPARE(contentOf(settings), Testing::earlierSettings());
+        QList<Shown> const told = shownWithTitle(QStringLiteral("Saving Settings"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().text.contains(QDir::toNativeSeparators(settings)),
+                 qPrintable(told.first().text));
     }
 
     // The settings file is checked like the state files: a damaged one is

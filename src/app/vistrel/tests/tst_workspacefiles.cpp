@@ -14,8 +14,11 @@
 #include <spectrane/spectrum.h>
 #include <testregistry.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QProcess>
 #include <QTest>
 
 #include <cerrno>
@@ -23,6 +26,87 @@
 #include <cstring>
 
 using namespace WindowTesting;
+
+namespace {
+
+// Another window of the program in a process of its own, on the data
+// folder and settings of the test's windows: the real window, driven by
+// the test-only launcher.
+class OtherWindow
+{
+public:
+    explicit OtherWindow(Home const &home)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VISTREL_SESSION_PATH), QStringList());
+    }
+    ~OtherWindow() { end(); }
+
+    // Waits for the line the window prints; false when it ended or took
+    // longer than a minute.
+    bool waitFor(QString const &line)
+    {
+        QDeadlineTimer const deadline(60000);
+        for (;;) {
+            while (m_process.canReadLine()) {
+                QString const read = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_printed << read;
+                if (read == line)
+                    return true;
+            }
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning
+                || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
+        }
+    }
+    // Captures `count` readings and waits until its recovery copy holds
+    // all `total` measurements.
+    bool capture(int count, int total)
+    {
+        m_process.write(QStringLiteral("capture %1\n").arg(count).toLatin1());
+        return waitFor(QStringLiteral("copied %1").arg(total));
+    }
+    // Ends the window without a quit, as a crash or a kill does.
+    void end()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    QStringList printed() const { return m_printed; }
+
+private:
+    QProcess m_process;
+    QStringList m_printed;
+};
+
+// The names M<last> down to M<first>: captures named by the workspace,
+// newest first as the Data view lists them.
+QStringList capturedNames(int last, int first = 1)
+{
+    QStringList names;
+    for (int number = last; number >= first; --number)
+        names << QStringLiteral("M%1").arg(number);
+    return names;
+}
+
+// The files of a recovery copy with what each holds.
+QMap<QString, QByteArray> copyFiles(QString const &archive)
+{
+    QMap<QString, QByteArray> files { { archive, contentOf(archive) } };
+    QDir const parts(archive + QStringLiteral(".parts"));
+    for (QString const &name : parts.entryList(QDir::Files))
+        files.insert(parts.filePath(name), contentOf(parts.filePath(name)));
+    return files;
+}
+
+} // namespace
 
 class TestWorkspaceFiles : public QObject
 {
@@ -191,6 +275,81 @@ private slots:
         QVERIFY(!QFile::exists(recovery));
         QVERIFY(!QFileInfo::exists(parts));
         QVERIFY(QFileInfo(parts + QStringLiteral(".damaged")).isDir());
+    }
+
+    // A second window beside a running one never takes the running
+    // window's recovery copy for a crash: it restores nothing, says that
+    // another window is open, and keeps a copy of its own, which its quit
+    // removes; the first window's copy stays as it was. When the first
+    // window is then killed, the next start restores all 89 of its captures.
+    void secondWindowLeavesTheRunningCopy()
+    {
+        QString const first = data("workspaces/recoveredworkspace.data");
+        OtherWindow running(*m_home);
+        QVERIFY2(running.waitFor(QStringLiteral("ready")), qPrintable(running.printed().join('|')));
+        // Two copies: the whole archive, then a part beside it.
+        QVERIFY(running.capture(30, 30));
+        QVERIFY(running.capture(30, 60));
+        QMap<QString, QByteArray> const copy = copyFiles(first);
+        QCOMPARE(copy.size(), 2);
+        {
+            VistrelAppMainWindow window;
+            Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+            QVERIFY(shownWithTitle(QStringLiteral("Workspace Recovery")).isEmpty());
+            QCOMPARE(shownWithTitle(QStringLiteral("Another Window")).size(), 1);
+            QVERIFY(workspace->project()->measurements().isEmpty());
+            QString const own = window.recoveryWorkspace();
+            QVERIFY(!own.isEmpty() && own != first);
+            workspace->addMeasurement(namedMeasurement(QStringLiteral("Second")));
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(own), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(window.isRecoveryCopyIdle(), 10000);
+            QCOMPARE(copyFiles(first), copy);
+            answers << QMessageBox::No;
+            QVERIFY(window.close());
+            QVERIFY(!QFile::exists(own));
+        }
+        QCOMPARE(copyFiles(first), copy);
+        QVERIFY(running.capture(29, 89));
+        running.end();
+
+        shown.clear();
+        VistrelAppMainWindow window;
+        QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
+        QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
+        QCOMPARE(window.recoveryWorkspace(), first);
+        QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(89));
+        answers << QMessageBox::No;
+        QVERIFY(window.close());
+    }
+
+    // A window killed while another runs leaves its copy to the next start,
+    // which restores it beside the running window; the running window's
+    // copy comes back after its own end.
+    void windowEndedBesideARunningOneIsRestored()
+    {
+        OtherWindow running(*m_home);
+        QVERIFY(running.waitFor(QStringLiteral("ready")));
+        QVERIFY(running.capture(3, 3));
+        {
+            OtherWindow ended(*m_home);
+            QVERIFY(ended.waitFor(QStringLiteral("shown Another Window")));
+            QVERIFY(ended.waitFor(QStringLiteral("ready")));
+            QVERIFY(ended.capture(4, 4));
+        }
+        {
+            VistrelAppMainWindow window;
+            QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
+            QCOMPARE(shownWithTitle(QStringLiteral("Another Window")).size(), 1);
+            QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(4));
+            answers << QMessageBox::No;
+            QVERIFY(window.close());
+        }
+        running.end();
+        shown.clear();
+        VistrelAppMainWindow window;
+        QCOMPARE(shownWithTitle(QStringLiteral("Workspace Recovery")).size(), 1);
+        QVERIFY(shownWithTitle(QStringLiteral("Another Window")).isEmpty());
+        QCOMPARE(measurementNames(workspaceOf(&window)), capturedNames(3));
     }
 
     // A recovery copy that cannot be written (the file-size limit stands

@@ -1,0 +1,108 @@
+// A test-only launcher of the measuring program's window (built with the
+// tests, never installed, not started by scripts/run.sh): the window as the
+// program builds it, on the data folder and settings its environment names,
+// driven over standard input, so that a test can run a second window beside
+// its own and end it without a quit. It prints "ready" once the window is
+// built; "capture <n>" adds n readings as a capture does (each named by the
+// workspace) and prints "copied <count>" once the recovery copy holds every
+// measurement. The boxes the window shows are answered with their default
+// button and printed as "shown <title>".
+#include "vistrelappmainwindow.h"
+
+#include <startup/mainwindowdialogs.h>
+#include <startup/settingsfile.h>
+#include <startup/startup.h>
+
+#include <colorimeter/readings.h>
+#include <corvane/corvane.h>
+#include <corvane/measurementproject.h>
+#include <corvane/workspacemanager.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/pexaroapplication.h>
+#include <pexaro/pexaroplugin.h>
+#include <spectrane/spectrum.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void say(QString const &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+QMessageBox::StandardButton answer(QWidget *, QMessageBox::Icon, QString const &title,
+                                   QString const &, QMessageBox::StandardButtons,
+                                   QMessageBox::StandardButton defaultButton)
+{
+    say(QStringLiteral("shown ") + title);
+    return defaultButton;
+}
+
+Meter::IReadingPtr reading(int index)
+{
+    QVector<double> values(401);
+    for (int j = 0; j < values.size(); ++j)
+        values[j] = std::sin((j + index) * 0.013) + 1.5;
+    return Meter::IReadingPtr(new Colorimeter::SpectralReading(
+        Spectrane::Spectrum(380.0, 780.0, 1.0, values), QDateTime::currentDateTime()));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+    Startup::SettingsFile::guard();
+    QStringList const pluginArguments;
+    Application::Internal::Corvane framework;
+    framework.initialize(pluginArguments, nullptr);
+    Pexaro::Internal::PexaroPlugin workspacePlugin;
+    workspacePlugin.initialize(pluginArguments, nullptr);
+    workspacePlugin.launch();
+    mainWindowDialogs().message = &answer;
+
+    VistrelAppMainWindow window;
+    auto *workspace = dynamic_cast<Pexaro::ColorimeterWorkspace *>(
+        Pexaro::PexaroApplication::instance()->workspaceManager()->activeWorkspace());
+    if (!workspace)
+        return 2;
+
+    int captured = 0;
+    QTimer copied;
+    copied.setInterval(10);
+    QObject::connect(&copied, &QTimer::timeout, [&] {
+        int const count = workspace->project()->measurements().size();
+        if (count != captured || !window.isRecoveryCopyIdle())
+            return;
+        copied.stop();
+        say(QStringLiteral("copied %1").arg(count));
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64] = {};
+        ssize_t const length = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (length <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        QStringList const words = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+        if (words.size() != 2 || words.first() != QLatin1String("capture"))
+            return;
+        for (int i = words.last().toInt(); i > 0; --i)
+            workspace->addReading(reading(++captured), QString());
+        copied.start();
+    });
+    say(QStringLiteral("ready"));
+    return application.exec();
+}
