@@ -1,14 +1,13 @@
 // The measuring program "Vistrel App".
 #include "vistrelappmainwindow.h"
+#include "vistrelplugins.h"
 
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 
-#include <corvane/corvane.h>
 #include <corvane/metermanager.h>
 #include <meter/serialchannel.h>
 #include <pexaro/pexaroapplication.h>
-#include <pexaro/pexaroplugin.h>
 
 #include <QApplication>
 #include <QDir>
@@ -28,16 +27,11 @@ int main(int argc, char *argv[])
             Startup::SettingsFile::guard();
             Startup::applyStyleSheet(application, QStringLiteral(":/vistrel.css"));
 
-            QStringList const pluginArguments;
-            Application::Internal::Corvane framework;
-            framework.initialize(pluginArguments, nullptr);
-            Pexaro::Internal::PexaroPlugin workspacePlugin;
-            workspacePlugin.initialize(pluginArguments, nullptr);
-            workspacePlugin.launch();
+            VistrelPlugins const plugins;
 
             QDir const folder(QCoreApplication::applicationDirPath());
             QPluginLoader loader;
-            Startup::startOptionalPlugin(folder.absolutePath(), pluginArguments, loader);
+            Startup::startOptionalPlugin(folder.absolutePath(), QStringList(), loader);
 
             VistrelAppMainWindow window;
             Startup::offerMeters(Pexaro::PexaroApplication::instance()->meterManager(),

@@ -8,7 +8,6 @@
 #include <corvane/corvane.h>
 #include <projectversion.h>
 #include <startup/mainwindowdialogs.h>
-#include <startup/settingsfile.h>
 #include <startup/testing/unwritablesettings.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
@@ -281,9 +280,8 @@ private slots:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            home.filePath(QStringLiteral("config")));
         QCoreApplication::setApplicationName(QStringLiteral("Tessview"));
-        QString const settings = Startup::SettingsFile::programPath();
-        QVERIFY(Testing::leaveEarlierSettings(settings));
-        QVERIFY(Startup::SettingsFile::guard());
+        Testing::QuitSettings settings(condition, home.path());
+        QVERIFY(settings.isReady());
         tessviewShownTitles.clear();
         tessviewShownTexts.clear();
         TessviewMainWindow window;
@@ -291,12 +289,11 @@ private slots:
         Tessellon::PatternsApplication::instance()
             ->settings(QSettings::UserScope)
             ->setValue(QStringLiteral("Patterns/Changed"), true);
-        Testing::UnwritableSettings const unwritable(condition, home.path(), settings);
-        QVERIFY(unwritable.isActive());
+        QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
-        QCOMPARE(Testing::bytesOf(settings), Testing::earlierSettings());
+        QVERIFY(settings.keptEarlierFile());
         QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("Saving Settings") });
-        QVERIFY2(tessviewShownTexts.first().contains(QDir::toNativeSeparators(settings)),
+        QVERIFY2(tessviewShownTexts.first().contains(settings.shownPath()),
                  qPrintable(tessviewShownTexts.first()));
     }
 

@@ -19,7 +19,6 @@
 #include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
-#include <startup/settingsfile.h>
 #include <startup/testing/unwritablesettings.h>
 #include <testregistry.h>
 #include <utils/panewidget.h>
@@ -681,20 +680,18 @@ private slots:
     void unwritableSettingsAreToldAtQuit()
     {
         QFETCH(QString, condition);
-        QString const settings = Startup::SettingsFile::programPath();
-        QVERIFY(Testing::leaveEarlierSettings(settings));
-        QVERIFY(Startup::SettingsFile::guard());
+        Testing::QuitSettings settings(condition, m_home->path());
+        QVERIFY(settings.isReady());
         ToolvaneMainWindow window;
         window.show();
         // A folder the maintenance pane remembers for the next backup.
         QSettings().setValue(QStringLiteral("BackupDefaultPath"), m_home->path());
-        Testing::UnwritableSettings const unwritable(condition, m_home->path(), settings);
-        QVERIFY(unwritable.isActive());
+        QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
-        QCOMPARE(Testing::bytesOf(settings), Testing::earlierSettings());
+        QVERIFY(settings.keptEarlierFile());
         QCOMPARE(toolvaneShown.size(), 1);
         QCOMPARE(toolvaneShown.first().title, QStringLiteral("Saving Settings"));
-        QVERIFY2(toolvaneShown.first().text.contains(QDir::toNativeSeparators(settings)),
+        QVERIFY2(toolvaneShown.first().text.contains(settings.shownPath()),
                  qPrintable(toolvaneShown.first().text));
     }
 

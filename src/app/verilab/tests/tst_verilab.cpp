@@ -27,7 +27,6 @@
 #include <sondrel/recentmeterswidget.h>
 #include <sondreltesting.h>
 #include <startup/mainwindowdialogs.h>
-#include <startup/settingsfile.h>
 #include <startup/testing/unwritablesettings.h>
 #include <testregistry.h>
 
@@ -303,20 +302,18 @@ private slots:
     void unwritableSettingsAreToldAtQuit()
     {
         QFETCH(QString, condition);
-        QString const settings = Startup::SettingsFile::programPath();
-        QVERIFY(Testing::leaveEarlierSettings(settings));
-        QVERIFY(Startup::SettingsFile::guard());
+        Testing::QuitSettings settings(condition, m_home->path());
+        QVERIFY(settings.isReady());
         CalibrationMainWindow window;
         window.show();
         // The window's size is among the settings the quit writes.
         window.resize(760, 560);
-        Testing::UnwritableSettings const unwritable(condition, m_home->path(), settings);
-        QVERIFY(unwritable.isActive());
+        QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
-        QCOMPARE(Testing::bytesOf(settings), Testing::earlierSettings());
+        QVERIFY(settings.keptEarlierFile());
         QCOMPARE(verilabShown.size(), 1);
         QCOMPARE(verilabShown.first().title, QStringLiteral("Saving Settings"));
-        QVERIFY2(verilabShown.first().text.contains(QDir::toNativeSeparators(settings)),
+        QVERIFY2(verilabShown.first().text.contains(settings.shownPath()),
                  qPrintable(verilabShown.first().text));
     }
 

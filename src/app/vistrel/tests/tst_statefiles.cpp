@@ -298,21 +298,18 @@ private slots:
     void unwritableSettingsAreToldAtQuit()
     {
         QFETCH(QString, condition);
-        QString const settings = Startup::SettingsFile::programPath();
-        QVERIFY(Testing::leaveEarlierSettings(settings));
-        QVERIFY(Startup::SettingsFile::guard());
+        Testing::QuitSettings settings(condition, m_home->path());
+        QVERIFY(settings.isReady());
         VistrelAppMainWindow window;
         QVERIFY(shown.isEmpty());
         // The window's place is among the settings the quit writes.
         window.move(230, 140);
-        Testing::UnwritableSettings const unwritable(condition, m_home->path(), settings);
-        QVERIFY(unwritable.isActive());
+        QVERIFY(settings.makeUnwritable());
         QVERIFY(window.close());
-        QCOMPARE(contentOf(settings), Testing::earlierSettings());
+        QVERIFY(settings.keptEarlierFile());
         QList<Shown> const told = shownWithTitle(QStringLiteral("Saving Settings"));
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().text.contains(QDir::toNativeSeparators(settings)),
-                 qPrintable(told.first().text));
+        QVERIFY2(told.first().text.contains(settings.shownPath()), qPrintable(told.first().text));
     }
 
     // The settings file is checked like the state files: a damaged one is

@@ -8,18 +8,17 @@
 // measurement. The boxes the window shows are answered with their default
 // button and printed as "shown <title>".
 #include "vistrelappmainwindow.h"
+#include "vistrelplugins.h"
 
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
 #include <startup/startup.h>
 
 #include <colorimeter/readings.h>
-#include <corvane/corvane.h>
 #include <corvane/measurementproject.h>
 #include <corvane/workspacemanager.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
-#include <pexaro/pexaroplugin.h>
 #include <spectrane/spectrum.h>
 
 #include <QApplication>
@@ -64,12 +63,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
     Startup::SettingsFile::guard();
-    QStringList const pluginArguments;
-    Application::Internal::Corvane framework;
-    framework.initialize(pluginArguments, nullptr);
-    Pexaro::Internal::PexaroPlugin workspacePlugin;
-    workspacePlugin.initialize(pluginArguments, nullptr);
-    workspacePlugin.launch();
+    VistrelPlugins const plugins;
     mainWindowDialogs().message = &answer;
 
     VistrelAppMainWindow window;

@@ -232,8 +232,7 @@ private slots:
         logger.logMeasurement(m);
         logger.setMeasurementDataFields(m_fields);
         logger.logMeasurement(m);
-        QCOMPARE(fileBytes(path("columns.csv")),
-                 QByteArray("##A,B\np,5\n##A\np\np\n##A,B\np,5\n"));
+        QCOMPARE(fileBytes(path("columns.csv")), QByteArray("##A,B\np,5\n##A\np\np\n##A,B\np,5\n"));
     }
 
     // A file that cannot be opened keeps its error until a line is written;

@@ -1,0 +1,23 @@
+#include "vistrelplugins.h"
+
+#include <corvane/corvane.h>
+#include <pexaro/pexaroplugin.h>
+
+#include <QStringList>
+
+struct VistrelPlugins::Entries
+{
+    QStringList const arguments;
+    Application::Internal::Corvane framework;
+    Pexaro::Internal::PexaroPlugin workspace;
+};
+
+VistrelPlugins::VistrelPlugins()
+    : m_entries(new Entries)
+{
+    m_entries->framework.initialize(m_entries->arguments, nullptr);
+    m_entries->workspace.initialize(m_entries->arguments, nullptr);
+    m_entries->workspace.launch();
+}
+
+VistrelPlugins::~VistrelPlugins() = default;
