@@ -494,9 +494,4 @@ bool SettingsFile::isDetached()
     return !guardState().detachedFrom.isEmpty();
 }
 
-QString SettingsFile::detachedFrom()
-{
-    return guardState().detachedFrom;
-}
-
 } // namespace Startup

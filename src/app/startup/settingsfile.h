@@ -15,7 +15,8 @@ namespace Startup {
 // organisation's). They are checked before anything reads them, as the
 // state files are: a file that cannot be used is kept aside under a
 // ".damaged" name and the user is told at the start, instead of being read
-// as defaults and written over at the quit.
+// as defaults and written over at the quit. What a session changes reaches
+// them at its quit, whole or not at all (saveAtQuit()).
 //
 // "Damaged" means what no INI file written by a program or by hand looks
 // like: not a regular file (a folder, a pipe, a link that leads nowhere or
@@ -37,16 +38,21 @@ public:
     // The same for the contents of a file already read.
     static Status checkText(QByteArray const &contents, QString *reason = nullptr);
 
-    // Where the default QSettings of the running program keeps its file and
-    // the organisation's, found without reading either.
+    // Where the default QSettings of the running program keeps the user's
+    // file and the organisation's, found without reading either (the
+    // user's files also while a session holds the settings).
     static QString programPath();
     static QString organisationPath();
 
     // Checks both files before anything reads them. A damaged one is kept
-    // aside; one that cannot be kept aside stays as it is, and the settings
-    // of this session then go to a folder of their own, so that nothing is
-    // written over it. The sentences to show the user are kept for
-    // takeProblems(); true when there were none.
+    // aside; one that cannot be kept aside stays as it is, and this session
+    // starts with the defaults and saves nothing. The program's settings
+    // objects then work on a folder of the session, which starts with what
+    // the user's files hold: Qt's writer, which a full disk can leave with
+    // an empty or cut file while it reports success, never writes the
+    // user's file; saveAtQuit() does, through the checked atomic write.
+    // The sentences to show the user are kept for takeProblems(); true when
+    // there were none.
     static bool guard();
     // What guard() found and no window has shown yet; the list is then
     // empty until the next guard().
@@ -66,10 +72,10 @@ public:
     static void saveAtQuit(QWidget *window,
                            std::function<void(QStringList *problems)> const &saveStates = {});
 
-    // Whether this session's settings are kept apart from the user's file,
-    // which could not be used nor set aside; that file's path.
+    // Whether the user's file could neither be used nor set aside: this
+    // session's settings are then not saved, so that it is not written
+    // over.
     static bool isDetached();
-    static QString detachedFrom();
 
     static qint64 maximumSize();
 };
