@@ -188,21 +188,22 @@ private slots:
         QVERIFY(process->initialize(shared));
         QCOMPARE(step->savedCorrectionFactor(), 2.0);
         step->setLampData(referenceCalibrationFlatLamp());
-        step->setReferenceValue(50.0);
+        step->setReferenceValue(50000.0);
         step->setReferenceValueFactor(2.0);
         step->setReferenceValueUnits(QStringLiteral("cd/m2"));
         QVERIFY(onPool([&] { return process->measure(shared, 0); }));
         double const measured = step->measuredValue();
         QVERIFY(measured > 0.0);
         QVERIFY(process->calibrate(shared, m_bench->folder.path()));
-        // Reference 50 in units of which 2 make the base unit: 25.
-        QCOMPARE(step->correctionFactor(), 25.0 / measured * 2.0);
+        // Reference 50000 in units of which 2 make the base unit: 25000, near
+        // the Y the served spectrum gives.
+        QCOMPARE(step->correctionFactor(), 25000.0 / measured * 2.0);
 
         QByteArray const flash = m_bench->simulator->flashImage(AccessoryRead, 1);
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvacc02")), flash);
         QCOMPARE(flash, m_bench->layer()->accessoryCorrection(1)->data());
         Tovani::KVAccessoryRadiometricCorrection const written(flash);
-        QCOMPARE(written.absolutePhotometricIntensityLevel(Colorimeter::FactorMode1), 25.0);
+        QCOMPARE(written.absolutePhotometricIntensityLevel(Colorimeter::FactorMode1), 25000.0);
         QCOMPARE(written.name(), QString("Lens"));
         QCOMPARE(written.type(), Colorimeter::PrimaryAccessory);
         QCOMPARE(fileBytes(m_bench->path("61012AB.kvape01")),
@@ -215,13 +216,13 @@ private slots:
             referenceCalibrationReport(*process, { shared }),
             header("Absolute calibration report for KV-610 S/N 12AB")
                 + "Photometric Correction for Accessory: Lens\n"
-                + QStringLiteral("Measured = %1, Reference = 50, Units = cd/m2, Old C.Factor = "
+                + QStringLiteral("Measured = %1, Reference = 50000, Units = cd/m2, Old C.Factor = "
                                  "2, New C.Factor = %2\n\n")
                       .arg(number, QString::number(step->correctionFactor(), 'g', 6))
                 + footer("Absolute calibration completed on " + reportTime()));
         m_bench->meter->setVerbosityLevel(Colorimeter::SummaryVerbosity);
         QVERIFY(referenceCalibrationReport(*process, { shared })
-                    .contains("Measured = " + number + ", Reference = 50, Units = cd/m2\n\n"));
+                    .contains("Measured = " + number + ", Reference = 50000, Units = cd/m2\n\n"));
     }
 
     // Nothing reaches the meter when the factors cannot be computed or the

@@ -128,10 +128,12 @@ private slots:
         QTest::newRow("real lost, virtual closed, not linked")
             << false << false << false << "real" << none;
         // The KV-900 chosen by the user measures at every capture, the lost
-        // meter beside it or not (two captures when the link is cut: the
-        // one that finds it cut, and the one after).
+        // meter beside it or not. Of the two captures when the link is cut,
+        // the one that finds it cut hands over no reading of either linked
+        // meter (as a series does when it stops for the loss), and the one
+        // after measures the KV-900 alone.
         QTest::newRow("virtual chosen, real lost, linked")
-            << false << true << true << "virtual" << QStringList { "KV-900", "KV-900" };
+            << false << true << true << "virtual" << QStringList { "KV-900" };
         QTest::newRow("virtual chosen, real open, not linked")
             << true << true << false << "virtual" << QStringList { "KV-900" };
     }

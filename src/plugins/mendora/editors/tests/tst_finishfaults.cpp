@@ -284,7 +284,7 @@ private:
                               QStringLiteral("Lamp 2856 K"));
             QVERIFY(clickReferenceEditorButton(editor, "pushButtonNext"));
             QVERIFY(captureForEditor(m_bench->meter, *editor));
-            typeInto(editor->form()->lineEditCorrection, QStringLiteral("29.2"));
+            typeInto(editor->form()->lineEditCorrection, QStringLiteral("29200"));
             break;
         }
         case Radiometric: {

@@ -241,9 +241,12 @@ private:
             QTRY_VERIFY_WITH_TIMEOUT(m_kv->simulator->count(29) + m_kv->simulator->count(30) > 0,
                                      20000);
         }
-        // The technician stops the captures.
-        QTRY_VERIFY_WITH_TIMEOUT(application()->activityManager()->canStop(), 10000);
-        application()->activityManager()->stop();
+        // The technician stops the captures; a lost meter has ended them
+        // already.
+        if (ending != Ending::LostMeter) {
+            QTRY_VERIFY_WITH_TIMEOUT(application()->activityManager()->canStop(), 10000);
+            application()->activityManager()->stop();
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!editor->isBusy(), 30000);
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         if (ending == Ending::LostMeter)

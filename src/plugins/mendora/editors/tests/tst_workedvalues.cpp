@@ -391,6 +391,11 @@ private slots:
     }
 
 private:
+    // The Y the served spectrometer works out of its flat spectrum of 0.5 from
+    // 380 to 780 nm: 683.002 x 0.5 x 106.856426 (the sum of the published
+    // CIE 1931 y-bar over those wavelengths).
+    static constexpr double servedY = 683.002 * 0.5 * 106.856426;
+
     // Every value of the images Finish changed is one the image keeps, and
     // the factors follow the references that stand (50 cd/m2 for every step
     // or zone), not the 3e38 typed before.
@@ -400,14 +405,14 @@ private:
         QVERIFY(referenceBenchFlash(simulator) != before);
         switch (calibration) {
         case Kind::Absolute:
-            // The reading's Y of 0.5 and the factor 1 the images held:
-            // 50 / 0.5 for each accessory.
+            // The reading's Y and the factor 1 the images held: 50 / Y for
+            // each accessory.
             for (short index : { short(0), short(1) }) {
                 Tovani::KVAccessoryRadiometricCorrection const image(
                     simulator.flashImage(45, index));
                 double const factor
                     = image.absolutePhotometricIntensityFactor(Colorimeter::FactorMode1);
-                QCOMPARE(float(factor), 100.f);
+                QCOMPARE(float(factor), float(50.0 / servedY));
                 Spectrane::XYZ const chromaticity = image.chromaticityFactor();
                 QVERIFY(keepable(chromaticity.X(), false) && keepable(chromaticity.Z(), false));
             }
@@ -444,13 +449,13 @@ private:
             // Every zone read alike: the factors of the measured zones are
             // equal, so every zone's normalized factor is 1 (the 1000 ms
             // zone's among them), and the overall factor moves by the
-            // normalizing zone's reference over the reading, from 1: 50 / 0.5.
+            // normalizing zone's reference over the reading, from 1: 50 / Y.
             Tovani::KVChromaticityCorrection const chromaticity(simulator.flashImage(22, 0));
             for (int zone = 0; zone < 10; ++zone)
                 QCOMPARE(float(chromaticity.linearityFactor(Colorimeter::ExposureLinearity, zone,
                                                             Colorimeter::PrimarySensor)),
                          1.f);
-            QCOMPARE(chromaticity.overallFactor(Colorimeter::PrimarySensor), 100.f);
+            QCOMPARE(chromaticity.overallFactor(Colorimeter::PrimarySensor), float(50.0 / servedY));
             break;
         }
         }
