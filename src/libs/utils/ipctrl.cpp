@@ -1,11 +1,12 @@
 #include "ipctrl.h"
+#include "typedfield.h"
+#include "typedfieldvalidator.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 IPCtrl::IPCtrl(QWidget *parent)
     : QFrame(parent)
@@ -17,8 +18,6 @@ IPCtrl::IPCtrl(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QRegularExpression octetRule(
-        QStringLiteral("^(0|[1-9]|[1-9][0-9]|1[0-9][0-9]|2([0-4][0-9]|5[0-5]))$"));
     for (int i = 0; i != QTUTL_IP_SIZE; ++i) {
         if (i != 0) {
             auto *dot = new QLabel(QStringLiteral("."), this);
@@ -33,9 +32,11 @@ IPCtrl::IPCtrl(QWidget *parent)
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
         edit->setFont(font);
-        edit->setValidator(new QRegularExpressionValidator(octetRule, edit));
         edit->installEventFilter(this);
         layout->addWidget(edit, 1);
+        // An octet is 0 to 255; one typed beyond stays as typed, refused
+        // with its reason under it.
+        Utils::TypedField::check(edit, Utils::TypedFieldValidator::integer(0, 255, edit));
     }
     setMaximumWidth(120);
     connect(this, &IPCtrl::signalTextChanged, this, &IPCtrl::slotTextChanged, Qt::QueuedConnection);
@@ -77,11 +78,16 @@ bool IPCtrl::eventFilter(QObject *object, QEvent *event)
         if (edit != object)
             continue;
         switch (keyEvent->key()) {
+        // The octet's rule never drops a key: the keys that move on, and a
+        // 0 that the editor writes itself, end here instead of reaching the
+        // octet as a second "0" or a ".".
         case Qt::Key_0:
             if (edit->text().isEmpty() || edit->text() == QLatin1String("0")) {
                 edit->setText(QStringLiteral("0"));
                 if (i != QTUTL_IP_SIZE - 1)
                     MoveNextLineEdit(i);
+                emit signalTextChanged(edit);
+                return true;
             }
             emit signalTextChanged(edit);
             break;
@@ -89,7 +95,7 @@ bool IPCtrl::eventFilter(QObject *object, QEvent *event)
         case Qt::Key_Period:
             if (i != QTUTL_IP_SIZE - 1)
                 MoveNextLineEdit(i);
-            break;
+            return true;
         case Qt::Key_Backspace:
             if (edit->text().isEmpty() || edit->cursorPosition() == 0)
                 MovePrevLineEdit(i);

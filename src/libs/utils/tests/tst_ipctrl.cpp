@@ -1,5 +1,6 @@
 #include <testregistry.h>
 #include <utils/ipctrl.h>
+#include <utils/typedfield.h>
 
 #include <QLineEdit>
 #include <QTest>
@@ -27,9 +28,16 @@ private slots:
         QTest::keyClick(editor.octet(2), Qt::Key_0);
         QCOMPARE(editor.octet(2)->text(), QStringLiteral("0"));
         QTRY_VERIFY(editor.octet(3)->hasFocus());
+        // An octet above 255 is kept as typed and refused with its reason,
+        // never cut to "25".
         QTest::keyClicks(editor.octet(3), QStringLiteral("256"));
-        QCOMPARE(editor.octet(3)->text(), QStringLiteral("25"));
-        QCOMPARE(editor.address(), QStringLiteral("192.168.0.25"));
+        QCOMPARE(editor.octet(3)->text(), QStringLiteral("256"));
+        QCOMPARE(editor.address(), QStringLiteral("192.168.0.256"));
+        QCOMPARE(Utils::TypedField::refusal(editor.octet(3)),
+                 QStringLiteral("Must be from 0 to 255."));
+        QVERIFY(!Utils::TypedField::allAccepted(&editor));
+        QTest::keyClick(editor.octet(3), Qt::Key_Backspace);
+        QVERIFY(Utils::TypedField::allAccepted(&editor));
     }
 
     void periodAndArrowsMove()

@@ -1,0 +1,349 @@
+#include "typedfield.h"
+
+#include "typedfieldvalidator.h"
+
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace Utils {
+
+namespace {
+
+QString fieldText(char const *text)
+{
+    return QCoreApplication::translate("Utils::TypedField", text);
+}
+
+// The widest a reason line makes a narrow field's column before it wraps.
+int const fieldReasonWidth = 180;
+
+QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
+{
+    QString const text = box->text();
+    QString copy = text;
+    int position = copy.size();
+    if (box->validate(copy, position) == QValidator::Acceptable)
+        return QString();
+    QString prefix;
+    QString suffix;
+    double bottom = 0.0;
+    double top = 0.0;
+    int decimals = 0;
+    if (auto const *whole = qobject_cast<QSpinBox const *>(box)) {
+        prefix = whole->prefix();
+        suffix = whole->suffix();
+        bottom = whole->minimum();
+        top = whole->maximum();
+    } else if (auto const *real = qobject_cast<QDoubleSpinBox const *>(box)) {
+        prefix = real->prefix();
+        suffix = real->suffix();
+        bottom = real->minimum();
+        top = real->maximum();
+        decimals = real->decimals();
+    } else {
+        return fieldText("Not a value this field takes.");
+    }
+    QString number = text;
+    if (!prefix.isEmpty() && number.startsWith(prefix))
+        number.remove(0, prefix.size());
+    if (!suffix.isEmpty() && number.endsWith(suffix))
+        number.chop(suffix.size());
+    QString const refused = TypedFieldValidator::numberRefusal(number, bottom, top, decimals,
+                                                               decimals == 0, box->locale());
+    return refused.isEmpty() ? fieldText("Type the number in plain digits.") : refused;
+}
+
+QLineEdit *fieldEditOf(QAbstractSpinBox *box)
+{
+    return box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+TypedField::TypedField(QWidget *field)
+    : QObject(field)
+    , m_field(field)
+{
+    setObjectName(QStringLiteral("typedField"));
+    m_reason = new QLabel;
+    m_reason->setObjectName(QStringLiteral("typedFieldReason"));
+    m_reason->setStyleSheet(QStringLiteral("color: rgb(196, 0, 0);"));
+    m_reason->setTextFormat(Qt::PlainText);
+    m_reason->setWordWrap(true);
+    m_reason->setFocusPolicy(Qt::NoFocus);
+    m_reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_reason->hide();
+    placeReason();
+    field->installEventFilter(this);
+}
+
+TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule)
+{
+    if (!field)
+        return nullptr;
+    TypedField *watch = of(field);
+    if (!watch) {
+        watch = new TypedField(field);
+        watch->m_edit = field;
+        connect(field, &QLineEdit::textChanged, watch, &TypedField::recheck);
+    }
+    field->setMaxLength(32767);
+    if (field->validator() != rule) {
+        if (auto *before = qobject_cast<TypedFieldValidator *>(
+                const_cast<QValidator *>(field->validator())))
+            disconnect(before, nullptr, watch, nullptr);
+        field->setValidator(rule);
+        if (rule)
+            connect(rule, &QValidator::changed, watch, &TypedField::recheck);
+    }
+    // The limit is shown before it is reached, in the field's tool tip
+    // (unless the form gave the field one of its own).
+    QString const limit = rule && rule->maximumLength() > 0
+        ? fieldText("At most %1 characters.").arg(rule->maximumLength())
+        : QString();
+    if (field->toolTip().isEmpty() || field->toolTip() == watch->m_limitTip) {
+        field->setToolTip(limit);
+        watch->m_limitTip = limit;
+    }
+    watch->recheck();
+    return watch;
+}
+
+TypedField *TypedField::check(QAbstractSpinBox *field)
+{
+    if (!field)
+        return nullptr;
+    if (TypedField *watch = of(field))
+        return watch;
+    QLineEdit *edit = fieldEditOf(field);
+    if (!edit)
+        return nullptr;
+    auto *watch = new TypedField(field);
+    watch->m_spinBox = field;
+    watch->m_committed = field->property("value");
+    // Every key reaches the text; whether the text is a value of the box is
+    // the box's own question (asked in refusal()).
+    edit->setValidator(TypedFieldValidator::custom([](QString const &) { return QString(); }, watch));
+    connect(edit, &QLineEdit::textChanged, watch, &TypedField::recheck);
+    connect(edit, &QLineEdit::textEdited, watch, &TypedField::spinBoxEdited);
+    // The value to go back to: one the box took from the program or an
+    // arrow (which set the text anew, so that it is no longer the user's),
+    // or at the end of an edit.
+    auto const programmed = [watch, edit] {
+        if (!edit->isModified() && !watch->m_restoring)
+            watch->m_committed = watch->m_spinBox->property("value");
+    };
+    if (auto *whole = qobject_cast<QSpinBox *>(field))
+        connect(whole, qOverload<int>(&QSpinBox::valueChanged), watch, programmed);
+    else if (auto *real = qobject_cast<QDoubleSpinBox *>(field))
+        connect(real, qOverload<double>(&QDoubleSpinBox::valueChanged), watch, programmed);
+    connect(field, &QAbstractSpinBox::editingFinished, watch, [watch] {
+        watch->m_committed = watch->m_spinBox->property("value");
+        watch->recheck();
+    });
+    watch->recheck();
+    return watch;
+}
+
+void TypedField::checkSpinBoxes(QWidget *root)
+{
+    if (!root)
+        return;
+    if (auto *box = qobject_cast<QAbstractSpinBox *>(root))
+        check(box);
+    for (QAbstractSpinBox *box : root->findChildren<QAbstractSpinBox *>())
+        check(box);
+}
+
+TypedField *TypedField::of(QWidget const *field)
+{
+    return field ? field->findChild<TypedField *>(QStringLiteral("typedField"),
+                                                  Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+QString TypedField::refusal(QWidget const *field)
+{
+    TypedField const *watch = of(field);
+    return watch ? watch->refusal() : QString();
+}
+
+QString TypedField::firstRefusal(QWidget const *root)
+{
+    if (!root)
+        return QString();
+    for (TypedField const *watch : root->findChildren<TypedField *>()) {
+        QWidget const *field = watch->field();
+        if (!field || (field != root && !field->isVisibleTo(root)))
+            continue;
+        QString const refused = watch->refusal();
+        if (!refused.isEmpty())
+            return refused;
+    }
+    return QString();
+}
+
+QString TypedField::textRefusal() const
+{
+    if (m_spinBox)
+        return fieldSpinBoxRefusal(m_spinBox);
+    if (!m_edit)
+        return QString();
+    auto const *rule = qobject_cast<TypedFieldValidator const *>(m_edit->validator());
+    return rule ? rule->refusal(m_edit->text()) : QString();
+}
+
+QString TypedField::refusal() const
+{
+    if (!m_field || !m_field->isEnabled())
+        return QString();
+    if ((m_edit && m_edit->isReadOnly()) || (m_spinBox && m_spinBox->isReadOnly()))
+        return QString();
+    return textRefusal();
+}
+
+void TypedField::recheck()
+{
+    if (!m_field || m_restoring)
+        return;
+    QString const refused = refusal();
+    QLineEdit const *edit = m_edit ? m_edit : (m_spinBox ? fieldEditOf(m_spinBox) : nullptr);
+    // An empty field the user has not touched asks for nothing yet: its form
+    // simply cannot go on. Once typed into, or holding text, it says why.
+    bool const shown = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
+    if (m_reason->text() != refused) {
+        m_reason->setText(refused);
+        int const wanted = m_reason->fontMetrics().horizontalAdvance(refused) + 4;
+        m_reason->setMinimumWidth(qMin(wanted, qMax(fieldReasonWidth, m_field->width())));
+    }
+    if (m_reason->isVisibleTo(m_reason->parentWidget()) != shown)
+        m_reason->setVisible(shown);
+    if (!m_holder && shown) {
+        // Floating under the field: follow it.
+        m_reason->adjustSize();
+        m_reason->move(m_field->geometry().bottomLeft() + QPoint(0, 1));
+        m_reason->raise();
+    }
+    bool const accepted = refused.isEmpty();
+    if (accepted != m_accepted) {
+        m_accepted = accepted;
+        emit acceptedChanged(accepted);
+    }
+}
+
+// The reason goes under the field: the field and the line take the field's
+// place in its layout, together. A field outside any layout gets the line
+// floating under it.
+void TypedField::placeReason()
+{
+    QWidget *parent = m_field->parentWidget();
+    bool const hidden
+        = m_field->isHidden() && m_field->testAttribute(Qt::WA_WState_ExplicitShowHide);
+    if (QLayout *layout = parent ? parent->layout() : nullptr) {
+        auto *holder = new QWidget(parent);
+        // Looks through nested layouts too.
+        if (QLayoutItem *replaced = layout->replaceWidget(m_field, holder)) {
+            delete replaced;
+            m_holder = holder;
+        } else {
+            delete holder;
+        }
+    }
+    if (!m_holder) {
+        placeFloatingReason();
+        return;
+    }
+    m_holder->setObjectName(QStringLiteral("typedFieldHolder"));
+    m_holder->setSizePolicy(m_field->sizePolicy());
+    auto *column = new QVBoxLayout(m_holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    column->addWidget(m_field);
+    column->addWidget(m_reason);
+    m_field->setVisible(!hidden);
+    m_holder->setVisible(!hidden);
+}
+
+void TypedField::placeFloatingReason()
+{
+    m_holder = nullptr;
+    QWidget *parent = m_field->parentWidget();
+    m_reason->setParent(parent ? parent : m_field.data());
+    m_reason->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_reason->setAutoFillBackground(true);
+    m_reason->hide();
+}
+
+bool TypedField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_field)
+        return false;
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        // A form that shows or hides the field shows or hides its line too.
+        if (m_holder)
+            m_holder->setVisible(event->type() == QEvent::ShowToParent);
+        else if (event->type() == QEvent::HideToParent)
+            m_reason->hide();
+        break;
+    case QEvent::EnabledChange:
+    case QEvent::ReadOnlyChange:
+        recheck();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (!m_holder && m_reason->isVisible())
+            recheck();
+        break;
+    case QEvent::FocusOut:
+        // A spin box would put its value back over refused text: the text
+        // stays, and only the text's own editor hears that focus went.
+        if (m_spinBox && !textRefusal().isEmpty()) {
+            if (QLineEdit *edit = fieldEditOf(m_spinBox))
+                QCoreApplication::sendEvent(edit, event);
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (m_spinBox && !textRefusal().isEmpty()) {
+            int const key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// Typing that turns a spin box's text into one it refuses puts back the
+// value it had before the typing began: the digits typed on the way ("1",
+// "15", "150" towards "1500") are not what the user asked for.
+void TypedField::spinBoxEdited()
+{
+    if (!m_spinBox || m_restoring || textRefusal().isEmpty())
+        return;
+    if (m_spinBox->property("value") == m_committed)
+        return;
+    QLineEdit *edit = fieldEditOf(m_spinBox);
+    QString const typed = edit->text();
+    int const position = edit->cursorPosition();
+    m_restoring = true;
+    m_spinBox->setProperty("value", m_committed);
+    edit->setText(typed);
+    edit->setCursorPosition(position);
+    edit->setModified(true);
+    m_restoring = false;
+    recheck();
+}
+
+} // namespace Utils

@@ -1,0 +1,307 @@
+#include "typedfieldvalidator.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Utils {
+
+namespace {
+
+QString ruleText(char const *text)
+{
+    return QCoreApplication::translate("Utils::TypedFieldValidator", text);
+}
+
+QString ruleCountText(char const *text, int count)
+{
+    return QCoreApplication::translate("Utils::TypedFieldValidator", text, nullptr, count);
+}
+
+// A bound as a user would type it: whole numbers in full, others with
+// seven significant digits, never with digit grouping.
+QString ruleBoundText(double bound, QLocale locale)
+{
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    if (bound == std::floor(bound) && std::fabs(bound) < 1e15)
+        return locale.toString(bound, 'f', 0);
+    return locale.toString(bound, 'g', 7);
+}
+
+QString ruleRangeRefusal(double bottom, double top, bool bottomExcluded, QLocale const &locale)
+{
+    bool const hasBottom = std::isfinite(bottom);
+    bool const hasTop = std::isfinite(top);
+    QString const low = ruleBoundText(bottom, locale);
+    QString const high = ruleBoundText(top, locale);
+    if (hasBottom && hasTop)
+        return bottomExcluded ? ruleText("Must be above %1 and at most %2.").arg(low, high)
+                              : ruleText("Must be from %1 to %2.").arg(low, high);
+    if (hasBottom)
+        return bottomExcluded ? ruleText("Must be above %1.").arg(low) : ruleText("Must be %1 or more.").arg(low);
+    if (hasTop)
+        return ruleText("Must be %1 or less.").arg(high);
+    return QString();
+}
+
+// The parts of a number written out in the locale: sign, digits before and
+// after the point, exponent. Nothing matched when the text is no such number.
+QRegularExpressionMatch ruleWrittenNumber(QString const &text, QLocale const &locale)
+{
+    QString const point = QRegularExpression::escape(QString(locale.decimalPoint()));
+    QString const minus = QRegularExpression::escape(QString(locale.negativeSign()));
+    QString const plus = QRegularExpression::escape(QString(locale.positiveSign()));
+    QRegularExpression const pattern(
+        QStringLiteral("^(%2|%3|-|\\+)?(\\d*)(?:%1(\\d*))?(?:[eE]([+-]?\\d+))?$")
+            .arg(point, minus, plus));
+    return pattern.match(text);
+}
+
+struct RuleReading
+{
+    QString refusal;
+    double value = 0.0;
+    int decimals = 0;
+    // Written with digits other than 0, but too close to 0 for a double.
+    bool vanishing = false;
+};
+
+// Reads the text whole as a number of the locale. A number written out that
+// a double cannot hold reads as infinite, or as the smallest number with its
+// sign, so that the range says why it is refused.
+RuleReading ruleReadNumber(QString const &typed, QLocale const &locale)
+{
+    RuleReading reading;
+    QString const text = typed.trimmed();
+    if (text.isEmpty()) {
+        reading.refusal = ruleText("Enter a number.");
+        return reading;
+    }
+    QRegularExpressionMatch const match = ruleWrittenNumber(text, locale);
+    QString const whole = match.captured(2);
+    QString const fraction = match.captured(3);
+    if (!match.hasMatch() || (whole.isEmpty() && fraction.isEmpty())) {
+        QString word = text.toLower();
+        if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-')))
+            word.remove(0, 1);
+        bool const infinite = word == QLatin1String("inf") || word == QLatin1String("infinity");
+        reading.refusal = infinite ? ruleText("Not a finite number.") : ruleText("Not a number.");
+        return reading;
+    }
+    bool const negative = !match.captured(1).isEmpty() && match.captured(1) != QLatin1String("+")
+        && match.captured(1) != QString(locale.positiveSign());
+    // An exponent too long for a number reads as the largest one: the value
+    // is then out of any range anyway.
+    QString const exponentText = match.captured(4);
+    bool exponentOk = true;
+    qlonglong exponent = exponentText.isEmpty() ? 0 : exponentText.toLongLong(&exponentOk);
+    if (!exponentOk)
+        exponent = exponentText.startsWith(QLatin1Char('-')) ? -1000000000LL : 1000000000LL;
+    reading.decimals = int(qBound(0LL, qlonglong(fraction.size()) - exponent, 1000000000LL));
+
+    QByteArray const plain = QStringLiteral("%1.%2e%3")
+                                 .arg(whole.isEmpty() ? QStringLiteral("0") : whole,
+                                      fraction.isEmpty() ? QStringLiteral("0") : fraction)
+                                 .arg(exponent)
+                                 .toLatin1();
+    double value = 0.0;
+    std::from_chars_result const result
+        = std::from_chars(plain.constData(), plain.constData() + plain.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Which way it left the range: the power of ten of its first digit.
+        QString const digits = whole + fraction;
+        int const first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+        qlonglong const power = exponent + (whole.size() - 1) - first;
+        value = power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        reading.vanishing = power <= 0;
+    } else if (result.ec != std::errc() || result.ptr != plain.constData() + plain.size()) {
+        reading.refusal = ruleText("Not a number.");
+        return reading;
+    }
+    reading.value = negative ? -value : value;
+    return reading;
+}
+
+} // namespace
+
+TypedFieldValidator::TypedFieldValidator(Kind kind, QObject *parent)
+    : QValidator(parent)
+    , m_kind(kind)
+{ }
+
+TypedFieldValidator *TypedFieldValidator::number(double bottom, double top, QObject *parent)
+{
+    auto *validator = new TypedFieldValidator(Number, parent);
+    validator->m_limits.bottom = bottom;
+    validator->m_limits.top = top;
+    return validator;
+}
+
+TypedFieldValidator *TypedFieldValidator::integer(double bottom, double top, QObject *parent)
+{
+    auto *validator = new TypedFieldValidator(Number, parent);
+    validator->m_limits.bottom = bottom;
+    validator->m_limits.top = top;
+    validator->m_limits.decimals = 0;
+    return validator;
+}
+
+TypedFieldValidator *TypedFieldValidator::ipv4Address(QObject *parent)
+{
+    return new TypedFieldValidator(Address, parent);
+}
+
+TypedFieldValidator *TypedFieldValidator::name(int maximumLength, QObject *parent)
+{
+    auto *validator = new TypedFieldValidator(Name, parent);
+    validator->m_maximumLength = qMax(0, maximumLength);
+    return validator;
+}
+
+TypedFieldValidator *TypedFieldValidator::custom(Rule rule, QObject *parent)
+{
+    auto *validator = new TypedFieldValidator(Custom, parent);
+    validator->m_rule = std::move(rule);
+    return validator;
+}
+
+void TypedFieldValidator::setDecimals(int decimals)
+{
+    m_limits.decimals = decimals;
+    emit changed();
+}
+
+void TypedFieldValidator::setBottomExcluded(bool excluded)
+{
+    m_limits.bottomExcluded = excluded;
+    emit changed();
+}
+
+void TypedFieldValidator::setSinglePrecision(bool single)
+{
+    m_limits.singlePrecision = single;
+    emit changed();
+}
+
+void TypedFieldValidator::setEmptyAllowed(bool allowed)
+{
+    m_emptyAllowed = allowed;
+    emit changed();
+}
+
+void TypedFieldValidator::setLatin1Only(bool only)
+{
+    m_latin1Only = only;
+    emit changed();
+}
+
+QValidator::State TypedFieldValidator::validate(QString &text, int &) const
+{
+    return refusal(text).isEmpty() ? Acceptable : Intermediate;
+}
+
+QString TypedFieldValidator::refusal(QString const &text) const
+{
+    if (m_emptyAllowed && text.trimmed().isEmpty())
+        return QString();
+    switch (m_kind) {
+    case Number:
+        return numberRefusal(text);
+    case Address:
+        return addressRefusal(text);
+    case Name:
+        return nameRefusal(text);
+    case Custom:
+        return m_rule ? m_rule(text) : QString();
+    }
+    return QString();
+}
+
+double TypedFieldValidator::toNumber(QString const &text) const
+{
+    if (m_kind != Number || !refusal(text).isEmpty()
+        || text.trimmed().isEmpty())
+        return std::numeric_limits<double>::quiet_NaN();
+    return ruleReadNumber(text, locale()).value;
+}
+
+QString TypedFieldValidator::numberRefusal(QString const &text, double bottom, double top,
+                                           int decimals, bool whole, QLocale const &locale)
+{
+    Limits limits;
+    limits.bottom = bottom;
+    limits.top = top;
+    limits.decimals = whole ? 0 : decimals;
+    return numberRefusal(text, limits, locale);
+}
+
+QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &limits,
+                                           QLocale const &locale)
+{
+    RuleReading const reading = ruleReadNumber(text, locale);
+    if (!reading.refusal.isEmpty())
+        return reading.refusal;
+    double const value = reading.value;
+    double const largest = double(std::numeric_limits<float>::max());
+    double const top = limits.singlePrecision ? qMin(limits.top, largest) : limits.top;
+    double const bottom = limits.singlePrecision ? qMax(limits.bottom, -largest) : limits.bottom;
+    if (!std::isfinite(value)) {
+        bool const bounded = value > 0.0 ? std::isfinite(top) : std::isfinite(bottom);
+        return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, locale)
+                       : ruleText("Too large to be kept.");
+    }
+    if (value < bottom || value > top || (limits.bottomExcluded && value <= bottom))
+        return ruleRangeRefusal(bottom, top, limits.bottomExcluded, locale);
+    if (limits.decimals >= 0 && reading.decimals > limits.decimals)
+        return limits.decimals == 0 ? ruleText("Must be a whole number.")
+                                    : ruleCountText("At most %n decimals.", limits.decimals);
+    bool const tiny = value != 0.0 && limits.singlePrecision
+        && std::fabs(value) < double(std::numeric_limits<float>::min());
+    if (reading.vanishing || tiny)
+        return ruleText("Too close to 0 to be kept.");
+    return QString();
+}
+
+QString TypedFieldValidator::numberRefusal(QString const &text) const
+{
+    return numberRefusal(text, m_limits, locale());
+}
+
+QString TypedFieldValidator::addressRefusal(QString const &text) const
+{
+    QString const typed = text.trimmed();
+    if (typed.isEmpty())
+        return ruleText("Enter an address.");
+    static QRegularExpression const shape(
+        QStringLiteral("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$"));
+    QRegularExpressionMatch const match = shape.match(typed);
+    if (!match.hasMatch())
+        return ruleText("Four numbers 0 to 255 with dots between, like 192.168.0.10.");
+    for (int part = 1; part <= 4; ++part) {
+        if (match.captured(part).toInt() > 255)
+            return ruleText("Each number must be 0 to 255, not %1.").arg(match.captured(part));
+    }
+    return QString();
+}
+
+QString TypedFieldValidator::nameRefusal(QString const &text) const
+{
+    if (text.isEmpty())
+        return ruleText("Enter a name.");
+    if (m_maximumLength > 0 && text.size() > m_maximumLength)
+        return ruleCountText("At most %n characters", m_maximumLength)
+            + ruleText(" (%1 typed).").arg(text.size());
+    if (m_latin1Only) {
+        for (uint const c : text.toUcs4()) {
+            if (c > 0xff)
+                return ruleText("\"%1\" cannot be stored: use Latin letters, digits and signs.")
+                    .arg(QString::fromUcs4(&c, 1));
+        }
+    }
+    return QString();
+}
+
+} // namespace Utils
