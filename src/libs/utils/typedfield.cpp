@@ -96,8 +96,8 @@ TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule)
     }
     field->setMaxLength(32767);
     if (field->validator() != rule) {
-        if (auto *before = qobject_cast<TypedFieldValidator *>(
-                const_cast<QValidator *>(field->validator())))
+        if (auto *before
+            = qobject_cast<TypedFieldValidator *>(const_cast<QValidator *>(field->validator())))
             disconnect(before, nullptr, watch, nullptr);
         field->setValidator(rule);
         if (rule)
@@ -130,7 +130,8 @@ TypedField *TypedField::check(QAbstractSpinBox *field)
     watch->m_committed = field->property("value");
     // Every key reaches the text; whether the text is a value of the box is
     // the box's own question (asked in refusal()).
-    edit->setValidator(TypedFieldValidator::custom([](QString const &) { return QString(); }, watch));
+    edit->setValidator(
+        TypedFieldValidator::custom([](QString const &) { return QString(); }, watch));
     connect(edit, &QLineEdit::textChanged, watch, &TypedField::recheck);
     connect(edit, &QLineEdit::textEdited, watch, &TypedField::spinBoxEdited);
     // The value to go back to: one the box took from the program or an
@@ -164,9 +165,9 @@ void TypedField::checkSpinBoxes(QWidget *root)
 
 TypedField *TypedField::of(QWidget const *field)
 {
-    return field ? field->findChild<TypedField *>(QStringLiteral("typedField"),
-                                                  Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return field
+        ? field->findChild<TypedField *>(QStringLiteral("typedField"), Qt::FindDirectChildrenOnly)
+        : nullptr;
 }
 
 QString TypedField::refusal(QWidget const *field)
@@ -217,7 +218,8 @@ void TypedField::recheck()
     QLineEdit const *edit = m_edit ? m_edit : (m_spinBox ? fieldEditOf(m_spinBox) : nullptr);
     // An empty field the user has not touched asks for nothing yet: its form
     // simply cannot go on. Once typed into, or holding text, it says why.
-    bool const shown = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
+    bool const shown
+        = !refused.isEmpty() && edit && (!edit->text().isEmpty() || edit->isModified());
     if (m_reason->text() != refused) {
         m_reason->setText(refused);
         int const wanted = m_reason->fontMetrics().horizontalAdvance(refused) + 4;
@@ -302,6 +304,15 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (!m_holder && m_reason->isVisible())
             recheck();
+        break;
+    case QEvent::FocusIn:
+        // Typing begins from the value shown now, whether the program set it
+        // with its signals blocked or not.
+        if (m_spinBox && !m_restoring) {
+            QLineEdit const *edit = fieldEditOf(m_spinBox);
+            if (edit && !edit->isModified())
+                m_committed = m_spinBox->property("value");
+        }
         break;
     case QEvent::FocusOut:
         // A spin box would put its value back over refused text: the text

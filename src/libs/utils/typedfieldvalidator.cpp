@@ -41,7 +41,8 @@ QString ruleRangeRefusal(double bottom, double top, bool bottomExcluded, QLocale
         return bottomExcluded ? ruleText("Must be above %1 and at most %2.").arg(low, high)
                               : ruleText("Must be from %1 to %2.").arg(low, high);
     if (hasBottom)
-        return bottomExcluded ? ruleText("Must be above %1.").arg(low) : ruleText("Must be %1 or more.").arg(low);
+        return bottomExcluded ? ruleText("Must be above %1.").arg(low)
+                              : ruleText("Must be %1 or more.").arg(low);
     if (hasTop)
         return ruleText("Must be %1 or less.").arg(high);
     return QString();
@@ -222,8 +223,7 @@ QString TypedFieldValidator::refusal(QString const &text) const
 
 double TypedFieldValidator::toNumber(QString const &text) const
 {
-    if (m_kind != Number || !refusal(text).isEmpty()
-        || text.trimmed().isEmpty())
+    if (m_kind != Number || !refusal(text).isEmpty() || text.trimmed().isEmpty())
         return std::numeric_limits<double>::quiet_NaN();
     return ruleReadNumber(text, locale()).value;
 }
@@ -292,8 +292,7 @@ QString TypedFieldValidator::nameRefusal(QString const &text) const
     if (text.isEmpty())
         return ruleText("Enter a name.");
     if (m_maximumLength > 0 && text.size() > m_maximumLength)
-        return ruleCountText("At most %n characters", m_maximumLength)
-            + ruleText(" (%1 typed).").arg(text.size());
+        return ruleText("At most %1 characters, not %2.").arg(m_maximumLength).arg(text.size());
     if (m_latin1Only) {
         for (uint const c : text.toUcs4()) {
             if (c > 0xff)

@@ -1,8 +1,10 @@
 #include "colorimetersetuppage.h"
 
+#include "internal/meternames.h"
 #include "internal/setuppages.h"
 
 #include <colorimeter/icolorimeter.h>
+#include <utils/typedfield.h>
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +38,11 @@ void ColorimeterSetupPage::setAliasEdit(QLineEdit *edit)
 {
     d->aliasEdit = edit;
     connect(edit, &QLineEdit::editingFinished, this, &ColorimeterSetupPage::updateAlias);
+    // Typed text stays as typed: a name the meter cannot keep whole and a
+    // number outside the meter's limits are refused under their fields and
+    // never reach the meter.
+    Internal::checkMeterName(edit, Internal::MeterAliasLength, true);
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 Colorimeter::IColorimeter *ColorimeterSetupPage::colorimeter() const
@@ -60,6 +67,8 @@ QString ColorimeterSetupPage::editedAlias() const
 
 bool ColorimeterSetupPage::apply()
 {
+    if (!Utils::TypedField::allAccepted(this))
+        return false;
     if (!isUsable() || d->meter->saveSetup())
         return true;
     showSaveFailure();
@@ -164,7 +173,7 @@ void ColorimeterSetupPage::addOnsChanged(QStringList items)
 
 void ColorimeterSetupPage::updateAlias()
 {
-    if (!d->meter || !d->aliasEdit)
+    if (!d->meter || !d->aliasEdit || !Utils::TypedField::refusal(d->aliasEdit).isEmpty())
         return;
     d->editedAlias = d->aliasEdit->text();
     d->meter->setAlias(d->editedAlias);

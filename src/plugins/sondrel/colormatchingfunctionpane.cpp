@@ -1,5 +1,6 @@
 #include "colormatchingfunctionpane.h"
 
+#include "internal/meternames.h"
 #include "ui_colormatchingfunctionpane.h"
 
 #include <colorimeter/icolorimeter.h>
@@ -109,6 +110,9 @@ ColorMatchingFunctionPane::ColorMatchingFunctionPane(Application::IApplication *
             &ColorMatchingFunctionPane::currentCMFChanged);
     connect(ui->lineEditCMFName, &QLineEdit::editingFinished, this,
             &ColorMatchingFunctionPane::nameChanged);
+    // The meter keeps 32 Latin-1 characters of the name: a longer one, or
+    // one it cannot store, is refused under the field and never written.
+    Internal::checkMeterName(ui->lineEditCMFName, Internal::ColorMatchingFunctionNameLength, true);
     connect(ui->pushButtonSelectCMFDropZone, &QPushButton::clicked, this,
             &ColorMatchingFunctionPane::selectFile);
     connect(ui->pushButtonSelectCMF, &QPushButton::clicked, this,

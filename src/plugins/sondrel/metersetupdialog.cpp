@@ -6,6 +6,7 @@
 #include <corvane/metersetupwidget.h>
 #include <meter/imeter.h>
 #include <sondrel/meterconnectwidget.h>
+#include <utils/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -69,6 +70,10 @@ MeterSetupDialog::MeterSetupDialog(Application::IApplication *application,
     connect(m_connect, &QPushButton::clicked, this, &MeterSetupDialog::connectMeter);
     connect(m_connectWidget, &MeterConnectWidget::channelAcceptedChanged, this,
             &MeterSetupDialog::updateSetup);
+    // OK stores the setup in the meter: not while a field refuses its text.
+    for (Utils::TypedField *field : m_setupWidget->findChildren<Utils::TypedField *>())
+        connect(field, &Utils::TypedField::acceptedChanged, m_ok,
+                [this] { m_ok->setEnabled(Utils::TypedField::allAccepted(m_setupWidget)); });
 
     Meter::MeterPtr const meter = m_setupWidget->meter();
     m_connectWidget->setMeter(meter);
@@ -101,6 +106,7 @@ void MeterSetupDialog::updateSetup()
     bool const open = meter->isOpen();
     meterSetupShowPage(m_pages, open ? 0 : 1);
     m_ok->setVisible(open);
+    m_ok->setEnabled(Utils::TypedField::allAccepted(m_setupWidget));
     m_connect->setText(open ? tr("Disconnect") : tr("Connect"));
     // Connect stays off while the typed address is no address: the meter
     // still holds its previous channel, which is not what the user sees.
@@ -120,6 +126,8 @@ void MeterSetupDialog::connectMeter()
 
 void MeterSetupDialog::applySetup()
 {
+    if (!Utils::TypedField::allAccepted(m_setupWidget))
+        return;
     m_setupWidget->apply();
     accept();
 }

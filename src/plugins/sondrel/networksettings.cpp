@@ -7,11 +7,12 @@
 
 #include <meter/imeter.h>
 #include <meter/networkaddress.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QHostAddress>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegExpValidator>
 
 namespace Sondrel {
 
@@ -56,14 +57,13 @@ NetworkSettings::NetworkSettings(QWidget *parent)
     ui->labelUser->hide();
     ui->labelFactory->hide();
 
-    // One text with the octet four times (arg() fills every %1): no string
-    // builder chain, whose inlined copies the compiler cannot bound.
-    QString const pattern = QStringLiteral("^%1\\.%1\\.%1\\.%1$")
-                                .arg(QStringLiteral("(?:[0-1]?[0-9]?[0-9]|2[0-4][0-9]|25[0-5])"));
-    m_validator = new QRegExpValidator(QRegExp(pattern, Qt::CaseSensitive), this);
-    ui->lineEditIPv4AddressUser->setValidator(m_validator);
-    ui->lineEditSubnetMaskUser->setValidator(m_validator);
-    ui->lineEditRouterUser->setValidator(m_validator);
+    // An address is kept as typed: "999.1.1.1" stays, refused with its
+    // reason under the field, and Apply waits for four numbers 0 to 255.
+    auto *address = Utils::TypedFieldValidator::ipv4Address(this);
+    for (QLineEdit *field :
+         { ui->lineEditIPv4AddressUser, ui->lineEditSubnetMaskUser, ui->lineEditRouterUser })
+        connect(Utils::TypedField::check(field, address), &Utils::TypedField::acceptedChanged, this,
+                &NetworkSettings::updateApply);
 
     connect(ui->lineEditIPv4AddressUser, &QLineEdit::editingFinished, this,
             &NetworkSettings::ipv4AddressChanged);
@@ -167,6 +167,13 @@ void NetworkSettings::displaySettings()
     ui->labelDHCP->setVisible(mode == 1);
     ui->labelUser->setVisible(mode == 2);
     ui->labelFactory->setVisible(mode == 3 || mode == 0 || mode == -1);
+    updateApply();
+}
+
+void NetworkSettings::updateApply()
+{
+    ui->buttonBox->button(QDialogButtonBox::Apply)
+        ->setEnabled(Utils::TypedField::allAccepted(this));
 }
 
 void NetworkSettings::ipv4AddressChanged() { }
@@ -194,20 +201,10 @@ void NetworkSettings::applyChanges()
     if (!editor)
         return;
     // A half-typed address would be written as 0.0.0.0 and cut the meter
-    // off the network: refuse it.
-    QLineEdit *const fields[]
-        = { ui->lineEditIPv4AddressUser, ui->lineEditRouterUser, ui->lineEditSubnetMaskUser };
-    for (QLineEdit *field : fields) {
-        QString text = field->text();
-        int position = 0;
-        if (m_validator->validate(text, position) != QValidator::Acceptable) {
-            QMessageBox::warning(this, tr("Update Configuration"),
-                                 tr("Please enter a complete IPv4 address, router and subnet "
-                                    "mask."));
-            field->setFocus();
-            return;
-        }
-    }
+    // off the network: Apply is off while a field refuses its text, and a
+    // call all the same writes nothing.
+    if (!Utils::TypedField::allAccepted(this))
+        return;
     d->userAddress = typedIPv4(ui->lineEditIPv4AddressUser);
     d->userRouter = typedIPv4(ui->lineEditRouterUser);
     d->userMask = typedIPv4(ui->lineEditSubnetMaskUser);

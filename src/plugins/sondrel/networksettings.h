@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-class QRegExpValidator;
-
 namespace Colorimeter {
 class IColorimeter;
 }
@@ -44,6 +42,7 @@ private slots:
     void subnetMaskChanged();
     void applyChanges();
     void resetToFactory();
+    void updateApply();
 
 private:
     void report(bool saved, QString const &success);
@@ -52,7 +51,6 @@ private:
     NetworkSettingsRecord *d;
     Colorimeter::IColorimeter *m_colorimeter = nullptr;
     bool m_stale = true;
-    QRegExpValidator *m_validator = nullptr;
 };
 
 } // namespace Sondrel

@@ -3,6 +3,8 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 
+#include <utils/typedfield.h>
+
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -159,6 +161,9 @@ TimedReadingsWidget::TimedReadingsWidget(Application::IApplication *application,
     m_duration->setToolTip(tr("Range: %1 and %2 seconds")
                                .arg(m_duration->minimum(), 0, 'g')
                                .arg(m_duration->maximum(), 0, 'g'));
+    // A typed wait or count stays as typed; one outside the range is
+    // refused under its box and the capture keeps the one before.
+    Utils::TypedField::checkSpinBoxes(settings);
     stack->setCurrentWidget(settings);
 }
 

@@ -3,6 +3,7 @@
 #include "ui_virtualcolorimetersetup.h"
 
 #include <colorimeter/virtualcolorimeter.h>
+#include <utils/typedfield.h>
 
 namespace Sondrel {
 
@@ -12,6 +13,7 @@ VirtualColorimeterSetup::VirtualColorimeterSetup(QWidget *parent)
 {
     setEnabled(false);
     ui->setupUi(this);
+    Utils::TypedField::checkSpinBoxes(this);
     ui->comboBoxPhotometricType->hide();
     ui->labelPhotometricType->hide();
     ui->comboBoxPhotometricType->addItems(

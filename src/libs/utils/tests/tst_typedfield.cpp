@@ -72,9 +72,8 @@ private slots:
             rule->setBottomExcluded(true);
             return rule;
         };
-        MakeRule const duration = [](QObject *parent) {
-            return TypedFieldValidator::integer(1, 1000, parent);
-        };
+        MakeRule const duration
+            = [](QObject *parent) { return TypedFieldValidator::integer(1, 1000, parent); };
         MakeRule const any = [](QObject *parent) {
             return TypedFieldValidator::number(-std::numeric_limits<double>::infinity(),
                                                std::numeric_limits<double>::infinity(), parent);
@@ -93,21 +92,27 @@ private slots:
         QTest::newRow("chromaticity, exponent within the decimals")
             << chromaticity << "3.127e-1" << QString();
         QTest::newRow("chromaticity, blanks around") << chromaticity << " 0.5 " << QString();
-        QTest::newRow("chromaticity, fifth decimal")
-            << chromaticity << "0.31271" << "At most 4 decimals.";
+        QTest::newRow("chromaticity, fifth decimal") << chromaticity << "0.31271"
+                                                     << "At most 4 decimals.";
         QTest::newRow("chromaticity, minus") << chromaticity << "-3" << range;
         QTest::newRow("chromaticity, 1") << chromaticity << "1" << range;
         QTest::newRow("chromaticity, 1e39") << chromaticity << "1e39" << range;
         QTest::newRow("chromaticity, 1e999") << chromaticity << "1e999" << range;
         QTest::newRow("chromaticity, -1e999") << chromaticity << "-1e999" << range;
-        QTest::newRow("chromaticity, inf") << chromaticity << "inf" << "Not a finite number.";
-        QTest::newRow("chromaticity, -infinity")
-            << chromaticity << "-Infinity" << "Not a finite number.";
-        QTest::newRow("chromaticity, nan") << chromaticity << "nan" << "Not a number.";
-        QTest::newRow("chromaticity, empty") << chromaticity << "" << "Enter a number.";
-        QTest::newRow("chromaticity, letters") << chromaticity << "abc" << "Not a number.";
-        QTest::newRow("chromaticity, grouping") << chromaticity << "0,5" << "Not a number.";
-        QTest::newRow("chromaticity, two points") << chromaticity << "0.3.1" << "Not a number.";
+        QTest::newRow("chromaticity, inf") << chromaticity << "inf"
+                                           << "Not a finite number.";
+        QTest::newRow("chromaticity, -infinity") << chromaticity << "-Infinity"
+                                                 << "Not a finite number.";
+        QTest::newRow("chromaticity, nan") << chromaticity << "nan"
+                                           << "Not a number.";
+        QTest::newRow("chromaticity, empty") << chromaticity << ""
+                                             << "Enter a number.";
+        QTest::newRow("chromaticity, letters") << chromaticity << "abc"
+                                               << "Not a number.";
+        QTest::newRow("chromaticity, grouping") << chromaticity << "0,5"
+                                                << "Not a number.";
+        QTest::newRow("chromaticity, two points") << chromaticity << "0.3.1"
+                                                  << "Not a number.";
         QTest::newRow("chromaticity, 300 digits")
             << chromaticity << QString(300, QLatin1Char('7')) << range;
 
@@ -117,10 +122,10 @@ private slots:
         QTest::newRow("luminance, 1e39 is no float") << luminance << "1e39" << floatRange;
         QTest::newRow("luminance, 1e999") << luminance << "1e999" << floatRange;
         QTest::newRow("luminance, -3") << luminance << "-3" << floatRange;
-        QTest::newRow("luminance, below the smallest float")
-            << luminance << "1e-40" << "Too close to 0 to be kept.";
-        QTest::newRow("luminance, below the smallest double")
-            << luminance << "1e-999" << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, below the smallest float") << luminance << "1e-40"
+                                                             << "Too close to 0 to be kept.";
+        QTest::newRow("luminance, below the smallest double") << luminance << "1e-999"
+                                                              << "Too close to 0 to be kept.";
         QTest::newRow("factor, 0") << factor << "0"
                                    << "Must be above 0 and at most 3.402823e+38.";
         QTest::newRow("factor, 1.5") << factor << "1.5" << QString();
@@ -130,12 +135,14 @@ private slots:
         QTest::newRow("duration, 99999") << duration << "99999" << durations;
         QTest::newRow("duration, -5") << duration << "-5" << durations;
         QTest::newRow("duration, 0") << duration << "0" << durations;
-        QTest::newRow("duration, 2.5") << duration << "2.5" << "Must be a whole number.";
+        QTest::newRow("duration, 2.5") << duration << "2.5"
+                                       << "Must be a whole number.";
         QTest::newRow("duration, 1e3 is 1000") << duration << "1e3" << QString();
 
         QTest::newRow("any number, -3") << any << "-3" << QString();
         QTest::newRow("any number, 1e300") << any << "1e300" << QString();
-        QTest::newRow("any number, 1e999") << any << "1e999" << "Too large to be kept.";
+        QTest::newRow("any number, 1e999") << any << "1e999"
+                                           << "Too large to be kept.";
 
         QTest::newRow("address") << address << "192.168.0.10" << QString();
         QTest::newRow("address, leading zeros") << address << "010.000.001.001" << QString();
@@ -148,17 +155,19 @@ private slots:
         QTest::newRow("address, three parts") << address << "10.0.1" << shape;
         QTest::newRow("address, letters") << address << "abc" << shape;
         QTest::newRow("address, 1e39") << address << "1e39" << shape;
-        QTest::newRow("address, empty") << address << "" << "Enter an address.";
+        QTest::newRow("address, empty") << address << ""
+                                        << "Enter an address.";
 
         QTest::newRow("name") << name << "N/N/N" << QString();
         QTest::newRow("name, 20") << name << QString(20, QLatin1Char('n')) << QString();
         QTest::newRow("name, 21") << name << QString(21, QLatin1Char('n'))
-                                  << "At most 20 characters (21 typed).";
-        QTest::newRow("name, 300") << name << QString(300, QLatin1Char('n'))
-                                   << "At most 20 characters (300 typed).";
-        QTest::newRow("name, empty") << name << "" << "Enter a name.";
-        QTest::newRow("meter name, Latin-1") << meterName << QStringLiteral("Z\u00fcrich 2")
-                                             << QString();
+                                  << "At most 20 characters, not 21.";
+        QTest::newRow("name, 300")
+            << name << QString(300, QLatin1Char('n')) << "At most 20 characters, not 300.";
+        QTest::newRow("name, empty") << name << ""
+                                     << "Enter a name.";
+        QTest::newRow("meter name, Latin-1")
+            << meterName << QStringLiteral("Z\u00fcrich 2") << QString();
         QTest::newRow("meter name, euro sign")
             << meterName << QStringLiteral("Lab \u20ac")
             << QStringLiteral("\"\u20ac\" cannot be stored: use Latin letters, digits and signs.");
@@ -187,9 +196,9 @@ private slots:
     void numbers()
     {
         QObject owner;
-        TypedFieldValidator *rule = TypedFieldValidator::number(
-            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-            &owner);
+        TypedFieldValidator *rule
+            = TypedFieldValidator::number(-std::numeric_limits<double>::infinity(),
+                                          std::numeric_limits<double>::infinity(), &owner);
         rule->setLocale(QLocale::c());
         QCOMPARE(rule->toNumber(QStringLiteral("-3")), -3.0);
         QCOMPARE(rule->toNumber(QStringLiteral("1e39")), 1e39);
@@ -203,7 +212,8 @@ private slots:
         QCOMPARE(rule->refusal(QStringLiteral("1.5")), QStringLiteral("Not a number."));
         TypedFieldValidator *limited = TypedFieldValidator::number(0.0, 0.9999, &owner);
         limited->setLocale(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(limited->refusal(QStringLiteral("2")), QStringLiteral("Must be from 0 to 0,9999."));
+        QCOMPARE(limited->refusal(QStringLiteral("2")),
+                 QStringLiteral("Must be from 0 to 0,9999."));
     }
 
     // Typed key by key into a form: the text is kept as typed, the reason
@@ -213,11 +223,16 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("1e39") << "1e39" << "Must be from 0 to 3.402823e+38.";
-        QTest::newRow("-3") << "-3" << "Must be from 0 to 3.402823e+38.";
-        QTest::newRow("inf") << "inf" << "Not a finite number.";
-        QTest::newRow("letters") << "abc" << "Not a number.";
-        QTest::newRow("emptied") << "" << "Enter a number.";
+        QTest::newRow("1e39") << "1e39"
+                              << "Must be from 0 to 3.402823e+38.";
+        QTest::newRow("-3") << "-3"
+                            << "Must be from 0 to 3.402823e+38.";
+        QTest::newRow("inf") << "inf"
+                             << "Not a finite number.";
+        QTest::newRow("letters") << "abc"
+                                 << "Not a number.";
+        QTest::newRow("emptied") << ""
+                                 << "Enter a number.";
     }
 
     void lineEditKeepsTheText()
@@ -326,10 +341,11 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(field->toolTip(), QStringLiteral("At most 17 characters."));
-        QString const long_ = QString(150, QLatin1Char('N')).replace(QLatin1Char('N'), QStringLiteral("N/"));
+        QString const long_
+            = QString(150, QLatin1Char('N')).replace(QLatin1Char('N'), QStringLiteral("N/"));
         field->setText(long_);
         QCOMPARE(field->text(), long_);
-        QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("At most 17 characters (300 typed)."));
+        QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("At most 17 characters, not 300."));
         QVERIFY(watch->reasonLabel()->isVisible());
     }
 
@@ -345,8 +361,10 @@ private slots:
         QTest::newRow("-5") << "-5" << range;
         QTest::newRow("0") << "0" << range;
         QTest::newRow("1e39") << "1e39" << range;
-        QTest::newRow("letters") << "abc" << "Not a number.";
-        QTest::newRow("emptied") << "" << "Enter a number.";
+        QTest::newRow("letters") << "abc"
+                                 << "Not a number.";
+        QTest::newRow("emptied") << ""
+                                 << "Enter a number.";
     }
 
     void spinBoxKeepsTheText()

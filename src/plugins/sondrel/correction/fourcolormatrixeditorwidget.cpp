@@ -2,12 +2,14 @@
 
 #include "matrixpoints.h"
 #include "ui_fourcolormatrixeditorwidget.h"
+#include <sondrel/internal/meternames.h>
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
 #include <spectrane/fourcolormatrix.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
-#include <QDoubleValidator>
 #include <QLocale>
 
 #include <limits>
@@ -28,11 +30,15 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     form->labelRMatrixVersion->clear();
     form->labelSolution->hide();
 
-    auto *chromaticity = new QDoubleValidator(0.0, 0.9999, 4, this);
-    chromaticity->setNotation(QDoubleValidator::StandardNotation);
+    // Typed points stay as typed; the meter keeps them as floats, so that
+    // "1e39" (infinite there) is refused like a chromaticity of 2.
+    auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
+    chromaticity->setDecimals(4);
+    chromaticity->setLocale(QLocale::system());
     auto *luminance
-        = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-    luminance->setNotation(QDoubleValidator::StandardNotation);
+        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+    luminance->setSinglePrecision(true);
+    luminance->setLocale(QLocale::system());
 
     referenceFields = { form->lineEditReferenceRedCIEx,   form->lineEditReferenceRedCIEy,
                         form->lineEditReferenceGreenCIEx, form->lineEditReferenceGreenCIEy,
@@ -48,10 +54,15 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
                       form->labelRMatrix3, form->labelRMatrix4, form->labelRMatrix5,
                       form->labelRMatrix6, form->labelRMatrix7, form->labelRMatrix8 };
     for (int i = 0; i < 9; ++i) {
-        QValidator *validator = i == 8 ? static_cast<QValidator *>(luminance) : chromaticity;
-        referenceFields[i]->setValidator(validator);
-        measurementFields[i]->setValidator(validator);
+        Utils::TypedFieldValidator *validator = i == 8 ? luminance : chromaticity;
+        for (QLineEdit *field : { referenceFields[i], measurementFields[i] })
+            connect(Utils::TypedField::check(field, validator), &Utils::TypedField::acceptedChanged,
+                    this, &FourColorMatrixEditorWidget::updateRMatrix);
     }
+    setMaximumNameLength(20);
+    for (QLineEdit *field : { form->lineEditReference, form->lineEditMeasurement })
+        connect(Internal::checkMeterName(field, 20, true), &Utils::TypedField::acceptedChanged,
+                this, &FourColorMatrixEditorWidget::updateRMatrix);
 
     QList<QPushButton *> const referenceButtons
         = { form->pushButtonReferenceWhite, form->pushButtonReferenceRed,
@@ -105,7 +116,10 @@ FourColorMatrixEditorWidget::~FourColorMatrixEditorWidget()
 
 void FourColorMatrixEditorWidget::setMaximumNameLength(int length)
 {
-    form->lineEditName->setMaxLength(length);
+    // A longer name is refused with the limit, never cut.
+    connect(Internal::checkMeterName(form->lineEditName, length, true),
+            &Utils::TypedField::acceptedChanged, this, &FourColorMatrixEditorWidget::updateRMatrix,
+            Qt::UniqueConnection);
 }
 
 void FourColorMatrixEditorWidget::setSupportedMatrixVersion(unsigned short version)
@@ -178,7 +192,7 @@ void FourColorMatrixEditorWidget::onCancel()
 
 void FourColorMatrixEditorWidget::matrixNameChanged()
 {
-    if (!fourColorMatrix)
+    if (!fourColorMatrix || !Utils::TypedField::refusal(form->lineEditName).isEmpty())
         return;
     fourColorMatrix->setName(form->lineEditName->text());
     emit nameChanged();
@@ -189,6 +203,13 @@ void FourColorMatrixEditorWidget::applyPoints(bool reference)
     if (!fourColorMatrix)
         return;
     QList<QLineEdit *> const &fields = reference ? referenceFields : measurementFields;
+    QLineEdit *const nameField = reference ? form->lineEditReference : form->lineEditMeasurement;
+    // A refused text is never read as a number (an emptied cell as 0): the
+    // set waits until each of its fields takes its text, and goes in whole
+    // when the last one is finished.
+    for (QLineEdit *field : fields + QList<QLineEdit *> { nameField })
+        if (!Utils::TypedField::refusal(field).isEmpty())
+            return;
     float values[9];
     for (int i = 0; i < 9; ++i)
         values[i] = MatrixPoints::number(fields[i]->text());
@@ -245,7 +266,7 @@ void FourColorMatrixEditorWidget::updateRMatrix()
                       "edge of their triangle."));
     form->labelSolution->setVisible(!solvable);
     if (QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok))
-        ok->setEnabled(solvable);
+        ok->setEnabled(solvable && Utils::TypedField::allAccepted(this));
 }
 
 void FourColorMatrixEditorWidget::referenceCaptured(int index)

@@ -1,5 +1,7 @@
 #include "matchcorrectioncalculator.h"
 
+#include <sondrel/internal/meternames.h>
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
@@ -60,7 +62,6 @@ public:
         labelName->setObjectName(QStringLiteral("labelName"));
         lineEditName = new QLineEdit(widget);
         lineEditName->setObjectName(QStringLiteral("lineEditName"));
-        lineEditName->setMaxLength(20);
         nameRow->addRow(labelName, lineEditName);
         layout->addLayout(nameRow);
         layout->addWidget(calculatorLine("line1", QFrame::HLine, widget));
@@ -151,6 +152,7 @@ MatchCorrectionCalculator::MatchCorrectionCalculator(bool editable, QWidget *par
     form->setupUi(this);
     form->buttonBox->setVisible(editable);
     form->lineEditName->setReadOnly(!editable);
+    Internal::checkMeterName(form->lineEditName, Internal::MatchNameLength, true);
 }
 
 MatchCorrectionCalculator::~MatchCorrectionCalculator()

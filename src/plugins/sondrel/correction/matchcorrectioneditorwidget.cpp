@@ -1,8 +1,9 @@
 #include "matchcorrectioneditorwidget.h"
 
+#include <sondrel/internal/meternames.h>
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,6 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <cmath>
 #include <limits>
@@ -138,11 +142,25 @@ MatchCorrectionEditorWidget::MatchCorrectionEditorWidget(bool isEditable, QWidge
     form->buttonGroup->addButton(form->radioButtonYxy, MatchYxy);
     form->buttonGroup->addButton(form->radioButtonYuv, MatchYuv);
     form->buttonGroup->addButton(form->radioButtonYupvp, MatchYupvp);
-    chromaticityValidator = new QDoubleValidator(0.0, 0.9999, 4, this);
-    chromaticityValidator->setNotation(QDoubleValidator::StandardNotation);
-    valueValidator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-    valueValidator->setNotation(QDoubleValidator::StandardNotation);
+    // Factors are kept as typed, as floats above 0 (a zero factor would
+    // zero every reading); refused text says why under its field.
+    chromaticityValidator = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
+    chromaticityValidator->setDecimals(4);
+    chromaticityValidator->setBottomExcluded(true);
+    chromaticityValidator->setLocale(QLocale::system());
+    valueValidator
+        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+    valueValidator->setSinglePrecision(true);
+    valueValidator->setBottomExcluded(true);
+    valueValidator->setLocale(QLocale::system());
+    connect(Internal::checkMeterName(form->lineEditName, Internal::MatchNameLength, true),
+            &Utils::TypedField::acceptedChanged, this, &MatchCorrectionEditorWidget::onNameChanged);
     setMatchType(MatchXYZ);
+    if (editable) {
+        for (QLineEdit *field : form->fields)
+            connect(Utils::TypedField::of(field), &Utils::TypedField::acceptedChanged, this,
+                    &MatchCorrectionEditorWidget::updateOk);
+    }
 
     connect(form->buttonGroup, &QButtonGroup::idClicked, this,
             &MatchCorrectionEditorWidget::matchTypeChanged);
@@ -198,7 +216,7 @@ void MatchCorrectionEditorWidget::setMatchType(MatchDataType value)
     type = value;
     if (kind == 100) {
         form->labels[0]->setText(QStringLiteral("Y:"));
-        form->fields[0]->setValidator(valueValidator);
+        Utils::TypedField::check(form->fields[0], valueValidator);
         for (int i = 1; i < 3; ++i) {
             form->labels[i]->setVisible(false);
             form->fields[i]->setVisible(false);
@@ -220,10 +238,11 @@ void MatchCorrectionEditorWidget::setMatchType(MatchDataType value)
         int const row = type >= MatchXYZ && type <= MatchYupvp ? int(type) : int(MatchYxy);
         for (int i = 0; i < 3; ++i)
             form->labels[i]->setText(QString::fromLatin1(names[row][i]));
-        form->fields[0]->setValidator(valueValidator);
-        QDoubleValidator *other = type == MatchXYZ ? valueValidator : chromaticityValidator;
-        form->fields[1]->setValidator(other);
-        form->fields[2]->setValidator(other);
+        Utils::TypedField::check(form->fields[0], valueValidator);
+        Utils::TypedFieldValidator *other
+            = type == MatchXYZ ? valueValidator : chromaticityValidator;
+        Utils::TypedField::check(form->fields[1], other);
+        Utils::TypedField::check(form->fields[2], other);
     }
     showValues();
 }
@@ -273,8 +292,11 @@ void MatchCorrectionEditorWidget::matchChanged(bool hasMatch)
 void MatchCorrectionEditorWidget::matchValueChanged()
 {
     Spectrane::MatchCorrectionPtr const held = match();
-    if (!held)
+    // A refused text is never read as a number: the correction waits.
+    if (!held || !Utils::TypedField::allAccepted(this)) {
+        updateOk();
         return;
+    }
     double const a = matchEditorNumber(form->fields[0]->text());
     double const b = matchEditorNumber(form->fields[1]->text());
     double const c = matchEditorNumber(form->fields[2]->text());
@@ -306,7 +328,8 @@ void MatchCorrectionEditorWidget::updateOk()
     QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok);
     Spectrane::MatchCorrectionPtr const held = match();
     // A zero factor would zero every reading the correction is applied to.
-    ok->setEnabled(held && matchEditorUsableFactor(held->X()) && matchEditorUsableFactor(held->Y())
+    ok->setEnabled(held && Utils::TypedField::allAccepted(this)
+                   && matchEditorUsableFactor(held->X()) && matchEditorUsableFactor(held->Y())
                    && matchEditorUsableFactor(held->Z()));
 }
 
@@ -325,7 +348,13 @@ void MatchCorrectionEditorWidget::onCancel()
 
 void MatchCorrectionEditorWidget::onNameChanged()
 {
-    if (Spectrane::MatchCorrectionPtr const held = match())
+    updateOk();
+    if (!Utils::TypedField::refusal(form->lineEditName).isEmpty())
+        return;
+    Spectrane::MatchCorrectionPtr const held = match();
+    if (held && held->name() == form->lineEditName->text())
+        return;
+    if (held)
         held->setName(form->lineEditName->text());
     emit nameChanged();
 }

@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
-class QDoubleValidator;
+namespace Utils {
+class TypedFieldValidator;
+}
 
 namespace Sondrel {
 
@@ -53,8 +55,8 @@ private:
 
     Ui_MatchCorrectionEditorWidget *form;
     MatchDataType type = MatchXYZ;
-    QDoubleValidator *chromaticityValidator;
-    QDoubleValidator *valueValidator;
+    Utils::TypedFieldValidator *chromaticityValidator;
+    Utils::TypedFieldValidator *valueValidator;
     bool editable;
     short kind = -1;
 };

@@ -4,9 +4,11 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
+#include <sondrel/internal/meternames.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QButtonGroup>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -383,6 +385,7 @@ MatchInfoPage::MatchInfoPage(QWidget *parent)
     setTitle(tr("Information"));
     registerField(QStringLiteral("Name*"), form->lineEditName);
     connect(form->lineEditName, &QLineEdit::textChanged, this, &MatchInfoPage::nameChanged);
+    Internal::checkMeterName(form->lineEditName, Internal::MatchNameLength, false);
 }
 
 MatchInfoPage::~MatchInfoPage()
@@ -394,7 +397,7 @@ void MatchInfoPage::initializePage() { }
 
 bool MatchInfoPage::isComplete() const
 {
-    return !form->lineEditName->text().isEmpty();
+    return !form->lineEditName->text().isEmpty() && Utils::TypedField::allAccepted(this);
 }
 
 int MatchInfoPage::nextId() const
@@ -424,12 +427,19 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     form->buttonGroup->addButton(form->radioButtonYuv, MatchYuv);
     form->buttonGroup->addButton(form->radioButtonYupvp, MatchYupvp);
     form->buttonGroup->setExclusive(true);
+    // References are kept as typed: "-3" or "1e39" is refused with its
+    // reason under the field, never made into 3 or 139.
     luminanceLimits
-        = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-    luminanceLimits->setNotation(QDoubleValidator::StandardNotation);
-    chromaticityLimits = new QDoubleValidator(0.0, 0.9999, 4, this);
-    chromaticityLimits->setNotation(QDoubleValidator::StandardNotation);
+        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+    luminanceLimits->setSinglePrecision(true);
+    luminanceLimits->setLocale(QLocale::system());
+    chromaticityLimits = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
+    chromaticityLimits->setDecimals(4);
+    chromaticityLimits->setLocale(QLocale::system());
     setMatchType(MatchXYZ);
+    for (QLineEdit *field : form->referenceFields)
+        connect(Utils::TypedField::of(field), &Utils::TypedField::acceptedChanged, this,
+                &QWizardPage::completeChanged);
 
     connect(form->buttonGroup, &QButtonGroup::idClicked, this,
             &MatchMeasurementPage::matchTypeChanged);
@@ -469,7 +479,7 @@ void MatchMeasurementPage::initializePage()
 
 bool MatchMeasurementPage::isComplete() const
 {
-    return !referenceValue.isEmpty() && !measured.isEmpty();
+    return !referenceValue.isEmpty() && !measured.isEmpty() && Utils::TypedField::allAccepted(this);
 }
 
 int MatchMeasurementPage::nextId() const
@@ -508,10 +518,10 @@ void MatchMeasurementPage::setMatchType(MatchDataType value)
         form->referenceLabels[i]->setText(QString::fromLatin1(labels[notation][i]));
     }
     // The limits sit on the fields the user types: the reference.
-    QDoubleValidator *other = notation == MatchXYZ ? luminanceLimits : chromaticityLimits;
-    form->referenceFields[0]->setValidator(luminanceLimits);
-    form->referenceFields[1]->setValidator(other);
-    form->referenceFields[2]->setValidator(other);
+    Utils::TypedFieldValidator *other = notation == MatchXYZ ? luminanceLimits : chromaticityLimits;
+    Utils::TypedField::check(form->referenceFields[0], luminanceLimits);
+    Utils::TypedField::check(form->referenceFields[1], other);
+    Utils::TypedField::check(form->referenceFields[2], other);
     updateMeasurement();
     updateReference();
 }
@@ -575,6 +585,11 @@ void MatchMeasurementPage::measurementChanged()
 
 void MatchMeasurementPage::referenceChanged()
 {
+    // A refused text is never read as a number: the reference waits.
+    if (!Utils::TypedField::allAccepted(form->groupBoxReference)) {
+        emit completeChanged();
+        return;
+    }
     referenceValue = matchWizardRead(form->referenceFields, type);
     updateFactors();
     emit completeChanged();

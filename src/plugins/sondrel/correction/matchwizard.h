@@ -10,7 +10,9 @@
 #include <QWizard>
 #include <QWizardPage>
 
-class QDoubleValidator;
+namespace Utils {
+class TypedFieldValidator;
+}
 
 namespace Application {
 class IApplication;
@@ -130,8 +132,8 @@ private:
     MatchDataType type = MatchXYZ;
     Spectrane::Tristimulus measured;
     Spectrane::Tristimulus referenceValue;
-    QDoubleValidator *luminanceLimits;
-    QDoubleValidator *chromaticityLimits;
+    Utils::TypedFieldValidator *luminanceLimits;
+    Utils::TypedFieldValidator *chromaticityLimits;
 };
 
 // A page the wizard registers but no page leads to: the factors as a

@@ -7,9 +7,11 @@
 #include "ui_matrixinfopage.h"
 
 #include <colorimeter/icolorimeter.h>
+#include <sondrel/internal/meternames.h>
 #include <spectrane/fourcolormatrix.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
-#include <QDoubleValidator>
 #include <QPointer>
 
 #include <limits>
@@ -32,6 +34,7 @@ MatrixInfoPage::MatrixInfoPage(bool testMode, QWidget *parent)
         form->lineEditName->setReadOnly(true);
     } else {
         connect(form->lineEditName, &QLineEdit::textChanged, this, &MatrixInfoPage::nameChanged);
+        Internal::checkMeterName(form->lineEditName, 0, false);
     }
 }
 
@@ -42,18 +45,20 @@ MatrixInfoPage::~MatrixInfoPage()
 
 void MatrixInfoPage::initializePage()
 {
-    // The meter stores names up to its own length: the field takes no more.
+    // The meter stores names up to its own length: a longer one is refused
+    // with the limit, never cut.
     if (testMode)
         return;
     MatrixWizard *host = qobject_cast<MatrixWizard *>(wizard());
     Colorimeter::IColorimeter *meter = host ? host->measurementMeter() : nullptr;
     if (meter && meter->maximumMatrixNameLength() > 0)
-        form->lineEditName->setMaxLength(meter->maximumMatrixNameLength());
+        Internal::checkMeterName(form->lineEditName, meter->maximumMatrixNameLength(), false);
 }
 
 bool MatrixInfoPage::isComplete() const
 {
-    return testMode || !form->lineEditName->text().isEmpty();
+    return testMode
+        || (!form->lineEditName->text().isEmpty() && Utils::TypedField::allAccepted(this));
 }
 
 int MatrixInfoPage::nextId() const
@@ -135,16 +140,21 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
                           static_cast<QWidget *>(form->lineEditMeasurementY) })
         row->setVisible(white);
 
-    auto *chromaticity = new QDoubleValidator(0.0, 0.9999, 4, this);
-    chromaticity->setNotation(QDoubleValidator::StandardNotation);
+    // Points are kept as typed; the meter keeps them as floats.
+    auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
+    chromaticity->setDecimals(4);
+    chromaticity->setLocale(QLocale::system());
     auto *luminance
-        = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-    luminance->setNotation(QDoubleValidator::StandardNotation);
-    for (QLineEdit *edit : { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy,
-                             form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy })
-        edit->setValidator(chromaticity);
-    form->lineEditReferenceY->setValidator(luminance);
-    form->lineEditMeasurementY->setValidator(luminance);
+        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+    luminance->setSinglePrecision(true);
+    luminance->setLocale(QLocale::system());
+    for (QLineEdit *edit :
+         { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditMeasurementCIEx,
+           form->lineEditMeasurementCIEy, form->lineEditReferenceY, form->lineEditMeasurementY }) {
+        bool const y = edit == form->lineEditReferenceY || edit == form->lineEditMeasurementY;
+        connect(Utils::TypedField::check(edit, y ? luminance : chromaticity),
+                &Utils::TypedField::acceptedChanged, this, &QWizardPage::completeChanged);
+    }
 
     QList<QLineEdit *> const measured
         = { form->lineEditMeasurementCIEx, form->lineEditMeasurementCIEy,
@@ -243,6 +253,8 @@ void MatrixColorPage::showEvent(QShowEvent *event)
 
 bool MatrixColorPage::isComplete() const
 {
+    if (!Utils::TypedField::allAccepted(this))
+        return false;
     auto value = [](QLineEdit const *edit) { return MatrixPoints::number(edit->text()); };
     bool const white = type == White;
     bool measured = value(form->lineEditMeasurementCIEx) != 0.0f

@@ -5,6 +5,9 @@
 #include <colorimeter/icolorimeter.h>
 #include <meter/valuecheck.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,10 +44,20 @@ OverallCorrectionSetup::OverallCorrectionSetup(QWidget *parent)
     form->setupUi(this);
     refresh = true;
     setEnabled(false);
-    // No validator: one drops each key it does not like, so that 1e39 would
-    // become 139. The text is checked whole when the editing ends.
+    // The text is kept as typed and checked whole (1e39 stays 1e39): a
+    // factor the meter cannot take is refused under the field, and the
+    // editing ends only with one it can.
     connect(form->lineEditOverall, &QLineEdit::editingFinished, this,
             &OverallCorrectionSetup::overallValueChanged);
+    Utils::TypedField::check(form->lineEditOverall,
+                             Utils::TypedFieldValidator::custom(
+                                 [](QString const &text) {
+                                     return Meter::ValueCheck::text(
+                                                text, Meter::ValueCheck::PositiveFloat,
+                                                QLocale::system())
+                                         .refusal();
+                                 },
+                                 this));
 }
 
 OverallCorrectionSetup::~OverallCorrectionSetup()

@@ -1,9 +1,12 @@
 #include "rmatrixeditorwidget.h"
 
 #include "rmatrixsetupform.h"
+#include <sondrel/internal/meternames.h>
+
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalMapper>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace Sondrel {
 
@@ -105,11 +110,18 @@ RMatrixEditorWidget::RMatrixEditorWidget(bool editable, QWidget *parent)
     form->labelRMatrixVersion->clear();
     form->buttonBox->setVisible(editable);
     form->lineEditName->setReadOnly(!editable);
-    auto *validator = new QDoubleValidator(this);
+    // Any number a float holds, kept as typed; "1e39" is refused, not
+    // written as infinity.
+    auto *validator = Utils::TypedFieldValidator::number(
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), this);
+    validator->setSinglePrecision(true);
+    validator->setLocale(QLocale::system());
     for (QLineEdit *edit : form->lineEditMatrix) {
-        edit->setValidator(validator);
+        connect(Utils::TypedField::check(edit, validator), &Utils::TypedField::acceptedChanged,
+                this, &RMatrixEditorWidget::updateOk);
         valueEditors.append(edit);
     }
+    setMaximumNameLength(0);
     if (editable) {
         auto *mapper = new QSignalMapper(this);
         for (int i = 0; i < valueEditors.size(); ++i) {
@@ -137,7 +149,18 @@ RMatrixEditorWidget::~RMatrixEditorWidget()
 
 void RMatrixEditorWidget::setMaximumNameLength(int length)
 {
-    form->lineEditName->setMaxLength(length);
+    // A longer name is refused with the limit, never cut.
+    connect(Internal::checkMeterName(form->lineEditName, length, true),
+            &Utils::TypedField::acceptedChanged, this, &RMatrixEditorWidget::updateOk,
+            Qt::UniqueConnection);
+}
+
+// OK hands on the matrix: not while a field refuses its text, whose value
+// the matrix does not have.
+void RMatrixEditorWidget::updateOk()
+{
+    if (QPushButton *ok = form->buttonBox->button(QDialogButtonBox::Ok))
+        ok->setEnabled(Utils::TypedField::allAccepted(this));
 }
 
 void RMatrixEditorWidget::setSupportedMatrixVersion(unsigned short version)
@@ -172,7 +195,7 @@ void RMatrixEditorWidget::onCancel()
 void RMatrixEditorWidget::matrixNameChanged()
 {
     Spectrane::RMatrixPtr const held = matrix();
-    if (!held)
+    if (!held || !Utils::TypedField::refusal(form->lineEditName).isEmpty())
         return;
     held->setName(form->lineEditName->text());
     emit nameChanged();

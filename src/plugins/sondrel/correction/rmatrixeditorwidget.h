@@ -40,6 +40,7 @@ private slots:
     void onCancel();
     void matrixNameChanged();
     void matrixValueChanged(int index);
+    void updateOk();
 
 private:
     Ui_RMatrixSetup *form;

@@ -4,7 +4,9 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <colorimeter/ireadings.h>
+#include <sondrel/internal/meternames.h>
 #include <spectrane/interpolation.h>
+#include <utils/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -233,6 +235,9 @@ SpectralMatchCorrectionEditorWidget::SpectralMatchCorrectionEditorWidget(bool ed
     setObjectName(QStringLiteral("Sondrel__SpectralMatchCorrectionEditorWidget"));
     form->buttonBox->setVisible(editable);
     form->lineEditName->setReadOnly(!editable);
+    // The meter's record keeps 17 characters of the name: a longer one is
+    // refused with the limit instead of being cut silently.
+    Internal::checkMeterName(form->lineEditName, Internal::SpectralMatchNameLength, false);
     form->toolButtonAbort->hide();
     form->toolButtonMeasurement->setEnabled(false);
     if (editable) {
@@ -408,7 +413,8 @@ void SpectralMatchCorrectionEditorWidget::validate()
     // A reference and a measurement that give no usable correction (values
     // that are no numbers, a reference beside the measurement's range)
     // leave the match spectrum empty: nothing to accept.
-    ok->setEnabled(!name.isEmpty() && matchSpectrum.isValid());
+    ok->setEnabled(!name.isEmpty() && Utils::TypedField::allAccepted(this)
+                   && matchSpectrum.isValid());
 }
 
 void SpectralMatchCorrectionEditorWidget::captureMeasurement()

@@ -15,6 +15,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <spectrane/fourcolormatrix.h>
+#include <utils/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -62,8 +63,13 @@ QString editorLabel(QWidget *editor, int i)
 }
 
 // Types into a field and confirms it with Enter.
+// Replaces the field's text by typing (an empty text empties it) and
+// confirms it with Enter.
 void editorType(QLineEdit *field, QString const &text)
 {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
     typeInto(field, text, true);
 }
 
@@ -154,37 +160,58 @@ private slots:
     }
 
     // Typed points reach the matrix when the field is left, in single
-    // precision, and stamp the supported version; what the validators
-    // refuse changes nothing.
+    // precision, and stamp the supported version. A text the field refuses
+    // stays as typed with its reason under it, changes nothing and keeps
+    // OK off (a white Y of 1e39 was written as infinity, and an emptied
+    // cell as 0, after which the meter kept refusing the matrices).
     void typedPoint_data()
     {
         QTest::addColumn<QByteArray>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("measured white Y 25") << QByteArray("lineEditMeasurementWhiteY") << "25"
-                                             << "25" << true;
-        QTest::newRow("reference white Y 50") << QByteArray("lineEditReferenceWhiteY") << "50"
-                                              << "50" << true;
+        QTest::addColumn<QString>("refusal");
+        // What the refused field is put right with: its own value.
+        QTest::addColumn<QString>("fix");
+        QTest::newRow("measured white Y 25")
+            << QByteArray("lineEditMeasurementWhiteY") << "25" << QString() << QString();
+        QTest::newRow("reference white Y 50")
+            << QByteArray("lineEditReferenceWhiteY") << "50" << QString() << QString();
         QTest::newRow("x above 0.9999") << QByteArray("lineEditMeasurementRedCIEx") << "1.2"
-                                        << "1.2" << false;
+                                        << "Must be from 0 to 0.9999."
+                                        << "0.64";
         QTest::newRow("fifth decimal") << QByteArray("lineEditReferenceRedCIEx") << "0.64001"
-                                       << "0.6400" << true;
+                                       << "At most 4 decimals."
+                                       << "0.64";
+        QTest::newRow("white Y 1e39, no float") << QByteArray("lineEditReferenceWhiteY") << "1e39"
+                                                << "Must be from 0 to 3.402823e+38."
+                                                << "100";
+        QTest::newRow("x -3") << QByteArray("lineEditMeasurementRedCIEx") << "-3"
+                              << "Must be from 0 to 0.9999."
+                              << "0.64";
+        QTest::newRow("emptied") << QByteArray("lineEditMeasurementGreenCIEy") << ""
+                                 << "Enter a number."
+                                 << "0.6";
     }
     void typedPoint()
     {
         QFETCH(QByteArray, field);
         QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        QFETCH(bool, applied);
+        QFETCH(QString, refusal);
+        QFETCH(QString, fix);
+        bool const applied = refusal.isEmpty();
         Sondrel::FourColorMatrixEditorWidget editor(true);
         editor.setSupportedMatrixVersion(2);
         QSharedPointer<Spectrane::FourColorMatrix> matrix = editorMatrix(100.0, 50.0);
         editor.setMatrix(matrix);
         editor.show();
+        QPushButton *ok
+            = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
+        QVERIFY(ok->isEnabled());
         QLineEdit *edit = child<QLineEdit>(&editor, field.constData());
         editorType(edit, typed);
-        QCOMPARE(edit->text(), shown);
+        QCOMPARE(edit->text(), typed);
+        QCOMPARE(Utils::TypedField::refusal(edit), refusal);
+        QCOMPARE(Utils::TypedField::of(edit)->reasonLabel()->isVisible(), !applied);
+        QCOMPARE(ok->isEnabled(), applied);
         QCOMPARE(matrix->version(), (unsigned short)(applied ? 2 : 0));
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(),
                  applied ? QStringLiteral("(Ver. 3)") : QStringLiteral("(Ver. 1)"));
@@ -197,6 +224,24 @@ private slots:
             QVERIFY(std::fabs((*matrix)(0, 0) - 1.0) < 1e-5);
         } else if (!applied) {
             QCOMPARE(matrix->measurement().red().CIExy().x(), 0.64);
+            QCOMPARE(matrix->reference().white().Y(), 100.0);
+            // A good point typed beside the refused one waits with its set:
+            // the refused text is never read as a number.
+            QLineEdit *other = child<QLineEdit>(&editor,
+                                                field.startsWith("lineEditReference")
+                                                    ? "lineEditReferenceBlueCIEx"
+                                                    : "lineEditMeasurementBlueCIEx");
+            editorType(other, QStringLiteral("0.1600"));
+            QCOMPARE(matrix->version(), (unsigned short)0);
+            QVERIFY(!ok->isEnabled());
+            // Put right, the set goes in whole.
+            editorType(edit, QLocale::system().toString(fix.toDouble()));
+            QVERIFY(ok->isEnabled());
+            QCOMPARE(matrix->version(), (unsigned short)2);
+            Spectrane::ColorProfile const points = field.startsWith("lineEditReference")
+                ? matrix->reference()
+                : matrix->measurement();
+            QVERIFY(std::fabs(points.blue().CIExy().x() - 0.16) < 1e-6);
         }
     }
 
@@ -215,8 +260,9 @@ private slots:
         QCOMPARE(child<QLabel>(&editor, "labelRMatrixVersion")->text(), QStringLiteral("(Ver. 1)"));
     }
 
-    // A long name is cut by the field, and the cut name goes back into the
-    // matrix: to 20 characters by default, to the meter's length when set.
+    // A long name is never cut: the field keeps it whole and refuses it
+    // with the limit (20 characters by default, the meter's length when
+    // set), the matrix keeps its name, and OK waits for a shorter one.
     void longName_data()
     {
         QTest::addColumn<int>("maximum");
@@ -236,9 +282,21 @@ private slots:
         QString const thirty = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123");
         matrix->setName(thirty);
         editor.setMatrix(matrix);
+        editor.show();
+        QLineEdit *name = child<QLineEdit>(&editor, "lineEditName");
+        QCOMPARE(matrix->name(), thirty);
+        QCOMPARE(name->text(), thirty);
+        QCOMPARE(Utils::TypedField::refusal(name),
+                 QStringLiteral("At most %1 characters, not 30.").arg(kept));
+        QCOMPARE(name->toolTip(), QStringLiteral("At most %1 characters.").arg(kept));
+        QPushButton *ok
+            = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
+        QVERIFY(!ok->isEnabled());
+        int const before = named.count();
+        editorType(name, thirty.left(kept));
         QCOMPARE(matrix->name(), thirty.left(kept));
-        QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), thirty.left(kept));
-        QVERIFY(named.count() >= 1);
+        QVERIFY(ok->isEnabled());
+        QVERIFY(named.count() > before);
     }
 
     // The read-only preview shows the matrix with no buttons and takes no

@@ -21,6 +21,8 @@
 #include <tovani/kvreferencedata.h>
 #include <tovani/kvsetup.h>
 
+#include <utils/typedfield.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -221,10 +223,16 @@ private slots:
                                        << double(1.1f) << 1.0 << double(0.9f) << true;
         QTest::newRow("single precision") << short(101) << QStringList { "1.23456789012", "1", "1" }
                                           << double(1.23456789012f) << 1.0 << 1.0 << true;
-        QTest::newRow("a zero factor") << short(101) << QStringList { "1.1", "0", "0.9" }
-                                       << double(1.1f) << 0.0 << double(0.9f) << false;
+        // A factor of 0 is refused under its field, and while a field
+        // refuses its text the correction takes none of them.
+        QTest::newRow("a zero factor")
+            << short(101) << QStringList { "1.1", "0", "0.9" } << 0.0 << 0.0 << 0.0 << false;
         QTest::newRow("type 100, zero")
-            << short(100) << QStringList { "0" } << 1.0 << 0.0 << 1.0 << false;
+            << short(100) << QStringList { "0" } << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("1e39, no float")
+            << short(101) << QStringList { "1.1", "1e39", "0.9" } << 0.0 << 0.0 << 0.0 << false;
+        QTest::newRow("-3") << short(101) << QStringList { "1.1", "-3", "0.9" } << 0.0 << 0.0 << 0.0
+                            << false;
     }
     void editorEntries()
     {
@@ -250,6 +258,11 @@ private slots:
         QTEST(held->Y(), "Y");
         QTEST(held->Z(), "Z");
         QTEST(ok->isEnabled(), "okOffered");
+        // A refused factor stays as typed, with its reason under it.
+        QLineEdit *last = child<QLineEdit>(
+            &editor, qPrintable(QStringLiteral("lineEdit%1").arg(meterType == 100 ? 1 : 2)));
+        QCOMPARE(last->text(), typed.value(meterType == 100 ? 0 : 1));
+        QCOMPARE(Utils::TypedField::refusal(last).isEmpty(), ok->isEnabled());
         SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditName"), QStringLiteral("Lamp"));
         QCOMPARE(held->name(), QStringLiteral("Lamp"));
         if (ok->isEnabled())
@@ -621,6 +634,68 @@ private slots:
                  QStringLiteral("95.047"));
         QCOMPARE(child<QLineEdit>(&wizard, "lineEditMeasurement3")->text(),
                  QStringLiteral("108.883"));
+    }
+
+    // The reference Y as typed: Qt's validator made "-3" into 3 and "1e39"
+    // into 139 and dropped "inf", and Finish was off without a word. Now
+    // the text stays, the reason is under the field, Finish is off and the
+    // correction keeps the reference taken before.
+    void wizardTypedReference_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QString const range = QStringLiteral("Must be from 0 to 3.402823e+38.");
+        QTest::newRow("-3") << "-3" << range;
+        QTest::newRow("1e39") << "1e39" << range;
+        QTest::newRow("1e999") << "1e999" << range;
+        QTest::newRow("inf") << "inf"
+                             << "Not a finite number.";
+        QTest::newRow("nan") << "nan"
+                             << "Not a number.";
+        QTest::newRow("letters") << "Y"
+                                 << "Not a number.";
+        QTest::newRow("emptied") << ""
+                                 << "Enter a number.";
+    }
+    void wizardTypedReference()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        auto fake = QSharedPointer<FakeColorimeter>::create();
+        fake->scriptXYZ(50, 100, 200);
+        Sondrel::MatchWizard wizard;
+        wizard.setMeasurementMeterShared(fake);
+        wizard.show();
+        QApplication::setActiveWindow(&wizard);
+        QVERIFY(QTest::qWaitForWindowActive(&wizard));
+        QTest::keyClicks(child<QLineEdit>(&wizard, "lineEditName"), QStringLiteral("N"));
+        wizard.next();
+        QTest::mouseClick(child<QPushButton>(&wizard, "pushButtonMeasurement"), Qt::LeftButton);
+        // Typed and left with Tab: Enter would press Finish once it is on.
+        auto enter = [](QLineEdit *field, QString const &text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Tab);
+        };
+        for (int i = 1; i <= 3; ++i)
+            enter(
+                child<QLineEdit>(&wizard, qPrintable(QStringLiteral("lineEditReference%1").arg(i))),
+                QStringLiteral("100"));
+        QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
+        auto *y = child<QLineEdit>(&wizard, "lineEditReference2");
+        enter(y, typed);
+        QCOMPARE(y->text(), typed);
+        // Enter does not finish while the field refuses its text.
+        QTest::keyClick(y, Qt::Key_Enter);
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(Utils::TypedField::refusal(y), refusal);
+        QVERIFY(Utils::TypedField::of(y)->reasonLabel()->isVisible());
+        QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
+        QCOMPARE(child<QLabel>(&wizard, "labelMultiplier2")->text(), QStringLiteral("1"));
+        if (QTest::currentDataTag() == QByteArray("1e39"))
+            SondrelTesting::screenshot(&wizard, QStringLiteral("correction-match-wizard-refused"));
     }
 
     // Pressing Capture twice while the meter measures takes one measurement;

@@ -17,6 +17,9 @@
 
 #include <tovani/kvsystemcorrection.h>
 
+#include <utils/typedfield.h>
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -133,37 +136,34 @@ private slots:
     }
 
     // Numbers the meter cannot take, typed as they stand (nothing dropped
-    // on the way: 1e39 stays 1e39) and confirmed with Enter: refused in
-    // words, nothing asked, and the head correction in the meter's flash as
-    // it was, with no upload.
+    // on the way: 1e39 stays 1e39) and confirmed with Enter: kept as typed,
+    // refused in words under the field, nothing asked, and the head
+    // correction in the meter's flash as it was, with no upload.
     void refusedInputs_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QString const keeps = QStringLiteral("\nThe meter keeps the overall factor 1.");
         QTest::newRow("inf") << "inf"
-                             << "\"inf\" is not a finite number." + keeps;
+                             << "\"inf\" is not a finite number.";
         // A 32-bit float holds at most 3.4028235e+38.
         QTest::newRow("1e308") << "1e308"
                                << "\"1e308\" is more than the meter can hold (at most "
-                                  "3.402823e+38)."
-                + keeps;
+                                  "3.402823e+38).";
         QTest::newRow("1e39") << "1e39"
                               << "\"1e39\" is more than the meter can hold (at most "
-                                 "3.402823e+38)."
-                + keeps;
+                                 "3.402823e+38).";
         QTest::newRow("-3") << "-3"
-                            << "\"-3\" is not above 0; the value must be above 0." + keeps;
+                            << "\"-3\" is not above 0; the value must be above 0.";
         QTest::newRow("0") << "0"
-                           << "\"0\" is not above 0; the value must be above 0." + keeps;
+                           << "\"0\" is not above 0; the value must be above 0.";
         QTest::newRow("0.000") << "0.000"
-                               << "\"0.000\" is not above 0; the value must be above 0." + keeps;
+                               << "\"0.000\" is not above 0; the value must be above 0.";
         QTest::newRow("NaN") << "NaN"
-                             << "\"NaN\" is not a number." + keeps;
+                             << "\"NaN\" is not a number.";
         QTest::newRow("letters") << "abc"
-                                 << "\"abc\" is not a number." + keeps;
+                                 << "\"abc\" is not a number.";
         QTest::newRow("empty") << ""
-                               << "No value was entered." + keeps;
+                               << "No value was entered.";
     }
 
     void refusedInputs()
@@ -187,9 +187,12 @@ private slots:
             QTest::keyClicks(field, QString(c));
         QCOMPARE(field->text(), typed);
         QTest::keyClick(field, Qt::Key_Enter);
-        QCOMPARE(overallTestMessages, QStringList { "Overall Correction|" + refusal });
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(Utils::TypedField::refusal(field), refusal);
+        QVERIFY(Utils::TypedField::of(field)->reasonLabel()->isVisible());
+        QVERIFY(overallTestMessages.isEmpty());
         QVERIFY(overallTestQuestions.isEmpty());
-        QCOMPARE(field->text(), QStringLiteral("1"));
+        QCOMPARE(field->text(), typed);
         QCOMPARE(kv.simulator->count(15), 0);
         QCOMPARE(kv.simulator->flashImage(16, 0), flash);
     }

@@ -15,6 +15,8 @@
 
 #include <spectrane/fourcolormatrix.h>
 
+#include <utils/typedfield.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -282,11 +284,21 @@ private slots:
             if (!editor)
                 return;
             SondrelTesting::screenshot(modal, QStringLiteral("correction-rmatrix-dialog"));
-            SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditName"),
-                                     QStringLiteral("Studio12"));
+            // A name longer than the meter keeps is refused whole, not
+            // cut: OK waits for one that fits.
+            auto *name = child<QLineEdit>(editor, "lineEditName");
+            QPushButton *ok
+                = child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok);
+            SondrelTesting::typeInto(name, QStringLiteral("Studio12"));
+            QCOMPARE(name->text(), QStringLiteral("Studio12"));
+            QCOMPARE(Utils::TypedField::refusal(name),
+                     QStringLiteral("At most 5 characters, not 8."));
+            QVERIFY(!ok->isEnabled());
+            SondrelTesting::typeInto(name, QStringLiteral("Studi"));
             SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditMatrix4"),
                                      QLocale::system().toString(2.5));
-            child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+            QVERIFY(ok->isEnabled());
+            ok->click();
         });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonRMatrix"), Qt::LeftButton);
         QCOMPARE(rig.fake->matrices.size(), 1);

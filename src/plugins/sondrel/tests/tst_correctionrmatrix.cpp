@@ -9,6 +9,8 @@
 #include <sondrel/correction/containsmatrixcorrection.h>
 #include <sondrel/correction/rmatrixeditorwidget.h>
 
+#include <utils/typedfield.h>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,15 +97,29 @@ private slots:
         QCOMPARE(held->name(), QStringLiteral("Lab 2"));
         QVERIFY(named.count() >= 1);
 
-        // Text the validator refuses never reaches the matrix.
-        SondrelTesting::typeInto(child<QLineEdit>(&editor, "lineEditMatrix2"), QStringLiteral("x"));
-        QCOMPARE((*held)(0, 2), 0.0);
-
+        // Text the field refuses stays as typed with its reason, never
+        // reaches the matrix, and keeps OK off: the matrix lacks the value
+        // shown. "1e39" would be infinity in the meter's floats.
         QSignalSpy applied(&editor, &Sondrel::RMatrixEditorWidget::apply);
         QSignalSpy reset(&editor, &Sondrel::RMatrixEditorWidget::reset);
-        QTest::mouseClick(
-            child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok),
-            Qt::LeftButton);
+        QPushButton *ok
+            = child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Ok);
+        auto *cell = child<QLineEdit>(&editor, "lineEditMatrix2");
+        for (QString const &refused : { QStringLiteral("x"), QStringLiteral("1e39") }) {
+            SondrelTesting::typeInto(cell, refused);
+            QCOMPARE(cell->text(), refused);
+            QCOMPARE((*held)(0, 2), 0.0);
+            QVERIFY(!Utils::TypedField::refusal(cell).isEmpty());
+            QVERIFY(!ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(applied.count(), 0);
+        }
+        QCOMPARE(Utils::TypedField::refusal(cell),
+                 QStringLiteral("Must be from -3.402823e+38 to 3.402823e+38."));
+        SondrelTesting::typeInto(cell, QLocale::system().toString(-2.5));
+        QCOMPARE((*held)(0, 2), -2.5);
+        QVERIFY(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
         QTest::mouseClick(
             child<QDialogButtonBox>(&editor, "buttonBox")->button(QDialogButtonBox::Cancel),
             Qt::LeftButton);
@@ -115,16 +131,23 @@ private slots:
         QCOMPARE(child<QLineEdit>(&editor, "lineEditName")->text(), QStringLiteral("Lab 2"));
     }
 
-    // A name longer than the meter stores is cut in the field and in the
-    // matrix as it is loaded.
-    void longNameIsCut()
+    // A name longer than the meter stores is never cut: the field keeps it
+    // and refuses it with the limit, the matrix keeps it, OK waits.
+    void longNameIsRefused()
     {
         Sondrel::RMatrixEditorWidget editor(true);
         editor.setMaximumNameLength(26);
-        Spectrane::RMatrixPtr const held
-            = rMatrixNamed(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"));
+        QString const thirty = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123");
+        Spectrane::RMatrixPtr const held = rMatrixNamed(thirty);
         editor.setMatrix(held);
-        QCOMPARE(held->name(), QStringLiteral("abcdefghijklmnopqrstuvwxyz"));
+        QCOMPARE(held->name(), thirty);
+        QLineEdit *name = child<QLineEdit>(&editor, "lineEditName");
+        QCOMPARE(name->text(), thirty);
+        QCOMPARE(Utils::TypedField::refusal(name),
+                 QStringLiteral("At most 26 characters, not 30."));
+        QVERIFY(!child<QDialogButtonBox>(&editor, "buttonBox")
+                     ->button(QDialogButtonBox::Ok)
+                     ->isEnabled());
     }
 
     void readOnlyPreview()

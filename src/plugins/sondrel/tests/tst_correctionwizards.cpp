@@ -22,6 +22,8 @@
 #include <colorimeter/ireadings.h>
 #include <spectrane/fourcolormatrix.h>
 
+#include <utils/typedfield.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
@@ -184,27 +186,35 @@ private slots:
         QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
     }
 
-    // The chromaticity fields refuse what is above 0.9999 or has a fifth
-    // decimal; "0" leaves a page incomplete.
+    // The chromaticity fields keep what is typed and refuse, with the
+    // reason under the field, what is above 0.9999, has a fifth decimal or
+    // is no number (Qt's validator cut "0.12345" to "0.1234" and dropped
+    // letters, "-" and the exponent).
     void referenceValidation_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("largest") << QStringLiteral("0.9999") << QStringLiteral("0.9999");
-        QTest::newRow("fifth decimal") << QStringLiteral("0.12345") << QStringLiteral("0.1234");
-        QTest::newRow("letters") << QStringLiteral("ab") << QString();
+        QTest::addColumn<QString>("refusal");
+        QString const range = QStringLiteral("Must be from 0 to 0.9999.");
+        QTest::newRow("largest") << QStringLiteral("0.9999") << QString();
+        QTest::newRow("fifth decimal")
+            << QStringLiteral("0.12345") << QStringLiteral("At most 4 decimals.");
+        QTest::newRow("letters") << QStringLiteral("ab") << QStringLiteral("Not a number.");
+        QTest::newRow("-3") << QStringLiteral("-3") << range;
+        QTest::newRow("1e39") << QStringLiteral("1e39") << range;
     }
     void referenceValidation()
     {
         QFETCH(QString, typed);
-        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
         Sondrel::FourColorMatrixWizard wizard;
         wizard.show();
         wizardType(wizardEdit(wizard, "lineEditName"), QStringLiteral("A"));
         wizardNext(wizard);
         QLineEdit *x = wizardEdit(wizard, "lineEditReferenceCIEx");
         wizardType(x, typed);
-        QCOMPARE(x->text(), shown);
+        QCOMPARE(x->text(), typed);
+        QCOMPARE(Utils::TypedField::refusal(x), refusal);
+        QCOMPARE(Utils::TypedField::of(x)->reasonLabel()->isVisible(), !refusal.isEmpty());
     }
 
     // A KV-410 on the simulated meter measures the four patches; the
@@ -228,7 +238,15 @@ private slots:
         wizard.show();
         QString const longName = QStringLiteral("A name of thirty characters..");
         QCOMPARE(longName.size(), 30 - 1);
-        wizardType(wizardEdit(wizard, "lineEditName"), longName + QLatin1Char('!'));
+        // Longer than the meter keeps: refused whole with the limit, never
+        // cut; the one that fits goes on.
+        QLineEdit *name = wizardEdit(wizard, "lineEditName");
+        wizardType(name, longName + QLatin1Char('!'));
+        QCOMPARE(name->text(), longName + QLatin1Char('!'));
+        QCOMPARE(Utils::TypedField::refusal(name),
+                 QStringLiteral("At most 26 characters, not 30."));
+        QVERIFY(!wizard.button(QWizard::NextButton)->isEnabled());
+        wizardType(name, longName.left(26));
         wizardNext(wizard);
 
         struct Step

@@ -11,6 +11,7 @@
 #include <sondrel/networksettings.h>
 
 #include <tovani/kvsystemconfiguration.h>
+#include <utils/typedfield.h>
 
 #include <QDialogButtonBox>
 #include <QHostAddress>
@@ -116,8 +117,9 @@ private slots:
         kv.meter->close();
     }
 
-    // A half-typed address is refused and nothing is written;
-    // a full one is written as address, router and mask and saved.
+    // A typed address stays as typed: one that is none is refused with its
+    // reason under the field, Apply is off and nothing is written; a full
+    // one is written as address, router and mask and saved.
     void applyWritesCompleteAddressesOnly()
     {
         SimulatedKV kv(SondrelTesting::kv510());
@@ -126,28 +128,32 @@ private slots:
         pane.setMeter(kv.meter);
         pane.show();
         QVERIFY(kv.meter->open());
+        QVERIFY(applyButton(pane)->isEnabled());
 
-        // The validator keeps octets to 0..255; leading zeros are fine.
-        type(pane, "lineEditRouterUser", QStringLiteral("300.1.1.1"));
-        QVERIFY(!child<QLineEdit>(&pane, "lineEditRouterUser")
-                     ->text()
-                     .startsWith(QLatin1String("300")));
+        // Qt's validator made "999.1.1.1" into "99.1.1.1", and Apply wrote it.
+        auto *router = child<QLineEdit>(&pane, "lineEditRouterUser");
+        type(pane, "lineEditRouterUser", QStringLiteral("999.1.1.1"));
+        QCOMPARE(router->text(), QStringLiteral("999.1.1.1"));
+        QCOMPARE(Utils::TypedField::refusal(router),
+                 QStringLiteral("Each number must be 0 to 255, not 999."));
+        QVERIFY(Utils::TypedField::of(router)->reasonLabel()->isVisible());
+        QVERIFY(!applyButton(pane)->isEnabled());
         type(pane, "lineEditRouterUser", QStringLiteral("192.168.001.001"));
-        QCOMPARE(child<QLineEdit>(&pane, "lineEditRouterUser")->text(),
-                 QStringLiteral("192.168.001.001"));
+        QCOMPARE(router->text(), QStringLiteral("192.168.001.001"));
+        QVERIFY(applyButton(pane)->isEnabled());
 
         type(pane, "lineEditIPv4AddressUser", QStringLiteral("192.168.1"));
+        QVERIFY(!applyButton(pane)->isEnabled());
         kv.simulator->clearCommands();
-        QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
-        QVERIFY(!text.isEmpty());
+        QVERIFY(QMetaObject::invokeMethod(&pane, "applyChanges"));
         QCOMPARE(kv.simulator->count(SystemConfigurationWrite), 0);
         QCOMPARE(
             Tovani::KVSystemConfiguration(kv.simulator->workingImage(SystemConfigurationRead, 0))
                 .staticIPv4Address(),
             0x0A000005u);
 
+        QString text;
         type(pane, "lineEditIPv4AddressUser", QStringLiteral("192.168.1.20"));
         type(pane, "lineEditSubnetMaskUser", QStringLiteral("255.255.0.0"));
         SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
