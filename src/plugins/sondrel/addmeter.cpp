@@ -47,7 +47,7 @@ AddMeter::AddMeter(Application::MeterManager *registry, QWidget *parent, Qt::Win
         ui->comboBoxModel->addItem(QString::fromLatin1(end < 0 ? model : model.left(end)), model);
     }
     interfaceActivated(ui->comboBoxInterface->currentIndex());
-    setCanApply(ui->comboBoxInterface->currentIndex() >= 0);
+    setCanApply(ui->comboBoxInterface->currentIndex() >= 0 && m_channelRefusal.isEmpty());
 
     connect(ui->comboBoxChannel, qOverload<int>(&QComboBox::activated), this,
             &AddMeter::channelActivated);
@@ -173,16 +173,18 @@ void AddMeter::channelEdited(QString const &)
 
 void AddMeter::checkChannelText()
 {
-    if (Sondrel::Internal::checkTypedAddress(m_channelRefusal, !isSerial(currentKind()),
-                                             ui->comboBoxChannel->currentText(),
-                                             ui->labelDescription))
-        setCanApply(m_modelChosen && m_channelRefusal.isEmpty());
+    Sondrel::Internal::checkTypedAddress(
+        m_channelRefusal, !isSerial(currentKind()), ui->comboBoxChannel->currentText(),
+        ui->labelDescription,
+        Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray()));
+    setCanApply(m_modelChosen && m_channelRefusal.isEmpty());
 }
 
 void AddMeter::modelActivated(int index)
 {
     m_modelChosen = index >= 0;
-    setCanApply(m_modelChosen && m_channelRefusal.isEmpty());
+    // Whether the model needs a port or an address at all.
+    checkChannelText();
 }
 
 void AddMeter::scanInterface()

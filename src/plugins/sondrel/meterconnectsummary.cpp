@@ -173,6 +173,7 @@ void MeterConnectSummary::modelActivated(int index)
     ui->labelTitle->setText(meterConnectSummaryTextOf(model));
     if (Meter::MeterPtr const held = meter())
         held->setModel(model);
+    checkChannelText();
 }
 
 void MeterConnectSummary::interfaceActivated(int index)
@@ -231,8 +232,10 @@ void MeterConnectSummary::channelEdited(QString const &)
 
 void MeterConnectSummary::checkChannelText()
 {
-    Sondrel::Internal::checkTypedAddress(m_channelRefusal, currentType() == Meter::Network,
-                                         ui->comboBoxChannel->currentText(), ui->labelDescription);
+    Sondrel::Internal::checkTypedAddress(
+        m_channelRefusal, currentType() == Meter::Network, ui->comboBoxChannel->currentText(),
+        ui->labelDescription,
+        Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray()));
     ui->pushButtonCreate->setEnabled(m_channelRefusal.isEmpty());
 }
 

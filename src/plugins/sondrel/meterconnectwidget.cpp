@@ -197,9 +197,10 @@ QString MeterConnectWidget::channelRefusal() const
 
 void MeterConnectWidget::checkChannelText()
 {
-    if (Sondrel::Internal::checkTypedAddress(m_channelRefusal, currentType() == Meter::Network,
-                                             ui->comboBoxChannel->currentText(),
-                                             ui->labelDescription))
+    if (Sondrel::Internal::checkTypedAddress(
+            m_channelRefusal, currentType() == Meter::Network, ui->comboBoxChannel->currentText(),
+            ui->labelDescription,
+            Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray())))
         emit channelAcceptedChanged(m_channelRefusal.isEmpty());
 }
 
@@ -207,6 +208,7 @@ void MeterConnectWidget::modelActivated(int index)
 {
     if (Meter::MeterPtr const held = meter())
         held->setModel(ui->comboBoxModel->itemData(index).toByteArray());
+    checkChannelText();
 }
 
 void MeterConnectWidget::meterChanged(bool hasMeter)

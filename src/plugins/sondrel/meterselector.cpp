@@ -260,6 +260,8 @@ void MeterSelector::addMeter()
     connect(form, &MeterConnectWidget::canApplyChanged, ok, &QPushButton::setEnabled);
     // A typed address that is no address keeps OK off; the form says why.
     connect(form, &MeterConnectWidget::channelAcceptedChanged, ok, &QPushButton::setEnabled);
+    // No port or address yet: nothing to add.
+    ok->setEnabled(form->isChannelAccepted());
     auto *layout = new QVBoxLayout(dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(form);

@@ -157,6 +157,8 @@ void MeterWidget::addMeter()
     // A typed address that is no address keeps OK off; the form says why.
     connect(connectWidget, &MeterConnectWidget::channelAcceptedChanged, ok,
             &QPushButton::setEnabled);
+    // No port or address yet: nothing to add.
+    ok->setEnabled(connectWidget->isChannelAccepted());
     dialog->show();
 }
 

@@ -1,22 +1,41 @@
 #include "typedaddress.h"
 
+#include <sondrel/virtualcolorimeterfactory.h>
+
+#include <corvane/metermanager.h>
 #include <meter/networkaddress.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace Sondrel {
 namespace Internal {
 
-QString typedAddressRefusal(bool network, QString const &text)
+QString typedAddressRefusal(bool network, QString const &text, bool channelNeeded)
 {
-    if (!network || text.isEmpty())
+    if (text.trimmed().isEmpty()) {
+        if (!channelNeeded)
+            return QString();
+        return network
+            ? QCoreApplication::translate("Sondrel::MeterConnect",
+                                          "Enter the meter's network address.")
+            : QCoreApplication::translate("Sondrel::MeterConnect", "Enter the meter's port.");
+    }
+    if (!network)
         return QString();
     return Meter::NetworkAddress::fromText(text).refusal();
 }
 
-bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label)
+bool channelNeeded(QByteArray const &model)
 {
-    QString const refusal = typedAddressRefusal(network, text);
+    // The simulated meter measures without an instrument.
+    return !qobject_cast<VirtualColorimeterFactory *>(Application::MeterManager::factory(model));
+}
+
+bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
+                       bool channelNeeded)
+{
+    QString const refusal = typedAddressRefusal(network, text, channelNeeded);
     QString const previous = shown;
     shown = refusal;
     if (!refusal.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QLabel;
@@ -7,17 +8,23 @@ class QLabel;
 namespace Sondrel {
 namespace Internal {
 
-// Why the text a meter form would read as a network address is none; empty
-// when it is one, when the form's meter is not a network one, or when the
-// text is empty (no channel). Listed entries are checked too: Enter makes the
-// typed text one.
-QString typedAddressRefusal(bool network, QString const &text);
+// Why the text a meter form would read as the meter's channel is none;
+// empty when it is one. An empty text is refused for a model that needs a
+// channel (every model but the simulated KV-900), so that no meter is added
+// with no port or address ("KV-410 / None"); a serial port name is not
+// checked further. Listed entries are checked too: Enter makes the typed
+// text one.
+QString typedAddressRefusal(bool network, QString const &text, bool channelNeeded = true);
 
-// Checks the text again, alike in every form where a network meter's address
-// is typed: shows its refusal on the form's description line, or clears from
+// Whether a meter of the model reaches its instrument through a channel.
+bool channelNeeded(QByteArray const &model);
+
+// Checks the text again, alike in every form where a meter's channel is
+// typed: shows its refusal on the form's description line, or clears from
 // it the refusal shown before, which `shown` holds. True when whether the
 // text is accepted changed.
-bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label);
+bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
+                       bool channelNeeded = true);
 
 } // namespace Internal
 } // namespace Sondrel

@@ -94,8 +94,9 @@ private slots:
     }
 
     // A new panel: "COM Port" with the listed ports, no Scan, every
-    // registered model, the box as the registry has it, ready to apply.
-    // "Network" brings the address label, the groups and Scan.
+    // registered model, the box as the registry has it, ready to apply when
+    // a port is listed or the first model needs none. "Network" brings the
+    // address label, the groups and Scan.
     void startsOnTheSerialInterface()
     {
         QFETCH(bool, autoConnect);
@@ -125,11 +126,13 @@ private slots:
         QCOMPARE(texts(child<QComboBox>(&panel, "comboBoxModel")), models);
         QVERIFY(models.contains(QStringLiteral("KV-510")));
         QVERIFY(models.contains(QStringLiteral("KV-900")));
-        QVERIFY(panel.canApply());
+        QCOMPARE(panel.canApply(), !ports.isEmpty() || models.first() == QLatin1String("KV-900"));
 
+        // The simulated KV-900 needs no port: chosen, the panel can apply.
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
+        QVERIFY(panel.canApply());
         QSignalSpy canApply(&panel, &AddMeter::canApplyChanged);
         panel.setCanApply(true);
-        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
         QCOMPARE(canApply.count(), 0);
         panel.setCanApply(false);
         panel.setCanApply(false);
@@ -286,19 +289,41 @@ private slots:
         added->close();
     }
 
-    // The simulated KV-900 needs no channel: with the channel text emptied
-    // it is added without one, selected and, with the box checked, opened.
+    // A meter of the maker needs its port or address: with the channel text
+    // emptied the panel says so and adds nothing (it added "KV-410 / None").
+    // The simulated KV-900 needs no channel: it is added without one,
+    // selected and, with the box checked, opened.
+    void addsTheSimulatedMeterWithoutAChannel_data()
+    {
+        QTest::addColumn<QString>("interface");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("port") << "COM Port"
+                              << "Enter the meter's port.";
+        QTest::newRow("address") << "Network"
+                                 << "Enter the meter's network address.";
+    }
     void addsTheSimulatedMeterWithoutAChannel()
     {
+        QFETCH(QString, interface);
+        QFETCH(QString, refusal);
         Sondrel::ToolvaneApplication application;
         Application::MeterManager *manager = application.meterManager();
         manager->enableAutoConnect(true);
         AddMeter panel(manager);
         panel.show();
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxInterface"), interface);
+        addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-410"));
         auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
+        auto *description = child<QLabel>(&panel, "labelDescription");
         SondrelTesting::typeInto(channels->lineEdit(), QString(), false);
-        QVERIFY(child<QLabel>(&panel, "labelDescription")->text().isEmpty());
+        QCOMPARE(description->text(), refusal);
+        QVERIFY(!panel.canApply());
+        panel.apply();
+        QVERIFY(manager->meters().isEmpty());
+
         addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-900"));
+        QVERIFY(description->text().isEmpty());
+        QVERIFY(panel.canApply());
         panel.apply();
         QCOMPARE(manager->meters().size(), 1);
         Meter::MeterPtr const added = manager->selectedMeter();
@@ -339,10 +364,14 @@ private slots:
         panel.show();
         addMeterChoose(child<QComboBox>(&panel, "comboBoxInterface"), QStringLiteral("Network"));
         addMeterChoose(child<QComboBox>(&panel, "comboBoxModel"), QStringLiteral("KV-510"));
-        QVERIFY(panel.canApply());
-        QSignalSpy canApply(&panel, &AddMeter::canApplyChanged);
         auto *channels = child<QComboBox>(&panel, "comboBoxChannel");
         auto *description = child<QLabel>(&panel, "labelDescription");
+        // No address yet: nothing to add.
+        QCOMPARE(description->text(), QStringLiteral("Enter the meter's network address."));
+        QVERIFY(!panel.canApply());
+        SondrelTesting::typeInto(channels->lineEdit(), kv.address(), false);
+        QVERIFY(panel.canApply());
+        QSignalSpy canApply(&panel, &AddMeter::canApplyChanged);
         SondrelTesting::typeInto(channels->lineEdit(), typed, false);
         QCOMPARE(description->text(), refusal);
         QVERIFY(!panel.canApply());
