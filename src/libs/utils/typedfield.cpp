@@ -91,7 +91,6 @@ TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule)
     TypedField *watch = of(field);
     if (!watch) {
         watch = new TypedField(field);
-        watch->m_edit = field;
         connect(field, &QLineEdit::textChanged, watch, &TypedField::recheck);
     }
     field->setMaxLength(32767);
@@ -126,7 +125,6 @@ TypedField *TypedField::check(QAbstractSpinBox *field)
     if (!edit)
         return nullptr;
     auto *watch = new TypedField(field);
-    watch->m_spinBox = field;
     watch->m_committed = field->property("value");
     // Every key reaches the text; whether the text is a value of the box is
     // the box's own question (asked in refusal()).
@@ -139,14 +137,14 @@ TypedField *TypedField::check(QAbstractSpinBox *field)
     // or at the end of an edit.
     auto const programmed = [watch, edit] {
         if (!edit->isModified() && !watch->m_restoring)
-            watch->m_committed = watch->m_spinBox->property("value");
+            watch->m_committed = watch->spinBox()->property("value");
     };
     if (auto *whole = qobject_cast<QSpinBox *>(field))
         connect(whole, qOverload<int>(&QSpinBox::valueChanged), watch, programmed);
     else if (auto *real = qobject_cast<QDoubleSpinBox *>(field))
         connect(real, qOverload<double>(&QDoubleSpinBox::valueChanged), watch, programmed);
     connect(field, &QAbstractSpinBox::editingFinished, watch, [watch] {
-        watch->m_committed = watch->m_spinBox->property("value");
+        watch->m_committed = watch->spinBox()->property("value");
         watch->recheck();
     });
     watch->recheck();
@@ -191,31 +189,44 @@ QString TypedField::firstRefusal(QWidget const *root)
     return QString();
 }
 
+// The field as what it is; null while it is being destroyed (its own
+// class is gone by then), so that nothing reaches a half-destroyed field.
+QLineEdit *TypedField::lineEdit() const
+{
+    return qobject_cast<QLineEdit *>(m_field.data());
+}
+
+QAbstractSpinBox *TypedField::spinBox() const
+{
+    return qobject_cast<QAbstractSpinBox *>(m_field.data());
+}
+
 QString TypedField::textRefusal() const
 {
-    if (m_spinBox)
-        return fieldSpinBoxRefusal(m_spinBox);
-    if (!m_edit)
+    if (spinBox())
+        return fieldSpinBoxRefusal(spinBox());
+    if (!lineEdit())
         return QString();
-    auto const *rule = qobject_cast<TypedFieldValidator const *>(m_edit->validator());
-    return rule ? rule->refusal(m_edit->text()) : QString();
+    auto const *rule = qobject_cast<TypedFieldValidator const *>(lineEdit()->validator());
+    return rule ? rule->refusal(lineEdit()->text()) : QString();
 }
 
 QString TypedField::refusal() const
 {
     if (!m_field || !m_field->isEnabled())
         return QString();
-    if ((m_edit && m_edit->isReadOnly()) || (m_spinBox && m_spinBox->isReadOnly()))
+    if ((lineEdit() && lineEdit()->isReadOnly()) || (spinBox() && spinBox()->isReadOnly()))
         return QString();
     return textRefusal();
 }
 
 void TypedField::recheck()
 {
-    if (!m_field || m_restoring)
+    if (!m_field || !m_reason || m_restoring)
         return;
     QString const refused = refusal();
-    QLineEdit const *edit = m_edit ? m_edit : (m_spinBox ? fieldEditOf(m_spinBox) : nullptr);
+    QLineEdit const *edit
+        = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
     // An empty field the user has not touched asks for nothing yet: its form
     // simply cannot go on. Once typed into, or holding text, it says why.
     bool const shown
@@ -293,7 +304,7 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         // A form that shows or hides the field shows or hides its line too.
         if (m_holder)
             m_holder->setVisible(event->type() == QEvent::ShowToParent);
-        else if (event->type() == QEvent::HideToParent)
+        else if (event->type() == QEvent::HideToParent && m_reason)
             m_reason->hide();
         break;
     case QEvent::EnabledChange:
@@ -302,29 +313,29 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (!m_holder && m_reason->isVisible())
+        if (!m_holder && m_reason && m_reason->isVisible())
             recheck();
         break;
     case QEvent::FocusIn:
         // Typing begins from the value shown now, whether the program set it
         // with its signals blocked or not.
-        if (m_spinBox && !m_restoring) {
-            QLineEdit const *edit = fieldEditOf(m_spinBox);
+        if (spinBox() && !m_restoring) {
+            QLineEdit const *edit = fieldEditOf(spinBox());
             if (edit && !edit->isModified())
-                m_committed = m_spinBox->property("value");
+                m_committed = spinBox()->property("value");
         }
         break;
     case QEvent::FocusOut:
         // A spin box would put its value back over refused text: the text
         // stays, and only the text's own editor hears that focus went.
-        if (m_spinBox && !textRefusal().isEmpty()) {
-            if (QLineEdit *edit = fieldEditOf(m_spinBox))
+        if (spinBox() && !textRefusal().isEmpty()) {
+            if (QLineEdit *edit = fieldEditOf(spinBox()))
                 QCoreApplication::sendEvent(edit, event);
             return true;
         }
         break;
     case QEvent::KeyPress:
-        if (m_spinBox && !textRefusal().isEmpty()) {
+        if (spinBox() && !textRefusal().isEmpty()) {
             int const key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return true;
@@ -341,15 +352,15 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
 // "15", "150" towards "1500") are not what the user asked for.
 void TypedField::spinBoxEdited()
 {
-    if (!m_spinBox || m_restoring || textRefusal().isEmpty())
+    if (!spinBox() || m_restoring || textRefusal().isEmpty())
         return;
-    if (m_spinBox->property("value") == m_committed)
+    if (spinBox()->property("value") == m_committed)
         return;
-    QLineEdit *edit = fieldEditOf(m_spinBox);
+    QLineEdit *edit = fieldEditOf(spinBox());
     QString const typed = edit->text();
     int const position = edit->cursorPosition();
     m_restoring = true;
-    m_spinBox->setProperty("value", m_committed);
+    spinBox()->setProperty("value", m_committed);
     edit->setText(typed);
     edit->setCursorPosition(position);
     edit->setModified(true);

@@ -2,12 +2,12 @@
 
 #include "utils_global.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
 class QAbstractSpinBox;
-class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -75,10 +75,11 @@ private:
     QString textRefusal() const;
     void spinBoxEdited();
 
+    QLineEdit *lineEdit() const;
+    QAbstractSpinBox *spinBox() const;
+
     QPointer<QWidget> m_field;
-    QLineEdit *m_edit = nullptr;
-    QAbstractSpinBox *m_spinBox = nullptr;
-    QLabel *m_reason = nullptr;
+    QPointer<QLabel> m_reason;
     QWidget *m_holder = nullptr;
     QVariant m_committed;
     QString m_limitTip;

@@ -169,6 +169,13 @@ TypedFieldValidator *TypedFieldValidator::custom(Rule rule, QObject *parent)
     return validator;
 }
 
+void TypedFieldValidator::setRange(double bottom, double top)
+{
+    m_limits.bottom = bottom;
+    m_limits.top = top;
+    emit changed();
+}
+
 void TypedFieldValidator::setDecimals(int decimals)
 {
     m_limits.decimals = decimals;

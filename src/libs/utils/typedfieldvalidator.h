@@ -34,6 +34,8 @@ public:
     // A rule of the caller's.
     static TypedFieldValidator *custom(Rule rule, QObject *parent);
 
+    // Numbers: new bounds (a meter's limits once it is known).
+    void setRange(double bottom, double top);
     // Numbers: at most that many digits after the decimal point (-1: any).
     void setDecimals(int decimals);
     // Numbers: the bottom itself is refused ("must be above 0").
@@ -73,8 +75,7 @@ private:
     };
 
     explicit TypedFieldValidator(Kind kind, QObject *parent);
-    static QString numberRefusal(QString const &text, Limits const &limits,
-                                 QLocale const &locale);
+    static QString numberRefusal(QString const &text, Limits const &limits, QLocale const &locale);
     QString numberRefusal(QString const &text) const;
     QString addressRefusal(QString const &text) const;
     QString nameRefusal(QString const &text) const;

@@ -8,6 +8,9 @@
 #include <colorimeter/icolorimeterarchive.h>
 #include <colorimeter/icolorimeterconfiguration.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -218,11 +221,11 @@ ChromaticityCorrectionEditor::ChromaticityCorrectionEditor(QWidget *parent)
     tree->setItemDelegate(new Internal::LinearityZoneStyledItemDelegate(this));
     tree->setModel(d->zoneModel);
 
-    QValidator *factors = Internal::factorValidator(this);
+    Utils::TypedFieldValidator *factors = Internal::factorValidator(this);
     for (QLineEdit *edit : { form.lineEditX, form.lineEditY, form.lineEditZ, form.lineEditOverall,
                              form.lineEditLinearityFactor })
-        edit->setValidator(factors);
-    form.lineEditLinearityZone->setValidator(Internal::offsetValidator(this));
+        Utils::TypedField::check(edit, factors);
+    Utils::TypedField::check(form.lineEditLinearityZone, Internal::offsetValidator(this));
 
     connect(tree->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ChromaticityCorrectionEditor::linearityZoneSelected);

@@ -8,6 +8,9 @@
 
 #include <spectrane/rmatrix.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -166,11 +169,12 @@ MeterEmulationCorrectionEditor::MeterEmulationCorrectionEditor(QWidget *parent)
     // version; a stored value is shown and kept as it is.
     form.spinBoxID->setRange(0, 65535);
     form.spinBoxVersion->setRange(0, 255);
-    QValidator *validator = Internal::factorValidator(this, false);
-    form.lineEditOverall->setValidator(validator);
+    Utils::TypedField::checkSpinBoxes(this);
+    Utils::TypedFieldValidator *validator = Internal::factorValidator(this, false);
+    Utils::TypedField::check(form.lineEditOverall, validator);
     for (auto &row : form.cells) {
         for (QLineEdit *cell : row) {
-            cell->setValidator(validator);
+            Utils::TypedField::check(cell, validator);
             connect(cell, &QLineEdit::editingFinished, this,
                     &MeterEmulationCorrectionEditor::matrixChanged);
         }

@@ -8,6 +8,9 @@
 #include <colorimeter/iopticalelement.h>
 #include <colorimeter/isystemcorrection.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -292,15 +295,15 @@ SystemCorrectionEditor::SystemCorrectionEditor(QWidget *parent)
     Ui_SystemCorrectionEditor &form = d->form;
     form.setupUi(this);
 
-    QValidator *factors = Internal::factorValidator(this);
-    QValidator *offsets = Internal::offsetValidator(this);
+    Utils::TypedFieldValidator *factors = Internal::factorValidator(this);
+    Utils::TypedFieldValidator *offsets = Internal::offsetValidator(this);
     for (QLineEdit *edit :
          { form.lineEditOverall, form.lineEditPhotometric, form.lineEditX, form.lineEditY,
            form.lineEditZ, form.lineEditRangeX, form.lineEditRangeY, form.lineEditRangeZ })
-        edit->setValidator(factors);
+        Utils::TypedField::check(edit, factors);
     for (QLineEdit *edit : { form.lineEditXMinimum, form.lineEditXMaximum, form.lineEditYMinimum,
                              form.lineEditYMaximum, form.lineEditZMinimum, form.lineEditZMaximum })
-        edit->setValidator(offsets);
+        Utils::TypedField::check(edit, offsets);
 
     connect(form.listWidgetRanges->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &SystemCorrectionEditor::rangeSelected);

@@ -6,8 +6,9 @@
 
 #include <amperon/ollamp.h>
 #include <lamp/ilamp.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
-#include <QDoubleValidator>
 #include <QSignalBlocker>
 
 namespace Lumentor {
@@ -18,7 +19,7 @@ class OL400SetupPrivate
 {
 public:
     QSharedPointer<AMPERON::OLLamp> driver;
-    QDoubleValidator *validator = nullptr;
+    Utils::TypedFieldValidator *validator = nullptr;
 };
 
 } // namespace Internal
@@ -47,10 +48,14 @@ OL400Setup::OL400Setup(QWidget *parent)
     ui->labelVersion->setText(QString());
     ui->labelVersionNumber->setText(QString());
 
-    d->validator = new QDoubleValidator(this);
-    d->validator->setRange(0, 0, 1);
-    d->validator->setNotation(QDoubleValidator::StandardNotation);
-    ui->lineEditTargetCurrent->setValidator(d->validator);
+    // The target current stays as typed; one the lamp cannot take is
+    // refused under the field, and Update waits.
+    d->validator = Utils::TypedFieldValidator::number(0, 0, this);
+    d->validator->setDecimals(4);
+    d->validator->setLocale(QLocale::c());
+    connect(Utils::TypedField::check(ui->lineEditTargetCurrent, d->validator),
+            &Utils::TypedField::acceptedChanged, ui->pushButtonTargetCurrent,
+            &QPushButton::setEnabled);
 
     auto ids = [](QButtonGroup *group, QList<QAbstractButton *> const &buttons, int first) {
         group->setExclusive(true);
@@ -175,7 +180,7 @@ void OL400Setup::displaySetup()
     ui->labelSerial->setText(serial.isEmpty() ? QString() : tr("S/N:"));
 
     double const maximum = held->maximumTargetCurrent();
-    d->validator->setRange(0, maximum, 4);
+    d->validator->setRange(0, maximum);
     ui->lineEditTargetCurrent->setToolTip(QStringLiteral("Current range is 0 - %1 A").arg(maximum));
     ui->lineEditTargetCurrent->setText(QString::number(held->targetCurrent(), 'g', 6));
 
@@ -254,7 +259,7 @@ void OL400Setup::onUpdateTargetCurrent()
     QString const text = ui->lineEditTargetCurrent->text().trimmed();
     double const value = text.toDouble(&ok);
     // An empty or unreadable field would otherwise send 0 A.
-    if (text.isEmpty() || !ok) {
+    if (text.isEmpty() || !ok || !Utils::TypedField::refusal(ui->lineEditTargetCurrent).isEmpty()) {
         Internal::showMessage(this, QMessageBox::Warning, tr("Target Current"),
                               tr("Please enter a target current between 0 and %1 A.")
                                   .arg(held->maximumTargetCurrent()));

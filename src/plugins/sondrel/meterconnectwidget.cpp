@@ -197,10 +197,15 @@ QString MeterConnectWidget::channelRefusal() const
 
 void MeterConnectWidget::checkChannelText()
 {
-    if (Sondrel::Internal::checkTypedAddress(
-            m_channelRefusal, currentType() == Meter::Network, ui->comboBoxChannel->currentText(),
-            ui->labelDescription,
-            Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray())))
+    // A meter that has its channel keeps it while nothing is typed; a new
+    // one of a model that needs a channel must be given one.
+    Meter::MeterPtr const held = meter();
+    bool const needed = held
+        ? !held->channel() && Sondrel::Internal::channelNeeded(held->model())
+        : Sondrel::Internal::channelNeeded(ui->comboBoxModel->currentData().toByteArray());
+    if (Sondrel::Internal::checkTypedAddress(m_channelRefusal, currentType() == Meter::Network,
+                                             ui->comboBoxChannel->currentText(),
+                                             ui->labelDescription, needed))
         emit channelAcceptedChanged(m_channelRefusal.isEmpty());
 }
 
@@ -222,6 +227,8 @@ void MeterConnectWidget::meterChanged(bool hasMeter)
         connect(held.data(), &Meter::IMeter::closed, this, &MeterConnectWidget::updateMeter);
     }
     updateMeter();
+    // Whether a channel must be typed depends on the meter held.
+    checkChannelText();
 }
 
 void MeterConnectWidget::updateMeter()

@@ -3,6 +3,8 @@
 #include "onoffpattern.h"
 #include "ui_onoffpatternsettings.h"
 
+#include <utils/typedfield.h>
+
 #include <QColorDialog>
 
 namespace Tessellon {
@@ -34,6 +36,9 @@ OnOffPatternSettings::OnOffPatternSettings(QWidget *parent)
     ui->setupUi(this);
     ui->spinBoxOnDuration->setRange(1, 1000);
     ui->spinBoxOffDuration->setRange(1, 1000);
+    // A typed duration stays as typed: "99999", "-5" or "0" is refused
+    // under its box, and the pattern keeps the duration it had.
+    Utils::TypedField::checkSpinBoxes(this);
     ui->labelOnColorValue->setMinimumWidth(ui->labelOnColorValue->height());
     ui->labelOffColorValue->setMinimumWidth(ui->labelOffColorValue->height());
     connect(ui->spinBoxOnDuration, QOverload<int>::of(&QSpinBox::valueChanged), this,

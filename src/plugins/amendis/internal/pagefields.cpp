@@ -1,9 +1,9 @@
 #include "pagefields.h"
 
-#include <QDoubleValidator>
+#include <utils/typedfieldvalidator.h>
+
 #include <QFormLayout>
 #include <QFrame>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -35,18 +35,22 @@ bool typedValue(QLineEdit const *edit, double current, double *value)
     return true;
 }
 
-QDoubleValidator *factorValidator(QObject *parent, bool bounded)
+Utils::TypedFieldValidator *factorValidator(QObject *parent, bool bounded)
 {
-    auto *validator = new QDoubleValidator(parent);
-    if (bounded)
-        validator->setRange(0.0, std::numeric_limits<double>::infinity(), 1000);
-    validator->setNotation(QDoubleValidator::StandardNotation);
+    double const infinity = std::numeric_limits<double>::infinity();
+    auto *validator
+        = Utils::TypedFieldValidator::number(bounded ? 0.0 : -infinity, infinity, parent);
+    validator->setSinglePrecision(true);
+    // typedValue() reads the text as QString does.
+    validator->setLocale(QLocale::c());
     return validator;
 }
 
-QIntValidator *offsetValidator(QObject *parent)
+Utils::TypedFieldValidator *offsetValidator(QObject *parent)
 {
-    return new QIntValidator(0, 65535, parent);
+    auto *validator = Utils::TypedFieldValidator::integer(0, 65535, parent);
+    validator->setLocale(QLocale::c());
+    return validator;
 }
 
 QLineEdit *addFieldRow(QWidget *parent, QFormLayout *layout, QLabel **label,

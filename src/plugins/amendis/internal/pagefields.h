@@ -2,14 +2,16 @@
 
 #include <QString>
 
-class QDoubleValidator;
 class QFormLayout;
 class QFrame;
-class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QObject;
 class QWidget;
+
+namespace Utils {
+class TypedFieldValidator;
+}
 
 namespace Amendis {
 namespace Internal {
@@ -28,10 +30,13 @@ bool sameValue(double a, double b);
 // value equals `current`.
 bool typedValue(QLineEdit const *edit, double current, double *value);
 
-// The validators of the pages: non-negative numbers without exponent (or
-// any number, `bounded` false), and whole numbers from 0 to 65535.
-QDoubleValidator *factorValidator(QObject *parent, bool bounded = true);
-QIntValidator *offsetValidator(QObject *parent);
+// The rules of the pages' typed fields (Utils::TypedField::check puts one
+// on a field): numbers of 0 or more (or of any sign, `bounded` false) that
+// a float holds, and whole numbers from 0 to 65535, written as the pages
+// show them. A text outside the rule stays as typed, refused under its
+// field, and is never written.
+Utils::TypedFieldValidator *factorValidator(QObject *parent, bool bounded = true);
+Utils::TypedFieldValidator *offsetValidator(QObject *parent);
 
 // A label and a line edit named after the form's fields, children of
 // `parent`, added as a row of `layout`.

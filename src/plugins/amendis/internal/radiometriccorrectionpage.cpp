@@ -8,8 +8,10 @@
 #include <colorimeter/icolorimeterconfiguration.h>
 #include <colorimeter/iradiometriccorrection.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QCoreApplication>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -118,9 +120,9 @@ void RadiometricCorrectionPage::setupUi()
     layout->addWidget(groupBoxColorimetric);
     layout->addStretch(1);
 
-    QValidator *validator = factorValidator(page);
+    Utils::TypedFieldValidator *validator = factorValidator(page);
     for (QLineEdit *edit : { lineEditPhotometric, lineEditLevel, lineEditY, lineEditX, lineEditZ })
-        edit->setValidator(validator);
+        Utils::TypedField::check(edit, validator);
 }
 
 void RadiometricCorrectionPage::archiveChanged()

@@ -17,6 +17,8 @@
 #include <spectrane/photometricquantity.h>
 #include <spectrane/tristimulus.h>
 
+#include <utils/typedfield.h>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -503,6 +505,9 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
     m_ui->toolButtonCapture->hide();
     if (m_ui->spinBoxReading)
         m_ui->spinBoxReading->setRange(0, 0);
+    // A reading number typed beyond the readings stays as typed, refused.
+    if (m_ui->spinBoxReading)
+        Utils::TypedField::check(m_ui->spinBoxReading);
     m_signalMapper = new QSignalMapper(this);
     m_ui->stackedWidget->setCurrentIndex(0);
     m_controls = new CalibrationEditorControls(this);

@@ -11,6 +11,8 @@
 #include <meter/imeter.h>
 #include <spectrane/tristimulus.h>
 
+#include <utils/typedfield.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -217,6 +219,8 @@ SensorCalibrationEditor::SensorCalibrationEditor(Application::IApplication *appl
     m_ui->widgetWarning->hide();
     m_ui->toolButtonCapture->hide();
     m_ui->spinBoxReading->setRange(0, 0);
+    // A reading number typed beyond the readings stays as typed, refused.
+    Utils::TypedField::check(m_ui->spinBoxReading);
     m_ui->stackedWidget->setCurrentIndex(0);
     m_controls = new CalibrationEditorControls(this);
     m_controls->setCalibrationEditor(this);

@@ -15,11 +15,13 @@
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -393,17 +395,21 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     connect(ui->comboBoxWavelengthLamp, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ColorimeterInspectEditor::wavelengthLampIndexChanged);
 
-    auto validator = [this](double top, int decimals) {
-        auto *v = new QDoubleValidator(0.0, top, decimals, this);
-        v->setNotation(QDoubleValidator::StandardNotation);
+    // References stay as typed ("-1" and "1e39" no longer become 1 and
+    // 139): one that is none is refused right under its field, and its
+    // deviation reads NA. A uv deviation may be negative.
+    auto validator = [this](double bottom, double top, int decimals) {
+        auto *v = Utils::TypedFieldValidator::number(bottom, top, this);
+        v->setDecimals(decimals);
+        v->setLocale(QLocale::c());
         return v;
     };
     double const unlimited = std::numeric_limits<double>::infinity();
-    ui->lineEditReferenceY->setValidator(validator(unlimited, 10));
-    ui->lineEditReferenceCCT->setValidator(validator(unlimited, 10));
-    ui->lineEditReferenceCIEx->setValidator(validator(0.9999, 4));
-    ui->lineEditReferenceCIEy->setValidator(validator(0.9999, 4));
-    ui->lineEditReferenceCCTuvDev->setValidator(validator(0.9999, 4));
+    Utils::TypedField::check(ui->lineEditReferenceY, validator(0.0, unlimited, 10));
+    Utils::TypedField::check(ui->lineEditReferenceCCT, validator(0.0, unlimited, 10));
+    Utils::TypedField::check(ui->lineEditReferenceCIEx, validator(0.0, 0.9999, 4));
+    Utils::TypedField::check(ui->lineEditReferenceCIEy, validator(0.0, 0.9999, 4));
+    Utils::TypedField::check(ui->lineEditReferenceCCTuvDev, validator(-0.05, 0.05, 4));
 
     for (QWidget *bar :
          { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport }) {
@@ -878,11 +884,11 @@ void ColorimeterInspectEditor::updateChromaticityResult()
     ui->labelMeasuredCCT->setText(noTemperature ? none : QString::number(measured.cct, 'f', 0));
     ui->labelMeasuredCCTuvDev->setText(
         noTemperature ? none : QString::number(measured.uvDeviation, 'f', 4));
-    ui->labelDeltaY->setText(QString::number(measured.Y - m_referenceY, 'g', 6));
+    ui->labelDeltaY->setText(deviation(measured.Y, m_referenceY, 'g', 6));
     ui->labelDeltaCIEx->setText(deviation(measured.x, m_referenceCIEx, 'f', 4));
     ui->labelDeltaCIEy->setText(deviation(measured.y, m_referenceCIEy, 'f', 4));
-    ui->labelDeltaCCT->setText(
-        noTemperature ? none : QString::number(measured.cct - m_referenceCCT, 'f', 0));
+    ui->labelDeltaCCT->setText(noTemperature ? none
+                                             : deviation(measured.cct, m_referenceCCT, 'f', 0));
     ui->labelDeltaCCTuvDev->setText(
         noTemperature ? none : deviation(measured.uvDeviation, m_referenceCCTuvDev, 'f', 4));
     ui->labelReportResult->clear();
@@ -930,9 +936,11 @@ void ColorimeterInspectEditor::unitsChanged(int)
     updateChromaticityResult();
 }
 
+// A refused reference is none (NaN): its deviation reads NA.
 void ColorimeterInspectEditor::setReferenceY(QString text)
 {
-    m_referenceY = text.toDouble();
+    m_referenceY
+        = Utils::TypedField::refusal(ui->lineEditReferenceY).isEmpty() ? text.toDouble() : qQNaN();
     updateChromaticityResult();
 }
 
@@ -954,7 +962,9 @@ void ColorimeterInspectEditor::setReferenceCIEy(QString text)
 
 void ColorimeterInspectEditor::setReferenceCCT(QString text)
 {
-    m_referenceCCT = text.toDouble();
+    m_referenceCCT = Utils::TypedField::refusal(ui->lineEditReferenceCCT).isEmpty()
+        ? text.toDouble()
+        : qQNaN();
     updateChromaticityResult();
 }
 

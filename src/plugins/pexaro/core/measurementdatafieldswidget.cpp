@@ -2,6 +2,8 @@
 
 #include <utils/htmlstyleditemdelegate.h>
 
+#include <utils/typedfield.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -167,6 +169,9 @@ MeasurementDataFieldsWidget::MeasurementDataFieldsWidget(QWidget *parent)
             &MeasurementDataFieldsWidget::formatChanged);
     connect(m_lineEditFilter, &QLineEdit::textChanged, this,
             &MeasurementDataFieldsWidget::textFilterChanged);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 MeasurementDataFieldsWidget::~MeasurementDataFieldsWidget() = default;

@@ -3,10 +3,11 @@
 #include <pexaro/views/colour/cieplot.h>
 #include <spectrane/colorprofile.h>
 #include <spectrane/tristimulus.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,10 +34,13 @@ QString const rowNames[4] = { QStringLiteral("Red"), QStringLiteral("Green"),
 QString const coordinateNames[3]
     = { QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z") };
 
-QDoubleValidator *makeValidator(double bottom, double top, int decimals, QObject *parent)
+// Typed numbers stay as typed and are taken only as the number they read
+// whole, in single precision; anything else is refused under the entry.
+Utils::TypedFieldValidator *makeValidator(double bottom, double top, int decimals, QObject *parent)
 {
-    auto *v = new QDoubleValidator(bottom, top, decimals, parent);
-    v->setNotation(QDoubleValidator::StandardNotation);
+    auto *v = Utils::TypedFieldValidator::number(bottom, top, parent);
+    v->setDecimals(decimals);
+    v->setSinglePrecision(true);
     v->setLocale(QLocale::system());
     return v;
 }
@@ -62,9 +66,9 @@ public:
     QLineEdit *entries[4][3] = {};
     QDialogButtonBox *buttons = nullptr;
 
-    QDoubleValidator *chromaticityValidator = nullptr;
-    QDoubleValidator *valueValidator = nullptr;
-    QDoubleValidator *gammaValidator = nullptr;
+    Utils::TypedFieldValidator *chromaticityValidator = nullptr;
+    Utils::TypedFieldValidator *valueValidator = nullptr;
+    Utils::TypedFieldValidator *gammaValidator = nullptr;
 
     Spectrane::ColorProfile profile;
     AddColorProfileDialog::ColorProfileDataType notation = AddColorProfileDialog::XYZ;
@@ -230,7 +234,7 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
     d->ok()->setEnabled(false);
 
     d->chromaticityValidator = makeValidator(0.0, 0.9999, 4, this);
-    d->valueValidator = makeValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
+    d->valueValidator = makeValidator(0.0, std::numeric_limits<double>::infinity(), -1, this);
     d->gammaValidator = makeValidator(1.0, 10.0, 2, this);
     d->notation = XYZ;
 
@@ -259,14 +263,22 @@ AddColorProfileDialog::AddColorProfileDialog(QWidget *parent, Qt::WindowFlags fl
                                  : &AddColorProfileDialog::profileChanged);
     connect(d->gamma, &QLineEdit::textEdited, this, &AddColorProfileDialog::gammaChanged);
 
-    d->gamma->setValidator(d->gammaValidator);
+    Utils::TypedField::check(d->gamma, d->gammaValidator);
     d->gamma->setPlaceholderText(QLocale::system().toString(1.0, 'g', 6));
+    // The field shows the exponent the profile holds: an empty one would be
+    // refused.
+    d->gamma->setText(QLocale::system().toString(d->profile.gamma(), 'g', 6));
 
     setDataType(ColorProfileDataType(d->dataType->currentData().toInt()));
     compandingTypeChanged(d->companding->currentIndex());
     updateDataType();
     restoreSettings();
     d->chart->enableEmbedded();
+    // OK waits while an entry refuses its text.
+    for (Utils::TypedField *field : findChildren<Utils::TypedField *>())
+        connect(field, &Utils::TypedField::acceptedChanged, this,
+                &AddColorProfileDialog::updateAcceptable);
+    updateAcceptable();
 }
 
 AddColorProfileDialog::~AddColorProfileDialog()
@@ -335,8 +347,8 @@ void AddColorProfileDialog::updateDataType()
         for (int i = 0; i < 3; ++i) {
             bool const chromaticity = d->notation != XYZ && i > 0;
             d->coordinateLabels[row][i]->setText(labels.at(i));
-            d->entries[row][i]->setValidator(chromaticity ? d->chromaticityValidator
-                                                          : d->valueValidator);
+            Utils::TypedField::check(d->entries[row][i],
+                                     chromaticity ? d->chromaticityValidator : d->valueValidator);
             d->entries[row][i]->setPlaceholderText(chromaticity ? zero : one);
         }
     }
@@ -390,7 +402,7 @@ void AddColorProfileDialog::displayProfile()
 
 void AddColorProfileDialog::updateAcceptable()
 {
-    d->ok()->setEnabled(d->acceptable());
+    d->ok()->setEnabled(d->acceptable() && Utils::TypedField::allAccepted(this));
 }
 
 void AddColorProfileDialog::nameChanged()

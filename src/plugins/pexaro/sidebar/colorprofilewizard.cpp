@@ -12,13 +12,15 @@
 #include <spectrane/colorprofile.h>
 #include <spectrane/tristimulus.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -49,11 +51,14 @@ double fieldNumber(QWizard const *wizard, QString const &name)
     return wizard ? colorProfileWizardReadNumber(wizard->field(name).toString()) : 0.0;
 }
 
-QDoubleValidator *colorProfileWizardMakeValidator(double bottom, double top, int decimals,
-                                                  QObject *parent)
+// Typed numbers stay as typed and are taken only as the number they read
+// whole, in single precision; anything else is refused under the field.
+Utils::TypedFieldValidator *colorProfileWizardMakeValidator(double bottom, double top, int decimals,
+                                                            QObject *parent)
 {
-    auto *v = new QDoubleValidator(bottom, top, decimals, parent);
-    v->setNotation(QDoubleValidator::StandardNotation);
+    auto *v = Utils::TypedFieldValidator::number(bottom, top, parent);
+    v->setDecimals(decimals);
+    v->setSinglePrecision(true);
     v->setLocale(QLocale::system());
     return v;
 }
@@ -272,8 +277,8 @@ struct ColorProfileColorPage::Private
     bool capturing = false;
     Spectrane::Tristimulus tristimulus;
     Colorimeter::IColorimeter *meter = nullptr;
-    QDoubleValidator *v4 = nullptr;
-    QDoubleValidator *v10 = nullptr;
+    Utils::TypedFieldValidator *v4 = nullptr;
+    Utils::TypedFieldValidator *v10 = nullptr;
 
     QFrame *patch = nullptr;
     QComboBox *colorSpace = nullptr;
@@ -417,7 +422,9 @@ void ColorProfileColorPage::colorSpaceChanged(int index)
     }
     for (int i = 0; i < 3; ++i) {
         d->labels[i]->setText(labels.at(i));
-        d->values[i]->setValidator(index == XYZ || i == 0 ? d->v10 : d->v4);
+        connect(Utils::TypedField::check(d->values[i], index == XYZ || i == 0 ? d->v10 : d->v4),
+                &Utils::TypedField::acceptedChanged, this, &QWizardPage::completeChanged,
+                Qt::UniqueConnection);
     }
     if (index == XYZ || d->type == White) {
         d->values[0]->setEnabled(true);
@@ -437,7 +444,7 @@ void ColorProfileColorPage::initializePage()
 
 bool ColorProfileColorPage::isComplete() const
 {
-    if (d->capturing)
+    if (d->capturing || !Utils::TypedField::allAccepted(this))
         return false;
     double const a = colorProfileWizardReadNumber(d->values[0]->text());
     double const b = colorProfileWizardReadNumber(d->values[1]->text());
@@ -668,8 +675,10 @@ ColorProfileFinalPage::ColorProfileFinalPage(QWidget *parent)
     QString const one = QLocale::system().toString(1.0, 'f', 1);
     m_gamma->setText(one);
     m_gamma->setPlaceholderText(one);
-    m_gamma->setValidator(
-        colorProfileWizardMakeValidator(1.0, std::numeric_limits<double>::infinity(), 5, this));
+    connect(Utils::TypedField::check(m_gamma,
+                                     colorProfileWizardMakeValidator(
+                                         1.0, std::numeric_limits<double>::infinity(), 5, this)),
+            &Utils::TypedField::acceptedChanged, this, &QWizardPage::completeChanged);
     m_gamma->hide();
     tone->addWidget(m_companding);
     tone->addWidget(m_gamma);
@@ -705,7 +714,7 @@ void ColorProfileFinalPage::showEvent(QShowEvent *event)
 // A name of blanks would make a profile the list shows without a name.
 bool ColorProfileFinalPage::isComplete() const
 {
-    return !m_name->text().trimmed().isEmpty();
+    return !m_name->text().trimmed().isEmpty() && Utils::TypedField::allAccepted(this);
 }
 
 int ColorProfileFinalPage::nextId() const

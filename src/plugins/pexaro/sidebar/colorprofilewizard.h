@@ -9,7 +9,6 @@
 #include <memory>
 
 class QComboBox;
-class QDoubleValidator;
 class QFrame;
 class QLabel;
 class QLineEdit;

@@ -7,6 +7,8 @@
 #include <daq/daqrange.h>
 #include <daq/idaq.h>
 
+#include <utils/typedfield.h>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -107,6 +109,8 @@ DaqChannelSettings::DaqChannelSettings(QWidget *parent)
             &DaqChannelSettings::fieldChanged);
     connect(m_ranges, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DaqChannelSettings::rangeChanged);
+    // A typed level stays as typed; one outside the range is refused under its box.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 DaqChannelSettings::~DaqChannelSettings() = default;
@@ -267,8 +271,12 @@ void DaqChannelSettings::updateUnits() { }
 
 bool DaqChannelSettings::validateSettings(bool showMessage)
 {
+    // A level typed outside its range stays refused under its box: the
+    // box still holds the level before it, which is not what is shown.
     QString message;
-    if (m_fields->currentIndex() <= 0)
+    if (!Utils::TypedField::allAccepted(this))
+        message = Utils::TypedField::firstRefusal(this);
+    else if (m_fields->currentIndex() <= 0)
         message = tr("Field selection is required.");
     else if (m_ranges->currentIndex() <= 0 && hasRanges())
         message = tr("Range selection is required.");

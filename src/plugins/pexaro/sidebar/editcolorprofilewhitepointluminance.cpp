@@ -1,9 +1,10 @@
 #include "editcolorprofilewhitepointluminance.h"
 
 #include <spectrane/tristimulus.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,9 +61,16 @@ EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget
     m_luminance = new QLineEdit(this);
     m_luminance->setObjectName(QStringLiteral("lineEditLuminance"));
     m_luminance->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
-    m_validator = new QDoubleValidator(0.0, std::numeric_limits<double>::infinity(), 1000, this);
-    m_validator->setNotation(QDoubleValidator::StandardNotation);
-    m_luminance->setValidator(m_validator);
+    // Kept as typed: a luminance above 0 in single precision, or empty for
+    // 1 (the placeholder); anything else is refused under the field and
+    // never taken as 1.
+    m_validator
+        = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
+    m_validator->setSinglePrecision(true);
+    m_validator->setBottomExcluded(true);
+    m_validator->setEmptyAllowed(true);
+    m_validator->setLocale(QLocale::system());
+    Utils::TypedField::check(m_luminance, m_validator);
     form->addRow(new QLabel(tr("White Point Target Luminance"), this), m_luminance);
     layout->addLayout(form);
 
@@ -174,9 +182,7 @@ void EditColorProfileWhitePointLuminance::setWhitePointY(double y)
 
 void EditColorProfileWhitePointLuminance::updateAcceptable()
 {
-    QString const text = m_luminance->text();
-    bool const acceptable = text.isEmpty() || std::isfinite(typedValue(text));
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(Utils::TypedField::allAccepted(this));
 }
 
 } // namespace Pexaro

@@ -5,9 +5,12 @@
 #include <QDialog>
 
 class QDialogButtonBox;
-class QDoubleValidator;
 class QLabel;
 class QLineEdit;
+
+namespace Utils {
+class TypedFieldValidator;
+}
 
 namespace Pexaro {
 
@@ -45,7 +48,7 @@ private:
     QLineEdit *m_luminance;
     QLabel *m_content;
     QDialogButtonBox *m_buttons;
-    QDoubleValidator *m_validator;
+    Utils::TypedFieldValidator *m_validator;
     Spectrane::ColorProfilePtr m_profile;
 };
 

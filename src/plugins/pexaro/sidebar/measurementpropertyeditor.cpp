@@ -7,11 +7,15 @@
 
 #include <utils/waveaudiofile.h>
 
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
+
 #include <QAudioFormat>
 #include <QColorDialog>
-#include <QIntValidator>
+#include <QDialogButtonBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 
 #include <limits>
 
@@ -37,8 +41,14 @@ MeasurementPropertyEditor::MeasurementPropertyEditor(QWidget *parent, Qt::Window
     , ui(new Ui_MeasurementPropertyEditor)
 {
     ui->setupUi(this);
-    ui->lineEditStartIndex->setValidator(
-        new QIntValidator(1, std::numeric_limits<int>::max(), ui->lineEditStartIndex));
+    // The start number stays as typed: a whole number from 1, or empty;
+    // anything else is refused under the field and OK waits.
+    auto *startIndex = Utils::TypedFieldValidator::integer(1, std::numeric_limits<int>::max(),
+                                                           ui->lineEditStartIndex);
+    startIndex->setEmptyAllowed(true);
+    connect(Utils::TypedField::check(ui->lineEditStartIndex, startIndex),
+            &Utils::TypedField::acceptedChanged, ui->buttonBox->button(QDialogButtonBox::Ok),
+            &QPushButton::setEnabled);
     connect(ui->labelColorValue, &ClickableLabel::clicked, this,
             &MeasurementPropertyEditor::colorClicked);
     // The export mark is kept as it is; audio devices are not chosen here.
@@ -140,6 +150,8 @@ Application::IMeasurementList MeasurementPropertyEditor::measurements() const
 
 void MeasurementPropertyEditor::accept()
 {
+    if (!Utils::TypedField::allAccepted(this))
+        return;
     if (m_measurements.size() == 1) {
         Application::IMeasurementPtr const measurement = m_measurements.first();
         if (measurement) {

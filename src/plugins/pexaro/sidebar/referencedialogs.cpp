@@ -3,12 +3,13 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>
 #include <spectrane/tristimulus.h>
+#include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,12 +31,24 @@ double referenceDialogReadNumber(QLineEdit const *field)
     return double(QLocale::system().toFloat(field->text()));
 }
 
-QDoubleValidator *validator(double top, int decimals, QObject *parent)
+// Typed numbers stay as typed and are taken only when they read whole as a
+// number from 0 to the top that single precision holds ("-1" was made 1).
+Utils::TypedFieldValidator *validator(double top, int decimals, QObject *parent)
 {
-    auto *v = new QDoubleValidator(0, top, decimals, parent);
-    v->setNotation(QDoubleValidator::StandardNotation);
+    auto *v = Utils::TypedFieldValidator::number(0, top, parent);
+    v->setDecimals(decimals);
+    v->setSinglePrecision(true);
     v->setLocale(QLocale::system());
     return v;
+}
+
+// OK follows the typed fields under the dialog.
+void referenceDialogGateOk(QDialog *dialog, QPushButton *ok)
+{
+    auto const update = [dialog, ok] { ok->setEnabled(Utils::TypedField::allAccepted(dialog)); };
+    for (Utils::TypedField *field : dialog->findChildren<Utils::TypedField *>())
+        QObject::connect(field, &Utils::TypedField::acceptedChanged, ok, update);
+    update();
 }
 
 QDialogButtonBox *referenceDialogOkCancel(QWidget *parent)
@@ -120,7 +133,7 @@ AddTristimulusDialog::AddTristimulusDialog(QWidget *parent, Qt::WindowFlags flag
     layout->addWidget(m_buttons);
 
     m_chromaticityValidator = validator(0.9999, 4, this);
-    m_valueValidator = validator(std::numeric_limits<double>::infinity(), 1000, this);
+    m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
     setTristimulusType(Yxy);
     connect(m_group, &QButtonGroup::idClicked, this, &AddTristimulusDialog::tristimulusTypeChanged);
 }
@@ -158,7 +171,8 @@ void AddTristimulusDialog::setTristimulusType(TristimulusEditorDataType kind)
     for (int i = 0; i < 3; ++i) {
         m_labels[i]->setText(texts.at(i));
         bool const chromaticity = kind != XYZ && i > 0;
-        m_fields[i]->setValidator(chromaticity ? m_chromaticityValidator : m_valueValidator);
+        Utils::TypedField::check(m_fields[i],
+                                 chromaticity ? m_chromaticityValidator : m_valueValidator);
         m_fields[i]->setPlaceholderText(chromaticity ? locale.toString(0.0, 'f', 4)
                                                      : locale.toString(1.0, 'f', 2));
     }
@@ -191,7 +205,8 @@ void AddTristimulusDialog::updateAcceptable()
 {
     // A chromaticity whose denominator is 0 gives no value at all; OK would
     // store infinities.
-    bool acceptable = m_reading || isFinite(tristimulus());
+    bool acceptable
+        = m_reading || (Utils::TypedField::allAccepted(this) && isFinite(tristimulus()));
     if (!m_reading && m_kind != XYZ && referenceDialogReadNumber(m_fields[2]) == 0)
         acceptable = false;
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(acceptable);
@@ -284,14 +299,16 @@ AddPhotopicDialog::AddPhotopicDialog(QWidget *parent, Qt::WindowFlags flags)
     m_name = field(QStringLiteral("lineEditName"), this);
     m_name->setPlaceholderText(tr("Enter a name"));
     m_y = field(QStringLiteral("lineEditY"), this);
-    m_valueValidator = validator(std::numeric_limits<double>::infinity(), 1000, this);
-    m_y->setValidator(m_valueValidator);
+    m_valueValidator = validator(std::numeric_limits<double>::infinity(), -1, this);
+    Utils::TypedField::check(m_y, m_valueValidator);
     m_y->setPlaceholderText(QLocale::system().toString(0.0, 'f', 2));
     form->addRow(m_nameLabel, m_name);
     form->addRow(referenceDialogLabel(QStringLiteral("labelY"), tr("Y"), this), m_y);
     layout->addLayout(form);
     layout->addStretch();
-    layout->addWidget(referenceDialogOkCancel(this));
+    QDialogButtonBox *buttons = referenceDialogOkCancel(this);
+    layout->addWidget(buttons);
+    referenceDialogGateOk(this, buttons->button(QDialogButtonBox::Ok));
 }
 
 AddPhotopicDialog::~AddPhotopicDialog() = default;
@@ -377,6 +394,12 @@ AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     m_factor->setPlaceholderText(QLocale::system().toString(1.0, 'f', 2));
     m_factor->setEnabled(m_normalize->isChecked());
     connect(m_normalize, &QCheckBox::toggled, m_factor, &QLineEdit::setEnabled);
+    // A factor is a number above 0, kept as typed; empty is 1 (the
+    // placeholder), anything else refused with its reason, never made 1.
+    auto *factor = validator(std::numeric_limits<double>::infinity(), -1, this);
+    factor->setBottomExcluded(true);
+    factor->setEmptyAllowed(true);
+    Utils::TypedField::check(m_factor, factor);
     form->addRow(referenceDialogLabel(QStringLiteral("labelName"), tr("Name"), this), m_name);
     form->addRow(m_normalize, m_factor);
     m_content = referenceDialogLabel(QStringLiteral("labelReadingContent"), QString(), this);
@@ -385,7 +408,9 @@ AddReferenceDialog::AddReferenceDialog(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(m_content);
     layout->addStretch();
-    layout->addWidget(referenceDialogOkCancel(this));
+    QDialogButtonBox *buttons = referenceDialogOkCancel(this);
+    layout->addWidget(buttons);
+    referenceDialogGateOk(this, buttons->button(QDialogButtonBox::Ok));
 }
 
 AddReferenceDialog::~AddReferenceDialog() = default;

@@ -7,12 +7,15 @@
 class QButtonGroup;
 class QCheckBox;
 class QDialogButtonBox;
-class QDoubleValidator;
 class QLabel;
 class QLineEdit;
 
 namespace Spectrane {
 class Tristimulus;
+}
+
+namespace Utils {
+class TypedFieldValidator;
 }
 
 namespace Pexaro {
@@ -56,8 +59,8 @@ private:
     QLabel *m_labels[3];
     QLineEdit *m_fields[3];
     QDialogButtonBox *m_buttons;
-    QDoubleValidator *m_chromaticityValidator;
-    QDoubleValidator *m_valueValidator;
+    Utils::TypedFieldValidator *m_chromaticityValidator;
+    Utils::TypedFieldValidator *m_valueValidator;
     Meter::IReadingPtr m_reading;
     bool m_allowName = true;
     TristimulusEditorDataType m_kind = Yxy;
@@ -88,7 +91,7 @@ private:
     QLabel *m_nameLabel;
     QLineEdit *m_name;
     QLineEdit *m_y;
-    QDoubleValidator *m_valueValidator;
+    Utils::TypedFieldValidator *m_valueValidator;
     Meter::IReadingPtr m_reading;
     bool m_allowName = true;
 };

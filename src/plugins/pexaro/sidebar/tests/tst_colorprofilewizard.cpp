@@ -15,6 +15,8 @@
 #include <testregistry.h>
 #include <tovani/kvcolorimeter.h>
 
+#include <utils/typedfield.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -237,11 +239,19 @@ private slots:
         QCOMPARE(int(profile.companding()), 2);
         QVERIFY(profile.isValid());
 
-        // An emptied exponent gives the neutral one, not a power law of 0.
+        // An emptied exponent gives the neutral one, not a power law of 0;
+        // the field refuses it and Finish waits for a number.
         tone->setCurrentIndex(1);
         type(gamma, QString());
         QCOMPARE(wizard.colorProfile().gamma(), 1.0);
         QCOMPARE(int(wizard.colorProfile().companding()), 1);
+        QCOMPARE(Utils::TypedField::refusal(gamma), QStringLiteral("Enter a number."));
+        QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
+        type(gamma, QStringLiteral("-2"));
+        QCOMPARE(gamma->text(), QStringLiteral("-2"));
+        QVERIFY(!wizard.button(QWizard::FinishButton)->isEnabled());
+        type(gamma, QStringLiteral("2.4"));
+        QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
         wizard.button(QWizard::FinishButton)->click();
         QCOMPARE(wizard.result(), int(QDialog::Accepted));
     }

@@ -14,6 +14,8 @@
 #include <spectrane/tristimulus.h>
 #include <testregistry.h>
 
+#include <utils/typedfield.h>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -174,10 +176,16 @@ private slots:
         QString const point = QLocale::system().decimalPoint();
         QTest::newRow("number") << "80" + point + "5"
                                 << "80" + point + "5" << 80.5 << true;
+        // Kept as typed and refused under the field: OK waits (Qt's
+        // validator turned "-a7b" into 7 and took 0 as 1).
         QTest::newRow("letters and minus refused") << "-a7b"
-                                                   << "7" << 7.0 << true;
+                                                   << "-a7b" << 1.0 << false;
         QTest::newRow("zero") << "0"
-                              << "0" << 1.0 << true;
+                              << "0" << 1.0 << false;
+        QTest::newRow("-3") << "-3"
+                            << "-3" << 1.0 << false;
+        QTest::newRow("1e39") << "1e39"
+                              << "1e39" << 1.0 << false;
         QTest::newRow("empty") << ""
                                << "" << 1.0 << true;
         // Beyond single precision: no white point can be scaled to it.
@@ -198,6 +206,7 @@ private slots:
         QCOMPARE(luminance->text(), shown);
         QVERIFY(qFuzzyCompare(dialog.whitePointY(), y));
         QCOMPARE(okOf(&dialog)->isEnabled(), acceptable);
+        QCOMPARE(Utils::TypedField::refusal(luminance).isEmpty(), acceptable);
 
         // A cleared name reads as the default one.
         entryDialogsEdit(&dialog, "lineEditName")->clear();

@@ -16,6 +16,8 @@
 #include <utils/clickablelabel.h>
 #include <utils/waveaudiofile.h>
 
+#include <utils/typedfield.h>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -539,10 +541,16 @@ private slots:
             SidebarTesting::saveScreenshot(&dialog,
                                            QStringLiteral("measurement-properties-several"));
 
-        // The field takes no sign and no letters.
+        // A sign and letters stay as typed, refused under the field, and
+        // OK waits for a whole number from 1 (or none).
         number->clear();
         QTest::keyClicks(number, "-x");
-        QVERIFY(number->text().isEmpty());
+        QCOMPARE(number->text(), QStringLiteral("-x"));
+        QCOMPARE(Utils::TypedField::refusal(number), QStringLiteral("Not a number."));
+        QVERIFY(!measurementPropertiesChild<QDialogButtonBox>(dialog, "buttonBox")
+                     ->button(QDialogButtonBox::Ok)
+                     ->isEnabled());
+        number->clear();
         QTest::keyClicks(number, start);
         QCOMPARE(number->text(), start);
         QLineEdit *name = measurementPropertiesChild<QLineEdit>(dialog, "lineEditTitle");

@@ -279,7 +279,10 @@ private slots:
             = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxChannel"))->lineEdit();
         auto *description = dialog->findChild<QLabel *>(QStringLiteral("labelDescription"));
         QPushButton *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
-        QVERIFY(ok->isEnabled());
+        // No address yet: OK waits and the form says so (a meter was added
+        // with no address at all).
+        QCOMPARE(description->text(), QStringLiteral("Enter the meter's network address."));
+        QVERIFY(!ok->isEnabled());
 
         address->setFocus();
         QTest::keyClicks(address, QStringLiteral("300.1.1.1:abc"));

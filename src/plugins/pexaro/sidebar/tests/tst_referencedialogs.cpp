@@ -9,6 +9,8 @@
 #include <spectrane/tristimulus.h>
 #include <testregistry.h>
 
+#include <utils/typedfield.h>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,13 +123,21 @@ private slots:
     {
         AddTristimulusDialog dialog;
         dialog.show();
-        // A chromaticity of 1, a fifth decimal and a negative value are not taken.
+        // A chromaticity of 1, a fifth decimal and a negative value are not
+        // taken: each stays as typed (Qt's validator cut the fifth decimal
+        // and made "-1" into 1), refused under its field, and OK waits.
         type(edit(dialog, "lineEdit2"), "1");
         QVERIFY(!edit(dialog, "lineEdit2")->hasAcceptableInput());
         type(edit(dialog, "lineEdit2"), "0.31275");
-        QCOMPARE(edit(dialog, "lineEdit2")->text(), QStringLiteral("0.3127"));
-        type(edit(dialog, "lineEdit1"), "-5");
-        QVERIFY(!edit(dialog, "lineEdit1")->text().startsWith(QLatin1Char('-')));
+        QCOMPARE(edit(dialog, "lineEdit2")->text(), QStringLiteral("0.31275"));
+        QCOMPARE(Utils::TypedField::refusal(edit(dialog, "lineEdit2")),
+                 QStringLiteral("At most 4 decimals."));
+        type(edit(dialog, "lineEdit1"), "-1");
+        QCOMPARE(edit(dialog, "lineEdit1")->text(), QStringLiteral("-1"));
+        QCOMPARE(Utils::TypedField::refusal(edit(dialog, "lineEdit1")),
+                 QStringLiteral("Must be from 0 to 3.402823e+38."));
+        QVERIFY(Utils::TypedField::of(edit(dialog, "lineEdit1"))->reasonLabel()->isVisible());
+        QVERIFY(!ok(dialog)->isEnabled());
 
         // Switching the kind keeps the texts; they are then read in the new kind.
         type(edit(dialog, "lineEdit1"), "1");
@@ -135,11 +145,13 @@ private slots:
         type(edit(dialog, "lineEdit3"), "0.25");
         QTest::mouseClick(dialog.findChild<QRadioButton *>("radioButtonXYZ"), Qt::LeftButton);
         QCOMPARE(dialog.tristimulus().Z(), 0.25);
-        // Empty fields in XYZ read as zeros.
+        QVERIFY(ok(dialog)->isEnabled());
+        // Emptied fields are no zeros: refused, and OK waits.
         for (char const *name : { "lineEdit1", "lineEdit2", "lineEdit3" })
             edit(dialog, name)->clear();
-        QCOMPARE(dialog.tristimulus().Y(), 0.0);
-        QVERIFY(ok(dialog)->isEnabled());
+        QCOMPARE(Utils::TypedField::refusal(edit(dialog, "lineEdit1")),
+                 QStringLiteral("Enter a number."));
+        QVERIFY(!ok(dialog)->isEnabled());
 
         dialog.setAllowName(false);
         QVERIFY(!edit(dialog, "lineEditName")->isVisible());

@@ -6,6 +6,8 @@
 
 #include <qwt_thermo.h>
 
+#include <utils/typedfield.h>
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -190,6 +192,9 @@ RGBScaleWidget::RGBScaleWidget(QWidget *parent)
     connect(ui->spinBoxScale, qOverload<int>(&QSpinBox::valueChanged), this,
             &RGBScaleWidget::onZoomChanged);
     initToolbar();
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 RGBScaleWidget::~RGBScaleWidget() = default;

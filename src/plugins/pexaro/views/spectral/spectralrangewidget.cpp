@@ -2,6 +2,8 @@
 
 #include "ui_spectralrangewidget.h"
 
+#include <utils/typedfield.h>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 
 SpectralRangeWidget::SpectralRangeWidget(QWidget *parent)
@@ -30,6 +32,9 @@ SpectralRangeWidget::SpectralRangeWidget(QWidget *parent)
     ui->pushButtonApply->hide();
     ui->comboBoxInterpolate->hide();
     ui->labelInterpolate->hide();
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 SpectralRangeWidget::~SpectralRangeWidget()

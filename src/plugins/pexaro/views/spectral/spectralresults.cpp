@@ -4,6 +4,8 @@
 
 #include "ui_spectralresults.h"
 
+#include <utils/typedfield.h>
+
 #include <colorimeter/ireadings.h>
 #include <corvane/measurement.h>
 #include <corvane/measurementchanges.h>
@@ -99,6 +101,9 @@ SpectralResults::SpectralResults(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form);
     setWidgetLayout(layout);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 SpectralResults::~SpectralResults()

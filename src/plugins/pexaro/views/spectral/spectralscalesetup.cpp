@@ -2,6 +2,8 @@
 
 #include "ui_spectralscalesetup.h"
 
+#include <utils/typedfield.h>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 
 SpectralScaleSetup::SpectralScaleSetup(QWidget *parent)
@@ -15,6 +17,9 @@ SpectralScaleSetup::SpectralScaleSetup(QWidget *parent)
     connect(ui->doubleSpinBoxNormalLevel, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
             this, &SpectralScaleSetup::normalLevelChanged);
     updateSpectralScale();
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 SpectralScaleSetup::~SpectralScaleSetup()

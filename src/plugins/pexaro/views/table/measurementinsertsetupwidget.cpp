@@ -2,6 +2,8 @@
 
 #include "ui_measurementinsertsetupwidget.h"
 
+#include <utils/typedfield.h>
+
 namespace PEXARO_VIEWS_NAMESPACE {
 
 MeasurementInsertSetupWidget::MeasurementInsertSetupWidget(QWidget *parent)
@@ -35,6 +37,9 @@ MeasurementInsertSetupWidget::MeasurementInsertSetupWidget(QWidget *parent)
 #endif
     connect(ui->lineEditMeasurementPrefix, &QLineEdit::textEdited, this,
             &MeasurementInsertSetupWidget::setMeasurementNamePrefix);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 MeasurementInsertSetupWidget::~MeasurementInsertSetupWidget() = default;

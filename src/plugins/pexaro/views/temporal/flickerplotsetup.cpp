@@ -2,6 +2,8 @@
 
 #include "flickerplot.h"
 
+#include <utils/typedfield.h>
+
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -94,6 +96,9 @@ FlickerPlotSetup::FlickerPlotSetup(QWidget *parent)
     connect(m_modeGroup, &QButtonGroup::idClicked, this, &FlickerPlotSetup::temporalModeClicked);
     connect(m_domainGroup, &QButtonGroup::idClicked, this,
             &FlickerPlotSetup::temporalDomainClicked);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 void FlickerPlotSetup::setTemporalMode(TemporalMode mode)
@@ -243,6 +248,9 @@ FlickerAxisSetup::FlickerAxisSetup(QWidget *parent)
     m_yGroup->show();
     updateXControls();
     updateYControls();
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 void FlickerAxisSetup::setFlickerPlot(FlickerPlot *plot)

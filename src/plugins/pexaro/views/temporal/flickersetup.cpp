@@ -4,6 +4,8 @@
 
 #include <utils/toolbarspacer.h>
 
+#include <utils/typedfield.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +238,9 @@ FlickerSetup::FlickerSetup(QWidget *parent)
 
     initFamily();
     initType();
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 FlickerSetup::~FlickerSetup() = default;

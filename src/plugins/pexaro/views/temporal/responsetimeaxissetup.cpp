@@ -1,5 +1,7 @@
 #include "responsetimeaxissetup.h"
 
+#include <utils/typedfield.h>
+
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -35,6 +37,9 @@ ResponseTimeAxisSetup::ResponseTimeAxisSetup(QWidget *parent)
             &ResponseTimeAxisSetup::maximumYValueChanged);
     refresh(m_x, m_xScale, m_minimumX, m_maximumX);
     refresh(m_y, m_yScale, m_minimumY, m_maximumY);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 ResponseTimeAxisSetup::Axis ResponseTimeAxisSetup::makeAxis(QChar letter, QString const &title)

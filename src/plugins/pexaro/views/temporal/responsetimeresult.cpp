@@ -4,6 +4,8 @@
 
 #include <spectrane/temporal.h>
 
+#include <utils/typedfield.h>
+
 #include <QButtonGroup>
 #include <QFont>
 #include <QFrame>
@@ -200,6 +202,9 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
             &ResponseTimeResult::onPeakValleyChanged);
     setWidgetLayout(layout);
     onPeakValleyChanged(-1);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 ResponseTimeResult::~ResponseTimeResult() = default;

@@ -8,6 +8,8 @@
 #include <utils/ctkdoublerangeslider.h>
 #include <utils/toolbarspacer.h>
 
+#include <utils/typedfield.h>
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -214,6 +216,9 @@ ResponseTimeSetup::ResponseTimeSetup(QWidget *parent)
     for (QWidget *w : { m_originalSection, m_filterSection, m_limitsSection, m_peakValleySection })
         w->hide();
     setWidgetLayout(layout);
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 ResponseTimeSetup::~ResponseTimeSetup() = default;
@@ -403,6 +408,9 @@ StepResponseRangeWidget::StepResponseRangeWidget(QWidget *parent)
             &StepResponseRangeWidget::endChanged);
     connect(m_check, &QCheckBox::toggled, this, &StepResponseRangeWidget::zoneVisibleChanged);
     updateStepResponseRange();
+    // A typed number stays as typed; one outside the box's range is refused under it and the box
+    // keeps the value it had.
+    Utils::TypedField::checkSpinBoxes(this);
 }
 
 void StepResponseRangeWidget::updateStepResponseRange()
