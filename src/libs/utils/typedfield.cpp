@@ -67,30 +67,40 @@ QLineEdit *fieldEditOf(QAbstractSpinBox *box)
 
 } // namespace
 
-TypedField::TypedField(QWidget *field)
+TypedField::TypedField(QWidget *field, QLabel *shownBy)
     : QObject(field)
     , m_field(field)
 {
     setObjectName(QStringLiteral("typedField"));
-    m_reason = new QLabel;
-    m_reason->setObjectName(QStringLiteral("typedFieldReason"));
-    m_reason->setStyleSheet(QStringLiteral("color: rgb(196, 0, 0);"));
-    m_reason->setTextFormat(Qt::PlainText);
-    m_reason->setWordWrap(true);
-    m_reason->setFocusPolicy(Qt::NoFocus);
-    m_reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_reason->hide();
-    placeReason();
+    if (shownBy) {
+        m_reason = shownBy;
+        m_ownsReason = false;
+    } else {
+        m_reason = new QLabel;
+        m_reason->setObjectName(QStringLiteral("typedFieldReason"));
+        m_reason->setStyleSheet(QStringLiteral("color: rgb(196, 0, 0);"));
+        m_reason->setTextFormat(Qt::PlainText);
+        m_reason->setWordWrap(true);
+        m_reason->setFocusPolicy(Qt::NoFocus);
+        m_reason->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_reason->hide();
+        placeReason();
+    }
     field->installEventFilter(this);
 }
 
 TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule)
 {
+    return check(field, rule, nullptr);
+}
+
+TypedField *TypedField::check(QLineEdit *field, TypedFieldValidator *rule, QLabel *shownBy)
+{
     if (!field)
         return nullptr;
     TypedField *watch = of(field);
     if (!watch) {
-        watch = new TypedField(field);
+        watch = new TypedField(field, shownBy);
         connect(field, &QLineEdit::textChanged, watch, &TypedField::recheck);
     }
     field->setMaxLength(32767);
@@ -225,6 +235,15 @@ void TypedField::recheck()
     if (!m_field || !m_reason || m_restoring)
         return;
     QString const refused = refusal();
+    bool const accepted = refused.isEmpty();
+    if (!m_ownsReason) {
+        // The form shows the reason itself.
+        if (accepted != m_accepted) {
+            m_accepted = accepted;
+            emit acceptedChanged(accepted);
+        }
+        return;
+    }
     QLineEdit const *edit
         = lineEdit() ? lineEdit() : (spinBox() ? fieldEditOf(spinBox()) : nullptr);
     // An empty field the user has not touched asks for nothing yet: its form
@@ -244,7 +263,6 @@ void TypedField::recheck()
         m_reason->move(m_field->geometry().bottomLeft() + QPoint(0, 1));
         m_reason->raise();
     }
-    bool const accepted = refused.isEmpty();
     if (accepted != m_accepted) {
         m_accepted = accepted;
         emit acceptedChanged(accepted);
@@ -304,7 +322,7 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         // A form that shows or hides the field shows or hides its line too.
         if (m_holder)
             m_holder->setVisible(event->type() == QEvent::ShowToParent);
-        else if (event->type() == QEvent::HideToParent && m_reason)
+        else if (event->type() == QEvent::HideToParent && m_reason && m_ownsReason)
             m_reason->hide();
         break;
     case QEvent::EnabledChange:
@@ -313,7 +331,7 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (!m_holder && m_reason && m_reason->isVisible())
+        if (!m_holder && m_ownsReason && m_reason && m_reason->isVisible())
             recheck();
         break;
     case QEvent::FocusIn:

@@ -34,6 +34,10 @@ public:
     // and shows its refusal under it. The field's maximum length goes: the
     // rule says so instead, in words.
     static TypedField *check(QLineEdit *field, TypedFieldValidator *rule);
+    // The same, for a form that already says beside the field why its text
+    // is refused, in the label given (its text and visibility stay the
+    // form's).
+    static TypedField *check(QLineEdit *field, TypedFieldValidator *rule, QLabel *shownBy);
     // The spin box keeps what is typed into it.
     static TypedField *check(QAbstractSpinBox *field);
     // Every spin box under the widget (its own included).
@@ -69,7 +73,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit TypedField(QWidget *field);
+    explicit TypedField(QWidget *field, QLabel *shownBy = nullptr);
     void placeReason();
     void placeFloatingReason();
     QString textRefusal() const;
@@ -84,6 +88,7 @@ private:
     QVariant m_committed;
     QString m_limitTip;
     bool m_accepted = true;
+    bool m_ownsReason = true;
     bool m_restoring = false;
 };
 

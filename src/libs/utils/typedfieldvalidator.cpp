@@ -31,20 +31,24 @@ QString ruleBoundText(double bound, QLocale locale)
     return locale.toString(bound, 'g', 7);
 }
 
-QString ruleRangeRefusal(double bottom, double top, bool bottomExcluded, QLocale const &locale)
+// A narrow range is said whole; on a wide one (a float's) only the bound
+// the value passed, which is shorter to read.
+QString ruleRangeRefusal(double bottom, double top, bool bottomExcluded, double value,
+                         QLocale const &locale)
 {
     bool const hasBottom = std::isfinite(bottom);
     bool const hasTop = std::isfinite(top);
     QString const low = ruleBoundText(bottom, locale);
     QString const high = ruleBoundText(top, locale);
-    if (hasBottom && hasTop)
+    if (hasBottom && hasTop && top - bottom <= 1e6)
         return bottomExcluded ? ruleText("Must be above %1 and at most %2.").arg(low, high)
                               : ruleText("Must be from %1 to %2.").arg(low, high);
-    if (hasBottom)
+    bool const tooLow = value < bottom || (bottomExcluded && value <= bottom);
+    if (hasBottom && (tooLow || !hasTop))
         return bottomExcluded ? ruleText("Must be above %1.").arg(low)
                               : ruleText("Must be %1 or more.").arg(low);
     if (hasTop)
-        return ruleText("Must be %1 or less.").arg(high);
+        return ruleText("Must be at most %1.").arg(high);
     return QString();
 }
 
@@ -257,11 +261,11 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
     double const bottom = limits.singlePrecision ? qMax(limits.bottom, -largest) : limits.bottom;
     if (!std::isfinite(value)) {
         bool const bounded = value > 0.0 ? std::isfinite(top) : std::isfinite(bottom);
-        return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, locale)
+        return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale)
                        : ruleText("Too large to be kept.");
     }
     if (value < bottom || value > top || (limits.bottomExcluded && value <= bottom))
-        return ruleRangeRefusal(bottom, top, limits.bottomExcluded, locale);
+        return ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale);
     if (limits.decimals >= 0 && reading.decimals > limits.decimals)
         return limits.decimals == 0 ? ruleText("Must be a whole number.")
                                     : ruleCountText("At most %n decimals.", limits.decimals);

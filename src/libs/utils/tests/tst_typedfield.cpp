@@ -116,18 +116,21 @@ private slots:
         QTest::newRow("chromaticity, 300 digits")
             << chromaticity << QString(300, QLatin1Char('7')) << range;
 
-        QString const floatRange = QStringLiteral("Must be from 0 to 3.402823e+38.");
+        QString const floatTop = QStringLiteral("Must be at most 3.402823e+38.");
         QTest::newRow("luminance, 1e38") << luminance << "1e38" << QString();
         QTest::newRow("luminance, 0") << luminance << "0" << QString();
-        QTest::newRow("luminance, 1e39 is no float") << luminance << "1e39" << floatRange;
-        QTest::newRow("luminance, 1e999") << luminance << "1e999" << floatRange;
-        QTest::newRow("luminance, -3") << luminance << "-3" << floatRange;
+        QTest::newRow("luminance, 1e39 is no float") << luminance << "1e39" << floatTop;
+        QTest::newRow("luminance, 1e999") << luminance << "1e999" << floatTop;
+        QTest::newRow("luminance, -3") << luminance << "-3"
+                                       << "Must be 0 or more.";
+        QTest::newRow("luminance, -1e999") << luminance << "-1e999"
+                                           << "Must be 0 or more.";
         QTest::newRow("luminance, below the smallest float") << luminance << "1e-40"
                                                              << "Too close to 0 to be kept.";
         QTest::newRow("luminance, below the smallest double") << luminance << "1e-999"
                                                               << "Too close to 0 to be kept.";
         QTest::newRow("factor, 0") << factor << "0"
-                                   << "Must be above 0 and at most 3.402823e+38.";
+                                   << "Must be above 0.";
         QTest::newRow("factor, 1.5") << factor << "1.5" << QString();
 
         QString const durations = QStringLiteral("Must be from 1 to 1000.");
@@ -224,9 +227,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("1e39") << "1e39"
-                              << "Must be from 0 to 3.402823e+38.";
+                              << "Must be at most 3.402823e+38.";
         QTest::newRow("-3") << "-3"
-                            << "Must be from 0 to 3.402823e+38.";
+                            << "Must be 0 or more.";
         QTest::newRow("inf") << "inf"
                              << "Not a finite number.";
         QTest::newRow("letters") << "abc"

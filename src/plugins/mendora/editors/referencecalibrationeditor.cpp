@@ -18,6 +18,7 @@
 #include <spectrane/tristimulus.h>
 
 #include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QAction>
 #include <QButtonGroup>
@@ -531,8 +532,19 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
         m_ui->buttonGroupUnits->setExclusive(true);
         m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits1, 0);
         m_ui->buttonGroupUnits->setId(m_ui->radioButtonUnits2, 1);
-        // No validator: one drops each key it does not like, so that 1e39
-        // would become 139. Each edit is checked whole instead.
+        // Kept as typed and checked whole (1e39 stays 1e39, never 139); the
+        // message beside the entry says why a text is refused.
+        ReferenceCalibrationForm::Kind const kind = m_ui->kind;
+        auto *rule = Utils::TypedFieldValidator::custom(
+            [kind](QString const &typed) {
+                if (typed.trimmed().isEmpty())
+                    return referencePrompt(kind);
+                return Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat,
+                                               referenceLocale())
+                    .refusal();
+            },
+            this);
+        Utils::TypedField::check(m_ui->lineEditCorrection, rule, m_ui->labelFactorMessage);
     }
     m_ui->mainLayout->addWidget(m_controls);
     if (Application::ActivityManager *activities

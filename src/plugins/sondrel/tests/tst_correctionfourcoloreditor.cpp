@@ -182,7 +182,7 @@ private slots:
                                        << "At most 4 decimals."
                                        << "0.64";
         QTest::newRow("white Y 1e39, no float") << QByteArray("lineEditReferenceWhiteY") << "1e39"
-                                                << "Must be from 0 to 3.402823e+38."
+                                                << "Must be at most 3.402823e+38."
                                                 << "100";
         QTest::newRow("x -3") << QByteArray("lineEditMeasurementRedCIEx") << "-3"
                               << "Must be from 0 to 0.9999."

@@ -644,10 +644,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QString const range = QStringLiteral("Must be from 0 to 3.402823e+38.");
-        QTest::newRow("-3") << "-3" << range;
-        QTest::newRow("1e39") << "1e39" << range;
-        QTest::newRow("1e999") << "1e999" << range;
+        QString const top = QStringLiteral("Must be at most 3.402823e+38.");
+        QTest::newRow("-3") << "-3"
+                            << "Must be 0 or more.";
+        QTest::newRow("1e39") << "1e39" << top;
+        QTest::newRow("1e999") << "1e999" << top;
         QTest::newRow("inf") << "inf"
                              << "Not a finite number.";
         QTest::newRow("nan") << "nan"

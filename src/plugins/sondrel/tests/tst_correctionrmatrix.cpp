@@ -114,8 +114,7 @@ private slots:
             QTest::mouseClick(ok, Qt::LeftButton);
             QCOMPARE(applied.count(), 0);
         }
-        QCOMPARE(Utils::TypedField::refusal(cell),
-                 QStringLiteral("Must be from -3.402823e+38 to 3.402823e+38."));
+        QCOMPARE(Utils::TypedField::refusal(cell), QStringLiteral("Must be at most 3.402823e+38."));
         SondrelTesting::typeInto(cell, QLocale::system().toString(-2.5));
         QCOMPARE((*held)(0, 2), -2.5);
         QVERIFY(ok->isEnabled());

@@ -135,7 +135,7 @@ private slots:
         type(edit(dialog, "lineEdit1"), "-1");
         QCOMPARE(edit(dialog, "lineEdit1")->text(), QStringLiteral("-1"));
         QCOMPARE(Utils::TypedField::refusal(edit(dialog, "lineEdit1")),
-                 QStringLiteral("Must be from 0 to 3.402823e+38."));
+                 QStringLiteral("Must be 0 or more."));
         QVERIFY(Utils::TypedField::of(edit(dialog, "lineEdit1"))->reasonLabel()->isVisible());
         QVERIFY(!ok(dialog)->isEnabled());
 
