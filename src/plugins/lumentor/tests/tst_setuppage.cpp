@@ -5,6 +5,8 @@
 
 #include <testregistry.h>
 
+#include <utils/typedfield.h>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,11 +147,15 @@ private slots:
     void targetCurrent_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QByteArray>("report"); // empty: nothing sent, a message shown
+        // Empty: nothing sent; the text stays, refused under the field with
+        // Update off.
+        QTest::addColumn<QByteArray>("report");
         QTest::newRow("4.004 A") << "4.004" << hexBytes("0606A40F00000000");
         QTest::newRow("empty") << "" << QByteArray();
         QTest::newRow("not a number") << "4,0x" << QByteArray();
         QTest::newRow("blank") << "   " << QByteArray();
+        QTest::newRow("-3") << "-3" << QByteArray();
+        QTest::newRow("1e39") << "1e39" << QByteArray();
     }
 
     void targetCurrent()
@@ -161,13 +167,19 @@ private slots:
         QTRY_VERIFY(rig.page.isEnabled());
         int const before = rig.targetReports();
         auto *field = setupPageChild<QLineEdit>(&rig.page, "lineEditTargetCurrent");
-        field->setText(text);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
         QTest::mouseClick(setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent"),
                           Qt::LeftButton);
         if (report.isEmpty()) {
             QCOMPARE(rig.targetReports(), before);
-            QCOMPARE(answer(&rig.page).section(QLatin1Char('|'), 0, 0),
-                     QStringLiteral("Target Current"));
+            QCOMPARE(field->text(), text);
+            QVERIFY(!Utils::TypedField::refusal(field).isEmpty());
+            QVERIFY(Utils::TypedField::of(field)->reasonLabel()->isVisible());
+            QVERIFY(
+                !setupPageChild<QPushButton>(&rig.page, "pushButtonTargetCurrent")->isEnabled());
+            QVERIFY(!setupPageOpenBox(&rig.page));
         } else {
             QVERIFY(rig.targetReports() > before);
             QCOMPARE(rig.fixture.sent(6).at(before), report);
