@@ -27,6 +27,11 @@ QSharedPointer<Meter::IMeter> IMeterFactory::createMeter(QByteArray const &)
     return QSharedPointer<Meter::IMeter>();
 }
 
+bool IMeterFactory::needsChannel(QByteArray const &) const
+{
+    return true;
+}
+
 MeterSetupWidget *IMeterFactory::createSetupWidget(QByteArray const &, QWidget *)
 {
     return nullptr;

@@ -39,6 +39,10 @@ public:
     virtual QList<QByteArray> availableModels() const;
     // A new meter of the model, without a channel.
     virtual QSharedPointer<Meter::IMeter> createMeter(QByteArray const &model);
+    // Whether a meter of the model reaches its instrument through a port or
+    // an address (a simulated meter measures without one): the forms that
+    // add a meter refuse an empty channel for such a model.
+    virtual bool needsChannel(QByteArray const &model) const;
     virtual MeterSetupWidget *createSetupWidget(QByteArray const &model, QWidget *parent);
     // The default is a pixmap of exactly `size`, not filled.
     virtual QPixmap createMeterImage(QByteArray const &model, QSize const &size) const;

@@ -174,6 +174,12 @@ Meter::MeterPtr MeterManager::createMeter(QByteArray const &model)
     return f ? f->createMeter(model) : Meter::MeterPtr();
 }
 
+bool MeterManager::needsChannel(QByteArray const &model) const
+{
+    IMeterFactory const *const f = factory(model);
+    return !f || f->needsChannel(model);
+}
+
 MeterSetupWidget *MeterManager::createSetupWidget(QByteArray const &model, QWidget *parent)
 {
     IMeterFactory *const f = factory(model);

@@ -61,6 +61,7 @@ public:
     // Factory operations, routed by model.
     QList<QByteArray> availableModels() const override;
     Q_INVOKABLE Meter::MeterPtr createMeter(QByteArray const &model) override;
+    bool needsChannel(QByteArray const &model) const override;
     MeterSetupWidget *createSetupWidget(QByteArray const &model, QWidget *parent) override;
     QPixmap createMeterImage(QByteArray const &model, QSize const &size) const override;
     QSharedPointer<Meter::IMeterConfiguration>

@@ -56,6 +56,10 @@ AddMeter::AddMeter(Application::MeterManager *registry, QWidget *parent, Qt::Win
             &AddMeter::interfaceActivated);
     connect(ui->comboBoxModel, qOverload<int>(&QComboBox::activated), this,
             &AddMeter::modelActivated);
+    // Whether a channel must be typed follows the model shown, however it
+    // was chosen (a key press chooses without activating).
+    connect(ui->comboBoxModel, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &AddMeter::checkChannelText);
     connect(ui->pushButtonScan, &QPushButton::clicked, this, &AddMeter::scanInterface);
 }
 

@@ -60,6 +60,10 @@ MeterConnectSummary::MeterConnectSummary(QWidget *parent)
             &MeterConnectSummary::interfaceActivated);
     connect(ui->comboBoxModel, qOverload<int>(&QComboBox::activated), this,
             &MeterConnectSummary::modelActivated);
+    // Whether a channel must be typed follows the model shown, however it
+    // was chosen (a key press chooses without activating).
+    connect(ui->comboBoxModel, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MeterConnectSummary::checkChannelText);
     connect(ui->pushButtonCreate, &QPushButton::clicked, this, &MeterConnectSummary::createMeter);
     connect(ui->pushButtonScan, &QPushButton::clicked, this, &MeterConnectSummary::scanInterface);
     interfaceActivated(ui->comboBoxInterface->currentIndex());

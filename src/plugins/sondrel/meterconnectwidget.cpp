@@ -61,6 +61,10 @@ MeterConnectWidget::MeterConnectWidget(Application::IApplication *application, Q
             &MeterConnectWidget::interfaceActivated);
     connect(ui->comboBoxModel, qOverload<int>(&QComboBox::activated), this,
             &MeterConnectWidget::modelActivated);
+    // Whether a channel must be typed follows the model shown, however it
+    // was chosen (a key press chooses without activating).
+    connect(ui->comboBoxModel, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &MeterConnectWidget::checkChannelText);
     connect(ui->pushButtonScan, &QPushButton::clicked, this,
             &MeterConnectWidget::startScanInterface);
     connect(ui->toolButton, &QToolButton::clicked, this, &MeterConnectWidget::showRecentMeters);

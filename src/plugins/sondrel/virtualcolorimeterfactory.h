@@ -14,6 +14,8 @@ public:
 
     QList<QByteArray> availableModels() const override;
     QSharedPointer<Meter::IMeter> createMeter(QByteArray const &model) override;
+    // The simulated meter measures without an instrument.
+    bool needsChannel(QByteArray const &) const override { return false; }
     // A page for "KV-900" only.
     Application::MeterSetupWidget *createSetupWidget(QByteArray const &model,
                                                      QWidget *parent) override;

@@ -114,6 +114,8 @@ public:
             return {};
         return QSharedPointer<Meter::IMeter>(new CalibratableFollowingMeter(m_lamp));
     }
+    // It sees the simulated lamp, through no channel.
+    bool needsChannel(QByteArray const &) const override { return false; }
     Application::MeterSetupWidget *createSetupWidget(QByteArray const &, QWidget *) override
     {
         return nullptr;

@@ -51,7 +51,6 @@ public:
         labelName->setObjectName(QStringLiteral("labelName"));
         lineEditName = new QLineEdit(editor);
         lineEditName->setObjectName(QStringLiteral("lineEditName"));
-        lineEditName->setMaxLength(20);
         nameRow->addRow(labelName, lineEditName);
         top->addLayout(nameRow);
         line = new QFrame(editor);

@@ -1,7 +1,5 @@
 #include "typedaddress.h"
 
-#include <sondrel/virtualcolorimeterfactory.h>
-
 #include <corvane/metermanager.h>
 #include <meter/networkaddress.h>
 
@@ -28,8 +26,8 @@ QString typedAddressRefusal(bool network, QString const &text, bool channelNeede
 
 bool channelNeeded(QByteArray const &model)
 {
-    // The simulated meter measures without an instrument.
-    return !qobject_cast<VirtualColorimeterFactory *>(Application::MeterManager::factory(model));
+    Application::IMeterFactory const *factory = Application::MeterManager::factory(model);
+    return !factory || factory->needsChannel(model);
 }
 
 bool checkTypedAddress(QString &shown, bool network, QString const &text, QLabel *label,
