@@ -1,0 +1,274 @@
+// Every typed field of the meter utility, with each model served over TCP
+// as a person meets it: the fields of every pane and tab and of the dialogs
+// and wizards their buttons open are found in the widget trees and given
+// the texts validators used to turn into other numbers ("999.1.1.1",
+// "1e39", "-3", ...). Each is kept as typed or refused with its reason, and
+// the served meter's flash is the same after every refusal.
+#include "toolvanemainwindow.h"
+
+#include <sondreltesting.h>
+
+#include <corvane/activitymanager.h>
+#include <corvane/metermanager.h>
+#include <meter/tcpchannel.h>
+#include <modalanswers.h>
+#include <servedmeter.h>
+#include <sondrel/toolvaneapplication.h>
+#include <startup/mainwindowdialogs.h>
+#include <testregistry.h>
+#include <typedfieldwalk.h>
+#include <utils/dialogseam.h>
+#include <utils/panewidget.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWizard>
+
+namespace {
+
+// The images the served meter keeps in its flash, by file name.
+QMap<QString, QByteArray> toolvaneFieldsFlash(QString const &folder)
+{
+    QMap<QString, QByteArray> images;
+    QDir const dir(folder);
+    for (QString const &name : dir.entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            images.insert(name, file.readAll());
+    }
+    return images;
+}
+
+QString toolvaneFieldsChange(QMap<QString, QByteArray> const &before,
+                             QMap<QString, QByteArray> const &after)
+{
+    QStringList changed;
+    for (QString const &name : before.keys() + after.keys())
+        if (before.value(name) != after.value(name) && !changed.contains(name))
+            changed << name;
+    return changed.join(QStringLiteral(", "));
+}
+
+QMessageBox::StandardButton toolvaneFieldsNo(QWidget *, QMessageBox::Icon, QString const &,
+                                             QString const &)
+{
+    return QMessageBox::No;
+}
+
+void toolvaneFieldsShown(QWidget *, QMessageBox::Icon, QString const &, QString const &) { }
+
+// The buttons that open a dialog or a wizard with typed fields, and nothing
+// else (no Scan, no transfer).
+QStringList const toolvaneFieldsOpeners = { QStringLiteral("pushButtonMatchWizard"),
+                                            QStringLiteral("pushButtonMatch"),
+                                            QStringLiteral("pushButtonRMatrix"),
+                                            QStringLiteral("pushButtonFourColorMatrix"),
+                                            QStringLiteral("pushButtonFourColorMatrixWizard"),
+                                            QStringLiteral("toolButtonAdd") };
+
+// The connection pane's "+" adds a meter; the spectral match page's only
+// holds a menu.
+bool toolvaneFieldsOpens(QAbstractButton *button)
+{
+    if (button->objectName() != QLatin1String("toolButtonAdd"))
+        return true;
+    for (QWidget *area = button->parentWidget(); area; area = area->parentWidget())
+        if (area->objectName() == QLatin1String("Sondrel__MeterSelector"))
+            return true;
+    return false;
+}
+
+// The switches that show the fields of a manual setting.
+QStringList const toolvaneFieldsSwitches
+    = { QStringLiteral("checkBoxExposureMode"), QStringLiteral("checkBoxRangeMode"),
+        QStringLiteral("checkBoxRangeMode1") };
+
+} // namespace
+
+class TestToolvaneFields : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    Utils::DialogSeam m_seam;
+
+    Application::MeterManager *meters()
+    {
+        return Sondrel::ToolvaneApplication::instance()->meterManager();
+    }
+
+    static bool settle()
+    {
+        Application::ActivityManager *activities
+            = Sondrel::ToolvaneApplication::instance()->activityManager();
+        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+    }
+
+    // Walks a dialog or wizard the button opened, page by page while a
+    // name is all that is missing to go on, and closes it.
+    static void walkOpened(TestSupport::TypedFieldWalk &walk, QWidget *opened)
+    {
+        auto *wizard = qobject_cast<QWizard *>(opened);
+        for (int page = 0; page < 8; ++page) {
+            walk.walk(opened);
+            if (!wizard)
+                break;
+            if (auto *name
+                = wizard->currentPage()->findChild<QLineEdit *>(QStringLiteral("lineEditName"))) {
+                if (name->isVisible() && name->isEnabled() && !name->isReadOnly())
+                    name->setText(QStringLiteral("N"));
+            }
+            QAbstractButton *next = wizard->button(QWizard::NextButton);
+            if (!next || !next->isVisible() || !next->isEnabled())
+                break;
+            wizard->next();
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(opened))
+            dialog->reject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SondrelTesting::initialize();
+        m_seam = Utils::dialogSeam();
+        Utils::dialogSeam().question = &toolvaneFieldsNo;
+        Utils::dialogSeam().showMessage = &toolvaneFieldsShown;
+    }
+
+    void cleanupTestCase() { Utils::dialogSeam() = m_seam; }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+    }
+
+    void everyTypedField_data()
+    {
+        QTest::addColumn<QString>("model");
+        // Fields the walk must find among others, as "window: field".
+        QTest::addColumn<QStringList>("found");
+        // The spectroradiometer with its colour-matching functions and the
+        // spectral match; the colorimeters with the four-colour matrix and
+        // the match correction. Every meter on TCP has the network pane.
+        QTest::newRow("KV-610") << "KV-610"
+                                << QStringList { "Toolvane: lineEditIPv4AddressUser",
+                                                 "Toolvane: lineEditCMFName",
+                                                 "Toolvane: lineEditAlias",
+                                                 "Toolvane: doubleSpinBoxExposure",
+                                                 "Toolvane: lineEditOverall",
+                                                 "Spectral Match Calibration: lineEditName" };
+        QTest::newRow("KV-550") << "KV-550"
+                                << QStringList {
+                                       "Four Color Calibration Matrix: lineEditReferenceWhiteY",
+                                       "Four Color Calibration Matrix: lineEditName",
+                                       "Known Calibration Matrix: lineEditMatrix4",
+                                       "Calibration Matrix Wizard: lineEditReferenceCIEx",
+                                       "Match Calibration Wizard: lineEditReference2",
+                                       "Known Match Calibration: lineEdit3"
+                                   };
+        QTest::newRow("KV-410") << "KV-410"
+                                << QStringList { "Known Match Calibration: lineEdit1",
+                                                 "Match Calibration Wizard: lineEditReference2",
+                                                 "Toolvane: doubleSpinBoxSyncFrequency",
+                                                 "Toolvane: spinBoxAverage" };
+    }
+
+    void everyTypedField()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, found);
+        QTemporaryDir flash;
+        TestSupport::ServedMeter served;
+        QString const address = served.start(
+            QStringLiteral(KVSIMULATOR_SERVE),
+            { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        ToolvaneMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Meter::MeterPtr const meter
+            = meters()->addMeter(model.toLatin1(), Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QVERIFY(settle());
+
+        QMap<QString, QByteArray> kept = toolvaneFieldsFlash(flash.path());
+        TestSupport::TypedFieldWalk walk;
+        walk.meterChange = [&] {
+            settle();
+            return toolvaneFieldsChange(kept, toolvaneFieldsFlash(flash.path()));
+        };
+        walk.taken = [&] {
+            settle();
+            kept = toolvaneFieldsFlash(flash.path());
+        };
+        // The meter's channel is checked by the meter forms (their own
+        // tests); a filter takes any text.
+        walk.freeText
+            = QStringList { QStringLiteral("comboBoxChannel"), QStringLiteral("lineEditFilter") };
+        walk.switches = toolvaneFieldsSwitches;
+        walk.choices.insert(QStringLiteral("comboBoxSync"), QStringLiteral("Manual"));
+        walk.visit = [&](QWidget *area) {
+            QList<QAbstractButton *> buttons;
+            for (QAbstractButton *button : area->findChildren<QAbstractButton *>())
+                if (toolvaneFieldsOpeners.contains(button->objectName()) && button->isVisible()
+                    && button->isEnabled() && toolvaneFieldsOpens(button))
+                    buttons << button;
+            for (QAbstractButton *button : buttons) {
+                QString const opener = button->objectName();
+                QList<QWidget *> const before = QApplication::topLevelWidgets();
+                bool walked = false;
+                // A dialog with a loop of its own (exec) is walked from
+                // inside that loop; one only shown, once the click is back.
+                TestSupport::whenModal([&](QWidget *modal) {
+                    if (walked || before.contains(modal))
+                        return;
+                    walked = true;
+                    walkOpened(walk, modal);
+                });
+                QTest::mouseClick(button, Qt::LeftButton);
+                // A dialog shown without a loop of its own.
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (!walked && !before.contains(top) && top->isVisible()
+                        && qobject_cast<QDialog *>(top)) {
+                        walked = true;
+                        walkOpened(walk, top);
+                    }
+                QTRY_VERIFY(!QApplication::activeModalWidget());
+                QVERIFY2(walked, qPrintable(opener));
+                walk.taken();
+            }
+        };
+        Utils::PaneWidget *panes = window.paneWidget();
+        for (int index = 0; index < panes->count(); ++index) {
+            panes->setCurrentIndex(index);
+            QCoreApplication::processEvents();
+            walk.walk(panes->widget(index));
+        }
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        for (QString const &field : found)
+            QVERIFY2(walk.found(field),
+                     qPrintable(field + QStringLiteral(" not among ")
+                                + walk.walked.join(QStringLiteral(", "))));
+        QVERIFY(walk.refusals > 0);
+        meter->close();
+        QVERIFY(settle());
+    }
+};
+
+VISTREL_TEST(TestToolvaneFields)
+#include "tst_toolvanefields.moc"

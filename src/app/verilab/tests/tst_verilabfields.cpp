@@ -1,0 +1,316 @@
+// Every typed field of the calibration program with a served meter: the
+// sidebar, the four modes (each calibration editor's pages while they can
+// be walked without a capture, the Inspect references, each tool) and the
+// meter, light-source and lamp dialogs. The fields are found in the widget
+// trees and given the texts validators used to turn into other numbers
+// ("-1" became 1, "1e999" 1999, "1e39" 139); each is kept as typed or
+// refused with its reason, and the meter's flash is the same after every
+// refusal.
+#include "calibrationmainwindow.h"
+#include "verilabprogram.h"
+
+#include <colorimeter/colorimeterenums.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/metermanager.h>
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/calibrationmodes.h>
+#include <mendora/base/icalibrationeditor.h>
+#include <mendora/calibrate/calibratemode.h>
+#include <mendora/shell/calibrationworkspace.h>
+#include <mendora/sidebar/lampdatawidget.h>
+#include <mendora/sidebar/lampswidget.h>
+#include <mendora/tools/toolsmode.h>
+#include <meter/tcpchannel.h>
+#include <modalanswers.h>
+#include <servedmeter.h>
+#include <startup/mainwindowdialogs.h>
+#include <testregistry.h>
+#include <typedfieldwalk.h>
+#include <utils/dialogseam.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QMap<QString, QByteArray> verilabFieldsFlash(QString const &folder)
+{
+    QMap<QString, QByteArray> images;
+    QDir const dir(folder);
+    for (QString const &name : dir.entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            images.insert(name, file.readAll());
+    }
+    return images;
+}
+
+QList<QPointer<QDialog>> verilabFieldsDialogs;
+void verilabFieldsShowDialog(QDialog *dialog)
+{
+    verilabFieldsDialogs << dialog;
+    dialog->show();
+}
+
+QMessageBox::StandardButton verilabFieldsMessage(QWidget *, QMessageBox::Icon, QString const &,
+                                                 QString const &, QMessageBox::StandardButtons,
+                                                 QMessageBox::StandardButton)
+{
+    return QMessageBox::No;
+}
+
+QMessageBox::StandardButton verilabFieldsNo(QWidget *, QMessageBox::Icon, QString const &,
+                                            QString const &)
+{
+    return QMessageBox::No;
+}
+
+void verilabFieldsShown(QWidget *, QMessageBox::Icon, QString const &, QString const &) { }
+
+template<typename T> T *verilabFieldsMode(CalibrationMainWindow &window)
+{
+    for (int position = 0; position < 4; ++position)
+        if (auto *mode = dynamic_cast<T *>(window.workspace()->mode(position)))
+            return mode;
+    return nullptr;
+}
+
+} // namespace
+
+class TestVerilabFields : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<VerilabProgram::Plugins> m_plugins;
+    MainWindowDialogs m_dialogs;
+    Utils::DialogSeam m_seam;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    static bool settle()
+    {
+        Application::ActivityManager *activities = application()->activityManager();
+        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+    }
+
+    // A dialog the test opened with a loop of its own: walked, then closed.
+    static void walkModal(TestSupport::TypedFieldWalk &walk, std::function<void()> open)
+    {
+        bool walked = false;
+        TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
+            walked = true;
+            walk.walk(dialog);
+            dialog->reject();
+        });
+        open();
+        QVERIFY(walked);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_dialogs = mainWindowDialogs();
+        mainWindowDialogs().message = &verilabFieldsMessage;
+        mainWindowDialogs().showDialog = &verilabFieldsShowDialog;
+        m_seam = Utils::dialogSeam();
+        Utils::dialogSeam().question = &verilabFieldsNo;
+        Utils::dialogSeam().showMessage = &verilabFieldsShown;
+    }
+
+    void cleanupTestCase()
+    {
+        mainWindowDialogs() = m_dialogs;
+        Utils::dialogSeam() = m_seam;
+    }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        verilabFieldsDialogs.clear();
+        m_plugins.reset(new VerilabProgram::Plugins);
+    }
+
+    void cleanup() { m_plugins.reset(); }
+
+    void everyTypedField_data()
+    {
+        QTest::addColumn<QString>("model");
+        // Fields the walk must find among others (object names).
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("KV-610") << "KV-610" << QStringList { "lineEditReferenceY",
+                                                             "lineEditReferenceCIEx",
+                                                             "lineEditReferenceCCTuvDev",
+                                                             "lineEditCorrection",
+                                                             "lineEditAlias",
+                                                             "doubleSpinBoxExposure",
+                                                             "doubleSpinBoxDuration",
+                                                             "spinBoxCaptures",
+                                                             "lineEditName" };
+        QTest::newRow("KV-410") << "KV-410"
+                                << QStringList { "lineEditReferenceY", "lineEditAlias",
+                                                 "spinBoxAverage" };
+    }
+
+    void everyTypedField()
+    {
+        QFETCH(QString, model);
+        QFETCH(QStringList, found);
+        QTemporaryDir flash;
+        TestSupport::ServedMeter served;
+        QString const address = served.start(
+            QStringLiteral(KVSIMULATOR_SERVE),
+            { QStringLiteral("--model"), model, QStringLiteral("--flash-folder"), flash.path() });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        CalibrationMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Application::MeterManager *meters = application()->meterManager();
+        Meter::MeterPtr const meter
+            = meters->addMeter(model.toLatin1(), Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QVERIFY(settle());
+        meters->setSelectedMeter(meter);
+        QVERIFY(settle());
+
+        QMap<QString, QByteArray> kept = verilabFieldsFlash(flash.path());
+        TestSupport::TypedFieldWalk walk;
+        walk.meterChange = [&] {
+            settle();
+            QMap<QString, QByteArray> const now = verilabFieldsFlash(flash.path());
+            QStringList changed;
+            for (QString const &name : kept.keys() + now.keys())
+                if (kept.value(name) != now.value(name) && !changed.contains(name))
+                    changed << name;
+            return changed.join(QStringLiteral(", "));
+        };
+        walk.taken = [&] {
+            settle();
+            kept = verilabFieldsFlash(flash.path());
+        };
+        // The meter's channel is checked by its form (its own tests); the
+        // names of light sources and lamps take any text.
+        walk.freeText
+            = QStringList { QStringLiteral("comboBoxChannel"), QStringLiteral("lineEditName") };
+        // The fields a switch shows: manual exposure and range, a manual
+        // sync frequency, the capture settings' wait and count.
+        walk.switches = QStringList { QStringLiteral("checkBoxExposureMode"),
+                                      QStringLiteral("checkBoxRangeMode") };
+        walk.choices.insert(QStringLiteral("comboBoxSync"), QStringLiteral("Manual"));
+        walk.choices.insert(QStringLiteral("comboBoxTimer"), QStringLiteral("wait for"));
+        walk.choices.insert(QStringLiteral("comboBoxRepeat"), QStringLiteral("for next"));
+        meters->setTimerEnabled(true);
+        walk.walk(&window);
+
+        // The dialogs of the sidebar and of the meter commands.
+        QAction *setup = application()->actionManager()->action("Varnelle.Meter.Setup");
+        QVERIFY(setup);
+        setup->trigger();
+        QVERIFY(!verilabFieldsDialogs.isEmpty());
+        for (QPointer<QDialog> const &dialog : verilabFieldsDialogs) {
+            if (!dialog)
+                continue;
+            walk.walk(dialog);
+            dialog->reject();
+        }
+        application()->actionManager()->action("Varnelle.Meter.Add")->trigger();
+        if (auto *add = window.findChild<QDialog *>(QStringLiteral("AddMeterDialog"))) {
+            walk.walk(add);
+            add->reject();
+        }
+        for (auto *sources : window.findChildren<Calibrator::LampDataWidget *>())
+            walkModal(walk, [sources] { sources->addAction()->trigger(); });
+        for (auto *lamps : window.findChildren<Calibrator::LampsWidget *>())
+            walkModal(walk, [lamps] { lamps->addAction()->trigger(); });
+        walk.taken();
+
+        // Every editor of the Calibrate mode, page by page while Next needs
+        // no capture.
+        auto *calibrate = verilabFieldsMode<Calibrator::CalibrateMode>(window);
+        QVERIFY(calibrate);
+        window.workspace()->switchToMode(Calibrator::CalibrationModeCalibrate);
+        for (int type = Colorimeter::DarkCalibration; type <= Colorimeter::AbsoluteCalibration;
+             ++type) {
+            calibrate->launchCalibration(type);
+            QPointer<Calibrator::ICalibrationEditor> editor = calibrate->openEditor();
+            if (!editor)
+                continue;
+            for (int page = 0; page < 6 && editor; ++page) {
+                walk.walk(editor);
+                auto *next = editor->findChild<QPushButton *>(QStringLiteral("pushButtonNext"));
+                if (!next || !next->isVisible() || !next->isEnabled())
+                    break;
+                next->click();
+                QVERIFY(settle());
+            }
+            QVERIFY(QMetaObject::invokeMethod(calibrate, "onExitCalibration"));
+            QVERIFY(settle());
+            walk.taken();
+        }
+
+        // The Inspect references, for both inspections.
+        window.workspace()->switchToMode(Calibrator::CalibrationModeInspect);
+        QVERIFY(settle());
+        walk.walk(&window);
+        for (auto *choice : window.findChildren<QToolButton *>()) {
+            if (!choice->objectName().startsWith(QLatin1String("toolButtonSelect"))
+                || !choice->isVisible() || !choice->isEnabled())
+                continue;
+            choice->click();
+            walk.walk(&window);
+        }
+
+        window.workspace()->switchToMode(Calibrator::CalibrationModeTest);
+        QVERIFY(settle());
+        walk.walk(&window);
+
+        auto *tools = verilabFieldsMode<Calibrator::ToolsMode>(window);
+        QVERIFY(tools);
+        window.workspace()->switchToMode(Calibrator::CalibrationModeTools);
+        for (int id = 0; id < tools->tools().size(); ++id) {
+            QVERIFY(QMetaObject::invokeMethod(tools, "openTool", Q_ARG(int, id)));
+            QVERIFY(settle());
+            walk.walk(&window);
+            QVERIFY(QMetaObject::invokeMethod(tools, "closeTool"));
+            QVERIFY(settle());
+            walk.taken();
+        }
+        window.workspace()->switchToMode(Calibrator::CalibrationModeCalibrate);
+
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        meters->setTimerEnabled(false);
+        for (QString const &field : found)
+            QVERIFY2(walk.found(field),
+                     qPrintable(field + QStringLiteral(" not among ")
+                                + walk.walked.join(QStringLiteral(", "))));
+        QVERIFY(walk.refusals > 0);
+        meter->close();
+        QVERIFY(settle());
+    }
+};
+
+VISTREL_TEST(TestVerilabFields)
+#include "tst_verilabfields.moc"

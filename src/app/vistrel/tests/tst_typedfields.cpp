@@ -1,0 +1,245 @@
+// Every typed field of the main measuring program with a served KV meter:
+// the sidebar and every view, the views' setting pop-ups, the meter setup
+// dialog, the reference, colour-profile and measurement dialogs. The fields
+// are found in the widget trees and given the texts validators used to turn
+// into other numbers ("-1" became 1 in References > Add Tristimulus); each
+// is kept as typed or refused with its reason, and the meter's flash is the
+// same after every refusal.
+#include "vistrelappmainwindow.h"
+#include "windowtesting.h"
+
+#include <pexarotesting.h>
+
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/iview.h>
+#include <corvane/measurementproject.h>
+#include <corvane/metermanager.h>
+#include <meter/tcpchannel.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/pexaroapplication.h>
+#include <pexaro/sidebar/colorprofilewidget.h>
+#include <pexaro/sidebar/measurementpropertyeditor.h>
+#include <pexaro/sidebar/referencewidget.h>
+#include <pexaro/sidebar/sidebardialogs.h>
+#include <servedmeter.h>
+#include <startup/startup.h>
+#include <testregistry.h>
+#include <typedfieldwalk.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMap>
+#include <QTest>
+#include <QWizard>
+
+#include <memory>
+
+using namespace WindowTesting;
+
+namespace {
+
+TestSupport::TypedFieldWalk *typedFieldsWalk = nullptr;
+
+// A dialog the sidebar runs is walked (a wizard page by page while it can
+// go on without a capture) and refused.
+int typedFieldsExec(QDialog *dialog)
+{
+    dialog->show();
+    auto *wizard = qobject_cast<QWizard *>(dialog);
+    for (int page = 0; page < 8 && typedFieldsWalk; ++page) {
+        typedFieldsWalk->walk(dialog);
+        if (!wizard)
+            break;
+        QAbstractButton *next = wizard->button(QWizard::NextButton);
+        if (!next || !next->isVisible() || !next->isEnabled())
+            break;
+        wizard->next();
+    }
+    dialog->hide();
+    return QDialog::Rejected;
+}
+
+QMap<QString, QByteArray> typedFieldsFlash(QString const &folder)
+{
+    QMap<QString, QByteArray> images;
+    QDir const dir(folder);
+    for (QString const &name : dir.entryList(QDir::Files)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            images.insert(name, file.readAll());
+    }
+    return images;
+}
+
+// The slots of the views that open a pop-up of settings.
+char const *const typedFieldsPopups[] = { "showSpectralRangeSettings", "showCustomizeAxisDialog",
+                                          "showSettingsDialog", "showInsertSettingsDialog" };
+
+} // namespace
+
+class TestTypedFields : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Answering> m_answering;
+    std::unique_ptr<Home> m_home;
+    Pexaro::SidebarDialogs m_sidebar;
+
+    static bool settle()
+    {
+        Application::ActivityManager *activities
+            = Pexaro::PexaroApplication::instance()->activityManager();
+        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+        m_answering.reset(new Answering);
+        m_home.reset(new Home);
+        m_sidebar = Pexaro::sidebarDialogs();
+        Pexaro::sidebarDialogs().exec = &typedFieldsExec;
+    }
+
+    void cleanupTestCase()
+    {
+        Pexaro::sidebarDialogs() = m_sidebar;
+        m_home.reset();
+        m_answering.reset();
+    }
+
+    void everyTypedField()
+    {
+        QTemporaryDir flash;
+        TestSupport::ServedMeter served;
+        QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                             { QStringLiteral("--model"), QStringLiteral("KV-610"),
+                                               QStringLiteral("--flash-folder"), flash.path() });
+        QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+
+        VistrelAppMainWindow window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Application::MeterManager *meters = Pexaro::PexaroApplication::instance()->meterManager();
+        Meter::MeterPtr const meter
+            = meters->addMeter("KV-610", Meter::TcpChannel::create(address), true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
+        QVERIFY(settle());
+        Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
+        QVERIFY(workspace);
+
+        QMap<QString, QByteArray> kept = typedFieldsFlash(flash.path());
+        TestSupport::TypedFieldWalk walk;
+        typedFieldsWalk = &walk;
+        walk.meterChange = [&] {
+            settle();
+            QMap<QString, QByteArray> const now = typedFieldsFlash(flash.path());
+            QStringList changed;
+            for (QString const &name : kept.keys() + now.keys())
+                if (kept.value(name) != now.value(name) && !changed.contains(name))
+                    changed << name;
+            return changed.join(QStringLiteral(", "));
+        };
+        walk.taken = [&] {
+            settle();
+            kept = typedFieldsFlash(flash.path());
+        };
+        // Names and titles take any text; the meter's channel is checked by
+        // its form (its own tests); a filter takes any text.
+        walk.freeText
+            = QStringList { QStringLiteral("comboBoxChannel"), QStringLiteral("lineEditName"),
+                            QStringLiteral("lineEditTitle"),
+                            QStringLiteral("lineEditMeasurementPrefix"),
+                            QStringLiteral("lineEditFilter") };
+        walk.switches = QStringList { QStringLiteral("checkBoxExposureMode"),
+                                      QStringLiteral("checkBoxRangeMode") };
+        walk.choices.insert(QStringLiteral("comboBoxSync"), QStringLiteral("Manual"));
+        walk.choices.insert(QStringLiteral("comboBoxTimer"), QStringLiteral("wait for"));
+        walk.choices.insert(QStringLiteral("comboBoxRepeat"), QStringLiteral("for next"));
+
+        // Two measurements for the measurement dialog and the views.
+        QAction *read
+            = Pexaro::PexaroApplication::instance()->actionManager()->action("Varnelle.Meter.Read");
+        for (int capture = 1; capture <= 2; ++capture) {
+            read->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(workspace->project()->measurements().size() == capture, 30000);
+            QVERIFY(settle());
+        }
+        walk.taken();
+        // The capture settings show.
+        meters->setTimerEnabled(true);
+
+        // Every view with its own settings, and its pop-ups.
+        QList<Application::IView *> const views = workspace->views(0);
+        for (int index = 0; index < views.size(); ++index) {
+            workspace->switchView(index);
+            QCoreApplication::processEvents();
+            walk.walk(&window);
+            auto *view = dynamic_cast<QWidget *>(views.at(index));
+            for (char const *popup : typedFieldsPopups) {
+                QByteArray const signature = QByteArray(popup) + QByteArray("()");
+                if (!view || view->metaObject()->indexOfMethod(signature.constData()) < 0)
+                    continue;
+                QList<QWidget *> const before = QApplication::topLevelWidgets();
+                QVERIFY(QMetaObject::invokeMethod(view, popup));
+                QCoreApplication::processEvents();
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    if (before.contains(top) || !top->isVisible())
+                        continue;
+                    walk.walk(top);
+                    top->close();
+                }
+            }
+        }
+
+        // The sidebar's dialogs, run through its seam.
+        for (auto *references : window.findChildren<Pexaro::ReferenceWidget *>()) {
+            references->addReference(0);
+            references->addReference(1);
+        }
+        for (auto *profiles : window.findChildren<Pexaro::ColorProfileWidget *>()) {
+            profiles->addColorProfile();
+            profiles->addColorProfileUsingWizard();
+        }
+        Application::IMeasurementList const measurements = workspace->project()->measurements();
+        Pexaro::editMeasurementProperties(&window, { measurements.first() });
+        Pexaro::editMeasurementProperties(&window, measurements);
+
+        Pexaro::PexaroApplication::instance()
+            ->actionManager()
+            ->action("Varnelle.Meter.Setup")
+            ->trigger();
+        QVERIFY(!dialogs.isEmpty());
+        // Each dialog goes while the test still holds the meter, so that the
+        // last hold on it is not the window's.
+        for (QPointer<QDialog> const &dialog : dialogs)
+            if (dialog) {
+                walk.walk(dialog);
+                dialog->reject();
+                delete dialog.data();
+            }
+        typedFieldsWalk = nullptr;
+        meters->setTimerEnabled(false);
+
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problems.join(QLatin1Char('\n'))));
+        for (char const *field : { "Add Tristimulus: lineEdit1", "Add Tristimulus: lineEdit2",
+                                   "Add Photopic: lineEditY", "Add Color Profile: lineEditRedX",
+                                   "lineEditStartIndex", "lineEditAlias", "doubleSpinBoxExposure",
+                                   "doubleSpinBoxDuration", "spinBoxCaptures" })
+            QVERIFY2(walk.found(QLatin1String(field)),
+                     qPrintable(QLatin1String(field) + QStringLiteral(" not among ")
+                                + walk.walked.join(QStringLiteral(", "))));
+        QVERIFY(walk.refusals > 0);
+        meter->close();
+        QVERIFY(settle());
+    }
+};
+
+VISTREL_TEST(TestTypedFields)
+#include "tst_typedfields.moc"
