@@ -16,7 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -28,6 +30,7 @@
 #include <QWizard>
 
 #include <functional>
+#include <memory>
 
 namespace TestSupport {
 
@@ -69,6 +72,27 @@ public:
     // sync shows its frequency): chosen for a second walk, then put back.
     QMap<QString, QString> choices;
 
+    // The meter is a served one that keeps its flash in the folder: after
+    // every refusal its images must be byte for byte those it held when a
+    // text was last taken. `settle` waits until the program is idle.
+    void watchFlash(QString const &folder, std::function<void()> settle)
+    {
+        auto kept = std::make_shared<QMap<QString, QByteArray>>(flashImages(folder));
+        meterChange = [folder, settle, kept] {
+            settle();
+            QMap<QString, QByteArray> const now = flashImages(folder);
+            QStringList changed;
+            for (QString const &name : kept->keys() + now.keys())
+                if (kept->value(name) != now.value(name) && !changed.contains(name))
+                    changed << name;
+            return changed.join(QStringLiteral(", "));
+        };
+        taken = [folder, settle, kept] {
+            settle();
+            *kept = flashImages(folder);
+        };
+    }
+
     QStringList problems;
     // "window title: field" of every field walked.
     QStringList walked;
@@ -106,6 +130,19 @@ public:
     }
 
 private:
+    // The images a served meter keeps in its flash folder, by file name.
+    static QMap<QString, QByteArray> flashImages(QString const &folder)
+    {
+        QMap<QString, QByteArray> images;
+        QDir const dir(folder);
+        for (QString const &name : dir.entryList(QDir::Files)) {
+            QFile file(dir.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                images.insert(name, file.readAll());
+        }
+        return images;
+    }
+
     // Focus moves only in the active window: fields there see it come and
     // go as a user's do.
     void activate(QWidget *window)

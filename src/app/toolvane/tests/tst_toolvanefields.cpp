@@ -36,29 +36,6 @@
 
 namespace {
 
-// The images the served meter keeps in its flash, by file name.
-QMap<QString, QByteArray> toolvaneFieldsFlash(QString const &folder)
-{
-    QMap<QString, QByteArray> images;
-    QDir const dir(folder);
-    for (QString const &name : dir.entryList(QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            images.insert(name, file.readAll());
-    }
-    return images;
-}
-
-QString toolvaneFieldsChange(QMap<QString, QByteArray> const &before,
-                             QMap<QString, QByteArray> const &after)
-{
-    QStringList changed;
-    for (QString const &name : before.keys() + after.keys())
-        if (before.value(name) != after.value(name) && !changed.contains(name))
-            changed << name;
-    return changed.join(QStringLiteral(", "));
-}
-
 QMessageBox::StandardButton toolvaneFieldsNo(QWidget *, QMessageBox::Icon, QString const &,
                                              QString const &)
 {
@@ -206,16 +183,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(meter && meter->isOpen(), 30000);
         QVERIFY(settle());
 
-        QMap<QString, QByteArray> kept = toolvaneFieldsFlash(flash.path());
         TestSupport::TypedFieldWalk walk;
-        walk.meterChange = [&] {
-            settle();
-            return toolvaneFieldsChange(kept, toolvaneFieldsFlash(flash.path()));
-        };
-        walk.taken = [&] {
-            settle();
-            kept = toolvaneFieldsFlash(flash.path());
-        };
+        walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by the meter forms (their own
         // tests); a filter takes any text.
         walk.freeText

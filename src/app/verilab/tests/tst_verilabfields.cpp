@@ -45,18 +45,6 @@
 
 namespace {
 
-QMap<QString, QByteArray> verilabFieldsFlash(QString const &folder)
-{
-    QMap<QString, QByteArray> images;
-    QDir const dir(folder);
-    for (QString const &name : dir.entryList(QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            images.insert(name, file.readAll());
-    }
-    return images;
-}
-
 QList<QPointer<QDialog>> verilabFieldsDialogs;
 void verilabFieldsShowDialog(QDialog *dialog)
 {
@@ -196,21 +184,8 @@ private slots:
         meters->setSelectedMeter(meter);
         QVERIFY(settle());
 
-        QMap<QString, QByteArray> kept = verilabFieldsFlash(flash.path());
         TestSupport::TypedFieldWalk walk;
-        walk.meterChange = [&] {
-            settle();
-            QMap<QString, QByteArray> const now = verilabFieldsFlash(flash.path());
-            QStringList changed;
-            for (QString const &name : kept.keys() + now.keys())
-                if (kept.value(name) != now.value(name) && !changed.contains(name))
-                    changed << name;
-            return changed.join(QStringLiteral(", "));
-        };
-        walk.taken = [&] {
-            settle();
-            kept = verilabFieldsFlash(flash.path());
-        };
+        walk.watchFlash(flash.path(), [] { settle(); });
         // The meter's channel is checked by its form (its own tests); the
         // names of light sources and lamps take any text.
         walk.freeText

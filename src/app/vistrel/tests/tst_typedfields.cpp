@@ -62,18 +62,6 @@ int typedFieldsExec(QDialog *dialog)
     return QDialog::Rejected;
 }
 
-QMap<QString, QByteArray> typedFieldsFlash(QString const &folder)
-{
-    QMap<QString, QByteArray> images;
-    QDir const dir(folder);
-    for (QString const &name : dir.entryList(QDir::Files)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            images.insert(name, file.readAll());
-    }
-    return images;
-}
-
 // The slots of the views that open a pop-up of settings.
 char const *const typedFieldsPopups[] = { "showSpectralRangeSettings", "showCustomizeAxisDialog",
                                           "showSettingsDialog", "showInsertSettingsDialog" };
@@ -134,22 +122,9 @@ private slots:
         Pexaro::ColorimeterWorkspace *workspace = workspaceOf(&window);
         QVERIFY(workspace);
 
-        QMap<QString, QByteArray> kept = typedFieldsFlash(flash.path());
         TestSupport::TypedFieldWalk walk;
         typedFieldsWalk = &walk;
-        walk.meterChange = [&] {
-            settle();
-            QMap<QString, QByteArray> const now = typedFieldsFlash(flash.path());
-            QStringList changed;
-            for (QString const &name : kept.keys() + now.keys())
-                if (kept.value(name) != now.value(name) && !changed.contains(name))
-                    changed << name;
-            return changed.join(QStringLiteral(", "));
-        };
-        walk.taken = [&] {
-            settle();
-            kept = typedFieldsFlash(flash.path());
-        };
+        walk.watchFlash(flash.path(), [] { settle(); });
         // Names and titles take any text; the meter's channel is checked by
         // its form (its own tests); a filter takes any text.
         walk.freeText
