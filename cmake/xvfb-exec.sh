@@ -1,7 +1,7 @@
 #!/bin/sh
 # xvfb-exec.sh <command> [arguments...]
-# Runs the command inside an Xvfb server of its own (a 1280x1024 screen,
-# no window manager). The server picks a free display itself and names it
+# Runs the command inside an Xvfb server of its own (a 1280x1024 screen, or
+# the one VISTREL_XVFB_SCREEN names such as 1366x768x24; no window manager). The server picks a free display itself and names it
 # only once it accepts connections (-displayfd), so runs in parallel, here
 # or in other builds on the machine, never race for one display, as
 # `xvfb-run -a` does. Without Xvfb the command runs on the offscreen
@@ -12,7 +12,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-exec.XXXXXX") || exit 1
 : >"$dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/server.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${VISTREL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 number=
 waited=0

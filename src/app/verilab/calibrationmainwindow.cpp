@@ -25,6 +25,7 @@
 #include <mendora/tools/toolsmode.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/settingsfile.h>
+#include <startup/windowplacement.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -39,6 +40,7 @@
 #include <QSettings>
 #include <QSignalMapper>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -637,6 +639,18 @@ void CalibrationMainWindow::tellUser(QString const &title, QString const &text)
 {
     mainWindowDialogs().message(this, QMessageBox::Warning, title, text, QMessageBox::Ok,
                                 QMessageBox::Ok);
+}
+
+void CalibrationMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // An editor that needs more room than the window has grows it (a wide
+    // table, a second column); grown past the screen's edge, the window is
+    // moved back onto it, so that no button of the editor's foot lies
+    // below the screen. Once the resize is over: a move inside it would
+    // fight the window system.
+    if (isVisible() && !isMaximized() && !isFullScreen())
+        QTimer::singleShot(0, this, [this] { Startup::keepOnScreen(this); });
 }
 
 void CalibrationMainWindow::closeEvent(QCloseEvent *event)

@@ -82,6 +82,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A window that grows for an editor's room stays on its screen.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     static QString workspaceStartPath(QSettings const &settings);

@@ -1,5 +1,7 @@
 #include "calibrationtitle.h"
 
+#include <utils/ellipsislabel.h>
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +37,9 @@ CalibrationTitle::CalibrationTitle(QString const &title, QString const &actionTe
     background->setAutoFillBackground(true);
     auto *row = new QHBoxLayout(background);
 
-    d->title = new QLabel(title, background);
+    // The meter's name makes the title long: shortened, whole in the tool
+    // tip, rather than widening the window.
+    d->title = new Utils::EllipsisLabel(title, background);
     d->title->setObjectName(QStringLiteral("calibrationTitleLabel"));
     QFont titleFont;
     titleFont.setPixelSize(16);

@@ -200,8 +200,20 @@ void CalibrationStepMachine::run(ICalibrationEditor *editor, ICalibrationEditor:
 void CalibrationStepMachine::show(Page page)
 {
     m_page = page;
-    if (page != NoState && m_pages)
+    if (page != NoState && m_pages) {
         m_pages->setCurrentIndex(int(page) - 1);
+        // What the page asked for while hidden (a table's width, a column
+        // filled in) reached no layout above it: asked again now, the
+        // window makes room for the page as it shows, instead of laying
+        // its parts over each other until a capture happens to ask.
+        // Splitters on the way up keep what they heard last: each is asked.
+        if (QWidget *shown = m_pages->currentWidget()) {
+            for (QWidget *part : shown->findChildren<QWidget *>())
+                part->updateGeometry();
+            for (QWidget *up = shown; up && !up->isWindow(); up = up->parentWidget())
+                up->updateGeometry();
+        }
+    }
 }
 
 } // namespace Calibrator

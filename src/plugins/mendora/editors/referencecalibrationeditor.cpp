@@ -16,6 +16,7 @@
 #include <meter/valuecheck.h>
 #include <spectrane/photometricquantity.h>
 #include <spectrane/tristimulus.h>
+#include <utils/ellipsislabel.h>
 
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
@@ -75,10 +76,10 @@ QPixmap referenceEditorIcon(QString const &path, int side)
 
 QLabel *referenceEditorPlainLabel(QString const &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    // Names of meters, ranges, elements and light sources come from outside.
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    // Names of meters, ranges, elements and light sources come from
+    // outside: plain text, shortened (whole in the tool tip) where one is
+    // longer than the editor is wide.
+    return new Utils::EllipsisLabel(text, parent);
 }
 
 QLineEdit *referenceEditorReadOnlyField(QWidget *parent, char const *name)
@@ -289,7 +290,10 @@ void ReferenceCalibrationForm::buildMeasurementColumn(QHBoxLayout *captureRow)
     labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
     // The reason a capture failed comes from the instrument: never markup.
     labelMeasurementMessage->setTextFormat(Qt::PlainText);
-    measurementRow->addWidget(labelMeasurementMessage);
+    // A long reason wraps in the room there is: it never widens the
+    // editor (and the window) nor moves the buttons at its foot.
+    labelMeasurementMessage->setWordWrap(true);
+    measurementRow->addWidget(labelMeasurementMessage, 1);
     measurementRow->addStretch();
     measurementColumn->addLayout(measurementRow);
     if (range) {
@@ -339,6 +343,9 @@ void ReferenceCalibrationForm::buildSignalStrength(QVBoxLayout *column)
     labelLuminance
         = referenceEditorBoldLabel(QStringLiteral("Aprroximate Luminance: 100fL"), pageCapture, 16);
     labelLuminance->setObjectName(QStringLiteral("labelLuminance"));
+    // "Suggested Luminance: ..." with a long value and unit wraps rather
+    // than widening the editor past a small screen.
+    labelLuminance->setWordWrap(true);
     column->addWidget(labelLuminance);
     auto *line = new QFrame(pageCapture);
     line->setFrameShape(QFrame::HLine);

@@ -10,6 +10,7 @@
 #include <colorimeter/ireadings.h>
 #include <meter/imeter.h>
 #include <spectrane/tristimulus.h>
+#include <utils/ellipsislabel.h>
 
 #include <utils/typedfield.h>
 
@@ -67,7 +68,9 @@ void SensorCalibrationForm::setupUi(QWidget *form, QString const &title)
     mainLayout->setContentsMargins(0, 0, 0, 0);
     widgetTitle = new QWidget(form);
     auto *titleLayout = new QHBoxLayout(widgetTitle);
-    labelTitle = new QLabel(title, widgetTitle);
+    // Shortened, whole in its tool tip, where the meter's name makes it
+    // longer than the editor is wide.
+    labelTitle = new Utils::EllipsisLabel(title, widgetTitle);
     labelTitle->setObjectName(QStringLiteral("labelTitle"));
     labelTitle->setStyleSheet(QStringLiteral("color:white"));
     // Model and serial number come from the instrument: never markup.
@@ -168,7 +171,10 @@ void SensorCalibrationForm::buildCapturePage()
                      pageCapture);
     // The reason a capture failed comes from the instrument: never markup.
     labelMeasurementMessage->setTextFormat(Qt::PlainText);
-    measurementRow->addWidget(labelMeasurementMessage);
+    // A long reason wraps in the room there is: it never widens the
+    // editor (and the window) nor moves the buttons at its foot.
+    labelMeasurementMessage->setWordWrap(true);
+    measurementRow->addWidget(labelMeasurementMessage, 1);
     measurementRow->addStretch();
     resultColumn->addLayout(measurementRow);
     captureLayout->addLayout(resultColumn, 1);

@@ -10,6 +10,7 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imeter.h>
 #include <spectrane/grating.h>
+#include <utils/ellipsislabel.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,7 +81,9 @@ void WavelengthCalibrationForm::setupUi(QWidget *form)
 
     widgetTitle = new QWidget(form);
     auto *titleLayout = new QHBoxLayout(widgetTitle);
-    labelTitle = new QLabel(QStringLiteral("Wavelength Calibration"), widgetTitle);
+    // Shortened, whole in its tool tip, where the meter's name and the
+    // step make it longer than the editor is wide.
+    labelTitle = new Utils::EllipsisLabel(QStringLiteral("Wavelength Calibration"), widgetTitle);
     labelTitle->setObjectName(QStringLiteral("labelTitle"));
     labelTitle->setStyleSheet(QStringLiteral("color:white"));
     // Model and serial number come from the instrument: never markup.
@@ -217,8 +220,12 @@ void WavelengthCalibrationForm::buildCalibratePage()
                                          widgetMeasurementWarning);
     labelMeasurementMessage->setObjectName(QStringLiteral("labelMeasurementMessage"));
     labelMeasurementMessage->setTextFormat(Qt::PlainText);
-    messageRow->addWidget(labelMeasurementMessage);
-    measurementRow->addWidget(widgetMeasurementWarning);
+    // A capture that failed says why at length (every band it missed): the
+    // text wraps in the room there is, and never widens the editor (and
+    // the window) nor moves the buttons at its foot.
+    labelMeasurementMessage->setWordWrap(true);
+    messageRow->addWidget(labelMeasurementMessage, 1);
+    measurementRow->addWidget(widgetMeasurementWarning, 1);
     measurementRow->addStretch();
     leftColumn->addLayout(measurementRow);
     tableWidgetStatus = new QTableWidget(7, 7, pageCalibrate);

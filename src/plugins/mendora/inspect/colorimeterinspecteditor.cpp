@@ -14,6 +14,7 @@
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <core/atomicfile.h>
 #include <meter/imeter.h>
+#include <utils/ellipsislabel.h>
 
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
@@ -256,10 +257,11 @@ void Ui_ColorimeterInspectEditor::buildChromaticityPage(QWidget *editor, QVBoxLa
     auto *nameRow = new QHBoxLayout();
     nameRow->addWidget(
         editorLabel(lightSourceBox, "labelLightSource", editorText("Current light source:")));
-    labelLightSourceName
-        = editorLabel(lightSourceBox, "labelLightSourceName", editorText("None selected"));
-    // A light source's name is the user's text, never markup.
-    labelLightSourceName->setTextFormat(Qt::PlainText);
+    // A light source's name is the user's text, never markup; a long one is
+    // shortened, whole in the tool tip, rather than pushing the buttons, the
+    // deviations and the verdict off the window's side.
+    labelLightSourceName = new Utils::EllipsisLabel(editorText("None selected"), lightSourceBox);
+    labelLightSourceName->setObjectName(QStringLiteral("labelLightSourceName"));
     nameRow->addWidget(labelLightSourceName, 1);
     lightSourceLayout->addLayout(nameRow);
     auto *lightButtons = new QHBoxLayout();

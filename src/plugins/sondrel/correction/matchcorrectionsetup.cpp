@@ -9,6 +9,7 @@
 
 #include <colorimeter/icolorimeter.h>
 #include <corvane/iapplication.h>
+#include <utils/scrollpanel.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -109,7 +110,9 @@ public:
         addPage->addWidget(pushButtonMatch);
         addPage->addStretch();
         stackedWidget->addWidget(pageAddMatch);
-        right->addWidget(stackedWidget);
+        // A correction shown scrolls here rather than growing the window past
+        // a small screen.
+        right->addWidget(new Utils::ScrollPanel(stackedWidget));
         buttonBox = new QDialogButtonBox(groupBox);
         buttonBox->setObjectName(QStringLiteral("buttonBox"));
         right->addWidget(buttonBox);

@@ -18,6 +18,7 @@
 #include <corvane/metermanager.h>
 #include <corvane/usercorrectionmanager.h>
 #include <spectrane/fourcolormatrix.h>
+#include <utils/scrollpanel.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -156,7 +157,9 @@ public:
                         MatrixCorrectionSetup::tr("Select Calibration Matrix"));
         addPage->addStretch();
         stackedWidget->addWidget(pageAddMatrix);
-        right->addWidget(stackedWidget);
+        // A correction shown scrolls here rather than growing the window past
+        // a small screen.
+        right->addWidget(new Utils::ScrollPanel(stackedWidget));
         buttonBox = new QDialogButtonBox(groupBox);
         buttonBox->setObjectName(QStringLiteral("buttonBox"));
         right->addWidget(buttonBox);

@@ -1,0 +1,172 @@
+// The meter utility on a small laptop's screen (1366 x 768), with each
+// served meter and with the KV-900: every pane, every page of the
+// Calibration pane and the dialogs and wizards those pages open lie inside
+// the screen, ask for no more room than it has, keep their buttons in sight
+// and show each label's text whole (or whole in its tool tip).
+#include "toolvanemainwindow.h"
+
+#include <sondreltesting.h>
+
+#include <corvane/metermanager.h>
+#include <meter/tcpchannel.h>
+#include <screenfit.h>
+#include <servedmeter.h>
+#include <sondrel/toolvaneapplication.h>
+#include <testregistry.h>
+#include <utils/panewidget.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QWizard>
+
+#include <memory>
+
+namespace {
+
+// The buttons of the Calibration pane's pages that open a dialog or a
+// wizard without writing to the meter.
+char const *const dialogButtons[]
+    = { "pushButtonMatchWizard", "pushButtonMatch",           "pushButtonFourColorMatrixWizard",
+        "pushButtonRMatrix",     "pushButtonFourColorMatrix", "pushButtonSelectFactoryMatrix" };
+
+class Walk
+{
+public:
+    // Everything shown now, judged; `where` names the state in the faults.
+    void look(QString const &where)
+    {
+        m_faults << TestSupport::screenFaults(where);
+        ++m_looks;
+    }
+
+    // Clicks the button; the dialog or wizard it opens is looked at, page
+    // by page, then closed without an answer.
+    void open(QAbstractButton *button, QString const &where)
+    {
+        TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
+            look(where);
+            if (auto *wizard = qobject_cast<QWizard *>(dialog)) {
+                for (int page = 0; page < 8; ++page) {
+                    QAbstractButton *next = wizard->button(QWizard::NextButton);
+                    if (!next->isVisible() || !next->isEnabled())
+                        break;
+                    wizard->next();
+                    look(QStringLiteral("%1, page %2").arg(where).arg(page + 2));
+                }
+            }
+            dialog->reject();
+        });
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList const &faults() const { return m_faults; }
+    int looks() const { return m_looks; }
+
+private:
+    QStringList m_faults;
+    int m_looks = 0;
+};
+
+} // namespace
+
+class TestToolvaneScreen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+
+private slots:
+    void initTestCase() { SondrelTesting::initialize(); }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+        QCoreApplication::setApplicationName(QStringLiteral("Toolvane"));
+    }
+
+    void panes_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<int>("panes");
+        // Connection and Maintenance always; Calibration and Setup for every
+        // colorimeter; Network for the meters on TCP; CMF for the KV-610.
+        QTest::newRow("KV-410") << QByteArray("KV-410") << 5;
+        QTest::newRow("KV-510") << QByteArray("KV-510") << 5;
+        QTest::newRow("KV-550") << QByteArray("KV-550") << 5;
+        QTest::newRow("KV-610") << QByteArray("KV-610") << 6;
+        QTest::newRow("KV-900") << QByteArray("KV-900") << 3;
+    }
+
+    void panes()
+    {
+        if (!TestSupport::onSmallScreen())
+            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+        QFETCH(QByteArray, model);
+        QFETCH(int, panes);
+        TestSupport::ServedMeter served;
+        Meter::IChannel::ChannelPtr channel;
+        if (model != "KV-900") {
+            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                                 { QStringLiteral("--model"), model });
+            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+            channel = Meter::TcpChannel::create(address);
+        }
+        ToolvaneMainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Application::MeterManager *meters
+            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        Meter::MeterPtr const meter = meters->addMeter(model, channel, true, true);
+        QVERIFY(meter);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+        Utils::PaneWidget *paneWidget = window.paneWidget();
+        QTRY_COMPARE_WITH_TIMEOUT(paneWidget->count(), panes, 10000);
+
+        Walk walk;
+        QToolBar *bar = paneWidget->toolBar();
+        for (int index = 0; index < paneWidget->count(); ++index) {
+            QString const title = paneWidget->paneText(index);
+            QWidget *button = nullptr;
+            for (QAction *action : bar->actions())
+                if (action->text() == title)
+                    button = bar->widgetForAction(action);
+            QVERIFY2(button, qPrintable(title));
+            QTest::mouseClick(button, Qt::LeftButton);
+            walk.look(title);
+            auto *tabs = paneWidget->widget(index)->findChild<QTabWidget *>();
+            for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                QString const page = QStringLiteral("%1 > %2").arg(title, tabs->tabText(tab));
+                walk.look(page);
+                for (char const *name : dialogButtons) {
+                    for (auto *opener :
+                         tabs->currentWidget()->findChildren<QPushButton *>(QLatin1String(name)))
+                        if (opener->isVisible() && opener->isEnabled())
+                            walk.open(opener, QStringLiteral("%1 > %2").arg(page, opener->text()));
+                }
+            }
+        }
+        // The window never grew past the screen on the way.
+        walk.look(QStringLiteral("back"));
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults().join(QLatin1Char('\n'))));
+        QVERIFY(walk.looks() > panes);
+        meter->close();
+    }
+};
+
+VISTREL_TEST(TestToolvaneScreen)
+#include "tst_toolvanescreen.moc"

@@ -1,0 +1,305 @@
+// The calibration program on a small laptop's screen (1366 x 768), its
+// window filling the screen as a maximised one does, with each served meter
+// and with a light source of a long name in the library: the four modes,
+// every calibration and verification the Calibrate mode offers, walked page
+// by page with a capture on every capture page, the inspection with that
+// light source, and every tool, lie inside the screen, ask for no more room
+// than it has, keep their buttons in sight and where they were when a
+// capture's message appears, and show each label's text whole (or whole in
+// its tool tip).
+#include "calibrationmainwindow.h"
+#include "verilabprogram.h"
+
+#include <colorimeter/lampdata.h>
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/lightsourcemanager.h>
+#include <corvane/metermanager.h>
+#include <mendora/base/calibrationapplication.h>
+#include <mendora/base/icalibrationeditor.h>
+#include <mendora/calibrate/calibratemode.h>
+#include <mendora/inspect/colorimeterinspecteditor.h>
+#include <mendora/shell/calibrationworkspace.h>
+#include <mendora/tools/toolsmode.h>
+#include <meter/tcpchannel.h>
+#include <screenfit.h>
+#include <servedmeter.h>
+#include <spectrane/spectrum.h>
+#include <startup/mainwindowdialogs.h>
+#include <startup/windowplacement.h>
+#include <testregistry.h>
+#include <utils/dialogseam.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+QMessageBox::StandardButton verilabScreenAnswer(QWidget *, QMessageBox::Icon, QString const &,
+                                                QString const &, QMessageBox::StandardButtons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return defaultButton;
+}
+
+// A name as a laboratory writes it: longer than the window is wide.
+QString const longLightSourceName = QStringLiteral(
+    "Calibrated Tungsten Halogen Standard Lamp Serial 0042-XY Laboratory Reference Radiance "
+    "Source, recalibrated by the national laboratory against the primary standard in the "
+    "spring campaign, second bulb");
+
+// The buttons of the editor's foot, by name, and where they are.
+QMap<QString, QRect> footButtons(QWidget *editor, QWidget *window)
+{
+    QMap<QString, QRect> places;
+    for (char const *name : { "pushButtonCancel", "pushButtonReset", "pushButtonPrevious",
+                              "pushButtonNext", "pushButtonSkip", "pushButtonFinish" }) {
+        for (QPushButton *button : editor->window()->findChildren<QPushButton *>(name))
+            if (button->isVisible())
+                places.insert(QLatin1String(name),
+                              QRect(button->mapTo(window, QPoint(0, 0)), button->size()));
+    }
+    return places;
+}
+
+QStringList labelTexts(QWidget *editor)
+{
+    QStringList texts;
+    for (QLabel *label : editor->findChildren<QLabel *>())
+        if (label->isVisible())
+            texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+class TestVerilabScreen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<VerilabProgram::Plugins> m_plugins;
+    MainWindowDialogs m_dialogs;
+    QStringList m_faults;
+
+    static Calibrator::CalibrationApplication *application()
+    {
+        return Calibrator::CalibrationApplication::instance();
+    }
+
+    static bool settle()
+    {
+        Application::ActivityManager *activities = application()->activityManager();
+        return QTest::qWaitFor([activities] { return !activities->runningActivity(); }, 60000);
+    }
+
+    void look(QString const &where) { m_faults << TestSupport::screenFaults(where); }
+
+    // Walks the open editor: each page looked at, a capture made on each
+    // page that takes one, then Next while it is offered. In a window that
+    // fills the screen the buttons at its foot stay where they were when a
+    // capture's message appears (a smaller window may grow for what a
+    // capture shows, inside the screen).
+    void walkEditor(CalibrationMainWindow &window, Calibrator::CalibrateMode *mode,
+                    QString const &name, bool maximised)
+    {
+        for (int page = 1; page <= 12; ++page) {
+            Calibrator::ICalibrationEditor *editor = mode->openEditor();
+            if (!editor)
+                return;
+            QString const where = QStringLiteral("%1, page %2").arg(name).arg(page);
+            look(where);
+            if (editor->canCapture()) {
+                QMap<QString, QRect> const before = footButtons(editor, &window);
+                QStringList const shown = labelTexts(editor);
+                Application::ActivityManager *activities = application()->activityManager();
+                QSignalSpy finished(activities, &Application::ActivityManager::stateChanged);
+                application()->actionManager()->action("Varnelle.Meter.Read")->trigger();
+                // Started and ended (or refused at once).
+                (void)QTest::qWaitFor([&] { return finished.count() >= 2; }, 60000);
+                QVERIFY(settle());
+                // The page shows what the capture gave.
+                (void)QTest::qWaitFor([&] { return labelTexts(editor) != shown; }, 10000);
+                look(where + QStringLiteral(" captured"));
+                QMap<QString, QRect> const after = footButtons(editor, &window);
+                for (auto it = before.cbegin(); maximised && it != before.cend(); ++it)
+                    if (after.contains(it.key()) && after.value(it.key()) != it.value())
+                        m_faults << QStringLiteral("%1: %2 moved from %3 to %4")
+                                        .arg(where, it.key(), TestSupport::rectText(it.value()),
+                                             TestSupport::rectText(after.value(it.key())));
+            }
+            if (!editor->canNext()) {
+                // The steps a page offers, all chosen as a user may.
+                bool chose = false;
+                for (QCheckBox *box : editor->findChildren<QCheckBox *>())
+                    if (box->isVisible() && box->isEnabled() && !box->isChecked()) {
+                        box->click();
+                        chose = true;
+                    }
+                QCoreApplication::processEvents();
+                if (!chose || !editor->canNext())
+                    return;
+            }
+            editor->next();
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_dialogs = mainWindowDialogs();
+        mainWindowDialogs().message = &verilabScreenAnswer;
+    }
+
+    void cleanupTestCase() { mainWindowDialogs() = m_dialogs; }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        qputenv("XDG_DATA_HOME", m_home->filePath(QStringLiteral("data")).toUtf8());
+        QStandardPaths::setTestModeEnabled(false);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           m_home->filePath(QStringLiteral("config")));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QCoreApplication::setOrganizationName(QStringLiteral("Brenvale"));
+        QCoreApplication::setApplicationName(QStringLiteral("Verilab"));
+        m_plugins.reset(new VerilabProgram::Plugins);
+        m_faults.clear();
+    }
+
+    void cleanup() { m_plugins.reset(); }
+
+    void modes_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::addColumn<QStringList>("serving");
+        QTest::addColumn<bool>("maximised");
+        QStringList const oneLine { QStringLiteral("--line"), QStringLiteral("100") };
+        // The window as it first opens (800 x 600), and filling the screen.
+        for (bool const maximised : { false, true }) {
+            char const *const size = maximised ? "maximised" : "first size";
+            for (char const *model : { "KV-410", "KV-510", "KV-550", "KV-610", "KV-900" })
+                QTest::addRow("%s, %s", model, size)
+                    << QByteArray(model) << QStringList() << maximised;
+            // One helium line only: the wavelength captures fail, and say
+            // why at length.
+            QTest::addRow("KV-610 with one line, %s", size)
+                << QByteArray("KV-610") << oneLine << maximised;
+        }
+    }
+
+    void modes()
+    {
+        if (!TestSupport::onSmallScreen())
+            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+        QFETCH(QByteArray, model);
+        QFETCH(QStringList, serving);
+        QFETCH(bool, maximised);
+        TestSupport::ServedMeter served;
+        Meter::IChannel::ChannelPtr channel;
+        if (model != "KV-900") {
+            QString const address
+                = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                               QStringList { QStringLiteral("--model"), model } + serving);
+            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+            channel = Meter::TcpChannel::create(address);
+        }
+        // Every question a walk raises is answered No, every message taken
+        // note of; a box shown on its own is looked at and closed.
+        Utils::DialogSeam const seam = Utils::dialogSeam();
+        Utils::dialogSeam().question = [](QWidget *, QMessageBox::Icon, QString const &,
+                                          QString const &) { return QMessageBox::No; };
+        Utils::dialogSeam().showMessage
+            = [](QWidget *, QMessageBox::Icon, QString const &, QString const &) {};
+        QTimer boxes;
+        connect(&boxes, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                look(QStringLiteral("box \"%1\"").arg(box->text()));
+                box->reject();
+            }
+        });
+        boxes.start(100);
+        QTemporaryDir storage;
+        QSettings().setValue(QStringLiteral("CalibrationDefaultPath"), storage.path());
+
+        CalibrationMainWindow window;
+        if (maximised)
+            window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        else
+            Startup::placeOnScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Colorimeter::LampDataPtr const lamp(
+            new Colorimeter::LampData(longLightSourceName, Spectrane::RadiometricType(0),
+                                      Spectrane::Spectrum(380.0, 780.0, 5.0, 1.0)));
+        lamp->setCalibrationDue(QDateTime::currentDateTime().addYears(1));
+        application()->lightSourceManager()->addLampData(lamp);
+        application()->lightSourceManager()->setSelectedLampData(lamp);
+        Meter::MeterPtr const meter
+            = application()->meterManager()->addMeter(model, channel, true, true);
+        QVERIFY(meter);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+        QVERIFY(settle());
+        Calibrator::CalibrationWorkspace *workspace = window.workspace();
+
+        workspace->switchToMode(Calibrator::CalibrationModeCalibrate);
+        auto *calibrate = dynamic_cast<Calibrator::CalibrateMode *>(workspace->mode(0));
+        QVERIFY(calibrate);
+        look(QStringLiteral("Calibrate"));
+        // Every offer of the status list, one after the other.
+        for (int offer = 0;; ++offer) {
+            QList<QPushButton *> buttons;
+            for (QPushButton *button : calibrate->findChildren<QPushButton *>())
+                if (button->isVisible() && button->isEnabled()
+                    && (button->text() == QLatin1String("Calibrate")
+                        || button->text() == QLatin1String("Verify")))
+                    buttons << button;
+            if (offer >= buttons.size())
+                break;
+            QPushButton *button = buttons.at(offer);
+            QString const name = QStringLiteral("%1 %2").arg(
+                button->parentWidget() ? button->parentWidget()->objectName() : QString(),
+                button->text());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTRY_VERIFY(calibrate->openEditor());
+            walkEditor(window, calibrate, name, maximised);
+            if (Calibrator::ICalibrationEditor *editor = calibrate->openEditor())
+                editor->cancel(false);
+            QTRY_VERIFY(!calibrate->openEditor());
+            QVERIFY(settle());
+        }
+
+        workspace->switchToMode(Calibrator::CalibrationModeInspect);
+        look(QStringLiteral("Inspect"));
+        if (auto *inspect = window.findChild<Calibrator::ColorimeterInspectEditor *>()) {
+            inspect->setLampData(lamp);
+            look(QStringLiteral("Inspect with a light source"));
+        }
+        workspace->switchToMode(Calibrator::CalibrationModeTest);
+        look(QStringLiteral("Test"));
+        workspace->switchToMode(Calibrator::CalibrationModeTools);
+        look(QStringLiteral("Tools"));
+        Utils::dialogSeam() = seam;
+        QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1Char('\n'))));
+        meter->close();
+        QVERIFY(settle());
+    }
+};
+
+VISTREL_TEST(TestVerilabScreen)
+#include "tst_verilabscreen.moc"

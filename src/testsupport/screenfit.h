@@ -1,0 +1,195 @@
+#pragma once
+
+// Whether what a program shows can be reached on a small screen (a
+// 1366 x 768 laptop): every visible window and dialog lies inside the
+// screen, none asks for more room than the screen has, and every visible
+// button lies inside its window, or inside a scroll area that does and
+// brings it into view. And whether a text a user reads is there whole: a
+// label cut to its width says the whole text in its tool tip.
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace TestSupport {
+
+// The screen the fit is judged on.
+inline QSize smallScreen()
+{
+    return QSize(1366, 768);
+}
+
+// Whether the test runs on that screen (an X server of that size); the
+// offscreen platform's screen is smaller.
+inline bool onSmallScreen()
+{
+    QScreen const *screen = QGuiApplication::primaryScreen();
+    return screen && screen->geometry().size() == smallScreen();
+}
+
+inline QString describe(QWidget const *widget)
+{
+    QString text;
+    if (auto const *button = qobject_cast<QAbstractButton const *>(widget))
+        text = button->text();
+    else if (auto const *label = qobject_cast<QLabel const *>(widget))
+        text = label->text();
+    QString const name = widget->objectName().isEmpty()
+        ? QString::fromLatin1(widget->metaObject()->className())
+        : widget->objectName();
+    return text.isEmpty() ? name : QStringLiteral("%1 \"%2\"").arg(name, text.left(60));
+}
+
+inline QString rectText(QRect const &r)
+{
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// The scroll area of a window that brings a widget of it into view: the
+// innermost one holding it, unless that one holds the window's whole
+// content (then the window scrolls as a whole, which is no place for a
+// button). Null when none does.
+inline QAbstractScrollArea const *scrollingArea(QWidget const *widget, QWidget const *window)
+{
+    for (QWidget const *up = widget->parentWidget(); up && up != window; up = up->parentWidget()) {
+        auto const *scroll = qobject_cast<QAbstractScrollArea const *>(up);
+        if (!scroll || !scroll->viewport()->isAncestorOf(widget))
+            continue;
+        if (scroll->parentWidget() == window || scroll->property("wholeWindow").toBool())
+            return nullptr;
+        return scroll;
+    }
+    return nullptr;
+}
+
+inline QRect rectIn(QWidget const *widget, QWidget const *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+// What of the visible windows does not fit `screen`, one line each; empty
+// when all does. Windows named in `ignored` (their class) are left out.
+inline QStringList offScreen(QRect const &screen, QStringList const &ignored = {})
+{
+    QStringList faults;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->windowType() == Qt::ToolTip
+            || ignored.contains(QString::fromLatin1(window->metaObject()->className())))
+            continue;
+        QString const title = window->windowTitle().isEmpty()
+            ? QString::fromLatin1(window->metaObject()->className())
+            : window->windowTitle();
+        if (!screen.contains(window->frameGeometry()))
+            faults << QStringLiteral("%1 lies at %2, off the screen %3")
+                          .arg(title, rectText(window->frameGeometry()), rectText(screen));
+        QSize const least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        if (least.width() > screen.width() || least.height() > screen.height())
+            faults << QStringLiteral("%1 needs %2x%3, more than the screen")
+                          .arg(title)
+                          .arg(least.width())
+                          .arg(least.height());
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(window) || button->window() != window
+                || qobject_cast<QMenu *>(button->parentWidget()))
+                continue;
+            // A button in a scroll area is in reach when the area's view
+            // lies inside the window, is high enough to show it and holds
+            // it across: scrolling up and down brings it into view, a
+            // window whose buttons lie off to the side is cut.
+            QAbstractScrollArea const *scroll = scrollingArea(button, window);
+            QRect const place = rectIn(button, window);
+            bool reachable = window->rect().contains(place);
+            if (scroll) {
+                QRect const view = rectIn(scroll->viewport(), window);
+                reachable = window->rect().contains(view)
+                    && view.height() >= qMin(button->height(), 24) && place.left() >= view.left()
+                    && place.right() <= view.right();
+            }
+            if (!reachable)
+                faults << QStringLiteral("%1: %2 at %3 lies outside the window %4")
+                              .arg(title, describe(button), rectText(place),
+                                   rectText(window->rect()));
+        }
+    }
+    return faults;
+}
+
+// The widest line of a label's text as the label shows it.
+inline int textWidth(QLabel const *label)
+{
+    QString text = label->text();
+    if (label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setHtml(text);
+        document.setDocumentMargin(0);
+        return int(document.idealWidth());
+    }
+    int widest = 0;
+    for (QString const &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, label->fontMetrics().horizontalAdvance(line));
+    return widest;
+}
+
+// The visible labels under `root` whose text is cut by their width and
+// whose tool tip does not hold it whole, one line each.
+inline QStringList cutLabels(QWidget *root)
+{
+    QStringList faults;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(root) || label->wordWrap() || label->text().isEmpty()
+            || !label->pixmap(Qt::ReturnByValue).isNull())
+            continue;
+        int const room = label->contentsRect().width() - 2 * label->margin()
+            - 2 * label->indent() * (label->indent() > 0);
+        if (textWidth(label) <= room + 1)
+            continue;
+        // A cut label holds its whole text in its tool tip.
+        QString whole = label->text();
+        if (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(whole)) {
+            QTextDocument document;
+            document.setHtml(whole);
+            whole = document.toPlainText();
+        }
+        if (label->toolTip().contains(whole.trimmed()))
+            continue;
+        faults << QStringLiteral("%1 is cut to %2 of %3 pixels without its whole text")
+                      .arg(describe(label))
+                      .arg(room)
+                      .arg(textWidth(label));
+    }
+    return faults;
+}
+
+// Everything shown now judged on the screen the program runs on: the
+// windows that do not fit and the labels cut without their text, each
+// fault led by `where`.
+inline QStringList screenFaults(QString const &where)
+{
+    // Laid out as shown: the layouts' requests wait in the queue.
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QStringList faults;
+    QRect const screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (QString const &fault : offScreen(screen))
+        faults << where + QStringLiteral(": ") + fault;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowType() != Qt::ToolTip)
+            for (QString const &fault : cutLabels(top))
+                faults << where + QStringLiteral(": ") + fault;
+    return faults;
+}
+
+} // namespace TestSupport
