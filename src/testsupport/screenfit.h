@@ -8,15 +8,19 @@
 // label cut to its width says the whole text in its tool tip.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
+#include <QTableView>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -171,6 +175,57 @@ inline QStringList cutLabels(QWidget *root)
     return faults;
 }
 
+// The cells of the visible item views under `root` whose text is cut by
+// their cell and whose tool tip does not hold it whole, one line each (the
+// first few of a view). Views that paint their rows themselves are judged
+// where they are tested.
+inline QStringList cutCells(QWidget *root)
+{
+    QStringList faults;
+    for (QAbstractItemView *view : root->findChildren<QAbstractItemView *>()) {
+        QAbstractItemModel const *model = view->model();
+        if (!model || !view->isVisibleTo(root) || qobject_cast<QHeaderView *>(view))
+            continue;
+        auto const *table = qobject_cast<QTableView const *>(view);
+        bool const wraps = table && table->wordWrap();
+        QRect const shown = view->viewport()->rect();
+        int found = 0;
+        for (int row = 0; row < qMin(model->rowCount(), 200) && found < 3; ++row) {
+            for (int column = 0; column < qMin(model->columnCount(), 60); ++column) {
+                QModelIndex const index = model->index(row, column);
+                QRect const cell = view->visualRect(index);
+                QString const text = index.data(Qt::DisplayRole).toString();
+                if (text.isEmpty() || cell.isEmpty() || !shown.intersects(cell)
+                    || (table && (table->isRowHidden(row) || table->isColumnHidden(column))))
+                    continue;
+                QFont font = view->font();
+                QVariant const asked = index.data(Qt::FontRole);
+                if (asked.canConvert<QFont>())
+                    font = asked.value<QFont>();
+                QFontMetrics const metrics(font);
+                int room = cell.width()
+                    - 2
+                        * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view)
+                           + 1);
+                if (!index.data(Qt::DecorationRole).isNull())
+                    room -= view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
+                QRect const needed = metrics.boundingRect(QRect(0, 0, qMax(room, 1), 100000),
+                                                          wraps ? Qt::TextWordWrap : 0, text);
+                if (needed.width() <= room && (!wraps || needed.height() <= cell.height()))
+                    continue;
+                if (index.data(Qt::ToolTipRole).toString().contains(text.trimmed()))
+                    continue;
+                faults << QStringLiteral(
+                              "%1: the cell \"%2\" is cut to %3 pixels without its whole text")
+                              .arg(describe(view), text.left(60))
+                              .arg(room);
+                ++found;
+            }
+        }
+    }
+    return faults;
+}
+
 // Everything shown now judged on the screen the program runs on: the
 // windows that do not fit and the labels cut without their text, each
 // fault led by `where`.
@@ -187,9 +242,18 @@ inline QStringList screenFaults(QString const &where)
         faults << where + QStringLiteral(": ") + fault;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowType() != Qt::ToolTip)
-            for (QString const &fault : cutLabels(top))
+            for (QString const &fault : cutLabels(top) + cutCells(top))
                 faults << where + QStringLiteral(": ") + fault;
     return faults;
+}
+
+// True when there are no faults; else each is logged (a test's failure
+// message holds only the first few hundred characters).
+inline bool noFaults(QStringList const &faults)
+{
+    for (QString const &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    return faults.isEmpty();
 }
 
 } // namespace TestSupport

@@ -162,7 +162,7 @@ private slots:
         }
         // The window never grew past the screen on the way.
         walk.look(QStringLiteral("back"));
-        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults().join(QLatin1Char('\n'))));
+        QVERIFY(TestSupport::noFaults(walk.faults()));
         QVERIFY(walk.looks() > panes);
         meter->close();
     }

@@ -295,7 +295,7 @@ private slots:
         workspace->switchToMode(Calibrator::CalibrationModeTools);
         look(QStringLiteral("Tools"));
         Utils::dialogSeam() = seam;
-        QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(QLatin1Char('\n'))));
+        QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
         QVERIFY(settle());
     }

@@ -24,6 +24,7 @@
 #include <spectrane/colormatchingfunctiontype.h>
 #include <spectrane/photometricunits.h>
 #include <utils/popupwidget.h>
+#include <utils/scrollpanel.h>
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
@@ -227,7 +228,10 @@ RGBView::RGBView(Application::IWorkspaceWidget *workspace)
     rightLayout->addWidget(d->listPanel);
     right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     d->splitter->insertWidget(0, left);
-    d->splitter->insertWidget(1, right);
+    // The panels scroll, and the view never asks for more height than a
+    // maximised window on a 1366 x 768 screen gives it (the view bar and
+    // the status strip stay in sight).
+    d->splitter->insertWidget(1, new Utils::ScrollPanel(right, this));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

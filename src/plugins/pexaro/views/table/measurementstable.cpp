@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -49,8 +50,35 @@ MeasurementsTable::~MeasurementsTable() = default;
 
 void MeasurementsTable::setModel(QAbstractItemModel *model)
 {
+    if (QAbstractItemModel *old = m_table->model())
+        disconnect(old, nullptr, this, nullptr);
     // The old selection models go with the old model.
     Utils::ItemViewModels::setModel(m_table, model);
+    if (!model)
+        return;
+    // A measurement's cells are read whole: its column is as wide as its
+    // texts when it comes (the date and time of a capture was always cut).
+    connect(model, &QAbstractItemModel::columnsInserted, this,
+            [this](QModelIndex const &parent, int first, int last) {
+                if (!parent.isValid())
+                    fitColumns(first, last);
+            });
+    connect(model, &QAbstractItemModel::modelReset, this,
+            [this] { fitColumns(0, m_table->model()->columnCount() - 1); });
+    fitColumns(0, model->columnCount() - 1);
+}
+
+void MeasurementsTable::fitColumns(int first, int last)
+{
+    // Past a few hundred columns the cost of measuring each is felt.
+    if (!m_table->model() || last - first > 500)
+        return;
+    QHeaderView *header = m_table->horizontalHeader();
+    QAbstractItemView const *view = m_table;
+    int const widest = 3 * header->defaultSectionSize();
+    for (int column = first; column <= last; ++column)
+        header->resizeSection(
+            column, qBound(header->defaultSectionSize(), view->sizeHintForColumn(column), widest));
 }
 
 QAbstractItemModel *MeasurementsTable::model() const

@@ -61,6 +61,9 @@ private:
     bool shownCells(bool markedOnly, QList<int> *rows, QList<int> *columns) const;
     QString cellText(int row, int column, QLatin1Char separator) const;
     QString headerText(int section, Qt::Orientation orientation, QLatin1Char separator) const;
+    // Widens the columns to their texts (a date and time among them), up to
+    // a limit past which a cell is shortened with its text in the tool tip.
+    void fitColumns(int first, int last);
 
     QTableView *m_table;
 };

@@ -6,6 +6,7 @@
 #include <corvane/measurementproxymodel.h>
 #include <spectrane/temporal.h>
 #include <utils/popupwidget.h>
+#include <utils/scrollpanel.h>
 #include <utils/skinnysplitter.h>
 
 #include <QApplication>
@@ -69,7 +70,10 @@ void layOutView(QWidget *view, Utils::SkinnySplitter *splitter, QToolBar *toolBa
     right->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
 
     splitter->insertWidget(0, left);
-    splitter->insertWidget(1, right);
+    // The panels scroll, and the view never asks for more height than a
+    // maximised window on a 1366 x 768 screen gives it (the view bar and
+    // the status strip stay in sight).
+    splitter->insertWidget(1, new Utils::ScrollPanel(right, view));
     splitter->setCollapsible(1, false);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);

@@ -1,0 +1,148 @@
+// The main program on a small laptop's screen (1366 x 768), its window
+// filling the screen as a maximised one does, with the
+// KV-900 and with the served meters: every view, with and without the Data
+// Log panel, before and after a capture, lies inside the screen, asks for
+// no more room than it has, keeps its buttons in sight (the view bar and
+// the status strip among them, never scrolled off by the window's content)
+// and shows each label's text whole (or whole in its tool tip).
+#include "vistrelappmainwindow.h"
+#include "windowtesting.h"
+#include <startup/startup.h>
+
+#include <pexarotesting.h>
+
+#include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
+#include <corvane/iviewwidget.h>
+#include <corvane/measurementproject.h>
+#include <corvane/metermanager.h>
+#include <meter/tcpchannel.h>
+#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/pexaroapplication.h>
+#include <screenfit.h>
+#include <servedmeter.h>
+#include <testregistry.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace WindowTesting;
+
+class TestVistrelScreen : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Answering> m_answering;
+    QStringList m_faults;
+
+    static Pexaro::PexaroApplication *application()
+    {
+        return Pexaro::PexaroApplication::instance();
+    }
+
+    void look(VistrelAppMainWindow &window, QString const &where)
+    {
+        m_faults << TestSupport::screenFaults(where);
+        // The window's content scrolls only when it needs more room than
+        // the window has: then the view bar and the status strip go.
+        auto *content = window.findChild<QScrollArea *>(QStringLiteral("CentralScrollArea"));
+        if (content
+            && (content->horizontalScrollBar()->isVisible()
+                || content->verticalScrollBar()->isVisible()))
+            m_faults << QStringLiteral("%1: the window's content needs %2x%3 and scrolls in %4x%5")
+                            .arg(where)
+                            .arg(content->widget()->minimumSizeHint().width())
+                            .arg(content->widget()->minimumSizeHint().height())
+                            .arg(content->viewport()->width())
+                            .arg(content->viewport()->height());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PexaroTesting::initializePlugin();
+        Startup::setApplicationIdentity(QStringLiteral("Vistrel App"));
+        m_answering.reset(new Answering);
+    }
+
+    void cleanupTestCase() { m_answering.reset(); }
+
+    void views_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        for (char const *model : { "KV-900", "KV-410", "KV-510", "KV-550", "KV-610" })
+            QTest::newRow(model) << QByteArray(model);
+    }
+
+    void views()
+    {
+        if (!TestSupport::onSmallScreen())
+            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+        QFETCH(QByteArray, model);
+        m_faults.clear();
+        Home home(Home::WindowRegistersTypes);
+        TestSupport::ServedMeter served;
+        Meter::IChannel::ChannelPtr channel;
+        if (model != "KV-900") {
+            QString const address = served.start(QStringLiteral(KVSIMULATOR_SERVE),
+                                                 { QStringLiteral("--model"), model });
+            QVERIFY2(!address.isEmpty(), qPrintable(served.error()));
+            channel = Meter::TcpChannel::create(address);
+        }
+        application()->measurementManager()->registerMeasurementTypeFactory(
+            new Pexaro::ColorimeterMeasurementTypeFactory(application()));
+        // Filling the screen: a smaller window scrolls its content by
+        // design (the views need more room than 800 x 600).
+        VistrelAppMainWindow window;
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Meter::MeterPtr const meter
+            = application()->meterManager()->addMeter(model, channel, true, true);
+        QVERIFY(meter);
+        QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
+        auto *workspace = workspaceOf(&window);
+        QVERIFY(workspace);
+        QList<QWidget *> views;
+        for (Application::IView *view : workspace->views(0))
+            views << dynamic_cast<QWidget *>(view);
+        QVERIFY(views.size() >= 9);
+        QAction *dataLog = application()->actionManager()->action("Varnelle.File.DataLog");
+        QVERIFY(dataLog);
+
+        for (int captures = 0; captures < 2; ++captures) {
+            for (bool const logShown : { false, true }) {
+                if (dataLog->isChecked() != logShown)
+                    dataLog->trigger();
+                for (QWidget *view : views) {
+                    auto *iview = dynamic_cast<Application::IViewWidget *>(view);
+                    QVERIFY(iview && iview->action());
+                    iview->action()->trigger();
+                    look(window,
+                         QStringLiteral("%1 view%2%3")
+                             .arg(iview->action()->text(),
+                                  logShown ? QStringLiteral(" with the Data Log") : QString(),
+                                  captures ? QStringLiteral(", a capture made") : QString()));
+                }
+            }
+            if (captures == 0) {
+                Application::ActivityManager *activities = application()->activityManager();
+                application()->actionManager()->action("Varnelle.Meter.Read")->trigger();
+                QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
+                QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
+            }
+        }
+        QVERIFY(TestSupport::noFaults(m_faults));
+        meter->close();
+    }
+};
+
+VISTREL_TEST(TestVistrelScreen)
+#include "tst_vistrelscreen.moc"
