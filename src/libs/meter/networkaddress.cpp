@@ -49,6 +49,16 @@ QString readPort(QString const &digits, quint16 *port)
 {
     if (digits.isEmpty())
         return addressText("No port follows the colon.");
+    // A signed number is a number: what is wrong with it is its sign.
+    bool const signedNumber = digits.size() > 1
+        && (digits.at(0) == QLatin1Char('-') || digits.at(0) == QLatin1Char('+'))
+        && isDigits(digits.mid(1));
+    if (signedNumber && digits.at(0) == QLatin1Char('-'))
+        return addressText("The port %1 is not between 1 and 65535.").arg(shown(digits));
+    if (signedNumber)
+        return addressText("The port \"%1\" has a sign: a port is written as its digits alone, "
+                           "1 to 65535.")
+            .arg(shown(digits));
     if (!isDigits(digits))
         return addressText("The port \"%1\" is not a number.").arg(shown(digits));
     QString const significant = significantDigits(digits);

@@ -72,7 +72,13 @@ private slots:
         QTest::newRow("junk after the port")
             << "192.0.2.17:80x" << meters << "" << meters << "The port \"80x\" is not a number.";
         QTest::newRow("signed port")
-            << "192.0.2.17:+80" << meters << "" << meters << "The port \"+80\" is not a number.";
+            << "192.0.2.17:+80" << meters << "" << meters
+            << "The port \"+80\" has a sign: a port is written as its digits alone, 1 to 65535.";
+        // A negative port is a number out of range, not "not a number".
+        QTest::newRow("negative port") << "192.0.2.17:-5" << meters << "" << meters
+                                       << "The port -5 is not between 1 and 65535.";
+        QTest::newRow("lone minus")
+            << "192.0.2.17:-" << meters << "" << meters << "The port \"-\" is not a number.";
         QTest::newRow("colon without a port")
             << "192.0.2.17:" << meters << "" << meters << "No port follows the colon.";
         QTest::newRow("port 0") << "192.0.2.17:0" << meters << "" << meters
