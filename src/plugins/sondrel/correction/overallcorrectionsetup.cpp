@@ -15,6 +15,25 @@
 
 namespace Sondrel {
 
+namespace {
+
+// The meter's single-precision factor as the fewest digits that read back
+// as the same float: 1.2345679 is shown and asked about as 1.2345679, not
+// as six digits (1.23457) that would be another number than the one
+// written.
+QString overallFactorText(float value, QLocale const &locale)
+{
+    for (int digits = 6; digits < 9; ++digits) {
+        QString const text = locale.toString(double(value), 'g', digits);
+        bool ok = false;
+        if (float(locale.toDouble(text, &ok)) == value && ok)
+            return text;
+    }
+    return locale.toString(double(value), 'g', 9);
+}
+
+} // namespace
+
 // The page's form: one row with the factor.
 class Ui_OverallCorrectionSetup
 {
@@ -117,7 +136,7 @@ void OverallCorrectionSetup::updateMeter()
     colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
     if (colorimeter && held->isOpen()) {
         form->lineEditOverall->setText(
-            QLocale::system().toString(double(colorimeter->overallFactor()), 'g', 6));
+            overallFactorText(colorimeter->overallFactor(), QLocale::system()));
         form->lineEditOverall->setModified(false);
         setEnabled(true);
     } else {
@@ -135,7 +154,7 @@ void OverallCorrectionSetup::overallValueChanged()
     // Cleared first: a message box taking the focus ends the editing again.
     form->lineEditOverall->setModified(false);
     QLocale const locale = QLocale::system();
-    QString const kept = locale.toString(double(colorimeter->overallFactor()), 'g', 6);
+    QString const kept = overallFactorText(colorimeter->overallFactor(), locale);
     // The text as typed, whole: a factor of 0 would zero every reading, and
     // one the meter's 32-bit float cannot hold would turn into infinity.
     Meter::ValueCheck const checked = Meter::ValueCheck::text(
@@ -148,7 +167,7 @@ void OverallCorrectionSetup::overallValueChanged()
         return;
     }
     float const value = float(checked.value());
-    QString const shown = locale.toString(double(value), 'g', 6);
+    QString const shown = overallFactorText(value, locale);
     bool const confirmed
         = Utils::dialogSeam().question(
               this, QMessageBox::Critical, tr("Overall Correction"),

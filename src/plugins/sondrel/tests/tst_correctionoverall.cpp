@@ -129,10 +129,21 @@ private slots:
         QMetaObject::invokeMethod(field, "editingFinished");
         QVERIFY(fake->calls.isEmpty());
 
-        // More digits than single precision holds: rounded, shown with six.
+        // More digits than single precision holds: the question, the answer
+        // and the field show the float that is written, 1.2345679 (the
+        // fewest digits that read back as it: 1.234568 is another float,
+        // 1.23457 another number), never six digits.
+        overallTestQuestions.clear();
+        overallTestMessages.clear();
         overallTestType(field, QStringLiteral("1.23456789"));
         QCOMPARE(fake->savedOverall, 1.23456789f);
-        QCOMPARE(field->text(), QStringLiteral("1.23457"));
+        QCOMPARE(overallTestQuestions,
+                 QStringList { "Overall Correction|Are you sure you want to write the overall "
+                               "factor <b>1.2345679</b> to the instrument?" });
+        QCOMPARE(overallTestMessages,
+                 QStringList { "Overall Correction|The overall factor 1.2345679 was written to "
+                               "the instrument." });
+        QCOMPARE(field->text(), QStringLiteral("1.2345679"));
     }
 
     // Numbers the meter cannot take, typed as they stand (nothing dropped
