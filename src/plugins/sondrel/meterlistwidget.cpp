@@ -95,6 +95,8 @@ public:
                 connection = MeterListWidget::tr("Unknown");
         }
         item->setData(connection, MeterListConnectionRole);
+        // Whole, wherever the sidebar shortens them.
+        item->setToolTip(name + QLatin1Char('\n') + connection);
         item->setData(meter->isOpen() ? 1 : 0, MeterListStateRole);
         item->setEditable(false);
     }
@@ -433,25 +435,34 @@ void MeterSelectorStyledItemDelegate::paint(QPainter *painter, QStyleOptionViewI
         }
     }
 
+    // The texts end before the arrow, shortened with an ellipsis where the
+    // sidebar is narrower than they are (the row's tool tip holds them
+    // whole); on a selected row both are in the highlighted text's colour,
+    // a grey address being unreadable on the highlight.
+    bool const selected = option.state & QStyle::State_Selected;
+    int const left = option.rect.left() + 43;
+    int const room = qMax(0, option.rect.right() - 18 - left);
     QFont bold = option.font;
     bold.setWeight(75);
     QFontMetrics const boldMetrics(bold);
     painter->save();
     painter->setFont(bold);
-    painter->setPen(option.palette.color(
-        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(option.rect.left() + 43, option.rect.top() + boldMetrics.ascent() + 2,
-                      QStringLiteral("%1. %2")
-                          .arg(index.row() + 1)
-                          .arg(index.data(MeterListNameRole).toString()));
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(left, option.rect.top() + boldMetrics.ascent() + 2,
+                      boldMetrics.elidedText(QStringLiteral("%1. %2")
+                                                 .arg(index.row() + 1)
+                                                 .arg(index.data(MeterListNameRole).toString()),
+                                             Qt::ElideRight, room));
     QFont lighter = option.font;
     lighter.setWeight(qMax(0, option.font.weight() - 2));
     QFontMetrics const lighterMetrics(lighter);
     painter->setFont(lighter);
-    painter->setPen(QPen(Qt::lightGray, 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawText(option.rect.left() + 43,
-                      option.rect.top() + lighterMetrics.ascent() + lighterMetrics.height() + 6,
-                      index.data(MeterListConnectionRole).toString().trimmed());
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText)
+                             : QColor(128, 128, 128));
+    painter->drawText(
+        left, option.rect.top() + lighterMetrics.ascent() + lighterMetrics.height() + 6,
+        lighterMetrics.elidedText(index.data(MeterListConnectionRole).toString().trimmed(),
+                                  Qt::ElideRight, room));
     painter->restore();
 
     QStyleOption arrow;

@@ -261,7 +261,7 @@ bool ICalibrationEditor::supportsPromptOnCancel() const
 QString ICalibrationEditor::meterAwayText()
 {
     return tr("The meter is not connected. What was captured is kept: reconnect the meter to go "
-              "on.");
+              "on (double-click its row under METERS and press Connect).");
 }
 
 QString ICalibrationEditor::finishFailureDetails(Colorimeter::CalibrationFinish const &finish)
@@ -275,7 +275,8 @@ QString ICalibrationEditor::finishFailureDetails(Colorimeter::CalibrationFinish 
         lines << tr("These steps were calibrated: %1")
                      .arg(finish.changedSteps.join(QStringLiteral(", ")));
     if (finish.meterLost)
-        lines << tr("What was captured is kept: reconnect the meter and press Finish again.");
+        lines << tr("What was captured is kept: reconnect the meter (double-click its row under "
+                    "METERS and press Connect) and press Finish again.");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -49,10 +49,14 @@ void LampDataListDelegate::paint(QPainter *painter, QStyleOptionViewItem const &
         option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(title);
     QFontMetrics const titleMetrics(title);
-    painter->drawText(QPoint(6, option.rect.top() + titleMetrics.ascent() + 2),
-                      QStringLiteral("%1. %2")
-                          .arg(index.row() + 1)
-                          .arg(index.data(LampDataListWidget::TitleRole).toString()));
+    // A long name is shortened with an ellipsis (the row's tool tip holds
+    // it whole), never cut at the row's edge.
+    painter->drawText(
+        QPoint(6, option.rect.top() + titleMetrics.ascent() + 2),
+        titleMetrics.elidedText(QStringLiteral("%1. %2")
+                                    .arg(index.row() + 1)
+                                    .arg(index.data(LampDataListWidget::TitleRole).toString()),
+                                Qt::ElideRight, qMax(0, option.rect.width() - 12)));
     QTextDocument document;
     // The description is made of the record's own texts and numbers; its
     // markup is the list's.
@@ -65,8 +69,12 @@ void LampDataListDelegate::paint(QPainter *painter, QStyleOptionViewItem const &
     painter->translate(origin);
     painter->setClipRect(QRect(QPoint(0, 0), textRect.bottomRight() - origin));
     QAbstractTextDocumentLayout::PaintContext context;
+    // Grey on the list, the highlight's text colour on a selected row
+    // (grey on the highlight is unreadable).
+    QColor const detail
+        = selected ? option.palette.color(group, QPalette::HighlightedText) : QColor(128, 128, 128);
     for (QPalette::ColorGroup g : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        context.palette.setColor(g, QPalette::Text, QColor(Qt::lightGray));
+        context.palette.setColor(g, QPalette::Text, detail);
     document.documentLayout()->draw(painter, context);
     painter->restore();
 }
@@ -165,6 +173,7 @@ void LampDataListWidget::updateLampDataList(QList<Colorimeter::LampDataPtr> cons
                                    .toHtmlEscaped()),
                       DescriptionRole);
         item->setData(QVariant::fromValue(record), LampDataRole);
+        item->setToolTip(record->name());
         d->model->appendRow(item);
     }
 }

@@ -69,9 +69,9 @@ public:
         item->setData(QVariant::fromValue(meter), SelectedMeterRole);
         QString const modelText = textUpToZero(meter->model());
         QString const serial = textUpToZero(meter->serialNumber());
-        item->setData(serial.isEmpty() ? modelText
-                                       : QStringLiteral("%1 - %2").arg(modelText, serial),
-                      SelectedMeterNameRole);
+        QString const name
+            = serial.isEmpty() ? modelText : QStringLiteral("%1 - %2").arg(modelText, serial);
+        item->setData(name, SelectedMeterNameRole);
         QString connection = SelectedMeterWidget::tr("None");
         if (Meter::IChannel::ChannelPtr const channel = meter->channel()) {
             connection = channel->channelName();
@@ -79,6 +79,8 @@ public:
                 connection = SelectedMeterWidget::tr("Unknown");
         }
         item->setData(connection, SelectedMeterConnectionRole);
+        // Whole, wherever the sidebar shortens them.
+        item->setToolTip(name + QLatin1Char('\n') + connection);
         item->setData(meter->isOpen() ? 1 : 0, SelectedMeterStateRole);
         item->setEditable(false);
     }

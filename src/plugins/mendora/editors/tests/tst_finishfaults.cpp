@@ -530,12 +530,17 @@ private slots:
         QVERIFY2(informative.contains(QStringLiteral("The meter was not changed.")),
                  qPrintable(informative));
         QVERIFY2(informative.endsWith(
-                     QStringLiteral("What was captured is kept: reconnect the meter and press "
-                                    "Finish again.")),
+                     QStringLiteral("What was captured is kept: reconnect the meter "
+                                    "(double-click its row under METERS and press Connect) and "
+                                    "press Finish again.")),
                  qPrintable(informative));
         QCOMPARE(done.count(), 0);
         QTRY_VERIFY(!m_bench->meter->isOpen());
         QTRY_COMPARE(prepared.message->text(), Calibrator::ICalibrationEditor::meterAwayText());
+        // The page says how to reconnect, not only that one should.
+        QVERIFY2(prepared.message->text().contains(
+                     QStringLiteral("double-click its row under METERS and press Connect")),
+                 qPrintable(prepared.message->text()));
         QVERIFY(prepared.message->isVisible());
         QVERIFY(!barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
         screenshot(prepared.editor.get(),

@@ -24,11 +24,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyleOptionViewItem>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -168,6 +171,61 @@ private slots:
         // Nothing listed: no question.
         list.maybeRemoveMeter();
         QVERIFY(!list.findChild<QMessageBox *>());
+        meter->close();
+    }
+
+    // A row is read whole: in a narrow sidebar its texts are shortened and
+    // its tool tip holds them whole, and the selected row's address is drawn
+    // in the highlight's text colour, never grey on the highlight (as when
+    // another panel has the focus).
+    void rowsReadWhole()
+    {
+        SimulatedMeter kv(KVImages::kv410("123"));
+        QVERIFY(kv.listening);
+        Calibrator::MeterListWidget list(application());
+        list.resize(150, 120);
+        list.show();
+        Meter::MeterPtr const meter = addSimulated(kv, "KV-410");
+        QVERIFY(meter && meter->open());
+        auto *view = list.findChild<QListView *>(QStringLiteral("MeterListView"));
+        QModelIndex const row = view->model()->index(0, 0);
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("KV-410 - 123\n") + kv.address());
+
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.rect = QRect(QPoint(0, 0), view->visualRect(row).size());
+        option.state |= QStyle::State_Selected;
+        option.state &= ~QStyle::State_HasFocus;
+        QColor const highlight(48, 140, 198);
+        for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+            option.palette.setColor(group, QPalette::Highlight, highlight);
+            option.palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        }
+        QImage image(option.rect.size(), QImage::Format_ARGB32);
+        image.fill(highlight);
+        {
+            QPainter painter(&image);
+            view->itemDelegate()->paint(&painter, option, row);
+        }
+        // The address's line: below the name, right of the icon, left of
+        // the arrow.
+        int const lineTop = option.rect.height() / 2;
+        int grey = 0;
+        int white = 0;
+        for (int y = lineTop; y < option.rect.height(); ++y) {
+            for (int x = 43; x < option.rect.width() - 18; ++x) {
+                QColor const c = image.pixelColor(x, y);
+                bool const neutral
+                    = qAbs(c.red() - c.green()) < 8 && qAbs(c.green() - c.blue()) < 8;
+                if (neutral && c.red() >= 150 && c.red() <= 230)
+                    ++grey;
+                if (c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                    ++white;
+            }
+        }
+        QCOMPARE(grey, 0);
+        QVERIFY(white > 0);
         meter->close();
     }
 
