@@ -55,6 +55,16 @@ void ElidedTextFrame::paintEvent(QPaintEvent *event)
     }
     layout.endLayout();
 
+    // A shortened text is read whole in the tool tip (an activity's line
+    // cut to "... not connected: nothi..." says nothing).
+    if (didElide && (toolTip().isEmpty() || m_ownToolTip)) {
+        if (toolTip() != m_text)
+            setToolTip(m_text);
+        m_ownToolTip = true;
+    } else if (!didElide && m_ownToolTip) {
+        setToolTip(QString());
+        m_ownToolTip = false;
+    }
     if (didElide != m_elided) {
         m_elided = didElide;
         emit elisionChanged(didElide);

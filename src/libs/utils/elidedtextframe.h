@@ -6,7 +6,8 @@
 
 namespace Utils {
 
-// A frame that wraps its text over as many lines as fit and elides the last.
+// A frame that wraps its text over as many lines as fit and elides the last;
+// shortened so, it holds the whole text in its tool tip.
 class UTILS_EXPORT ElidedTextFrame : public QFrame
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ protected:
 
 private:
     bool m_elided = false;
+    // The tool tip is the frame's own (its whole text), not one given.
+    bool m_ownToolTip = false;
     Qt::TextElideMode m_elideMode = Qt::ElideRight;
     QString m_text;
 };

@@ -3,6 +3,7 @@
 #include <utils/collapsibleframe.h>
 #include <utils/elidedlabel.h>
 #include <utils/elidedtextframe.h>
+#include <utils/ellipsislabel.h>
 #include <utils/groupbox.h>
 
 #include <QLabel>
@@ -59,6 +60,60 @@ private slots:
         Utils::setElidedText(&label, text, Qt::ElideRight);
         QCOMPARE(label.text(), QFontMetrics(label.font()).elidedText(text, Qt::ElideRight, 48));
         QVERIFY(QFontMetrics(label.font()).horizontalAdvance(label.text()) <= 48);
+    }
+
+    // A name longer than its room: the label asks for little width, paints
+    // the text shortened and holds it whole in text() and in the tool tip,
+    // only while shortened; a tool tip given by the owner is kept.
+    void ellipsisLabelShortensOnlyWhatItPaints()
+    {
+        QString const name = QStringLiteral(
+            "Calibrated Tungsten Halogen Standard Lamp Serial 0042-XY Laboratory Reference");
+        Utils::EllipsisLabel label(name);
+        QFontMetrics const metrics(label.font());
+        QVERIFY(label.minimumSizeHint().width() < metrics.horizontalAdvance(name) / 4);
+        QCOMPARE(label.sizeHint().width(), QLabel(name).sizeHint().width());
+        label.resize(120, label.sizeHint().height());
+        label.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&label));
+        QTRY_VERIFY(label.isElided());
+        QCOMPARE(label.text(), name);
+        QCOMPARE(label.toolTip(), name);
+
+        label.resize(metrics.horizontalAdvance(name) + 20, label.height());
+        QTRY_VERIFY(!label.isElided());
+        QVERIFY(label.toolTip().isEmpty());
+
+        label.setToolTip(QStringLiteral("Given"));
+        label.resize(120, label.height());
+        QTRY_VERIFY(label.isElided());
+        QCOMPARE(label.toolTip(), QStringLiteral("Given"));
+    }
+
+    // A shortened activity line is read whole in the tool tip, and only
+    // while it is shortened; a tool tip given by the owner is kept.
+    void elidedTextFrameHoldsItsTextInTheToolTip()
+    {
+        ElidedTextFrame frame;
+        int const line = frame.fontMetrics().lineSpacing();
+        QString const text
+            = QStringLiteral("KV-410 is not connected: nothing was captured. Connect "
+                             "it again or choose another meter.");
+        frame.setText(text);
+        frame.resize(120, line + 2);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_VERIFY(frame.isElided());
+        QCOMPARE(frame.toolTip(), text);
+
+        frame.resize(2000, line * 3);
+        QTRY_VERIFY(!frame.isElided());
+        QVERIFY(frame.toolTip().isEmpty());
+
+        frame.setToolTip(QStringLiteral("Given"));
+        frame.resize(120, line + 2);
+        QTRY_VERIFY(frame.isElided());
+        QCOMPARE(frame.toolTip(), QStringLiteral("Given"));
     }
 
     void elidedTextFrameReportsElision()
