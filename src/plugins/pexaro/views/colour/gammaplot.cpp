@@ -1,5 +1,7 @@
 #include "gammaplot.h"
 
+#include "../common/plothint.h"
+
 #include "../common/plottracker.h"
 
 #include "../viewbinding.h"
@@ -37,6 +39,8 @@ namespace Internal {
 class GammaPlotPrivate
 {
 public:
+    // What to capture, over the canvas while the chart is empty.
+    PlotHint *hint = nullptr;
     bool normalization = true;
     bool log = false;
     bool colorScale = false;
@@ -67,6 +71,11 @@ GammaPlot::GammaPlot(QWidget *parent)
     , d(new Internal::GammaPlotPrivate)
 {
     d->plot = new QwtPlot(this);
+    d->hint = new PlotHint(
+        tr("No gamma measurement to show.\n"
+           "A gamma measurement is a series of grey levels: with the Gamma measurement type, "
+           "capture each level from black to white."));
+    d->hint->attach(d->plot);
     d->plot->setAutoReplot(false);
     QWidget *canvas = d->plot->canvas();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -97,6 +106,11 @@ GammaPlot::GammaPlot(QWidget *parent)
     layout->addWidget(d->plot);
     createPlot();
     d->plot->setMinimumSize(100, 100);
+}
+
+QString GammaPlot::hintText() const
+{
+    return d->hint->shownText();
 }
 
 GammaPlot::~GammaPlot()

@@ -38,6 +38,10 @@ public:
     explicit GammaPlot(QWidget *parent = nullptr);
     ~GammaPlot() override;
 
+    // What the chart asks to capture while it shows nothing; empty while
+    // it draws a measurement.
+    QString hintText() const;
+
     virtual void setModel(QAbstractItemModel *model);
     virtual QAbstractItemModel *model() const;
     virtual void setSelectionModel(QItemSelectionModel *selectionModel);

@@ -1,6 +1,7 @@
 #include "labplot.h"
 
 #include "../common/cieplotitems.h"
+#include "../common/plothint.h"
 #include "../common/plottracker.h"
 
 #include "../viewbinding.h"
@@ -11,7 +12,6 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_renderer.h>
-#include <qwt_plot_textlabel.h>
 #include <qwt_scale_draw.h>
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
@@ -38,7 +38,7 @@ public:
     LabSeriesData *series = nullptr;
     QwtPlotCurve *curve = nullptr;
     // What the chart needs, shown over the canvas while it has no point.
-    QwtPlotTextLabel *hint = nullptr;
+    PlotHint *hint = nullptr;
     QList<QPersistentModelIndex> pendingRows;
     bool flushQueued = false;
 };
@@ -154,14 +154,6 @@ namespace {
 
 int const barMargin = 20;
 
-// A text over the whole canvas, wrapped to its width (the base class would
-// place the text's one-line size, wider than a narrow canvas).
-class CanvasText : public QwtPlotTextLabel
-{
-protected:
-    QRectF textRect(QRectF const &rect, QSizeF const &) const override { return rect; }
-};
-
 } // namespace
 
 LabPlot::LabPlot(QWidget *parent)
@@ -220,22 +212,17 @@ LabPlot::LabPlot(QWidget *parent)
     d->plot->setAxisTitle(QwtPlot::yLeft, tr("b*"));
     d->plot->setMinimumSize(100, 100);
 
-    QwtText hint(tr("No L*a*b* measurement to show.\n"
-                    "An L*a*b* measurement needs a reference white: with the L*a*b* "
-                    "measurement type, capture the Reference (White Point), then the Sample."));
-    // Wrapped to the canvas, whatever its width.
-    hint.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
-    hint.setColor(QColor(90, 90, 90));
-    d->hint = new CanvasText;
-    d->hint->setText(hint);
-    d->hint->setZ(d->curve->z() + 1.0);
+    d->hint = new PlotHint(
+        tr("No L*a*b* measurement to show.\n"
+           "An L*a*b* measurement needs a reference white: with the L*a*b* "
+           "measurement type, capture the Reference (White Point), then the Sample."));
     d->hint->attach(d->plot);
     refresh();
 }
 
 QString LabPlot::hintText() const
 {
-    return d->hint->isVisible() ? d->hint->text().text() : QString();
+    return d->hint->shownText();
 }
 
 void LabPlot::refresh()

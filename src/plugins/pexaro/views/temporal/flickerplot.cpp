@@ -1,5 +1,7 @@
 #include "flickerplot.h"
 
+#include "../common/plothint.h"
+
 #include "../viewbinding.h"
 
 #include "columncurve.h"
@@ -49,6 +51,8 @@ public:
 class FlickerPlotPrivate
 {
 public:
+    // What to capture, over the canvas while the chart is empty.
+    PlotHint *hint = nullptr;
     QSharedPointer<Spectrane::IDigitalFilter> flickerFilter;
     bool overrideMaximumFlickerSearchFrequency = false;
     double maximumFlickerSearchFrequency = 120.0;
@@ -167,6 +171,11 @@ FlickerPlot::FlickerPlot(QWidget *parent)
     , d(new Internal::FlickerPlotPrivate)
 {
     d->plot = new Internal::Plot(this);
+    d->hint = new Internal::PlotHint(
+        tr("No flicker measurement to show.\n"
+           "A flicker measurement holds the waveform of the light: capture one with a meter "
+           "that measures flicker."));
+    d->hint->attach(d->plot);
     QWidget *canvas = d->plot->canvas();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -213,6 +222,11 @@ FlickerPlot::FlickerPlot(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(d->plot);
     createPlot();
+}
+
+QString FlickerPlot::hintText() const
+{
+    return d->hint->shownText();
 }
 
 FlickerPlot::~FlickerPlot()

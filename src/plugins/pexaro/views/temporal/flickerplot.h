@@ -36,6 +36,10 @@ public:
     explicit FlickerPlot(QWidget *parent = nullptr);
     ~FlickerPlot() override;
 
+    // What the chart asks to capture while it shows nothing; empty while
+    // it draws a measurement.
+    QString hintText() const;
+
     virtual void setModel(QAbstractItemModel *model);
     virtual QAbstractItemModel *model() const;
     void setSelectionModel(QItemSelectionModel *selectionModel);

@@ -1,5 +1,7 @@
 #include "responsetimeplot.h"
 
+#include "../common/plothint.h"
+
 #include "../viewbinding.h"
 
 #include "columncurve.h"
@@ -93,6 +95,8 @@ enum { LevelCount = 7 };
 class ResponseTimePlotPrivate
 {
 public:
+    // What to capture, over the canvas while the chart is empty.
+    PlotHint *hint = nullptr;
     TemporalMode temporalMode = SingleMode;
     int unitsType = -1;
     TemporalAxisScale xScale = AutoScale;
@@ -312,6 +316,11 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     , d(new Internal::ResponseTimePlotPrivate)
 {
     d->plot = new Internal::Plot(this);
+    d->hint = new Internal::PlotHint(
+        tr("No response time measurement to show.\n"
+           "A response time is worked out from the waveform of the light: capture one with a "
+           "meter that measures flicker while the display switches."));
+    d->hint->attach(d->plot);
     QWidget *canvas = d->plot->canvas();
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -422,6 +431,11 @@ ResponseTimePlot::ResponseTimePlot(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(d->plot);
     createPlot();
+}
+
+QString ResponseTimePlot::hintText() const
+{
+    return d->hint->shownText();
 }
 
 ResponseTimePlot::~ResponseTimePlot()

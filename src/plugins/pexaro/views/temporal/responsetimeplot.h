@@ -41,6 +41,10 @@ public:
     explicit ResponseTimePlot(QWidget *parent = nullptr);
     ~ResponseTimePlot() override;
 
+    // What the chart asks to capture while it shows nothing; empty while
+    // it draws a measurement.
+    QString hintText() const;
+
     virtual void setModel(QAbstractItemModel *model);
     virtual QAbstractItemModel *model() const;
     void setSelectionModel(QItemSelectionModel *selectionModel);

@@ -220,6 +220,8 @@ private slots:
         plot.setSelectionModel(&p.selection);
         QCOMPARE(plot.curveRows().size(), 1);
         QCOMPARE(plot.curveRows().first().row(), 1);
+        // A drawn series: no hint over it.
+        QVERIFY(plot.hintText().isEmpty());
 
         p.selection.setCurrentIndex(p.model.index(0, 0), QItemSelectionModel::ClearAndSelect);
         QCOMPARE(plot.curveRows().size(), 1);
@@ -358,6 +360,10 @@ private slots:
     {
         GammaView view(nullptr);
         view.resize(600, 400);
+        // The empty chart says what to capture.
+        QVERIFY2(
+            view.plot()->hintText().startsWith(QStringLiteral("No gamma measurement to show.")),
+            qPrintable(view.plot()->hintText()));
         view.copy();
         QVERIFY(QApplication::clipboard()->mimeData()->hasImage());
 

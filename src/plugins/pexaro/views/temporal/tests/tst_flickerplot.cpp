@@ -98,6 +98,9 @@ private slots:
         QVERIFY(!companion(chart)->isVisible());
         for (char const *title : { "Minimum", "Maximum", "Average" })
             QVERIFY(!marker(chart, QString::fromLatin1(title))->isVisible());
+        // The empty chart says what to capture.
+        QVERIFY2(chart.hintText().startsWith(QStringLiteral("No flicker measurement to show.")),
+                 qPrintable(chart.hintText()));
     }
 
     void markersAtTheExtremes()
@@ -111,6 +114,7 @@ private slots:
         FlickerPlot chart;
         chart.setModel(project.model.get());
         QCOMPARE(curves(chart).size(), 1);
+        QVERIFY(chart.hintText().isEmpty());
         QCOMPARE(marker(chart, QStringLiteral("Minimum"))->yValue(), 2.0);
         QCOMPARE(marker(chart, QStringLiteral("Maximum"))->yValue(), 6.0);
         QCOMPARE(marker(chart, QStringLiteral("Average"))->yValue(), 4.0);

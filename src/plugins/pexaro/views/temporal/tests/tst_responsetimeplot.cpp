@@ -161,8 +161,14 @@ private slots:
                  QStringLiteral("Time (msecs.)"));
         QCOMPARE(responseTimePlotYTitle(chart), QStringLiteral("Amplitude"));
         QVERIFY(chart.isGridVisible());
+        // The grid, and the hint that says what to capture.
         for (QwtPlotItem *i : responseTimePlotPlotOf(chart)->itemList())
-            QCOMPARE(i->isVisible(), i->rtti() == QwtPlotItem::Rtti_PlotGrid);
+            QCOMPARE(i->isVisible(),
+                     i->rtti() == QwtPlotItem::Rtti_PlotGrid
+                         || i->rtti() == QwtPlotItem::Rtti_PlotTextLabel);
+        QVERIFY2(
+            chart.hintText().startsWith(QStringLiteral("No response time measurement to show.")),
+            qPrintable(chart.hintText()));
         QCOMPARE(chart.temporalMode(), SingleMode);
         QCOMPARE(chart.minimumXScale(), 0.0);
         QCOMPARE(chart.maximumXScale(), 1000.0);
@@ -189,6 +195,8 @@ private slots:
         QCOMPARE(bench.editor.temporal()->timeAmplitudes(), trapezoidSamples());
         QVERIFY(bench.selection.isRowSelected(1, QModelIndex()));
         QCOMPARE(current.count(), 0);
+        // A drawn measurement: no hint over it.
+        QVERIFY(bench.chart.hintText().isEmpty());
         // Auto: peaks and valleys marked on the samples, no response curve.
         QVERIFY(curve(bench.chart, "Peaks")->isVisible());
         QVERIFY(curve(bench.chart, "Peaks")->dataSize() > 0);
@@ -224,6 +232,7 @@ private slots:
         bench.bind();
         QVERIFY(measurementCurves(bench.chart).isEmpty());
         QVERIFY(!bench.editor.temporal());
+        QVERIFY(!bench.chart.hintText().isEmpty());
     }
 
     // What the editor's mode does to the curves in single mode.
@@ -420,7 +429,10 @@ private slots:
         QVERIFY(measurementCurves(bench.chart).isEmpty());
         QCOMPARE(responseTimePlotYTitle(bench.chart), QStringLiteral("Amplitude"));
         for (QwtPlotItem *i : responseTimePlotPlotOf(bench.chart)->itemList())
-            QCOMPARE(i->isVisible(), i->rtti() == QwtPlotItem::Rtti_PlotGrid);
+            QCOMPARE(i->isVisible(),
+                     i->rtti() == QwtPlotItem::Rtti_PlotGrid
+                         || i->rtti() == QwtPlotItem::Rtti_PlotTextLabel);
+        QVERIFY(!bench.chart.hintText().isEmpty());
     }
 
     // All rows faint, no overlays, the editor empty; the current row is

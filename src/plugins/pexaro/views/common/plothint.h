@@ -1,0 +1,36 @@
+#pragma once
+
+#include "../viewsnamespace.h"
+
+#include <qwt_plot_textlabel.h>
+
+#include <QString>
+
+namespace PEXARO_VIEWS_NAMESPACE {
+namespace Internal {
+
+// What a chart needs, written over its canvas while it draws nothing: the
+// kind of measurement to capture so that it shows one. Grey, centred and
+// wrapped to the canvas, whatever its width; drawn only while no curve of
+// the chart holds a point, so that it never lies over a drawing.
+class PlotHint : public QwtPlotTextLabel
+{
+public:
+    explicit PlotHint(QString const &text);
+
+    // The hint's text while it is drawn, else empty.
+    QString shownText() const;
+
+protected:
+    // The whole canvas: the base class would place the text's one-line
+    // size, wider than a narrow canvas.
+    QRectF textRect(QRectF const &rect, QSizeF const &textSize) const override;
+    void draw(QPainter *painter, QwtScaleMap const &xMap, QwtScaleMap const &yMap,
+              QRectF const &canvasRect) const override;
+
+private:
+    bool chartIsEmpty() const;
+};
+
+} // namespace Internal
+} // namespace PEXARO_VIEWS_NAMESPACE
