@@ -223,6 +223,12 @@ MatrixCorrectionSetup::MatrixCorrectionSetup(Application::IApplication *app, QWi
     form->labelPrimaryAccessory->clear();
 
     model = new QStandardItemModel(0, 1, this);
+    connect(model, &QStandardItemModel::rowsInserted, this,
+            &MatrixCorrectionSetup::updateAddPageText);
+    connect(model, &QStandardItemModel::rowsRemoved, this,
+            &MatrixCorrectionSetup::updateAddPageText);
+    connect(model, &QStandardItemModel::modelReset, this,
+            &MatrixCorrectionSetup::updateAddPageText);
     delegate = new ListViewStyledItemDelegate(this);
     delegate->setShowIcon(true);
     delegate->setShowIndex(true);
@@ -442,6 +448,16 @@ void MatrixCorrectionSetup::matricesListSelected(QModelIndex const &current, QMo
     QStandardItem *item = model->itemFromIndex(current);
     if (item)
         setMatrix(item->data(MatrixRole).value<Spectrane::RMatrixPtr>());
+}
+
+void MatrixCorrectionSetup::updateAddPageText()
+{
+    // "No matrices are available" beside a list that holds one misleads:
+    // then none is chosen yet.
+    form->labelNoMatrices->setText(
+        model->rowCount() == 0
+            ? tr("No matrices are available. Select or Create a matrix")
+            : tr("No matrix is selected: select one in the list to see it, or create one."));
 }
 
 void MatrixCorrectionSetup::matrixChanged(bool hasMatrix)
@@ -965,10 +981,19 @@ void MatrixCorrectionSetup::importMatrices()
         return;
     }
     if (found.skipped > 0) {
+        // Which lines and why, so that the file can be mended: the first
+        // ten in the box, all of them in its details.
+        QStringList shown = found.skippedLines.mid(0, 10);
+        if (found.skippedLines.size() > shown.size())
+            shown << tr("and %n more.", nullptr, found.skippedLines.size() - shown.size());
         QMessageBox box(QMessageBox::Warning, tr("Import Matrices"),
-                        tr("%n line(s) of the file could not be read as a matrix and were skipped.",
-                           nullptr, found.skipped),
+                        tr("%n line(s) of the file could not be read as a matrix and were skipped:",
+                           nullptr, found.skipped)
+                            + QLatin1Char('\n') + shown.join(QLatin1Char('\n')),
                         QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        if (found.skippedLines.size() > 10)
+            box.setDetailedText(found.skippedLines.join(QLatin1Char('\n')));
         box.exec();
     }
     MatrixSelector selector(colorimeter->supportedMatrixVersion(), nullptr);

@@ -91,6 +91,9 @@ private:
     QSharedPointer<Meter::IMeter> usableMeter() const;
     // Empties and disables the page.
     void showNoMeter();
+    // The words over the add buttons: none listed, or none chosen of those
+    // listed.
+    void updateAddPageText();
     // Writes the setup record; tells the meter's status when it fails.
     bool saveMeterSetup();
     // Tells a failure of the meter with its status text, as plain text.

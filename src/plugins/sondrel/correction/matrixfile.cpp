@@ -23,6 +23,9 @@ struct MatrixFileRecord
     QList<QByteArray> fields;
     bool hasData = false;
     bool broken = false;
+    // The file's line the record starts on, from 1; why it is broken.
+    int line = 1;
+    QString brokenReason;
 };
 
 bool isMatrixFileSpace(char c)
@@ -45,6 +48,7 @@ QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char sep
     bool inComment = false;
     bool skipping = false;
     int length = 0;
+    int line = 1;
     auto finishField = [&]() {
         record.fields.append(current);
         current.clear();
@@ -54,6 +58,7 @@ QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char sep
         if (!skipping) {
             if (inQuotes) {
                 record.broken = true;
+                record.brokenReason = QStringLiteral("a quote is not closed");
             } else {
                 // White space at the line's end goes, unless quoted.
                 if (!currentQuoted) {
@@ -65,6 +70,7 @@ QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char sep
         }
         records.append(record);
         record = MatrixFileRecord();
+        record.line = line;
         current.clear();
         currentQuoted = false;
         inQuotes = false;
@@ -75,6 +81,10 @@ QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char sep
     int const size = bytes.size();
     for (int i = 0; i < size; ++i) {
         char const c = bytes.at(i);
+        // Counted before the record it ends is finished: the next record
+        // starts on the next line.
+        if (c == '\n')
+            ++line;
         if (skipping || inComment) {
             if (c == '\n')
                 finishRecord();
@@ -84,6 +94,8 @@ QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char sep
             // The rest of the line is dropped; a quote left open does not
             // carry the record past the next line feed.
             record.broken = true;
+            record.brokenReason
+                = QStringLiteral("longer than %1 characters").arg(MaximumLineLength);
             record.hasData = true;
             skipping = true;
             inQuotes = false;
@@ -102,6 +114,7 @@ QList<MatrixFileRecord> splitMatrixFileRecords(QByteArray const &bytes, char sep
             } else if (c == '\0') {
                 // A zero byte ends what the line holds.
                 record.broken = true;
+                record.brokenReason = QStringLiteral("a zero byte inside quotes");
                 inQuotes = false;
                 inComment = true;
             } else {
@@ -194,24 +207,32 @@ bool matrixFileProfile(double const *v, QString const &name, Spectrane::ColorPro
 }
 
 QSharedPointer<const Spectrane::RMatrix> matrixFromRecord(MatrixFileRecord const &record,
-                                                          int maximumNameLength)
+                                                          int maximumNameLength, QString *why)
 {
     QList<QByteArray> const &fields = record.fields;
     int const count = fields.size();
-    if (count != 10 && count != 11 && count != 19)
+    if (count != 10 && count != 11 && count != 19) {
+        *why = QStringLiteral("%1 fields, where a matrix has 10, 11 or 19").arg(count);
         return {};
+    }
     QString const name = matrixFileName(fields.at(0), maximumNameLength);
     int const first = count == 11 ? 2 : 1;
     double values[18];
     for (int i = first; i < count; ++i) {
-        if (!matrixFileNumber(fields.at(i), &values[i - first]))
+        if (!matrixFileNumber(fields.at(i), &values[i - first])) {
+            *why = QStringLiteral("field %1 (\"%2\") is no finite number of single precision")
+                       .arg(i + 1)
+                       .arg(QString::fromUtf8(fields.at(i).trimmed().left(20)));
             return {};
+        }
     }
     if (count == 19) {
         Spectrane::ColorProfile reference, measured;
         if (!matrixFileProfile(values, QStringLiteral("Reference"), &reference)
-            || !matrixFileProfile(values + 9, QStringLiteral("Measurement"), &measured))
+            || !matrixFileProfile(values + 9, QStringLiteral("Measurement"), &measured)) {
+            *why = QStringLiteral("a colour point has the chromaticity y = 0");
             return {};
+        }
         auto *matrix = new Spectrane::FourColorMatrix;
         QSharedPointer<const Spectrane::RMatrix> held(matrix);
         matrix->setName(name);
@@ -220,8 +241,11 @@ QSharedPointer<const Spectrane::RMatrix> matrixFromRecord(MatrixFileRecord const
         matrix->setReference(reference);
         // Points without a solution (primaries on one line, a white outside
         // their triangle) give no matrix.
-        if (!MatrixPoints::isSolvable(*matrix))
+        if (!MatrixPoints::isSolvable(*matrix)) {
+            *why = QStringLiteral("the four colour points give no matrix (primaries on one line, "
+                                  "or the white outside their triangle)");
             return {};
+        }
         return held;
     }
     unsigned short version = 0;
@@ -258,16 +282,15 @@ ReadResult read(QByteArray const &bytes, QChar separator, int maximumNameLength)
     for (MatrixFileRecord const &record : splitMatrixFileRecords(bytes, split)) {
         if (!record.hasData && !record.broken)
             continue; // empty and comment lines
-        if (record.broken) {
-            ++result.skipped;
+        QString why = record.brokenReason;
+        QSharedPointer<const Spectrane::RMatrix> const matrix
+            = record.broken ? nullptr : matrixFromRecord(record, maximumNameLength, &why);
+        if (matrix) {
+            result.matrices.append(matrix);
             continue;
         }
-        QSharedPointer<const Spectrane::RMatrix> matrix
-            = matrixFromRecord(record, maximumNameLength);
-        if (matrix)
-            result.matrices.append(matrix);
-        else
-            ++result.skipped;
+        ++result.skipped;
+        result.skippedLines << QStringLiteral("line %1: %2").arg(record.line).arg(why);
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 namespace Sondrel {
 
@@ -33,6 +34,9 @@ struct ReadResult
     // overlong line, an unclosed quote, four colour points without
     // solution.
     int skipped = 0;
+    // The same lines, one text each: where in the file and why, such as
+    // "line 3: 12 fields, where a matrix has 10, 11 or 19".
+    QStringList skippedLines;
     // Set when the whole file was refused.
     QString error;
 };

@@ -191,6 +191,44 @@ private slots:
             QVERIFY(dynamic_cast<Spectrane::FourColorMatrix const *>(result.matrices.at(0).data()));
     }
 
+    // A skipped line is named by its place in the file (a quoted name that
+    // runs over a line break counts its lines) with the reason it gave no
+    // matrix.
+    void skippedLinesSayWhichAndWhy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("field counts")
+            << QByteArray("# header\nA,1,2\n\nB,2,1,0,0,0,1,0,0,0,1,9\n")
+            << QStringList { "line 2: 3 fields, where a matrix has 10, 11 or 19",
+                             "line 4: 12 fields, where a matrix has 10, 11 or 19" };
+        QTest::newRow("a value") << QByteArray("G,2,1,0,0,0,1,0,0,0,1\nW,2,1,0,one,0,1,0,0,0,1\n")
+                                 << QStringList {
+                                        "line 2: field 5 (\"one\") is no finite number of single "
+                                        "precision"
+                                    };
+        QTest::newRow("after a quoted line break")
+            << QByteArray("\"a\nb\",2,1,0,0,0,1,0,0,0,1\nC,2,inf,0,0,0,1,0,0,0,1\n")
+            << QStringList { "line 3: field 3 (\"inf\") is no finite number of single "
+                             "precision" };
+        QTest::newRow("unclosed quote") << QByteArray("\"a,2,1,0,0,0,1,0,0,0,1\n")
+                                        << QStringList { "line 1: a quote is not closed" };
+        QTest::newRow("endless line") << QByteArray(MatrixFile::MaximumLineLength + 10, 'x') + "\n"
+                                      << QStringList { "line 1: longer than 4096 characters" };
+        QTest::newRow("y of 0") << QByteArray("Y0,0.64,0,0.30,0.60,0.15,0.06,1,0.3127,0.3290,")
+                + fileTestFourColorPoints.mid(fileTestFourColorPoints.indexOf("0.3290,") + 7)
+                + "\n" << QStringList { "line 1: a colour point has the chromaticity y = 0" };
+    }
+
+    void skippedLinesSayWhichAndWhy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, told);
+        MatrixFile::ReadResult const result = MatrixFile::read(bytes, QLatin1Char(','), 26);
+        QCOMPARE(result.skippedLines, told);
+        QCOMPARE(result.skipped, told.size());
+    }
+
     void tooLarge()
     {
         MatrixFile::ReadResult const result = MatrixFile::read(
@@ -279,7 +317,11 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         triggerOption(&page, 0);
+        // Which line was skipped, and why.
         QVERIFY2(told.contains(QStringLiteral("1 line")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral(
+                     "line 3: field 3 (\"nan\") is no finite number of single precision")),
+                 qPrintable(told));
         // The version-0 line is offered unchecked: the meter takes version 1.
         QCOMPARE(offered, QStringList { QStringLiteral("Two") });
         QCOMPARE(fake->matrices.size(), 2);

@@ -155,6 +155,8 @@ private slots:
         rig.fake->close();
         QVERIFY(!rig.page->isEnabled());
         QCOMPARE(rig.list()->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(rig.page.get(), "labelNoMatrices")->text(),
+                 QStringLiteral("No matrices are available. Select or Create a matrix"));
         SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-closed"));
     }
 
@@ -188,6 +190,11 @@ private slots:
         QCOMPARE(rig.second(1), QStringLiteral("Four Color Matrix (Ver. 2)"));
         auto *stack = child<QStackedWidget>(rig.page.get(), "stackedWidget");
         QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("pageAddMatrix"));
+        // Beside a list that holds matrices the page does not say there are
+        // none: none is chosen yet.
+        QCOMPARE(child<QLabel>(rig.page.get(), "labelNoMatrices")->text(),
+                 QStringLiteral("No matrix is selected: select one in the list to see it, or "
+                                "create one."));
 
         rig.click(0);
         QVERIFY(qobject_cast<Sondrel::RMatrixEditorWidget *>(stack->currentWidget()));
