@@ -338,8 +338,19 @@ void MeterConnectSummary::showRecentMeters()
 
 void MeterConnectSummary::setMeterInfo(Application::MeterInfo info)
 {
-    ui->comboBoxInterface->setCurrentIndex(ui->comboBoxInterface->findData(info.channelType()));
-    ui->comboBoxModel->setCurrentIndex(ui->comboBoxModel->findData(info.model()));
+    // Picked as the user picks them: the channel's title and Scan follow
+    // the interface, the heading and picture the model (a recent KV-610
+    // kept the KV-410's).
+    int const interface = ui->comboBoxInterface->findData(info.channelType());
+    if (interface >= 0) {
+        ui->comboBoxInterface->setCurrentIndex(interface);
+        interfaceActivated(interface);
+    }
+    int const model = ui->comboBoxModel->findData(info.model());
+    if (model >= 0) {
+        ui->comboBoxModel->setCurrentIndex(model);
+        modelActivated(model);
+    }
     ui->comboBoxChannel->setEditText(info.connection());
 }
 

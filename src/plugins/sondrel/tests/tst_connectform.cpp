@@ -8,6 +8,7 @@
 #include <kvsimulator.h>
 #include <testregistry.h>
 
+#include <sondrel/meterconnectsummary.h>
 #include <sondrel/meterconnectwidget.h>
 #include <sondrel/recentmeterswidget.h>
 #include <sondrel/toolvaneapplication.h>
@@ -383,6 +384,36 @@ private slots:
         QCOMPARE(manager->meters().first()->channel()->channelName(), kv.address());
         QVERIFY(manager->meters().first()->open());
         manager->meters().first()->close();
+    }
+
+    // In the utility's add form a recent meter of another model than the
+    // first brings its own heading and picture, and its network interface
+    // the channel's address title.
+    void recentMeterShowsItsModel()
+    {
+        Application::MeterManager *manager
+            = Sondrel::ToolvaneApplication::instance()->meterManager();
+        setRecentMeters(manager,
+                        { record(QStringLiteral("Spectro"), "KV-610", "12345",
+                                 QStringLiteral("127.0.0.1:4000")) });
+        Sondrel::MeterConnectSummary summary;
+        summary.show();
+        auto *title = child<QLabel>(&summary, "labelTitle");
+        QCOMPARE(title->text(), QStringLiteral("KV-410"));
+        QTest::mouseClick(child<QToolButton>(&summary, "toolButton"), Qt::LeftButton);
+        auto *popup = summary.findChild<PopupWidget *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QTest::mouseClick(child<QPushButton>(popup, "pushButtonSelect"), Qt::LeftButton);
+        QCOMPARE(title->text(), QStringLiteral("KV-610"));
+        QCOMPARE(child<QComboBox>(&summary, "comboBoxModel")->currentText(),
+                 QStringLiteral("KV-610"));
+        QCOMPARE(child<QLabel>(&summary, "labelIcon")->pixmap(Qt::ReturnByValue).toImage(),
+                 manager->createMeterImage("KV-610", QSize(200, 200)).toImage());
+        QCOMPARE(child<QLabel>(&summary, "labelChannelName")->text(),
+                 QStringLiteral("Channel Address:"));
+        QCOMPARE(child<QComboBox>(&summary, "comboBoxChannel")->currentText(),
+                 QStringLiteral("127.0.0.1:4000"));
     }
 };
 
