@@ -54,6 +54,11 @@ void Ui_SelectLightSourceDialog::setupUi(QDialog *dialog)
     listViewLightSources = new QListView(dialog);
     listViewLightSources->setObjectName(QStringLiteral("listViewLightSources"));
     mainLayout->addWidget(listViewLightSources);
+    labelEmpty = new QLabel(dialog);
+    labelEmpty->setObjectName(QStringLiteral("labelEmpty"));
+    labelEmpty->setWordWrap(true);
+    labelEmpty->hide();
+    mainLayout->addWidget(labelEmpty);
     buttonBox = new QDialogButtonBox(dialog);
     buttonBox->setObjectName(QStringLiteral("buttonBox"));
     buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -88,7 +93,34 @@ SelectLampDataDialog::SelectLampDataDialog(Application::IApplication *applicatio
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(d->list, &LampDataListWidget::radiometricTypeChanged, this,
             &SelectLampDataDialog::updateRadiometricType);
+    if (auto *view = d->list->findChild<QListView *>()) {
+        QAbstractItemModel *rows = view->model();
+        connect(rows, &QAbstractItemModel::rowsInserted, this,
+                &SelectLampDataDialog::updateEmptyHint);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this,
+                &SelectLampDataDialog::updateEmptyHint);
+        connect(rows, &QAbstractItemModel::modelReset, this,
+                &SelectLampDataDialog::updateEmptyHint);
+    }
     updateRadiometricType(d->list->radiometricType());
+    updateEmptyHint();
+}
+
+void SelectLampDataDialog::updateEmptyHint()
+{
+    auto const *view = d->list->findChild<QListView *>();
+    bool const empty = !view || !view->model() || view->model()->rowCount() == 0;
+    int const type = int(d->list->radiometricType());
+    // An empty list says where light sources come from, not only that
+    // there is none.
+    QString const which = type >= 0 && type <= 3
+        ? tr("No light source of the type %1 is in the library.")
+              .arg(LampDataListWidget::typeWord(type))
+        : tr("No light source is in the library.");
+    ui->labelEmpty->setText(
+        which + QLatin1Char(' ')
+        + tr("Add one with + under LIGHT SOURCES in the sidebar, then select it here."));
+    ui->labelEmpty->setVisible(empty);
 }
 
 SelectLampDataDialog::~SelectLampDataDialog()
@@ -138,6 +170,7 @@ void SelectLampDataDialog::updateRadiometricType(Spectrane::RadiometricType type
     ui->labelRadiometricType->setVisible(filtered);
     if (int(type) >= -1 && int(type) <= 3)
         ui->labelRadiometricType->setText(LampDataListWidget::typeWord(int(type)));
+    updateEmptyHint();
 }
 
 } // namespace Calibrator

@@ -29,6 +29,8 @@ public:
     QLabel *labelFilteredBy;
     QLabel *labelRadiometricType;
     QListView *listViewLightSources;
+    // Under an empty list: where light sources are added.
+    QLabel *labelEmpty;
     QDialogButtonBox *buttonBox;
 
     void setupUi(QDialog *dialog);
@@ -63,6 +65,8 @@ public slots:
     void updateRadiometricType(Spectrane::RadiometricType type);
 
 private:
+    void updateEmptyHint();
+
     Ui_SelectLightSourceDialog *ui;
     std::unique_ptr<Internal::SelectLampDataDialogPrivate> d;
 };

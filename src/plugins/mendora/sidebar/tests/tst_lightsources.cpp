@@ -395,6 +395,27 @@ private slots:
         QVERIFY(settings.allKeys().isEmpty());
     }
 
+    // An empty list says where light sources are added; a list that holds
+    // one of the type asked for says nothing more.
+    void selectionDialogEmpty()
+    {
+        Calibrator::SelectLampDataDialog dialog(Calibrator::CalibrationApplication::instance());
+        dialog.setRadiometricType(Spectrane::RadiometricType(0));
+        dialog.show();
+        QLabel *hint = dialog.form()->labelEmpty;
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(),
+                 QStringLiteral("No light source of the type Radiance is in the "
+                                "library. Add one with + under LIGHT SOURCES in the "
+                                "sidebar, then select it here."));
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("I"), 1, QDate::currentDate().addDays(9)));
+        QVERIFY(hint->isVisible());
+        library()->addLampData(
+            lightSourceRecord(QStringLiteral("R"), 0, QDate::currentDate().addDays(9)));
+        QVERIFY(!hint->isVisible());
+    }
+
     // The selection dialog shows its filter and hands back the chosen record.
     void selectionDialog()
     {
