@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -108,6 +109,16 @@ void Ui_AddLightSourceDialog::setupUi(QDialog *dialog)
     textEditNotes->setObjectName(QStringLiteral("textEditNotes"));
     formLayoutLightSource->addRow(labelNotes, textEditNotes);
     verticalLayout->addLayout(formLayoutLightSource);
+
+    labelRefusals = new QLabel(dialog);
+    labelRefusals->setObjectName(QStringLiteral("labelRefusals"));
+    labelRefusals->setWordWrap(true);
+    labelRefusals->setTextFormat(Qt::PlainText);
+    // As high as the four reasons: the buttons below stay where they are
+    // as reasons come and go.
+    labelRefusals->setMinimumHeight(4 * labelRefusals->fontMetrics().lineSpacing());
+    labelRefusals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    verticalLayout->addWidget(labelRefusals);
 
     labelSourceProblem = new QLabel(dialog);
     labelSourceProblem->setObjectName(QStringLiteral("labelSourceProblem"));
@@ -216,9 +227,12 @@ void AddLightSourceDialog::displayLightSource()
 void AddLightSourceDialog::validate()
 {
     bool valid = true;
-    auto check = [&valid](QLabel *mark, bool passes, char const *tip) {
+    QStringList reasons;
+    auto check = [&valid, &reasons](QLabel *mark, bool passes, char const *tip) {
         mark->setVisible(!passes);
         mark->setToolTip(passes ? QString() : QString::fromLatin1(tip));
+        if (!passes)
+            reasons << QString::fromLatin1(tip);
         valid = valid && passes;
     };
     QString const name = ui->lineEditName->text();
@@ -231,6 +245,8 @@ void AddLightSourceDialog::validate()
           ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate(),
           "Please set a future calibration due date");
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
+    // Read without hovering over each mark: why OK is off.
+    ui->labelRefusals->setText(reasons.join(QLatin1Char('\n')));
 }
 
 void AddLightSourceDialog::nameChanged()
@@ -304,7 +320,9 @@ bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName, QString
         QMessageBox::warning(
             this, tr("Open Spectral File"),
             tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason));
-    if (m_lightSource.name().isEmpty())
+    // Only a file that gives a spectrum names the light source: the name
+    // of a refused one would stay on a light source it is not.
+    if (m_lightSource.name().isEmpty() && m_spectrum.isValid())
         m_lightSource.setName(name.trimmed().isEmpty() ? info.fileName() : name.trimmed());
     m_lightSource.setSpectrum(m_spectrum, m_type);
     if (!m_spectrum.isValid())

@@ -40,6 +40,9 @@ public:
     QLabel *labelNotes;
     QTextEdit *textEditNotes;
     // Why the chosen file gave no spectrum, and the layout that is read.
+    // What is still missing, in words: the marks' tool tips, seen without
+    // hovering.
+    QLabel *labelRefusals;
     QLabel *labelSourceProblem;
     QDialogButtonBox *buttonBox;
 

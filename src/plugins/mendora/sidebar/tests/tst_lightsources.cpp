@@ -186,11 +186,20 @@ private slots:
         dialog.show();
         Calibrator::Ui_AddLightSourceDialog *ui = dialog.form();
         QPushButton *okButton = ui->buttonBox->button(QDialogButtonBox::Ok);
-        // At the start every mark shows and Ok is off.
+        // At the start every mark shows and Ok is off; why is written out,
+        // not only in the marks' tool tips (the due date of today, the
+        // default, among the reasons).
         for (QLabel *mark : { ui->labelNameError, ui->labelTypeError, ui->labelSourceError,
                               ui->labelCalibrationDueError })
             QVERIFY2(mark->isVisible(), qPrintable(mark->objectName()));
         QVERIFY(!okButton->isEnabled());
+        QVERIFY(ui->labelRefusals->isVisible());
+        QCOMPARE(ui->labelRefusals->text(),
+                 QStringLiteral("A valid name for the lamp data is required\n"
+                                "A radiometic type selection is required\n"
+                                "A valid spectral source is required\n"
+                                "Please set a future calibration due date"));
+        QPoint const okPlace = okButton->mapTo(&dialog, QPoint(0, 0));
         Calibrator::AddLightSourceDialog::fileChooser()
             = [file](QWidget *, QString const &, QString const &, QString const &) { return file; };
         QTest::mouseClick(ui->pushButtonSelectSource, Qt::LeftButton);
@@ -200,6 +209,14 @@ private slots:
         ui->comboBoxRadiometricType->setCurrentIndex(typeIndex);
         ui->dateEditCalibrationDue->setDate(QDate::currentDate().addDays(dueDays));
         QCOMPARE(okButton->isEnabled(), ok);
+        QCoreApplication::processEvents();
+        // The reasons come and go; the buttons stay where they were.
+        QCOMPARE(okButton->mapTo(&dialog, QPoint(0, 0)), okPlace);
+        if (ok)
+            QVERIFY(ui->labelRefusals->text().isEmpty());
+        if (dueDays == 0)
+            QCOMPARE(ui->labelRefusals->text(),
+                     QStringLiteral("Please set a future calibration due date"));
         QCOMPARE(ui->labelNameError->isVisible(), name.isEmpty() || name == QLatin1String("None"));
         if (ui->labelNameError->isVisible())
             QCOMPARE(ui->labelNameError->toolTip(),
@@ -214,9 +231,9 @@ private slots:
         }
     }
 
-    // Spectral files from outside: only a valid spectrum is taken; the
-    // others show "None" (nothing read) or "Error" and leave the stored
-    // folder alone.
+    // Spectral files from outside: only a valid spectrum is taken, and only
+    // it names the light source; the others show "None" (nothing read) or
+    // "Error", leave the name empty and the stored folder alone.
     void spectralFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -231,28 +248,28 @@ private slots:
                                  << "380 to 780 every 5 nm."
                                  << "lamp.csv";
         QTest::newRow("missing") << QByteArray() << true << "None"
-                                 << "lamp.csv";
+                                 << "";
         QTest::newRow("empty") << QByteArray() << false << "None"
-                               << "lamp.csv";
+                               << "";
         QTest::newRow("non-numeric") << QByteArray("a,b,c\nd,e\n") << false << "None"
-                                     << "a";
+                                     << "";
         QTest::newRow("NaN") << QByteArray("380\n780\n5\nnan\n1\n") << false << "None"
-                             << "lamp.csv";
+                             << "";
         QTest::newRow("descending") << QByteArray("780\n380\n5\n1\n1\n") << false << "None"
-                                    << "lamp.csv";
+                                    << "";
         QTest::newRow("too few values") << QByteArray("380\n780\n5\n1\n2\n") << false << "Error"
-                                        << "lamp.csv";
+                                        << "";
         QTest::newRow("huge") << QByteArray(5 * 1024 * 1024, '1') << false << "None"
-                              << "lamp.csv";
+                              << "";
         // An ordinary table of wavelength and value, as a spreadsheet writes it.
         QByteArray pairs;
         for (int nm = 380; nm <= 780; nm += 5)
             pairs += QByteArray::number(nm) + ',' + QByteArray::number(0.001 * nm) + '\n';
         QTest::newRow("two columns") << pairs << false << "None"
-                                     << "lamp.csv";
+                                     << "";
         QTest::newRow("two columns with a heading")
             << QByteArray("nm,value\n") + pairs << false << "None"
-            << "nm";
+            << "";
     }
 
     void spectralFiles()
