@@ -88,6 +88,8 @@ bool ChromaticityCorrectionFactorsModel::setData(QModelIndex const &index, QVari
         return false;
     }
     d->set->setChromaticityFactor(row, whole);
+    // Views and the editor that follows its edits hear of the new value.
+    emit dataChanged(index, index);
     return true;
 }
 

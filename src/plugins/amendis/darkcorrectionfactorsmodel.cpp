@@ -85,6 +85,8 @@ bool DarkCorrectionFactorsModel::setData(QModelIndex const &index, QVariant cons
         || kind >= d->set->offsetCount())
         return false;
     d->set->setDarkFactor(range, d->set->filterType(filter), kind, offset);
+    // Views and the editor that follows its edits hear of the new value.
+    emit dataChanged(index, index);
     return true;
 }
 

@@ -50,6 +50,8 @@ bool ExposureLinearityCorrectionFactorsModel::setData(QModelIndex const &index,
     if (row < 0 || row >= rowCount())
         return false;
     d->set->setExposureLinearityFactor(row, factor);
+    // Views and the editor that follows its edits hear of the new value.
+    emit dataChanged(index, index);
     return true;
 }
 

@@ -50,6 +50,8 @@ bool PhotometricCorrectionFactorsModel::setData(QModelIndex const &index, QVaria
     if (row < 0 || row >= rowCount())
         return false;
     d->set->setPhotometricFactor(row, factor);
+    // Views and the editor that follows its edits hear of the new value.
+    emit dataChanged(index, index);
     return true;
 }
 

@@ -85,6 +85,8 @@ bool RangeCorrectionFactorsModel::setData(QModelIndex const &index, QVariant con
         || channel < 0 || channel >= d->set->channelCount())
         return false;
     d->set->setRangeFactor(range, d->set->filterType(filter), channel, factor);
+    // Views and the editor that follows its edits hear of the new value.
+    emit dataChanged(index, index);
     return true;
 }
 

@@ -51,6 +51,8 @@ bool TemperatureLinearityCorrectionFactorsModel::setData(QModelIndex const &inde
     if (row < 0 || row >= rowCount())
         return false;
     d->set->setTemperatureLinearityFactor(row, factor);
+    // Views and the editor that follows its edits hear of the new value.
+    emit dataChanged(index, index);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <corvane/iapplication.h>
 #include <meter/imeter.h>
 #include <meter/imetercorrectionfactors.h>
+#include <utils/dialogseam.h>
 #include <utils/itemviewmodels.h>
 
 #include <QDir>
@@ -294,6 +295,16 @@ CorrectionFactorsToolEditor::~CorrectionFactorsToolEditor() = default;
 
 void CorrectionFactorsToolEditor::closeEditor()
 {
+    // An edit is in the meter's memory only until the instrument is saved:
+    // leaving without a word would lose it at the next start.
+    if (m_edited
+        && Utils::dialogSeam().question(
+               window(), QMessageBox::Warning, tr("Correction Factors"),
+               tr("The correction factors were edited and not saved to the instrument. Leave "
+                  "the editor without saving them?"))
+            != QMessageBox::Yes)
+        return;
+    m_edited = false;
     if (m_tool)
         emit m_tool->closed();
 }
@@ -342,6 +353,8 @@ void CorrectionFactorsToolEditor::correctionTypeChanged(Colorimeter::CorrectionF
     if (model) {
         model->setTitle(title);
         model->setFactors(set);
+        // A value taken into the set (a refused one changes nothing).
+        connect(model, &QAbstractItemModel::dataChanged, this, [this] { m_edited = true; });
     }
 }
 
@@ -353,7 +366,9 @@ void CorrectionFactorsToolEditor::loadEditor()
     using namespace Amendis::CorrectionFactorsFlow;
     if (!confirm(window(), Load, model->title()))
         return;
-    if (!model->loadFactors())
+    if (model->loadFactors())
+        m_edited = false;
+    else
         reportFailure(window(), Load, model->title());
 }
 
@@ -365,7 +380,9 @@ void CorrectionFactorsToolEditor::resetEditor()
     using namespace Amendis::CorrectionFactorsFlow;
     if (!confirm(window(), Reset, model->title()))
         return;
-    if (!model->resetFactors())
+    if (model->resetFactors())
+        m_edited = true;
+    else
         reportFailure(window(), Reset, model->title());
 }
 
@@ -390,6 +407,7 @@ void CorrectionFactorsToolEditor::saveEditor()
     }
     QDir const folder(QDir::cleanPath(storage + QDir::separator() + folderName));
     if (model->saveFactors(folder)) {
+        m_edited = false;
         reportSaved(window(), model->title());
         return;
     }

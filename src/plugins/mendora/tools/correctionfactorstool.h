@@ -129,6 +129,9 @@ private:
     QPushButton *m_reset = nullptr;
     QPushButton *m_load = nullptr;
     QPushButton *m_save = nullptr;
+    // Edits made since the factors were last loaded or saved: Cancel asks
+    // before it leaves them unsaved.
+    bool m_edited = false;
 };
 
 } // namespace Calibrator

@@ -537,8 +537,10 @@ private slots:
                                "saved to the instrument." });
     }
 
-    // An edit survives Cancel and shows again on Edit; Load after Yes
-    // brings the meter's values back; Cancel empties the list meanwhile.
+    // Cancel after an edit asks first: No stays in the editor with the
+    // edit; Yes leaves it unsaved. The edit survives and shows again on
+    // Edit; Load after Yes brings the meter's values back; Cancel empties
+    // the list meanwhile.
     void editAfterCancel()
     {
         Calibrator::ToolsMode mode(application());
@@ -563,6 +565,12 @@ private slots:
         QVERIFY(table->setData(cell, 1.2345, Qt::EditRole));
         QString const edited = table->data(cell, Qt::DisplayRole).toString();
 
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        QCOMPARE(toolsTestQuestions,
+                 QStringList { "Correction Factors|The correction factors were edited and not "
+                               "saved to the instrument. Leave the editor without saving them?" });
+        QCOMPARE(mode.currentEditor(), editor);
+        toolsTestAnswer = QMessageBox::Yes;
         QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
         QVERIFY(!mode.currentTool());
         QCOMPARE(editor->navigator()->model()->rowCount(), 0);
