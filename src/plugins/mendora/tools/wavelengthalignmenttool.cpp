@@ -310,6 +310,15 @@ WavelengthAlignmentToolEditor::WavelengthAlignmentToolEditor(Application::IAppli
     m_peak->setTextFormat(Qt::RichText);
     lines->addWidget(m_average);
     lines->addWidget(m_peak);
+    // "NA" alone on a fresh tool says nothing of what to do.
+    m_hint = new QLabel(tr("Nothing is captured yet: aim the meter at the helium lamp and press "
+                           "Capture. The line's peak and the bandwidths are worked out from the "
+                           "reading."),
+                        results);
+    m_hint->setObjectName(QStringLiteral("labelHint"));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    lines->addWidget(m_hint);
     resultsLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     resultsLayout->addLayout(lines);
     resultsLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -415,6 +424,7 @@ void WavelengthAlignmentToolEditor::updateBandProperties()
                             .arg(peakPixel));
     else
         m_peak->setText(tr("Peak pixel is <b>NA</b>"));
+    m_hint->setVisible(!m_plot->reading());
 }
 
 WavelengthAlignmentRawPixelsPlot *WavelengthAlignmentToolEditor::plot() const
@@ -430,6 +440,11 @@ QLabel *WavelengthAlignmentToolEditor::averageBandwidthLabel() const
 QLabel *WavelengthAlignmentToolEditor::peakPixelLabel() const
 {
     return m_peak;
+}
+
+QLabel *WavelengthAlignmentToolEditor::hintLabel() const
+{
+    return m_hint;
 }
 
 QWidget *WavelengthAlignmentToolEditor::controls() const

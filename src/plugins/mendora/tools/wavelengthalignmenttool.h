@@ -114,6 +114,8 @@ public:
     WavelengthAlignmentRawPixelsPlot *plot() const;
     QLabel *averageBandwidthLabel() const;
     QLabel *peakPixelLabel() const;
+    // What to do while nothing is captured yet; hidden once a reading shows.
+    QLabel *hintLabel() const;
     QWidget *controls() const;
     QPushButton *cancelButton() const;
     QPushButton *resetButton() const;
@@ -130,6 +132,7 @@ private:
     WavelengthAlignmentRawPixelsPlot *m_plot = nullptr;
     QLabel *m_average = nullptr;
     QLabel *m_peak = nullptr;
+    QLabel *m_hint = nullptr;
     QWidget *m_controls = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_reset = nullptr;

@@ -399,6 +399,18 @@ private slots:
         editor->plot()->setWavelengthConfiguration({});
         editor->updateBandProperties();
         QCOMPARE(editor->peakPixelLabel()->text(), QStringLiteral("Peak pixel is <b>NA</b>"));
+        // Nothing captured: beside the results the page says what to do;
+        // a reading shown takes the words away, a cleared one brings them
+        // back.
+        QVERIFY(!editor->hintLabel()->isHidden());
+        QVERIFY2(editor->hintLabel()->text().contains(QStringLiteral("press Capture")),
+                 qPrintable(editor->hintLabel()->text()));
+        editor->setReading(alignmentTestReading(QVector<int>(512, 100)));
+        editor->updateBandProperties();
+        QVERIFY(editor->hintLabel()->isHidden());
+        editor->clearEditor();
+        editor->updateBandProperties();
+        QVERIFY(!editor->hintLabel()->isHidden());
     }
 
     // Availability: an open spectral (type 102) meter of the maker only.
