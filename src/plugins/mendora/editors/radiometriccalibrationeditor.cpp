@@ -102,10 +102,16 @@ void RadiometricCalibrationEditor::updateReading(int index)
     QTableWidget *table = form()->readingTable();
     table->clearContents();
     auto const step = currentStep();
+    bool shown = false;
     if (index == 0 && qobject_cast<Colorimeter::RadiometricCalibrationStep *>(step.data())) {
-        if (auto const reading = step->reading(0).dynamicCast<Colorimeter::IColorimeterReading>())
+        if (auto const reading = step->reading(0).dynamicCast<Colorimeter::IColorimeterReading>()) {
             fillReadingRows(*reading);
+            shown = true;
+        }
     }
+    // A valid capture takes "A valid measurement is required" away, as in
+    // the other reference editors.
+    showReadingWarning(!shown);
     table->resizeColumnsToContents();
 }
 

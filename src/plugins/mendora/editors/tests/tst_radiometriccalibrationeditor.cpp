@@ -142,8 +142,11 @@ private slots:
             QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
             QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageCapture);
             QVERIFY(!referenceEditorButton(&editor, "pushButtonNext")->isEnabled());
+            QVERIFY(ui->labelMeasurementMessage->isVisible());
             QVERIFY(captureForEditor(m_bench->meter, editor));
             QVERIFY(ui->tableWidgetStatus->item(0, 0));
+            // A valid capture: the page no longer asks for one.
+            QVERIFY(!ui->labelMeasurementMessage->isVisible());
             if (element == 0) {
                 screenshot(&editor, QStringLiteral("radiometric-editor-capture.png"));
                 QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
