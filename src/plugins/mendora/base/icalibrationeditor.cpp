@@ -7,6 +7,7 @@
 #include <colorimeter/lampdata.h>
 #include <core/atomicfile.h>
 #include <corvane/actionmanager.h>
+#include <corvane/activitymanager.h>
 #include <corvane/iapplication.h>
 #include <corvane/lightsourcemanager.h>
 #include <corvane/logfile.h>
@@ -302,8 +303,19 @@ bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
         m_lastFinish
             = calibration->finishCalibration(m_selectedSteps, folder, calibrate, reportMode);
     }
-    if (m_lastFinish.succeeded)
+    if (m_lastFinish.succeeded) {
+        // The editor closes on success: without a word here the user is
+        // left guessing whether anything happened.
+        QString text = calibrate ? tr("%1 finished: the meter was calibrated.").arg(title)
+                                 : tr("%1 finished.").arg(title);
+        if (!m_lastFinish.reportPath.isEmpty())
+            text += QLatin1Char(' ')
+                + tr("The report is in %1.").arg(QDir::toNativeSeparators(m_lastFinish.reportPath));
+        if (Application::ActivityManager *activities
+            = m_application ? m_application->activityManager() : nullptr)
+            activities->report(Application::ActivityStatus::Success, title, text);
         return true;
+    }
     QMessageBox box(QMessageBox::Critical, title,
                     QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
                     this);

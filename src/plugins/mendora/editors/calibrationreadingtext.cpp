@@ -27,6 +27,11 @@ QString syncText(double frequency, int syncMode)
         return QStringLiteral("%1 [PAL]").arg(number);
     case Colorimeter::CinemaSync:
         return QStringLiteral("%1 [CINEMA]").arg(number);
+    case Colorimeter::NoSync:
+        // Measured without sync: the frequency the reading carries was not
+        // used, and shown as a number beside the Setup's "Sync: None" it
+        // says the opposite.
+        return QStringLiteral("None");
     default:
         return number;
     }

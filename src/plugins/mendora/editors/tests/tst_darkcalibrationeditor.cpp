@@ -165,6 +165,8 @@ private slots:
         QTest::newRow("sync auto") << E::syncText(59.94, 0) << "59.94 [Auto]";
         QTest::newRow("sync other mode") << E::syncText(60, 1) << "60.00";
         QTest::newRow("sync unknown mode") << E::syncText(60, 77) << "60.00";
+        // Without sync the reading's frequency was not used.
+        QTest::newRow("no sync") << E::syncText(120, -1) << "None";
         QTest::newRow("X") << E::tristimulusText(100) << "1.000e+02";
         QTest::newRow("x") << E::chromaticityText(0.5) << "0.5000";
         QTest::newRow("CCT rounds") << E::temperatureText(99.6) << "100 K.";

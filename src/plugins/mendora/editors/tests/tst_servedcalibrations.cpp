@@ -14,6 +14,8 @@
 #include <mendora/editors/straylightcalibrationeditor.h>
 #include <mendora/editors/wavelengthcalibrationeditor.h>
 
+#include <corvane/activitymanager.h>
+#include <corvane/activitystatusmodel.h>
 #include <servedmeter.h>
 #include <testregistry.h>
 
@@ -220,8 +222,23 @@ private slots:
                 screenshot(&editor, QStringLiteral("wavelength-editor-served.png"));
         }
         QVERIFY(finish->isEnabled());
+        Application::ActivityStatusModel *log = application()->activityManager()->statusModel();
+        int const logged = log->rowCount();
         QTest::mouseClick(finish, Qt::LeftButton);
         QCOMPARE(done.count(), 1);
+        // The editor closes, and the activity says the meter was calibrated
+        // and where the report is.
+        QTRY_VERIFY(log->rowCount() > logged);
+        QStringList successes;
+        for (int row = 0; row < log->rowCount(); ++row)
+            if (log->status(row).type() == Application::ActivityStatus::Success
+                && log->status(row).description().contains(QStringLiteral("WavCal61012345.txt")))
+                successes << log->status(row).description();
+        QCOMPARE(successes.size(), 1);
+        QVERIFY2(successes.first().startsWith(QStringLiteral(
+                     "Wavelength Calibration : KV-610 - 12345 (1/4 deg Aperture, 5 nm Bandwidth) "
+                     "finished: the meter was calibrated. The report is in ")),
+                 qPrintable(successes.first()));
         QString const report = fileText(
             instrumentFile(QStringLiteral("61012345"), QStringLiteral("WavCal61012345.txt")));
         QVERIFY(
@@ -252,8 +269,8 @@ private slots:
     // The served KV-410's dark calibration: its Setup panel names the
     // aperture, the reading tells the exposure, averaging, range and sync
     // the meter measured with (the process measures every range at 1 ms,
-    // then at just under the 5 s maximum, ten times each, without sync at
-    // 120 Hz: 8333 us), and Finish writes the report.
+    // then at just under the 5 s maximum, ten times each, without sync: the
+    // 120 Hz the reading carries is not used), and Finish writes the report.
     void darkCalibrationFinishes()
     {
         open(m_kv410, "KV-410");
@@ -285,7 +302,11 @@ private slots:
             qPrintable(reading->item(exposure, 0)->text()));
         QVERIFY2(QStringList({ "Low", "High" }).contains(reading->item(range, 0)->text()),
                  qPrintable(reading->item(range, 0)->text()));
-        QCOMPARE(reading->item(sync, 0)->text(), QStringLiteral("120.00"));
+        // Measured without sync, as the Setup panel says: the 120 Hz the
+        // reading carries was not used.
+        QCOMPARE(setupValue(editor.form()->formLayoutSetup, QStringLiteral("Sync:")),
+                 QStringLiteral("None"));
+        QCOMPARE(reading->item(sync, 0)->text(), QStringLiteral("None"));
         screenshot(&editor, QStringLiteral("dark-editor-served.png"));
         QPushButton *finish = referenceEditorButton(&editor, "pushButtonFinish");
         QVERIFY(finish->isEnabled());
