@@ -15,6 +15,7 @@
 #include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <spectrane/emissionlines.h>
+#include <spectrane/fixedtext.h>
 #include <spectrane/grating.h>
 
 #include <QIODevice>
@@ -61,9 +62,10 @@ QString wavelengthCalibrationRight(QString const &text, int width)
     return text.rightJustified(width, QLatin1Char(' '));
 }
 
+// A difference that rounds to zero is "0.000", not "-0.000".
 QString wavelengthCalibrationFixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    return Spectrane::fixedText(value, decimals);
 }
 
 // The aperture the step's bands were measured through, as their readings

@@ -67,9 +67,13 @@ QString right(QString const &text, int width)
     return text.rightJustified(width, QLatin1Char(' '));
 }
 
+// Fixed notation; a value that rounds to zero is written without a sign.
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0.0)
+        text.remove(0, 1);
+    return text;
 }
 
 // The report of one step, made from the format the report follows.

@@ -7,8 +7,10 @@
 #include <colorimeter/checkverdict.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeter.h>
+#include <colorimeter/ireadings.h>
 #include <colorimeter/wavelengthcorrectionband.h>
 #include <meter/imeter.h>
+#include <spectrane/fixedtext.h>
 #include <spectrane/grating.h>
 #include <utils/ellipsislabel.h>
 
@@ -676,14 +678,24 @@ void WavelengthCalibrationEditor::updateReading(int index)
                 // centroid of 0) no delta or width: NA, never a number made
                 // from an empty window or a missing place.
                 bool const placed = measured && step->calculatedCentroid(band) != 0.0;
+                // A difference that rounds to zero is "0.000", not "-0.000".
                 auto value = [](bool known, double number, int decimals) {
-                    return known ? QString::number(number, 'f', decimals) : notMeasuredText();
+                    return known ? Spectrane::fixedText(number, decimals) : notMeasuredText();
                 };
+                // A reading without a custom pixel range measured the whole
+                // sensor: its range is the sensor's, not 0 to 0 beside a
+                // centroid of 29.6.
+                int start = step->readingCustomLowerPixel(band);
+                int end = step->readingCustomUpperPixel(band);
+                auto const counts
+                    = step->bandReading(b).dynamicCast<Colorimeter::IColorimeterReading>();
+                if (counts && !counts->isCustomPixelRangeEnabled() && step->sensorElements() > 0) {
+                    start = 0;
+                    end = step->sensorElements() - 1;
+                }
                 cells << QString::number(step->lowerPixel(band))
-                      << QString::number(step->upperPixel(band))
-                      << QString::number(step->readingCustomLowerPixel(band))
-                      << QString::number(step->readingCustomUpperPixel(band))
-                      << value(measured, step->measuredCentroid(band), 3)
+                      << QString::number(step->upperPixel(band)) << QString::number(start)
+                      << QString::number(end) << value(measured, step->measuredCentroid(band), 3)
                       << value(placed, step->calculatedCentroid(band), 3)
                       << value(placed, step->centroidDifference(band), 3)
                       << value(placed, step->wavelengthDifference(band), 3)

@@ -212,11 +212,19 @@ private slots:
                      QStringLiteral("Low"));
             QVERIFY(captureForEditor(m_meter, editor));
             QTRY_VERIFY(!ui->widgetMeasurementWarning->isVisible());
-            // Every band found within a tenth of a nanometre.
+            // Every band found within a tenth of a nanometre. The reading
+            // covers the whole sensor of 512 pixels, and a difference that
+            // rounds to zero has no sign.
             for (int band = 0; band < 7; ++band) {
                 QTableWidgetItem *delta = ui->tableWidgetStatus->item(band, 7);
                 QVERIFY(delta);
                 QVERIFY2(std::fabs(delta->text().toDouble()) < 0.1, qPrintable(delta->text()));
+                QCOMPARE(ui->tableWidgetStatus->item(band, 2)->text(), QStringLiteral("0"));
+                QCOMPARE(ui->tableWidgetStatus->item(band, 3)->text(), QStringLiteral("511"));
+                for (int column : { 6, 7 })
+                    QVERIFY2(ui->tableWidgetStatus->item(band, column)->text()
+                                 != QLatin1String("-0.000"),
+                             qPrintable(QString::number(band)));
             }
             if (step == 0)
                 screenshot(&editor, QStringLiteral("wavelength-editor-served.png"));
@@ -244,6 +252,7 @@ private slots:
         QVERIFY(
             report.contains(QStringLiteral("Wavelength calibration report for KV-610 S/N 12345")));
         QVERIFY(report.contains(QStringLiteral("Aperture: 1/4 deg  Bandwidth: 5 nm")));
+        QVERIFY2(!report.contains(QStringLiteral("-0.000")), qPrintable(report));
 
         QString const path = m_flash.filePath(QStringLiteral("55-0.bin"));
         QByteArray image;

@@ -2,6 +2,7 @@
 
 #include "../viewbinding.h"
 
+#include <spectrane/fixedtext.h>
 #include <spectrane/rgb.h>
 
 #include <qwt_thermo.h>
@@ -389,10 +390,7 @@ void RGBScaleWidget::updateData()
     for (int c = 0; c < 3; ++c) {
         d->deviations[c] = v[c];
         // A deviation that rounds to zero reads "0.00", whatever its sign.
-        QString text = QString::number(v[c], 'f', 2);
-        if (text == QLatin1String("-0.00"))
-            text = QStringLiteral("0.00");
-        ui->lineEdit[c]->setText(text);
+        ui->lineEdit[c]->setText(Spectrane::fixedText(v[c], 2));
         ui->thermo[c]->setValue(v[c]);
     }
 
