@@ -65,12 +65,19 @@ StorageProof StorageProof::check(QString const &folder, QList<qint64> const &siz
         return proof;
     }
     QStorageInfo storage(base);
-    if (storage.isValid() && storage.bytesAvailable() >= 0
-        && storage.bytesAvailable() < total + spareBytes)
-        proof.m_failure = proofText("The disk of %1 has %2 bytes free; the files need %3.")
-                              .arg(base, QString::number(storage.bytesAvailable()),
-                                   QString::number(total + spareBytes));
+    if (storage.isValid() && storage.bytesAvailable() >= 0)
+        proof.m_failure = diskRoomRefusal(base, storage.bytesAvailable(), total);
     return proof;
+}
+
+QString StorageProof::diskRoomRefusal(QString const &folder, qint64 available, qint64 needed)
+{
+    if (available >= needed + spareBytes)
+        return QString();
+    return proofText("The disk of %1 has %2 bytes free; the files need %3 bytes and %4 bytes "
+                     "are kept free beside them.")
+        .arg(folder, QString::number(available), QString::number(needed),
+             QString::number(spareBytes));
 }
 
 } // namespace Meter

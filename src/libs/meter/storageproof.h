@@ -24,6 +24,12 @@ public:
     // than one the disk or the system would not write).
     bool isUnusableFolder() const { return m_unusable; }
 
+    // Why a disk with `available` bytes free cannot take files of `needed`
+    // bytes with the room the writes keep spare; empty when it can. The
+    // files' size and the spare room are named apart: their sum is no
+    // file's size.
+    static QString diskRoomRefusal(QString const &folder, qint64 available, qint64 needed);
+
     // Room kept free beyond the files themselves: the file system's own
     // bookkeeping and the temporary files of the atomic writes.
     static constexpr qint64 spareBytes = 64 * 1024;
