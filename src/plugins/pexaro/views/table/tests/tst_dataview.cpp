@@ -11,6 +11,8 @@
 #include <pexaro/views/table/measurementsview.h>
 #include <pexaro/workspacecomponents.h>
 
+#include <corvane/measurement.h>
+#include <corvane/measurementproject.h>
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>
 
@@ -113,6 +115,30 @@ private slots:
         view.resume();
         QVERIFY(view.table()->model());
         QCOMPARE(view.table()->model()->columnCount(), 2);
+    }
+
+    // A measurement's column is as wide as its texts, a date and time of
+    // capture among them, for the measurements there are and for those
+    // that come later.
+    void columnsShowTheirTextsWhole()
+    {
+        QString const when = QStringLiteral("15/12/2026 11:48:11 PM");
+        SmallProject small(QStringList { when });
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(900, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *grid = view.table()->tableView();
+        int const needed = grid->fontMetrics().horizontalAdvance(when);
+        QVERIFY2(grid->columnWidth(0) > needed,
+                 qPrintable(QStringLiteral("%1 for %2").arg(grid->columnWidth(0)).arg(needed)));
+
+        auto *later = new Application::Measurement;
+        later->setName(QStringLiteral("16/12/2026 12:20:50 AM"));
+        small.project->addMeasurements({ Application::IMeasurementPtr(later) });
+        QTRY_COMPARE(grid->model()->columnCount(), 2);
+        QVERIFY(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(later->name()));
     }
 
     void stateRoundTrip()
