@@ -3,7 +3,8 @@
 // and with a light source of a long name in the library: the four modes,
 // every calibration and verification the Calibrate mode offers, walked page
 // by page with a capture on every capture page, the inspection with that
-// light source, and every tool, lie inside the screen, ask for no more room
+// light source, and every tool the meter offers (opened and given a
+// capture), lie inside the screen, ask for no more room
 // than it has, keep their buttons in sight and where they were when a
 // capture's message appears, and show each label's text whole (or whole in
 // its tool tip).
@@ -13,6 +14,7 @@
 #include <colorimeter/lampdata.h>
 #include <corvane/actionmanager.h>
 #include <corvane/activitymanager.h>
+#include <corvane/itool.h>
 #include <corvane/lightsourcemanager.h>
 #include <corvane/metermanager.h>
 #include <mendora/base/calibrationapplication.h>
@@ -110,6 +112,22 @@ class TestVerilabScreen : public QObject
 
     void look(QString const &where) { m_faults << TestSupport::screenFaults(where); }
 
+    // A capture through the Read command, for the page `shown` to show
+    // what it gave. False when the activity did not end.
+    static bool capture(QWidget *shown)
+    {
+        QStringList const before = labelTexts(shown);
+        Application::ActivityManager *activities = application()->activityManager();
+        QSignalSpy finished(activities, &Application::ActivityManager::stateChanged);
+        application()->actionManager()->action("Varnelle.Meter.Read")->trigger();
+        // Started and ended (or refused at once).
+        (void)QTest::qWaitFor([&] { return finished.count() >= 2; }, 60000);
+        if (!settle())
+            return false;
+        (void)QTest::qWaitFor([&] { return labelTexts(shown) != before; }, 10000);
+        return true;
+    }
+
     // Walks the open editor: each page looked at, a capture made on each
     // page that takes one, then Next while it is offered. In a window that
     // fills the screen the buttons at its foot stay where they were when a
@@ -126,15 +144,7 @@ class TestVerilabScreen : public QObject
             look(where);
             if (editor->canCapture()) {
                 QMap<QString, QRect> const before = footButtons(editor, &window);
-                QStringList const shown = labelTexts(editor);
-                Application::ActivityManager *activities = application()->activityManager();
-                QSignalSpy finished(activities, &Application::ActivityManager::stateChanged);
-                application()->actionManager()->action("Varnelle.Meter.Read")->trigger();
-                // Started and ended (or refused at once).
-                (void)QTest::qWaitFor([&] { return finished.count() >= 2; }, 60000);
-                QVERIFY(settle());
-                // The page shows what the capture gave.
-                (void)QTest::qWaitFor([&] { return labelTexts(editor) != shown; }, 10000);
+                QVERIFY(capture(editor));
                 look(where + QStringLiteral(" captured"));
                 QMap<QString, QRect> const after = footButtons(editor, &window);
                 for (auto it = before.cbegin(); maximised && it != before.cend(); ++it)
@@ -294,6 +304,26 @@ private slots:
         look(QStringLiteral("Test"));
         workspace->switchToMode(Calibrator::CalibrationModeTools);
         look(QStringLiteral("Tools"));
+        // Each tool the meter offers, opened, given a capture where it
+        // takes one, and closed.
+        auto *tools = window.findChild<Calibrator::ToolsMode *>();
+        QVERIFY(tools);
+        for (QSharedPointer<Application::ITool> const &tool : tools->tools()) {
+            if (!tool->isAvailable())
+                continue;
+            emit tool->launchTool(0);
+            if (QWidget *editor = tools->currentEditor()) {
+                QString const where = QStringLiteral("tool %1").arg(
+                    tool->displayName().isEmpty() ? tool->id() : tool->displayName());
+                look(where);
+                if (tools->canCapture()) {
+                    QVERIFY(capture(editor));
+                    look(where + QStringLiteral(" captured"));
+                }
+            }
+            emit tool->closed();
+            QTRY_VERIFY(!tools->currentTool());
+        }
         Utils::dialogSeam() = seam;
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
