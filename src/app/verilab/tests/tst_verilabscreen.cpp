@@ -4,10 +4,9 @@
 // every calibration and verification the Calibrate mode offers, walked page
 // by page with a capture on every capture page, the inspection with that
 // light source, and every tool the meter offers (opened and given a
-// capture), lie inside the screen, ask for no more room
-// than it has, keep their buttons in sight and where they were when a
-// capture's message appears, and show each label's text whole (or whole in
-// its tool tip).
+// capture), and the dialogs its commands and sidebar open, lie inside the screen, ask for no more
+// room than it has, keep their buttons in sight and where they were when a capture's message
+// appears, and show each label's text whole (or whole in its tool tip).
 #include "calibrationmainwindow.h"
 #include "verilabprogram.h"
 
@@ -22,6 +21,8 @@
 #include <mendora/calibrate/calibratemode.h>
 #include <mendora/inspect/colorimeterinspecteditor.h>
 #include <mendora/shell/calibrationworkspace.h>
+#include <mendora/sidebar/lampdatawidget.h>
+#include <mendora/sidebar/lampswidget.h>
 #include <mendora/tools/toolsmode.h>
 #include <meter/tcpchannel.h>
 #include <screenfit.h>
@@ -111,6 +112,12 @@ class TestVerilabScreen : public QObject
     }
 
     void look(QString const &where) { m_faults << TestSupport::screenFaults(where); }
+
+    // A mode brought to the front through its command, as a user does.
+    static void showMode(char const *command)
+    {
+        application()->actionManager()->action(command)->trigger();
+    }
 
     // A capture through the Read command, for the page `shown` to show
     // what it gave. False when the activity did not end.
@@ -237,11 +244,16 @@ private slots:
         Utils::dialogSeam().showMessage
             = [](QWidget *, QMessageBox::Icon, QString const &, QString const &) {};
         QTimer boxes;
-        connect(&boxes, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                look(QStringLiteral("box \"%1\"").arg(box->text()));
-                box->reject();
-            }
+        QStringList dialogs;
+        connect(&boxes, &QTimer::timeout, this, [this, &dialogs] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QString const title = box ? box->text() : dialog->windowTitle();
+            dialogs << title;
+            look(QStringLiteral("%1 \"%2\"").arg(box ? "box" : "dialog", title));
+            dialog->reject();
         });
         boxes.start(100);
         QTemporaryDir storage;
@@ -265,10 +277,9 @@ private slots:
         QVERIFY(meter);
         QTRY_VERIFY_WITH_TIMEOUT(meter->isOpen(), 30000);
         QVERIFY(settle());
-        Calibrator::CalibrationWorkspace *workspace = window.workspace();
 
-        workspace->switchToMode(Calibrator::CalibrationModeCalibrate);
-        auto *calibrate = dynamic_cast<Calibrator::CalibrateMode *>(workspace->mode(0));
+        showMode("Calibration.Mode.Calibrate");
+        auto *calibrate = dynamic_cast<Calibrator::CalibrateMode *>(window.workspace()->mode(0));
         QVERIFY(calibrate);
         look(QStringLiteral("Calibrate"));
         // Every offer of the status list, one after the other.
@@ -294,15 +305,20 @@ private slots:
             QVERIFY(settle());
         }
 
-        workspace->switchToMode(Calibrator::CalibrationModeInspect);
+        showMode("Calibration.Mode.Inspect");
         look(QStringLiteral("Inspect"));
-        if (auto *inspect = window.findChild<Calibrator::ColorimeterInspectEditor *>()) {
-            inspect->setLampData(lamp);
-            look(QStringLiteral("Inspect with a light source"));
-        }
-        workspace->switchToMode(Calibrator::CalibrationModeTest);
+        auto *inspect = window.findChild<Calibrator::ColorimeterInspectEditor *>();
+        QVERIFY(inspect && inspect->isVisible());
+        inspect->setLampData(lamp);
+        look(QStringLiteral("Inspect with a light source"));
+        // The list it picks a light source from, the long name in it.
+        auto *select = inspect->findChild<QPushButton *>("pushButtonSelectLightSource");
+        QVERIFY(select && select->isVisible() && select->isEnabled());
+        select->click();
+        QVERIFY(dialogs.contains(QStringLiteral("Select Light Source")));
+        showMode("Calibration.Mode.Test");
         look(QStringLiteral("Test"));
-        workspace->switchToMode(Calibrator::CalibrationModeTools);
+        showMode("Calibration.Mode.Tools");
         look(QStringLiteral("Tools"));
         // Each tool the meter offers, opened, given a capture where it
         // takes one, and closed.
@@ -323,6 +339,26 @@ private slots:
             }
             emit tool->closed();
             QTRY_VERIFY(!tools->currentTool());
+        }
+        // The dialogs the commands and the sidebar's panels open, each
+        // looked at and closed as it shows.
+        for (char const *command :
+             { "Varnelle.Meter.Setup", "Varnelle.Meter.Add", "Varnelle.Lamp.Setup" }) {
+            int const seen = dialogs.size();
+            application()->actionManager()->action(command)->trigger();
+            QTRY_VERIFY2(dialogs.size() > seen, command);
+        }
+        // The light sources' Add, and the lamps' Add where lamps are shown.
+        QList<QAction *> adds;
+        auto *lightSources = window.findChild<Calibrator::LampDataWidget *>();
+        QVERIFY(lightSources);
+        adds << lightSources->addAction();
+        if (auto *lamps = window.findChild<Calibrator::LampsWidget *>())
+            adds << lamps->addAction();
+        for (QAction *add : qAsConst(adds)) {
+            int const seen = dialogs.size();
+            add->trigger();
+            QVERIFY2(dialogs.size() > seen, qPrintable(add->text()));
         }
         Utils::dialogSeam() = seam;
         QVERIFY(TestSupport::noFaults(m_faults));

@@ -12,6 +12,7 @@
 #include <meter/imeter.h>
 #include <meter/imetercorrectionfactors.h>
 #include <utils/dialogseam.h>
+#include <utils/ellipsislabel.h>
 #include <utils/itemviewmodels.h>
 
 #include <QDir>
@@ -241,7 +242,9 @@ CorrectionFactorsToolEditor::CorrectionFactorsToolEditor(Application::IApplicati
     m_titleBar->setObjectName(QStringLiteral("widgetTitle"));
     auto *titleLayout = new QVBoxLayout(m_titleBar);
     titleLayout->setObjectName(QStringLiteral("verticalLayout_3"));
-    m_title = new QLabel(tr("Factor Title"), m_titleBar);
+    // Beside the fixed-width list a set's name may not fit a small window:
+    // shortened, it is whole in the tool tip.
+    m_title = new Utils::EllipsisLabel(tr("Factor Title"), m_titleBar);
     m_title->setObjectName(QStringLiteral("labelTitle"));
     m_title->setStyleSheet(QStringLiteral("color:white"));
     // The title names a set of the meter: plain text, never markup.
