@@ -4,7 +4,8 @@
 // Log panel, before and after a capture, lies inside the screen, asks for
 // no more room than it has, keeps its buttons in sight (the view bar and
 // the status strip among them, never scrolled off by the window's content)
-// and shows each label's text whole (or whole in its tool tip).
+// and shows each label's text whole (or whole in its tool tip); so do the
+// dialogs of Meter Setup, Add Meter and Preferences.
 #include "vistrelappmainwindow.h"
 #include "windowtesting.h"
 #include <startup/startup.h>
@@ -17,6 +18,7 @@
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
+#include <modalanswers.h>
 #include <pexaro/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <screenfit.h>
@@ -25,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -138,6 +141,19 @@ private slots:
                 QTRY_COMPARE_WITH_TIMEOUT(workspace->project()->measurements().size(), 1, 30000);
                 QTRY_VERIFY_WITH_TIMEOUT(!activities->runningActivity(), 30000);
             }
+        }
+        // The dialogs of the meter's and the program's commands, each looked
+        // at and closed.
+        for (char const *command :
+             { "Varnelle.Meter.Setup", "Varnelle.Meter.Add", "Varnelle.Tools.Options" }) {
+            bool shown = false;
+            TestSupport::whenModal<QDialog>([&](QDialog *dialog) {
+                shown = true;
+                look(window, dialog->windowTitle());
+                dialog->reject();
+            });
+            application()->actionManager()->action(command)->trigger();
+            QTRY_VERIFY2(shown, command);
         }
         QVERIFY(TestSupport::noFaults(m_faults));
         meter->close();
