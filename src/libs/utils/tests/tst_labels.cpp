@@ -90,15 +90,25 @@ private slots:
         QCOMPARE(label.toolTip(), QStringLiteral("Given"));
     }
 
+    // The activity lines that were cut with no way to read them.
+    void elidedTextFrameHoldsItsTextInTheToolTip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("meter not connected")
+            << QStringLiteral("KV-410 is not connected: nothing was captured. Connect "
+                              "it again or choose another meter.");
+        QTest::newRow("connection lost")
+            << QStringLiteral("Communication connection lost (The remote host closed the "
+                              "connection)");
+    }
+
     // A shortened activity line is read whole in the tool tip, and only
     // while it is shortened; a tool tip given by the owner is kept.
     void elidedTextFrameHoldsItsTextInTheToolTip()
     {
+        QFETCH(QString, text);
         ElidedTextFrame frame;
         int const line = frame.fontMetrics().lineSpacing();
-        QString const text
-            = QStringLiteral("KV-410 is not connected: nothing was captured. Connect "
-                             "it again or choose another meter.");
         frame.setText(text);
         frame.resize(120, line + 2);
         frame.show();
