@@ -18,6 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -63,6 +66,25 @@ public:
                 }
             }
             dialog->reject();
+        });
+        button->click();
+        QCoreApplication::processEvents();
+    }
+
+    // Clicks the button that adds a known matrix and answers its form as a
+    // user does: a name typed, OK.
+    void addMatrix(QAbstractButton *button, QString const &where)
+    {
+        TestSupport::whenModal<QDialog>([this, where](QDialog *dialog) {
+            look(where);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("lineEditName"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            if (!name || !buttons) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(name, QStringLiteral("Walk"));
+            buttons->button(QDialogButtonBox::Ok)->click();
         });
         button->click();
         QCoreApplication::processEvents();
@@ -137,6 +159,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(paneWidget->count(), panes, 10000);
 
         Walk walk;
+        int matricesShown = 0;
         QToolBar *bar = paneWidget->toolBar();
         for (int index = 0; index < paneWidget->count(); ++index) {
             QString const title = paneWidget->paneText(index);
@@ -158,12 +181,27 @@ private slots:
                         if (opener->isVisible() && opener->isEnabled())
                             walk.open(opener, QStringLiteral("%1 > %2").arg(page, opener->text()));
                 }
+                // A matrix added and selected: the page shows it (the window
+                // grew past the screen for it once).
+                auto *adder = tabs->currentWidget()->findChild<QPushButton *>(
+                    QStringLiteral("pushButtonRMatrix"));
+                auto *matrices = tabs->currentWidget()->findChild<QListView *>(
+                    QStringLiteral("listViewMatrices"));
+                if (adder && matrices && adder->isVisible() && adder->isEnabled()) {
+                    walk.addMatrix(adder, QStringLiteral("%1 > %2").arg(page, adder->text()));
+                    QTRY_VERIFY(matrices->isVisible() && matrices->model()->rowCount() > 0);
+                    matrices->setCurrentIndex(matrices->model()->index(0, 0));
+                    walk.look(QStringLiteral("%1 > a matrix selected").arg(page));
+                    ++matricesShown;
+                }
             }
         }
         // The window never grew past the screen on the way.
         walk.look(QStringLiteral("back"));
         QVERIFY(TestSupport::noFaults(walk.faults()));
         QVERIFY(walk.looks() > panes);
+        // The KV-550 keeps matrices: one was shown.
+        QVERIFY(model != "KV-550" || matricesShown > 0);
         meter->close();
     }
 };
