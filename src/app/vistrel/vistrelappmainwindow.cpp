@@ -19,7 +19,7 @@
 #include <corvane/optionsdialog.h>
 #include <corvane/referencemanager.h>
 #include <corvane/workspacemanager.h>
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/metersetupdialog.h>
 #include <pexaro/sidebar/sidebarwidget.h>

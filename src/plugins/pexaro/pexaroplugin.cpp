@@ -7,7 +7,6 @@
 #include "core/gammameasurement.h"
 #include "core/labmeasurement.h"
 #include "core/luvmeasurement.h"
-#include "core/measurementdatafieldswidget.h"
 #include "core/opticaldensitymeasurement.h"
 #include "core/reflectancemeasurement.h"
 #include "core/standardmeasurement.h"
@@ -15,8 +14,9 @@
 #include "pexaroapplication.h"
 #include "responsetimezone.h"
 #include "sidebar/daqfactories.h"
-#include "sidebar/measurementpropertyeditor.h"
 #include "views/common/viewdialogs.h"
+#include "views/editors/measurementdatafieldswidget.h"
+#include "views/editors/measurementpropertyeditor.h"
 
 #include <corvane/measurementdatafieldmanager.h>
 #include <corvane/measurementmanager.h>

@@ -16,8 +16,8 @@
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
 #include <corvane/workspacemanager.h>
-#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>

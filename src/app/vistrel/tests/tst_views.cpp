@@ -20,8 +20,8 @@
 #include <corvane/measurementtype.h>
 #include <corvane/metermanager.h>
 #include <corvane/workspacemanager.h>
-#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/labmeasurement.h>
 #include <pexaro/core/workspacedialogs.h>

@@ -12,8 +12,8 @@
 #include <corvane/measurementmanager.h>
 #include <corvane/measurementproject.h>
 #include <corvane/workspacemanager.h>
-#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroapplication.h>

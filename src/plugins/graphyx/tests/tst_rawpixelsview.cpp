@@ -11,11 +11,11 @@
 #include <graphyx/rawpixelsplot.h>
 #include <graphyx/rawpixelstable.h>
 #include <graphyx/rawpixelsview.h>
-#include <pexaro/sidebar/measurementpropertyeditor.h>
-#include <pexaro/sidebar/sidebardialogs.h>
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
 #include <pexaro/views/common/viewstate.h>
+#include <pexaro/views/editors/measurementpropertyeditor.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/measurementproxymodel.h>
 #include <filesizelimit.h>

@@ -6,7 +6,6 @@
 
 #include <graphyx/colorgamutview.h>
 #include <graphyx/spectralmeasurementproxymodel.h>
-#include <pexaro/core/measurementdatafieldswidget.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/colour/rgbdatawidget.h>
@@ -14,6 +13,7 @@
 #include <pexaro/views/colour/rgbview.h>
 #include <pexaro/views/common/measurementslistview.h>
 #include <pexaro/views/common/measurementslistwidget.h>
+#include <pexaro/views/editors/measurementdatafieldswidget.h>
 #include <pexaro/views/spectral/spectraltable.h>
 #include <pexaro/views/spectral/spectralview.h>
 #include <pexaro/views/table/measurementinsertsetupwidget.h>

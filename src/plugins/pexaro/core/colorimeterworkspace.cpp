@@ -3,7 +3,7 @@
 // reset and close. Properties, additions, flicker recalculation, archive,
 // import and export authentication live in the workspace*.cpp files.
 
-#include "../colorimeterworkspace.h"
+#include "colorimeterworkspace.h"
 
 #include "../pexaroapplication.h"
 #include "../workspacecomponents.h"

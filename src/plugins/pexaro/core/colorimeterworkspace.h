@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspaceviews.h"
+#include "../workspaceviews.h"
 
 #include <corvane/iworkspacewidget.h>
 #include <corvane/measurement.h>

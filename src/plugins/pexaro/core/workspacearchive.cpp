@@ -2,7 +2,7 @@
 // archives and spectral files, handing exports to the shown view, and
 // checking signed exports.
 
-#include "../colorimeterworkspace.h"
+#include "colorimeterworkspace.h"
 
 #include "../workspaceviews.h"
 #include "colorimeterworkspaceprivate.h"

@@ -2,7 +2,7 @@
 // measurement is placed in the project as the Data view's insert settings
 // say.
 
-#include "../colorimeterworkspace.h"
+#include "colorimeterworkspace.h"
 
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"

@@ -1,7 +1,7 @@
 // The workspace's catalogue of data fields: 95 fields by id, 93 of them as
 // the columns of the measurement tables and the data logs.
 
-#include "../colorimeterworkspace.h"
+#include "colorimeterworkspace.h"
 
 #include "analysisdatafields.h"
 #include "colorimeterworkspaceprivate.h"

@@ -2,7 +2,7 @@
 // temporal caches of every measurement in a task on the global thread pool;
 // the last task to finish announces property 5.
 
-#include "../colorimeterworkspace.h"
+#include "colorimeterworkspace.h"
 
 #include "colorimeterworkspaceprivate.h"
 

@@ -1,7 +1,7 @@
 // The seven workspace properties: their widgets, setters and what a change
 // does to the data fields, the property widgets and the views.
 
-#include "../colorimeterworkspace.h"
+#include "colorimeterworkspace.h"
 
 #include "../workspacecomponents.h"
 #include "../workspaceviews.h"

@@ -7,7 +7,7 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>

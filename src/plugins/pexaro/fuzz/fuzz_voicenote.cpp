@@ -6,8 +6,8 @@
 
 #include "../sidebar/tests/fakeaudio.h"
 
-#include <pexaro/sidebar/audioengine.h>
-#include <pexaro/sidebar/internal/voicenoteformat.h>
+#include <pexaro/views/editors/audioengine.h>
+#include <pexaro/views/editors/internal/voicenoteformat.h>
 #include <utils/waveaudiofile.h>
 
 #include <QCoreApplication>

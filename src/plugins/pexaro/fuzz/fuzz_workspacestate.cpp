@@ -6,7 +6,7 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 
 #include <core/statefile.h>
 

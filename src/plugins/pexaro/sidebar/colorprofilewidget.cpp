@@ -1,9 +1,9 @@
 #include "colorprofilewidget.h"
 
+#include "../views/editors/sidebardialogs.h"
 #include "addcolorprofiledialog.h"
 #include "colorprofilelistwidget.h"
 #include "colorprofilewizard.h"
-#include "sidebardialogs.h"
 
 #include <corvane/colorprofilemanager.h>
 #include <corvane/iapplication.h>

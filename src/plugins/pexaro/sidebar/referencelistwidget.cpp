@@ -1,6 +1,6 @@
 #include "referencelistwidget.h"
 
-#include "sidebardialogs.h"
+#include "../views/editors/sidebardialogs.h"
 #include "sidebarstyle.h"
 
 #include <colorimeter/ireadings.h>

@@ -1,8 +1,8 @@
 #include "referencewidget.h"
 
+#include "../views/editors/sidebardialogs.h"
 #include "referencedialogs.h"
 #include "referencelistwidget.h"
-#include "sidebardialogs.h"
 
 #include <pexaro/core/workspacedialogs.h>
 

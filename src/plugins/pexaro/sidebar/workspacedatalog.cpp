@@ -1,9 +1,9 @@
 #include "workspacedatalog.h"
 
+#include "../views/editors/sidebardialogs.h"
 #include "daqchannellistwidget.h"
 #include "daqselector.h"
 #include "fieldselectorsorter.h"
-#include "sidebardialogs.h"
 
 #include <core/userfile.h>
 #include <corvane/daqdatalogger.h>

@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/pexaroplugin.h>
 #include <pexaro/workspacecomponents.h>

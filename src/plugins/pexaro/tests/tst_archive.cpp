@@ -2,8 +2,8 @@
 #include "testing_archives.h"
 
 #include <corvane/iview.h>
-#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/core/absorptancemeasurement.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/contrastmeasurement.h>
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/core/labmeasurement.h>

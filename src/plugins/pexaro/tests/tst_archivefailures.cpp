@@ -3,7 +3,7 @@
 
 #include <corvane/iview.h>
 #include <corvane/measurementproject.h>
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/core/zipdataserializer.h>
 #include <pexaro/views/common/viewstate.h>

@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 
 #include <crypt/keyfiles.h>
 #include <crypt/security.h>

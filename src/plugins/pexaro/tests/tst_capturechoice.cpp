@@ -5,7 +5,7 @@
 // meter would.
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 
 #include <corvane/activitymanager.h>

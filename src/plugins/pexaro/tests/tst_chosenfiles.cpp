@@ -5,7 +5,7 @@
 // may not read is refused at once, and the user is told why.
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/colormatchingfunctionproperty.h>
 #include <pexaro/core/zipdataserializer.h>
 

@@ -5,7 +5,7 @@
 
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 
 #include <colorimeter/readings.h>

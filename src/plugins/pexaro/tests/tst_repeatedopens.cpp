@@ -1,6 +1,6 @@
 #include "pexarotesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurementproject.h>

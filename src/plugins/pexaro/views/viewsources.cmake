@@ -14,22 +14,31 @@
 #   common/    what the families share: the MEASUREMENTS panel, the chart
 #              items, tracker and scroll zoomer, the signed export, the view
 #              state reader and the dialog seam (suite "viewcommon")
+#   editors/   the editors the views open: the "Columns" editor and the
+#              "Measurement Properties" dialog with its voice notes (audio
+#              engine and devices, the stored note's format in internal/) and
+#              the seam through which it and the sidebar run their dialogs;
+#              the workspace's sidebar opens them too. Their tests are in the
+#              sidebar's suite and the workspace's (tst_columns).
 # Test helpers the suites share are in testing/ (library PexaroViewsTesting);
 # libFuzzer targets over the views' readers are in fuzz/.
 #
 # Sets:
 #   pexaro_view_families     the family folders, in the order above
 #   pexaro_view_sources      every header, source, form and resource list
-#                            of the views (absolute paths; no tests)
+#                            of the views, with those in a family's own
+#                            sub-folders (absolute paths; no tests,
+#                            testing or fuzz)
 #   pexaro_view_dirs         the family folders (absolute paths), where
 #                            the designer forms are found
-set(pexaro_view_families colour spectral table trend temporal common)
+set(pexaro_view_families colour spectral table trend temporal common editors)
 set(pexaro_view_sources ${CMAKE_CURRENT_LIST_DIR}/viewsnamespace.h)
 set(pexaro_view_dirs)
 foreach(family ${pexaro_view_families})
     set(dir ${CMAKE_CURRENT_LIST_DIR}/${family})
-    file(GLOB family_sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE family_sources CONFIGURE_DEPENDS
         ${dir}/*.h ${dir}/*.cpp ${dir}/*.ui ${dir}/*.qrc)
+    list(FILTER family_sources EXCLUDE REGEX "^${dir}/(.*/)?(tests|testing|fuzz)/")
     list(APPEND pexaro_view_sources ${family_sources})
     list(APPEND pexaro_view_dirs ${dir})
 endforeach()

@@ -5,7 +5,7 @@
 // input's samples and lets the output consume its source, and every step
 // reports as Qt's streams do (readyRead, notify, stateChanged).
 
-#include <pexaro/sidebar/audiodevices.h>
+#include <pexaro/views/editors/audiodevices.h>
 
 #include <QAudioFormat>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "fakeaudio.h"
 
-#include <pexaro/sidebar/audioengine.h>
+#include <pexaro/views/editors/audioengine.h>
 
 #include <testregistry.h>
 

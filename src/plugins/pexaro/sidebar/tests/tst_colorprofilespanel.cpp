@@ -5,7 +5,7 @@
 #include <pexaro/sidebar/colorprofilelistwidget.h>
 #include <pexaro/sidebar/colorprofilewidget.h>
 #include <pexaro/sidebar/colorprofilewizard.h>
-#include <pexaro/sidebar/sidebardialogs.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/colorprofilemanager.h>
 #include <corvane/metermanager.h>

@@ -6,8 +6,8 @@
 #include <pexaro/sidebar/daqfactories.h>
 #include <pexaro/sidebar/daqselector.h>
 #include <pexaro/sidebar/fieldselectorsorter.h>
-#include <pexaro/sidebar/sidebardialogs.h>
 #include <pexaro/sidebar/workspacedatalog.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/activitymanager.h>
 #include <corvane/activitystatusmodel.h>

@@ -1,15 +1,15 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/sidebar/activitywidgets.h>
 #include <pexaro/sidebar/fieldselectorsorter.h>
 #include <pexaro/sidebar/measurementtypeswidget.h>
 #include <pexaro/sidebar/meterwidget.h>
-#include <pexaro/sidebar/sidebardialogs.h>
 #include <pexaro/sidebar/sidebarwidget.h>
 #include <pexaro/sidebar/workspacedatalog.h>
 #include <pexaro/sidebar/workspaceinspector.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <corvane/datafieldid.h>
 #include <corvane/iworkspacewidget.h>

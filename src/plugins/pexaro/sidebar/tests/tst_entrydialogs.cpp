@@ -1,10 +1,10 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/colorprofileproperty.h>
 #include <pexaro/sidebar/editcolorprofilewhitepointluminance.h>
-#include <pexaro/sidebar/sidebardialogs.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 #include <pexaro/workspacecomponents.h>
 
 #include <colorimeter/ireadings.h>

@@ -1,7 +1,7 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/readingproperty.h>
 #include <pexaro/sidebar/crireferenceproperty.h>
 #include <pexaro/sidebar/workspacedatalog.h>

@@ -2,10 +2,10 @@
 #include "pexarotesting.h"
 #include "sidebartesting.h"
 
-#include <pexaro/sidebar/audioengine.h>
-#include <pexaro/sidebar/measurementpropertyeditor.h>
-#include <pexaro/sidebar/sidebardialogs.h>
 #include <pexaro/views/common/viewdialogs.h>
+#include <pexaro/views/editors/audioengine.h>
+#include <pexaro/views/editors/measurementpropertyeditor.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 #include <pexaro/views/table/measurementsview.h>
 
 #include <corvane/hierarchicalmeasurementsmodel.h>

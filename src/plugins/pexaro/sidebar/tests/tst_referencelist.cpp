@@ -2,7 +2,7 @@
 #include "sidebartesting.h"
 
 #include <pexaro/sidebar/referencelistwidget.h>
-#include <pexaro/sidebar/sidebardialogs.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <colorimeter/readings.h>
 #include <corvane/readingstandardmodel.h>

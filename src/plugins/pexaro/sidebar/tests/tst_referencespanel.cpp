@@ -4,7 +4,7 @@
 #include <pexaro/core/workspacedialogs.h>
 #include <pexaro/sidebar/referencelistwidget.h>
 #include <pexaro/sidebar/referencewidget.h>
-#include <pexaro/sidebar/sidebardialogs.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 
 #include <colorimeter/ireadings.h>
 #include <colorimeter/readings.h>

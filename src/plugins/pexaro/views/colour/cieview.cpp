@@ -7,7 +7,7 @@
 #include "../common/viewstate.h"
 
 #include "../viewbinding.h"
-#include <pexaro/core/measurementdatafieldswidget.h>
+#include <pexaro/views/editors/measurementdatafieldswidget.h>
 
 #include <corvane/datafieldid.h>
 #include <corvane/iapplication.h>

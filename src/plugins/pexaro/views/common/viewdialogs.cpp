@@ -1,8 +1,8 @@
 #include "viewdialogs.h"
 
 #ifdef PEXARO_VIEWS_SECOND_BUILD
-#include <pexaro/core/measurementdatafieldswidget.h>
-#include <pexaro/sidebar/measurementpropertyeditor.h>
+#include <pexaro/views/editors/measurementdatafieldswidget.h>
+#include <pexaro/views/editors/measurementpropertyeditor.h>
 #endif
 
 #include <utils/filedialoghelpers.h>

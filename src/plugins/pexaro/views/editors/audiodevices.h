@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../views/viewsnamespace.h"
+#include "../viewsnamespace.h"
 
 #include <QAudio>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "pexarotesting.h"
 #include "screenshots.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/gammameasurement.h>
 #include <pexaro/views/colour/gammaplot.h>
 #include <pexaro/views/colour/gammaview.h>

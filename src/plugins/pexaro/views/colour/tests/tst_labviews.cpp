@@ -6,7 +6,7 @@
 #include "pexarotesting.h"
 #include "screenshots.h"
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/labmeasurement.h>
 #include <pexaro/views/colour/labplot.h>
 #include <pexaro/views/colour/labview.h>

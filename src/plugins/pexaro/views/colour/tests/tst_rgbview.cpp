@@ -7,8 +7,8 @@
 #include "pexarotesting.h"
 #include "screenshots.h"
 
-#include <pexaro/colorimeterworkspace.h>
 #include <pexaro/colorprofiledrop.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
 #include <pexaro/views/colour/cieplot.h>
 #include <pexaro/views/colour/rgbbalanceeditor.h>

@@ -1,7 +1,7 @@
 #include <pexarotesting.h>
 
-#include <pexaro/colorimeterworkspace.h>
-#include <pexaro/core/measurementdatafieldswidget.h>
+#include <pexaro/core/colorimeterworkspace.h>
+#include <pexaro/views/editors/measurementdatafieldswidget.h>
 #include <pexaro/views/table/measurementstable.h>
 #include <pexaro/views/table/measurementsview.h>
 
