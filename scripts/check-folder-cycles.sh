@@ -1,47 +1,133 @@
 #!/usr/bin/env bash
-# Fails, naming the includes, when two folders of a plug-in include each other
-# through any chain: the folders of a plug-in (src/plugins/<name>/<area>/)
-# are layers whose includes run one way. A folder's tests, testing and fuzz
-# subfolders sit on top of everything and are not counted; the code of a
-# folder's own subfolders counts as the folder's. Plug-ins to check are
-# given as arguments (default: the calibration plug-in).
-#   scripts/check-folder-cycles.sh [src/plugins/<name> ...]
+# Fails, naming the includes, when two folders of a plug-in or library include
+# each other through any chain: the folders of a plug-in or library
+# (src/plugins/<name>/<area>/, src/libs/<name>/<area>/) are layers whose
+# includes run one way. Both forms of include count: <name/area/file.h> and a
+# quoted path from the including file's folder ("../area/file.h"). Files at
+# the top of a plug-in or library belong to every area and are not counted;
+# tests, testing and fuzz folders sit on top of everything and are not
+# counted either; the code of a folder's own sub-folders counts as the
+# folder's. Prints, for each plug-in or library checked, the includes between
+# its folders that it found (or that there are none).
+#   scripts/check-folder-cycles.sh [src/plugins/<name> | src/libs/<name> ...]
+# Without arguments: every plug-in and library that has folders of code.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# What find leaves out: the folders of tests, test helpers and fuzz targets.
+skip='( -name tests -o -name testing -o -name fuzz ) -prune -o'
+# The folders of a plug-in or library that hold code, one a line.
+code_folders() {
+    find "$1" $skip -type f \( -name '*.h' -o -name '*.cpp' \) -print \
+        | sed -nE "s|^$1/([^/]+)/.*|\1|p" | sort -u
+}
+
+if [ $# -gt 0 ]; then
+    targets=("$@")
+else
+    targets=()
+    for dir in src/plugins/*/ src/libs/*/; do
+        dir=${dir%/}
+        [ -n "$(code_folders "$dir")" ] && targets+=("$dir")
+    done
+fi
+
 status=0
-for plugin in "${@:-src/plugins/mendora}"; do
-    name=$(basename "$plugin")
-    # One "from to file" line per include of another folder's header, as
-    # #include <name/area/file.h>.
-    edges=$(find "$plugin" -mindepth 2 \( -name '*.h' -o -name '*.cpp' \) \
-                -not -path '*/tests/*' -not -path '*/testing/*' -not -path '*/fuzz/*' -print0 \
-        | xargs -0 -r grep -HoE "^\s*#\s*include\s*<$name/[a-z0-9_]+/" \
-        | sed -E "s|^$plugin/([^/]+)/[^:]*:.*<$name/([^/]+)/$|\1 \2|" \
-        | awk '$1 != $2' | sort -u)
-    [ -n "$edges" ] || continue
-    # Folders on a cycle: those that reach themselves through the edges.
-    cyclic=$(echo "$edges" | awk '
-        { next_of[$1] = next_of[$1] " " $2; folders[$1]; folders[$2] }
-        END {
-            for (start in folders) {
-                delete seen; n = split(next_of[start], queue, " "); head = 1
-                while (head <= n) {
-                    f = queue[head++]
-                    if (f == start) { print start; break }
-                    if (f in seen) continue
-                    seen[f]
-                    m = split(next_of[f], more, " ")
-                    for (i = 1; i <= m; i++) queue[++n] = more[i]
-                }
-            }
-        }' | sort)
-    if [ -n "$cyclic" ]; then
-        echo "Folders of $plugin that include each other (includes must run one way):" >&2
-        for folder in $cyclic; do
-            echo "$edges" | awk -v f="$folder" '$1 == f { print "  " $1 " -> " $2 }' >&2
-        done
+for target in "${targets[@]}"; do
+    target=${target%/}
+    if [ ! -d "$target" ]; then
+        echo "$target: no such folder" >&2
         status=1
+        continue
     fi
+    name=$(basename "$target")
+    folders=$(code_folders "$target" | paste -sd ' ' -)
+    # One "from to file:line include" line per include of another folder's
+    # header. Quoted includes are taken from the including file's folder
+    # first, as the compiler does, then as <name/...>.
+    edges=$( { find "$target" $skip -type f -name '*.h' -print | sed 's/^/header /'
+               find "$target" $skip -type f \( -name '*.h' -o -name '*.cpp' \) -print0 \
+                   | xargs -0 -r grep -HnE '^\s*#\s*include\s*[<"][^>"]+[>"]' || true
+             } | awk -v top="$target" -v name="$name" '
+        function normal(path,    n, part, out, i, k, lead) {
+            n = split(path, part, "/"); k = 0
+            for (i = 1; i <= n; i++) {
+                if (part[i] == "." || part[i] == "") continue
+                if (part[i] == ".." && k > 0 && out[k] != "..") { k--; continue }
+                out[++k] = part[i]
+            }
+            lead = substr(path, 1, 1) == "/" ? "/" : ""
+            path = ""
+            for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
+            return lead path
+        }
+        # The area (first folder under the top) of a path, or "" at the top.
+        function area(path,    rest) {
+            if (index(path, top "/") != 1) return ""
+            rest = substr(path, length(top) + 2)
+            if (index(rest, "/") == 0) return ""
+            return substr(rest, 1, index(rest, "/") - 1)
+        }
+        $1 == "header" { header[$2]; next }
+        {
+            colon = index($0, ":"); file = substr($0, 1, colon - 1)
+            rest = substr($0, colon + 1); line = substr(rest, 1, index(rest, ":") - 1)
+            match(rest, /[<"][^>"]+[>"]/)
+            spelled = substr(rest, RSTART, RLENGTH)
+            included = substr(spelled, 2, RLENGTH - 2)
+            resolved = ""
+            if (substr(spelled, 1, 1) == "\"") {
+                folder = file; sub(/\/[^\/]*$/, "", folder)
+                candidate = normal(folder "/" included)
+                if (candidate in header) resolved = candidate
+            }
+            if (resolved == "" && index(included, name "/") == 1)
+                resolved = normal(top "/" substr(included, length(name) + 2))
+            if (resolved == "") next
+            from = area(file); to = area(resolved)
+            if (from == "" || to == "" || from == to) next
+            if (to == "tests" || to == "testing" || to == "fuzz") next
+            print from, to, file ":" line, spelled
+        }')
+
+    if [ -z "$edges" ]; then
+        echo "$target: no includes between its folders ($folders)"
+        continue
+    fi
+    # The edges on a cycle: a -> b where b reaches a again.
+    cyclic=$(echo "$edges" | awk '
+        { if (!(($1, $2) in edge)) { edge[$1, $2]; next_of[$1] = next_of[$1] " " $2 }
+          folders[$1]; folders[$2] }
+        function reaches(from, to,    queue, seen, n, head, f, more, m, i) {
+            n = split(next_of[from], queue, " "); head = 1
+            while (head <= n) {
+                f = queue[head++]
+                if (f == to) return 1
+                if (f in seen) continue
+                seen[f]
+                m = split(next_of[f], more, " ")
+                for (i = 1; i <= m; i++) queue[++n] = more[i]
+            }
+            return 0
+        }
+        END { for (key in edge) { split(key, pair, SUBSEP); if (reaches(pair[2], pair[1])) print pair[1], pair[2] } }' \
+        | sort)
+    summary=$(echo "$edges" | awk '{ print $1 " -> " $2 }' | sort | uniq -c \
+        | awk '{ n = $1; $1 = ""; printf "%s%s (%d)", (NR > 1 ? "," : ""), $0, n }')
+    if [ -z "$cyclic" ]; then
+        echo "$target: includes run one way between its folders ($folders):$summary"
+        continue
+    fi
+    # The edges of a cycle with the fewest includes first: the likely back
+    # edges.
+    echo "$target: folders that include each other (includes must run one way;" >&2
+    echo "the edges with the fewest includes come first):" >&2
+    while read -r count from to; do
+        echo "  $from -> $to, $count include(s):" >&2
+        echo "$edges" | awk -v f="$from" -v t="$to" '$1 == f && $2 == t { print "    " $3 " " $4 }' >&2
+    done < <(while read -r from to; do
+                 echo "$(echo "$edges" | awk -v f="$from" -v t="$to" '$1 == f && $2 == t' | wc -l) $from $to"
+             done <<< "$cyclic" | sort -k1,1n -k2)
+    status=1
 done
 exit $status
