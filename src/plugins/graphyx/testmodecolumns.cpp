@@ -65,7 +65,7 @@ QList<MeasurementDataFieldPtr> testModeChromaticityColumns(int space)
                                     true, visible);
           };
     auto temperature = [&](Application::DataFieldFormatter formatter) {
-        columns << textColumn(formatter, 35, columnsText(context, "CCT"), colorimetry,
+        columns << textColumn(formatter, FieldId::CCT, columnsText(context, "CCT"), colorimetry,
                               degreeKelvinUnits(), true, true);
     };
     switch (space) {

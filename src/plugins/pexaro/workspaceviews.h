@@ -28,6 +28,19 @@ class PropertyWidget;
 
 namespace Pexaro {
 
+// The workspace's properties, by the id that the property widget of its
+// inspector carries and with which the workspace announces a change
+// (Application::IWorkspaceWidget::propertyChanged); some views follow them.
+enum WorkspacePropertyId {
+    DominantWavelengthReferenceId = 0,
+    RGBColorProfileId = 1,
+    LabSample2Id = 2,
+    LuvSample2Id = 3,
+    CRIReferenceId = 4,
+    FlickerFilterId = 5,
+    ColorMatchingFunctionId = 6
+};
+
 // Every view shows the workspace's item model.
 class IWorkspaceView
 {
@@ -87,7 +100,8 @@ public:
 };
 
 // The workspace's RGB colour profile, read and set by the view that
-// balances against it (RGB); setting a different one announces property 1.
+// balances against it (RGB); setting a different one announces
+// RGBColorProfileId.
 class IRGBColorProfileWorkspace
 {
 public:

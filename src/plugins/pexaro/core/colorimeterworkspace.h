@@ -47,17 +47,6 @@ class ColorimeterWorkspace : public Application::IWorkspaceWidget, public IRGBCo
     Q_OBJECT
 
 public:
-    // Property ids.
-    enum Property {
-        DominantWavelengthReferenceId = 0,
-        RGBColorProfileId = 1,
-        LabSample2Id = 2,
-        LuvSample2Id = 3,
-        CRIReferenceId = 4,
-        FlickerFilterId = 5,
-        ColorMatchingFunctionId = 6
-    };
-
     // Builds the workspace; the main window calls it after it registered
     // its commands with the action manager.
     explicit ColorimeterWorkspace(Application::IApplication *application,

@@ -1,6 +1,7 @@
 #include "colormatchingfunctionproperty.h"
 
 #include "../workspacecomponents.h"
+#include "../workspaceviews.h"
 #include "ui_cmfmetersetup.h"
 #include "workspacedialogs.h"
 
@@ -58,7 +59,7 @@ QStringList localFiles(QMimeData const *data)
 
 ColorMatchingFunctionProperty::ColorMatchingFunctionProperty(Application::IApplication *application,
                                                              QWidget *parent)
-    : PropertyWidget(6, application, parent)
+    : PropertyWidget(Pexaro::ColorMatchingFunctionId, application, parent)
     , m_meterManager(application ? application->meterManager() : nullptr)
     , m_clear(new ClickableLabel(QString(), this))
     , m_edit(new ClickableLabel(QString(), this))

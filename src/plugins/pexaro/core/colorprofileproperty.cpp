@@ -2,6 +2,7 @@
 
 #include "../colorprofiledrop.h"
 #include "../workspacecomponents.h"
+#include "../workspaceviews.h"
 
 #include <spectrane/tristimulus.h>
 #include <utils/clickablelabel.h>
@@ -215,7 +216,7 @@ void ColorProfileProperty::dropEvent(QDropEvent *event)
 
 RGBColorProfileProperty::RGBColorProfileProperty(Application::IApplication *application,
                                                  QWidget *parent)
-    : ColorProfileProperty(1, tr("RGB Color Profile"), application, parent)
+    : ColorProfileProperty(Pexaro::RGBColorProfileId, tr("RGB Color Profile"), application, parent)
 { }
 
 void RGBColorProfileProperty::displayProperty(Spectrane::ColorProfile const &profile, bool)

@@ -1,5 +1,7 @@
 #include "readingproperty.h"
 
+#include "../workspaceviews.h"
+
 #include <corvane/readingstandardmodel.h>
 
 #include <colorimeter/ireadings.h>
@@ -211,7 +213,8 @@ void ReadingProperty::dropEvent(QDropEvent *event)
 
 DominantWavelengthWhitePointProperty::DominantWavelengthWhitePointProperty(
     Application::IApplication *application, QWidget *parent)
-    : ReadingProperty(0, tr("Dominant Wavelength"), application, parent)
+    : ReadingProperty(Pexaro::DominantWavelengthReferenceId, tr("Dominant Wavelength"), application,
+                      parent)
 { }
 
 void DominantWavelengthWhitePointProperty::displayProperty(Meter::IReadingPtr reading, bool)
@@ -238,7 +241,7 @@ void DominantWavelengthWhitePointProperty::readingRejected()
 
 LabSample2ReadingProperty::LabSample2ReadingProperty(Application::IApplication *application,
                                                      QWidget *parent)
-    : ReadingProperty(2, tr("L*a*b*"), application, parent)
+    : ReadingProperty(Pexaro::LabSample2Id, tr("L*a*b*"), application, parent)
 { }
 
 void LabSample2ReadingProperty::displayProperty(Meter::IReadingPtr reading, bool)
@@ -263,7 +266,7 @@ void LabSample2ReadingProperty::readingRejected()
 
 LuvSample2ReadingProperty::LuvSample2ReadingProperty(Application::IApplication *application,
                                                      QWidget *parent)
-    : ReadingProperty(3, tr("L*u*v*"), application, parent)
+    : ReadingProperty(Pexaro::LuvSample2Id, tr("L*u*v*"), application, parent)
 { }
 
 void LuvSample2ReadingProperty::displayProperty(Meter::IReadingPtr reading, bool)

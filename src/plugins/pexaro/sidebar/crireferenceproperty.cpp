@@ -1,5 +1,7 @@
 #include "crireferenceproperty.h"
 
+#include <pexaro/workspaceviews.h>
+
 #include <colorimeter/ireadings.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
@@ -51,7 +53,8 @@ bool SpectralReadingProperty::canAcceptReading(Meter::IReadingPtr reading)
 }
 
 CRIReferenceProperty::CRIReferenceProperty(Application::IApplication *application, QWidget *parent)
-    : SpectralReadingProperty(4, tr("Color Rendering Index"), application, parent)
+    : SpectralReadingProperty(Pexaro::CRIReferenceId, tr("Color Rendering Index"), application,
+                              parent)
 {
     valueLabel()->setText(autoText);
 }

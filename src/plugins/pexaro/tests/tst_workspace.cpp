@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(workspace.flickerCalculationCount(), 3);
         QTRY_COMPARE(workspace.flickerCalculationCount(), 0);
         QCOMPARE(announced.count(), 1);
-        QCOMPARE(announced.first().at(0).toInt(), int(ColorimeterWorkspace::FlickerFilterId));
+        QCOMPARE(announced.first().at(0).toInt(), int(FlickerFilterId));
     }
 
     void screenshot()

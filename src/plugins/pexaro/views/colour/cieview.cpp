@@ -80,9 +80,6 @@ Application::MeasurementColorMap const *colorMapOf(Application::IWorkspaceWidget
 }
 
 #ifndef PEXARO_VIEWS_SECOND_BUILD
-// The workspace property the view follows: the colour-matching function.
-int const cieViewColorMatchingFunctionProperty = 6;
-
 // The fields whose visibility follows the chromaticity space.
 bool spaceRule(int id, int space)
 {
@@ -507,7 +504,7 @@ void CIEView::toggleDataView()
 #ifndef PEXARO_VIEWS_SECOND_BUILD
 void CIEView::workspacePropertyChanged(int property, QVariant const &variant)
 {
-    if (property != cieViewColorMatchingFunctionProperty)
+    if (property != ::Pexaro::ColorMatchingFunctionId)
         return;
     Spectrane::ColorMatchingFunctionPtr const function
         = variant.value<Spectrane::ColorMatchingFunctionPtr>();

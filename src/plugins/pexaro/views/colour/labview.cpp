@@ -30,9 +30,6 @@ namespace FieldId = Application::DataFieldId;
 
 namespace {
 
-// The workspace property that holds the L*a*b* reference sample.
-int const labSampleProperty = 2;
-
 Application::MeasurementColorMap const *labViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
@@ -123,7 +120,7 @@ void LabView::initializeFields()
 
 void LabView::workspacePropertyChanged(int id, QVariant const &value)
 {
-    if (id != labSampleProperty)
+    if (id != ::Pexaro::LabSample2Id)
         return;
     Meter::IReadingPtr const reading = value.value<Meter::IReadingPtr>();
     QList<Application::MeasurementDataFieldPtr> const columns = m_proxy->fields();

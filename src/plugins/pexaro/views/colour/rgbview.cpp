@@ -46,12 +46,6 @@ namespace FieldId = Application::DataFieldId;
 
 namespace {
 
-#ifndef PEXARO_VIEWS_SECOND_BUILD
-// Workspace properties the view follows.
-int const rgbColorProfileProperty = 1;
-int const colorMatchingFunctionProperty = 6;
-#endif
-
 Application::MeasurementColorMap const *rgbViewColorMapOf(Application::IWorkspaceWidget *workspace)
 {
     Application::IApplication *application = workspace ? workspace->application() : nullptr;
@@ -587,13 +581,13 @@ void RGBView::updateWorkspaceColorProfile(Spectrane::ColorProfile colorProfile)
 #else
 void RGBView::workspacePropertyChanged(int id, QVariant variant)
 {
-    if (id == rgbColorProfileProperty) {
+    if (id == ::Pexaro::RGBColorProfileId) {
         auto *workspace = dynamic_cast<::Pexaro::IRGBColorProfileWorkspace *>(this->workspace());
         if (!workspace)
             return;
         Spectrane::ColorProfilePtr const profile = workspace->RGBColorProfile();
         setColorProfile(profile ? *profile : Spectrane::ColorProfile());
-    } else if (id == colorMatchingFunctionProperty) {
+    } else if (id == ::Pexaro::ColorMatchingFunctionId) {
         auto const function = variant.value<QSharedPointer<Spectrane::ColorMatchingFunction>>();
         QList<Application::MeasurementDataFieldPtr> const list = d->proxy->fields();
         for (Application::MeasurementDataFieldPtr const &field : qAsConst(d->fields)) {

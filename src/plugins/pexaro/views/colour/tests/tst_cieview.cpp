@@ -271,12 +271,11 @@ private slots:
         QList<int> const others = { FieldId::ViewColumn, FieldId::X10,    FieldId::Y10,
                                     FieldId::Z10,        FieldId::CIEx10, FieldId::CIEy10 };
 
-        view.workspacePropertyChanged(Pexaro::ColorimeterWorkspace::CRIReferenceId,
-                                      QVariant::fromValue(function));
+        view.workspacePropertyChanged(Pexaro::CRIReferenceId, QVariant::fromValue(function));
         for (int id : takers)
             QVERIFY(!view.field(id)->colorMatchingFunction());
 
-        view.workspacePropertyChanged(Pexaro::ColorimeterWorkspace::ColorMatchingFunctionId,
+        view.workspacePropertyChanged(Pexaro::ColorMatchingFunctionId,
                                       QVariant::fromValue(function));
         for (int id : takers)
             QVERIFY2(view.field(id)->colorMatchingFunction() == function,
@@ -284,8 +283,7 @@ private slots:
         for (int id : others)
             QVERIFY2(!view.field(id)->colorMatchingFunction(), qPrintable(QString::number(id)));
 
-        view.workspacePropertyChanged(Pexaro::ColorimeterWorkspace::ColorMatchingFunctionId,
-                                      QVariant(42));
+        view.workspacePropertyChanged(Pexaro::ColorMatchingFunctionId, QVariant(42));
         for (int id : takers)
             QVERIFY(!view.field(id)->colorMatchingFunction());
     }
