@@ -1,6 +1,6 @@
 #include "lampconnectwidget.h"
 
-#include "internal/lampconnectwidgetform.h"
+#include "ui_lampconnectwidget.h"
 
 #include <corvane/iapplication.h>
 #include <corvane/lampmanager.h>

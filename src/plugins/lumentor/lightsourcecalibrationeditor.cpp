@@ -1,8 +1,8 @@
 #include "lightsourcecalibrationeditor.h"
 
-#include "internal/lightsourcecalibrationeditorform.h"
 #include "internal/messagebox.h"
 #include "lampsetupdialog.h"
+#include "ui_lightsourcecalibrationeditor.h"
 
 #include <colorimeter/ireadings.h>
 #include <corvane/actionmanager.h>
@@ -54,6 +54,10 @@ LightSourceCalibrationEditor::LightSourceCalibrationEditor(Application::IApplica
         d->lampManager = application->lampManager();
 
     ui->setupUi(this);
+    // Wide enough for either text.
+    ui->pushButtonConnect->setText(tr("Disconnect"));
+    ui->pushButtonConnect->setMinimumSize(ui->pushButtonConnect->sizeHint());
+    ui->pushButtonConnect->setText(tr("Connect"));
     ui->toolButtonCapture->hide();
     if (application && application->actionManager()) {
         if (QAction *read = application->actionManager()->action("Varnelle.Meter.Read"))

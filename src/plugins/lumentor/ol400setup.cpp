@@ -1,8 +1,8 @@
 #include "ol400setup.h"
 
 #include "internal/messagebox.h"
-#include "internal/ol400setupform.h"
 #include "lampstatefile.h"
+#include "ui_ol400setup.h"
 
 #include <amperon/ollamp.h>
 #include <lamp/ilamp.h>
