@@ -50,6 +50,17 @@ QDataStream::Version const stateStreamVersion = QDataStream::Qt_4_8;
 QString const splitLeftIcon = QStringLiteral(":/pexaro/images/split_left_dark_12x12.png");
 QString const splitRightIcon = QStringLiteral(":/pexaro/images/split_right_dark_12x12.png");
 
+QString const workspaceStyleSheet
+    = QStringLiteral("QToolBar#ViewTools, QToolBar#ViewStatus { border-top: 1px solid darkgray; } "
+                     "#MeasurementTools{ border-bottom: 1px solid darkgray; } "
+                     "QLabel#CompanyLogo { border-top: 1px solid darkgray; }");
+
+// The application's command of the id; null without one.
+QAction *commandOf(Application::ActionManager *actions, char const *id)
+{
+    return actions ? actions->action(QByteArray(id)) : nullptr;
+}
+
 QSettings *settingsOf(Application::IApplication *application)
 {
     if (application)
@@ -65,21 +76,49 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     : Application::IWorkspaceWidget(application, parent)
     , d(new ColorimeterWorkspacePrivate)
 {
-    // 1. Data, managers.
     d->project.reset(new Application::MeasurementProject);
-    if (application) {
-        d->meterManager = application->meterManager();
-        d->activityManager = application->activityManager();
-        d->loggingManager = application->loggingManager();
+    takeManagers(application);
+    setStyleSheet(workspaceStyleSheet);
+    createToolBars();
+    createCentralWidget();
+    createInspector(application);
+    createModel(application);
+    createFields();
+    setViewParent(d->centralWidget);
+    createViews();
+    setViewParent(nullptr);
+    createProperties();
+    placeSplitter();
+    Application::ActionManager *actions = application ? application->actionManager() : nullptr;
+    connectSelectionCommands(actions);
+    followShownView();
+    connectFileCommands(actions);
+    followDataLogging();
+    if (d->meterManager)
+        connect(d->meterManager, &Application::MeterManager::openedMetersChanged, this,
+                &ColorimeterWorkspace::openMetersChanged);
+    fillStatusToolBar();
+    fillMeasurementToolBar();
+    // Export follows the shown view.
+    if (d->exportAction) {
+        auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->currentWidget());
+        d->exportAction->setEnabled(view && view->canExportData());
     }
+    restoreSettings();
+    openMetersChanged();
+}
 
-    // 2. Style.
-    setStyleSheet(QStringLiteral(
-        "QToolBar#ViewTools, QToolBar#ViewStatus { border-top: 1px solid darkgray; } "
-        "#MeasurementTools{ border-bottom: 1px solid darkgray; } "
-        "QLabel#CompanyLogo { border-top: 1px solid darkgray; }"));
+void ColorimeterWorkspace::takeManagers(Application::IApplication *application)
+{
+    if (!application)
+        return;
+    d->meterManager = application->meterManager();
+    d->activityManager = application->activityManager();
+    d->loggingManager = application->loggingManager();
+}
 
-    // 3. Splitter and tool bars.
+void ColorimeterWorkspace::createToolBars()
+{
     d->splitter = new Utils::SkinnySplitter(Qt::Horizontal, this);
     d->viewToolBar = new QToolBar(tr("Views"), this);
     d->viewToolBar->setObjectName(QStringLiteral("ViewTools"));
@@ -96,10 +135,13 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     d->measurementToolBar = new QToolBar(this);
     d->measurementToolBar->setObjectName(QStringLiteral("MeasurementTools"));
     d->measurementToolBar->setFixedHeight(24);
+}
 
-    // 4. Central widget. It and the inspector are made in the splitter, and
-    // the views in the central widget: a finished part moved under the style
-    // sheet would be polished again with all it contains.
+// The central widget and the inspector are made in the splitter, and the
+// views in the central widget: a finished part moved under the style sheet
+// would be polished again with all it contains.
+void ColorimeterWorkspace::createCentralWidget()
+{
     d->centralWidget = new QWidget(d->splitter);
     auto *central = new QVBoxLayout(d->centralWidget);
     central->setContentsMargins(0, 0, 0, 0);
@@ -115,8 +157,10 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     viewRow->addWidget(d->viewToolBar);
     central->addLayout(viewRow);
     central->addWidget(d->statusToolBar);
+}
 
-    // 5. Inspector.
+void ColorimeterWorkspace::createInspector(Application::IApplication *application)
+{
     d->inspector
         = workspaceComponents().inspector ? workspaceComponents().inspector(d->splitter) : nullptr;
     if (d->inspector && d->inspector->dataLogger())
@@ -124,51 +168,54 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     d->splitter->addWidget(d->centralWidget);
     if (d->inspector)
         d->splitter->addWidget(d->inspector->widget());
+}
 
-    // 6. Model.
+void ColorimeterWorkspace::createModel(Application::IApplication *application)
+{
     d->model = new Application::HierarchicalMeasurementsModel(d->project, this);
     if (application && application->measurementManager())
         d->model->setColorMap(application->measurementManager()->colorMap());
+}
 
-    // 7. Catalogue, views, properties.
-    createFields();
-    setViewParent(d->centralWidget);
-    createViews();
-    setViewParent(nullptr);
-    createProperties();
-
-    // 8. Layout.
+void ColorimeterWorkspace::placeSplitter()
+{
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(d->splitter);
+}
 
-    // 9. Commands.
-    Application::ActionManager *actions = application ? application->actionManager() : nullptr;
-    auto command = [actions](char const *id) -> QAction * {
-        return actions ? actions->action(QByteArray(id)) : nullptr;
-    };
-    d->sideBarAction = command("Varnelle.Window.SideBar");
+// The window's sidebar toggle and the selection pop-ups of the meters,
+// references and colour profiles, with the export file check.
+void ColorimeterWorkspace::connectSelectionCommands(Application::ActionManager *actions)
+{
+    d->sideBarAction = commandOf(actions, "Varnelle.Window.SideBar");
     if (d->sideBarAction) {
         d->sideBarAction->setIcon(QIcon(splitLeftIcon));
         connect(d->sideBarAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleSidebar);
     }
-    d->activityAction = command("Varnelle.View.ActivityLog");
-    d->metersAction = command("Varnelle.View.MetersSelector");
+    d->activityAction = commandOf(actions, "Varnelle.View.ActivityLog");
+    d->metersAction = commandOf(actions, "Varnelle.View.MetersSelector");
     if (d->metersAction)
         connect(d->metersAction, &QAction::triggered, this,
                 &ColorimeterWorkspace::showMeterSelection);
-    d->referencesAction = command("Varnelle.View.ReferenceSelector");
+    d->referencesAction = commandOf(actions, "Varnelle.View.ReferenceSelector");
     if (d->referencesAction)
         connect(d->referencesAction, &QAction::triggered, this,
                 &ColorimeterWorkspace::showReferenceSelection);
-    d->colorProfilesAction = command("Varnelle.View.ColorProfileSelector");
+    d->colorProfilesAction = commandOf(actions, "Varnelle.View.ColorProfileSelector");
     if (d->colorProfilesAction)
         connect(d->colorProfilesAction, &QAction::triggered, this,
                 &ColorimeterWorkspace::showColorProfileSelection);
-    if (QAction *authenticate = command("Varnelle.Tools.AuthenticateFile"))
+    if (QAction *authenticate = commandOf(actions, "Varnelle.Tools.AuthenticateFile"))
         connect(authenticate, &QAction::triggered, this,
                 &ColorimeterWorkspace::authenticateExportFile);
+}
+
+// The commands follow the view shown; the inspector starts hidden, with the
+// status bar's toggle.
+void ColorimeterWorkspace::followShownView()
+{
     connect(d->stackedLayout, &QStackedLayout::currentChanged, this,
             &ColorimeterWorkspace::currentViewChanged);
     currentViewChanged(d->stackedLayout->currentIndex());
@@ -177,16 +224,21 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     d->inspectorAction
         = new QAction(QIcon(splitLeftIcon), QStringLiteral("Toggle inspector"), this);
     connect(d->inspectorAction, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
-    d->readAction = command("Varnelle.Meter.Read");
-    if (QAction *inspector = command("Varnelle.Window.Inspector"))
+}
+
+// Read, the inspector command, export, import and the data log.
+void ColorimeterWorkspace::connectFileCommands(Application::ActionManager *actions)
+{
+    d->readAction = commandOf(actions, "Varnelle.Meter.Read");
+    if (QAction *inspector = commandOf(actions, "Varnelle.Window.Inspector"))
         connect(inspector, &QAction::triggered, this, &ColorimeterWorkspace::toggleInspector);
-    d->exportAction = command("Varnelle.File.Export");
+    d->exportAction = commandOf(actions, "Varnelle.File.Export");
     if (d->exportAction)
         connect(d->exportAction, &QAction::triggered, this, &ColorimeterWorkspace::fileExport);
-    d->importAction = command("Varnelle.File.Import");
+    d->importAction = commandOf(actions, "Varnelle.File.Import");
     if (d->importAction)
         connect(d->importAction, &QAction::triggered, this, &ColorimeterWorkspace::fileImport);
-    d->dataLogAction = command("Varnelle.File.DataLog");
+    d->dataLogAction = commandOf(actions, "Varnelle.File.DataLog");
     if (d->dataLogAction) {
         if (d->loggingManager)
             connect(d->dataLogAction, &QAction::triggered, d->loggingManager,
@@ -194,22 +246,21 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
         else
             d->dataLogAction->setVisible(false);
     }
+}
 
-    // 10. Data logging.
-    if (d->loggingManager) {
-        updateDataLoggingStatus(d->loggingManager->isDataLoggingEnabled());
-        connect(d->loggingManager, &Application::LoggingManager::dataLoggingEnableChanged, this,
-                &ColorimeterWorkspace::updateDataLoggingStatus);
-        connect(this, &Application::IWorkspaceWidget::measurementAdded, d->loggingManager,
-                &Application::LoggingManager::logMeasurement);
-    }
+void ColorimeterWorkspace::followDataLogging()
+{
+    if (!d->loggingManager)
+        return;
+    updateDataLoggingStatus(d->loggingManager->isDataLoggingEnabled());
+    connect(d->loggingManager, &Application::LoggingManager::dataLoggingEnableChanged, this,
+            &ColorimeterWorkspace::updateDataLoggingStatus);
+    connect(this, &Application::IWorkspaceWidget::measurementAdded, d->loggingManager,
+            &Application::LoggingManager::logMeasurement);
+}
 
-    // 11. Open meters.
-    if (d->meterManager)
-        connect(d->meterManager, &Application::MeterManager::openedMetersChanged, this,
-                &ColorimeterWorkspace::openMetersChanged);
-
-    // 12. Status tool bar.
+void ColorimeterWorkspace::fillStatusToolBar()
+{
     if (d->sideBarAction)
         d->statusToolBar->addAction(d->sideBarAction);
     if (d->sideBarAction && d->sideBarAction->data() == QVariant(false)) {
@@ -221,9 +272,11 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     d->statusSpacer = new Utils::ToolBarSpacer(d->statusToolBar);
     d->statusSpacerAction = d->statusToolBar->addWidget(d->statusSpacer);
     d->statusToolBar->addAction(d->inspectorAction);
+}
 
-    // 13. Measurement tool bar: the manual-entry menu and the "CUSTOM CMF"
-    // indicator.
+// The manual-entry menu and the "CUSTOM CMF" indicator.
+void ColorimeterWorkspace::fillMeasurementToolBar()
+{
     d->addButton = new QToolButton(d->measurementToolBar);
     d->addButton->setIcon(QIcon(QStringLiteral(":/pexaro/images/plus_blue_ex_16x10.png")));
     d->addButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -251,14 +304,6 @@ ColorimeterWorkspace::ColorimeterWorkspace(Application::IApplication *applicatio
     cmfLayout->addWidget(cmfLabel);
     d->customCmfAction = d->measurementToolBar->addWidget(d->customCmfWidget);
     d->customCmfAction->setVisible(false);
-
-    // 14. Export follows the shown view; stored settings.
-    if (d->exportAction) {
-        auto *view = dynamic_cast<Application::IView *>(d->stackedLayout->currentWidget());
-        d->exportAction->setEnabled(view && view->canExportData());
-    }
-    restoreSettings();
-    openMetersChanged();
 }
 
 ColorimeterWorkspace::~ColorimeterWorkspace()

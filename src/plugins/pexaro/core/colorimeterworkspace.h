@@ -18,6 +18,7 @@
 class PropertyWidget;
 
 namespace Application {
+class ActionManager;
 class HierarchicalMeasurementsModel;
 class MeasurementDataField;
 class MeasurementProject;
@@ -181,6 +182,20 @@ private slots:
     void insertMeasurement(Application::IMeasurementPtr measurement);
 
 private:
+    // The parts of the workspace, made by the constructor in this order.
+    void takeManagers(Application::IApplication *application);
+    void createToolBars();
+    void createCentralWidget();
+    void createInspector(Application::IApplication *application);
+    void createModel(Application::IApplication *application);
+    void placeSplitter();
+    void connectSelectionCommands(Application::ActionManager *actions);
+    void followShownView();
+    void connectFileCommands(Application::ActionManager *actions);
+    void followDataLogging();
+    void fillStatusToolBar();
+    void fillMeasurementToolBar();
+
     void applyFlickerSettings();
     // The two entries of the archive: the measurements with the workspace
     // properties, and the views' states.
