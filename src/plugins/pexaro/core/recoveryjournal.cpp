@@ -94,6 +94,24 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
                          std::function<QVariantMap()> const &whole,
                          Application::MeasurementProject::Edits const &edits)
 {
+    bool front = false;
+    if (needsBase(fileName, measurements, settings, edits, &front))
+        return baseTask(fileName, measurements, settings, views, whole, edits);
+    // The list is what was written with the news at one end.
+    m_edits = edits;
+    int const written = int(m_written.size());
+    int const added = measurements.size() - written;
+    if (added == 0)
+        return [](QString *) { return true; };
+    return stepTask(fileName, front ? measurements.mid(0, added) : measurements.mid(written), front,
+                    views);
+}
+
+bool RecoveryJournal::needsBase(QString const &fileName,
+                                Application::IMeasurementList const &measurements,
+                                QVector<void const *> const &settings,
+                                Application::MeasurementProject::Edits const &edits, bool *front)
+{
     int const written = int(m_written.size());
     int const added = measurements.size() - written;
     bool rewrite = m_session.isEmpty() || fileName != m_fileName || settings != m_settings
@@ -105,7 +123,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
                 return false;
         return true;
     };
-    bool front = false;
+    *front = false;
     // The project's record tells where the news went without a walk over
     // the list; a list that also changed otherwise, or grew at both ends,
     // or a record of another project, is compared.
@@ -115,9 +133,9 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         && edits.other == m_edits.other && atFront + atBack == quint64(added)
         && (atFront == 0 || atBack == 0);
     if (recorded) {
-        front = atFront > 0;
+        *front = atFront > 0;
     } else if (!rewrite && added > 0 && !writtenFrom(0)) {
-        front = true;
+        *front = true;
         rewrite = !writtenFrom(added);
     } else if (!rewrite && added == 0) {
         rewrite = !writtenFrom(0);
@@ -126,45 +144,52 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
         // The new measurements are written now as they are: a change to
         // them (the name given at capture) is no news. What is left to look
         // for among those written is usually nothing.
-        int const from = front ? 0 : written;
+        int const from = *front ? 0 : written;
         for (int i = from; i < from + added; ++i)
             m_touched.remove(measurements.at(i).data());
         rewrite = writtenChanged();
     }
     m_touched.clear();
+    return rewrite;
+}
+
+Application::IWorkspace::SaveTask RecoveryJournal::baseTask(
+    QString const &fileName, Application::IMeasurementList const &measurements,
+    QVector<void const *> const &settings, QVariantMap const &views,
+    std::function<QVariantMap()> const &whole, Application::MeasurementProject::Edits const &edits)
+{
     std::shared_ptr<std::atomic<bool>> const failed = m_failed;
     ArchiveWriter const writer = m_writer;
     QString const folder = partsFolder(fileName);
-
-    if (rewrite) {
-        reset();
-        m_fileName = fileName;
-        m_settings = settings;
-        m_edits = edits;
-        m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
-        for (Application::IMeasurementPtr const &measurement : measurements)
-            m_written.emplace_back(measurement.data());
-        QVariantMap entry = whole();
-        entry.insert(sessionKey, m_session);
-        return [fileName, folder, entry, views, writer, failed](QString *errorString) {
-            if (!writer(fileName, entry, views, errorString)) {
-                failed->store(true);
-                return false;
-            }
-            // The parts of the sessions before: the new base does not
-            // name them, and nothing else reads them.
-            if (QFileInfo(folder).isDir())
-                QDir(folder).removeRecursively();
-            return true;
-        };
-    }
-    // The list is what was written with the news at one end.
+    reset();
+    m_fileName = fileName;
+    m_settings = settings;
     m_edits = edits;
-    if (added == 0)
-        return [](QString *) { return true; };
+    m_session = QString::number(QRandomGenerator::global()->generate64(), 16);
+    for (Application::IMeasurementPtr const &measurement : measurements)
+        m_written.emplace_back(measurement.data());
+    QVariantMap entry = whole();
+    entry.insert(sessionKey, m_session);
+    return [fileName, folder, entry, views, writer, failed](QString *errorString) {
+        if (!writer(fileName, entry, views, errorString)) {
+            failed->store(true);
+            return false;
+        }
+        // The parts of the sessions before: the new base does not name
+        // them, and nothing else reads them.
+        if (QFileInfo(folder).isDir())
+            QDir(folder).removeRecursively();
+        return true;
+    };
+}
 
-    Application::IMeasurementList const fresh
-        = front ? measurements.mid(0, added) : measurements.mid(written);
+Application::IWorkspace::SaveTask
+RecoveryJournal::stepTask(QString const &fileName, Application::IMeasurementList const &fresh,
+                          bool front, QVariantMap const &views)
+{
+    std::shared_ptr<std::atomic<bool>> const failed = m_failed;
+    ArchiveWriter const writer = m_writer;
+    QString const folder = partsFolder(fileName);
     if (front) {
         for (int i = fresh.size() - 1; i >= 0; --i)
             m_written.emplace_front(fresh.at(i).data());

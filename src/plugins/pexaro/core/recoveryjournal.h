@@ -99,6 +99,27 @@ public:
     static int mergeCount();
 
 private:
+    // Whether the next copy writes the base whole again; when not, `front`
+    // tells whether the news stand before those written. Forgets the
+    // changes announced since the last copy and a failure of the last copy.
+    bool needsBase(QString const &fileName, Application::IMeasurementList const &measurements,
+                   QVector<void const *> const &settings,
+                   Application::MeasurementProject::Edits const &edits, bool *front);
+    // The task that writes the base under a new session, which from now on
+    // holds `measurements`.
+    Application::IWorkspace::SaveTask baseTask(QString const &fileName,
+                                               Application::IMeasurementList const &measurements,
+                                               QVector<void const *> const &settings,
+                                               QVariantMap const &views,
+                                               std::function<QVariantMap()> const &whole,
+                                               Application::MeasurementProject::Edits const &edits);
+    // The task that writes the `fresh` measurements as the next step, at the
+    // front of those written or after them, merging the parts every
+    // mergeCount() steps.
+    Application::IWorkspace::SaveTask stepTask(QString const &fileName,
+                                               Application::IMeasurementList const &fresh,
+                                               bool front, QVariantMap const &views);
+
     // A measurement edited after it was written (renamed, recoloured, a
     // voice note) is written again with the next base.
     bool writtenChanged() const;
