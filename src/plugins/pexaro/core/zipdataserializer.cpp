@@ -202,6 +202,20 @@ public:
 
     // Opens the archive for unzipping from memory; false with the failure.
     bool openArchive();
+    bool cancelled() const { return cancel && cancel->load(); }
+    // The three steps of opening an entry for reading, each false with the
+    // failure. Makes the entry of the name the current one, no larger than
+    // the limit says.
+    bool findEntry(QString const &entryName, QuaZipFileInfo64 *info);
+    // Inflates the open entry into `bytes`, grown up to the limit when the
+    // entry is longer than announced, telling `reader` of the bytes as they
+    // come. The reader is kept only when it saw the whole entry.
+    bool inflate(QuaZipFile &file, QString const &entryName, QByteArray &bytes,
+                 std::unique_ptr<MapReader> &reader);
+    // Reads the entry from `bytes` from now on, after its magic number and
+    // a version from `minimumVersion` to `maximumVersion`.
+    bool openBody(QString const &entryName, QByteArray const &bytes, int magic, int minimumVersion,
+                  int maximumVersion);
 
     QString fileName;
     Mode mode = Closed;
@@ -430,21 +444,13 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
     if (d->mode == Private::Writing)
         d->finishWriting(true);
     d->closeEntry();
-    auto const cancelled = [this] { return d->cancel && d->cancel->load(); };
-    if (cancelled())
+    if (d->cancelled())
         return d->fail(tr("The reading was cancelled."), Cancelled);
     if (d->mode == Private::Closed && !d->openArchive())
         return false;
-    // Names are compared as written: an entry of another case is another
-    // entry.
-    if (!d->zip->setCurrentFile(entryName, QuaZip::csSensitive))
-        return d->fail(tr("The archive has no entry %1.").arg(entryName), Missing);
     QuaZipFileInfo64 info;
-    if (!d->zip->getCurrentFileInfo(&info))
-        return d->fail(tr("The entry %1 cannot be read.").arg(entryName));
-    qint64 const limit = d->entrySizeLimit;
-    if (qint64(info.uncompressedSize) > limit)
-        return d->fail(tr("The entry %1 is too large.").arg(entryName));
+    if (!d->findEntry(entryName, &info))
+        return false;
 
     QuaZipFile file(d->zip.get());
     if (!file.open(QIODevice::ReadOnly))
@@ -452,15 +458,45 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
     // Inflated straight into one buffer of the announced size; an entry
     // that turns out longer grows it up to the limit.
     QByteArray bytes(int(info.uncompressedSize), Qt::Uninitialized);
-    qint64 filled = 0;
-    bool tooLarge = false;
     // A map asked for is read while the bytes come, as long as they fit the
     // buffer as it was made (its size fixed meanwhile).
-    // Written through this pointer only, while a reader reads the array.
-    char *out = bytes.data();
     std::unique_ptr<MapReader> reader;
     if (map && bytes.size() > 8)
         reader.reset(new MapReader(bytes, magic, minimumVersion, maximumVersion));
+    if (!d->inflate(file, entryName, bytes, reader))
+        return false;
+    if (!d->openBody(entryName, bytes, magic, minimumVersion, maximumVersion))
+        return false;
+    if (reader && reader->read()) {
+        // What readVariantMap() gives for these bytes.
+        *map = std::move(reader->map());
+        d->body.seek(d->body.size());
+        *mapRead = true;
+    }
+    return true;
+}
+
+bool ZipDataSerializer::Private::findEntry(QString const &entryName, QuaZipFileInfo64 *info)
+{
+    // Names are compared as written: an entry of another case is another
+    // entry.
+    if (!zip->setCurrentFile(entryName, QuaZip::csSensitive))
+        return fail(tr("The archive has no entry %1.").arg(entryName), Missing);
+    if (!zip->getCurrentFileInfo(info))
+        return fail(tr("The entry %1 cannot be read.").arg(entryName));
+    if (qint64(info->uncompressedSize) > entrySizeLimit)
+        return fail(tr("The entry %1 is too large.").arg(entryName));
+    return true;
+}
+
+bool ZipDataSerializer::Private::inflate(QuaZipFile &file, QString const &entryName,
+                                         QByteArray &bytes, std::unique_ptr<MapReader> &reader)
+{
+    qint64 const limit = entrySizeLimit;
+    qint64 filled = 0;
+    bool tooLarge = false;
+    // Written through this pointer only, while a reader reads the array.
+    char *out = bytes.data();
     auto const stopReading = [&reader] {
         if (reader)
             reader->end();
@@ -470,7 +506,7 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
         if (cancelled()) {
             stopReading();
             file.close();
-            return d->fail(tr("The reading was cancelled."), Cancelled);
+            return fail(tr("The reading was cancelled."), Cancelled);
         }
         if (filled == bytes.size()) {
             char extra;
@@ -482,7 +518,7 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
                     if (more < 0) {
                         stopReading();
                         file.close();
-                        return d->fail(tr("The entry %1 is damaged.").arg(entryName));
+                        return fail(tr("The entry %1 is damaged.").arg(entryName));
                     }
                     break;
                 }
@@ -509,7 +545,7 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
         if (n < 0) {
             stopReading();
             file.close();
-            return d->fail(tr("The entry %1 is damaged.").arg(entryName));
+            return fail(tr("The entry %1 is damaged.").arg(entryName));
         }
         if (n == 0)
             break;
@@ -519,41 +555,42 @@ bool ZipDataSerializer::openEntry(QString const &entryName, int magic, int minim
     }
     // The reader's map counts only for an entry of exactly its announced
     // size, whose bytes it then read as they are now.
-    bool const readWhole = reader && filled == bytes.size();
-    if (reader)
+    if (reader) {
         reader->end();
+        if (filled != bytes.size())
+            reader.reset();
+    }
     bytes.resize(int(filled));
     file.close();
     if (tooLarge)
-        return d->fail(tr("The entry %1 is too large.").arg(entryName));
+        return fail(tr("The entry %1 is too large.").arg(entryName));
     // Closing checks the checksum of an entry read to its end.
     if (file.getZipError() != UNZ_OK)
-        return d->fail(tr("The entry %1 is damaged.").arg(entryName));
+        return fail(tr("The entry %1 is damaged.").arg(entryName));
+    return true;
+}
 
-    d->body.setData(bytes);
-    d->body.open(QIODevice::ReadOnly);
-    d->stream.setDevice(&d->body);
-    d->stream.setVersion(streamVersion);
-    d->stream.resetStatus();
-    qint32 storedMagic = 0;
-    qint32 storedVersion = 0;
-    d->stream >> storedMagic;
-    if (d->stream.status() != QDataStream::Ok || storedMagic != magic)
-        return d->fail(tr("The entry %1 is of another kind.").arg(entryName), OtherKind);
-    d->stream >> storedVersion;
-    if (d->stream.status() == QDataStream::Ok)
-        d->storedVersion = storedVersion;
-    if (d->stream.status() != QDataStream::Ok || storedVersion < minimumVersion
-        || storedVersion > maximumVersion)
-        return d->fail(tr("The entry %1 has a version this program does not read.").arg(entryName),
-                       OtherVersion);
-    d->version = storedVersion;
-    if (readWhole && reader->read()) {
-        // What readVariantMap() gives for these bytes.
-        *map = std::move(reader->map());
-        d->body.seek(d->body.size());
-        *mapRead = true;
-    }
+bool ZipDataSerializer::Private::openBody(QString const &entryName, QByteArray const &bytes,
+                                          int magic, int minimumVersion, int maximumVersion)
+{
+    body.setData(bytes);
+    body.open(QIODevice::ReadOnly);
+    stream.setDevice(&body);
+    stream.setVersion(streamVersion);
+    stream.resetStatus();
+    qint32 magicRead = 0;
+    qint32 versionRead = 0;
+    stream >> magicRead;
+    if (stream.status() != QDataStream::Ok || magicRead != magic)
+        return fail(tr("The entry %1 is of another kind.").arg(entryName), OtherKind);
+    stream >> versionRead;
+    if (stream.status() == QDataStream::Ok)
+        storedVersion = versionRead;
+    if (stream.status() != QDataStream::Ok || versionRead < minimumVersion
+        || versionRead > maximumVersion)
+        return fail(tr("The entry %1 has a version this program does not read.").arg(entryName),
+                    OtherVersion);
+    version = versionRead;
     return true;
 }
 
