@@ -66,6 +66,105 @@ QString number(double value)
 
 } // namespace
 
+// Rows 4 and 5: the dials of the filter's order, frequency and bandwidth, and
+// of its ripple and stop band.
+void FlickerSetup::addFilterDials(QVBoxLayout *layout)
+{
+    m_orderDial = new QDial;
+    m_orderDial->setObjectName(QStringLiteral("dialOrder"));
+    m_orderBox = new QSpinBox;
+    m_orderBox->setObjectName(QStringLiteral("spinBoxOrder"));
+    m_orderGroup
+        = dialGroup(this, QStringLiteral("groupBoxOrder"), tr("Order"), m_orderDial, m_orderBox);
+    m_frequencyDial = new QDial;
+    m_frequencyDial->setObjectName(QStringLiteral("dialFrequency"));
+    m_frequencyBox = new QDoubleSpinBox;
+    m_frequencyBox->setObjectName(QStringLiteral("doubleSpinBoxFrequency"));
+    m_frequencyGroup = dialGroup(this, QStringLiteral("groupBoxFrequency"), tr("Frequency"),
+                                 m_frequencyDial, m_frequencyBox);
+    m_bandwidthDial = new QDial;
+    m_bandwidthDial->setObjectName(QStringLiteral("dialBandwidth"));
+    m_bandwidthBox = new QDoubleSpinBox;
+    m_bandwidthBox->setObjectName(QStringLiteral("doubleSpinBoxBandwidth"));
+    m_bandwidthGroup = dialGroup(this, QStringLiteral("groupBoxBandwidth"), tr("Bandwidth"),
+                                 m_bandwidthDial, m_bandwidthBox);
+    auto *row4 = new QHBoxLayout;
+    row4->addWidget(m_orderGroup);
+    row4->addWidget(m_frequencyGroup);
+    row4->addWidget(m_bandwidthGroup);
+    row4->addStretch();
+    layout->addLayout(row4);
+
+    auto *rippleDial = new QDial;
+    rippleDial->setObjectName(QStringLiteral("dialRipple"));
+    auto *rippleBox = new QDoubleSpinBox;
+    rippleBox->setObjectName(QStringLiteral("doubleSpinBoxRipple"));
+    rippleBox->setSuffix(QStringLiteral(" dB"));
+    m_rippleGroup
+        = dialGroup(this, QStringLiteral("groupBoxRipple"), tr("Ripple"), rippleDial, rippleBox);
+    auto *stopDial = new QDial;
+    stopDial->setObjectName(QStringLiteral("dialStop"));
+    auto *stopBox = new QDoubleSpinBox;
+    stopBox->setObjectName(QStringLiteral("doubleSpinBoxStop"));
+    stopBox->setSuffix(QStringLiteral(" dB"));
+    m_stopGroup = dialGroup(this, QStringLiteral("groupBoxStop"), tr("Stop"), stopDial, stopBox);
+    auto *row5 = new QHBoxLayout;
+    row5->addWidget(m_rippleGroup);
+    row5->addWidget(m_stopGroup);
+    row5->addStretch();
+    layout->addLayout(row5);
+}
+
+void FlickerSetup::connectControls()
+{
+    connect(m_familyBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FlickerSetup::filterFamilyChanged);
+    connect(m_typeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FlickerSetup::filterTypeChanged);
+    connect(m_orderDial, &QDial::valueChanged, this, QOverload<int>::of(&FlickerSetup::setOrder));
+    connect(m_orderBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            QOverload<int>::of(&FlickerSetup::setOrder));
+    connect(m_frequencyBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            QOverload<double>::of(&FlickerSetup::setFrequency));
+    connect(m_frequencyDial, &QDial::valueChanged, this,
+            QOverload<int>::of(&FlickerSetup::setFrequency));
+    connect(m_bandwidthBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            QOverload<double>::of(&FlickerSetup::setBandwidth));
+    connect(m_bandwidthDial, &QDial::valueChanged, this,
+            QOverload<int>::of(&FlickerSetup::setBandwidth));
+    connect(m_overrideBox, &QCheckBox::toggled, this,
+            &FlickerSetup::setOverrideMaximumFlickerSearchFrequency);
+    connect(m_maximumFrequencyBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &FlickerSetup::setMaximumFlickerSearchFrequency);
+}
+
+// The frequency boxes and dials get their ranges and first values with
+// their signals blocked: nothing is announced while the page is made.
+void FlickerSetup::setRanges()
+{
+    for (QDoubleSpinBox *box : { m_frequencyBox, m_bandwidthBox }) {
+        bool const blocked = box->blockSignals(true);
+        box->setDecimals(1);
+        box->setSuffix(QStringLiteral(" Hz."));
+        box->setRange(minimumFilterFrequency, maximumFilterFrequency);
+        box->setValue(maximumFilterFrequency);
+        box->blockSignals(blocked);
+    }
+    for (QDial *dial : { m_frequencyDial, m_bandwidthDial }) {
+        bool const blocked = dial->blockSignals(true);
+        dial->setRange(int(minimumFilterFrequency), int(maximumFilterFrequency));
+        dial->setValue(int(maximumFilterFrequency));
+        dial->blockSignals(blocked);
+    }
+    {
+        bool const blocked = m_maximumFrequencyBox->blockSignals(true);
+        m_maximumFrequencyBox->setRange(minimumFilterFrequency, maximumFilterFrequency);
+        m_maximumFrequencyBox->setDecimals(0);
+        m_maximumFrequencyBox->setValue(m_maximumFrequency);
+        m_maximumFrequencyBox->blockSignals(blocked);
+    }
+}
+
 FlickerSetup::FlickerSetup(QWidget *parent)
     : Utils::ToolBarWidget(parent, tr("FLICKER SETTINGS"), 24, false)
 {
@@ -114,50 +213,7 @@ FlickerSetup::FlickerSetup(QWidget *parent)
     row3->addStretch();
     layout->addLayout(row3);
 
-    // Rows 4 and 5: dials.
-    m_orderDial = new QDial;
-    m_orderDial->setObjectName(QStringLiteral("dialOrder"));
-    m_orderBox = new QSpinBox;
-    m_orderBox->setObjectName(QStringLiteral("spinBoxOrder"));
-    m_orderGroup
-        = dialGroup(this, QStringLiteral("groupBoxOrder"), tr("Order"), m_orderDial, m_orderBox);
-    m_frequencyDial = new QDial;
-    m_frequencyDial->setObjectName(QStringLiteral("dialFrequency"));
-    m_frequencyBox = new QDoubleSpinBox;
-    m_frequencyBox->setObjectName(QStringLiteral("doubleSpinBoxFrequency"));
-    m_frequencyGroup = dialGroup(this, QStringLiteral("groupBoxFrequency"), tr("Frequency"),
-                                 m_frequencyDial, m_frequencyBox);
-    m_bandwidthDial = new QDial;
-    m_bandwidthDial->setObjectName(QStringLiteral("dialBandwidth"));
-    m_bandwidthBox = new QDoubleSpinBox;
-    m_bandwidthBox->setObjectName(QStringLiteral("doubleSpinBoxBandwidth"));
-    m_bandwidthGroup = dialGroup(this, QStringLiteral("groupBoxBandwidth"), tr("Bandwidth"),
-                                 m_bandwidthDial, m_bandwidthBox);
-    auto *row4 = new QHBoxLayout;
-    row4->addWidget(m_orderGroup);
-    row4->addWidget(m_frequencyGroup);
-    row4->addWidget(m_bandwidthGroup);
-    row4->addStretch();
-    layout->addLayout(row4);
-
-    auto *rippleDial = new QDial;
-    rippleDial->setObjectName(QStringLiteral("dialRipple"));
-    auto *rippleBox = new QDoubleSpinBox;
-    rippleBox->setObjectName(QStringLiteral("doubleSpinBoxRipple"));
-    rippleBox->setSuffix(QStringLiteral(" dB"));
-    m_rippleGroup
-        = dialGroup(this, QStringLiteral("groupBoxRipple"), tr("Ripple"), rippleDial, rippleBox);
-    auto *stopDial = new QDial;
-    stopDial->setObjectName(QStringLiteral("dialStop"));
-    auto *stopBox = new QDoubleSpinBox;
-    stopBox->setObjectName(QStringLiteral("doubleSpinBoxStop"));
-    stopBox->setSuffix(QStringLiteral(" dB"));
-    m_stopGroup = dialGroup(this, QStringLiteral("groupBoxStop"), tr("Stop"), stopDial, stopBox);
-    auto *row5 = new QHBoxLayout;
-    row5->addWidget(m_rippleGroup);
-    row5->addWidget(m_stopGroup);
-    row5->addStretch();
-    layout->addLayout(row5);
+    addFilterDials(layout);
 
     auto *row6 = new QHBoxLayout;
     m_applyButton = new QPushButton(tr("Apply"), this);
@@ -175,48 +231,8 @@ FlickerSetup::FlickerSetup(QWidget *parent)
         setPointSize(widget);
     m_familyBox->hide();
 
-    // Wiring.
-    connect(m_familyBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &FlickerSetup::filterFamilyChanged);
-    connect(m_typeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &FlickerSetup::filterTypeChanged);
-    connect(m_orderDial, &QDial::valueChanged, this, QOverload<int>::of(&FlickerSetup::setOrder));
-    connect(m_orderBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            QOverload<int>::of(&FlickerSetup::setOrder));
-    connect(m_frequencyBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            QOverload<double>::of(&FlickerSetup::setFrequency));
-    connect(m_frequencyDial, &QDial::valueChanged, this,
-            QOverload<int>::of(&FlickerSetup::setFrequency));
-    connect(m_bandwidthBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            QOverload<double>::of(&FlickerSetup::setBandwidth));
-    connect(m_bandwidthDial, &QDial::valueChanged, this,
-            QOverload<int>::of(&FlickerSetup::setBandwidth));
-    connect(m_overrideBox, &QCheckBox::toggled, this,
-            &FlickerSetup::setOverrideMaximumFlickerSearchFrequency);
-    connect(m_maximumFrequencyBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &FlickerSetup::setMaximumFlickerSearchFrequency);
-
-    for (QDoubleSpinBox *box : { m_frequencyBox, m_bandwidthBox }) {
-        bool const blocked = box->blockSignals(true);
-        box->setDecimals(1);
-        box->setSuffix(QStringLiteral(" Hz."));
-        box->setRange(minimumFilterFrequency, maximumFilterFrequency);
-        box->setValue(maximumFilterFrequency);
-        box->blockSignals(blocked);
-    }
-    for (QDial *dial : { m_frequencyDial, m_bandwidthDial }) {
-        bool const blocked = dial->blockSignals(true);
-        dial->setRange(int(minimumFilterFrequency), int(maximumFilterFrequency));
-        dial->setValue(int(maximumFilterFrequency));
-        dial->blockSignals(blocked);
-    }
-    {
-        bool const blocked = m_maximumFrequencyBox->blockSignals(true);
-        m_maximumFrequencyBox->setRange(minimumFilterFrequency, maximumFilterFrequency);
-        m_maximumFrequencyBox->setDecimals(0);
-        m_maximumFrequencyBox->setValue(m_maximumFrequency);
-        m_maximumFrequencyBox->blockSignals(blocked);
-    }
+    connectControls();
+    setRanges();
     m_maximumFrequencyBox->hide();
     m_searchFrequencyLabel->hide();
 

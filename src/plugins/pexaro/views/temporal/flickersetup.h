@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 
 namespace PEXARO_VIEWS_NAMESPACE {
 
@@ -92,6 +93,10 @@ private slots:
     void filterTypeChanged(int index);
 
 private:
+    // Parts of the constructor.
+    void addFilterDials(QVBoxLayout *layout);
+    void connectControls();
+    void setRanges();
     void initFamily();
     void initType();
     bool applyOrder(int order);

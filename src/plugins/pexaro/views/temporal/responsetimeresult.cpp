@@ -25,6 +25,9 @@ namespace {
 
 QString const responseTimeResultNotAvailable = QStringLiteral("NA");
 
+QString const responseTimeTip = QStringLiteral(
+    "<html><head/><body><p>Tresponse = T<sub>rise</sub> + T<sub>fall</sub></body></html>");
+
 QString level(double value)
 {
     return QString::number(value, 'e', 3);
@@ -39,33 +42,10 @@ void responseTimeResultSetPointSize(QWidget *widget)
 
 } // namespace
 
-ResponseTimeResult::ResponseTimeResult(QWidget *parent)
-    : Utils::ToolBarWidget(parent, tr("RESPONSE TIME RESULTS"), 24, false)
+// The levels, the contrast and the rise, fall and response times, a name
+// and a value on each row of a grid, the times with their unit.
+void ResponseTimeResult::addResults(QVBoxLayout *layout)
 {
-    auto *layout = new QVBoxLayout;
-    layout->setSpacing(6);
-    layout->setContentsMargins(6, 6, 6, 6);
-
-    m_group = new QGroupBox(tr("Peaks/Valleys"), this);
-    m_group->setObjectName(QStringLiteral("groupBoxPeakValley"));
-    auto *groupLayout = new QVBoxLayout(m_group);
-    groupLayout->setContentsMargins(6, 6, 6, 6);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    m_peakButton = new QRadioButton(tr("Peak"), m_group);
-    m_peakButton->setObjectName(QStringLiteral("radioButtonPeak"));
-    m_valleyButton = new QRadioButton(tr("Valley"), m_group);
-    m_valleyButton->setObjectName(QStringLiteral("radioButtonValley"));
-    m_spinBox = new QSpinBox(m_group);
-    m_spinBox->setObjectName(QStringLiteral("spinBoxPeakValley"));
-    m_spinBox->setEnabled(false);
-    row->addWidget(m_peakButton);
-    row->addWidget(m_valleyButton);
-    row->addWidget(m_spinBox);
-    row->addStretch();
-    groupLayout->addLayout(row);
-    layout->addWidget(m_group);
-
     m_results = new QWidget(this);
     m_results->setObjectName(QStringLiteral("widgetResults"));
     auto *resultsLayout = new QVBoxLayout(m_results);
@@ -133,8 +113,6 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
     m_response
         = valueLabel(QStringLiteral("labelResponseTimeValue"), QStringLiteral("0.00"), {}, false);
 
-    QString const responseTip = QStringLiteral(
-        "<html><head/><body><p>Tresponse = T<sub>rise</sub> + T<sub>fall</sub></body></html>");
     grid->addWidget(nameLabel(QStringLiteral("labelMinimum"), tr("Minimum:"), {}), 0, 0);
     grid->addWidget(m_minimum, 0, 1);
     grid->addWidget(nameLabel(QStringLiteral("labelMaximum"), tr("Maximum:"), {}), 1, 0);
@@ -163,14 +141,19 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
                     9, 0);
     grid->addLayout(withUnit(m_fall), 9, 1);
     grid->addWidget(
-        nameLabel(QStringLiteral("labelResponseTime"), tr("Response time:"), responseTip), 10, 0);
+        nameLabel(QStringLiteral("labelResponseTime"), tr("Response time:"), responseTimeTip), 10,
+        0);
     grid->addLayout(withUnit(m_response), 10, 1);
+}
 
+// The row of the custom time, which the page keeps hidden.
+void ResponseTimeResult::addManualResults(QVBoxLayout *layout)
+{
     m_manualResults = new QWidget(this);
     m_manualResults->setObjectName(QStringLiteral("widgetManualResults"));
     auto *manualRow = new QHBoxLayout(m_manualResults);
     auto *customName = new QLabel(tr("Custom time:"), m_manualResults);
-    customName->setToolTip(responseTip);
+    customName->setToolTip(responseTimeTip);
     customName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_custom = new QLabel(QStringLiteral("0.00"), m_manualResults);
     m_custom->setObjectName(QStringLiteral("labelResponseTimeCustomValue"));
@@ -181,6 +164,37 @@ ResponseTimeResult::ResponseTimeResult(QWidget *parent)
     manualRow->addWidget(m_custom);
     manualRow->addWidget(new QLabel(tr("msecs."), m_manualResults));
     layout->addWidget(m_manualResults);
+}
+
+ResponseTimeResult::ResponseTimeResult(QWidget *parent)
+    : Utils::ToolBarWidget(parent, tr("RESPONSE TIME RESULTS"), 24, false)
+{
+    auto *layout = new QVBoxLayout;
+    layout->setSpacing(6);
+    layout->setContentsMargins(6, 6, 6, 6);
+
+    m_group = new QGroupBox(tr("Peaks/Valleys"), this);
+    m_group->setObjectName(QStringLiteral("groupBoxPeakValley"));
+    auto *groupLayout = new QVBoxLayout(m_group);
+    groupLayout->setContentsMargins(6, 6, 6, 6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    m_peakButton = new QRadioButton(tr("Peak"), m_group);
+    m_peakButton->setObjectName(QStringLiteral("radioButtonPeak"));
+    m_valleyButton = new QRadioButton(tr("Valley"), m_group);
+    m_valleyButton->setObjectName(QStringLiteral("radioButtonValley"));
+    m_spinBox = new QSpinBox(m_group);
+    m_spinBox->setObjectName(QStringLiteral("spinBoxPeakValley"));
+    m_spinBox->setEnabled(false);
+    row->addWidget(m_peakButton);
+    row->addWidget(m_valleyButton);
+    row->addWidget(m_spinBox);
+    row->addStretch();
+    groupLayout->addLayout(row);
+    layout->addWidget(m_group);
+
+    addResults(layout);
+    addManualResults(layout);
 
     responseTimeResultSetPointSize(m_peakButton);
     responseTimeResultSetPointSize(m_valleyButton);
