@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The source checks of scripts/test.sh on small trees made here: each check
+# is copied into a tree of its own, as it finds the sources from its folder.
+# The folder check must pass includes that run one way, say what it found,
+# and fail on a back edge naming the include; the length check must let a
+# function of 150 lines pass and name one of 151, whatever braces its
+# comments and literals hold.
+set -euo pipefail
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs a check copied into the tree; sets `out` and `rc`.
+run() {
+    local tree=$1 script=$2
+    shift 2
+    mkdir -p "$tree/scripts"
+    cp "$scripts/$script" "$tree/scripts/"
+    rc=0
+    out=$("$tree/scripts/$script" "$@" 2>&1) || rc=$?
+}
+
+# ---- Folder check.
+t=$work/folders
+mkdir -p "$t/src/plugins/p/core" "$t/src/plugins/p/views" "$t/src/plugins/p/tests" \
+    "$t/src/libs/flat/internal"
+echo '#pragma once' > "$t/src/plugins/p/core/model.h"
+printf '#include <p/core/model.h>\n' > "$t/src/plugins/p/views/view.cpp"
+echo '#pragma once' > "$t/src/plugins/p/views/view.h"
+printf '#include "../views/view.h"\n' > "$t/src/plugins/p/tests/tst_p.cpp"
+echo '#pragma once' > "$t/src/libs/flat/internal/helper.h"
+run "$t" check-folder-cycles.sh
+[ $rc -eq 0 ] || fail "folder check refused one-way includes: $out"
+grep -q 'src/plugins/p: includes run one way.*views -> core (1)' <<<"$out" \
+    || fail "folder check did not say what it found: $out"
+grep -q 'src/libs/flat: no includes between its folders' <<<"$out" \
+    || fail "folder check said nothing of a library without includes between folders: $out"
+# A back edge through a quoted relative include.
+printf '#include "../views/view.h"\n' > "$t/src/plugins/p/core/model.cpp"
+run "$t" check-folder-cycles.sh src/plugins/p
+[ $rc -ne 0 ] || fail "folder check passed a back edge: $out"
+grep -q 'src/plugins/p/core/model.cpp:1 "../views/view.h"' <<<"$out" \
+    || fail "folder check did not name the back edge: $out"
+
+# ---- Function length check.
+t=$work/lengths
+mkdir -p "$t/src/lib" "$t/src/lib/tests"
+# A function of n + 3 lines: name, `{`, n statements, `}`.
+function_of() {
+    local name=$1 n=$2 i
+    printf '%s\n{\n' "$name"
+    for ((i = 0; i < n; ++i)); do printf '    f("}"); // {\n'; done
+    printf '}\n'
+}
+{
+    echo 'namespace A {'
+    function_of 'int fits()' 147
+    echo 'struct S {'
+    echo '    char const *brace = "{";'
+    function_of '    bool operator==(S const &other) const' 148 | sed 's/^/    /'
+    echo '};'
+    function_of 'Widget::Widget(QWidget *parent)' 148
+    echo '} // namespace A'
+} > "$t/src/lib/code.cpp"
+function_of 'void longTest()' 400 > "$t/src/lib/tests/tst_code.cpp"
+run "$t" check-function-length.sh
+[ $rc -ne 0 ] || fail "length check passed functions of 151 lines: $out"
+grep -q '151  src/lib/code.cpp:.*S::operator==' <<<"$out" \
+    || fail "length check did not name the operator of 151 lines: $out"
+grep -q '151  src/lib/code.cpp:.*Widget::Widget' <<<"$out" \
+    || fail "length check did not name the constructor of 151 lines: $out"
+grep -q 'fits\|longTest' <<<"$out" && fail "length check named a function it must not: $out"
+function_of 'int fits()' 147 > "$t/src/lib/code.cpp"
+run "$t" check-function-length.sh
+[ $rc -eq 0 ] || fail "length check refused a tree without long functions: $out"
+
+[ $failures -eq 0 ] && echo "All checks behaved."
+exit $((failures > 0))
