@@ -17,7 +17,7 @@
 
 #include <benchsupport.h>
 
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/recoveryjournal.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/pexaroplugin.h>
