@@ -17,7 +17,7 @@
 #include <colorimeter/readings.h>
 #include <corvane/measurementproject.h>
 #include <corvane/workspacemanager.h>
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <spectrane/spectrum.h>
 
