@@ -94,6 +94,10 @@ public:
     Meter::IReadingPtr luvSample2;
     Meter::IReadingPtr criReference;
     Spectrane::ColorMatchingFunctionPtr colorMatchingFunction;
+    // Counts the changes of the six above, which the archive holds beside
+    // the measurements: the recovery copy writes its base again when the
+    // count moved.
+    quint64 settingsChanges = 0;
     QHash<int, PropertyWidget *> propertyWidgets;
     // The recovery copy written in steps; made at its first copy.
     RecoveryJournal *recovery = nullptr;

@@ -73,7 +73,7 @@ void RecoveryJournal::reset()
     m_unmerged.clear();
     m_session.clear();
     m_fileName.clear();
-    m_settings.clear();
+    m_settings = 0;
     m_steps = 0;
     m_edits = {};
 }
@@ -90,7 +90,7 @@ bool RecoveryJournal::writtenChanged() const
 
 Application::IWorkspace::SaveTask
 RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList const &measurements,
-                         QVector<void const *> const &settings, QVariantMap const &views,
+                         quint64 settings, QVariantMap const &views,
                          std::function<QVariantMap()> const &whole,
                          Application::MeasurementProject::Edits const &edits)
 {

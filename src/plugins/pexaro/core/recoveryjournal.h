@@ -10,7 +10,6 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
-#include <QVector>
 
 #include <atomic>
 #include <deque>
@@ -56,17 +55,18 @@ public:
     ~RecoveryJournal() override;
 
     // The task of the next copy. `measurements` is the workspace's list now,
-    // `settings` identifies everything else the archive holds (a change
-    // writes the base again), `views` the views' states, and `whole`
-    // builds the measurements entry of the complete archive when one is
-    // needed. `edits` is the project's record read with `measurements`:
-    // when it shows that the list only grew at one end since the last copy,
-    // the list is not compared with what was written, which at ten thousand
+    // `settings` the workspace's count of changes to everything else the
+    // archive holds (a count other than the last copy's writes the base
+    // again; an object's address would not do, as a new object may be made
+    // where a freed one was), `views` the views' states, and `whole` builds
+    // the measurements entry of the complete archive when one is needed.
+    // `edits` is the project's record read with `measurements`: when it
+    // shows that the list only grew at one end since the last copy, the list
+    // is not compared with what was written, which at ten thousand
     // measurements cost more than the rest of a copy made on this thread.
     Application::IWorkspace::SaveTask
     prepare(QString const &fileName, Application::IMeasurementList const &measurements,
-            QVector<void const *> const &settings, QVariantMap const &views,
-            std::function<QVariantMap()> const &whole,
+            quint64 settings, QVariantMap const &views, std::function<QVariantMap()> const &whole,
             Application::MeasurementProject::Edits const &edits = {});
     // Forgets what was written: the next copy writes the base.
     void reset();
@@ -141,7 +141,7 @@ private:
     // The project's record when the list was last written; a project of 0
     // is none.
     Application::MeasurementProject::Edits m_edits;
-    QVector<void const *> m_settings;
+    quint64 m_settings = 0;
     // The parts written since the last merge, with their chunks.
     QList<Chunk> m_unmerged;
     // The measurements whose change was announced since the last copy,

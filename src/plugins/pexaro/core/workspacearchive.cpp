@@ -431,19 +431,13 @@ Application::IWorkspace::SaveTask ColorimeterWorkspace::prepareRecoveryCopy(QStr
 {
     if (!d->recovery)
         d->recovery = new RecoveryJournal(&writeArchive, this);
-    // Everything besides the measurements that the archive holds: a change
-    // of any of them writes the copy whole again.
-    QVector<void const *> const settings { d->dominantWavelengthReference.data(),
-                                           d->labSample2.data(),
-                                           d->luvSample2.data(),
-                                           d->rgbColorProfile.data(),
-                                           d->criReference.data(),
-                                           d->colorMatchingFunction.data() };
+    // A change of anything besides the measurements that the archive holds
+    // writes the copy whole again.
     Application::MeasurementProject::Edits edits;
     Application::IMeasurementList const measurements = d->project->measurements(&edits);
     return d->recovery->prepare(
-        fileName, measurements, settings, viewsEntry(), [this] { return measurementsEntry(); },
-        edits);
+        fileName, measurements, d->settingsChanges, viewsEntry(),
+        [this] { return measurementsEntry(); }, edits);
 }
 
 QStringList ColorimeterWorkspace::recoveryCopyPaths(QString const &fileName) const

@@ -91,6 +91,7 @@ void ColorimeterWorkspace::setDominantWavelengthReference(Meter::IReadingPtr rea
     if (reading == d->dominantWavelengthReference)
         return;
     d->dominantWavelengthReference = reading;
+    ++d->settingsChanges;
     setPropertyChanged(DominantWavelengthReferenceId, wrap(reading));
 }
 
@@ -104,6 +105,7 @@ void ColorimeterWorkspace::setRGBColorProfile(Spectrane::ColorProfilePtr profile
     if (profile == d->rgbColorProfile)
         return;
     d->rgbColorProfile = profile;
+    ++d->settingsChanges;
     setPropertyChanged(RGBColorProfileId, wrap(profile));
 }
 
@@ -117,6 +119,7 @@ void ColorimeterWorkspace::setLabSample2(Meter::IReadingPtr reading)
     if (reading == d->labSample2)
         return;
     d->labSample2 = reading;
+    ++d->settingsChanges;
     setPropertyChanged(LabSample2Id, wrap(reading));
 }
 
@@ -130,6 +133,7 @@ void ColorimeterWorkspace::setLuvSample2(Meter::IReadingPtr reading)
     if (reading == d->luvSample2)
         return;
     d->luvSample2 = reading;
+    ++d->settingsChanges;
     setPropertyChanged(LuvSample2Id, wrap(reading));
 }
 
@@ -143,6 +147,7 @@ void ColorimeterWorkspace::setCRIReference(Meter::IReadingPtr reading)
     if (reading == d->criReference)
         return;
     d->criReference = reading;
+    ++d->settingsChanges;
     setPropertyChanged(CRIReferenceId, wrap(reading));
 }
 
@@ -155,6 +160,7 @@ void ColorimeterWorkspace::setColorMatchingFunction(Spectrane::ColorMatchingFunc
 {
     if (function != d->colorMatchingFunction) {
         d->colorMatchingFunction = function;
+        ++d->settingsChanges;
         QList<Application::MeasurementDataFieldPtr> const columns = d->model->fields();
         for (Application::MeasurementDataFieldPtr const &field : qAsConst(d->fields)) {
             if (!field->supportsColorMatchingFunction())

@@ -176,6 +176,50 @@ private slots:
         }
     }
 
+    // A setting let go and replaced by a new object made where the old one
+    // was freed is a change all the same: the copy is written whole again
+    // and restores the new one. Both readings live in one block, as a
+    // second allocation of the same size often lands on the first's place.
+    void settingMadeWhereTheOldOneWasIsWritten()
+    {
+        PexaroTesting::Fixture fixture;
+        ColorimeterWorkspace workspace(fixture.application());
+        QString const path = fixture.path(QStringLiteral("recovery.data"));
+        alignas(Colorimeter::TristimulusReading) unsigned char
+            place[sizeof(Colorimeter::TristimulusReading)];
+        bool destroyed = false;
+        auto const sample = [&](double y) {
+            auto *reading = new (place) Colorimeter::TristimulusReading(
+                Spectrane::Tristimulus(y, y, y), Spectrane::CIE1931_2Degree,
+                QDateTime::currentDateTimeUtc());
+            destroyed = false;
+            return Meter::IReadingPtr(reading, [&destroyed](Meter::IReading *made) {
+                made->~IReading();
+                destroyed = true;
+            });
+        };
+        workspace.addMeasurement(named(QStringLiteral("A")));
+        workspace.setLabSample2(sample(100.0));
+        QVERIFY(copy(workspace, path));
+        workspace.setLabSample2({});
+        QVERIFY(destroyed);
+        workspace.setLabSample2(sample(50.0));
+        workspace.addMeasurement(named(QStringLiteral("B")));
+        QVERIFY(copy(workspace, path));
+        QCOMPARE(partFiles(path), 0);
+        {
+            ColorimeterWorkspace restored(fixture.application());
+            QVERIFY(restored.open(path, nullptr, true));
+            QCOMPARE(namesOf(restored), (QStringList { "B", "A" }));
+            auto const *reference
+                = dynamic_cast<Colorimeter::TristimulusReading *>(restored.LabSample2().data());
+            QVERIFY(reference);
+            QCOMPARE(reference->tristimulus(Spectrane::CIE1931_2Degree).Y(), 50.0);
+        }
+        workspace.setLabSample2({});
+        QVERIFY(destroyed);
+    }
+
     // However the list changed between two copies, the copy restores it as
     // shown; news at one end only is written as a step, anything else as a
     // new base. Then a capture at the top is a step again.
