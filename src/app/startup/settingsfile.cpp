@@ -127,15 +127,37 @@ QByteArray settingValue(QByteArray const &line, int equals)
     return value.trimmed();
 }
 
-// A value of one of Qt's own types that lost its closing parenthesis.
-bool isCutTypedValue(QByteArray const &value)
+// An item of one of Qt's own types that lost its closing parenthesis.
+bool isCutTypedItem(QByteArray const &item)
 {
     static char const *const prefixes[]
         = { "@ByteArray(", "@String(", "@StringList(", "@Variant(", "@DateTime(",
             "@Rect(",      "@Size(",   "@Point(",      "@Invalid(" };
     for (char const *prefix : prefixes) {
-        if (value.startsWith(prefix))
-            return !value.endsWith(')');
+        if (item.startsWith(prefix))
+            return !item.endsWith(')');
+    }
+    return false;
+}
+
+// A value, or any item of a list: the settings store writes a list as its
+// items apart by commas outside quotes, each item of Qt's own types in its
+// own parentheses (a list of a size and a number is "@Size(3 4), 12").
+bool isCutTypedValue(QByteArray const &value)
+{
+    bool quoted = false;
+    int start = 0;
+    for (int i = 0; i <= value.size(); ++i) {
+        char const c = i < value.size() ? value.at(i) : ',';
+        if (c == '\\') {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            if (isCutTypedItem(value.mid(start, i - start).trimmed()))
+                return true;
+            start = i + 1;
+        }
     }
     return false;
 }

@@ -142,6 +142,8 @@ private slots:
             << "bytes" << QByteArray(writtenSettings).insert(20, '\0') << "not text";
         QTest::newRow("a quote left open")
             << "bytes" << QByteArray("[Paths]\nlast=\"/home/bench/a b\n") << "never closed";
+        QTest::newRow("a list cut in its last typed value")
+            << "bytes" << QByteArray("[MainWindow]\nsplitter=12, @Point(1\n") << "cut off";
         QTest::newRow("a folder") << "folder" << QByteArray() << "folder";
         QTest::newRow("a pipe") << "pipe" << QByteArray() << "pipe";
         QTest::newRow("larger than settings are") << "oversized" << QByteArray() << "larger than";
@@ -210,6 +212,9 @@ private slots:
         QTest::newRow("a value that only looks like a type")
             << QByteArray("[Mail]\nto=@Sizewell(north\n") << "Mail/to"
             << "@Sizewell(north";
+        QTest::newRow("a list that begins with a typed value")
+            << QByteArray("[MainWindow]\nsplitter=@Size(3 4), 12\n") << ""
+            << "";
         QTest::newRow("comments only") << QByteArray("; nothing set yet\n") << ""
                                        << "";
     }
