@@ -108,25 +108,6 @@ bool isSettingsText(QByteArray const &contents)
     return true;
 }
 
-// The value of a setting line, without a comment after it.
-QByteArray settingValue(QByteArray const &line, int equals)
-{
-    QByteArray value = line.mid(equals + 1);
-    bool quoted = false;
-    for (int i = 0; i < value.size(); ++i) {
-        char const c = value.at(i);
-        if (c == '\\') {
-            ++i;
-        } else if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ';' && !quoted) {
-            value.truncate(i);
-            break;
-        }
-    }
-    return value.trimmed();
-}
-
 // An item of one of Qt's own types that lost its closing parenthesis.
 bool isCutTypedItem(QByteArray const &item)
 {
@@ -162,22 +143,31 @@ bool isCutTypedValue(QByteArray const &value)
     return false;
 }
 
-// Whether the line's quotes are left open at its end (a quoted value goes
-// on in the next line, as the settings reader reads it). A semicolon
-// outside quotes starts a comment, whose quotes do not count.
-bool opensQuote(QByteArray const &line)
+// A line as the settings reader reads it: up to a semicolon outside
+// quotes, where a comment begins (a backslash takes the character after it
+// as it is), and whether its quotes are left open there (a quoted value
+// goes on in the next line).
+struct ReadLine
 {
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
+    QByteArray text;
+    bool openQuote = false;
+};
+
+ReadLine readLine(QByteArray const &line)
+{
+    ReadLine read;
+    int i = 0;
+    for (; i < line.size(); ++i) {
         char const c = line.at(i);
         if (c == '\\')
             ++i;
         else if (c == '"')
-            quoted = !quoted;
-        else if (c == ';' && !quoted)
+            read.openQuote = !read.openQuote;
+        else if (c == ';' && !read.openQuote)
             break;
     }
-    return quoted;
+    read.text = line.left(i).trimmed();
+    return read;
 }
 
 bool endsInContinuation(QByteArray const &line)
@@ -357,32 +347,36 @@ SettingsFile::Status SettingsFile::checkText(QByteArray const &contents, QString
             logical += '\n';
         logical += lines.at(index);
         // A backslash at the end or an open quote carries the line on.
-        if (index + 1 < lines.size() && (endsInContinuation(logical) || opensQuote(logical)))
+        if (index + 1 < lines.size()
+            && (endsInContinuation(logical) || readLine(logical).openQuote))
             continue;
         QByteArray const line = logical.trimmed();
         logical.clear();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
-        if (opensQuote(line))
+        ReadLine const read = readLine(line);
+        if (read.openQuote)
             return damagedSettings(reason,
                                    lineProblem(first,
                                                "A quoted value that begins in line %1 is "
                                                "never closed."));
+        // What a comment cuts off is not there for the reader: a section
+        // name or a sign after a semicolon is missing.
         if (line.startsWith('[')) {
-            if (!line.contains(']'))
+            if (!read.text.contains(']'))
                 return damagedSettings(reason,
                                        lineProblem(first,
                                                    "The section name in line %1 is not "
                                                    "closed."));
             continue;
         }
-        int const equals = line.indexOf('=');
+        int const equals = read.text.indexOf('=');
         if (equals < 0)
             return damagedSettings(reason,
                                    lineProblem(first,
                                                "Line %1 is neither a setting, a section "
                                                "nor a comment."));
-        if (isCutTypedValue(settingValue(line, equals)))
+        if (isCutTypedValue(read.text.mid(equals + 1).trimmed()))
             return damagedSettings(reason, lineProblem(first, "The value in line %1 is cut off."));
     }
     return Usable;

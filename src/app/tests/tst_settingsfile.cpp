@@ -142,6 +142,12 @@ private slots:
             << "bytes" << QByteArray(writtenSettings).insert(20, '\0') << "not text";
         QTest::newRow("a quote left open")
             << "bytes" << QByteArray("[Paths]\nlast=\"/home/bench/a b\n") << "never closed";
+        QTest::newRow("a section name closed only in a comment")
+            << "bytes" << QByteArray("[Signing;]\nPrivateKeyFile=/srv/keys/priv.pem\n")
+            << "section name";
+        QTest::newRow("a key whose sign stands in a comment")
+            << "bytes" << QByteArray("[Signing]\nPrivateKeyFile;=/srv/keys/priv.pem\n")
+            << "neither a setting";
         QTest::newRow("a list cut in its last typed value")
             << "bytes" << QByteArray("[MainWindow]\nsplitter=12, @Point(1\n") << "cut off";
         QTest::newRow("a folder") << "folder" << QByteArray() << "folder";
