@@ -145,11 +145,13 @@ bool isCutTypedValue(QByteArray const &value)
 
 // A line as the settings reader reads it: up to a semicolon outside
 // quotes, where a comment begins (a backslash takes the character after it
-// as it is), and whether its quotes are left open there (a quoted value
-// goes on in the next line).
+// as it is); where its first equals sign outside quotes stands, -1 for none;
+// and whether its quotes are left open (a quoted value goes on in the next
+// line).
 struct ReadLine
 {
     QByteArray text;
+    int equals = -1;
     bool openQuote = false;
 };
 
@@ -163,10 +165,12 @@ ReadLine readLine(QByteArray const &line)
             ++i;
         else if (c == '"')
             read.openQuote = !read.openQuote;
+        else if (c == '=' && !read.openQuote && read.equals < 0)
+            read.equals = i;
         else if (c == ';' && !read.openQuote)
             break;
     }
-    read.text = line.left(i).trimmed();
+    read.text = line.left(i);
     return read;
 }
 
@@ -370,13 +374,12 @@ SettingsFile::Status SettingsFile::checkText(QByteArray const &contents, QString
                                                    "closed."));
             continue;
         }
-        int const equals = read.text.indexOf('=');
-        if (equals < 0)
+        if (read.equals < 0)
             return damagedSettings(reason,
                                    lineProblem(first,
                                                "Line %1 is neither a setting, a section "
                                                "nor a comment."));
-        if (isCutTypedValue(read.text.mid(equals + 1).trimmed()))
+        if (isCutTypedValue(read.text.mid(read.equals + 1).trimmed()))
             return damagedSettings(reason, lineProblem(first, "The value in line %1 is cut off."));
     }
     return Usable;

@@ -148,6 +148,9 @@ private slots:
         QTest::newRow("a key whose sign stands in a comment")
             << "bytes" << QByteArray("[Signing]\nPrivateKeyFile;=/srv/keys/priv.pem\n")
             << "neither a setting";
+        QTest::newRow("a sign only inside quotes")
+            << "bytes" << QByteArray("[Signing]\n\"PrivateKeyFile=/srv/keys/priv.pem\"\n")
+            << "neither a setting";
         QTest::newRow("a list cut in its last typed value")
             << "bytes" << QByteArray("[MainWindow]\nsplitter=12, @Point(1\n") << "cut off";
         QTest::newRow("a folder") << "folder" << QByteArray() << "folder";
