@@ -146,12 +146,13 @@ bool isCutTypedValue(QByteArray const &value)
 // A line as the settings reader reads it: up to a semicolon outside
 // quotes, where a comment begins (a backslash takes the character after it
 // as it is); where its first equals sign outside quotes stands, -1 for none;
-// and whether its quotes are left open (a quoted value goes on in the next
-// line).
+// whether a comment follows; and whether its quotes are left open (a
+// quoted value goes on in the next line).
 struct ReadLine
 {
     QByteArray text;
     int equals = -1;
+    bool comment = false;
     bool openQuote = false;
 };
 
@@ -170,6 +171,7 @@ ReadLine readLine(QByteArray const &line)
         else if (c == ';' && !read.openQuote)
             break;
     }
+    read.comment = i < line.size();
     read.text = line.left(i);
     return read;
 }
@@ -350,9 +352,11 @@ SettingsFile::Status SettingsFile::checkText(QByteArray const &contents, QString
         else
             logical += '\n';
         logical += lines.at(index);
-        // A backslash at the end or an open quote carries the line on.
+        // An open quote or a backslash at the end carries the line on; a
+        // comment ends with its line, whatever it ends in.
+        ReadLine const scanned = readLine(logical);
         if (index + 1 < lines.size()
-            && (endsInContinuation(logical) || readLine(logical).openQuote))
+            && (scanned.openQuote || (!scanned.comment && endsInContinuation(logical))))
             continue;
         QByteArray const line = logical.trimmed();
         logical.clear();

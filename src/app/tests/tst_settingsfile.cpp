@@ -151,6 +151,13 @@ private slots:
         QTest::newRow("a sign only inside quotes")
             << "bytes" << QByteArray("[Signing]\n\"PrivateKeyFile=/srv/keys/priv.pem\"\n")
             << "neither a setting";
+        QTest::newRow("a comment that ends in a backslash")
+            << "bytes" << QByteArray("[Signing]\n; the bench's key \\\nPrivateKeyFile\n")
+            << "neither a setting";
+        QTest::newRow("a comment after a setting that ends in a backslash")
+            << "bytes"
+            << QByteArray("[Signing]\nPublicKeyFile=/srv/pub.pem ; was \\\nPrivateKeyFile\n")
+            << "neither a setting";
         QTest::newRow("a list cut in its last typed value")
             << "bytes" << QByteArray("[MainWindow]\nsplitter=12, @Point(1\n") << "cut off";
         QTest::newRow("a folder") << "folder" << QByteArray() << "folder";
