@@ -176,6 +176,20 @@ ReadLine readLine(QByteArray const &line)
     return read;
 }
 
+// The line without the spaces and tabs at either end: the white space of
+// the settings reader, which reads any other character, a form feed too,
+// as part of the line.
+QByteArray withoutSpaces(QByteArray const &line)
+{
+    int first = 0;
+    int last = line.size();
+    while (first < last && (line.at(first) == ' ' || line.at(first) == '\t'))
+        ++first;
+    while (last > first && (line.at(last - 1) == ' ' || line.at(last - 1) == '\t'))
+        --last;
+    return line.mid(first, last - first);
+}
+
 bool endsInContinuation(QByteArray const &line)
 {
     int backslashes = 0;
@@ -358,7 +372,7 @@ SettingsFile::Status SettingsFile::checkText(QByteArray const &contents, QString
         if (index + 1 < lines.size()
             && (scanned.openQuote || (!scanned.comment && endsInContinuation(logical))))
             continue;
-        QByteArray const line = logical.trimmed();
+        QByteArray const line = withoutSpaces(logical);
         logical.clear();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;

@@ -158,6 +158,9 @@ private slots:
             << "bytes"
             << QByteArray("[Signing]\nPublicKeyFile=/srv/pub.pem ; was \\\nPrivateKeyFile\n")
             << "neither a setting";
+        QTest::newRow("a form feed before a section")
+            << "bytes" << QByteArray("\f[Signing]\nPrivateKeyFile=/srv/keys/priv.pem\n")
+            << "neither a setting";
         QTest::newRow("a list cut in its last typed value")
             << "bytes" << QByteArray("[MainWindow]\nsplitter=12, @Point(1\n") << "cut off";
         QTest::newRow("a folder") << "folder" << QByteArray() << "folder";
