@@ -73,6 +73,11 @@ public:
     // cancelled. Whenever it fails, the workspace, its measurements and its
     // modified flag stay as they were.
     bool open(QString const &fileName, QString *errorString, bool modified) override;
+    // Waits until the readings started so far have let go of what they
+    // read: each hands its result over first and frees the archive's bytes
+    // afterwards, on the pool. For callers that count what each of their
+    // steps leaves allocated (the fuzz targets).
+    static void waitForArchiveReadings();
     // Writes the archive. False, with the reason in `errorString`, when it
     // could not be written; the file that was there then stays as it was
     // and the workspace stays modified.

@@ -5,6 +5,7 @@
 #include "colorimeterworkspace.h"
 
 #include "../workspaceviews.h"
+#include "archivereading.h"
 #include "colorimeterworkspaceprivate.h"
 #include "recoveryjournal.h"
 #include "workspacedialogs.h"
@@ -49,10 +50,13 @@ namespace Pexaro {
 
 namespace {
 
-int const measurementsMagic = int(0xE71A7C5A);
-int const viewsMagic = int(0xC4C85597);
-QString const measurementsEntry = QStringLiteral("measurements.data");
-QString const viewsEntry = QStringLiteral("views.data");
+using Internal::decodeArchive;
+using Internal::DecodedArchive;
+using Internal::decodeRecoveryParts;
+using Internal::DecodingRemains;
+using Internal::ReadMeasurements;
+using Internal::readMeasurements;
+using Internal::readRecoverySteps;
 
 // A signed export is text of at most this size.
 qint64 const maximumExportSize = 64 * 1024 * 1024;
@@ -71,8 +75,6 @@ QString textOf(QByteArray const &bytes)
     return QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
 }
 
-// The views' states are a few kilobytes; anything near this is not ours.
-qint64 const viewsEntryLimit = qint64(16) * 1024 * 1024;
 // A reading that takes longer than this shows its progress dialog.
 int const progressDelay = 300;
 
@@ -81,132 +83,19 @@ QString tr(char const *text)
     return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
 }
 
-QString shownName(QString const &fileName)
-{
-    return QDir::toNativeSeparators(fileName);
-}
-
-// The entries of an archive as the worker reads them, nothing built yet.
-struct DecodedArchive
-{
-    enum Outcome { Decoded, Failed, Cancelled };
-    Outcome outcome = Failed;
-    QString error;
-    bool viewsPresent = false;
-    QVariantMap views; // view name -> state bytes
-    QVariantMap measurements;
-    // A recovery copy written in steps: the steps of its parts in order.
-    QList<RecoveryJournal::Step> steps;
-};
-
-// What a decoding leaves to be let go: the archive's bytes and the archive
-// with its inflated entry, some hundred megabytes for a large workspace.
-struct DecodingRemains
-{
-    QByteArray bytes;
-    std::unique_ptr<ZipDataSerializer> archive;
-};
-
-// Reads the archive into memory and checks and reads its entries: the views
-// entry (when asked for; a missing one or one of another kind or version
-// leaves the views as they are) and the measurements entry, which must be
-// there, of this kind and of a version this program reads. Runs on any
-// thread; what it leaves goes with `remains`.
-DecodedArchive decodeArchive(QString const &fileName, bool withViews,
-                             std::atomic<bool> const *cancel, DecodingRemains &remains)
-{
-    DecodedArchive result;
-    QByteArray &bytes = remains.bytes;
-    if (!ZipDataSerializer::readArchiveFile(fileName, ZipDataSerializer::maximumArchiveSize(),
-                                            &bytes, &result.error))
-        return result;
-    remains.archive.reset(new ZipDataSerializer(fileName));
-    ZipDataSerializer &archive = *remains.archive;
-    archive.setArchiveData(bytes);
-    archive.setCancelFlag(cancel);
-    auto const stop = [&] {
-        result.outcome = archive.failure() == ZipDataSerializer::Cancelled
-            ? DecodedArchive::Cancelled
-            : DecodedArchive::Failed;
-        result.error = archive.errorString();
-        return result;
-    };
-    if (withViews) {
-        archive.setEntrySizeLimit(viewsEntryLimit);
-        if (archive.openForReading(viewsEntry, viewsMagic, 1, 1)) {
-            QVariantMap map;
-            if (!archive.readVariantMap(map))
-                return stop();
-            result.viewsPresent = true;
-            result.views = map.value(QStringLiteral("Views")).toMap();
-        } else if (archive.failure() != ZipDataSerializer::Missing
-                   && archive.failure() != ZipDataSerializer::OtherKind
-                   && archive.failure() != ZipDataSerializer::OtherVersion) {
-            return stop();
-        }
-    }
-    archive.setEntrySizeLimit(ZipDataSerializer::maximumEntrySize());
-    // The measurements are read while they are inflated.
-    if (!archive.readEntryVariantMap(measurementsEntry, measurementsMagic, 1, 1,
-                                     result.measurements)) {
-        switch (archive.failure()) {
-        case ZipDataSerializer::Missing:
-        case ZipDataSerializer::OtherKind:
-            result.error = tr("%1 holds no measurements.").arg(shownName(fileName));
-            return result;
-        case ZipDataSerializer::OtherVersion:
-            result.error = archive.storedVersion() > 1
-                ? tr("%1 was made by a newer version of the program; this version cannot read "
-                     "its measurements.")
-                      .arg(shownName(fileName))
-                : tr("%1 holds measurements of a version this program does not read.")
-                      .arg(shownName(fileName));
-            return result;
-        default:
-            return stop();
-        }
-    }
-    result.outcome = DecodedArchive::Decoded;
-    return result;
-}
-
-// Reads the parts that continue a recovery copy's base into `base`: their
-// chunks and the views' states of the newest part. A part that cannot be
-// used fails the whole copy, like a damaged base.
-void decodeRecoveryParts(QString const &fileName, DecodedArchive &base,
-                         std::atomic<bool> const *cancel)
-{
-    for (RecoveryJournal::Part const &part :
-         RecoveryJournal::partsOf(fileName, base.measurements)) {
-        DecodingRemains remains;
-        DecodedArchive decoded = decodeArchive(part.path, true, cancel, remains);
-        if (decoded.outcome != DecodedArchive::Decoded) {
-            base.outcome = decoded.outcome;
-            base.error = decoded.error;
-            return;
-        }
-        QList<RecoveryJournal::Step> steps;
-        if (!RecoveryJournal::stepsOf(decoded.measurements, base.measurements, part, &steps)) {
-            base.outcome = DecodedArchive::Failed;
-            base.error = tr("The measurements of %1 are damaged.").arg(shownName(part.path));
-            return;
-        }
-        base.steps.append(steps);
-        if (decoded.viewsPresent) {
-            base.viewsPresent = true;
-            base.views = decoded.views;
-        }
-    }
-}
-
 // Runs work on the global thread pool through a group that hands it over
 // (and its end back) under a standard lock, which a thread checker sees:
 // Qt's pool synchronises in code it cannot see. The group waits for its
 // tasks when the program ends.
-void startOnPool(std::function<void()> work)
+Application::PoolTasks &archiveReadings()
 {
     static Application::PoolTasks tasks;
-    tasks.start(std::move(work));
+    return tasks;
+}
+
+void startOnPool(std::function<void()> work)
+{
+    archiveReadings().start(std::move(work));
 }
 
 // A decoding's result as its thread hands it to the waiting one, under a
@@ -279,67 +168,6 @@ DecodedArchive decodeInBackground(QWidget *parent, QString const &fileName, bool
     return std::move(decoding->result);
 }
 
-// What an archive's measurements entry gives: the project read back (object
-// 0), and the context it came from, which owns what no one took.
-struct ReadMeasurements
-{
-    QVariantMap map;
-    std::unique_ptr<Application::SerializationContext> context;
-    QSharedPointer<Application::MeasurementProject> project;
-};
-
-// The project of a context read from an archive (its record 0).
-bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error)
-{
-    if (result.context->count() == 0) {
-        *error = tr("%1 holds no measurements.").arg(shownName(fileName));
-        return false;
-    }
-    QSharedPointer<QObject> root = result.context->deserializeShared(QVariant(0));
-    result.project = qSharedPointerDynamicCast<Application::MeasurementProject>(root);
-    if (!result.project) {
-        *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
-        return false;
-    }
-    return true;
-}
-
-// Builds the objects of a measurements entry's body. False, with the
-// reason, when it holds no project.
-bool readMeasurements(QString const &fileName, QVariantMap const &map, ReadMeasurements &result,
-                      QString *error)
-{
-    result.map = map;
-    result.context.reset(new Application::SerializationContext);
-    if (map.contains(QStringLiteral("SerializationContext")))
-        map.value(QStringLiteral("SerializationContext")) >> *result.context;
-    return readGraph(fileName, result, error);
-}
-
-// Adds the measurements of a recovery copy's steps to the base's, each
-// before or after them as it was captured; false when a step is damaged.
-bool readRecoverySteps(QString const &fileName, DecodedArchive const &decoded,
-                       Application::IMeasurementList &measurements,
-                       std::vector<ReadMeasurements> &kept, QString *error)
-{
-    for (RecoveryJournal::Step const &step : decoded.steps) {
-        ReadMeasurements read;
-        read.context.reset(new Application::SerializationContext);
-        step.graph >> *read.context;
-        if (!readGraph(fileName, read, error))
-            return false;
-        Application::IMeasurementList const more = read.project->measurements();
-        if (more.isEmpty()) {
-            *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
-            return false;
-        }
-        measurements = step.front ? more + measurements : measurements + more;
-        read.project->clear();
-        kept.push_back(std::move(read));
-    }
-    return true;
-}
-
 // Measurements read from a file keep their names: the next capture is
 // numbered after the highest of them.
 void continueNumberingAfter(Application::IApplication *application,
@@ -365,10 +193,10 @@ bool writeArchive(QString const &fileName, QVariantMap const &measurements,
                   QVariantMap const &views, QString *errorString)
 {
     ZipDataSerializer archive(fileName);
-    if (archive.openForWriting(measurementsEntry, measurementsMagic, 1)
+    if (archive.openForWriting(Internal::measurementsEntryName(), Internal::measurementsMagic, 1)
         && archive.writeVariantMap(measurements)
-        && archive.openForWriting(viewsEntry, viewsMagic, 1) && archive.writeVariantMap(views)
-        && archive.commit())
+        && archive.openForWriting(Internal::viewsEntryName(), Internal::viewsMagic, 1)
+        && archive.writeVariantMap(views) && archive.commit())
         return true;
     if (errorString)
         *errorString = archive.errorString();
@@ -452,6 +280,11 @@ bool ColorimeterWorkspace::save(QString const &fileName, QString *errorString)
         return false;
     setModified(false);
     return true;
+}
+
+void ColorimeterWorkspace::waitForArchiveReadings()
+{
+    archiveReadings().wait();
 }
 
 bool ColorimeterWorkspace::open(QString const &fileName, QString *errorString, bool modified)

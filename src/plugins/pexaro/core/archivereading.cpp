@@ -1,0 +1,174 @@
+#include "archivereading.h"
+
+#include "zipdataserializer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Pexaro {
+namespace Internal {
+
+namespace {
+
+// The views' states are a few kilobytes; anything near this is not ours.
+qint64 const viewsEntryLimit = qint64(16) * 1024 * 1024;
+
+QString tr(char const *text)
+{
+    return QCoreApplication::translate("Pexaro::ColorimeterWorkspace", text);
+}
+
+QString shownName(QString const &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
+
+// The project of a context read from an archive (its record 0).
+bool readGraph(QString const &fileName, ReadMeasurements &result, QString *error)
+{
+    if (result.context->count() == 0) {
+        *error = tr("%1 holds no measurements.").arg(shownName(fileName));
+        return false;
+    }
+    QSharedPointer<QObject> root = result.context->deserializeShared(QVariant(0));
+    result.project = qSharedPointerDynamicCast<Application::MeasurementProject>(root);
+    if (!result.project) {
+        *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString measurementsEntryName()
+{
+    return QStringLiteral("measurements.data");
+}
+
+QString viewsEntryName()
+{
+    return QStringLiteral("views.data");
+}
+
+DecodingRemains::DecodingRemains() = default;
+DecodingRemains::~DecodingRemains() = default;
+
+DecodedArchive decodeArchive(QString const &fileName, bool withViews,
+                             std::atomic<bool> const *cancel, DecodingRemains &remains)
+{
+    DecodedArchive result;
+    QByteArray &bytes = remains.bytes;
+    if (!ZipDataSerializer::readArchiveFile(fileName, ZipDataSerializer::maximumArchiveSize(),
+                                            &bytes, &result.error))
+        return result;
+    remains.archive.reset(new ZipDataSerializer(fileName));
+    ZipDataSerializer &archive = *remains.archive;
+    archive.setArchiveData(bytes);
+    archive.setCancelFlag(cancel);
+    auto const stop = [&] {
+        result.outcome = archive.failure() == ZipDataSerializer::Cancelled
+            ? DecodedArchive::Cancelled
+            : DecodedArchive::Failed;
+        result.error = archive.errorString();
+        return result;
+    };
+    if (withViews) {
+        archive.setEntrySizeLimit(viewsEntryLimit);
+        if (archive.openForReading(viewsEntryName(), viewsMagic, 1, 1)) {
+            QVariantMap map;
+            if (!archive.readVariantMap(map))
+                return stop();
+            result.viewsPresent = true;
+            result.views = map.value(QStringLiteral("Views")).toMap();
+        } else if (archive.failure() != ZipDataSerializer::Missing
+                   && archive.failure() != ZipDataSerializer::OtherKind
+                   && archive.failure() != ZipDataSerializer::OtherVersion) {
+            return stop();
+        }
+    }
+    archive.setEntrySizeLimit(ZipDataSerializer::maximumEntrySize());
+    // The measurements are read while they are inflated.
+    if (!archive.readEntryVariantMap(measurementsEntryName(), measurementsMagic, 1, 1,
+                                     result.measurements)) {
+        switch (archive.failure()) {
+        case ZipDataSerializer::Missing:
+        case ZipDataSerializer::OtherKind:
+            result.error = tr("%1 holds no measurements.").arg(shownName(fileName));
+            return result;
+        case ZipDataSerializer::OtherVersion:
+            result.error = archive.storedVersion() > 1
+                ? tr("%1 was made by a newer version of the program; this version cannot read "
+                     "its measurements.")
+                      .arg(shownName(fileName))
+                : tr("%1 holds measurements of a version this program does not read.")
+                      .arg(shownName(fileName));
+            return result;
+        default:
+            return stop();
+        }
+    }
+    result.outcome = DecodedArchive::Decoded;
+    return result;
+}
+
+void decodeRecoveryParts(QString const &fileName, DecodedArchive &base,
+                         std::atomic<bool> const *cancel)
+{
+    for (RecoveryJournal::Part const &part :
+         RecoveryJournal::partsOf(fileName, base.measurements)) {
+        DecodingRemains remains;
+        DecodedArchive decoded = decodeArchive(part.path, true, cancel, remains);
+        if (decoded.outcome != DecodedArchive::Decoded) {
+            base.outcome = decoded.outcome;
+            base.error = decoded.error;
+            return;
+        }
+        QList<RecoveryJournal::Step> steps;
+        if (!RecoveryJournal::stepsOf(decoded.measurements, base.measurements, part, &steps)) {
+            base.outcome = DecodedArchive::Failed;
+            base.error = tr("The measurements of %1 are damaged.").arg(shownName(part.path));
+            return;
+        }
+        base.steps.append(steps);
+        if (decoded.viewsPresent) {
+            base.viewsPresent = true;
+            base.views = decoded.views;
+        }
+    }
+}
+
+bool readMeasurements(QString const &fileName, QVariantMap const &map, ReadMeasurements &result,
+                      QString *error)
+{
+    result.map = map;
+    result.context.reset(new Application::SerializationContext);
+    if (map.contains(QStringLiteral("SerializationContext")))
+        map.value(QStringLiteral("SerializationContext")) >> *result.context;
+    return readGraph(fileName, result, error);
+}
+
+bool readRecoverySteps(QString const &fileName, DecodedArchive const &decoded,
+                       Application::IMeasurementList &measurements,
+                       std::vector<ReadMeasurements> &kept, QString *error)
+{
+    for (RecoveryJournal::Step const &step : decoded.steps) {
+        ReadMeasurements read;
+        read.context.reset(new Application::SerializationContext);
+        step.graph >> *read.context;
+        if (!readGraph(fileName, read, error))
+            return false;
+        Application::IMeasurementList const more = read.project->measurements();
+        if (more.isEmpty()) {
+            *error = tr("The measurements of %1 are damaged.").arg(shownName(fileName));
+            return false;
+        }
+        measurements = step.front ? more + measurements : measurements + more;
+        read.project->clear();
+        kept.push_back(std::move(read));
+    }
+    return true;
+}
+
+} // namespace Internal
+} // namespace Pexaro
