@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -228,25 +229,30 @@ QString ConfigurationMode::configurationText(Configuration const &configuration,
     if (!folder.isValid())
         return fail(tr("No temporary folder can be made: %1").arg(folder.errorString()));
     QString const path = folder.filePath(QStringLiteral("configuration.ini"));
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setFallbacksEnabled(false);
-        Configuration source = configuration;
-        ReferenceData reference = referenceData;
-        writeConfiguration(settings, source);
-        writeCtrlConfiguration(settings, source);
-        writeHeadConfiguration(settings, source);
-        writeAuxHeadConfiguration(settings, source);
-        writeFilters(settings, source);
-        writeGains(settings, source);
-        writeGains2(settings, source);
-        writeCalibrationSources(settings, reference);
-        writeReferenceIlluminants(settings, reference);
-        writeRGBPhosphors(settings, reference);
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setFallbacksEnabled(false);
+    // Emptied when the text is taken: the settings store then lets go of
+    // its copy of the keys with the object, where it kept the copy of a
+    // file with keys in its cache, one for every text made.
+    auto const forget = qScopeGuard([&settings] {
+        settings.clear();
         settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return fail(tr("The temporary file %1 cannot be written.").arg(path));
-    }
+    });
+    Configuration source = configuration;
+    ReferenceData reference = referenceData;
+    writeConfiguration(settings, source);
+    writeCtrlConfiguration(settings, source);
+    writeHeadConfiguration(settings, source);
+    writeAuxHeadConfiguration(settings, source);
+    writeFilters(settings, source);
+    writeGains(settings, source);
+    writeGains2(settings, source);
+    writeCalibrationSources(settings, reference);
+    writeReferenceIlluminants(settings, reference);
+    writeRGBPhosphors(settings, reference);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return fail(tr("The temporary file %1 cannot be written.").arg(path));
     QFile file(path);
     if (!file.exists())
         return QString(); // nothing to write: no file, no text
