@@ -54,6 +54,7 @@
 #include <meter/binarymessage.h>
 #include <meter/ichannel.h>
 
+#include <fuzzcheck.h>
 #include <fuzzinput.h>
 
 #include <QBuffer>
@@ -181,22 +182,13 @@ private:
     bool m_open = false;
 };
 
-// A failed check names its line: the checks share one abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_conversation: check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
 // The wavelength configuration an open meter gives, as its configuration
 // says.
 void checkWavelengthConfiguration(Tovani::KVColorimeter &meter)
 {
     QSharedPointer<Colorimeter::IWavelengthConfiguration> const bands
         = meter.wavelengthConfiguration();
-    check(bands != nullptr);
+    Testing::fuzzCheck(bands != nullptr);
     bands->initialize();
     Colorimeter::IColorimeterConfiguration const *configuration = meter.configuration();
     if (!configuration || !meter.isOpen())
@@ -204,26 +196,29 @@ void checkWavelengthConfiguration(Tovani::KVColorimeter &meter)
     short const elements = configuration->sensorElements(Colorimeter::PrimarySensor);
     int const model = configuration->modelNumber();
     bool const preset = model == 610 || model == 550;
-    check(bands->sensorElements() == elements);
-    check(bands->bandCount() == (preset ? 7 : 0) && bands->maximumBandCount() == 7);
-    check(bands->primaryBandIndex() == (preset ? 3 : 0));
-    check(bands->pixelRange() == (model == 610 ? 5 : model == 550 ? 3 : 0));
-    check(bands->dispersion() == (model == 610 ? 0.835 : model == 550 ? 1.84 : 0.0));
-    check(bands->alignmentExposure() == (model == 610 ? 42.0 : model == 550 ? 25.0 : 0.0));
-    check((bands->primaryBand() != nullptr) == preset);
+    Testing::fuzzCheck(bands->sensorElements() == elements);
+    Testing::fuzzCheck(bands->bandCount() == (preset ? 7 : 0) && bands->maximumBandCount() == 7);
+    Testing::fuzzCheck(bands->primaryBandIndex() == (preset ? 3 : 0));
+    Testing::fuzzCheck(bands->pixelRange() == (model == 610 ? 5 : model == 550 ? 3 : 0));
+    Testing::fuzzCheck(bands->dispersion() == (model == 610 ? 0.835 : model == 550 ? 1.84 : 0.0));
+    Testing::fuzzCheck(bands->alignmentExposure()
+                       == (model == 610       ? 42.0
+                               : model == 550 ? 25.0
+                                              : 0.0));
+    Testing::fuzzCheck((bands->primaryBand() != nullptr) == preset);
     for (int i = 0; i < bands->bandCount(); ++i)
-        check(bands->indexOfBand(bands->band(i)) == i);
-    check(!bands->band(bands->bandCount()) && !bands->band(-1));
+        Testing::fuzzCheck(bands->indexOfBand(bands->band(i)) == i);
+    Testing::fuzzCheck(!bands->band(bands->bandCount()) && !bands->band(-1));
     QList<QSharedPointer<Colorimeter::WavelengthCorrectionBand>> const before = bands->bands();
     bands->initialize();
-    check(bands->bandCount() == before.size());
+    Testing::fuzzCheck(bands->bandCount() == before.size());
     for (int i = 0; i < before.size(); ++i)
-        check(bands->band(i)->lowerPixel() == before.at(i)->lowerPixel()
-              && bands->band(i)->upperPixel() == before.at(i)->upperPixel()
-              && bands->band(i)->peakWavelength() == before.at(i)->peakWavelength());
+        Testing::fuzzCheck(bands->band(i)->lowerPixel() == before.at(i)->lowerPixel()
+                           && bands->band(i)->upperPixel() == before.at(i)->upperPixel()
+                           && bands->band(i)->peakWavelength() == before.at(i)->peakWavelength());
     if (preset) {
         Colorimeter::WavelengthCorrectionBand const outside(1, 10, 500.0, true);
-        check(!bands->setBand(0, outside) && bands->band(0)->lowerPixel() != 1);
+        Testing::fuzzCheck(!bands->setBand(0, outside) && bands->band(0)->lowerPixel() != 1);
     }
 }
 
@@ -262,7 +257,7 @@ void checkReport(Colorimeter::ICalibrationProcess &process,
     QBuffer report;
     report.open(QIODevice::WriteOnly);
     bool const written = process.log(report, steps, mode);
-    check(written == !report.data().isEmpty());
+    Testing::fuzzCheck(written == !report.data().isEmpty());
 }
 
 // One run of a calibration process, as the calibration program makes it:
@@ -270,19 +265,19 @@ void checkReport(Colorimeter::ICalibrationProcess &process,
 void runCalibration(Colorimeter::ICalibrationProcess &process, Tovani::KVColorimeter &meter,
                     int hint, QString const &folder)
 {
-    check(!process.isValidStep(Meter::CalibrationStepPtr()));
+    Testing::fuzzCheck(!process.isValidStep(Meter::CalibrationStepPtr()));
     process.initialize();
     QList<Meter::CalibrationStepPtr> const steps = process.steps();
     for (Meter::CalibrationStepPtr const &step : steps) {
-        check(step && process.isValidStep(step));
+        Testing::fuzzCheck(step && process.isValidStep(step));
         process.initialize(step);
-        check(!meter.isBusy());
+        Testing::fuzzCheck(!meter.isBusy());
         process.measure(step, hint);
-        check(!meter.isBusy());
+        Testing::fuzzCheck(!meter.isBusy());
         process.verify(step, hint);
-        check(!meter.isBusy());
+        Testing::fuzzCheck(!meter.isBusy());
         process.calibrate(step, folder);
-        check(!meter.isBusy());
+        Testing::fuzzCheck(!meter.isBusy());
     }
     checkReport(process, steps, Colorimeter::CalibrateMode);
     checkReport(process, steps, Colorimeter::VerifyMode);
@@ -294,9 +289,9 @@ void checkClosed(Colorimeter::ICalibrationProcess &process)
 {
     QList<Meter::CalibrationStepPtr> const steps = process.steps();
     process.initialize();
-    check(process.steps().isEmpty());
+    Testing::fuzzCheck(process.steps().isEmpty());
     for (Meter::CalibrationStepPtr const &step : steps)
-        check(!process.isValidStep(step) && !process.measure(step, 0));
+        Testing::fuzzCheck(!process.isValidStep(step) && !process.measure(step, 0));
 }
 
 // The folder calibrations write their copies to, emptied for each input.

@@ -16,6 +16,8 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <fuzzcheck.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
@@ -117,19 +119,10 @@ Setup &setup()
     return instance;
 }
 
-// A failed check names its line: the checks share one abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_signingkey: check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
 void write(QString const &path, QByteArray const &contents)
 {
     QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Testing::fuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(contents);
 }
 
@@ -154,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         PkeyPtr const parsed = parse(key, false);
         bool const same = parsed && EVP_PKEY_base_id(parsed.get()) == EVP_PKEY_RSA
             && EVP_PKEY_eq(parsed.get(), state.development.get()) == 1;
-        check(Crypt::Security::authenticateMessage(key, state.signedText, BeginMarker, EndMarker)
-              == same);
+        Testing::fuzzCheck(
+            Crypt::Security::authenticateMessage(key, state.signedText, BeginMarker, EndMarker)
+            == same);
         return 0;
     }
     write(state.privatePath, contents);
@@ -165,10 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     if (signedText.isNull())
         return 0;
     PkeyPtr const parsed = parse(key, true);
-    check(parsed != nullptr);
-    check(signedText.startsWith(Text) && signedText.count(BeginMarker) == 1
-          && signedText.endsWith(EndMarker + QLatin1Char('\n')));
-    check(Crypt::Security::authenticateMessage(publicPart(parsed.get()), signedText, BeginMarker,
-                                               EndMarker));
+    Testing::fuzzCheck(parsed != nullptr);
+    Testing::fuzzCheck(signedText.startsWith(Text) && signedText.count(BeginMarker) == 1
+                       && signedText.endsWith(EndMarker + QLatin1Char('\n')));
+    Testing::fuzzCheck(Crypt::Security::authenticateMessage(publicPart(parsed.get()), signedText,
+                                                            BeginMarker, EndMarker));
     return 0;
 }

@@ -17,6 +17,8 @@
 #include <amperon/simulator/simulatedlamp.h>
 #include <lumentor/lampstatefile.h>
 
+#include <fuzzcheck.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -88,20 +90,11 @@ Setup &setup()
     return instance;
 }
 
-// A failed check names its line: the checks share one abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_lamprestore: check at line %d failed\n", line);
-        std::abort();
-    }
-}
-
 void write(QString const &path, QByteArray const &bytes)
 {
     QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    check(file.write(bytes) == bytes.size());
+    Testing::fuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    Testing::fuzzCheck(file.write(bytes) == bytes.size());
 }
 
 } // namespace FuzzLampRestore
@@ -151,21 +144,23 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     LampStateFile::Result const result
         = LampStateFile::restore(state.lamp.get(), state.storage, &message);
     if (!passes) {
-        check(result == LampStateFile::Refused && !message.isEmpty() && !reason.isEmpty());
-        check(state.device->flashByteWrites() == writesBefore
-              && state.device->flash() == flashBefore && state.lamp->saveState() == imageBefore);
+        Testing::fuzzCheck(result == LampStateFile::Refused && !message.isEmpty()
+                           && !reason.isEmpty());
+        Testing::fuzzCheck(state.device->flashByteWrites() == writesBefore
+                           && state.device->flash() == flashBefore
+                           && state.lamp->saveState() == imageBefore);
         return 0;
     }
-    check(result == LampStateFile::Restored);
+    Testing::fuzzCheck(result == LampStateFile::Restored);
     QByteArray const flash = state.device->flash();
-    check(state.lamp->saveState() == image);
-    check(flash.left(WrittenBytes) == image.left(WrittenBytes)
-          && flash.mid(WrittenBytes) == flashBefore.mid(WrittenBytes));
-    check(state.device->isLampOn() == lampOnBefore
-          && state.device->isAutoUpdate() == autoUpdateBefore);
-    check(state.device->violations().isEmpty());
-    check(std::isfinite(state.lamp->minimumTargetCurrent())
-          && std::isfinite(state.lamp->maximumTargetCurrent())
-          && std::isfinite(state.lamp->colorTemperature()));
+    Testing::fuzzCheck(state.lamp->saveState() == image);
+    Testing::fuzzCheck(flash.left(WrittenBytes) == image.left(WrittenBytes)
+                       && flash.mid(WrittenBytes) == flashBefore.mid(WrittenBytes));
+    Testing::fuzzCheck(state.device->isLampOn() == lampOnBefore
+                       && state.device->isAutoUpdate() == autoUpdateBefore);
+    Testing::fuzzCheck(state.device->violations().isEmpty());
+    Testing::fuzzCheck(std::isfinite(state.lamp->minimumTargetCurrent())
+                       && std::isfinite(state.lamp->maximumTargetCurrent())
+                       && std::isfinite(state.lamp->colorTemperature()));
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <spectrane/movingaveragefilter.h>
 #include <spectrane/temporal.h>
 
+#include <fuzzcheck.h>
 #include <fuzzinput.h>
 
 #include <QCoreApplication>
@@ -38,15 +39,6 @@
 namespace FuzzResponseTime {
 
 using namespace Pexaro;
-
-// A failed check names its line: the checks share one abort.
-void check(bool condition, int line = __builtin_LINE())
-{
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_responsetime: check at line %d failed\n", line);
-        std::abort();
-    }
-}
 
 // Equal, a number that is no number equal to another such.
 bool same(double a, double b)
@@ -98,27 +90,28 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     editor.update();
     editor.calculate();
 
-    check(editor.noiseLevel() >= 0.0 && editor.noiseLevel() <= 0.9);
-    check(editor.slide() >= 2 && editor.slide() <= 20);
-    check(editor.levelLowerLimit() >= 0.0 && editor.levelLowerLimit() <= 1.0);
-    check(editor.levelUpperLimit() >= 0.0 && editor.levelUpperLimit() <= 1.0);
+    Testing::fuzzCheck(editor.noiseLevel() >= 0.0 && editor.noiseLevel() <= 0.9);
+    Testing::fuzzCheck(editor.slide() >= 2 && editor.slide() <= 20);
+    Testing::fuzzCheck(editor.levelLowerLimit() >= 0.0 && editor.levelLowerLimit() <= 1.0);
+    Testing::fuzzCheck(editor.levelUpperLimit() >= 0.0 && editor.levelUpperLimit() <= 1.0);
     QVector<double> const filtered = editor.filteredData();
     QVector<Spectrane::TemporalTransitions> const transitions = editor.transitions();
-    check(filtered.size() == samples.size());
-    check(transitions.size() == filtered.size());
+    Testing::fuzzCheck(filtered.size() == samples.size());
+    Testing::fuzzCheck(transitions.size() == filtered.size());
     int peaks = 0;
     int valleys = 0;
     for (Spectrane::TemporalTransitions kind : transitions) {
         peaks += kind == 1;
         valleys += kind == -1;
     }
-    check(editor.peaks() == peaks && editor.valleys() == valleys);
+    Testing::fuzzCheck(editor.peaks() == peaks && editor.valleys() == valleys);
     if (editor.minimumIndex() >= 0 || editor.maximumIndex() >= 0) {
-        check(editor.minimumIndex() < filtered.size() && editor.maximumIndex() < filtered.size());
-        check(editor.minimumIndex() >= 0 && editor.maximumIndex() >= 0);
-        check(same(filtered.at(editor.minimumIndex()), editor.minimum()));
-        check(same(filtered.at(editor.maximumIndex()), editor.maximum()));
-        check(!(editor.minimum() > editor.maximum()));
+        Testing::fuzzCheck(editor.minimumIndex() < filtered.size()
+                           && editor.maximumIndex() < filtered.size());
+        Testing::fuzzCheck(editor.minimumIndex() >= 0 && editor.maximumIndex() >= 0);
+        Testing::fuzzCheck(same(filtered.at(editor.minimumIndex()), editor.minimum()));
+        Testing::fuzzCheck(same(filtered.at(editor.maximumIndex()), editor.maximum()));
+        Testing::fuzzCheck(!(editor.minimum() > editor.maximum()));
     }
 
     bool sane = interval > 0.0 && interval < 1e6 && editor.stepResponseZoneLowerLimit() >= 0.0
@@ -136,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         Pexaro::ResponseTimeZone zone;
         editor.responseTime(Spectrane::PeakMode, peak, rise, fall, &zone);
         if (sane)
-            check(isTime(rise) && isTime(fall));
+            Testing::fuzzCheck(isTime(rise) && isTime(fall));
         editor.responseTime(Spectrane::ValleyMode, peak, rise, fall, nullptr);
         editor.correction(rise);
         editor.correction(fall);
@@ -147,8 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     editor.manualResponseTime(interval * 2.0, interval * samples.size() * 0.5, response, lowerTime,
                               upperTime);
     if (sane) {
-        check(isTime(response) && isTime(lowerTime) && isTime(upperTime));
-        check(response == std::fabs(upperTime - lowerTime));
+        Testing::fuzzCheck(isTime(response) && isTime(lowerTime) && isTime(upperTime));
+        Testing::fuzzCheck(response == std::fabs(upperTime - lowerTime));
     }
     return 0;
 }
