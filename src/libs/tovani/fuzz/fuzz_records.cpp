@@ -1,7 +1,13 @@
 // Feeds arbitrary bytes to every instrument record: once as they come (most
 // are refused) and once framed as an acceptable image of the record's size,
 // so that the getters and setters run over arbitrary content and with
-// arbitrary indices.
+// arbitrary indices. A setter of one value (a factor, a zone, an offset)
+// changes at most that value in the record's image, a span of at most eight
+// bytes (the check words at the image's end aside), whatever the indices:
+// an index outside its table writes nothing, nor anywhere else. A value it
+// changed reads back through its getter with the same indices, as the
+// image keeps it (a double kept as a float reads back as that float, the
+// system record's linearity zone as a whole 16-bit count).
 
 #include <tovani/internal/firmwarerecords.h>
 #include <tovani/kvaccessory.h>
@@ -34,9 +40,13 @@
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
+#include <fuzzcheck.h>
+
 #include <QtEndian>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -89,6 +99,50 @@ private:
     QByteArray m_bytes;
     int m_position = 0;
 };
+
+bool sameValue(double read, double value)
+{
+    return float(read) == float(value) || (std::isnan(read) && std::isnan(value));
+}
+
+// A value kept as a 16-bit count: its whole part, 0 for none or a negative
+// one, 65,535 at most.
+double asCount(double value)
+{
+    return !(value > 0.0) ? 0.0 : value >= 65535.0 ? 65535.0 : std::trunc(value);
+}
+
+// One setter of one value on a record, and the getter of that value, which
+// reads back `kept`.
+template<typename Record, typename Set, typename Get>
+void setOne(Record const &record, double value, double kept, Set const &set, Get const &get,
+            char const *file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    QByteArray const before = record.data();
+    set(value);
+    QByteArray const after = record.data();
+    Testing::fuzzCheck(after.size() == before.size(), QString(), file, line);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i + 16 < after.size(); ++i) {
+        if (after.at(i) != before.at(i)) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return;
+    Testing::fuzzCheck(last - first < 8, QString(), file, line);
+    Testing::fuzzCheck(sameValue(double(get()), kept), QString(), file, line);
+}
+
+template<typename Record, typename Set, typename Get>
+void setOne(Record const &record, double value, Set const &set, Get const &get,
+            char const *file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    setOne(record, value, value, set, get, file, line);
+}
 
 QByteArray framed(QByteArray const &bytes, int size, int markerOffset, bool wideSizeWord = false)
 {
@@ -220,20 +274,37 @@ void exerciseChromaticity(QByteArray const &raw, Parameters &p)
     KVChromaticityCorrection correction(raw);
     correction.setData(framed(raw, 3072, 3068));
     for (int i = 0; i < 4; ++i) {
-        (void)correction.overallFactor(p.sensor());
-        (void)correction.NDFilterFactor(p.filter());
-        (void)correction.internalAccessoryChromaticityFactor(p.index(), p.filter());
         (void)correction.internalAccessoryChromaticityFactor(p.index());
-        (void)correction.internalAccessoryPhotometricFactor(p.index());
-        (void)correction.linearityZone(p.linearity(), p.index(), p.sensor());
-        (void)correction.linearityFactor(p.linearity(), p.index(), p.sensor());
         (void)correction.linearityZoneCount(p.linearity(), p.sensor());
-        correction.setOverallFactor(float(p.value()), p.sensor());
-        correction.setNDFilterFactor(p.filter(), float(p.value()));
-        correction.setInternalAccessoryChromaticityFactor(p.index(), p.filter(), float(p.value()));
-        correction.setInternalAccessoryPhotometricFactor(p.index(), p.value());
-        correction.setLinearityZone(p.linearity(), p.index(), p.value(), p.sensor());
-        correction.setLinearityFactor(p.linearity(), p.index(), p.value(), p.sensor());
+        Colorimeter::SensorId const sensor = p.sensor();
+        Colorimeter::FilterType const filter = p.filter();
+        Colorimeter::LinearityType const type = p.linearity();
+        short const index = p.index();
+        setOne(
+            correction, p.value(), [&](double v) { correction.setOverallFactor(float(v), sensor); },
+            [&] { return correction.overallFactor(sensor); });
+        setOne(
+            correction, p.value(),
+            [&](double v) { correction.setNDFilterFactor(filter, float(v)); },
+            [&] { return correction.NDFilterFactor(filter); });
+        setOne(
+            correction, p.value(),
+            [&](double v) {
+                correction.setInternalAccessoryChromaticityFactor(index, filter, float(v));
+            },
+            [&] { return correction.internalAccessoryChromaticityFactor(index, filter); });
+        setOne(
+            correction, p.value(),
+            [&](double v) { correction.setInternalAccessoryPhotometricFactor(index, v); },
+            [&] { return correction.internalAccessoryPhotometricFactor(index); });
+        setOne(
+            correction, p.value(),
+            [&](double v) { correction.setLinearityZone(type, index, v, sensor); },
+            [&] { return correction.linearityZone(type, index, sensor); });
+        setOne(
+            correction, p.value(),
+            [&](double v) { correction.setLinearityFactor(type, index, v, sensor); },
+            [&] { return correction.linearityFactor(type, index, sensor); });
         correction.setAccessoryUsedForLinearity(p.next(), p.sensor());
     }
     correction.setSerialNumber(raw.left(30));
@@ -245,13 +316,28 @@ void exerciseSystem(QByteArray const &raw, Parameters &p)
     KVSystemCorrection correction(raw);
     correction.setData(framed(raw, 1024, 1020));
     for (int i = 0; i < 4; ++i) {
-        (void)correction.rangeFactor(p.index(), p.filter(), p.index());
-        (void)correction.minimumOffset(p.index(), p.filter());
         (void)correction.chromaticityFactor(p.filter());
-        (void)correction.linearityZone(p.linearity(), p.index());
-        correction.setRangeFactor(p.index(), p.filter(), p.index(), float(p.value()));
-        correction.setMaximumOffset(p.index(), p.filter(), quint16(p.next()));
-        correction.setLinearityZone(p.linearity(), p.index(), p.value());
+        short const range = p.index();
+        short const channel = p.index();
+        Colorimeter::FilterType const filter = p.filter();
+        Colorimeter::LinearityType const type = p.linearity();
+        setOne(
+            correction, p.value(),
+            [&](double v) { correction.setRangeFactor(range, filter, channel, float(v)); },
+            [&] { return correction.rangeFactor(range, filter, channel); });
+        setOne(
+            correction, double(quint16(p.next())),
+            [&](double v) { correction.setMaximumOffset(range, filter, quint16(v)); },
+            [&] { return correction.maximumOffset(range, filter); });
+        setOne(
+            correction, double(quint16(p.next())),
+            [&](double v) { correction.setMinimumOffset(range, filter, quint16(v)); },
+            [&] { return correction.minimumOffset(range, filter); });
+        double const zone = p.value();
+        setOne(
+            correction, zone, asCount(zone),
+            [&](double v) { correction.setLinearityZone(type, channel, v); },
+            [&] { return correction.linearityZone(type, channel); });
         correction.setModelNumber(p.next());
         if (auto *view = correction.meterEmulation(p.index())) {
             (void)view->matrix();
@@ -293,9 +379,15 @@ void exerciseRadiometric(QByteArray const &raw, Parameters &p)
     correction.setMatrices(matrices + matrices + matrices);
     for (int i = 0; i < 3; ++i)
         correction.setMatrix(p.index(), Spectrane::RMatrix());
-    (void)correction.chromaticityFactor(p.filter());
-    correction.setChromaticityFactor(p.filter(), p.value());
-    correction.setAbsolutePhotometricIntensityFactor(p.mode(), p.value());
+    Colorimeter::FilterType const filter = p.filter();
+    Colorimeter::ColorimeterFactorMode const mode = p.mode();
+    setOne(
+        correction, p.value(), [&](double v) { correction.setChromaticityFactor(filter, v); },
+        [&] { return correction.chromaticityFactor(filter); });
+    setOne(
+        correction, p.value(),
+        [&](double v) { correction.setAbsolutePhotometricIntensityFactor(mode, v); },
+        [&] { return correction.absolutePhotometricIntensityFactor(mode); });
     (void)correction.timeStamp(p.index());
     correction.setSpectrum(Spectrane::Spectrum(p.value(), p.value(), p.value(),
                                                QVector<double>(p.index() + 400, p.value())));
