@@ -2,7 +2,9 @@
 // the companion images beside it, found by name (older or newer extensions,
 // positions in the names). The folder is written from the input, then
 // opened; the archive takes what it can read, names what it cannot, and
-// nothing may crash or read out of bounds.
+// nothing may crash or read out of bounds. An archive that opened lists
+// what it took, writes it into another folder, and that folder opens again
+// to the same configuration and correction images.
 //
 // Input: u8 flags (bit 0: newer extensions, bit 1: the serial number's
 // stem holds a dot), then files, each
@@ -14,11 +16,20 @@
 #include <tovani/kvarchive.h>
 #include <tovani/kvarchiveitems.h>
 
+#include <colorimeter/ichromaticitycorrection.h>
+#include <colorimeter/icolorimeterconfiguration.h>
+#include <colorimeter/icolorimeterreferencedata.h>
+#include <colorimeter/iradiometriccorrection.h>
+#include <colorimeter/isystemcorrection.h>
+#include <colorimeter/iwavelengthcorrection.h>
+
+#include <fuzzcheck.h>
 #include <fuzzinput.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -36,11 +47,68 @@ QDir const &folder()
     return path;
 }
 
-void clearFolder()
+QDir const &savedFolder()
 {
-    QDir dir = folder();
+    static QTemporaryDir *const dir = new QTemporaryDir;
+    static QDir const path(dir->path());
+    return path;
+}
+
+void clearFolder(QDir dir)
+{
     for (QString const &name : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(name);
+}
+
+// The images an archive holds, by a name of their own.
+QMap<QString, QByteArray> images(Tovani::KVArchive const &archive)
+{
+    QMap<QString, QByteArray> found;
+    auto const configuration = archive.configuration();
+    if (configuration)
+        found.insert(QStringLiteral("configuration"), configuration->data());
+    if (auto const system = archive.systemCorrection())
+        found.insert(QStringLiteral("system"), system->data());
+    if (auto const chromaticity = archive.chromaticityCorrection())
+        found.insert(QStringLiteral("chromaticity"), chromaticity->data());
+    if (auto const wavelength = archive.wavelengthCorrection(0))
+        found.insert(QStringLiteral("wavelength"), wavelength->data());
+    if (auto const reference = archive.referenceData())
+        found.insert(QStringLiteral("reference"), reference->data());
+    if (auto const lookup = archive.lookupData())
+        found.insert(QStringLiteral("lookup"), lookup->data());
+    for (short i = 0; i < 64; ++i) {
+        if (auto const correction = archive.accessoryRadiometricCorrection(i))
+            found.insert(QStringLiteral("accessory%1").arg(i), correction->data());
+        if (auto const correction = archive.apertureRadiometricCorrection(i))
+            found.insert(QStringLiteral("aperture%1").arg(i), correction->data());
+    }
+    return found;
+}
+
+QSharedPointer<Tovani::KVArchive> newArchive()
+{
+    return (new Tovani::KVArchive)->sharedSelf().dynamicCast<Tovani::KVArchive>();
+}
+
+// What the archive took, written into another folder and opened from there.
+void checkWrittenBack(Tovani::KVArchive &archive)
+{
+    clearFolder(savedFolder());
+    Testing::fuzzCheck(archive.save(savedFolder().path(), false), archive.errorString());
+    QStringList const written = savedFolder().entryList(QDir::Files);
+    QString configuration;
+    for (QString const &name : written) {
+        if (name.endsWith(QLatin1Char('.')
+                          + QLatin1String(Tovani::archiveExtensions[Tovani::ArchiveNewSet]
+                                                                   [Tovani::ArchiveConfiguration])))
+            configuration = savedFolder().filePath(name);
+    }
+    QSharedPointer<Tovani::KVArchive> const again = newArchive();
+    Testing::fuzzCheck(!configuration.isEmpty() && again->open(configuration),
+                       QStringLiteral("the archive written opens: ") + again->errorString());
+    Testing::fuzzCheck(images(*again) == images(archive),
+                       QStringLiteral("the archive written holds the images taken"));
 }
 
 } // namespace FuzzUnpackedArchive
@@ -58,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     int const set = (flags & 1) ? Tovani::ArchiveNewSet : Tovani::ArchiveOldSet;
     QString const base = (flags & 2) ? QStringLiteral("510SN.42") : QStringLiteral("510SIM00001");
 
-    clearFolder();
+    clearFolder(folder());
     QString configuration;
     for (int files = 0; files < 32; ++files) {
         int const kind = input.byte();
@@ -91,13 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     if (configuration.isEmpty())
         return 0;
 
-    QSharedPointer<Tovani::KVArchive> const archive
-        = (new Tovani::KVArchive)->sharedSelf().dynamicCast<Tovani::KVArchive>();
+    QSharedPointer<Tovani::KVArchive> const archive = newArchive();
     if (archive->open(configuration)) {
-        (void)archive->configuration();
-        (void)archive->systemCorrection();
-        if (archive->openedItems().isEmpty())
-            std::abort(); // an opened archive lists what it took
+        Testing::fuzzCheck(!archive->openedItems().isEmpty() && archive->configuration(),
+                           QStringLiteral("an opened archive lists what it took"));
+        checkWrittenBack(*archive);
     }
     (void)archive->errorString();
     return 0;
