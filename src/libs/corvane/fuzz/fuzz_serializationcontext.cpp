@@ -2,6 +2,11 @@
 // archives) and restores its record 0 as a measurement project, shown by the
 // hierarchical model, and as a measurement type; also as the user state of
 // data and chart fields. Nothing may be freed twice or walked without end.
+// What is taken writes back and reads again as the same: a project read
+// from the bytes is saved, read again and saved once more to the same bytes
+// with the same measurements in the same order; a state a type or field
+// takes, it saves, and a fresh one takes that and saves the same. A state
+// refused changes nothing.
 
 #include <corvane/hierarchicalmeasurementsmodel.h>
 #include <corvane/measurement.h>
@@ -15,8 +20,14 @@
 
 #include <colorimeter/readings.h>
 
+#include <fuzzcheck.h>
+
+#include <QVariantList>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 namespace FuzzSerializationContext {
 
@@ -42,6 +53,47 @@ int walk(QAbstractItemModel const &model, QModelIndex const &parent, int budget)
     return rows;
 }
 
+// The names of the project's measurements; an invalid variant for an entry
+// that resolved to no measurement (a project keeps its place).
+QVariantList namesOf(MeasurementProject const &project)
+{
+    QVariantList names;
+    for (IMeasurementPtr const &measurement : project.measurements())
+        names << (measurement ? QVariant(measurement->name()) : QVariant());
+    return names;
+}
+
+// A project read back from a saved graph: the same measurements, and saved
+// again the same bytes.
+void checkProjectWritesBack(MeasurementProject &project)
+{
+    QByteArray const saved = saveObjectGraph(&project);
+    SerializationContext context;
+    Testing::fuzzCheck(readObjectGraph(saved, context), QStringLiteral("a saved project"));
+    QSharedPointer<MeasurementProject> const again
+        = qSharedPointerObjectCast<MeasurementProject>(context.deserializeShared(QVariant(0)));
+    Testing::fuzzCheck(again && namesOf(*again) == namesOf(project),
+                       QStringLiteral("the measurements of a saved project"));
+    Testing::fuzzCheck(saveObjectGraph(again.data()) == saved,
+                       QStringLiteral("a saved project saved again"));
+}
+
+// A state taken writes back and is taken again the same by a fresh object;
+// a state refused leaves the object's state as it was.
+template<typename Object, typename Make> void checkState(QByteArray const &bytes, Make const &make)
+{
+    std::unique_ptr<Object> const object(make());
+    QByteArray const before = object->saveState();
+    if (!object->restoreState(bytes)) {
+        Testing::fuzzCheck(object->saveState() == before, QStringLiteral("a refused state"));
+        return;
+    }
+    QByteArray const taken = object->saveState();
+    std::unique_ptr<Object> const fresh(make());
+    Testing::fuzzCheck(fresh->restoreState(taken) && fresh->saveState() == taken,
+                       QStringLiteral("a state taken, saved and taken again"));
+}
+
 } // namespace FuzzSerializationContext
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -63,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
                 for (IMeasurementPtr const &entry : owner->measurements())
                     if (auto *measurement = qobject_cast<Measurement *>(entry.data()))
                         measurement->spectrum();
+                checkProjectWritesBack(*owner);
             } else {
                 delete root;
             }
@@ -72,11 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     MeasurementType type;
     type.restoreState(bytes);
     type.readings();
-
-    MeasurementDateTimeDataField field(nullptr, 1, QString(), QString(), QString(), true, false,
-                                       true);
-    field.restoreState(bytes);
-    MeasurementChartField chart(1, QString(), QString(), 1.0, QString(), true);
-    chart.restoreState(bytes);
+    checkState<MeasurementType>(bytes, [] { return new MeasurementType; });
+    checkState<MeasurementDateTimeDataField>(bytes, [] {
+        return new MeasurementDateTimeDataField(nullptr, 1, QString(), QString(), QString(), true,
+                                                false, true);
+    });
+    checkState<MeasurementChartField>(bytes, [] {
+        return new MeasurementChartField(1, QString(), QString(), 1.0, QString(), true);
+    });
     return 0;
 }
