@@ -2,13 +2,17 @@
 // ("workspaces/Colorimeter.Workspace.data"): first through the state-file
 // reader, then, whether the file layout fits or not, as the workspace's
 // state bytes. A damaged file or state must be refused without a crash, a
-// leak or a huge allocation, and a refused state changes nothing.
+// leak or a huge allocation, and a refused state changes nothing. A state
+// that is taken, the workspace saves; it takes that again and saves the
+// same.
 
 #include "pexarotesting.h"
 
 #include <pexaro/core/colorimeterworkspace.h>
 
 #include <core/statefile.h>
+
+#include <fuzzcheck.h>
 
 #include <QApplication>
 
@@ -54,6 +58,10 @@ void restore(Setup &setup, QByteArray const &state)
             std::abort();
         return;
     }
+    QByteArray const taken = setup.workspace->saveState();
+    Testing::fuzzCheck(setup.workspace->restoreState(taken)
+                           && setup.workspace->saveState() == taken,
+                       QStringLiteral("a state taken, saved and taken again"));
     // Each input starts from the same views.
     if (!setup.workspace->restoreState(setup.initial))
         std::abort();
