@@ -1,6 +1,6 @@
 // Reads outside bytes as the saved state of every view of the second view
-// build. A view restoring them either applies them whole or refuses them and
-// stays as it was; what it took it writes back and takes again; nothing may
+// build, through the shared reader and every view's restoreState(), with
+// the checks of the first build's target (viewstatechecks.h). Nothing may
 // abort, leak or read out of bounds.
 
 #include <graphyx/colorgamutview.h>
@@ -15,6 +15,8 @@
 #include <pexaro/views/temporal/flickerview.h>
 #include <pexaro/views/temporal/responsetimeview.h>
 #include <pexaro/views/trend/trendview.h>
+
+#include <pexaro/views/fuzz/viewstatechecks.h>
 
 #include <corvane/iviewwidget.h>
 
@@ -37,11 +39,10 @@
 
 namespace FuzzGraphyxViewState {
 
-// One of each view for the whole run (the charts are costly to build), each
-// made without a workspace; a view must take any bytes after any others.
-std::vector<Application::IViewWidget *> &graphyxViews()
+// One of each view for the whole run, each made without a workspace.
+std::vector<Visualization::ViewStateChecks::LiveView> &graphyxViews()
 {
-    static auto *list = new std::vector<Application::IViewWidget *>;
+    static auto *list = new std::vector<Visualization::ViewStateChecks::LiveView>;
     return *list;
 }
 
@@ -60,7 +61,7 @@ bool setUpGraphyxViews()
     if (!QApplication::instance())
         new QApplication(argc, argv);
     using namespace Visualization;
-    graphyxViews() = {
+    std::vector<Application::IViewWidget *> const views {
         new RawPixelsView(nullptr),
         new CIEView(Spectrane::CIESpace(0), nullptr),
         new ColorGamutView(Spectrane::CIESpace(0), nullptr),
@@ -74,6 +75,8 @@ bool setUpGraphyxViews()
         new GammaView(nullptr),
         new LabView(nullptr),
     };
+    for (Application::IViewWidget *view : views)
+        graphyxViews().push_back({ view, view->saveState() });
 #ifdef GRAPHYX_VIEWSTATE_LSAN
     __lsan_enable();
 #endif
@@ -99,14 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     using namespace FuzzGraphyxViewState;
     graphyxViewsReady();
     QByteArray const bytes(reinterpret_cast<char const *>(data), static_cast<int>(size));
-    for (Application::IViewWidget *view : graphyxViews()) {
-        QByteArray const before = view->saveState();
-        bool const taken = view->restoreState(bytes);
-        // Refused bytes change nothing; taken ones write back and read again.
-        if (!taken && view->saveState() != before)
-            __builtin_trap();
-        if (taken && !view->restoreState(view->saveState()))
-            __builtin_trap();
-    }
+    Visualization::ViewStateChecks::checkReader(bytes);
+    Visualization::ViewStateChecks::checkViews(graphyxViews(), bytes);
     return 0;
 }

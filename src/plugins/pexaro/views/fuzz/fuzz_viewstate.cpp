@@ -1,17 +1,15 @@
-// Reads outside bytes as the saved state of the workspace's views. Whatever
-// the bytes, the shared reader either gives one whole map or refuses them,
-// and what it gave writes back and reads again. Every view restoring them
-// either applies them or refuses them and stays as it saved itself before;
-// what it took it writes back and takes again, saving the same once more.
-// Nothing may abort, leak or read out of bounds. Each view joins the list
-// below.
+// Reads outside bytes as the saved state of the workspace's views, through
+// the shared reader and every view's restoreState(), with the checks of
+// viewstatechecks.h. Nothing may abort, leak or read out of bounds. Each
+// view joins the list below.
+
+#include "viewstatechecks.h"
 
 #include <pexaro/views/colour/cieview.h>
 #include <pexaro/views/colour/criview.h>
 #include <pexaro/views/colour/gammaview.h>
 #include <pexaro/views/colour/labview.h>
 #include <pexaro/views/colour/rgbview.h>
-#include <pexaro/views/common/viewstate.h>
 #include <pexaro/views/spectral/spectralview.h>
 #include <pexaro/views/table/measurementsview.h>
 #include <pexaro/views/temporal/flickerview.h>
@@ -41,16 +39,7 @@ namespace FuzzViewState {
 
 using namespace Pexaro;
 
-// One of each view for the whole run, each made without a workspace: the
-// charts are costly to build (the RGB view draws its chromaticity
-// backgrounds when made), and a view must take any bytes after any earlier
-// ones, as a view does that opens one file after another. Beside each view,
-// the state it saved last.
-struct LiveView
-{
-    Application::IViewWidget *view;
-    QByteArray saved;
-};
+using ViewStateChecks::LiveView;
 
 std::vector<LiveView> &liveViews()
 {
@@ -119,34 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     using namespace FuzzViewState;
     ready();
     QByteArray const bytes(reinterpret_cast<char const *>(data), static_cast<int>(size));
-
-    QVariantMap map;
-    if (Internal::ViewState::read(bytes, map)) {
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            Internal::ViewState::toShort(it.value());
-            Internal::ViewState::toFiniteDouble(it.value(), 0.0);
-        }
-        // What was read writes back and reads again as the same map (compared
-        // written: a number that is no number equals nothing).
-        QByteArray const written = Internal::ViewState::write(map);
-        QVariantMap again;
-        if (!Internal::ViewState::read(written, again)
-            || Internal::ViewState::write(again) != written)
-            __builtin_trap();
-    }
-
-    // Refused bytes change nothing; what a view took, it writes back and
-    // takes again, and then saves the same. The state saved before is kept
-    // from the last input: a view that applies a state redraws its chart,
-    // which costs far more than refusing bytes, and most inputs are refused.
-    for (LiveView &live : liveViews()) {
-        bool const taken = live.view->restoreState(bytes);
-        QByteArray const after = live.view->saveState();
-        if (!taken && after != live.saved)
-            __builtin_trap();
-        if (taken && (!live.view->restoreState(after) || live.view->saveState() != after))
-            __builtin_trap();
-        live.saved = after;
-    }
+    ViewStateChecks::checkReader(bytes);
+    ViewStateChecks::checkViews(liveViews(), bytes);
     return 0;
 }
