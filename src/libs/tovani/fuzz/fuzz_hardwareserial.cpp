@@ -16,7 +16,8 @@
 // operation (the latter with "Pre-Calibration not supported by instrument
 // firmware"); a serial-number exchange that fails ends it with the
 // operation's own text. A command other than 100 sends nothing and fails
-// without a text.
+// without a text. An operation whose every reply was the unit's own
+// succeeds with the unit's serial number.
 //
 // Input: u8 the operation (bits 0-1: read, write, compare, or a command
 // other than 100), six bytes of the meter's serial number, then the replies
@@ -195,10 +196,14 @@ void runInput(Rig &rig, uint8_t const *data, size_t size)
         quint16 const sub = KVImages::u16(request, 8);
         if (sub == 1)
             return request;
-        // Programming gives the unit its next number.
-        if (sub == 3 && taken)
-            meterSerial[5] = char(meterSerial.at(5) + 1);
-        reply.replace(68, 6, meterSerial);
+        // Programming gives the unit its next number, which its reply holds;
+        // the unit keeps it when the driver took the reply.
+        QByteArray unit = meterSerial;
+        if (sub == 3)
+            unit[5] = char(unit.at(5) + 1);
+        if (taken)
+            meterSerial = unit;
+        reply.replace(68, 6, unit);
         return reply;
     });
     Tovani::KVTools &tools = *rig.meter;
@@ -219,6 +224,9 @@ void runInput(Rig &rig, uint8_t const *data, size_t size)
     }
     checkOperation(attempts, quint16(operation + 2), done, given, serial, tools.error(),
                    rig.meter->lastStatus().toString());
+    // A unit that answers as it does gives its serial number.
+    if (answeredAsTheMeterDoes(attempts))
+        Testing::fuzzCheck(done && serial == meterSerial, tools.error());
 }
 
 } // namespace FuzzHardwareSerial

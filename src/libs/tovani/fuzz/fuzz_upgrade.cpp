@@ -9,12 +9,13 @@
 // one of the upgrade's messages, and no step after the failed one reaches
 // the meter; firmware that is empty or raw and unconfirmed reaches the
 // meter not at all, and a package with wrong check words sends no firmware.
-// An upgrade that says done has written the boot directive last, and the
-// meter then holds every page of the firmware in its upload area (in its
-// saved firmware too, for raw firmware), a sealed signature record whose
-// first slot gives the covered length, its CRC-16 words and the number of
-// bytes sent, and a sealed boot directive with the boot flag, the size in
-// 1024-byte blocks and 128,000.
+// An upgrade whose every reply was the meter's own says done (unless its
+// firmware is refused). An upgrade that says done has written the boot
+// directive last, and the meter then holds every page of the firmware in
+// its upload area (in its saved firmware too, for raw firmware), a sealed
+// signature record whose first slot gives the covered length, its CRC-16
+// words and the number of bytes sent, and a sealed boot directive with the
+// boot flag, the size in 1024-byte blocks and 128,000.
 //
 // Input: u8 flags: bits 0-2 the firmware: 0-6 raw firmware of the size
 // that follows (u16 big-endian, modulo 12,346: up to three pages), 7 a
@@ -307,6 +308,10 @@ void runInput(Setup &setup, uint8_t const *data, size_t size)
 
     Testing::fuzzCheck(!rig.meter->isBusy());
     Testing::fuzzCheck(done == error.isEmpty());
+    // A meter that answers every step as a meter does takes the firmware.
+    if (answeredAsTheMeterDoes(attempts) && !damaged && !firmware.isEmpty()
+        && (package || (flags & 8)))
+        Testing::fuzzCheck(done, error);
     if (done) {
         Testing::fuzzCheck(!damaged && !firmware.isEmpty() && (package || (flags & 8)));
         checkDone(meter, firmware, covered, !package, attempts);

@@ -278,6 +278,16 @@ private:
     bool m_lost = false;
 };
 
+// Whether every attempt was answered as the meter's side answers.
+inline bool answeredAsTheMeterDoes(QList<Attempt> const &attempts)
+{
+    for (Attempt const &attempt : attempts) {
+        if (attempt.answer != Answer::Model)
+            return false;
+    }
+    return true;
+}
+
 // The simulated meter and the meter front opened on it once, through the
 // scripted channel.
 class Rig
