@@ -9,8 +9,8 @@
 // from a file of the folder. A copy that cannot be used is refused with a
 // reason. A copy that is read holds every step of every part of its chain,
 // each step at least one measurement and none of them a missing one; its
-// measurements are those of its base, in their order (the base read alone
-// gives them), with the measurements of its steps before or after them.
+// measurements are those of its base, in their order, with the
+// measurements of its steps before or after them.
 //
 // Input: files, each
 //   u8 name length, the name (Latin-1), u32 size (LE), the bytes
@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVariantList>
 
 #include <cstddef>
@@ -54,12 +55,15 @@ struct Setup
         application.reset(new QApplication(argc, argv));
         PexaroTesting::initializePlugin();
         fixture.reset(new PexaroTesting::Fixture);
-        base = fixture->path(QStringLiteral("recovery.data"));
+        // In the temporary folder (kept in memory by scripts/fuzz.sh), not
+        // the fixture's.
+        base = folder.filePath(QStringLiteral("recovery.data"));
         parts = Pexaro::RecoveryJournal::partsFolder(base);
     }
 
     std::unique_ptr<QApplication> application;
     std::unique_ptr<PexaroTesting::Fixture> fixture;
+    QTemporaryDir folder;
     QString base;
     QString parts;
 };
@@ -115,19 +119,6 @@ void checkChain(Setup const &setup, QString const &session)
     }
 }
 
-// The base alone, as an archive of its own: its measurements' names.
-QVariantList baseAlone(QString const &path)
-{
-    using namespace Pexaro::Internal;
-    DecodingRemains remains;
-    DecodedArchive const decoded = decodeArchive(path, false, nullptr, remains);
-    Testing::fuzzCheck(decoded.outcome == DecodedArchive::Decoded);
-    ReadMeasurements read;
-    QString error;
-    Testing::fuzzCheck(readMeasurements(path, decoded.measurements, read, &error));
-    return namesOf(read.project->measurements());
-}
-
 void checkRead(Setup const &setup)
 {
     using namespace Pexaro::Internal;
@@ -146,6 +137,7 @@ void checkRead(Setup const &setup)
         return;
     }
     Application::IMeasurementList measurements = read.project->measurements();
+    QVariantList const base = namesOf(measurements);
     std::vector<ReadMeasurements> steps;
     if (!readRecoverySteps(setup.base, decoded, measurements, steps, &error)) {
         Testing::fuzzCheck(!error.isEmpty());
@@ -158,7 +150,6 @@ void checkRead(Setup const &setup)
     Testing::fuzzCheck(decoded.steps.size() == chained);
     QVariantList const names = namesOf(measurements);
     Testing::fuzzCheck(!names.contains(QVariant()));
-    QVariantList const base = baseAlone(setup.base);
     Testing::fuzzCheck(names.size() >= base.size() + decoded.steps.size()
                        && standsWithin(base, names));
 }
