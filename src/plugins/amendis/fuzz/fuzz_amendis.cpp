@@ -264,5 +264,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     setup.workspace->setArchive({});
 
     exercisePages(setup, archive, int(size % 7));
+    // What the widgets posted (layouts, updates, deletions) is done before
+    // the input ends: else each input frees the one before's, and libFuzzer
+    // runs every input again to look for a leak.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

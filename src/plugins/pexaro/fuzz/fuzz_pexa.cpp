@@ -69,6 +69,25 @@ Setup &setup()
     return instance;
 }
 
+void openAndReopen(Pexaro::ColorimeterWorkspace &workspace, Setup const &setup)
+{
+    QString error;
+    int const before = workspace.project()->count();
+    if (!workspace.open(setup.file, &error, false)) {
+        if (workspace.project()->count() != before || error.isEmpty())
+            std::abort();
+        workspace.project()->clear();
+        return;
+    }
+    QStringList const opened = snapshot(workspace);
+    if (!workspace.save(setup.saved, &error))
+        std::abort();
+    workspace.project()->clear();
+    if (!workspace.open(setup.saved, &error, false) || snapshot(workspace) != opened)
+        std::abort();
+    workspace.project()->clear();
+}
+
 } // namespace FuzzPexa
 
 // The workspace and its views are built before the first input, outside
@@ -89,20 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
             return 0;
         out.write(reinterpret_cast<char const *>(data), qint64(size));
     }
-    QString error;
-    int const before = setup.workspace->project()->count();
-    if (!setup.workspace->open(setup.file, &error, false)) {
-        if (setup.workspace->project()->count() != before || error.isEmpty())
-            std::abort();
-        setup.workspace->project()->clear();
-        return 0;
-    }
-    QStringList const opened = snapshot(*setup.workspace);
-    if (!setup.workspace->save(setup.saved, &error))
-        std::abort();
-    setup.workspace->project()->clear();
-    if (!setup.workspace->open(setup.saved, &error, false) || snapshot(*setup.workspace) != opened)
-        std::abort();
-    setup.workspace->project()->clear();
+    openAndReopen(*setup.workspace, setup);
+    // What the readings left on the pool and in the event queue is let go
+    // before the input ends: else each input frees the one before's, and
+    // libFuzzer runs every input again to look for a leak.
+    Pexaro::ColorimeterWorkspace::waitForArchiveReadings();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
