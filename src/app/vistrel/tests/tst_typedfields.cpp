@@ -16,7 +16,7 @@
 #include <corvane/measurementproject.h>
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/colorprofilewidget.h>
 #include <pexaro/sidebar/measurementpropertyeditor.h>

@@ -19,7 +19,7 @@
 #include <corvane/metermanager.h>
 #include <meter/tcpchannel.h>
 #include <modalanswers.h>
-#include <pexaro/colorimeterworkspace.h>
+#include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <screenfit.h>
 #include <servedmeter.h>

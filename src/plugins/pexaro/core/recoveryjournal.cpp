@@ -108,8 +108,7 @@ RecoveryJournal::prepare(QString const &fileName, Application::IMeasurementList 
 }
 
 bool RecoveryJournal::needsBase(QString const &fileName,
-                                Application::IMeasurementList const &measurements,
-                                QVector<void const *> const &settings,
+                                Application::IMeasurementList const &measurements, quint64 settings,
                                 Application::MeasurementProject::Edits const &edits, bool *front)
 {
     int const written = int(m_written.size());
@@ -153,10 +152,11 @@ bool RecoveryJournal::needsBase(QString const &fileName,
     return rewrite;
 }
 
-Application::IWorkspace::SaveTask RecoveryJournal::baseTask(
-    QString const &fileName, Application::IMeasurementList const &measurements,
-    QVector<void const *> const &settings, QVariantMap const &views,
-    std::function<QVariantMap()> const &whole, Application::MeasurementProject::Edits const &edits)
+Application::IWorkspace::SaveTask
+RecoveryJournal::baseTask(QString const &fileName,
+                          Application::IMeasurementList const &measurements, quint64 settings,
+                          QVariantMap const &views, std::function<QVariantMap()> const &whole,
+                          Application::MeasurementProject::Edits const &edits)
 {
     std::shared_ptr<std::atomic<bool>> const failed = m_failed;
     ArchiveWriter const writer = m_writer;

@@ -103,14 +103,13 @@ private:
     // tells whether the news stand before those written. Forgets the
     // changes announced since the last copy and a failure of the last copy.
     bool needsBase(QString const &fileName, Application::IMeasurementList const &measurements,
-                   QVector<void const *> const &settings,
-                   Application::MeasurementProject::Edits const &edits, bool *front);
+                   quint64 settings, Application::MeasurementProject::Edits const &edits,
+                   bool *front);
     // The task that writes the base under a new session, which from now on
     // holds `measurements`.
     Application::IWorkspace::SaveTask baseTask(QString const &fileName,
                                                Application::IMeasurementList const &measurements,
-                                               QVector<void const *> const &settings,
-                                               QVariantMap const &views,
+                                               quint64 settings, QVariantMap const &views,
                                                std::function<QVariantMap()> const &whole,
                                                Application::MeasurementProject::Edits const &edits);
     // The task that writes the `fresh` measurements as the next step, at the
