@@ -450,8 +450,6 @@ function(vistrel_add_test suite)
                 if(VISTREL_MESA_SOFTWARE_DRIVER)
                     list(APPEND environment "LD_PRELOAD=${VISTREL_MESA_SOFTWARE_DRIVER}")
                 endif()
-                # One display test at a time keeps the machine's load down.
-                set_property(TEST ${suite}.${case} PROPERTY RESOURCE_LOCK xvfb)
             else()
                 add_test(NAME ${suite}.${case} COMMAND ${exe} ${case})
             endif()

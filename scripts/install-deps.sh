@@ -26,11 +26,12 @@ ensure_locales() {
     fi
 }
 
+# One query for all: a query per package took seconds of every test run.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null \
+    | awk '$NF == "installed" && $(NF - 1) == "ok" { print $1 }' || true)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
+    grep -qx -- "$p" <<<"$installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
     ensure_locales

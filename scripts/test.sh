@@ -15,23 +15,32 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 export QT_QPA_PLATFORM=offscreen
 summary=()
 failed=0
+# Most tests wait: on a served meter's replies and pauses, on windows under
+# Xvfb. Twice as many tests as processors keep the processors busy.
+TEST_JOBS=${VISTREL_TEST_JOBS:-$((2 * JOBS))}
 
-# Builds and tests one configuration; a failure is noted and the other
-# configuration still runs.
-run_configuration() {
-    local mode=$1 label=$2
-    shift 2
-    local start built dir result=0
+# Configures and builds one configuration into the variable named by $2;
+# a failure is noted.
+build_configuration() {
+    local mode=$1 out=$2 label=$3 start dir
     start=$(date +%s)
-    echo "== $label"
     if ! dir=$(configure "$mode") || ! cmake --build "$dir" --parallel "$JOBS"; then
         summary+=("$label: build FAILED after $(($(date +%s) - start)) s")
         failed=1
-        return
+        return 1
     fi
-    built=$(date +%s)
-    ctest --test-dir "$dir" --output-on-failure --parallel "$JOBS" "$@" || result=$?
-    local line="$label: build $((built - start)) s, tests $(($(date +%s) - built)) s"
+    summary+=("$label: build $(($(date +%s) - start)) s")
+    printf -v "$out" '%s' "$dir"
+}
+
+# Runs the tests of a built configuration; a failure is noted.
+test_configuration() {
+    local dir=$1 label=$2 start result=0
+    shift 2
+    start=$(date +%s)
+    echo "== $label: tests"
+    ctest --test-dir "$dir" --output-on-failure --parallel "$TEST_JOBS" "$@" || result=$?
+    local line="$label: tests $(($(date +%s) - start)) s"
     if [ $result -ne 0 ]; then
         line+=", tests FAILED"
         failed=1
@@ -39,8 +48,46 @@ run_configuration() {
     summary+=("$line")
 }
 
+sanitized="clang, AddressSanitizer and UndefinedBehaviorSanitizer"
+release="release configuration"
 begin=$(date +%s)
-run_configuration test "clang, AddressSanitizer and UndefinedBehaviorSanitizer" "$@"
-run_configuration release-test "release configuration" "$@"
+echo "== $sanitized: build"
+sanitized_dir=
+build_configuration test sanitized_dir "$sanitized" || true
+
+# The release configuration builds at the lowest priority while the
+# sanitized tests run: it takes the processor time their waits leave, and
+# it never slows them. Its output is shown once it ends.
+release_log=$BUILD_ROOT/release-test.build.log
+mkdir -p "$BUILD_ROOT"
+rm -f "$release_log.dir" "$release_log.summary"
+release_begin=$(date +%s)
+(
+    # Lowest priority for this shell and so for every program it starts.
+    renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+    release_dir=
+    if build_configuration release-test release_dir "$release"; then
+        echo "$release_dir" >"$release_log.dir"
+    fi
+    printf '%s\n' "${summary[-1]}" >"$release_log.summary"
+) >"$release_log" 2>&1 </dev/null &
+release_build=$!
+trap 'kill "$release_build" 2>/dev/null || true' EXIT
+
+if [ -n "$sanitized_dir" ]; then
+    test_configuration "$sanitized_dir" "$sanitized" "$@"
+fi
+
+wait "$release_build" || true
+trap - EXIT
+echo "== $release: build (begun beside the sanitized tests)"
+cat "$release_log"
+summary+=("$(cat "$release_log.summary" 2>/dev/null || echo "$release: build FAILED")"
+          "$release: build and sanitized tests together $(($(date +%s) - release_begin)) s")
+if [ -f "$release_log.dir" ]; then
+    test_configuration "$(cat "$release_log.dir")" "$release" "$@"
+else
+    failed=1
+fi
 printf '%s\n' "${summary[@]}" "Together $(($(date +%s) - begin)) s"
 exit $failed
