@@ -419,6 +419,7 @@ find_file(VISTREL_MESA_SOFTWARE_DRIVER swrast_dri.so
 # is installed, else offscreen.
 # XVFB_CASES names the only cases of the suite that need it.
 set(VISTREL_XVFB_EXEC ${CMAKE_CURRENT_LIST_DIR}/xvfb-exec.sh)
+include(${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake)
 
 function(vistrel_add_test suite)
     if(NOT VISTREL_BUILD_TESTS)
@@ -457,6 +458,7 @@ function(vistrel_add_test suite)
                 ENVIRONMENT "${environment}"
                 TIMEOUT ${A_TIMEOUT}
                 LABELS ${suite})
+            vistrel_set_test_cost(${suite}.${case})
         endif()
     endforeach()
 endfunction()

@@ -1,0 +1,46 @@
+# The slowest tests with the seconds each took in the sanitized build on a
+# loaded machine. A fresh build has no timing history, and ctest then starts
+# the tests in the order they were declared, which puts the programs' tests
+# and journeys last: alone at the end of the run, they made it minutes
+# longer. Given a cost, ctest starts the dearest tests first and the many
+# short ones fill the processors beside them. Only the order depends on these
+# figures; once a build has run its tests, ctest uses the times it measured.
+set(VISTREL_TEST_COSTS
+    programs.journey.toolvane 280
+    programs.journey.verilab-wavelength 240
+    programs.journey.verilab 230
+    programs.journey.tessview 100
+    pexaro.recoverycopy 80
+    programs.verilab 80
+    vistrel.statefiles 80
+    vistrel.workspacefiles 70
+    pexaro.archivefailures 65
+    programs.toolvane 60
+    mendora.finishfaults 60
+    pexaro.archive 60
+    vistrel.mainwindow 55
+    spectralviews.spectralview 50
+    vistrel.views 50
+    mendora.wavelengthcalibrationeditor 45
+    colourviews.rgbview 45
+    mendora.testmode 40
+    pexaro.repeatedopens 40
+    programs.tessview 35
+    tovani.imagetransfers 35
+    pexaro.workspace 35
+    colourviews.cieplot 35
+    mendora.servedcalibrations 30
+    pexaro.capturechoice 30
+    corvane.hierarchicalmodel 30
+    tovani.wavelengthcalibration 30
+)
+
+# Gives the test its cost from the table above, if it has one there.
+function(vistrel_set_test_cost test)
+    list(FIND VISTREL_TEST_COSTS ${test} index)
+    if(index GREATER -1)
+        math(EXPR index "${index} + 1")
+        list(GET VISTREL_TEST_COSTS ${index} cost)
+        set_tests_properties(${test} PROPERTIES COST ${cost})
+    endif()
+endfunction()
