@@ -57,37 +57,38 @@ build_configuration test sanitized_dir "$sanitized" || true
 
 # The release configuration builds at the lowest priority while the
 # sanitized tests run: it takes the processor time their waits leave, and
-# it never slows them. Its output is shown once it ends.
+# never slows them. When they end, what is left of it builds at the normal
+# priority (ninja keeps what it has built); on a machine that others load, a
+# build at the lowest priority would hardly advance. It runs in a process
+# group of its own, which is stopped as a whole.
 release_log=$BUILD_ROOT/release-test.build.log
 mkdir -p "$BUILD_ROOT"
-rm -f "$release_log.dir" "$release_log.summary"
-release_begin=$(date +%s)
-(
-    # Lowest priority for this shell and so for every program it starts.
+background_release_build() {
     renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
-    release_dir=
-    if build_configuration release-test release_dir "$release"; then
-        echo "$release_dir" >"$release_log.dir"
-    fi
-    printf '%s\n' "${summary[-1]}" >"$release_log.summary"
-) >"$release_log" 2>&1 </dev/null &
+    local dir
+    dir=$(configure release-test) && cmake --build "$dir" --parallel "$JOBS"
+}
+release_begin=$(date +%s)
+export -f background_release_build configure
+export ROOT BUILD_ROOT JOBS
+setsid bash -c background_release_build >"$release_log" 2>&1 </dev/null &
 release_build=$!
-trap 'kill "$release_build" 2>/dev/null || true' EXIT
+trap 'kill -- -"$release_build" 2>/dev/null || true' EXIT
 
 if [ -n "$sanitized_dir" ]; then
     test_configuration "$sanitized_dir" "$sanitized" "$@"
 fi
 
-wait "$release_build" || true
+kill -- -"$release_build" 2>/dev/null || true
+wait "$release_build" 2>/dev/null || true
 trap - EXIT
 echo "== $release: build (begun beside the sanitized tests)"
 cat "$release_log"
-summary+=("$(cat "$release_log.summary" 2>/dev/null || echo "$release: build FAILED")"
-          "$release: build and sanitized tests together $(($(date +%s) - release_begin)) s")
-if [ -f "$release_log.dir" ]; then
-    test_configuration "$(cat "$release_log.dir")" "$release" "$@"
-else
-    failed=1
+release_dir=
+build_configuration release-test release_dir "$release" || true
+summary+=("$release: build ready $(($(date +%s) - release_begin)) s after the sanitized tests began")
+if [ -n "$release_dir" ]; then
+    test_configuration "$release_dir" "$release" "$@"
 fi
 printf '%s\n' "${summary[@]}" "Together $(($(date +%s) - begin)) s"
 exit $failed
