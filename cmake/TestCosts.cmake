@@ -6,19 +6,19 @@
 # short ones fill the processors beside them. Only the order depends on these
 # figures; once a build has run its tests, ctest uses the times it measured.
 set(VISTREL_TEST_COSTS
+    vistrel.statefiles 300
+    vistrel.mainwindow 300
     programs.journey.toolvane 280
     programs.journey.verilab-wavelength 240
     programs.journey.verilab 230
     programs.journey.tessview 100
     pexaro.recoverycopy 80
     programs.verilab 80
-    vistrel.statefiles 80
     vistrel.workspacefiles 70
     pexaro.archivefailures 65
     programs.toolvane 60
     mendora.finishfaults 60
     pexaro.archive 60
-    vistrel.mainwindow 55
     spectralviews.spectralview 50
     vistrel.views 50
     mendora.wavelengthcalibrationeditor 45
