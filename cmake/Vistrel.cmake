@@ -441,6 +441,11 @@ function(vistrel_add_test suite)
         if(stem MATCHES "^tst_(.+)$")
             set(case ${CMAKE_MATCH_1})
             set(environment ${VISTREL_TEST_ENVIRONMENT})
+            # QTest stops a test function after 5 minutes of its own: on a
+            # loaded machine a slow case of a suite given more time then
+            # failed before the suite's limit. The suite's limit holds.
+            math(EXPR function_timeout "${A_TIMEOUT} * 1000")
+            list(APPEND environment "QTEST_FUNCTION_TIMEOUT=${function_timeout}")
             if(A_XVFB OR case IN_LIST A_XVFB_CASES)
                 # Xvfb is looked for when the test runs: a machine without it
                 # (or one that lost it since the configure step) runs the test
