@@ -6,6 +6,9 @@
 # short ones fill the processors beside them. Only the order depends on these
 # figures; once a build has run its tests, ctest uses the times it measured.
 set(VISTREL_TEST_COSTS
+    programs.verilabscreen 420
+    programs.toolvanescreen 300
+    vistrel.vistrelscreen 300
     vistrel.statefiles 300
     vistrel.mainwindow 300
     programs.journey.toolvane 280
@@ -17,7 +20,12 @@ set(VISTREL_TEST_COSTS
     vistrel.workspacefiles 70
     pexaro.archivefailures 65
     programs.toolvane 60
+    programs.toolvanefields 120
+    programs.verilabfields 120
+    vistrel.typedfields 100
+    mendora.metersetup 70
     mendora.finishfaults 60
+    mendora.workedvalues 60
     pexaro.archive 60
     spectralviews.spectralview 50
     vistrel.views 50
