@@ -19,9 +19,9 @@
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/pexaroapplication.h>
 #include <pexaro/sidebar/colorprofilewidget.h>
-#include <pexaro/sidebar/measurementpropertyeditor.h>
 #include <pexaro/sidebar/referencewidget.h>
-#include <pexaro/sidebar/sidebardialogs.h>
+#include <pexaro/views/editors/measurementpropertyeditor.h>
+#include <pexaro/views/editors/sidebardialogs.h>
 #include <servedmeter.h>
 #include <startup/startup.h>
 #include <testregistry.h>
