@@ -146,6 +146,14 @@ QString displayProblem(QStringList const &arguments, QString const &platformVari
     return QString();
 }
 
+void quitWhenClosed(QApplication &application, QWidget *window)
+{
+    // Called at once, not posted: the loop of the program and any loop
+    // running or started later on its thread end.
+    QObject::connect(&application, &QGuiApplication::lastWindowClosed, window,
+                     [] { QCoreApplication::quit(); });
+}
+
 QString windowTitle(QString const &programName)
 {
     return programName + QStringLiteral(" | ")

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QApplication;
+class QWidget;
 class QPluginLoader;
 
 namespace Application {
@@ -64,6 +65,13 @@ enum OpenGLUse { DrawsWithOpenGL, DrawsWithoutOpenGL };
 // handed to `run`, whose loop's exit code is returned.
 int runProgram(int argc, char *argv[], QString const &programName, char const *purpose,
                std::function<int(QApplication &)> const &run, OpenGLUse openGL = DrawsWithOpenGL);
+
+// Ends the program's loop at once when its last window closes, for as long
+// as `window` exists. Qt's own quit at that moment is a posted event, which
+// every event loop started before its delivery throws away (an exchange
+// with a meter on the window's thread waits in one): the program then ran
+// on without a window.
+void quitWhenClosed(QApplication &application, QWidget *window);
 
 // The window title: the program's name, a vertical bar and the maker's
 // notice for 2020.

@@ -52,6 +52,7 @@ int run(QApplication &application, Surroundings const &surroundings)
                                             : QList<Meter::IChannel::ChannelPtr>(),
                          Startup::NoVirtualMeter);
     window.setWindowTitle(Startup::windowTitle(QStringLiteral("Toolvane")));
+    Startup::quitWhenClosed(application, &window);
     Startup::placeOnScreen(&window);
     window.show();
     // Again once shown: the frame the window system draws around the

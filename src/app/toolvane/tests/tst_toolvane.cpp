@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -693,6 +694,68 @@ private slots:
         QCOMPARE(toolvaneShown.first().title, QStringLiteral("Saving Settings"));
         QVERIFY2(toolvaneShown.first().text.contains(settings.shownPath()),
                  qPrintable(toolvaneShown.first().text));
+    }
+
+    // Exit ends the program with status 0 even when the window's thread,
+    // between the window's closing and the program's end, waits in an event
+    // loop of its own, as an exchange with a meter on that thread waits for
+    // the answer. Such a loop used to throw away the quit that the closing
+    // window had posted, and the program ran on with no window.
+    void exitEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("waitAfterClose");
+        QTest::newRow("nothing waits") << false;
+        QTest::newRow("a wait queued before the exit") << true;
+    }
+
+    void exitEndsTheProgram()
+    {
+        QFETCH(bool, waitAfterClose);
+        QTemporaryDir programFolder;
+        ToolvaneProgram::Surroundings surroundings;
+        surroundings.pluginFolder = programFolder.path();
+        bool waited = false;
+        bool closed = false;
+        QObject waiter;
+        QTimer::singleShot(0, [&] {
+            ToolvaneMainWindow *window = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<ToolvaneMainWindow *>(widget))
+                    window = found;
+            // File > Exit (Ctrl+Q where the platform names that key).
+            QAction *exit = nullptr;
+            if (window)
+                for (QAction *menu : window->menuBar()->actions())
+                    if (menu->text() == QLatin1String("&File") && menu->menu())
+                        for (QAction *action : menu->menu()->actions())
+                            if (action->text() == QLatin1String("E&xit"))
+                                exit = action;
+            if (!exit)
+                return;
+            if (waitAfterClose) {
+                QMetaObject::invokeMethod(
+                    &waiter,
+                    [&waited] {
+                        QEventLoop wait;
+                        QTimer::singleShot(0, &wait, &QEventLoop::quit);
+                        wait.exec();
+                        waited = true;
+                    },
+                    Qt::QueuedConnection);
+            }
+            exit->trigger();
+            closed = !window->isVisible();
+        });
+        // A program that does not end by itself is ended with another status.
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stillRunning.start(30000);
+        int const status = ToolvaneProgram::run(*qApp, surroundings);
+        QVERIFY2(closed, "Exit did not close the window");
+        QCOMPARE(status, 0);
+        QVERIFY(waited || !waitAfterClose);
+        QVERIFY(QFileInfo::exists(toolvaneStateFile()));
     }
 
     // The meter that opened is remembered across runs in metermanager.data
