@@ -76,8 +76,16 @@ journey_geometry() {
 
 # journey_focus <window>: gives the window the focus; a window that cannot
 # take it (a tooltip, one already gone) must not hold the journey forever.
+# Keys sent before the focus has arrived are not the window's: a program
+# takes a shortcut such as Ctrl+Q only in its active window, and a busy
+# machine may deliver the focus late.
 journey_focus() {
     timeout 10 xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null || true
+    for _ in $(seq 1 40); do
+        [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.25
+    done
+    echo "window $1 did not take the focus; keys go to $(xdotool getwindowfocus -f 2>/dev/null)" >&2
 }
 
 # journey_keys <window> <keys...>: key presses to the focused window.
@@ -98,6 +106,19 @@ journey_stacks() {
         </dev/null 2>&1 | grep -v '^\[New LWP' >&2 || true
 }
 
+# journey_still_shown <pid>: the program's windows still shown and the one
+# with the focus, on standard error: a quit the window never took (the
+# keys went elsewhere, a box holds it) from a program that runs on without
+# a window.
+journey_still_shown() {
+    local id
+    echo "--- windows of process $1 still shown:" >&2
+    for id in $(xdotool search --all --onlyvisible --pid "$1" --name '.' 2>/dev/null); do
+        echo "    $id \"$(xdotool getwindowname "$id" 2>/dev/null)\"" >&2
+    done
+    echo "--- the focus is on window $(xdotool getwindowfocus -f 2>/dev/null)" >&2
+}
+
 # journey_wait_exit <pid> <seconds>: sets JOURNEY_STATUS to the exit status
 # of the program (called directly, not in $(...): only this shell can wait
 # for its child). A program still running after the seconds has its stacks
@@ -108,6 +129,7 @@ journey_wait_exit() {
         sleep 0.5
         waited=$((waited + 1))
         if [ $waited -ge $((limit * 2)) ]; then
+            journey_still_shown "$pid"
             journey_stacks "$pid"
             journey_fail "the program did not end within ${limit}s"
         fi
