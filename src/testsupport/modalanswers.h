@@ -1,13 +1,11 @@
 #pragma once
 
-// Answers for the modal dialogs and message boxes a test's next action
-// opens. A modal runs its own event loop, so the answer is set up before
-// the action and waits for the modal from a timer in that loop.
+// Answers for the modal dialogs a test's next action opens (message boxes
+// are answered through Utils::DialogSeam, see messageboxanswers.h). A modal
+// runs its own event loop, so the answer is set up before the action and
+// waits for the modal from a timer in that loop.
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
-#include <QString>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,23 +37,6 @@ void whenModal(typename ModalAnswerOf<T>::Type answer, int ms = 10000)
         }
     });
     timer->start(10);
-}
-
-// Clicks a standard button of the next message box and keeps its text and
-// title.
-inline void answerNextMessageBox(QMessageBox::StandardButton button, QString *text = nullptr,
-                                 QString *title = nullptr, int ms = 10000)
-{
-    whenModal<QMessageBox>(
-        [button, text, title](QMessageBox *box) {
-            if (text)
-                *text = box->text();
-            if (title)
-                *title = box->windowTitle();
-            if (QAbstractButton *clicked = box->button(button))
-                clicked->click();
-        },
-        ms);
 }
 
 } // namespace TestSupport

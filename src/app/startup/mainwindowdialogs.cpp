@@ -1,5 +1,6 @@
 #include "mainwindowdialogs.h"
 
+#include <utils/dialogseam.h>
 #include <utils/filedialoghelpers.h>
 
 #include <QDesktopServices>
@@ -25,11 +26,15 @@ QMessageBox::StandardButton dialogsPlatformMessage(QWidget *parent, QMessageBox:
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
+    Utils::MessageBoxRequest box;
+    box.icon = icon;
+    box.title = title;
+    box.text = text;
+    box.buttons = buttons;
+    box.defaultButton = defaultButton;
     if (buttons & QMessageBox::No)
-        box.setEscapeButton(QMessageBox::No);
-    return QMessageBox::StandardButton(box.exec());
+        box.escapeButton = QMessageBox::No;
+    return Utils::dialogSeam().messageBox(parent, box);
 }
 
 bool dialogsPlatformOpenUrl(QUrl const &url)

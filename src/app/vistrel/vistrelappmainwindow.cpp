@@ -29,6 +29,8 @@
 #include <utils/skinnysplitter.h>
 #include <utils/toolbarspacer.h>
 
+#include <utils/dialogseam.h>
+
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -839,18 +841,16 @@ void VistrelAppMainWindow::removeRecoveryCopy(Application::IWorkspace *workspace
 void VistrelAppMainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_activityManager->canStop()) {
-        auto *box = new QMessageBox(this);
-        box->setWindowFlags(box->windowFlags() | Qt::Sheet);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setIcon(QMessageBox::Critical);
-        box->setWindowTitle(tr("Closing Workspace"));
-        box->setText(tr("%1 is busy! Please let the application finish pending tasks before "
-                        "closing.")
-                         .arg(QCoreApplication::applicationName()));
-        box->setStandardButtons(QMessageBox::Ok);
-        box->setEscapeButton(QMessageBox::Ok);
-        box->setDefaultButton(QMessageBox::Ok);
-        box->open();
+        Utils::MessageBoxRequest box;
+        box.flags |= Qt::Sheet;
+        box.icon = QMessageBox::Critical;
+        box.title = tr("Closing Workspace");
+        box.text = tr("%1 is busy! Please let the application finish pending tasks before "
+                      "closing.")
+                       .arg(QCoreApplication::applicationName());
+        box.escapeButton = QMessageBox::Ok;
+        box.defaultButton = QMessageBox::Ok;
+        Utils::dialogSeam().openMessageBox(this, box, {});
         event->ignore();
         return;
     }

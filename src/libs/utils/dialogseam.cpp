@@ -1,6 +1,7 @@
 #include "dialogseam.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QWidget>
 
 namespace Utils {
@@ -18,8 +19,8 @@ QMessageBox::StandardButton askQuestion(QWidget *parent, QMessageBox::Icon icon,
     return box.exec() == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
 }
 
-void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                    QString const &text)
+void showPlainMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                      QString const &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent ? parent->window() : nullptr);
     // Messages carry meter statuses, typed values and file names: shown as
@@ -35,17 +36,88 @@ QString saveFileName(QWidget *parent, QString const &caption, QString const &pat
     return QFileDialog::getSaveFileName(parent, caption, path, filter);
 }
 
+// The box as the request describes it.
+QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
+{
+    auto *box = new QMessageBox(request.icon, request.title, request.text, request.buttons, parent,
+                                request.flags);
+    box->setObjectName(request.objectName);
+    box->setWindowModality(request.modality);
+    box->setTextFormat(request.textFormat);
+    if (!request.informativeText.isEmpty())
+        box->setInformativeText(request.informativeText);
+    if (!request.detailedText.isEmpty())
+        box->setDetailedText(request.detailedText);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(request.defaultButton);
+    if (request.escapeButton != QMessageBox::NoButton)
+        box->setEscapeButton(request.escapeButton);
+    return box;
+}
+
+QMessageBox::StandardButton runMessageBox(QWidget *parent, MessageBoxRequest const &request)
+{
+    // The parent may go while the box is open (a meter lost, a window
+    // closed); the box goes with it then and the answer is NoButton.
+    QPointer<QMessageBox> box = makeBox(parent, request);
+    box->exec();
+    if (!box)
+        return QMessageBox::NoButton;
+    QMessageBox::StandardButton const answer = box->standardButton(box->clickedButton());
+    delete box.data();
+    return answer;
+}
+
+void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
+                    std::function<void(QMessageBox::StandardButton)> answered)
+{
+    QMessageBox *box = makeBox(parent, request);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered](int) {
+        if (answered)
+            answered(box->standardButton(box->clickedButton()));
+    });
+    // Window modal, as open() makes every dialog.
+    box->open();
+}
+
 } // namespace
 
 DialogSeam defaultDialogSeam()
 {
-    return DialogSeam { askQuestion, showMessageBox, saveFileName };
+    return DialogSeam { askQuestion, showPlainMessage, saveFileName, runMessageBox,
+                        openMessageBox };
 }
 
 DialogSeam &dialogSeam()
 {
     static DialogSeam dialogs = defaultDialogSeam();
     return dialogs;
+}
+
+void showMessageBox(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                    QString const &text, Qt::TextFormat format)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    request.textFormat = format;
+    dialogSeam().messageBox(parent, request);
+}
+
+QMessageBox::StandardButton askMessageBox(QWidget *parent, QMessageBox::Icon icon,
+                                          QString const &title, QString const &text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    MessageBoxRequest request;
+    request.icon = icon;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return dialogSeam().messageBox(parent, request);
 }
 
 } // namespace Utils

@@ -9,6 +9,8 @@
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
 
+#include <utils/dialogseam.h>
+
 #include <QSignalBlocker>
 
 namespace Lumentor {
@@ -320,19 +322,19 @@ void OL400Setup::onLampBackup()
     }
     // A saved state is the only way back to the lamp's former calibration;
     // it is not replaced without asking.
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Save"),
-                                tr("A saved state of this light source exists already. Do you "
-                                   "want to replace it?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
-    box->setObjectName(QStringLiteral("replaceBackupBox"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(box, &QMessageBox::finished, this, [this](int result) {
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Warning;
+    box.title = tr("Save");
+    box.text = tr("A saved state of this light source exists already. Do you want to replace it?");
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = Qt::Sheet;
+    box.objectName = QStringLiteral("replaceBackupBox");
+    box.escapeButton = QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::Cancel;
+    Utils::dialogSeam().openMessageBox(this, box, [this](QMessageBox::StandardButton result) {
         if (result == QMessageBox::Ok)
             writeBackup();
     });
-    box->open();
 }
 
 void OL400Setup::writeBackup()
@@ -349,14 +351,17 @@ void OL400Setup::writeBackup()
 
 void OL400Setup::onLampRestore()
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, tr("Restore light source"),
-                                tr("Are you sure you want to start the restore process?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
-    box->setObjectName(QStringLiteral("restoreBox"));
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    connect(box, &QMessageBox::finished, this, &OL400Setup::startRestore);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Restore light source");
+    box.text = tr("Are you sure you want to start the restore process?");
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = Qt::Sheet;
+    box.objectName = QStringLiteral("restoreBox");
+    box.escapeButton = QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton result) { startRestore(result); });
 }
 
 void OL400Setup::startRestore(int result)

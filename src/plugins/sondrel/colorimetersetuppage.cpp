@@ -6,6 +6,8 @@
 #include <colorimeter/icolorimeter.h>
 #include <utils/typedfield.h>
 
+#include <utils/dialogseam.h>
+
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -84,15 +86,14 @@ void ColorimeterSetupPage::showSaveFailure()
     QString reason = d->meter->lastStatus().toString();
     if (reason.isEmpty())
         reason = tr("The meter did not confirm the new setup.");
-    auto *box = new QMessageBox(QMessageBox::Critical, tr("Meter Setup"),
-                                tr("The setup could not be stored in the meter.")
-                                    + QLatin1Char('\n') + reason,
-                                QMessageBox::Ok, this);
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Meter Setup");
+    box.text = tr("The setup could not be stored in the meter.") + QLatin1Char('\n') + reason;
     // The status text comes from the instrument: shown as it stands.
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    box.textFormat = Qt::PlainText;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(this, box, {});
 }
 
 bool ColorimeterSetupPage::reset()

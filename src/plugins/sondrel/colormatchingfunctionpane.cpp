@@ -7,6 +7,8 @@
 
 #include <meter/imeter.h>
 
+#include <utils/dialogseam.h>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -227,14 +229,16 @@ void ColorMatchingFunctionPane::selectFile()
 
 void ColorMatchingFunctionPane::onClearFile()
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, tr("Clear Color Matching Function"),
-                                tr("Are you sure you want to clear the current CMF?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, this);
-    box->setWindowModality(Qt::WindowModal);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    connect(box, &QMessageBox::finished, this, &ColorMatchingFunctionPane::clearCMF);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Clear Color Matching Function");
+    box.text = tr("Are you sure you want to clear the current CMF?");
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    box.escapeButton = QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton answer) { clearCMF(answer); });
 }
 
 void ColorMatchingFunctionPane::clearCMF(int result)
@@ -262,8 +266,8 @@ bool ColorMatchingFunctionPane::loadCMF(QString path)
     // told.
     if (!ok) {
         QString const shown = QDir::toNativeSeparators(path);
-        QMessageBox::warning(
-            this, tr("Load Color Matching Function"),
+        Utils::showMessageBox(
+            this, QMessageBox::Warning, tr("Load Color Matching Function"),
             reason.isEmpty() ? tr("The file \"%1\" holds no color matching function.").arg(shown)
                              : tr("The file \"%1\" could not be read: %2").arg(shown, reason));
         return false;
@@ -326,8 +330,8 @@ void ColorMatchingFunctionPane::dropEvent(QDropEvent *event)
     // ignoring the drop.
     if (path.isEmpty()) {
         showSlotPage();
-        QMessageBox::warning(this, tr("Load Color Matching Function"),
-                             tr("Only files on this computer can be loaded."));
+        Utils::showMessageBox(this, QMessageBox::Warning, tr("Load Color Matching Function"),
+                              tr("Only files on this computer can be loaded."));
         return;
     }
     if (loadCMF(path))

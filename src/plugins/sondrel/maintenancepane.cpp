@@ -339,7 +339,7 @@ void MaintenancePane::startBackup(QString folder)
         : held                                     ? meterLabel(*held)
                                                    : tr("The meter");
     if (!held || !held->isOpen() || !archive) {
-        QMessageBox::critical(dialogParent(), tr("Backup"),
+        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Backup"),
                               tr("%1 is not connected: nothing was backed up to %2.")
                                   .arg(label, QDir::toNativeSeparators(folder)));
         return;
@@ -360,18 +360,18 @@ void MaintenancePane::startBackup(QString folder)
               return *answered && running->save(folder, true);
           });
     if (saved) {
-        QMessageBox::information(dialogParent(), tr("Backup"),
-                                 tr("All selected items were backed up successfully."));
+        Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Backup"),
+                              tr("All selected items were backed up successfully."));
     } else if (!*answered) {
-        QMessageBox::critical(
-            dialogParent(), tr("Backup"),
+        Utils::showMessageBox(
+            dialogParent(), QMessageBox::Critical, tr("Backup"),
             tr("%1 does not answer: the connection to it is lost. Nothing was written to %2. "
                "Not backed up: %3.")
                 .arg(label, QDir::toNativeSeparators(folder),
                      listed.isEmpty() ? tr("every item") : listed.join(QStringLiteral(", "))));
     } else {
-        QMessageBox::critical(
-            dialogParent(), tr("Backup"),
+        Utils::showMessageBox(
+            dialogParent(), QMessageBox::Critical, tr("Backup"),
             tr("There was an error backing up!\n%1").arg(running->errorString()).trimmed());
     }
     form->pushButtonBackup->show();
@@ -427,7 +427,7 @@ void MaintenancePane::displayRecoverItems(QStringList files)
                                                      : unreadable.join(QLatin1Char('\n')));
         if (!archive->errorString().isEmpty())
             text += QLatin1Char('\n') + archive->errorString();
-        QMessageBox::critical(dialogParent(), tr("Recover"), text);
+        Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
 }
 
@@ -442,15 +442,21 @@ void MaintenancePane::archiveItemChanged(QTreeWidgetItem *row, int)
 
 void MaintenancePane::onRecoverClicked()
 {
-    auto *box = new QMessageBox(QMessageBox::Question, tr("Recover instrument"),
-                                tr("Are you sure you want to start the recovery process?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, dialogParent(),
-                                dialogParent() ? Qt::Sheet : Qt::Dialog);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, &MaintenancePane::startRecover);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Question;
+    box.title = tr("Recover instrument");
+    box.text = tr("Are you sure you want to start the recovery process?");
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = dialogParent() ? Qt::Sheet : Qt::Dialog;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    QPointer<MaintenancePane> pane(this);
+    Utils::dialogSeam().openMessageBox(dialogParent(), box,
+                                       [pane](QMessageBox::StandardButton answer) {
+                                           if (pane)
+                                               pane->startRecover(answer);
+                                       });
 }
 
 bool MaintenancePane::recoveryItemsMatchMeter(QString *owner) const
@@ -634,15 +640,21 @@ void MaintenancePane::displayUpgradeItems(QString file)
 
 void MaintenancePane::onUpgradeClicked()
 {
-    auto *box = new QMessageBox(QMessageBox::Question, tr("Upgrade instrument"),
-                                tr("Are you sure you want to start the upgrade process?"),
-                                QMessageBox::Ok | QMessageBox::Cancel, dialogParent(),
-                                dialogParent() ? Qt::Sheet : Qt::Dialog);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, &MaintenancePane::startUpgrade);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Question;
+    box.title = tr("Upgrade instrument");
+    box.text = tr("Are you sure you want to start the upgrade process?");
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = dialogParent() ? Qt::Sheet : Qt::Dialog;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    QPointer<MaintenancePane> pane(this);
+    Utils::dialogSeam().openMessageBox(dialogParent(), box,
+                                       [pane](QMessageBox::StandardButton answer) {
+                                           if (pane)
+                                               pane->startUpgrade(answer);
+                                       });
 }
 
 void MaintenancePane::startUpgrade(int result)
@@ -657,7 +669,7 @@ void MaintenancePane::startUpgrade(int result)
     // Nothing shows that a raw file is firmware for this meter: it is
     // written only after a warning the user confirms.
     if (package && package->isRaw()) {
-        if (QMessageBox::warning(dialogParent(), tr("Upgrade"),
+        if (Utils::askMessageBox(dialogParent(), QMessageBox::Warning, tr("Upgrade"),
                                  tr("This file is raw firmware without check words: nothing "
                                     "shows that it fits this instrument. Writing the wrong "
                                     "firmware can make the instrument unusable. Do you want to "
@@ -676,7 +688,7 @@ void MaintenancePane::startUpgrade(int result)
         // are right.
         bool const forcible = package && !package->isRaw() && package->isValid();
         if (message.isEmpty() || !forcible) {
-            QMessageBox::critical(dialogParent(), tr("Upgrade"),
+            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
                                   QStringLiteral("%1").arg(
                                       message.isEmpty()
                                           ? QStringLiteral("This firmware format is not supported")
@@ -684,9 +696,9 @@ void MaintenancePane::startUpgrade(int result)
             restoreButtons();
             return;
         }
-        if (QMessageBox::critical(dialogParent(), tr("Upgrade"),
-                                  tr("%1 Do you want to force a firmware upgrade!").arg(message),
-                                  QMessageBox::Yes | QMessageBox::No)
+        if (Utils::askMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
+                                 tr("%1 Do you want to force a firmware upgrade!").arg(message),
+                                 QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes) {
             restoreButtons();
             return;
@@ -710,10 +722,10 @@ void MaintenancePane::startUpgrade(int result)
               return false;
           });
     if (upgraded) {
-        QMessageBox::information(dialogParent(), tr("Upgrade"),
-                                 tr("All selected items were upgraded successfully."));
+        Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Upgrade"),
+                              tr("All selected items were upgraded successfully."));
         if (running->supportsReset()) {
-            QMessageBox::critical(dialogParent(), tr("Upgrade"),
+            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
                                   tr("The instrument will now restart!"));
             if (Meter::MeterPtr const held = meter()) {
                 runBehindProgress(tr("Restarting..."), [held]() {
@@ -722,7 +734,7 @@ void MaintenancePane::startUpgrade(int result)
                 });
             }
         } else {
-            QMessageBox::critical(dialogParent(), tr("Upgrade"),
+            Utils::showMessageBox(dialogParent(), QMessageBox::Critical, tr("Upgrade"),
                                   tr("The instrument has to be reset manually to complete the "
                                      "process. Please reset power to the instrument!"));
         }

@@ -306,10 +306,9 @@ void MeterListWidget::maybeRemoveMeter()
     QString const model = QString::fromLatin1(meter->model());
     QString const serial = QString::fromLatin1(meter->serialNumber());
     QString const name = serial.isEmpty() ? model : QStringLiteral("%1 - %2").arg(model, serial);
-    QMessageBox *box = createQuestion(
-        this, tr("Remove meter"), tr("Are you sure you want to remove the meter %1?").arg(name));
-    connect(box, &QMessageBox::finished, this, &MeterListWidget::removeMeter);
-    box->open();
+    openQuestion(this, tr("Remove meter"),
+                 tr("Are you sure you want to remove the meter %1?").arg(name),
+                 [this](int result) { removeMeter(result); });
 }
 
 void MeterListWidget::removeMeter(int result)

@@ -10,6 +10,8 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 
+#include <utils/dialogseam.h>
+
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -277,18 +279,17 @@ void MeterSelector::maybeRemoveMeter()
     Meter::MeterPtr const chosen = meterAt(selected.first());
     if (!chosen)
         return;
-    auto *box = new QMessageBox(this);
-    box->setWindowFlags(box->windowFlags() | Qt::Sheet);
-    box->setIcon(QMessageBox::Critical);
-    box->setWindowTitle(tr("Remove meter"));
-    box->setText(tr("Are you sure you want to remove the meter %1?").arg(title(chosen)));
-    box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, &MeterSelector::removeMeter);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.flags |= Qt::Sheet;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Remove meter");
+    box.text = tr("Are you sure you want to remove the meter %1?").arg(title(chosen));
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.escapeButton = QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton answer) { removeMeter(answer); });
 }
 
 void MeterSelector::removeMeter(int result)

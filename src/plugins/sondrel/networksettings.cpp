@@ -10,6 +10,8 @@
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
 
+#include <utils/dialogseam.h>
+
 #include <QHostAddress>
 #include <QMessageBox>
 #include <QPushButton>
@@ -185,9 +187,9 @@ void NetworkSettings::subnetMaskChanged() { }
 void NetworkSettings::report(bool saved, QString const &success)
 {
     if (saved)
-        QMessageBox::information(this, tr("Update Configuration"), success);
+        Utils::showMessageBox(this, QMessageBox::Information, tr("Update Configuration"), success);
     else
-        QMessageBox::critical(this, tr("Update Configuration"),
+        Utils::showMessageBox(this, QMessageBox::Critical, tr("Update Configuration"),
                               tr("There was an error updating network settings!"));
 }
 

@@ -5,6 +5,8 @@
 #include <corvane/iapplication.h>
 #include <corvane/metermanager.h>
 
+#include <utils/dialogseam.h>
+
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -102,17 +104,15 @@ void RecentMeterListWidget::meterInfoSelected()
 
 void RecentMeterListWidget::meterInfoCleared()
 {
-    auto *box = new QMessageBox(this);
-    box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(tr("Clear recent meters"));
-    box->setText(tr("Do you want to clear all the recent meters?"));
-    box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::No);
-    if (box->exec() == QMessageBox::Yes && m_meterManager)
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Warning;
+    box.title = tr("Clear recent meters");
+    box.text = tr("Do you want to clear all the recent meters?");
+    box.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::No;
+    box.escapeButton = QMessageBox::No;
+    if (Utils::dialogSeam().messageBox(this, box) == QMessageBox::Yes && m_meterManager)
         m_meterManager->clearRecentMeters();
-    delete box;
 }
 
 void RecentMeterListWidget::keyPressEvent(QKeyEvent *event)

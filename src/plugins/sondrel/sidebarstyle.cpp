@@ -1,5 +1,7 @@
 #include "sidebarstyle.h"
 
+#include <utils/dialogseam.h>
+
 #include <QAbstractItemView>
 #include <QMessageBox>
 #include <QString>
@@ -29,17 +31,22 @@ void applySidebarListStyle(QAbstractItemView *view)
     view->setAttribute(Qt::WA_MacShowFocusRect, false);
 }
 
-QMessageBox *createQuestion(QWidget *parent, QString const &title, QString const &text)
+void openQuestion(QWidget *parent, QString const &title, QString const &text,
+                  std::function<void(int)> answered)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, title, text,
-                                QMessageBox::Ok | QMessageBox::Cancel, parent, Qt::Sheet);
-    box->setWindowModality(Qt::WindowModal);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = title;
+    box.text = text;
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = Qt::Sheet;
+    box.modality = Qt::WindowModal;
+    box.escapeButton = QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::Ok;
     // Names in the questions come from meters and files: shown as they are.
-    box->setTextFormat(Qt::PlainText);
-    return box;
+    box.textFormat = Qt::PlainText;
+    Utils::dialogSeam().openMessageBox(
+        parent, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
 }
 
 } // namespace Internal

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractItemView;
-class QMessageBox;
 class QString;
 class QWidget;
 
@@ -15,9 +16,10 @@ void applySidebarListStyle(QAbstractItemView *view);
 QString sidebarListStyleSheet();
 
 // The panels' questions: a window-modal sheet with the critical icon, OK and
-// Cancel (Cancel on Escape), a child of the panel. The caller connects its
-// finished(int) and opens it without blocking.
-QMessageBox *createQuestion(QWidget *parent, QString const &title, QString const &text);
+// Cancel (Cancel on Escape), a child of the panel, opened without blocking;
+// `answered` gets the button pressed (QMessageBox::Ok to go on).
+void openQuestion(QWidget *parent, QString const &title, QString const &text,
+                  std::function<void(int)> answered);
 
 } // namespace Internal
 } // namespace Sondrel

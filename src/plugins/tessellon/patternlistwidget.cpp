@@ -9,6 +9,8 @@
 
 #include <utils/toolbarspacer.h>
 
+#include <utils/dialogseam.h>
+
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -195,15 +197,17 @@ void PatternListWidget::maybeRemovePattern()
     PatternPtr const pattern = item ? item->data(Qt::UserRole).value<PatternPtr>() : PatternPtr();
     if (!pattern)
         return;
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, tr("Remove pattern"),
-        tr("Are you sure you want to remove the pattern %1?").arg(pattern->name()),
-        QMessageBox::Ok | QMessageBox::Cancel, this, Qt::Sheet);
-    box->setObjectName(QStringLiteral("removePatternBox"));
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Ok);
-    connect(box, &QMessageBox::finished, this, &PatternListWidget::removePattern);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Remove pattern");
+    box.text = tr("Are you sure you want to remove the pattern %1?").arg(pattern->name());
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = Qt::Sheet;
+    box.objectName = QStringLiteral("removePatternBox");
+    box.escapeButton = QMessageBox::Cancel;
+    box.defaultButton = QMessageBox::Ok;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton result) { removePattern(result); });
 }
 
 void PatternListWidget::removePattern(int result)

@@ -13,9 +13,9 @@
 #include <corvane/meterinfo.h>
 #include <corvane/metermanager.h>
 #include <kvsimulator.h>
+#include <messageboxanswers.h>
 #include <meter/serialchannel.h>
 #include <meter/tcpchannel.h>
-#include <modalanswers.h>
 #include <servedmeter.h>
 #include <sondrel/toolvaneapplication.h>
 #include <startup/mainwindowdialogs.h>
@@ -153,15 +153,6 @@ bool clickPane(ToolvaneMainWindow &window, QString const &title)
     }
     return false;
 }
-
-// What a message box showed and how it was answered.
-struct AnsweredBox
-{
-    QString title;
-    QString text;
-    bool enabled = false;
-    bool ownedByWindow = false;
-};
 
 } // namespace
 
@@ -399,28 +390,20 @@ private slots:
         QVERIFY(dialog->isEnabled());
         if (when == QLatin1String("dialog"))
             served.kill();
-        AnsweredBox shown;
-        TestSupport::whenModal<QMessageBox>([&shown, &window](QMessageBox *box) {
-            shown.title = box->windowTitle();
-            shown.text = box->text();
-            shown.enabled = box->isEnabled();
-            shown.ownedByWindow = box->parentWidget() == &window;
-            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-                QTest::mouseClick(ok, Qt::LeftButton);
-        });
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
         dialog->selectFile(folder);
         static_cast<QDialog *>(dialog)->accept();
         // Gone after it was chosen, before the backup got to it.
         if (when == QLatin1String("folder"))
             QVERIFY(QDir(folder).removeRecursively());
-        QTRY_VERIFY_WITH_TIMEOUT(!shown.title.isEmpty(), 20000);
-        QCOMPARE(shown.title, QStringLiteral("Backup"));
-        QVERIFY2(shown.text.contains(QRegularExpression(told)), qPrintable(shown.text));
-        QVERIFY(shown.enabled);
-        QVERIFY(shown.ownedByWindow);
-        // Answered: no modal is left, and the window takes the user's
-        // clicks again.
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 20000);
+        QCOMPARE(boxes.last().box.title, QStringLiteral("Backup"));
+        QVERIFY2(boxes.last().box.text.contains(QRegularExpression(told)),
+                 qPrintable(boxes.last().box.text));
+        // Asked over the window, which takes the user's clicks.
+        QCOMPARE(boxes.last().parent.data(), &window);
+        QVERIFY(boxes.last().parentEnabled);
         QVERIFY(window.isEnabled());
         QVERIFY(backup->isVisible());
 

@@ -182,7 +182,9 @@ Dialogs::Dialogs()
     : m_previous(Utils::dialogSeam())
 {
     currentDialogs = this;
-    Utils::dialogSeam() = Utils::DialogSeam { ask, show, saveName };
+    Utils::dialogSeam().question = ask;
+    Utils::dialogSeam().showMessage = show;
+    Utils::dialogSeam().getSaveFileName = saveName;
 }
 
 Dialogs::~Dialogs()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utils/dialogseam.h>
+
 #include <QMessageBox>
 
 namespace Lumentor {
@@ -7,13 +9,14 @@ namespace Internal {
 
 // Shows a message window-modal over the parent without blocking the
 // caller; the box deletes itself when closed.
-inline QMessageBox *showMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
-                                QString const &text)
+inline void showMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                        QString const &text)
 {
-    auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
-    return box;
+    Utils::MessageBoxRequest box;
+    box.icon = icon;
+    box.title = title;
+    box.text = text;
+    Utils::dialogSeam().openMessageBox(parent, box, {});
 }
 
 } // namespace Internal

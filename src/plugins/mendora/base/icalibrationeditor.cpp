@@ -15,6 +15,8 @@
 #include <meter/imeterconfiguration.h>
 #include <meter/safefilename.h>
 
+#include <utils/dialogseam.h>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -199,15 +201,13 @@ bool ICalibrationEditor::openLocation(QWidget *parent, QString const &title, QSt
         return true;
     QString const shown = QDir::toNativeSeparators(
         folder && !QFileInfo(path).isDir() ? QFileInfo(path).absolutePath() : path);
-    QMessageBox box(QMessageBox::Warning, title,
-                    QCoreApplication::translate(
-                        "Calibrator::ICalibrationEditor",
-                        "The location could not be opened: no file manager of this desktop "
-                        "took it. It is %1.")
-                        .arg(shown),
-                    QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Utils::showMessageBox(parent, QMessageBox::Warning, title,
+                          QCoreApplication::translate(
+                              "Calibrator::ICalibrationEditor",
+                              "The location could not be opened: no file manager of this desktop "
+                              "took it. It is %1.")
+                              .arg(shown),
+                          Qt::PlainText);
     return false;
 }
 
@@ -316,12 +316,13 @@ bool ICalibrationEditor::finishSelected(bool calibrate, Colorimeter::Calibration
             activities->report(Application::ActivityStatus::Success, title, text);
         return true;
     }
-    QMessageBox box(QMessageBox::Critical, title,
-                    QStringLiteral("An error occurred while updating calibration"), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(finishFailureDetails(m_lastFinish));
-    box.exec();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = title;
+    box.text = QStringLiteral("An error occurred while updating calibration");
+    box.textFormat = Qt::PlainText;
+    box.informativeText = finishFailureDetails(m_lastFinish);
+    Utils::dialogSeam().messageBox(this, box);
     return false;
 }
 
@@ -393,14 +394,17 @@ void ICalibrationEditor::finish()
 void ICalibrationEditor::cancel(bool confirm)
 {
     if (confirm && supportsPromptOnCancel()) {
-        QMessageBox box(QMessageBox::Warning, tr("Cancelling Calibration"),
-                        tr("You have chosen to cancel the current calibration. Do you want "
-                           "continue?"),
-                        QMessageBox::Yes | QMessageBox::No, this, Qt::Sheet);
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        box.setWindowModality(Qt::WindowModal);
-        if (box.exec() != QMessageBox::Yes)
+        Utils::MessageBoxRequest box;
+        box.icon = QMessageBox::Warning;
+        box.title = tr("Cancelling Calibration");
+        box.text = tr("You have chosen to cancel the current calibration. Do you want "
+                      "continue?");
+        box.buttons = QMessageBox::Yes | QMessageBox::No;
+        box.flags = Qt::Sheet;
+        box.defaultButton = QMessageBox::No;
+        box.escapeButton = QMessageBox::No;
+        box.modality = Qt::WindowModal;
+        if (Utils::dialogSeam().messageBox(this, box) != QMessageBox::Yes)
             return;
     }
     emit done();

@@ -5,6 +5,8 @@
 #include <corvane/iapplication.h>
 #include <meter/safefilename.h>
 
+#include <utils/dialogseam.h>
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -17,16 +19,15 @@ bool changeStorageFolder(Application::IApplication *application, QWidget *window
     if (folder.isEmpty() || !application)
         return false;
     if (!Meter::isUsableStorageFolder(folder)) {
-        auto *box = new QMessageBox(
-            QMessageBox::Warning, QObject::tr("Storage Path"),
-            QObject::tr("The folder \"%1\" cannot hold calibration files. Choose a folder "
-                        "given from the root that is not itself a root folder.")
-                .arg(folder),
-            QMessageBox::Ok, window);
-        box->setObjectName(QStringLiteral("storageFolderRefused"));
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        Utils::MessageBoxRequest box;
+        box.icon = QMessageBox::Warning;
+        box.title = QObject::tr("Storage Path");
+        box.text = QObject::tr("The folder \"%1\" cannot hold calibration files. Choose a folder "
+                               "given from the root that is not itself a root folder.")
+                       .arg(folder);
+        box.objectName = QStringLiteral("storageFolderRefused");
+        box.textFormat = Qt::PlainText;
+        Utils::dialogSeam().openMessageBox(window, box, {});
         return false;
     }
     application->setNamedPath(CalibrationApplication::storageName(), folder);

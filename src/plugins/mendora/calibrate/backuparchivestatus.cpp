@@ -5,6 +5,8 @@
 #include <meter/imeter.h>
 #include <meter/imeterarchive.h>
 
+#include <utils/dialogseam.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -101,9 +103,8 @@ void BackupArchiveStatus::setStorageLocation(QString const &path)
 
 void BackupArchiveStatus::backupFailed()
 {
-    QMessageBox box(QMessageBox::Critical, tr("Backup"), tr("There was an error backing up!"),
-                    QMessageBox::Ok, this);
-    box.exec();
+    Utils::showMessageBox(this, QMessageBox::Critical, tr("Backup"),
+                          tr("There was an error backing up!"));
 }
 
 void BackupArchiveStatus::backupFiles()
@@ -137,11 +138,11 @@ void BackupArchiveStatus::backupFiles()
         setEnabled(true);
         return;
     }
-    QMessageBox box(QMessageBox::Information, tr("Backup"),
-                    tr("The instrument was backed up successfully. Do you want to open the "
-                       "location?"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    if (box.exec() == QMessageBox::Ok)
+    if (Utils::askMessageBox(this, QMessageBox::Information, tr("Backup"),
+                             tr("The instrument was backed up successfully. Do you want to open "
+                                "the location?"),
+                             QMessageBox::Ok | QMessageBox::Cancel)
+        == QMessageBox::Ok)
         ICalibrationEditor::openLocation(this, tr("Backup"), path, true);
     emit backupCompleted();
     setEnabled(true);

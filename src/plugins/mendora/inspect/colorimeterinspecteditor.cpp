@@ -19,6 +19,8 @@
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
 
+#include <utils/dialogseam.h>
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1100,9 +1102,8 @@ void ColorimeterInspectEditor::generateReport()
 {
     QString const text = reportText();
     if (text.isEmpty()) {
-        QMessageBox::information(this, inspectEditorBoxTitle,
-                                 QStringLiteral("There is no valid report to generate"),
-                                 QMessageBox::Ok);
+        Utils::showMessageBox(this, QMessageBox::Information, inspectEditorBoxTitle,
+                              QStringLiteral("There is no valid report to generate"));
         return;
     }
     QByteArray buffer;
@@ -1124,15 +1125,17 @@ void ColorimeterInspectEditor::generateReport()
             : editorText("The inspection report could not be written to %1.")
                   .arg(QDir::toNativeSeparators(target));
         ui->labelReportResult->setText(message);
-        QMessageBox::warning(this, inspectEditorBoxTitle, message, QMessageBox::Ok);
+        Utils::showMessageBox(this, QMessageBox::Warning, inspectEditorBoxTitle, message);
         return;
     }
-    QMessageBox box(QMessageBox::Information, inspectEditorBoxTitle,
-                    QStringLiteral("An inspection report has been generated. Do you want to "
-                                   "open the location?"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setTextFormat(Qt::PlainText);
-    if (box.exec() == QMessageBox::Ok)
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Information;
+    box.title = inspectEditorBoxTitle;
+    box.text = QStringLiteral("An inspection report has been generated. Do you want to open the "
+                              "location?");
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.textFormat = Qt::PlainText;
+    if (Utils::dialogSeam().messageBox(this, box) == QMessageBox::Ok)
         ICalibrationEditor::openLocation(this, inspectEditorBoxTitle, path, true);
 }
 

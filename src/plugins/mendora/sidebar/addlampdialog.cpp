@@ -3,6 +3,8 @@
 #include "addlightsourcedialog.h"
 #include "lampdatalistwidget.h"
 
+#include <utils/dialogseam.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -152,8 +154,8 @@ bool AddLampDialog::loadSpectrumFromFile(QString const &path)
     QString reason;
     m_spectrum = Spectrane::Spectrum::fromFile(path, name, &reason);
     if (!reason.isEmpty())
-        QMessageBox::warning(
-            this, tr("Open Spectral File"),
+        Utils::showMessageBox(
+            this, QMessageBox::Warning, tr("Open Spectral File"),
             tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason));
     m_lightSource.setSpectrum(m_spectrum, m_type);
     bool const valid = m_spectrum.isValid();

@@ -1,5 +1,7 @@
 #include "addlightsourcedialog.h"
 
+#include <utils/dialogseam.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -317,8 +319,8 @@ bool AddLightSourceDialog::loadSpectrumFromFile(QString const &fileName, QString
     if (unreadable)
         *unreadable = reason;
     if (!reason.isEmpty())
-        QMessageBox::warning(
-            this, tr("Open Spectral File"),
+        Utils::showMessageBox(
+            this, QMessageBox::Warning, tr("Open Spectral File"),
             tr("%1 could not be read: %2").arg(QDir::toNativeSeparators(fileName), reason));
     // Only a file that gives a spectrum names the light source: the name
     // of a refused one would stay on a light source it is not.

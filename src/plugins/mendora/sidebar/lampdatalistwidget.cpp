@@ -233,11 +233,10 @@ void LampDataListWidget::maybeRemoveLampData()
     Colorimeter::LampDataPtr const record = selectedLampData();
     if (!record)
         return;
-    QMessageBox *box = Sondrel::Internal::createQuestion(
+    Sondrel::Internal::openQuestion(
         this, QWidget::tr("Remove Lamp Data"),
-        QWidget::tr("Are you sure you want to remove the lamp data \"%1\"?").arg(record->name()));
-    connect(box, &QMessageBox::finished, this, &LampDataListWidget::removeLampData);
-    box->open();
+        QWidget::tr("Are you sure you want to remove the lamp data \"%1\"?").arg(record->name()),
+        [this](int result) { removeLampData(result); });
 }
 
 void LampDataListWidget::removeLampData(int result)

@@ -174,11 +174,10 @@ void LampListWidget::maybeRemoveLamp()
     Lamp::LampPtr const lamp = selectedLamp();
     if (!lamp)
         return;
-    QMessageBox *box = Sondrel::Internal::createQuestion(
+    Sondrel::Internal::openQuestion(
         this, tr("Remove lamp"),
-        tr("Are you sure you want to remove the lamp %1?").arg(lampName(lamp)));
-    connect(box, &QMessageBox::finished, this, &LampListWidget::removeLamp);
-    box->open();
+        tr("Are you sure you want to remove the lamp %1?").arg(lampName(lamp)),
+        [this](int result) { removeLamp(result); });
 }
 
 void LampListWidget::removeLamp(int result)

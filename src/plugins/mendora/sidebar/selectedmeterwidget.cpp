@@ -233,10 +233,9 @@ void SelectedMeterWidget::maybeRemoveMeter()
         = Internal::SelectedMeterWidgetPrivate::textUpToZero(meter->serialNumber());
     QString const name
         = serial.isEmpty() ? modelText : QStringLiteral("%1 - %2").arg(modelText, serial);
-    QMessageBox *box = Sondrel::Internal::createQuestion(
-        this, tr("Remove meter"), tr("Are you sure you want to remove the meter %1?").arg(name));
-    connect(box, &QMessageBox::finished, this, &SelectedMeterWidget::removeMeter);
-    box->open();
+    Sondrel::Internal::openQuestion(this, tr("Remove meter"),
+                                    tr("Are you sure you want to remove the meter %1?").arg(name),
+                                    [this](int result) { removeMeter(result); });
 }
 
 void SelectedMeterWidget::removeMeter(int result)

@@ -10,6 +10,7 @@
 
 #include <kvcalibrationimages.h>
 #include <kvsimulator.h>
+#include <messageboxanswers.h>
 #include <modalanswers.h>
 
 #include <colorimeter/calibrationsteps.h>
@@ -256,7 +257,7 @@ private:
     QByteArray m_oldHome;
 };
 
-using TestSupport::answerNextMessageBox;
+using TestSupport::MessageBoxAnswers;
 using TestSupport::whenModal;
 
 // A spectral file as the light-source dialog reads it: an optional name line,

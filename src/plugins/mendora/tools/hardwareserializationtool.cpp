@@ -390,11 +390,9 @@ void HardwareSerializationToolStatus::finish(QByteArray const &report, bool succ
             + tr("The report was not written to %1: %2")
                   .arg(QDir::toNativeSeparators(file), d->tool->logError());
     }
-    QMessageBox box(success ? QMessageBox::Information : QMessageBox::Critical,
-                    tr("H/W Serialization"), text, QMessageBox::Ok, this);
     // Meter errors and serial numbers are shown as they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Utils::showMessageBox(this, success ? QMessageBox::Information : QMessageBox::Critical,
+                          tr("H/W Serialization"), text, Qt::PlainText);
 }
 
 QPushButton *HardwareSerializationToolStatus::programButton() const

@@ -1,5 +1,7 @@
 #include "workspacedialogs.h"
 
+#include <utils/dialogseam.h>
+
 #include <QFileDialog>
 
 namespace Pexaro {
@@ -13,8 +15,7 @@ WorkspaceDialogs defaultWorkspaceDialogs()
     };
     dialogs.showMessage
         = [](QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text) {
-              QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-              box.exec();
+              Utils::showMessageBox(parent, icon, title, text);
           };
     dialogs.watchProgress = [](QProgressDialog *) {};
     return dialogs;

@@ -342,11 +342,10 @@ void ColorProfileListWidget::maybeRemoveColorProfile()
     Spectrane::ColorProfilePtr const profile = d->firstSelected();
     if (!profile)
         return;
-    QMessageBox *box = createQuestion(
+    openQuestion(
         this, tr("Remove color profile"),
-        tr("Are you sure you want to remove the color profile \"%1\"?").arg(profile->name()));
-    connect(box, &QMessageBox::finished, this, &ColorProfileListWidget::removeColorProfile);
-    box->open();
+        tr("Are you sure you want to remove the color profile \"%1\"?").arg(profile->name()),
+        [this](int result) { removeColorProfile(result); });
 }
 
 void ColorProfileListWidget::removeColorProfile(int result)

@@ -322,11 +322,10 @@ void MeasurementTypesWidget::maybeDecreaseMeasurements()
         d->type->setMeasurementCount(last);
         return;
     }
-    QMessageBox *box = createQuestion(this, tr("Remove measurement"),
-                                      tr("Are you sure you want to reduce the number of "
-                                         "measurements?"));
-    connect(box, &QMessageBox::finished, this, &MeasurementTypesWidget::decreaseReadings);
-    box->open();
+    openQuestion(this, tr("Remove measurement"),
+                 tr("Are you sure you want to reduce the number of "
+                    "measurements?"),
+                 [this](int result) { decreaseReadings(result); });
 }
 
 void MeasurementTypesWidget::decreaseReadings(int result)
@@ -354,10 +353,9 @@ void MeasurementTypesWidget::maybeClearReadings()
 {
     if (!d->type || !d->type->hasReadings())
         return;
-    QMessageBox *box = createQuestion(this, tr("Clear measurement"),
-                                      tr("Are you sure you want to clear all the measurements?"));
-    connect(box, &QMessageBox::finished, this, &MeasurementTypesWidget::clearReadings);
-    box->open();
+    openQuestion(this, tr("Clear measurement"),
+                 tr("Are you sure you want to clear all the measurements?"),
+                 [this](int result) { clearReadings(result); });
 }
 
 void MeasurementTypesWidget::clearReadings(int result)

@@ -347,11 +347,10 @@ void ReferenceListWidget::maybeRemoveReference()
     QModelIndexList const selected = d->view->selectionModel()->selectedIndexes();
     if (selected.isEmpty() || !selected.first().data(ReadingRole).value<Meter::IReadingPtr>())
         return;
-    QMessageBox *box = createQuestion(this, tr("Remove reference"),
-                                      tr("Are you sure you want to remove the reference %1?")
-                                          .arg(selected.first().data(NameRole).toString()));
-    connect(box, &QMessageBox::finished, this, &ReferenceListWidget::removeReference);
-    box->open();
+    openQuestion(this, tr("Remove reference"),
+                 tr("Are you sure you want to remove the reference %1?")
+                     .arg(selected.first().data(NameRole).toString()),
+                 [this](int result) { removeReference(result); });
 }
 
 void ReferenceListWidget::removeReference(int result)

@@ -7,7 +7,7 @@ namespace Internal {
 
 // The sidebar lists' look and questions are the meter plug-in's.
 using Sondrel::Internal::applySidebarListStyle;
-using Sondrel::Internal::createQuestion;
+using Sondrel::Internal::openQuestion;
 using Sondrel::Internal::sidebarListStyleSheet;
 
 } // namespace Internal

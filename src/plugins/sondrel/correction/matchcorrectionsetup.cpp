@@ -11,6 +11,8 @@
 #include <corvane/iapplication.h>
 #include <utils/scrollpanel.h>
 
+#include <utils/dialogseam.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -439,11 +441,8 @@ void MatchCorrrectionSetup::showMeterFailure(QString const &what)
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
     }
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, tr("Match Corrections"),
-                                                text, QMessageBox::Ok, this);
-    box->setTextFormat(Qt::PlainText);
-    box->exec();
-    delete box.data();
+    Utils::showMessageBox(this, QMessageBox::Critical, tr("Match Corrections"), text,
+                          Qt::PlainText);
 }
 
 bool MatchCorrrectionSetup::applyMatchCorrections()
@@ -485,12 +484,13 @@ bool MatchCorrrectionSetup::canAddMatchCorrection()
     QString const text = maximum == 0
         ? tr("The colorimeter does not allow user match correction!")
         : tr("You have exceeded the number of user match corrections (%1) supported!").arg(maximum);
-    auto *box
-        = new QMessageBox(QMessageBox::Critical, tr("Add user match"), text, QMessageBox::Ok, this);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Add user match");
+    box.text = text;
+    box.defaultButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(this, box, {});
     return false;
 }
 
@@ -638,18 +638,18 @@ void MatchCorrrectionSetup::maybeRemoveMatchCorrection()
         return;
     QString const header = selected.first().data(MatchListHeaderRole).toString();
     QString const second = selected.first().data(MatchListSecondLineRole).toString();
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, tr("Remove correction"),
-        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
-        QMessageBox::Ok | QMessageBox::Cancel, this);
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Remove correction");
+    box.text = tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second);
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     // The name is the user's: shown as it stands.
-    box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, &MatchCorrrectionSetup::removeMatchCorrection);
-    box->open();
+    box.textFormat = Qt::PlainText;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton answer) { removeMatchCorrection(answer); });
 }
 
 void MatchCorrrectionSetup::removeMatchCorrection(int result)

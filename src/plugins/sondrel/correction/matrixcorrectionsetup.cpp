@@ -20,6 +20,8 @@
 #include <spectrane/fourcolormatrix.h>
 #include <utils/scrollpanel.h>
 
+#include <utils/dialogseam.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -544,9 +546,8 @@ void MatrixCorrectionSetup::showMeterFailure(QString const &what)
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
     }
-    QMessageBox box(QMessageBox::Critical, tr("Matrix Corrections"), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Utils::showMessageBox(this, QMessageBox::Critical, tr("Matrix Corrections"), text,
+                          Qt::PlainText);
 }
 
 bool MatrixCorrectionSetup::applyMatrices()
@@ -598,10 +599,9 @@ bool MatrixCorrectionSetup::applyMatrices()
 
 void MatrixCorrectionSetup::showTooMany()
 {
-    QMessageBox::critical(this, tr("Matrix Corrections"),
+    Utils::showMessageBox(this, QMessageBox::Critical, tr("Matrix Corrections"),
                           tr("You have exceeded the number of matrices supported (%1)!")
-                              .arg(colorimeter ? colorimeter->maximumMatrixCorrectionCount() : 0),
-                          QMessageBox::Ok);
+                              .arg(colorimeter ? colorimeter->maximumMatrixCorrectionCount() : 0));
 }
 
 bool MatrixCorrectionSetup::hasRoomFor(int count, int existing)
@@ -622,15 +622,15 @@ bool MatrixCorrectionSetup::canAddMatrix()
     short const maximum = colorimeter->maximumMatrixCorrectionCount();
     if (model->rowCount() < maximum)
         return true;
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, tr("Add matrix"),
-        maximum != 0 ? tr("You have exceeded the number of matrices (%1) supported!").arg(maximum)
-                     : tr("The colorimeter does not allow matrix correction!"),
-        QMessageBox::Ok, this);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Add matrix");
+    box.text = maximum != 0
+        ? tr("You have exceeded the number of matrices (%1) supported!").arg(maximum)
+        : tr("The colorimeter does not allow matrix correction!");
+    box.defaultButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(this, box, {});
     return false;
 }
 
@@ -857,18 +857,18 @@ void MatrixCorrectionSetup::maybeRemoveMatrix()
         return;
     QString const header = selected.first().data(MatrixHeaderRole).toString();
     QString const second = selected.first().data(MatrixSecondLineRole).toString();
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, tr("Remove correction"),
-        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
-        QMessageBox::Ok | QMessageBox::Cancel, this);
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Remove correction");
+    box.text = tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second);
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     // The name is the user's or the file's: shown as it stands.
-    box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, &MatrixCorrectionSetup::removeMatrix);
-    box->open();
+    box.textFormat = Qt::PlainText;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton answer) { removeMatrix(answer); });
 }
 
 void MatrixCorrectionSetup::removeMatrix(int result)
@@ -938,12 +938,10 @@ void MatrixCorrectionSetup::exportMatrices()
     QByteArray const bytes = MatrixFile::write(list, MatrixFile::separatorFor(fileName));
     QString writeError;
     if (!Core::writeFileAtomically(fileName, bytes, &writeError)) {
-        QMessageBox box(QMessageBox::Critical, tr("Export Matrices"),
-                        tr("The matrices could not be written to %1.\n%2")
-                            .arg(QDir::toNativeSeparators(fileName), writeError),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        Utils::showMessageBox(this, QMessageBox::Critical, tr("Export Matrices"),
+                              tr("The matrices could not be written to %1.\n%2")
+                                  .arg(QDir::toNativeSeparators(fileName), writeError),
+                              Qt::PlainText);
         return;
     }
     rememberFolder(fileName);
@@ -960,12 +958,10 @@ void MatrixCorrectionSetup::importMatrices()
     if (fileName.isEmpty())
         return;
     auto tellImportFailure = [this, &fileName](QString const &reason) {
-        QMessageBox box(QMessageBox::Critical, tr("Import Matrices"),
-                        tr("The matrices could not be read from %1.\n%2")
-                            .arg(QDir::toNativeSeparators(fileName), reason),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        Utils::showMessageBox(this, QMessageBox::Critical, tr("Import Matrices"),
+                              tr("The matrices could not be read from %1.\n%2")
+                                  .arg(QDir::toNativeSeparators(fileName), reason),
+                              Qt::PlainText);
     };
     QByteArray bytes;
     QString reason;
@@ -986,15 +982,17 @@ void MatrixCorrectionSetup::importMatrices()
         QStringList shown = found.skippedLines.mid(0, 10);
         if (found.skippedLines.size() > shown.size())
             shown << tr("and %n more.", nullptr, found.skippedLines.size() - shown.size());
-        QMessageBox box(QMessageBox::Warning, tr("Import Matrices"),
-                        tr("%n line(s) of the file could not be read as a matrix and were skipped:",
-                           nullptr, found.skipped)
-                            + QLatin1Char('\n') + shown.join(QLatin1Char('\n')),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
+        Utils::MessageBoxRequest box;
+        box.icon = QMessageBox::Warning;
+        box.title = tr("Import Matrices");
+        box.text
+            = tr("%n line(s) of the file could not be read as a matrix and were skipped:", nullptr,
+                 found.skipped)
+            + QLatin1Char('\n') + shown.join(QLatin1Char('\n'));
+        box.textFormat = Qt::PlainText;
         if (found.skippedLines.size() > 10)
-            box.setDetailedText(found.skippedLines.join(QLatin1Char('\n')));
-        box.exec();
+            box.detailedText = found.skippedLines.join(QLatin1Char('\n'));
+        Utils::dialogSeam().messageBox(this, box);
     }
     MatrixSelector selector(colorimeter->supportedMatrixVersion(), nullptr);
     selector.setMatrices(found.matrices, true);

@@ -5,6 +5,8 @@
 #include <spectrane/colorprofile.h>
 #include <spectrane/fourcolormatrix.h>
 
+#include <utils/dialogseam.h>
+
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
@@ -151,11 +153,8 @@ MatrixPoints::Capture MatrixPoints::measure(Colorimeter::IColorimeter *meter, Me
 void MatrixPoints::showError(QWidget *parent, QString const &text)
 {
     // The parent may go while the box is open; the box goes with it then.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
-                                                text, QMessageBox::Ok, parent);
-    box->setTextFormat(Qt::PlainText);
-    box->exec();
-    delete box.data();
+    Utils::showMessageBox(parent, QMessageBox::Critical, QStringLiteral("Error"), text,
+                          Qt::PlainText);
 }
 
 } // namespace Sondrel

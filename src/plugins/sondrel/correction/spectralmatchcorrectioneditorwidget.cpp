@@ -8,6 +8,8 @@
 #include <spectrane/interpolation.h>
 #include <utils/typedfield.h>
 
+#include <utils/dialogseam.h>
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -373,10 +375,8 @@ void SpectralMatchCorrectionEditorWidget::loadChosenFile(QString const &path)
     displaySpectralMatch();
     validate();
     if (!loaded) {
-        QMessageBox box(QMessageBox::Warning, tr("Open Spectral File"), referenceProblem,
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        Utils::showMessageBox(this, QMessageBox::Warning, tr("Open Spectral File"),
+                              referenceProblem, Qt::PlainText);
     }
 }
 
@@ -437,9 +437,7 @@ void SpectralMatchCorrectionEditorWidget::captureMeasurement()
         QString text = meter->lastStatus().toString();
         if (text.isEmpty())
             text = tr("The meter did not measure.");
-        QMessageBox box(QMessageBox::Critical, tr("Error"), text, QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
+        Utils::showMessageBox(this, QMessageBox::Critical, tr("Error"), text, Qt::PlainText);
         if (!self)
             return;
     } else {

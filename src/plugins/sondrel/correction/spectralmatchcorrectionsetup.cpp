@@ -8,6 +8,8 @@
 #include <colorimeter/icolorimeter.h>
 #include <utils/scrollpanel.h>
 
+#include <utils/dialogseam.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -428,17 +430,16 @@ bool SpectralMatchCorrrectionSetup::canAddMatchCorrection()
     short const maximum = colorimeter->maximumMatchCorrectionCount();
     if (model->rowCount() < maximum)
         return true;
-    auto *box = new QMessageBox(
-        QMessageBox::Critical, tr("Add spectral match"),
-        maximum != 0
-            ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
-                  .arg(maximum)
-            : tr("The colorimeter does not allow spectral match correction!"),
-        QMessageBox::Ok, this);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Add spectral match");
+    box.text = maximum != 0
+        ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
+              .arg(maximum)
+        : tr("The colorimeter does not allow spectral match correction!");
+    box.defaultButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(this, box, {});
     return false;
 }
 
@@ -533,20 +534,20 @@ void SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection()
     if (selected.isEmpty())
         return;
     QModelIndex const index = selected.first();
-    auto *box = new QMessageBox(QMessageBox::Critical, tr("Remove correction"),
-                                tr("Are you sure you want to remove the selected %2 - %1?")
-                                    .arg(index.data(spectralMatchTitleRole).toString(),
-                                         index.data(spectralMatchKindRole).toString()),
-                                QMessageBox::Ok | QMessageBox::Cancel, this);
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = tr("Remove correction");
+    box.text = tr("Are you sure you want to remove the selected %2 - %1?")
+                   .arg(index.data(spectralMatchTitleRole).toString(),
+                        index.data(spectralMatchKindRole).toString());
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
     // The name is the user's text: shown as it stands.
-    box->setTextFormat(Qt::PlainText);
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setEscapeButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this,
-            &SpectralMatchCorrrectionSetup::removeMatchCorrection);
-    box->open();
+    box.textFormat = Qt::PlainText;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(
+        this, box, [this](QMessageBox::StandardButton answer) { removeMatchCorrection(answer); });
 }
 
 void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
@@ -628,10 +629,8 @@ void SpectralMatchCorrrectionSetup::showMeterFailure(QString const &what)
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
     }
-    QMessageBox box(QMessageBox::Critical, tr("Spectral Match Corrections"), text, QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    Utils::showMessageBox(this, QMessageBox::Critical, tr("Spectral Match Corrections"), text,
+                          Qt::PlainText);
 }
 
 } // namespace Sondrel

@@ -6,6 +6,8 @@
 #include <spectrane/emissionline.h>
 #include <spectrane/spectrum.h>
 
+#include <utils/dialogseam.h>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -223,10 +225,8 @@ void SpectralWavelengthCheck::captureSpectrum()
         return;
     if (!measured) {
         if (status.type() == Meter::MeterStatus::Error) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), status.toString(),
-                            QMessageBox::Ok, this);
-            box.setTextFormat(Qt::PlainText);
-            box.exec();
+            Utils::showMessageBox(this, QMessageBox::Critical, QStringLiteral("Error"),
+                                  status.toString(), Qt::PlainText);
         }
         return;
     }

@@ -6,6 +6,7 @@
 // maker's meter object on a channel to it.
 
 #include <kvimages.h>
+#include <messageboxanswers.h>
 #include <modalanswers.h>
 
 #include <meter/imeter.h>
@@ -54,7 +55,7 @@ void typeInto(QLineEdit *edit, QString const &text, bool finish = true);
 // returns the path.
 QString screenshot(QWidget *widget, QString const &name);
 
-using TestSupport::answerNextMessageBox;
+using TestSupport::MessageBoxAnswers;
 using TestSupport::whenModal;
 
 // A simulated KV meter of the given kind on 127.0.0.1 and a closed meter

@@ -7,7 +7,7 @@
 #include "fakecolorimeter.h"
 #include "sondreltesting.h"
 
-#include <modalanswers.h>
+#include <messageboxanswers.h>
 #include <specialfiles.h>
 #include <testregistry.h>
 
@@ -49,6 +49,7 @@ private slots:
     }
     void specialFilesAreRefusedAtOnce()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(QString, reader);
         QFETCH(QString, kind);
         if (kind == QLatin1String("unreadable") && !Testing::SpecialFiles::permissionsApply())
@@ -79,7 +80,7 @@ private slots:
             maintenance->setMeter(kv->meter);
             maintenance->show();
             QVERIFY(kv->meter->open());
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
+            boxes.answerNext(QMessageBox::Ok, &told);
             Testing::FifoRescue rescue(path);
             if (reader == QLatin1String("upgrade"))
                 QMetaObject::invokeMethod(maintenance, "displayUpgradeItems", Q_ARG(QString, path));
@@ -92,7 +93,7 @@ private slots:
             auto *cmf = new Sondrel::ColorMatchingFunctionPane(nullptr);
             pane.reset(cmf);
             cmf->show();
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
+            boxes.answerNext(QMessageBox::Ok, &told);
             Testing::FifoRescue rescue(path);
             bool loaded = true;
             QVERIFY(QMetaObject::invokeMethod(cmf, "loadCMF", Q_RETURN_ARG(bool, loaded),
@@ -109,7 +110,7 @@ private slots:
             page->show();
             CorrectionTesting::answerFileDialogsFromQueue();
             CorrectionTesting::chooseFile(path);
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
+            boxes.answerNext(QMessageBox::Ok, &told);
             Testing::FifoRescue rescue(path);
             auto *options = SondrelTesting::child<QToolButton>(page, "toolButtonOptions");
             options->menu()->actions().at(0)->trigger();

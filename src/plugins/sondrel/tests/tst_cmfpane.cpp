@@ -181,6 +181,7 @@ private slots:
 
     void rejectedFilesWriteNothing()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(QByteArray, text);
         QTemporaryDir folder;
         QString const good
@@ -197,7 +198,7 @@ private slots:
         QList<QByteArray> const before = slotBlocks(*kv.simulator, 0);
 
         QString message;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &message);
+        boxes.answerNext(QMessageBox::Ok, &message);
         drop(&pane, { QUrl::fromLocalFile(path) }, &accepted);
         QVERIFY(!accepted);
         QVERIFY(message.contains(QStringLiteral("bad.csv")));
@@ -210,6 +211,7 @@ private slots:
 
     void dropsAndClearing()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QTemporaryDir folder;
         QString const first
             = writeFile(folder, QStringLiteral("my.cmf.csv"), "380,1,2,3\n381,4,5,6\n");
@@ -224,7 +226,7 @@ private slots:
         // A link that is no local file: not accepted, nothing written.
         bool accepted = true;
         QString message;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &message);
+        boxes.answerNext(QMessageBox::Ok, &message);
         drop(&pane, { QUrl(QStringLiteral("http://example.invalid/a.csv")) }, &accepted);
         QVERIFY(!accepted);
         QVERIFY(!message.isEmpty());
@@ -239,12 +241,12 @@ private slots:
 
         // Clear asks; Cancel keeps the slot, OK empties it.
         auto *clear = child<QPushButton>(&pane, "pushButtonClearCMF");
-        SondrelTesting::answerNextMessageBox(QMessageBox::Cancel, &message);
+        boxes.answerNext(QMessageBox::Cancel, &message);
         QTest::mouseClick(clear, Qt::LeftButton);
-        QTRY_COMPARE(message, QStringLiteral("Are you sure you want to clear the current CMF?"));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(message, QStringLiteral("Are you sure you want to clear the current CMF?"));
+        QTRY_COMPARE(boxes.answered(), boxes.count());
         QCOMPARE(child<QLineEdit>(&pane, "lineEditCMFName")->text(), QStringLiteral("my"));
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok);
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(clear, Qt::LeftButton);
         QTRY_COMPARE(
             child<QStackedWidget>(&pane, "stackedWidgetCMF")->currentWidget()->objectName(),

@@ -301,6 +301,7 @@ private slots:
     // current entry unasked; Clear asks first.
     void recentMeterTexts()
     {
+        TestSupport::MessageBoxAnswers boxes;
         Sondrel::ToolvaneApplication application;
         Application::MeterManager *manager = application.meterManager();
         setRecentMeters(
@@ -343,11 +344,11 @@ private slots:
         QCOMPARE(view->currentIndex().row(), 0);
 
         QString question;
-        SondrelTesting::answerNextMessageBox(QMessageBox::No, &question);
+        boxes.answerNext(QMessageBox::No, &question);
         QTest::mouseClick(child<QPushButton>(&recent, "pushButtonClear"), Qt::LeftButton);
         QCOMPARE(question, QStringLiteral("Do you want to clear all the recent meters?"));
         QCOMPARE(connectFormRows(view).size(), 3);
-        SondrelTesting::answerNextMessageBox(QMessageBox::Yes);
+        boxes.answerNext(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(&recent, "pushButtonClear"), Qt::LeftButton);
         QVERIFY(connectFormRows(view).isEmpty());
         QVERIFY(manager->recentMeters().isEmpty());

@@ -268,6 +268,7 @@ private slots:
     // matrices checked and writes the chosen ones.
     void exportAndImport()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QTemporaryDir folder;
         QSettings().setValue(QStringLiteral("MatrixDefaultPath"), folder.path());
         QSharedPointer<FakeColorimeter> fake(new FakeColorimeter);
@@ -292,7 +293,7 @@ private slots:
 
         QString failure;
         CorrectionTesting::chooseFile(folder.filePath(QStringLiteral("missing/out.csv")));
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &failure);
+        boxes.answerNext(QMessageBox::Ok, &failure);
         triggerOption(&page, 1);
         QTRY_VERIFY(failure.contains(QStringLiteral("could not be written")));
 
@@ -305,17 +306,14 @@ private slots:
         QString told;
         QStringList offered;
         CorrectionTesting::chooseFile(in);
-        TestSupport::whenModal<QMessageBox>([&told, &offered](QMessageBox *box) {
-            told = box->text();
-            TestSupport::whenModal<Sondrel::MatrixSelector>([&offered](
-                                                                Sondrel::MatrixSelector *selector) {
+        boxes.answerNext(QMessageBox::Ok, &told);
+        TestSupport::whenModal<Sondrel::MatrixSelector>(
+            [&offered](Sondrel::MatrixSelector *selector) {
                 for (auto const &m : selector->matrices())
                     offered << m->name();
                 SondrelTesting::screenshot(selector, QStringLiteral("correction-import-selector"));
                 selector->accept();
             });
-            box->button(QMessageBox::Ok)->click();
-        });
         triggerOption(&page, 0);
         // Which line was skipped, and why.
         QVERIFY2(told.contains(QStringLiteral("1 line")), qPrintable(told));
@@ -347,10 +345,10 @@ private slots:
         source.close();
         QString text;
         CorrectionTesting::chooseFile(in);
-        TestSupport::whenModal<Sondrel::MatrixSelector>([&text](Sondrel::MatrixSelector *selector) {
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
-            selector->accept();
-        });
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, &text);
+        TestSupport::whenModal<Sondrel::MatrixSelector>(
+            [](Sondrel::MatrixSelector *selector) { selector->accept(); });
         triggerOption(&page, 0);
         QCOMPARE(text, QStringLiteral("You have exceeded the number of matrices supported (2)!"));
         QCOMPARE(fake->matrices.size(), 1);

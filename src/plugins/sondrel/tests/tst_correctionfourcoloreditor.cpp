@@ -418,6 +418,7 @@ private slots:
     // not the matrix.
     void failedCapture()
     {
+        TestSupport::MessageBoxAnswers boxes;
         auto *fake = new FakeColorimeter;
         Meter::MeterPtr meter(fake);
         Sondrel::FourColorMatrixEditorWidget editor(true);
@@ -427,7 +428,7 @@ private slots:
         editor.show();
         fake->scriptFailure(QStringLiteral("Lamp <b>off</b>"));
         QString shown;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
+        boxes.answerNext(QMessageBox::Ok, &shown);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonMeasurementRed"), Qt::LeftButton);
         QCOMPARE(shown, QStringLiteral("Lamp <b>off</b>"));
         QCOMPARE(child<QLineEdit>(&editor, "lineEditMeasurementRedCIEx")->text(),
@@ -484,6 +485,7 @@ private slots:
     }
     void captureCutShort()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(bool, dropped);
         auto *fake = new FakeColorimeter;
         Meter::MeterPtr meter(fake);
@@ -510,7 +512,7 @@ private slots:
                 fake = nullptr;
                 meter.clear();
             }
-            SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
+            boxes.answerNext(QMessageBox::Ok, &shown);
         });
         QTest::mouseClick(capture, Qt::LeftButton);
         QVERIFY(disabledDuring);

@@ -84,6 +84,7 @@ private slots:
     // A typed matrix reaches the meter's flash and setup.
     void typedMatrixReachesTheInstrument()
     {
+        TestSupport::MessageBoxAnswers boxes;
         SimulatedKV kv(correctionKv410(), "KV-410");
         QVERIFY(kv.isListening());
         QVERIFY(kv.meter->open());
@@ -117,8 +118,8 @@ private slots:
         // and list, meter object and flash agree on what was kept.
         kv.simulator->setCommandStatus(47, 0);
         QString text;
-        kvTypeMatrix(QStringLiteral("Refused"),
-                     [&text]() { TestSupport::answerNextMessageBox(QMessageBox::Ok, &text); });
+        boxes.answerNext(QMessageBox::Ok, &text);
+        kvTypeMatrix(QStringLiteral("Refused"));
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonRMatrix"), Qt::LeftButton);
         QVERIFY2(text.contains(QStringLiteral("Error writing accessory correction.")),
                  qPrintable(text));
@@ -256,6 +257,7 @@ private slots:
     // false, and the page tells the meter's reason.
     void refusedSetupIsTold()
     {
+        TestSupport::MessageBoxAnswers boxes;
         SimulatedKV kv(correctionKv410(), "KV-410");
         QVERIFY(kv.meter->open());
         Sondrel::KV410Setup page;
@@ -267,7 +269,7 @@ private slots:
         kv.simulator->misbehave(short(0x0B40), MeterTest::PeerAction::wrongHandshake(QByteArray()),
                                 5);
         QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QVERIFY(!page.apply());
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.startsWith(QStringLiteral("The setup could not be stored in the meter.\n")),

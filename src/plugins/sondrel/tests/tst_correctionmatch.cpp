@@ -349,15 +349,8 @@ private slots:
         });
         QString text;
         QString title;
-        SondrelTesting::whenModal([&text, &title](QWidget *modal) {
-            title = modal->windowTitle();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                text = box->text();
-                box->button(QMessageBox::Ok)->click();
-            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-                dialog->reject();
-            }
-        });
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, &text, &title);
         auto *pressed = child<QAbstractButton>(rig.page.get(), qPrintable(button));
         if (maximum == 0)
             QVERIFY(pressed->isVisible() || button == QStringLiteral("toolButtonAdd"));
@@ -401,6 +394,7 @@ private slots:
     // one keeps the mark on its correction.
     void currentAndRemoval()
     {
+        TestSupport::MessageBoxAnswers boxes;
         MatchPageRig rig([](FakeColorimeter &f) {
             f.matches
                 = { matchTestCorrection("A"), matchTestCorrection("B"), matchTestCorrection("C") };
@@ -413,7 +407,7 @@ private slots:
         // Removing A: C, now row 1, stays current in the meter.
         rig.click(0);
         QString question;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &question);
+        boxes.answerNext(QMessageBox::Ok, &question);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
         QTRY_COMPARE(rig.names(), (QStringList { "B", "C" }));
         QCOMPARE(question,
@@ -426,7 +420,7 @@ private slots:
         rig.click(1);
         rig.fake->calls.clear();
         QString cancelled;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Cancel, &cancelled);
+        boxes.answerNext(QMessageBox::Cancel, &cancelled);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
         // The page acts on the answer as the box closes.
         QTRY_VERIFY(!cancelled.isEmpty());
@@ -434,7 +428,7 @@ private slots:
         QCOMPARE(rig.names(), (QStringList { "B", "C" }));
 
         // Removing the current one sends -1.
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok);
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
         QTRY_COMPARE(rig.names(), QStringList { "B" });
         QVERIFY(rig.fake->calls.contains(QStringLiteral("setMatchCorrection(0,-1)")));
@@ -480,6 +474,7 @@ private slots:
     }
     void refusals()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(bool, refuseList);
         MatchPageRig rig([refuseList](FakeColorimeter &f) {
             f.matches = { matchTestCorrection("A") };
@@ -487,7 +482,7 @@ private slots:
         });
         QString text;
         matchTestEdit(QStringLiteral("New"), { "1", "1", "1" });
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonMatch"), Qt::LeftButton);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Flash <full>")), qPrintable(text));
@@ -576,6 +571,7 @@ private slots:
     // capture told with the meter's reason.
     void wizardPages()
     {
+        TestSupport::MessageBoxAnswers boxes;
         auto fake = QSharedPointer<FakeColorimeter>::create();
         Sondrel::MatchWizard wizard;
         wizard.setMeasurementMeterShared(fake);
@@ -602,7 +598,7 @@ private slots:
         // A failing meter: its reason is shown, the button comes back.
         fake->scriptFailure(QStringLiteral("Lamp <off>"));
         QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         auto *capture = child<QPushButton>(&wizard, "pushButtonMeasurement");
         QVERIFY(capture->isEnabled());
         QTest::mouseClick(capture, Qt::LeftButton);
@@ -748,6 +744,7 @@ private slots:
     }
     void simulatedMeters()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(qint16, typeCode);
         KVImages::Meter description = SondrelTesting::kv510();
         description.meterTypeCode = typeCode;
@@ -799,7 +796,7 @@ private slots:
         kv.simulator->setCommandStatus(51, 0);
         QString text;
         matchTestEdit(QStringLiteral("Refused"), typed);
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(&page, "pushButtonMatch"), Qt::LeftButton);
         QTRY_VERIFY(!text.isEmpty());
         QVERIFY2(text.contains(QStringLiteral("Error writing reference data.")), qPrintable(text));

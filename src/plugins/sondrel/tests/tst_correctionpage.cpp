@@ -164,13 +164,14 @@ private slots:
     // object keeps the index it had.
     void refusedDoubleClick()
     {
+        TestSupport::MessageBoxAnswers boxes;
         PageRig rig([](FakeColorimeter &f) {
             f.matrices = { pageTestMatrix("A"), pageTestMatrix("B") };
             f.currentMatrix = 0;
             f.refuseSetup = QStringLiteral("Flash <busy>");
         });
         QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         rig.doubleClick(1);
         QVERIFY2(text.contains(QStringLiteral("Flash <busy>")), qPrintable(text));
         QCOMPARE(rig.fake->currentMatrix, short(0));
@@ -221,12 +222,13 @@ private slots:
 
     void noRoom()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(QString, button);
         PageRig rig([](FakeColorimeter &f) { f.maximumMatrices = 0; });
         if (button == QLatin1String("pushButtonRMatrix"))
             SondrelTesting::screenshot(rig.page.get(), QStringLiteral("correction-page-empty"));
         QString text;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QPushButton>(rig.page.get(), qPrintable(button)), Qt::LeftButton);
         QTRY_COMPARE(text, QStringLiteral("The colorimeter does not allow matrix correction!"));
         QVERIFY2(rig.fake->calls.isEmpty(), qPrintable(rig.fake->calls.join(QLatin1Char(' '))));
@@ -244,16 +246,11 @@ private slots:
         });
         rig.click(0);
         QString text;
-        SondrelTesting::whenModal([&text](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            text = box->text();
-            QCOMPARE(box->textFormat(), Qt::PlainText);
-            box->button(QMessageBox::Ok)->click();
-        });
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
         QTRY_VERIFY(rig.fake->calls.contains(QStringLiteral("setMatrixCorrections(0,2)")));
+        QCOMPARE(boxes.last().box.textFormat, Qt::PlainText);
         QCOMPARE(text,
                  QStringLiteral("Are you sure you want to remove the selected R-Matrix (Ver. 2) "
                                 "- <b>A</b>?"));
@@ -269,12 +266,13 @@ private slots:
     // Removing the current row clears every mark and writes index -1.
     void removeCurrent()
     {
+        TestSupport::MessageBoxAnswers boxes;
         PageRig rig([](FakeColorimeter &f) {
             f.matrices = { pageTestMatrix("A"), pageTestMatrix("B") };
             f.currentMatrix = 1;
         });
         rig.click(1);
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok);
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>(rig.page.get(), "toolButtonRemove"), Qt::LeftButton);
         QTRY_VERIFY(rig.fake->calls.contains(QStringLiteral("setMatrixCorrections(0,1)")));
         QCOMPARE(rig.fake->currentMatrix, short(-1));
@@ -325,13 +323,14 @@ private slots:
             f.refuseMatrices = QStringLiteral("Error writing accessory correction.");
         });
         QString text;
-        SondrelTesting::whenModal([&text](QWidget *modal) {
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, &text);
+        SondrelTesting::whenModal([](QWidget *modal) {
             auto *editor = modal->findChild<Sondrel::RMatrixEditorWidget *>();
             if (!editor)
                 return;
             SondrelTesting::typeInto(child<QLineEdit>(editor, "lineEditName"),
                                      QStringLiteral("New"));
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &text);
             child<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         });
         QTest::mouseClick(child<QPushButton>(rig.page.get(), "pushButtonRMatrix"), Qt::LeftButton);
@@ -455,14 +454,15 @@ private slots:
         FakeColorimeter *fake = rig.fake.data();
         QString error;
         bool answered = false;
-        SondrelTesting::whenModal([page, fake, &error, &answered](QWidget *modal) {
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, &error);
+        SondrelTesting::whenModal([page, fake, &answered](QWidget *modal) {
             auto *capture
                 = modal->findChild<QPushButton *>(QStringLiteral("pushButtonMeasurementWhite"));
             if (!capture)
                 return;
-            QTimer::singleShot(50, [page, fake, capture, &error]() {
+            QTimer::singleShot(50, [page, fake, capture]() {
                 QTest::mouseClick(capture, Qt::LeftButton);
-                TestSupport::answerNextMessageBox(QMessageBox::Ok, &error);
                 fake->close();
                 page->setMeter(Meter::MeterPtr());
             });

@@ -246,6 +246,7 @@ private slots:
 
     void referenceFiles()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(QByteArray, text);
         QFETCH(QString, fileName);
         QFETCH(QString, title);
@@ -269,7 +270,7 @@ private slots:
 
         QString told;
         if (!usable && range == QStringLiteral("None"))
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
+            boxes.answerNext(QMessageBox::Ok, &told);
         CorrectionTesting::chooseFile(path);
         QTest::mouseClick(child<QPushButton>(&editor, "pushButtonModifyFile"), Qt::LeftButton);
         // The remembered folder is gone: the dialog opens on the documents.
@@ -373,6 +374,7 @@ private slots:
     // reference; a refused capture is told and changes nothing.
     void editorStates()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QTemporaryDir folder;
         QSharedPointer<SpectralFakeColorimeter> fake(new SpectralFakeColorimeter);
         fake->scriptSpectrum(spectralTestMeasurement());
@@ -406,7 +408,7 @@ private slots:
         for (QString const &expected :
              { QStringLiteral("Meter is busy"), QStringLiteral("Low light") }) {
             QString told;
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
+            boxes.answerNext(QMessageBox::Ok, &told);
             QTest::mouseClick(child<QToolButton>(&editor, "toolButtonMeasurement"), Qt::LeftButton);
             QCOMPARE(told, expected);
             QCOMPARE(child<QLabel>(&editor, "labelMeasurementSpectrum")->text(),
@@ -654,6 +656,7 @@ private slots:
 
     void refusedWrites()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(bool, refuseList);
         QFETCH(QString, status);
         SpectralRig rig([&](SpectralFakeColorimeter &fake) {
@@ -668,7 +671,7 @@ private slots:
         rig.fake->scriptSpectrum(spectralTestMeasurement());
         QString told;
         spectralFillNextEditor(rig.reference(), QStringLiteral("New"));
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
+        boxes.answerNext(QMessageBox::Ok, &told);
         QTest::mouseClick(rig.createButton(), Qt::LeftButton);
         QTRY_VERIFY(!told.isEmpty());
         QVERIFY2(told.contains(status), qPrintable(told));
@@ -700,6 +703,7 @@ private slots:
     // nothing written, nothing left dangling.
     void captureInterrupted()
     {
+        TestSupport::MessageBoxAnswers boxes;
         SpectralRig rig;
         rig.fake->measureDelayMs = 300;
         rig.fake->scriptSpectrum(spectralTestMeasurement());
@@ -714,7 +718,7 @@ private slots:
                 rig.fake->close();
                 rig.page->setMeter(Meter::MeterPtr());
                 rig.fake.reset();
-                TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
+                boxes.answerNext(QMessageBox::Ok, &told);
             });
             QTest::mouseClick(capture, Qt::LeftButton);
             QTest::mouseClick(
@@ -795,8 +799,9 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(list->model()->index(0, 0)).center());
         QString told;
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, &told);
         spectralFillNextEditor(QString(), QStringLiteral("Renamed"));
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &told);
         QTest::mouseClick(
             child<QDialogButtonBox>(&page, "buttonBox")->findChildren<QPushButton *>().last(),
             Qt::LeftButton);

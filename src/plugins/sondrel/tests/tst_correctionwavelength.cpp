@@ -243,33 +243,16 @@ private slots:
         CheckRig rig;
         rig.fake->scriptSpectrumFailure(QStringLiteral("Meter is <b>busy</b>"),
                                         Meter::MeterStatus::Type(type));
-        // The page measures inside the click and waits on its box there: a
-        // watch that lives as long as this case answers it.
-        QString title;
-        QString text;
-        Qt::TextFormat format = Qt::AutoText;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            title = modal->windowTitle();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                text = box->text();
-                format = box->textFormat();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        watch.start(10);
+        // The page measures inside the click and asks its box there.
+        TestSupport::MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(rig.capture(), Qt::LeftButton);
-        watch.stop();
+        QCOMPARE(boxes.count(), told ? 1 : 0);
         if (told) {
-            QCOMPARE(title, QStringLiteral("Error"));
-            QCOMPARE(text, QStringLiteral("Meter is <b>busy</b>"));
-            QCOMPARE(format, Qt::PlainText);
-        } else {
-            QVERIFY(title.isEmpty());
-            QVERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(boxes.last().box.title, QStringLiteral("Error"));
+            QCOMPARE(boxes.last().box.text, QStringLiteral("Meter is <b>busy</b>"));
+            QCOMPARE(boxes.last().box.textFormat, Qt::PlainText);
+            QCOMPARE(boxes.last().box.icon, QMessageBox::Critical);
         }
         QCOMPARE(rig.result(), QString());
         QVERIFY(rig.capture()->isEnabled());

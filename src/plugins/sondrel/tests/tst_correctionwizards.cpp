@@ -505,6 +505,7 @@ private slots:
     }
     void failedCapture()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(bool, reference);
         KVImages::Meter const description = wizardKV410();
         SimulatedKV measuring(description, "KV-410");
@@ -529,7 +530,7 @@ private slots:
         SimulatedKV &failing = reference ? referenceKV : measuring;
         failing.simulator->setMeasurementCode(7);
         QString shown;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
+        boxes.answerNext(QMessageBox::Ok, &shown);
         QTest::mouseClick(
             wizardButton(wizard, reference ? "pushButtonReference" : "pushButtonMeasurement"),
             Qt::LeftButton);
@@ -681,6 +682,7 @@ private slots:
     // lock is held and given back, nothing changes and the reason shows.
     void captureCutShort()
     {
+        TestSupport::MessageBoxAnswers boxes;
         KVImages::Meter const description = wizardKV410();
         SimulatedKV kv(description, "KV-410");
         QVERIFY(kv.meter->open());
@@ -716,7 +718,7 @@ private slots:
             kv.meter->close();
             wizard.setMeasurementMeterShared(Meter::MeterPtr());
             kv.meter.clear();
-            SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &shown);
+            boxes.answerNext(QMessageBox::Ok, &shown);
         });
         QTest::mouseClick(capture, Qt::LeftButton);
         QVERIFY(duringDisabled);

@@ -70,43 +70,27 @@ void maintenanceDrop(QWidget *target, QStringList const &paths)
     QApplication::sendEvent(target, &event);
 }
 
-// Answers the message boxes that come up, one after the other, with the
-// given buttons in turn, and records their texts. Other modal windows (a
-// closing file dialog, the progress dialog) are waited out.
-struct Answers : QObject
+// Answers the message boxes that come up through the dialog seam, one
+// after the other, with the given buttons in turn, and keeps their texts.
+struct Answers
 {
-    QStringList texts;
-    QList<int> buttons;
-    QTimer timer;
-    QPointer<QMessageBox> last;
+    TestSupport::MessageBoxAnswers boxes;
+    int cleared = 0;
 
-    Answers()
-    {
-        connect(&timer, &QTimer::timeout, this, [this]() {
-            if (buttons.isEmpty()) {
-                timer.stop();
-                return;
-            }
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *box = qobject_cast<QMessageBox *>(widget);
-                if (!box || !box->isVisible() || box == last)
-                    continue;
-                last = box;
-                texts << box->text();
-                int const button = buttons.takeFirst();
-                // Queued: what the click runs may open the next box, which
-                // this timer must be free to answer.
-                if (QAbstractButton *b = box->button(QMessageBox::StandardButton(button)))
-                    QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
-                return;
-            }
-        });
-    }
     void next(QList<int> const &answers)
     {
-        buttons = answers;
-        timer.start(10);
+        for (int button : answers)
+            boxes.answerNext(QMessageBox::StandardButton(button));
     }
+    // The texts of the boxes since the last clear().
+    QStringList texts() const
+    {
+        QStringList shown;
+        for (int i = cleared; i < boxes.count(); ++i)
+            shown << boxes.asked().at(i).box.text;
+        return shown;
+    }
+    void clear() { cleared = boxes.count(); }
 };
 
 // Answers the questions that go through the dialog seam with one button and
@@ -246,7 +230,7 @@ private slots:
         answers.next({ QMessageBox::Ok });
         dialog->selectFile(folder);
         static_cast<QDialog *>(dialog)->accept();
-        QTRY_COMPARE(answers.texts,
+        QTRY_COMPARE(answers.texts(),
                      QStringList({ "All selected items were backed up successfully." }));
         // The next backup starts in the folder chosen now.
         QCOMPARE(QSettings().value(QStringLiteral("BackupDefaultPath")).toString(),
@@ -284,13 +268,13 @@ private slots:
         SondrelTesting::screenshot(&pane, QStringLiteral("maintenance-recover"));
 
         kv.simulator->clearCommands();
-        answers.texts.clear();
+        answers.clear();
         answers.next({ QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok });
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonRecover"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 3, 20000);
-        QCOMPARE(answers.texts.at(1),
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts().size(), 3, 20000);
+        QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
-        QCOMPARE(answers.texts.at(2), QStringLiteral("The instrument will now restart!"));
+        QCOMPARE(answers.texts().at(2), QStringLiteral("The instrument will now restart!"));
         QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
         QCOMPARE(kv.simulator->flashImage(16, 0), head);
         QCOMPARE(kv.simulator->flashImage(22, 0), changedChromaticity);
@@ -392,8 +376,8 @@ private slots:
         Answers answers;
         answers.next({ QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok });
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonRecover"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.texts.size(), 3, 20000);
-        QCOMPARE(answers.texts.at(1),
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts().size(), 3, 20000);
+        QCOMPARE(answers.texts().at(1),
                  QStringLiteral("All selected items were recovered successfully."));
         QVERIFY(held);
         QTRY_VERIFY_WITH_TIMEOUT(kv.meter->isOpen(), 10000);
@@ -427,8 +411,8 @@ private slots:
         Answers answers;
         answers.next({ QMessageBox::Ok, QMessageBox::No });
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonRecover"), Qt::LeftButton);
-        QTRY_COMPARE(answers.texts.size(), 2);
-        QVERIFY(answers.texts.at(1).contains(QStringLiteral("another instrument")));
+        QTRY_COMPARE(answers.texts().size(), 2);
+        QVERIFY(answers.texts().at(1).contains(QStringLiteral("another instrument")));
         QCOMPARE(kv.simulator->count(17), 0);
         QCOMPARE(kv.simulator->count(23), 0);
 
@@ -439,19 +423,19 @@ private slots:
         pane.setMeter(kv.meter);
 
         // A folder, a missing file and a link: told, nothing listed.
-        answers.texts.clear();
+        answers.clear();
         answers.next({ QMessageBox::Ok });
         QDir(folder.path()).mkdir(QStringLiteral("empty"));
         maintenanceDrop(&pane,
                         { folder.filePath(QStringLiteral("empty")),
                           folder.filePath(QStringLiteral("missing.kvconfig")) });
-        QTRY_COMPARE(answers.texts.size(), 1);
-        QVERIFY(answers.texts.first().contains(QStringLiteral("missing.kvconfig")));
+        QTRY_COMPARE(answers.texts().size(), 1);
+        QVERIFY(answers.texts().first().contains(QStringLiteral("missing.kvconfig")));
         QCOMPARE(listed->topLevelItemCount(), 0);
-        answers.texts.clear();
+        answers.clear();
         answers.next({ QMessageBox::Ok });
         maintenanceDrop(&pane, { QStringLiteral("http://example.invalid/a.kvconfig") });
-        QTRY_COMPARE(answers.texts.size(), 1);
+        QTRY_COMPARE(answers.texts().size(), 1);
         QCOMPARE(listed->topLevelItemCount(), 0);
         kv.meter->close();
     }
@@ -698,8 +682,8 @@ private slots:
         Answers answers;
         answers.next({ QMessageBox::Ok, QMessageBox::No });
         QTest::mouseClick(child<QPushButton>(&pane, "pushButtonUpgrade"), Qt::LeftButton);
-        QTRY_COMPARE(answers.texts.size(), 2);
-        QVERIFY(answers.texts.at(1).contains(QStringLiteral("raw firmware")));
+        QTRY_COMPARE(answers.texts().size(), 2);
+        QVERIFY(answers.texts().at(1).contains(QStringLiteral("raw firmware")));
         QVERIFY(kv.simulator->commands().isEmpty());
         QVERIFY(child<QPushButton>(&pane, "pushButtonUpgrade")->isVisible());
         kv.meter->close();

@@ -169,6 +169,7 @@ private slots:
 
     void listFollowsTheRegistry()
     {
+        TestSupport::MessageBoxAnswers boxes;
         auto *application = Sondrel::ToolvaneApplication::instance();
         Application::MeterManager *manager = application->meterManager();
         Sondrel::MeterSelector pane(application);
@@ -194,12 +195,12 @@ private slots:
 
         // Remove asks; Cancel keeps the meter, OK removes it.
         QString question;
-        SondrelTesting::answerNextMessageBox(QMessageBox::Cancel, &question);
+        boxes.answerNext(QMessageBox::Cancel, &question);
         QTest::mouseClick(child<QToolButton>(&pane, "toolButtonRemove"), Qt::LeftButton);
-        QTRY_VERIFY(question.contains(QStringLiteral("KV-900")));
-        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(question.contains(QStringLiteral("KV-900")));
+        QTRY_COMPARE(boxes.answered(), 1);
         QCOMPARE(manager->meters().size(), 1);
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok);
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>(&pane, "toolButtonRemove"), Qt::LeftButton);
         QTRY_VERIFY(manager->meters().isEmpty());
         QCOMPARE(list->model()->rowCount(), 0);

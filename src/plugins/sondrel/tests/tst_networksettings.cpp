@@ -122,6 +122,7 @@ private slots:
     // one is written as address, router and mask and saved.
     void applyWritesCompleteAddressesOnly()
     {
+        TestSupport::MessageBoxAnswers boxes;
         SimulatedKV kv(SondrelTesting::kv510());
         kv.simulator->setImage(SystemConfigurationRead, 0, systemImage(3));
         Sondrel::NetworkSettings pane;
@@ -156,7 +157,7 @@ private slots:
         QString text;
         type(pane, "lineEditIPv4AddressUser", QStringLiteral("192.168.1.20"));
         type(pane, "lineEditSubnetMaskUser", QStringLiteral("255.255.0.0"));
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("Network settings were updated."));
         QCOMPARE(kv.simulator->count(SystemConfigurationWrite), 1);
@@ -169,7 +170,7 @@ private slots:
         // Octets with leading zeros are the decimal numbers shown: 010 is
         // ten (an octal reading would make it eight and 011 nine).
         type(pane, "lineEditRouterUser", QStringLiteral("010.000.000.011"));
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("Network settings were updated."));
         QCOMPARE(kv.simulator->count(SystemConfigurationWrite), 2);
@@ -182,7 +183,7 @@ private slots:
         type(pane, "lineEditIPv4AddressUser", QStringLiteral("192.168.1.21"));
         kv.simulator->misbehave(SystemConfigurationWrite,
                                 MeterTest::PeerAction::wrongHandshake(QByteArray()), 3);
-        SondrelTesting::answerNextMessageBox(QMessageBox::Ok, &text, nullptr, 30000);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(applyButton(pane), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("There was an error updating network settings!"));
         kv.meter->close();

@@ -313,17 +313,22 @@ private slots:
         TestEditor editor(Calibrator::CalibrationApplication::instance(), nullptr);
         editor.show();
         QSignalSpy doneSpy(&editor, &Calibrator::ICalibrationEditor::done);
-        QString text;
-        QString title;
+        MessageBoxAnswers boxes;
         if (asked)
-            answerNextMessageBox(QMessageBox::StandardButton(answer), &text, &title);
+            boxes.answerNext(QMessageBox::StandardButton(answer));
         editor.cancel(confirm);
         QCOMPARE(doneSpy.count(), done ? 1 : 0);
+        QCOMPARE(boxes.count(), asked ? 1 : 0);
         if (asked) {
-            QCOMPARE(title, QStringLiteral("Cancelling Calibration"));
-            QCOMPARE(text,
+            Utils::MessageBoxRequest const &box = boxes.last().box;
+            QCOMPARE(box.title, QStringLiteral("Cancelling Calibration"));
+            QCOMPARE(box.text,
                      QStringLiteral("You have chosen to cancel the current calibration. "
                                     "Do you want continue?"));
+            QCOMPARE(box.icon, QMessageBox::Warning);
+            QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(box.defaultButton, QMessageBox::No);
+            QCOMPARE(box.escapeButton, QMessageBox::No);
         }
         QCOMPARE(editor.supportsPromptOnCancel(), confirmSetting);
     }

@@ -253,6 +253,7 @@ private slots:
     // the foot gives way to the title's button.
     void backup()
     {
+        MessageBoxAnswers boxes;
         QTemporaryDir storage;
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.listening);
@@ -275,7 +276,7 @@ private slots:
 
         UrlCatcher urls;
         QString text;
-        answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         auto *button = panel.backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -302,7 +303,7 @@ private slots:
         QVERIFY(reopened->open(archive));
 
         // Cancel opens nothing and still completes; the archive is replaced.
-        answerNextMessageBox(QMessageBox::Cancel);
+        boxes.answerNext(QMessageBox::Cancel);
         QTest::mouseClick(panel.title()->action2(), Qt::LeftButton);
         QCOMPARE(completed.count(), 2);
         QCOMPARE(urls.opened.size(), 1);
@@ -322,6 +323,7 @@ private slots:
 
     void backupFailures()
     {
+        MessageBoxAnswers boxes;
         QFETCH(QString, failure);
         QTemporaryDir storage;
         SimulatedMeter kv(KVImages::kv610("12345"));
@@ -342,7 +344,7 @@ private slots:
         QSignalSpy completed(&foot, &Calibrator::BackupArchiveStatus::backupCompleted);
         QString text;
         QString title;
-        answerNextMessageBox(QMessageBox::Ok, &text, &title);
+        boxes.answerNext(QMessageBox::Ok, &text, &title);
         foot.backupFiles();
         QCOMPARE(title, QStringLiteral("Backup"));
         QCOMPARE(text, QStringLiteral("There was an error backing up!"));

@@ -463,6 +463,7 @@ private slots:
     // instrument or the disk.
     void finishWithoutInstrumentFolder()
     {
+        MessageBoxAnswers boxes;
         openKV410();
         if (QTest::currentTestFailed())
             return;
@@ -474,7 +475,7 @@ private slots:
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QString text;
         QString title;
-        answerNextMessageBox(QMessageBox::Ok, &text, &title);
+        boxes.answerNext(QMessageBox::Ok, &text, &title);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(title, QStringLiteral("Dark Calibration : KV-410 - 12345"));
@@ -502,16 +503,12 @@ private slots:
         QTest::mouseClick(editorButton(editor.get(), "pushButtonNext"), Qt::LeftButton);
         QVERIFY(captureForEditor(m_kv->meter, *editor));
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
-        QString text;
-        QString informative;
-        whenModal([&text, &informative](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                text = box->text();
-                informative = box->informativeText();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(editorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        QCOMPARE(boxes.count(), 1);
+        QString const text = boxes.last().box.text;
+        QString const informative = boxes.last().box.informativeText;
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QVERIFY2(informative.startsWith(report), qPrintable(informative));
         QVERIFY2(informative.contains(QStringLiteral("\nThe meter was not changed.")),

@@ -346,15 +346,11 @@ private:
     void finishThroughTheBox(Prepared &prepared, QString *text, QString *title,
                              QString *informative)
     {
-        whenModal([text, title, informative](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                *text = box->text();
-                *title = box->windowTitle();
-                *informative = box->informativeText();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok, text, title);
         QTest::mouseClick(barButton(prepared.editor.get(), "pushButtonFinish"), Qt::LeftButton);
+        if (boxes.count() > 0)
+            *informative = boxes.last().box.informativeText;
     }
 
     static void addEditorRows(bool writersOnly)

@@ -162,10 +162,11 @@ private:
     // Cancel on the editor's bar, confirmed.
     static void cancel(Calibrator::ICalibrationEditor &editor)
     {
+        MessageBoxAnswers boxes;
         QSignalSpy done(&editor, &Calibrator::ICalibrationEditor::done);
         QTRY_VERIFY_WITH_TIMEOUT(referenceEditorButton(&editor, "pushButtonCancel")->isEnabled(),
                                  10000);
-        answerNextMessageBox(QMessageBox::Yes);
+        boxes.answerNext(QMessageBox::Yes);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonCancel"));
         QCOMPARE(done.count(), 1);
     }

@@ -168,17 +168,13 @@ private slots:
             = qobject_cast<Colorimeter::ICalibrationStep *>(editor.selectedSteps().at(1).data());
         Colorimeter::LampDataPtr const lamp = last->lampData();
         last->setLampData(Colorimeter::LampDataPtr());
-        QString text, informative;
-        whenModal([&text, &informative](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                text = box->text();
-                informative = box->informativeText();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
+        MessageBoxAnswers messages;
+        messages.answerNext(QMessageBox::Ok);
         QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
-        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-        QCOMPARE(informative,
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.last().box.text,
+                 QStringLiteral("An error occurred while updating calibration"));
+        QCOMPARE(messages.last().box.informativeText,
                  QStringLiteral("%1 cannot be calibrated: Invalid lamp data\nThe meter was not "
                                 "changed.")
                      .arg(editor.selectedSteps().at(1)->title(0)));

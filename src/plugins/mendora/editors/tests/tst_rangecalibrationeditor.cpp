@@ -708,21 +708,12 @@ private slots:
         typeInto(ui->lineEditCorrection, QStringLiteral("100"));
         QVERIFY(referenceEditorButton(editor.get(), "pushButtonNext")->isEnabled());
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
-        // A box the reset opened and waited on would be closed (and noted)
-        // here; the watch ends with this case, so it cannot answer the next.
-        bool boxShown = false;
-        QTimer watch;
-        connect(&watch, &QTimer::timeout, this, [&boxShown] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                boxShown = true;
-                modal->close();
-            }
-        });
-        watch.start(10);
+        // A box the reset asked would be kept (and answered No) here.
+        MessageBoxAnswers boxes;
         QVERIFY(QMetaObject::invokeMethod(editor.get(), "reset"));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(done.count(), 1);
-        QVERIFY(!boxShown);
+        QCOMPARE(boxes.count(), 0);
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(m_bench->simulator->flashImage(16, 0), headBefore);
         QCOMPARE(QDir(m_storage->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -769,6 +760,7 @@ private slots:
     // Without an instrument folder Finish writes nothing and says so.
     void finishWithoutFolderShowsTheError()
     {
+        MessageBoxAnswers boxes;
         openKV410({ { "A", 0 } });
         if (QTest::currentTestFailed())
             return;
@@ -782,7 +774,7 @@ private slots:
         typeInto(ui->lineEditCorrection, QStringLiteral("100"));
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QString text, title;
-        answerNextMessageBox(QMessageBox::Ok, &text, &title);
+        boxes.answerNext(QMessageBox::Ok, &text, &title);
         QVERIFY(clickReferenceEditorButton(editor.get(), "pushButtonFinish"));
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(title, ui->labelTitle->text());

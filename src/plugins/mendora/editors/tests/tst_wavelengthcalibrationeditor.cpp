@@ -579,6 +579,7 @@ private slots:
     // nothing reaches the instrument or the disk, the editor stays.
     void finishWithoutInstrumentFolder()
     {
+        MessageBoxAnswers boxes;
         openSpectroradiometer(KVImages::kv610("12345"));
         if (QTest::currentTestFailed())
             return;
@@ -590,7 +591,7 @@ private slots:
         QSignalSpy done(editor.get(), &Calibrator::ICalibrationEditor::done);
         QString text;
         QString title;
-        answerNextMessageBox(QMessageBox::Ok, &text, &title);
+        boxes.answerNext(QMessageBox::Ok, &text, &title);
         QTest::mouseClick(wavelengthEditorButton(editor.get(), "pushButtonFinish"), Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
         QCOMPARE(title,

@@ -209,16 +209,11 @@ private:
     // Finish, and the details of the box that refuses it.
     QString finishRefused()
     {
-        QString informative;
-        whenModal([&informative](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                informative = box->informativeText();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
         if (!clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"))
             return QStringLiteral("<Finish was off on %1>").arg(ui()->labelTitle->text());
-        return informative;
+        return boxes.count() > 0 ? boxes.last().box.informativeText : QString();
     }
 
     // The steps chosen, or the measured zones of the one linearity step.

@@ -179,6 +179,7 @@ private slots:
     // one is appended, and the folder offered is the instrument folder.
     void ctrlRInspectsTheHeliumLine()
     {
+        MessageBoxAnswers boxes;
         application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
         Host host(application());
         host.show();
@@ -210,7 +211,7 @@ private slots:
 
         InspectUrlCatcher urls;
         QString question;
-        answerNextMessageBox(QMessageBox::Ok, &question);
+        boxes.answerNext(QMessageBox::Ok, &question);
         QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
         QCOMPARE(question,
                  QStringLiteral("An inspection report has been generated. Do you want "
@@ -224,7 +225,7 @@ private slots:
         QString const log = folder + QStringLiteral("/Inspect61012345.txt");
         QCOMPARE(inspectFileBytes(log), golden);
 
-        answerNextMessageBox(QMessageBox::Cancel);
+        boxes.answerNext(QMessageBox::Cancel);
         QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
         QCOMPARE(inspectFileBytes(log), golden + golden);
         QCOMPARE(urls.opened.size(), 1);
@@ -357,6 +358,7 @@ private slots:
     // file cannot be written, and where an unsafe serial number leads.
     void reportFailuresAndUnsafeSerial()
     {
+        MessageBoxAnswers boxes;
         QString const storage = m_storage->path() + QStringLiteral("/storage");
         QVERIFY(QDir().mkpath(storage));
         application()->setNamedPath(QStringLiteral("CalibrationStorage"), storage);
@@ -369,7 +371,7 @@ private slots:
             Calibrator::Wavelength,
             Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
         QString text;
-        answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
         QCOMPARE(text, QStringLiteral("There is no valid report to generate"));
         QVERIFY(QDir(storage).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -384,17 +386,11 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         InspectUrlCatcher urls;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        whenModal([&text, &icon](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            text = box->text();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        });
+        boxes.answerNext(QMessageBox::Ok, &text);
+        int const asked = boxes.count();
         QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
-        QCOMPARE(icon, QMessageBox::Warning);
+        QCOMPARE(boxes.count(), asked + 1);
+        QCOMPARE(boxes.last().box.icon, QMessageBox::Warning);
         QVERIFY2(text.contains(QStringLiteral("Inspect41012AB.txt")), qPrintable(text));
         QVERIFY(urls.opened.isEmpty());
         QVERIFY(editor.form()->labelReportResult->text().contains(
@@ -404,7 +400,7 @@ private slots:
         auto unsafe = heliumKV610(259.0, "../x");
         QVERIFY(unsafe->meter->open());
         editor.setMeter(unsafe->meter);
-        answerNextMessageBox(QMessageBox::Cancel);
+        boxes.answerNext(QMessageBox::Cancel);
         QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(storage + QStringLiteral("/610___x/Inspect610___x.txt")));
         QVERIFY(!QFileInfo::exists(m_storage->path() + QStringLiteral("/x")));

@@ -7,7 +7,7 @@
 #include <mendora/base/icalibrationeditor.h>
 #include <mendora/sidebar/addlampdialog.h>
 #include <mendora/sidebar/addlightsourcedialog.h>
-#include <modalanswers.h>
+#include <messageboxanswers.h>
 #include <specialfiles.h>
 #include <spectrane/spectrum.h>
 #include <testregistry.h>
@@ -63,6 +63,7 @@ private slots:
     }
     void specialFilesAreRefusedAtOnce()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QFETCH(QString, reader);
         QFETCH(QString, kind);
         if (kind == QLatin1String("unreadable") && !Testing::SpecialFiles::permissionsApply())
@@ -86,7 +87,7 @@ private slots:
             dialog.reset(lamp);
         }
         QString told;
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
+        boxes.answerNext(QMessageBox::Ok, &told);
         Testing::FifoRescue rescue(path);
         QTest::mouseClick(select, Qt::LeftButton);
         QVERIFY(!rescue.rescued());
@@ -101,11 +102,12 @@ private slots:
     // the folder; with one, the folder of the file is handed over.
     void locationsNoProgramTakesAreNamed()
     {
+        TestSupport::MessageBoxAnswers boxes;
         QTemporaryDir folder;
         QString const file = folder.filePath(QStringLiteral("510A00001.archive"));
         QString told;
         QString title;
-        TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, &title, 5000);
+        boxes.answerNext(QMessageBox::Ok, &told, &title);
         // The offscreen platform hands nothing to a desktop.
         QVERIFY(!Calibrator::ICalibrationEditor::openLocation(nullptr, QStringLiteral("Backup"),
                                                               file, true));

@@ -274,6 +274,7 @@ private slots:
 
     void spectralFiles()
     {
+        MessageBoxAnswers boxes;
         QFETCH(QByteArray, bytes);
         QFETCH(bool, missing);
         QFETCH(QString, shown);
@@ -299,7 +300,7 @@ private slots:
         bool const refused = missing || bytes.size() > Spectrane::Spectrum::maximumFileSize();
         QString told;
         if (refused)
-            TestSupport::answerNextMessageBox(QMessageBox::Ok, &told, nullptr, 5000);
+            boxes.answerNext(QMessageBox::Ok, &told);
         QTest::mouseClick(dialog.form()->pushButtonSelectSource, Qt::LeftButton);
         if (refused)
             QVERIFY2(told.contains(QStringLiteral("could not be read")), qPrintable(told));

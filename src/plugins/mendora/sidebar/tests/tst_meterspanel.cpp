@@ -353,6 +353,7 @@ private slots:
     // Ctrl+R verify through the activity, and ACTIVITY shows it.
     void addConnectBackupVerify()
     {
+        MessageBoxAnswers boxes;
         auto scanner = Meter::TcpChannel::scanner().dynamicCast<Meter::TcpChannelScanner>();
         QVERIFY(scanner);
         scanner->setAddressSource([] { return QList<Meter::NetworkInterfaceEntry>(); });
@@ -429,7 +430,7 @@ private slots:
         QCOMPARE(status->title()->title(), QStringLiteral("Calibration Status : KV-610 - 12345"));
         QVERIFY(status->backupStatus()->isVisible());
 
-        answerNextMessageBox(QMessageBox::Cancel);
+        boxes.answerNext(QMessageBox::Cancel);
         auto *backup
             = status->backupStatus()->findChild<QToolButton *>(QStringLiteral("toolButton"));
         QTest::mouseClick(backup, Qt::LeftButton);

@@ -350,6 +350,7 @@ private slots:
     // line, the log in the meter's folder gets one framed report per run.
     void verifyAppendsFramedReports()
     {
+        MessageBoxAnswers boxes;
         Calibrator::ToolsMode mode(application());
         mode.show();
         SimulatedMeter kv(KVImages::kv610("12345"));
@@ -365,7 +366,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             QString text;
             QString title;
-            answerNextMessageBox(QMessageBox::Ok, &text, &title);
+            boxes.answerNext(QMessageBox::Ok, &text, &title);
             QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
             QCOMPARE(title, QStringLiteral("H/W Serialization"));
             QCOMPARE(text, QStringLiteral("Hardware SN - Read   : 0x0a,ff,00,01,02,03\n"));
@@ -388,6 +389,7 @@ private slots:
     // critical box.
     void programAndItsFailure()
     {
+        MessageBoxAnswers boxes;
         Calibrator::ToolsMode mode(application());
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -408,7 +410,7 @@ private slots:
 
         toolsTestAnswer = QMessageBox::Yes;
         QString text;
-        answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
         QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")), qPrintable(text));
         QVERIFY(kv.simulator->tunnelRequests().size() > tunnelBefore);
@@ -420,22 +422,14 @@ private slots:
         // An echo of the interface test the firmware would not give.
         float const wrong = 10.01f;
         kv.simulator->setTunnelEchoPatch(36, QByteArray(reinterpret_cast<char const *>(&wrong), 4));
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        whenModal([&](QWidget *modal) {
-            auto *box = qobject_cast<QMessageBox *>(modal);
-            if (!box)
-                return;
-            text = box->text();
-            icon = box->icon();
-            // What the meter says is shown as it is, never as markup.
-            QCOMPARE(box->textFormat(), Qt::PlainText);
-            box->button(QMessageBox::Ok)->click();
-        });
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->programButton(), Qt::LeftButton);
         QString const reason
             = QStringLiteral("Pre-Calibration not supported by instrument firmware");
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(text, reason);
+        QCOMPARE(boxes.last().box.icon, QMessageBox::Critical);
+        QCOMPARE(boxes.last().box.text, reason);
+        // What the meter says is shown as it is, never as markup.
+        QCOMPARE(boxes.last().box.textFormat, Qt::PlainText);
         log = toolsTestReadFile(path);
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Write Error: ") + reason + "\n"));
         QVERIFY(log.contains(QStringLiteral("Hardware SN - Compare Error: ") + reason + "\n"));
@@ -446,6 +440,7 @@ private slots:
     // only as a cleaned part: "../x" stays inside the storage folder.
     void serialNumberCannotLeaveTheStorage()
     {
+        MessageBoxAnswers boxes;
         Calibrator::ToolsMode mode(application());
         SimulatedMeter kv(KVImages::kv610("../x"));
         QVERIFY(kv.meter->open());
@@ -457,7 +452,7 @@ private slots:
             = qobject_cast<Calibrator::CorrectionFactorsTool *>(mode.tools().at(2).data());
         QCOMPARE(factors->meterFolder(), QStringLiteral("610___x"));
         auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
-        answerNextMessageBox(QMessageBox::Ok);
+        boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
         QVERIFY(QFile::exists(storage() + QStringLiteral("/610___x/HardwareSN610___x.txt")));
         QStringList written;
@@ -471,6 +466,7 @@ private slots:
     // A report that cannot be written is said in the box, with the file.
     void lostReportIsShown()
     {
+        MessageBoxAnswers boxes;
         Calibrator::ToolsMode mode(application());
         SimulatedMeter kv(KVImages::kv610("12345"));
         QVERIFY(kv.meter->open());
@@ -482,7 +478,7 @@ private slots:
         blocker.close();
         auto *status = statusOf<Calibrator::HardwareSerializationToolStatus>(mode);
         QString text;
-        answerNextMessageBox(QMessageBox::Ok, &text);
+        boxes.answerNext(QMessageBox::Ok, &text);
         QTest::mouseClick(status->verifyButton(), Qt::LeftButton);
         QVERIFY2(text.contains(QStringLiteral("The report was not written to")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("HardwareSN61012345.txt")));
@@ -734,6 +730,7 @@ private slots:
 
     void toolStorageFaults()
     {
+        MessageBoxAnswers boxes;
         QFETCH(bool, factors);
         QFETCH(bool, readOnly);
         Calibrator::ToolsMode mode(application());
@@ -797,7 +794,7 @@ private slots:
             QVERIFY(QFile::exists(folder + QStringLiteral("/61012345.kvchroma")));
         } else {
             QString text;
-            answerNextMessageBox(QMessageBox::Ok, &text);
+            boxes.answerNext(QMessageBox::Ok, &text);
             act();
             QVERIFY2(text.startsWith(QStringLiteral("Hardware SN - Compare : 0x")),
                      qPrintable(text));

@@ -5,6 +5,7 @@
 #include <pexaro/views/editors/measurementpropertyeditor.h>
 #endif
 
+#include <utils/dialogseam.h>
 #include <utils/filedialoghelpers.h>
 
 #include <QFileDialog>
@@ -22,17 +23,20 @@ QString saveFileName(QWidget *parent, QString const &caption, QString const &dir
 
 QMessageBox::StandardButton okCancel(QWidget *parent, QString const &title, QString const &text)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel,
-                    parent, Qt::Sheet);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Question;
+    box.title = title;
+    box.text = text;
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = Qt::Sheet;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    return Utils::dialogSeam().messageBox(parent, box);
 }
 
 void message(QWidget *parent, QMessageBox::Icon icon, QString const &title, QString const &text)
 {
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    Utils::showMessageBox(parent, icon, title, text);
 }
 
 #ifdef PEXARO_VIEWS_SECOND_BUILD

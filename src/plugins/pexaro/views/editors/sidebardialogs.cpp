@@ -1,5 +1,6 @@
 #include "sidebardialogs.h"
 
+#include <utils/dialogseam.h>
 #include <utils/filedialoghelpers.h>
 
 #include <QDialog>
@@ -16,7 +17,8 @@ SidebarDialogs defaultSidebarDialogs()
     };
     d.ask = [](QWidget *parent, QString const &title, QString const &text,
                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
-        return QMessageBox::question(parent, title, text, buttons, defaultButton);
+        return Utils::askMessageBox(parent, QMessageBox::Question, title, text, buttons,
+                                    defaultButton);
     };
     d.exec = [](QDialog *dialog) { return dialog->exec(); };
     return d;
