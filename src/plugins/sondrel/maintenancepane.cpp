@@ -132,6 +132,28 @@ QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label
     return text;
 }
 
+// The question before a recovery or an upgrade, opened beside the window;
+// OK (or Cancel) reaches the pane's `start` while the pane is there.
+void askBeforeStarting(MaintenancePane *pane, QWidget *parent, QString const &title,
+                       QString const &text, void (MaintenancePane::*start)(int))
+{
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Question;
+    box.title = title;
+    box.text = text;
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.flags = parent ? Qt::Sheet : Qt::Dialog;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    QPointer<MaintenancePane> held(pane);
+    Utils::dialogSeam().openMessageBox(parent, box,
+                                       [held, start](QMessageBox::StandardButton answer) {
+                                           if (held)
+                                               (held.data()->*start)(answer);
+                                       });
+}
+
 } // namespace
 
 MaintenancePane::MaintenancePane(Application::IApplication *application, QWidget *parent)
@@ -442,21 +464,9 @@ void MaintenancePane::archiveItemChanged(QTreeWidgetItem *row, int)
 
 void MaintenancePane::onRecoverClicked()
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Question;
-    box.title = tr("Recover instrument");
-    box.text = tr("Are you sure you want to start the recovery process?");
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = dialogParent() ? Qt::Sheet : Qt::Dialog;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
-    QPointer<MaintenancePane> pane(this);
-    Utils::dialogSeam().openMessageBox(dialogParent(), box,
-                                       [pane](QMessageBox::StandardButton answer) {
-                                           if (pane)
-                                               pane->startRecover(answer);
-                                       });
+    askBeforeStarting(this, dialogParent(), tr("Recover instrument"),
+                      tr("Are you sure you want to start the recovery process?"),
+                      &MaintenancePane::startRecover);
 }
 
 bool MaintenancePane::recoveryItemsMatchMeter(QString *owner) const
@@ -640,21 +650,9 @@ void MaintenancePane::displayUpgradeItems(QString file)
 
 void MaintenancePane::onUpgradeClicked()
 {
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Question;
-    box.title = tr("Upgrade instrument");
-    box.text = tr("Are you sure you want to start the upgrade process?");
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    box.flags = dialogParent() ? Qt::Sheet : Qt::Dialog;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
-    QPointer<MaintenancePane> pane(this);
-    Utils::dialogSeam().openMessageBox(dialogParent(), box,
-                                       [pane](QMessageBox::StandardButton answer) {
-                                           if (pane)
-                                               pane->startUpgrade(answer);
-                                       });
+    askBeforeStarting(this, dialogParent(), tr("Upgrade instrument"),
+                      tr("Are you sure you want to start the upgrade process?"),
+                      &MaintenancePane::startUpgrade);
 }
 
 void MaintenancePane::startUpgrade(int result)

@@ -1,5 +1,7 @@
 #include "correctionlistform.h"
 
+#include <utils/dialogseam.h>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -73,6 +75,33 @@ QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tigh
     }
     layout->addWidget(editor);
     return dialog;
+}
+
+void tellCorrectionListFull(QWidget *page, QString const &title, QString const &text)
+{
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = title;
+    box.text = text;
+    box.defaultButton = QMessageBox::Ok;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(page, box, {});
+}
+
+void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,
+                           std::function<void(int)> answered)
+{
+    Utils::MessageBoxRequest box;
+    box.icon = QMessageBox::Critical;
+    box.title = title;
+    box.text = text;
+    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    box.textFormat = Qt::PlainText;
+    box.defaultButton = QMessageBox::Ok;
+    box.escapeButton = QMessageBox::Cancel;
+    box.modality = Qt::WindowModal;
+    Utils::dialogSeam().openMessageBox(
+        page, box, [answered](QMessageBox::StandardButton answer) { answered(int(answer)); });
 }
 
 } // namespace Sondrel::Internal

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QDialog;
 class QListView;
 class QString;
@@ -23,5 +25,12 @@ void addCorrectionListTools(QWidget *page, QVBoxLayout *column, QToolButton *&ad
 // A modal, parentless dialog around one editor that deletes itself when
 // closed; `tight` drops the margins for editors that bring their own.
 QDialog *correctionEditorDialog(QString const &title, QWidget *editor, bool tight);
+
+// The box that says the list takes no more corrections, and the question
+// before a correction is removed (OK to remove; the name in its text is
+// shown as it stands), both opened window-modal over the page.
+void tellCorrectionListFull(QWidget *page, QString const &title, QString const &text);
+void askToRemoveCorrection(QWidget *page, QString const &title, QString const &text,
+                           std::function<void(int)> answered);
 
 } // namespace Sondrel::Internal

@@ -484,13 +484,7 @@ bool MatchCorrrectionSetup::canAddMatchCorrection()
     QString const text = maximum == 0
         ? tr("The colorimeter does not allow user match correction!")
         : tr("You have exceeded the number of user match corrections (%1) supported!").arg(maximum);
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Add user match");
-    box.text = text;
-    box.defaultButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(this, box, {});
+    Internal::tellCorrectionListFull(this, tr("Add user match"), text);
     return false;
 }
 
@@ -638,18 +632,10 @@ void MatchCorrrectionSetup::maybeRemoveMatchCorrection()
         return;
     QString const header = selected.first().data(MatchListHeaderRole).toString();
     QString const second = selected.first().data(MatchListSecondLineRole).toString();
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Remove correction");
-    box.text = tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second);
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    // The name is the user's: shown as it stands.
-    box.textFormat = Qt::PlainText;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton answer) { removeMatchCorrection(answer); });
+    Internal::askToRemoveCorrection(
+        this, tr("Remove correction"),
+        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
+        [this](int answer) { removeMatchCorrection(answer); });
 }
 
 void MatchCorrrectionSetup::removeMatchCorrection(int result)

@@ -622,15 +622,10 @@ bool MatrixCorrectionSetup::canAddMatrix()
     short const maximum = colorimeter->maximumMatrixCorrectionCount();
     if (model->rowCount() < maximum)
         return true;
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Add matrix");
-    box.text = maximum != 0
-        ? tr("You have exceeded the number of matrices (%1) supported!").arg(maximum)
-        : tr("The colorimeter does not allow matrix correction!");
-    box.defaultButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(this, box, {});
+    Internal::tellCorrectionListFull(
+        this, tr("Add matrix"),
+        maximum != 0 ? tr("You have exceeded the number of matrices (%1) supported!").arg(maximum)
+                     : tr("The colorimeter does not allow matrix correction!"));
     return false;
 }
 
@@ -857,18 +852,10 @@ void MatrixCorrectionSetup::maybeRemoveMatrix()
         return;
     QString const header = selected.first().data(MatrixHeaderRole).toString();
     QString const second = selected.first().data(MatrixSecondLineRole).toString();
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Remove correction");
-    box.text = tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second);
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    // The name is the user's or the file's: shown as it stands.
-    box.textFormat = Qt::PlainText;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton answer) { removeMatrix(answer); });
+    Internal::askToRemoveCorrection(
+        this, tr("Remove correction"),
+        tr("Are you sure you want to remove the selected %2 - %1?").arg(header, second),
+        [this](int answer) { removeMatrix(answer); });
 }
 
 void MatrixCorrectionSetup::removeMatrix(int result)

@@ -430,16 +430,12 @@ bool SpectralMatchCorrrectionSetup::canAddMatchCorrection()
     short const maximum = colorimeter->maximumMatchCorrectionCount();
     if (model->rowCount() < maximum)
         return true;
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Add spectral match");
-    box.text = maximum != 0
-        ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
-              .arg(maximum)
-        : tr("The colorimeter does not allow spectral match correction!");
-    box.defaultButton = QMessageBox::Ok;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(this, box, {});
+    Internal::tellCorrectionListFull(
+        this, tr("Add spectral match"),
+        maximum != 0
+            ? tr("You have exceeded the number of spectral match corrections (%1) supported!")
+                  .arg(maximum)
+            : tr("The colorimeter does not allow spectral match correction!"));
     return false;
 }
 
@@ -534,20 +530,11 @@ void SpectralMatchCorrrectionSetup::maybeRemoveMatchCorrection()
     if (selected.isEmpty())
         return;
     QModelIndex const index = selected.first();
-    Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Critical;
-    box.title = tr("Remove correction");
-    box.text = tr("Are you sure you want to remove the selected %2 - %1?")
-                   .arg(index.data(spectralMatchTitleRole).toString(),
-                        index.data(spectralMatchKindRole).toString());
-    box.buttons = QMessageBox::Ok | QMessageBox::Cancel;
-    // The name is the user's text: shown as it stands.
-    box.textFormat = Qt::PlainText;
-    box.defaultButton = QMessageBox::Ok;
-    box.escapeButton = QMessageBox::Cancel;
-    box.modality = Qt::WindowModal;
-    Utils::dialogSeam().openMessageBox(
-        this, box, [this](QMessageBox::StandardButton answer) { removeMatchCorrection(answer); });
+    Internal::askToRemoveCorrection(this, tr("Remove correction"),
+                                    tr("Are you sure you want to remove the selected %2 - %1?")
+                                        .arg(index.data(spectralMatchTitleRole).toString(),
+                                             index.data(spectralMatchKindRole).toString()),
+                                    [this](int answer) { removeMatchCorrection(answer); });
 }
 
 void SpectralMatchCorrrectionSetup::removeMatchCorrection(int result)
