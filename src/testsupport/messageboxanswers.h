@@ -108,7 +108,8 @@ private:
         return asked.answer;
     }
 
-    static QMessageBox::StandardButton messageBox(QWidget *parent, Utils::MessageBoxRequest const &box)
+    static QMessageBox::StandardButton messageBox(QWidget *parent,
+                                                  Utils::MessageBoxRequest const &box)
     {
         ++current()->m_answered;
         return current()->take(parent, box);
@@ -143,7 +144,8 @@ private:
         box.textFormat = Qt::AutoText;
         // The seam's question knows Yes and No only.
         ++current()->m_answered;
-        return current()->take(parent, box) == QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::No;
+        return current()->take(parent, box) == QMessageBox::Yes ? QMessageBox::Yes
+                                                                : QMessageBox::No;
     }
 
     static void showMessage(QWidget *parent, QMessageBox::Icon icon, QString const &title,

@@ -198,7 +198,7 @@ private slots:
         boxes.answerNext(QMessageBox::Cancel, &question);
         QTest::mouseClick(child<QToolButton>(&pane, "toolButtonRemove"), Qt::LeftButton);
         QVERIFY(question.contains(QStringLiteral("KV-900")));
-        QTRY_COMPARE(boxes.answered(), 1);
+        QTRY_COMPARE(boxes.answered(), boxes.count());
         QCOMPARE(manager->meters().size(), 1);
         boxes.answerNext(QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>(&pane, "toolButtonRemove"), Qt::LeftButton);
