@@ -33,6 +33,10 @@ ColorimeterSetupPage::ColorimeterSetupPage(QWidget *parent)
 
 ColorimeterSetupPage::~ColorimeterSetupPage()
 {
+    // The alias field goes with the base widget, after this page: the focus
+    // it may hold then ends its editing, which must not reach this page.
+    if (d->aliasEdit)
+        disconnect(d->aliasEdit, nullptr, this, nullptr);
     d->meter.clear();
 }
 

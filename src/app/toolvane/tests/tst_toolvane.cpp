@@ -399,8 +399,8 @@ private slots:
             QVERIFY(QDir(folder).removeRecursively());
         QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 20000);
         QCOMPARE(boxes.last().box.title, QStringLiteral("Backup"));
-        QVERIFY2(boxes.last().box.text.contains(QRegularExpression(told)),
-                 qPrintable(boxes.last().box.text));
+        QString const shownText = boxes.last().box.text;
+        QVERIFY2(shownText.contains(QRegularExpression(told)), qPrintable(shownText));
         // Asked over the window, which takes the user's clicks.
         QCOMPARE(boxes.last().parent.data(), &window);
         QVERIFY(boxes.last().parentEnabled);
@@ -418,11 +418,11 @@ private slots:
         if (when == QLatin1String("idle") || when == QLatin1String("dialog")) {
             // The meter and the folder are named; what was not saved too,
             // when the images were still listed. The meter shows itself gone.
-            QVERIFY2(shown.text.startsWith(QStringLiteral("KV-610 ")), qPrintable(shown.text));
-            QVERIFY2(shown.text.contains(QDir::toNativeSeparators(folder)), qPrintable(shown.text));
-            if (shown.text.contains(QStringLiteral("does not answer")))
-                QVERIFY2(shown.text.contains(QStringLiteral("Not backed up: Configuration")),
-                         qPrintable(shown.text));
+            QVERIFY2(shownText.startsWith(QStringLiteral("KV-610 ")), qPrintable(shownText));
+            QVERIFY2(shownText.contains(QDir::toNativeSeparators(folder)), qPrintable(shownText));
+            if (shownText.contains(QStringLiteral("does not answer")))
+                QVERIFY2(shownText.contains(QStringLiteral("Not backed up: Configuration")),
+                         qPrintable(shownText));
             QTRY_VERIFY_WITH_TIMEOUT(!meter->isOpen(), 1000);
             auto *connect = window.findChild<QPushButton *>(QStringLiteral("pushButtonConnect"));
             QVERIFY(connect);

@@ -439,7 +439,8 @@ private slots:
                 QVERIFY2(informative.contains(folder), qPrintable(row));
             QCOMPARE(m_bench->images(), before);
             QCOMPARE(done.count(), 0);
-            QVERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+            // Finish comes back for another try once the box is answered.
+            QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
             QStringList const left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
             if (fault == MeterRefuses) {
                 // The report was written first and now says what happened;
