@@ -32,6 +32,7 @@
 #include <utils/dialogseam.h>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -1003,7 +1004,13 @@ void VistrelAppMainWindow::showApplicationAbout()
              "The program is provided AS IS with NO WARRANTY OF ANY KIND.")
               .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
                    QStringLiteral("2020"), QString::number(QSysInfo::WordSize));
-    QMessageBox::about(this, tr("About"), text);
+    // As Qt's About box: the program's icon, the text and OK.
+    Utils::MessageBoxRequest box;
+    box.iconImage = QApplication::windowIcon();
+    box.title = tr("About");
+    box.text = text;
+    box.escapeButton = QMessageBox::Ok;
+    Utils::dialogSeam().messageBox(this, box);
 }
 
 QString VistrelAppMainWindow::manualFolder()

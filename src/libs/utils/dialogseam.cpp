@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 namespace Utils {
@@ -42,6 +43,10 @@ QMessageBox *makeBox(QWidget *parent, MessageBoxRequest const &request)
     auto *box = new QMessageBox(request.icon, request.title, request.text, request.buttons, parent,
                                 request.flags);
     box->setObjectName(request.objectName);
+    if (!request.iconImage.isNull()) {
+        int const size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        box->setIconPixmap(request.iconImage.pixmap(size, size));
+    }
     box->setWindowModality(request.modality);
     box->setTextFormat(request.textFormat);
     if (!request.informativeText.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "utils_global.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QString>
 
@@ -16,6 +17,8 @@ namespace Utils {
 struct MessageBoxRequest
 {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    // In place of the icon: an About box shows the program's own.
+    QIcon iconImage;
     QString title;
     QString text;
     QString informativeText;

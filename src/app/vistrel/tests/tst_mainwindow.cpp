@@ -16,6 +16,7 @@
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
 #include <corvane/workspacemanager.h>
+#include <messageboxanswers.h>
 #include <pexaro/core/colorimetermeasurementtypefactory.h>
 #include <pexaro/core/colorimeterworkspace.h>
 #include <pexaro/core/standardmeasurement.h>
@@ -26,6 +27,7 @@
 #include <testregistry.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -207,6 +209,29 @@ private slots:
     }
 
     // The check mark always shows the meter manager's flag.
+    // Help > About asks the dialog seam for Qt's About box: the program's
+    // name, version and icon, with OK.
+    void aboutNamesTheProgramAndItsVersion()
+    {
+        VistrelAppMainWindow window;
+        TestSupport::MessageBoxAnswers boxes;
+        QString text;
+        QString title;
+        boxes.answerNext(QMessageBox::Ok, &text, &title);
+        Pexaro::PexaroApplication::instance()
+            ->actionManager()
+            ->action("Varnelle.Help.About")
+            ->trigger();
+        QTRY_COMPARE(boxes.count(), 1);
+        QCOMPARE(title, QStringLiteral("About"));
+        QVERIFY2(text.startsWith(QCoreApplication::applicationName() + QStringLiteral(" ("))
+                     && text.contains(QStringLiteral("Version ")
+                                      + QCoreApplication::applicationVersion()),
+                 qPrintable(text));
+        QCOMPARE(boxes.last().box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(boxes.last().box.iconImage.cacheKey(), QApplication::windowIcon().cacheKey());
+    }
+
     void virtualMeterCommandFollowsTheManager()
     {
         VistrelAppMainWindow window;
