@@ -2,6 +2,7 @@
 
 #include <core/statefile.h>
 #include <corvane/lampmanager.h>
+#include <corvane/lightsourcemanager.h>
 #include <corvane/meterinfo.h>
 #include <corvane/metermanager.h>
 
@@ -255,6 +256,15 @@ private slots:
             QByteArray const bytes = file.readAll();
             if (seed.startsWith("lamp")) {
                 QCOMPARE(LampManager().saveState(), bytes);
+                continue;
+            }
+            if (seed.startsWith("lightsource")) {
+                // The light-source manager's state file, header and state.
+                QByteArray state;
+                QCOMPARE(Core::StateFile::parse(bytes, 0xA5536CA0, &state), Core::StateFile::Read);
+                LightSourceManager sources;
+                QVERIFY2(sources.restoreState(state), qPrintable(seed));
+                QCOMPARE(sources.saveState(), state);
                 continue;
             }
             MeterManager manager;
