@@ -152,7 +152,8 @@ journey_click $((dx + 200)) $((dy + 110))
 journey_click $((dx + 205)) $((dy + 116))
 journey_keys "$dialog" Up
 journey_shot "$shots/verilab-absolute-light-source.png"
-journey_click $((dx + 253)) $((dy + 345))
+# OK is the default button: Return takes it wherever the form puts it.
+journey_keys "$dialog" Return
 cp "$work/flash/45-0.bin" "$work/lens-before.bin"
 journey_click 1230 538
 wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
