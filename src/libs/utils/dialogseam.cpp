@@ -77,10 +77,15 @@ void openMessageBox(QWidget *parent, MessageBoxRequest const &request,
                     std::function<void(QMessageBox::StandardButton)> answered)
 {
     QMessageBox *box = makeBox(parent, request);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // The box goes only after its answer has run: an answer that waits in an
+    // event loop of its own (a transfer behind a progress box) would
+    // otherwise see the box deleted under the click that is still on it.
     QObject::connect(box, &QMessageBox::finished, box, [box, answered](int) {
+        QPointer<QMessageBox> const held(box);
         if (answered)
             answered(box->standardButton(box->clickedButton()));
+        if (held)
+            held->deleteLater();
     });
     // Window modal, as open() makes every dialog.
     box->open();

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -224,6 +225,36 @@ private slots:
         QVERIFY(parent->findChild<QMessageBox *>());
         delete parent;
         QCOMPARE(answers.size(), 1);
+    }
+
+    // An answer that waits in an event loop of its own, as a transfer behind
+    // a progress box does, still has its box under the click that gave the
+    // answer; the box goes once the answer has run.
+    void answerWithItsOwnEventLoop()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Utils::MessageBoxRequest request;
+        request.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        request.modality = Qt::WindowModal;
+        QPointer<QMessageBox> box;
+        bool boxDuringAnswer = false;
+        Utils::dialogSeam().openMessageBox(
+            &window, request, [&box, &boxDuringAnswer](QMessageBox::StandardButton) {
+                QEventLoop waiting;
+                QTimer::singleShot(0, &waiting, [&waiting] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    waiting.quit();
+                });
+                waiting.exec();
+                boxDuringAnswer = !box.isNull();
+            });
+        box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(boxDuringAnswer);
+        QTRY_VERIFY(!box);
     }
 
     // A test's replacement holds for the whole process until it puts the
