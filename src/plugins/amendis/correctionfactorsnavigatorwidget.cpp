@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QWeakPointer>
 
+#include <algorithm>
+
 namespace Amendis {
 
 namespace Internal {
@@ -28,17 +30,22 @@ public:
     // with edits keeps them.
     QList<QWeakPointer<Meter::IMeterCorrectionFactors>> listed;
 
-    bool wasListed(QSharedPointer<Meter::IMeterCorrectionFactors> const &set)
+    // Forgets the sets that are gone: a weak reference would keep a gone
+    // set's memory until the next listing.
+    void forgetGoneSets()
     {
-        for (auto it = listed.begin(); it != listed.end();) {
-            QSharedPointer<Meter::IMeterCorrectionFactors> const known = it->toStrongRef();
-            if (!known) {
-                it = listed.erase(it);
-                continue;
-            }
-            if (known == set)
+        listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                    [](QWeakPointer<Meter::IMeterCorrectionFactors> const &known) {
+                                        return known.isNull();
+                                    }),
+                     listed.end());
+    }
+
+    bool wasListed(QSharedPointer<Meter::IMeterCorrectionFactors> const &set) const
+    {
+        for (QWeakPointer<Meter::IMeterCorrectionFactors> const &known : listed) {
+            if (known.toStrongRef() == set)
                 return true;
-            ++it;
         }
         return false;
     }
@@ -135,6 +142,7 @@ void CorrectionFactorsNavigatorWidget::list(
     QList<QSharedPointer<Meter::IMeterCorrectionFactors>> const &sets)
 {
     d->model->clear();
+    d->forgetGoneSets();
     for (auto const &set : sets) {
         if (!set)
             continue;

@@ -51,6 +51,9 @@ struct Setup
     Setup()
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // A zone named once: else the C library reads the zone again at
+        // every time conversion of a settings sync and keeps its name.
+        qputenv("TZ", "UTC");
         static int argc = 1;
         static char name[] = "fuzz_amendis";
         static char *argv[] = { name, nullptr };
@@ -203,6 +206,10 @@ void exercisePage(Amendis::ICorrectionEditor &page, char const *field, QString c
     if (images(*archive) != saved || page.isModified())
         std::abort();
     page.setArchive({});
+    // A page without an archive keeps the texts it last showed; they go
+    // now, not during the next input.
+    for (QLineEdit *shown : page.findChildren<QLineEdit *>())
+        shown->setText(QString());
 }
 
 void exercisePages(Setup &setup, QSharedPointer<Colorimeter::IColorimeterArchive> const &archive,
@@ -220,21 +227,15 @@ void exercisePages(Setup &setup, QSharedPointer<Colorimeter::IColorimeterArchive
                  archive, seed);
 }
 
-} // namespace FuzzAmendis
-
-extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+void exercise(Setup &setup, uint8_t const *data, size_t size)
 {
-    using namespace FuzzAmendis;
-    // Kept for the life of the process (never destroyed: reachable, so the
-    // leak check does not count Qt's platform objects).
-    static Setup &setup = *new Setup;
     QByteArray bytes(reinterpret_cast<char const *>(data), int(size));
     QBuffer input(&bytes);
     input.open(QIODevice::ReadOnly);
     QSharedPointer<Tovani::KVArchive> const driver
         = (new Tovani::KVArchive)->sharedSelf().dynamicCast<Tovani::KVArchive>();
     if (!driver->openPacked(&input, QStringLiteral("610SN42.archive")))
-        return 0;
+        return;
     auto const archive = driver.dynamicCast<Colorimeter::IColorimeterArchive>();
 
     QString error;
@@ -264,9 +265,26 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     setup.workspace->setArchive({});
 
     exercisePages(setup, archive, int(size % 7));
-    // What the widgets posted (layouts, updates, deletions) is done before
-    // the input ends: else each input frees the one before's, and libFuzzer
-    // runs every input again to look for a leak.
+}
+
+} // namespace FuzzAmendis
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
+{
+    using namespace FuzzAmendis;
+    // Kept for the life of the process (never destroyed: reachable, so the
+    // leak check does not count Qt's platform objects).
+    static Setup &setup = *new Setup;
+    exercise(setup, data, size);
+    // Everything an input leaves is freed before it ends, else the next
+    // input frees it, and libFuzzer runs nearly every input again to look
+    // for a leak: the navigators (the workspace's own among them) forget
+    // the archive's sets once the archive is gone, and what the widgets
+    // posted (layouts, updates, deletions) is done.
+    setup.factors->setArchive({});
+    for (auto *navigator :
+         setup.workspace->findChildren<Amendis::CorrectionFactorsNavigatorWidget *>())
+        navigator->setArchive({});
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
