@@ -33,6 +33,11 @@ journey_home() {
 }
 
 JOURNEY_PIDS=()
+# What the program under test is started with preloaded (Mesa's software
+# driver, kept loaded so that the leak check can name its allocations);
+# the script's own commands run without it.
+JOURNEY_PRELOAD=${JOURNEY_PRELOAD:-}
+
 journey_cleanup() {
     local pid
     for pid in "${JOURNEY_PIDS[@]}"; do
@@ -267,6 +272,19 @@ journey_connected() {
 journey_click() {
     local before
     before=$(journey_picture)
-    xdotool mousemove --sync "$1" "$2" click 1
+    journey_pointer "$1" "$2"
+    xdotool click 1
     journey_settle root 5 "$before"
+}
+
+# journey_pointer <x> <y>: moves the pointer there and returns once it is
+# there. xdotool's --sync waits for a motion event, which never comes when
+# the pointer already stands there (a second click on the same button): it
+# then gave up only after about 15 seconds.
+journey_pointer() {
+    local x y
+    read -r x y <<<"$(xdotool getmouselocation | sed -E 's/^x:([0-9-]+) y:([0-9-]+).*/\1 \2/')"
+    if [ "$x" != "$1" ] || [ "$y" != "$2" ]; then
+        xdotool mousemove --sync "$1" "$2"
+    fi
 }

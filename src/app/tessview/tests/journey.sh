@@ -8,7 +8,7 @@ shots=$2
 source "$(dirname "$0")/../../startup/testing/journey-common.sh"
 journey_home tessview
 
-"$program" &
+LD_PRELOAD=$JOURNEY_PRELOAD "$program" &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Tessview')

@@ -31,7 +31,7 @@ bottom_row() {
 address=$(journey_serve "$serve" KV-610 "$work/serve.log")
 echo "simulated KV-610 on $address"
 
-"$program" >"$work/toolvane.log" 2>&1 &
+LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/toolvane.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Toolvane')
@@ -45,11 +45,13 @@ journey_shot "$shots/toolvane-start.png" "$window"
 # tabs as they are without a meter, to see them change once it is open.
 tabs=$(journey_picture "$window" 520x22+0+40)
 before=$(journey_picture "$window")
-xdotool mousemove --sync 18 463 click 1
+journey_pointer 18 463
+xdotool click 1
 journey_changed "$before" "the + opened no form" 30 "$window"
 journey_click 390 155
 journey_click 380 181
-xdotool mousemove --sync 410 186 click --repeat 3 1
+journey_pointer 410 186
+xdotool click --repeat 3 1
 xdotool type --delay 40 "$address"
 journey_click 383 238
 xdotool type --delay 60 "KV-61"
@@ -149,7 +151,7 @@ texts=$(strings -e b "$state"; strings -e l "$state")
 grep -qF "$address" <<<"$texts" || journey_fail "the meter is not among the recent meters"
 
 # The next start reads the state file and ends cleanly again.
-"$program" >"$work/toolvane2.log" 2>&1 &
+LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/toolvane2.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Toolvane')

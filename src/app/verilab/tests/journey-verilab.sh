@@ -24,7 +24,8 @@ verilab_add_network_meter() {
     open_add_meter
     journey_click 562 400
     journey_click 553 426
-    xdotool mousemove --sync 596 431 click --repeat 3 1
+    journey_pointer 596 431
+    xdotool click --repeat 3 1
     xdotool type --delay 40 "$address"
     journey_click 567 483
     xdotool type --delay 60 "KV-61"

@@ -25,7 +25,7 @@ mkdir -p "$work"
 address=$(journey_serve "$serve" KV-610 "$work/serve.log")
 echo "simulated KV-610 on $address"
 
-"$program" >"$work/verilab.log" 2>&1 &
+LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/verilab.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')
@@ -67,7 +67,7 @@ flash_bytes() {
 
 # The lamp launcher: the same start-up with the simulated lamp.
 echo "$(date +%T) lamp launcher started"
-"$launcher" "$work/flash.bin" >"$work/verilab-lamp.log" 2>&1 &
+LD_PRELOAD=$JOURNEY_PRELOAD "$launcher" "$work/flash.bin" >"$work/verilab-lamp.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')

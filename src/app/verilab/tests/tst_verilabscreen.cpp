@@ -38,7 +38,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -80,15 +79,6 @@ QMap<QString, QRect> footButtons(QWidget *editor, QWidget *window)
     return places;
 }
 
-QStringList labelTexts(QWidget *editor)
-{
-    QStringList texts;
-    for (QLabel *label : editor->findChildren<QLabel *>())
-        if (label->isVisible())
-            texts << label->text();
-    return texts;
-}
-
 } // namespace
 
 class TestVerilabScreen : public QObject
@@ -119,11 +109,13 @@ class TestVerilabScreen : public QObject
         application()->actionManager()->action(command)->trigger();
     }
 
-    // A capture through the Read command, for the page `shown` to show
-    // what it gave. False when the activity did not end.
-    static bool capture(QWidget *shown)
+    // A capture through the Read command; the page shows what it gave once
+    // its activity has ended (and what was posted to the page has run). A
+    // capture that gives what the page showed before (the same refusal
+    // again) leaves its texts as they were: nothing more is waited for.
+    // False when the activity did not end.
+    static bool capture()
     {
-        QStringList const before = labelTexts(shown);
         Application::ActivityManager *activities = application()->activityManager();
         QSignalSpy finished(activities, &Application::ActivityManager::stateChanged);
         application()->actionManager()->action("Varnelle.Meter.Read")->trigger();
@@ -131,7 +123,7 @@ class TestVerilabScreen : public QObject
         (void)QTest::qWaitFor([&] { return finished.count() >= 2; }, 60000);
         if (!settle())
             return false;
-        (void)QTest::qWaitFor([&] { return labelTexts(shown) != before; }, 10000);
+        QCoreApplication::sendPostedEvents();
         return true;
     }
 
@@ -151,7 +143,7 @@ class TestVerilabScreen : public QObject
             look(where);
             if (editor->canCapture()) {
                 QMap<QString, QRect> const before = footButtons(editor, &window);
-                QVERIFY(capture(editor));
+                QVERIFY(capture());
                 look(where + QStringLiteral(" captured"));
                 QMap<QString, QRect> const after = footButtons(editor, &window);
                 for (auto it = before.cbegin(); maximised && it != before.cend(); ++it)
@@ -333,7 +325,7 @@ private slots:
                     tool->displayName().isEmpty() ? tool->id() : tool->displayName());
                 look(where);
                 if (tools->canCapture()) {
-                    QVERIFY(capture(editor));
+                    QVERIFY(capture());
                     look(where + QStringLiteral(" captured"));
                 }
             }

@@ -21,7 +21,7 @@ mkdir -p "$work/flash"
 address=$(journey_serve "$serve" KV-610 "$work/serve.log" --flash-folder "$work/flash")
 echo "simulated KV-610 on $address"
 
-"$program" >"$work/verilab.log" 2>&1 &
+LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/verilab.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
 window=$(journey_window '^Verilab')
