@@ -16,8 +16,10 @@ export QT_QPA_PLATFORM=offscreen
 summary=()
 failed=0
 # Most tests wait: on a served meter's replies and pauses, on windows under
-# Xvfb. Twice as many tests as processors keep the processors busy.
-TEST_JOBS=${VISTREL_TEST_JOBS:-$((2 * JOBS))}
+# Xvfb. Twice as many tests as processors, and two more, keep the
+# processors busy: on two processors, four tests at once left them idle a
+# quarter of the sanitized run and half of the release run.
+TEST_JOBS=${VISTREL_TEST_JOBS:-$((2 * JOBS + 2))}
 
 # Configures and builds one configuration into the variable named by $2;
 # a failure is noted.
