@@ -61,12 +61,18 @@ build_configuration test sanitized_dir "$sanitized" || true
 # sanitized tests run: it takes the processor time their waits leave, and
 # never slows them. When they end, what is left of it builds at the normal
 # priority (ninja keeps what it has built); on a machine that others load, a
-# build at the lowest priority would hardly advance. It runs in a process
-# group of its own, which is stopped as a whole.
+# build at the lowest priority would hardly advance. It runs in a session
+# of its own, which is stopped as a whole. Where the kernel groups each
+# session's processes for scheduling (autogroup), a process's own priority
+# counts only inside its session, and the new session would take half of
+# the processors from the tests: the session's priority is lowered too.
 release_log=$BUILD_ROOT/release-test.build.log
 mkdir -p "$BUILD_ROOT"
 background_release_build() {
     renice -n 19 -p "$BASHPID" >/dev/null 2>&1 || true
+    if [ -w "/proc/$BASHPID/autogroup" ]; then
+        echo 19 >"/proc/$BASHPID/autogroup" 2>/dev/null || true
+    fi
     local dir
     dir=$(configure release-test) && cmake --build "$dir" --parallel "$JOBS"
 }
