@@ -29,14 +29,39 @@ template<typename T> inline void keep(T const &value)
 // (valgrind --tool=callgrind) the inclusive instruction count of each
 // measuring function divided by N + 1 is then the instructions per call,
 // a figure that does not depend on the machine's load.
+//
+// With BENCH_SMOKE=1 a program runs once at a small size (each function
+// called once, the sizes it measures at cut down) to show that it still
+// builds and runs; its figures then mean nothing and its goals are not held.
+inline bool smoke()
+{
+    static bool const on = [] {
+        char const *text = std::getenv("BENCH_SMOKE");
+        return text && *text && std::atoi(text) != 0;
+    }();
+    return on;
+}
+
+// `full` when measuring, `small` in a smoke run.
+template<typename T> inline T sized(T full, T small)
+{
+    return smoke() ? small : full;
+}
+
 inline long long fixedCallCount()
 {
     static long long const count = [] {
         char const *text = std::getenv("BENCH_CALLS");
         long long const n = text ? std::atoll(text) : 0;
-        return n > 0 ? n : 0;
+        return n > 0 ? n : smoke() ? 1 : 0;
     }();
     return count;
+}
+
+// A goal decides the exit status only when measuring.
+inline bool goalMet(bool met)
+{
+    return met || smoke();
 }
 
 template<typename F> double nsPerCall(F &&fn, double minSeconds = 0.3)

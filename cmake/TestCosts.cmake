@@ -15,6 +15,7 @@ set(VISTREL_TEST_COSTS
     programs.journey.verilab-wavelength 240
     programs.journey.verilab 230
     programs.journey.tessview 100
+    bench.startup 35
     pexaro.recoverycopy 80
     programs.verilab 80
     vistrel.workspacefiles 70

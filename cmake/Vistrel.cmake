@@ -599,4 +599,13 @@ function(vistrel_add_benchmark name)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/benchmarks)
     vistrel_target_defaults(${exe})
     set_property(GLOBAL APPEND PROPERTY VISTREL_BENCHMARKS ${exe})
+    # Where the tests are built, each benchmark also runs once at a small
+    # size: an interface it calls that changed fails the test command, not
+    # the next measurement.
+    if(VISTREL_BUILD_TESTS)
+        add_test(NAME bench.${name} COMMAND ${exe})
+        set_tests_properties(bench.${name} PROPERTIES
+            ENVIRONMENT "${VISTREL_TEST_ENVIRONMENT};BENCH_SMOKE=1"
+            TIMEOUT 120 LABELS bench)
+    endif()
 endfunction()

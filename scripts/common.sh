@@ -27,8 +27,9 @@ configure() {
             args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=OFF) ;;
         release-test)
             # The compiler of the release programs, whichever it is.
+            # The benchmarks too: the tests run each once at a small size.
             args+=(-DCMAKE_BUILD_TYPE=Release -DVISTREL_BUILD_TESTS=ON
-                   -DVISTREL_BUILD_BENCHMARKS=OFF) ;;
+                   -DVISTREL_BUILD_BENCHMARKS=ON) ;;
         test)
             if command -v clang++ >/dev/null; then
                 args+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)

@@ -57,7 +57,7 @@ class BenchEditor : public Calibrator::ICalibrationEditor
 {
 public:
     BenchEditor(Application::IApplication *application, QWidget *parent)
-        : Calibrator::ICalibrationEditor(application, parent, 3)
+        : Calibrator::ICalibrationEditor(application, parent, Colorimeter::OffsetCalibration)
     { }
 
     QSharedPointer<Colorimeter::ICalibrationProcess> process() const override { return m_process; }
@@ -69,7 +69,7 @@ public:
         if (!valid || !bundle)
             return;
         for (auto const &process : bundle->calibrationProcessList()) {
-            if (process->type() == 3)
+            if (process->type() == Colorimeter::OffsetCalibration)
                 m_process = process.objectCast<Colorimeter::ICalibrationProcess>();
         }
         if (!m_process)
@@ -246,7 +246,7 @@ bool benchLinearityKeystroke(Application::IApplication *application)
             QCoreApplication::processEvents();
             QLineEdit *entry = editor.form()->lineEditCorrection;
             int const zone = editor.actualZoneIndex();
-            int const strokes = 400;
+            int const strokes = Bench::sized(400, 20);
             std::vector<double> keystrokes;
             std::vector<double> bare;
             pressKey(entry, Qt::Key_1, QStringLiteral("1"));
@@ -275,7 +275,7 @@ bool benchLinearityKeystroke(Application::IApplication *application)
             std::printf("keystroke 99th percentile %.3f ms (under 16 ms expected), bare step "
                         "%.3f ms\n",
                         key99 / 1e6, bare99 / 1e6);
-            ok = key99 < 16e6 && entry->text() == QStringLiteral("1");
+            ok = Bench::goalMet(key99 < 16e6) && entry->text() == QStringLiteral("1");
         }
     }
     meter->close();
@@ -330,7 +330,7 @@ int main(int argc, char **argv)
                              ++readings;
                      });
 
-    int const captures = 200;
+    int const captures = Bench::sized(200, 10);
     Application::ActivityManager *activities = application->activityManager();
 
     // Baseline: the same verify() calls, one after the other on a pool thread.
@@ -378,7 +378,7 @@ int main(int argc, char **argv)
                 modeNs > 0 ? directNs / modeNs : 0.0, failed, directFailed.load());
     emit editor->done();
     meter->close();
-    int const darkCaptures = 60;
+    int const darkCaptures = Bench::sized(60, 4);
     DarkBench const dark = runDarkBench(application, darkCaptures);
     if (!dark.ran) {
         std::fprintf(stderr, "the dark capture bench did not run\n");

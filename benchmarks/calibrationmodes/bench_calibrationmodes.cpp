@@ -127,7 +127,8 @@ bool testModeCaptures(Application::IApplication *application, int insertMode, do
     if (auto *data = dynamic_cast<Visualization::MeasurementsView *>(
             static_cast<Application::IWorkspace &>(mode).view(QStringLiteral("Data"), 0)))
         data->setInsertMode(Visualization::InsertMode(insertMode));
-    int const total = 10000;
+    int const total = Bench::sized(10000, 200);
+    int const blockSize = total / 10;
     QList<Meter::IReadingPtr> readings;
     for (int i = 0; i < 16; ++i)
         readings << Meter::IReadingPtr(new BenchReading(i));
@@ -138,12 +139,12 @@ bool testModeCaptures(Application::IApplication *application, int insertMode, do
     QTimer tick;
     tick.setInterval(0);
     QObject::connect(&tick, &QTimer::timeout, [&]() {
-        if (done % 1000 == 0)
+        if (done % blockSize == 0)
             block.start();
         mode.addMeasurement(Application::IMeasurementPtr(
             new Measurements::StandardMeasurement(readings.at(done % readings.size()))));
         ++done;
-        if (done % 1000 == 0)
+        if (done % blockSize == 0)
             blocks << double(block.nsecsElapsed()) / 1e6;
         if (done == total) {
             tick.stop();

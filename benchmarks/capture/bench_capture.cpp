@@ -6,6 +6,8 @@
 // should start a cycle on at least 18 of the 20 ticks a second; every
 // reading must arrive once.
 
+#include <benchsupport.h>
+
 #include <corvane/activitymanager.h>
 #include <corvane/captureactivity.h>
 #include <corvane/capturereceiver.h>
@@ -165,21 +167,23 @@ int main(int argc, char **argv)
     bool reached = true;
 
     std::printf("capture of N virtual KV-900s, continuous, through the activity manager\n");
+    int const slowWindowMs = Bench::sized(3000, 500);
+    int const fastWindowMs = Bench::sized(2000, 300);
     for (int count : { 1, 4, 16 }) {
         // Room for every meter's task beside the cycle, in both runs.
         QThreadPool::globalInstance()->setMaxThreadCount(
             qMax(QThread::idealThreadCount(), count + 2));
 
-        Figures const bare200 = bareCycle(count, 200, 3000);
-        Figures const capture200 = activityCapture(count, 200, 3000);
+        Figures const bare200 = bareCycle(count, 200, slowWindowMs);
+        Figures const capture200 = activityCapture(count, 200, slowWindowMs);
         double const ratio = capture200.readingsPerSecond / bare200.readingsPerSecond;
         std::printf("N=%-2d 200 ms per reading: %7.1f readings/s   baseline bare cycle %7.1f "
                     "readings/s   ratio %.2f (reach 0.85)   every reading once: %s\n",
                     count, capture200.readingsPerSecond, bare200.readingsPerSecond, ratio,
                     capture200.everyReadingOnce ? "yes" : "NO");
 
-        Figures const bare0 = bareCycle(count, 0, 2000);
-        Figures const capture0 = activityCapture(count, 0, 2000);
+        Figures const bare0 = bareCycle(count, 0, fastWindowMs);
+        Figures const capture0 = activityCapture(count, 0, fastWindowMs);
         std::printf("N=%-2d   0 ms per reading: %7.1f readings/s   baseline bare cycle %7.1f "
                     "readings/s   cycles %.1f of 20 ticks a second (reach 18)   every reading "
                     "once: %s\n",

@@ -39,7 +39,8 @@ using namespace Bench;
 
 namespace {
 
-int const count = 10000;
+// The insertion window below needs 2,000 at the least.
+int const count = Bench::sized(10000, 2000);
 QSize const size(800, 600);
 
 Meter::IReadingPtr tristimulus(double x, double y, double Y)
@@ -217,7 +218,7 @@ int main(int argc, char *argv[])
         // the count gives 1.0.
         double buildNs[2] = { 0.0, 0.0 };
         double destroyNs[2] = { 0.0, 0.0 };
-        int const counts[2] = { 1000, count };
+        int const counts[2] = { Bench::sized(1000, 200), count };
         for (int run = 0; run < 2; ++run) {
             auto project = QSharedPointer<Application::MeasurementProject>::create();
             Application::HierarchicalMeasurementsModel model(project);

@@ -40,7 +40,7 @@ using namespace Application;
 
 namespace {
 
-int const measurementCount = 10000;
+int const measurementCount = Bench::sized(10000, 500);
 
 QList<Meter::IReadingPtr> spectralReadings(int count)
 {
@@ -140,7 +140,7 @@ void addsShownByTheModel()
         measurements.append(measurement);
     }
 
-    int const batch = 1000;
+    int const batch = measurementCount / 10;
     QSemaphore added;
     QSemaphore shown;
     QThread *capture = QThread::create([&] {
@@ -244,7 +244,7 @@ void logMeasurements()
 
 void readFilterFiles()
 {
-    int const fileCount = 500;
+    int const fileCount = Bench::sized(500, 50);
     QTemporaryDir dir;
     QStringList paths;
     for (int f = 0; f < fileCount; ++f) {

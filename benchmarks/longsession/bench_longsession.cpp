@@ -246,8 +246,8 @@ int opens(Pexaro::PexaroApplication *application, QString const &folder)
             return 1;
     }
     Pexaro::ColorimeterWorkspace workspace(application);
-    int const count = 1000;
-    int const window = 100;
+    int const count = Bench::sized(1000, 50);
+    int const window = count / 10;
     std::vector<double> each;
     double const residentBefore = residentBytes();
     for (int i = 0; i < count; ++i) {
@@ -291,13 +291,14 @@ int main(int argc, char **argv)
         QStringLiteral("captures"),
         QStringLiteral("Captures in the session, a multiple of 1,000 (default 10,000); fewer make "
                        "a run under a profiler short."),
-        QStringLiteral("count"), QStringLiteral("10000"));
+        QStringLiteral("count"), QString::number(Bench::sized(10000, 200)));
     parser.addOptions({ opensOnly, noCopy, count });
     parser.process(app);
     bool ok = false;
     int const captureCount = parser.value(count).toInt(&ok);
-    if (!ok || captureCount < 1000 || captureCount % 1000 != 0) {
-        std::fprintf(stderr, "--captures takes a multiple of 1,000.\n");
+    int const unit = Bench::sized(1000, 100);
+    if (!ok || captureCount < unit || captureCount % unit != 0) {
+        std::fprintf(stderr, "--captures takes a multiple of %d.\n", unit);
         return 2;
     }
     QTemporaryDir folder;

@@ -41,7 +41,7 @@ using Application::MeasurementDataFieldPtr;
 
 namespace {
 
-int const measurementCount = 10000;
+int const measurementCount = Bench::sized(10000, 500);
 QString const plain = QStringLiteral("%1");
 
 QList<Meter::IReadingPtr> spectralReadings(int count)
@@ -200,7 +200,7 @@ int fromFlicker(Spectrane::Flicker const &f)
 
 void temporalFieldsAgainstFlicker()
 {
-    int const count = 1000;
+    int const count = Bench::sized(1000, 50);
     QList<IMeasurementPtr> measurements;
     QList<QSharedPointer<Spectrane::Flicker>> held;
     for (int i = 0; i < count; ++i) {

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int Period = 10; // milliseconds
-constexpr int Intervals = 400; // per measurement
+int const Intervals = Bench::sized(400, 40); // per measurement
 constexpr int WarmUp = 20;
 
 // Records the moment of every frame change.
@@ -103,7 +103,8 @@ std::vector<double> surface(QApplication &app)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")
+    // A smoke run only shows that the program runs: any platform will do.
+    if (!Bench::smoke() && qEnvironmentVariableIsEmpty("DISPLAY")
         && !qEnvironmentVariableIsSet("VISTREL_BENCH_XVFB")) {
         std::vector<char *> args { const_cast<char *>("xvfb-run"), const_cast<char *>("-a") };
         for (int i = 0; i < argc; ++i)
@@ -130,5 +131,5 @@ int main(int argc, char **argv)
     std::printf("median within 1.1x of the baseline: %s; 99th percentile at most 2 ms above "
                 "it: %s\n",
                 medianOk ? "yes" : "no", tailOk ? "yes" : "no");
-    return medianOk && tailOk ? 0 : 1;
+    return Bench::goalMet(medianOk && tailOk) ? 0 : 1;
 }

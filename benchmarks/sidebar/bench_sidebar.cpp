@@ -37,7 +37,7 @@ using namespace Bench;
 
 namespace {
 
-int const readingCount = 10000;
+int const readingCount = Bench::sized(10000, 500);
 
 double threadSeconds()
 {

@@ -62,7 +62,34 @@ void removeTree(std::string const &folder)
 class Display
 {
 public:
+    // Servers started at the same moment elsewhere on the machine can take
+    // the display number this one chose: it then ends, and another try
+    // picks the next free one.
     bool start()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (startOnce())
+                return true;
+            stop();
+        }
+        return false;
+    }
+
+    ~Display() { stop(); }
+
+    std::string const &name() const { return m_name; }
+
+private:
+    void stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+
+    bool startOnce()
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -89,17 +116,6 @@ public:
         return true;
     }
 
-    ~Display()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    std::string const &name() const { return m_name; }
-
-private:
     pid_t m_pid = -1;
     std::string m_name;
 };
@@ -250,7 +266,7 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    int rounds = 7;
+    int rounds = Bench::sized(7, 1);
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         if (i == 1 && std::atoi(argv[i]) > 0)

@@ -106,7 +106,9 @@ int main(int argc, char *argv[])
     Application::HierarchicalMeasurementsModel model(project);
     model.setFields(fields());
     Application::IMeasurementList all;
-    for (int i = 0; i < 10000; ++i)
+    int const total = Bench::sized(10000, 500);
+    int const tenth = total / 10;
+    for (int i = 0; i < total; ++i)
         all << spectral(i);
     project->addMeasurements(all);
 
@@ -235,19 +237,19 @@ int main(int argc, char *argv[])
         }
         QElapsedTimer timer;
         double first = 0, last = 0;
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < total; ++i) {
             Application::IMeasurementPtr const m = all.at(i);
             timer.start();
             growing->addMeasurement(m);
             app.processEvents();
             double const ns = double(timer.nsecsElapsed());
-            if (i < 1000)
+            if (i < tenth)
                 first += ns;
-            else if (i >= 9000)
+            else if (i >= total - tenth)
                 last += ns;
         }
         report(withViews ? "insertion, three views: last 1,000" : "insertion, no view: last 1,000",
-               last / 1000, "the first 1,000", first / 1000);
+               last / tenth, "the first 1,000", first / tenth);
         growing->clear();
     }
     return 0;

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     QString const file = folder.filePath(QStringLiteral("bench.pexa"));
 
-    int const count = 10000;
+    int const count = Bench::sized(10000, 500);
     double saveSeconds = 0.0;
     {
         Pexaro::ColorimeterWorkspace workspace(application);
@@ -155,7 +155,7 @@ int main(int argc, char **argv)
         return inflateRaw(storedMeasurements, measurements.size()).size() == measurements.size()
             && inflateRaw(storedViews, views.size()).size() == views.size();
     };
-    int const rounds = 7;
+    int const rounds = Bench::sized(7, 1);
     double openSeconds = 0.0;
     double inflateSeconds = 0.0;
     for (int round = 0; round < rounds; ++round) {
