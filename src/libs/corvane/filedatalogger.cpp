@@ -145,10 +145,12 @@ bool FileDataLogger::restoreState(QByteArray const &bytes)
     if (name != state.constEnd())
         fileName = name.value().toString();
     setEnabled(enabled);
-    if (fileName != m_fileName) {
-        m_fileName = fileName;
+    // Taken as stored, an empty name as empty: QString's comparison holds an
+    // empty name equal to none, and the state saved again would differ.
+    bool const changed = fileName != m_fileName;
+    m_fileName = fileName;
+    if (changed)
         emitChanged();
-    }
     return true;
 }
 

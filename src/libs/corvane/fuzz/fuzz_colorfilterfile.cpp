@@ -9,11 +9,19 @@
 // that six digits change, a name with numbers among its comma-separated
 // parts (the reader may take them for the grid) or a name whose Latin-1
 // bytes read as other UTF-8 text. Nothing may be freed twice, read out of
-// bounds or take memory or time out of proportion to the input.
+// bounds or take memory or time out of proportion to the input. The same
+// bytes in a file of the same name, read through its path as a user's file
+// is, give the same filter or none.
 
 #include <corvane/colorfilter.h>
 
+#include <fuzzcheck.h>
+
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextCodec>
 
 #include <cfloat>
@@ -82,6 +90,35 @@ bool readsAsOtherText(QString const &name)
     return state.invalidChars == 0 && state.remainingChars == 0 && text != name;
 }
 
+// The bytes written to a file named as `path` names it and read through the
+// file's path: the filter read from the device, or none.
+void checkFromPath(QByteArray const &bytes, QString const &path,
+                   Application::ColorFilterPtr const &read)
+{
+    static QTemporaryDir *const folder = new QTemporaryDir;
+    QString const file = folder->filePath(QFileInfo(path).fileName());
+    {
+        QFile out(file);
+        Testing::fuzzCheck(out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                               && out.write(bytes) == bytes.size(),
+                           QStringLiteral("the input cannot be written"));
+    }
+    QString reason;
+    Application::ColorFilterPtr const fromPath = Application::ColorFilter::fromFile(file, &reason);
+    QFile::remove(file);
+    Testing::fuzzCheck(
+        bool(fromPath) == bool(read),
+        QStringLiteral("read from the path otherwise than from the bytes (%1)").arg(reason));
+    if (!read)
+        return;
+    Spectrane::Spectrum const a = read->spectrum();
+    Spectrane::Spectrum const b = fromPath->spectrum();
+    Testing::fuzzCheck(fromPath->name() == read->name()
+                           && fromPath->thickness() == read->thickness() && a.start() == b.start()
+                           && a.end() == b.end() && a.delta() == b.delta() && a.data() == b.data(),
+                       QStringLiteral("another filter from the path than from the bytes"));
+}
+
 } // namespace FuzzColorFilterFile
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -95,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     QBuffer buffer;
     buffer.setData(reinterpret_cast<char const *>(data + 1), int(size - 1));
     ColorFilterPtr const filter = ColorFilter::fromFile(&buffer, path);
+    checkFromPath(QByteArray::fromRawData(reinterpret_cast<char const *>(data + 1), int(size - 1)),
+                  path, filter);
     if (!filter)
         return 0;
     Spectrane::Spectrum const spectrum = filter->spectrum();

@@ -3,13 +3,19 @@
 // ending where its points end, with finite values; it goes into a document
 // and comes back equal, as a variant and through a data stream; a spectrum
 // integrated with it gives finite values when its values are of a sane size.
+// The same bytes in a file, read through the file's path as a user's file
+// is, give the same verdict and function, named after the file.
 
 #include <spectrane/colormatchingfunction.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
+#include <fuzzcheck.h>
+
 #include <QBuffer>
 #include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <cmath>
@@ -36,6 +42,26 @@ bool finite(Spectrane::Spectrum const &s, double &largest)
     return true;
 }
 
+// The bytes written to a file named "fuzz" and read through its path.
+void checkFromPath(QByteArray const &bytes, bool ok, Spectrane::ColorMatchingFunction const &read)
+{
+    static QTemporaryDir *const folder = new QTemporaryDir;
+    QString const path = folder->filePath(QStringLiteral("fuzz.cmf"));
+    {
+        QFile file(path);
+        Testing::fuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                               && file.write(bytes) == bytes.size(),
+                           QStringLiteral("the input cannot be written"));
+    }
+    bool fromPathOk = !ok;
+    QString reason;
+    Spectrane::ColorMatchingFunction const fromPath
+        = Spectrane::ColorMatchingFunction::fromFile(path, QLatin1Char(','), &fromPathOk, &reason);
+    Testing::fuzzCheck(
+        fromPathOk == ok && fromPath == read && fromPath.name() == read.name(),
+        QStringLiteral("read from the path otherwise than from the bytes (%1)").arg(reason));
+}
+
 } // namespace FuzzCmfFile
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -47,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     bool ok = false;
     auto cmf = QSharedPointer<ColorMatchingFunction>::create(
         ColorMatchingFunction::fromFile(&buffer, QStringLiteral("fuzz"), QLatin1Char(','), &ok));
+    checkFromPath(QByteArray::fromRawData(reinterpret_cast<char const *>(data), int(size)), ok,
+                  *cmf);
     if (!ok) {
         if (!cmf->X().data().isEmpty() || !cmf->Y().data().isEmpty() || !cmf->Z().data().isEmpty())
             std::abort();

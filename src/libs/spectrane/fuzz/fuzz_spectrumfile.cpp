@@ -4,13 +4,18 @@
 // come back as that format holds it, its name as it was, the start, end and
 // delta with one decimal and each amplitude with five significant digits
 // as Qt formats them, all read as single-precision numbers (worked out here
-// from the spectrum read first).
+// from the spectrum read first). The same bytes in a file, read through the
+// file's path as a user's file is, give the same spectrum and name.
 
 #include <spectrane/interpolation.h>
 #include <spectrane/spectrum.h>
 #include <spectrane/tristimulus.h>
 
+#include <fuzzcheck.h>
+
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +34,28 @@ double printedAndRead(char format, int precision, double value)
 // The writer's point counter holds up to this many points.
 constexpr int WritablePoints = 32767;
 
+// The bytes written to a file and read through its path: the spectrum and
+// the name the reader of a device gave.
+void checkFromPath(QByteArray const &bytes, Spectrane::Spectrum const &read, QString const &name)
+{
+    static QTemporaryDir *const folder = new QTemporaryDir;
+    QString const path = folder->filePath(QStringLiteral("input.spectrum"));
+    {
+        QFile file(path);
+        Testing::fuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                               && file.write(bytes) == bytes.size(),
+                           QStringLiteral("the input cannot be written"));
+    }
+    QString fileName;
+    QString reason;
+    Spectrane::Spectrum const fromPath = Spectrane::Spectrum::fromFile(path, fileName, &reason);
+    Testing::fuzzCheck(
+        fromPath.isValid() == read.isValid() && fileName == name && fromPath.start() == read.start()
+            && fromPath.end() == read.end() && fromPath.delta() == read.delta()
+            && fromPath.data() == read.data(),
+        QStringLiteral("read from the path otherwise than from the bytes (%1)").arg(reason));
+}
+
 } // namespace FuzzSpectrumFile
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -38,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     buffer.setData(reinterpret_cast<char const *>(data), int(size));
     QString name;
     Spectrane::Spectrum const s = Spectrane::Spectrum::fromFile(&buffer, name);
+    checkFromPath(QByteArray::fromRawData(reinterpret_cast<char const *>(data), int(size)), s,
+                  name);
     if (!s.isValid() || s.length() > 100000)
         return 0;
     Spectrane::Tristimulus const t = s.tristimulus(Spectrane::CIE1931_2Degree);

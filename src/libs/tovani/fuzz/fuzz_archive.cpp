@@ -3,7 +3,9 @@
 // accepted. The sets are read, edited, reset and saved (a detached archive
 // reaches no meter: a save writes into the images it holds, succeeds, clears
 // the modified mark and writes no file); the archive is saved packed into
-// memory and must open again with the same images.
+// memory and must open again with the same images. The same bytes in a file
+// of the same name, opened through its path as a chosen archive is, open
+// exactly when they open in memory, with the same images.
 
 #include <tovani/internal/kvarchiveprivate.h>
 #include <tovani/kvarchive.h>
@@ -16,9 +18,13 @@
 
 #include <spectrane/tristimulus.h>
 
+#include <fuzzcheck.h>
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -76,6 +82,31 @@ void exerciseSets(KVArchive &archive, int seed)
     }
 }
 
+// The bytes written to a file and opened through its path: opened exactly
+// when `opened` (the archive of the same bytes in memory, or null), with
+// the same configuration and as many items.
+void checkFromPath(QByteArray const &bytes, QSharedPointer<KVArchive> const &opened)
+{
+    static QTemporaryDir *const folder = new QTemporaryDir;
+    QString const path = folder->filePath(QStringLiteral("610SN42.archive"));
+    {
+        QFile file(path);
+        Testing::fuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                               && file.write(bytes) == bytes.size(),
+                           QStringLiteral("the input cannot be written"));
+    }
+    QSharedPointer<KVArchive> const fromPath = newArchive();
+    bool const taken = KVArchivePrivate::of(fromPath.data())->openPackedArchive(path);
+    Testing::fuzzCheck(
+        taken == bool(opened),
+        QStringLiteral("opened from the path %1, from memory %2").arg(taken).arg(bool(opened)));
+    if (!taken)
+        return;
+    Testing::fuzzCheck(fromPath->configuration()->data() == opened->configuration()->data()
+                           && fromPath->openedItems().size() == opened->openedItems().size(),
+                       QStringLiteral("other images from the path than from memory"));
+}
+
 } // namespace FuzzArchive
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
@@ -87,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 
     QSharedPointer<KVArchive> const archive = newArchive();
     KVArchivePrivate *d = KVArchivePrivate::of(archive.data());
-    if (!d->openPackedDevice(&input, QStringLiteral("610SN42.archive")))
+    bool const opened = d->openPackedDevice(&input, QStringLiteral("610SN42.archive"));
+    checkFromPath(bytes, opened ? archive : QSharedPointer<KVArchive>());
+    if (!opened)
         return 0;
     exerciseSets(*archive, size % 7);
 

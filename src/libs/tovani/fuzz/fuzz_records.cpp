@@ -113,10 +113,11 @@ double asCount(double value)
 }
 
 // One setter of one value on a record, and the getter of that value, which
-// reads back `kept`.
+// reads back `kept`. Indices `inside` their tables (as the record's layout
+// gives them) may change that value; others change nothing at all.
 template<typename Record, typename Set, typename Get>
-void setOne(Record const &record, double value, double kept, Set const &set, Get const &get,
-            char const *file = __builtin_FILE(), int line = __builtin_LINE())
+void setOneAt(Record const &record, bool inside, double value, double kept, Set const &set,
+              Get const &get, char const *file = __builtin_FILE(), int line = __builtin_LINE())
 {
     QByteArray const before = record.data();
     set(value);
@@ -133,15 +134,30 @@ void setOne(Record const &record, double value, double kept, Set const &set, Get
     }
     if (first < 0)
         return;
+    Testing::fuzzCheck(inside, QStringLiteral("an index outside its table wrote at %1").arg(first),
+                       file, line);
     Testing::fuzzCheck(last - first < 8, QString(), file, line);
     Testing::fuzzCheck(sameValue(double(get()), kept), QString(), file, line);
+}
+
+template<typename Record, typename Set, typename Get>
+void setOne(Record const &record, double value, double kept, Set const &set, Get const &get,
+            char const *file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    setOneAt(record, true, value, kept, set, get, file, line);
 }
 
 template<typename Record, typename Set, typename Get>
 void setOne(Record const &record, double value, Set const &set, Get const &get,
             char const *file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    setOne(record, value, value, set, get, file, line);
+    setOneAt(record, true, value, value, set, get, file, line);
+}
+
+// Whether 0 <= index < count.
+bool within(int index, int count)
+{
+    return index >= 0 && index < count;
 }
 
 QByteArray framed(QByteArray const &bytes, int size, int markerOffset, bool wideSizeWord = false)
@@ -283,8 +299,11 @@ void exerciseChromaticity(QByteArray const &raw, Parameters &p)
         setOne(
             correction, p.value(), [&](double v) { correction.setOverallFactor(float(v), sensor); },
             [&] { return correction.overallFactor(sensor); });
-        setOne(
-            correction, p.value(),
+        // Eight neutral-density filters; 20 internal accessories; per
+        // linearity type 0 to 2, ten zones and their factors.
+        double const nd = p.value();
+        setOneAt(
+            correction, within(int(filter), 8), nd, nd,
             [&](double v) { correction.setNDFilterFactor(filter, float(v)); },
             [&] { return correction.NDFilterFactor(filter); });
         setOne(
@@ -293,16 +312,20 @@ void exerciseChromaticity(QByteArray const &raw, Parameters &p)
                 correction.setInternalAccessoryChromaticityFactor(index, filter, float(v));
             },
             [&] { return correction.internalAccessoryChromaticityFactor(index, filter); });
-        setOne(
-            correction, p.value(),
+        double const photometric = p.value();
+        setOneAt(
+            correction, within(index, 20), photometric, photometric,
             [&](double v) { correction.setInternalAccessoryPhotometricFactor(index, v); },
             [&] { return correction.internalAccessoryPhotometricFactor(index); });
-        setOne(
-            correction, p.value(),
+        bool const zoneInside = within(int(type), 3) && within(index, 10);
+        double const zone = p.value();
+        setOneAt(
+            correction, zoneInside, zone, zone,
             [&](double v) { correction.setLinearityZone(type, index, v, sensor); },
             [&] { return correction.linearityZone(type, index, sensor); });
-        setOne(
-            correction, p.value(),
+        double const factor = p.value();
+        setOneAt(
+            correction, zoneInside, factor, factor,
             [&](double v) { correction.setLinearityFactor(type, index, v, sensor); },
             [&] { return correction.linearityFactor(type, index, sensor); });
         correction.setAccessoryUsedForLinearity(p.next(), p.sensor());
@@ -321,21 +344,27 @@ void exerciseSystem(QByteArray const &raw, Parameters &p)
         short const channel = p.index();
         Colorimeter::FilterType const filter = p.filter();
         Colorimeter::LinearityType const type = p.linearity();
-        setOne(
-            correction, p.value(),
+        // Four ranges of two channels for each of three filters; five
+        // zones for each of linearity types 0 and 1.
+        bool const offsetInside = within(range, 4) && within(int(filter), 3);
+        double const factor = p.value();
+        setOneAt(
+            correction, offsetInside && within(channel, 2), factor, factor,
             [&](double v) { correction.setRangeFactor(range, filter, channel, float(v)); },
             [&] { return correction.rangeFactor(range, filter, channel); });
-        setOne(
-            correction, double(quint16(p.next())),
+        double const maximum = double(quint16(p.next()));
+        setOneAt(
+            correction, offsetInside, maximum, maximum,
             [&](double v) { correction.setMaximumOffset(range, filter, quint16(v)); },
             [&] { return correction.maximumOffset(range, filter); });
-        setOne(
-            correction, double(quint16(p.next())),
+        double const minimum = double(quint16(p.next()));
+        setOneAt(
+            correction, offsetInside, minimum, minimum,
             [&](double v) { correction.setMinimumOffset(range, filter, quint16(v)); },
             [&] { return correction.minimumOffset(range, filter); });
         double const zone = p.value();
-        setOne(
-            correction, zone, asCount(zone),
+        setOneAt(
+            correction, within(int(type), 2) && within(channel, 5), zone, asCount(zone),
             [&](double v) { correction.setLinearityZone(type, channel, v); },
             [&] { return correction.linearityZone(type, channel); });
         correction.setModelNumber(p.next());

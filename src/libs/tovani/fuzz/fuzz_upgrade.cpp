@@ -10,7 +10,9 @@
 // the meter; firmware that is empty or raw and unconfirmed reaches the
 // meter not at all, and a package with wrong check words sends no firmware.
 // An upgrade whose every reply was the meter's own says done (unless its
-// firmware is refused). An upgrade that says done has written the boot
+// firmware is refused). What it says it wrote (nothing, the upload area,
+// the saved firmware) covers every page or save that reached the meter,
+// and nothing for a refused file. An upgrade that says done has written the boot
 // directive last, and the meter then holds every page of the firmware in
 // its upload area (in its saved firmware too, for raw firmware), a sealed
 // signature record whose first slot gives the covered length, its CRC-16
@@ -263,6 +265,31 @@ void checkFailed(QString const &error, QList<Attempt> const &attempts)
         Testing::fuzzCheck(!codes.contains(WriteBootDirective));
 }
 
+// What the upgrade says it wrote, which the upgrade pane tells the user,
+// against what reached the meter: a page sent or stored may have changed
+// the upload area, a save asked for the saved firmware; a refused file
+// wrote nothing, and the save is not claimed before it was asked for.
+void checkWritten(Tovani::KVUpgrade::Written written, bool done, QString const &error,
+                  QList<Attempt> const &attempts)
+{
+    using Written = Tovani::KVUpgrade::Written;
+    QList<short> const codes = codesOf(attempts);
+    QString const said = QStringLiteral("written %1, error \"%2\"").arg(int(written)).arg(error);
+    if (done || codes.contains(SaveFirmware))
+        Testing::fuzzCheck(written == Written::SavedFirmware, said);
+    else if (codes.contains(WritePage) || codes.contains(StorePage))
+        Testing::fuzzCheck(written == Written::UploadArea, said);
+    static QStringList const refusals { QStringLiteral("File verification failed"),
+                                        QStringLiteral("Firmware data is empty"),
+                                        QStringLiteral("Raw firmware needs a confirmation before "
+                                                       "it is written") };
+    if (refusals.contains(error))
+        Testing::fuzzCheck(written == Written::Nothing, said);
+    if (error == QStringLiteral("Uploaded failed")
+        || error == QStringLiteral("Verification of upload failed"))
+        Testing::fuzzCheck(written != Written::SavedFirmware, said);
+}
+
 } // namespace FuzzUpgrade
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -308,6 +335,7 @@ void runInput(Setup &setup, uint8_t const *data, size_t size)
 
     Testing::fuzzCheck(!rig.meter->isBusy());
     Testing::fuzzCheck(done == error.isEmpty());
+    checkWritten(upgrade->written(), done, error, attempts);
     // A meter that answers every step as a meter does takes the firmware.
     if (answeredAsTheMeterDoes(attempts) && !damaged && !firmware.isEmpty()
         && (package || (flags & 8)))

@@ -269,12 +269,28 @@ void exercise(Setup &setup, uint8_t const *data, size_t size)
 
 } // namespace FuzzAmendis
 
+// Kept for the life of the process (never destroyed: reachable, so the
+// leak check does not count Qt's platform objects). Made before the first
+// input: the application and its widgets took seconds, which counted
+// against the first input's time limit on a busy machine.
+namespace FuzzAmendis {
+Setup &keptSetup()
+{
+    static Setup &kept = *new Setup;
+    return kept;
+}
+} // namespace FuzzAmendis
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzAmendis::keptSetup();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzAmendis;
-    // Kept for the life of the process (never destroyed: reachable, so the
-    // leak check does not count Qt's platform objects).
-    static Setup &setup = *new Setup;
+    Setup &setup = keptSetup();
     exercise(setup, data, size);
     // Everything an input leaves is freed before it ends, else the next
     // input frees it, and libFuzzer runs nearly every input again to look

@@ -438,6 +438,13 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
     // every view as it was: the caller keeps the file aside and says so
     // instead of writing over it at the next quit.
     // Only the views the state names are touched, so only theirs are kept.
+    // A field set to show automatically keeps its visibility when its state
+    // is restored, so a view's earlier state alone would leave a field the
+    // refused state showed on screen: the fields' visibility is kept apart.
+    QList<QPair<Application::MeasurementDataFieldPtr, bool>> visibility;
+    for (Application::MeasurementDataFieldPtr const &field : d->model->fields())
+        if (field)
+            visibility.append({ field, field->isVisible() });
     QList<QPair<Application::IView *, QByteArray>> previous;
     for (Application::IView *view : IWorkspace::views(0)) {
         auto const entry = views.constFind(view->name());
@@ -445,6 +452,8 @@ bool ColorimeterWorkspace::restoreState(QByteArray const &state)
             continue;
         previous.append({ view, view->saveState() });
         if (!view->restoreState(entry.value().toByteArray())) {
+            for (auto const &each : visibility)
+                each.first->setVisible(each.second);
             for (auto const &each : previous)
                 each.first->restoreState(each.second);
             return false;

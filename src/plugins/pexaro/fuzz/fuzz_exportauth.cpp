@@ -4,10 +4,12 @@
 // verifies no longer does with a character put before or after it or its
 // first character changed.
 //
-// The committed signed seed is also altered as the input says (u16 LE
-// offset into the text the signature covers, then the bytes laid over it
-// there): the altered seed verifies exactly when the covered text stayed as
-// it was.
+// An input whose first byte is 1 alters the committed signed seed instead
+// (after that byte: u16 LE offset into the text the signature covers, then
+// the bytes laid over it there): the altered seed verifies exactly when the
+// covered text stayed as it was. Only these inputs check a signature of the
+// seed: checked with every input, the seed's signature took most of the
+// target's time.
 //
 // The key is found beside the program (keys/development/), which needs the
 // application object. Before the first input the committed signed seed must
@@ -96,15 +98,33 @@ void checkSeedAltered(Seed const &seed, QByteArray const &bytes)
 
 } // namespace FuzzExportAuth
 
+namespace FuzzExportAuth {
+Seed const &keptSeed()
+{
+    static Seed const seed = setUp();
+    return seed;
+}
+} // namespace FuzzExportAuth
+
+// The seed is verified once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzExportAuth::keptSeed();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzExportAuth;
-    static Seed const seed = setUp();
+    Seed const &seed = keptSeed();
     QByteArray const bytes(reinterpret_cast<char const *>(data), int(size));
+    if (bytes.startsWith('\x01')) {
+        checkSeedAltered(seed, bytes.mid(1));
+        return 0;
+    }
     int const end = bytes.indexOf('\0');
     QString const text = QString::fromUtf8(end < 0 ? bytes : bytes.left(end));
     if (verifies(seed.key, text))
         checkAltered(seed.key, text);
-    checkSeedAltered(seed, bytes);
     return 0;
 }

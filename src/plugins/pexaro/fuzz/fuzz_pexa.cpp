@@ -12,6 +12,8 @@
 #include <corvane/measurementdatafield.h>
 #include <corvane/measurementproject.h>
 
+#include <fuzzcheck.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
@@ -103,10 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     using namespace FuzzPexa;
     Setup &setup = FuzzPexa::setup();
     {
+        // An input that cannot be written would test nothing, at a speed
+        // that looks like a working target: the run stops and says so.
         QFile out(setup.file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        out.write(reinterpret_cast<char const *>(data), qint64(size));
+        Testing::fuzzCheck(out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                               && out.write(reinterpret_cast<char const *>(data), qint64(size))
+                                   == qint64(size)
+                               && out.flush(),
+                           QStringLiteral("the input cannot be written to %1: %2")
+                               .arg(setup.file, out.errorString()));
     }
     openAndReopen(*setup.workspace, setup);
     // What the readings left on the pool and in the event queue is let go

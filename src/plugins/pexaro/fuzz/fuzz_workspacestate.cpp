@@ -70,12 +70,28 @@ void restore(Setup &setup, QByteArray const &state)
 
 } // namespace FuzzWorkspaceState
 
+// Kept for the life of the process (never destroyed: reachable, so the
+// leak check does not count Qt's platform objects). Made before the first
+// input: the application and its workspace took seconds, which counted
+// against the first input's time limit on a busy machine.
+namespace FuzzWorkspaceState {
+Setup &keptSetup()
+{
+    static Setup &kept = *new Setup;
+    return kept;
+}
+} // namespace FuzzWorkspaceState
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzWorkspaceState::keptSetup();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
     using namespace FuzzWorkspaceState;
-    // Kept for the life of the process (never destroyed: reachable, so the
-    // leak check does not count Qt's platform objects).
-    static Setup &setup = *new Setup;
+    Setup &setup = keptSetup();
     QByteArray const contents(reinterpret_cast<char const *>(data), int(size));
     QByteArray state;
     QString reason;
