@@ -368,6 +368,12 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
                                        : accessory->absolutePhotometricIntensityFactor(mode);
     Spectrane::XYZ const heldChromaticity
         = aperture ? aperture->chromaticityFactor() : accessory->chromaticityFactor();
+    // The report's old factors are those of the image the commit compares
+    // with the meter before it writes: what the meter holds at Finish.
+    if (aperture)
+        absolute->initialize(aperture, mode);
+    else
+        absolute->initialize(accessory, mode);
     stage.remember(editor);
     editor->setSerialNumber(configuration->serialNumber());
     editor->setModel(configuration->model());

@@ -180,7 +180,7 @@ CalibrationCommit::commitStages(KVColorimeterPrivate *layer, QList<CalibrationSt
 
 Colorimeter::CalibrationFinish CalibrationCommit::commitPlanned(Run &run)
 {
-    if (!proveStorage(run) || !writeFiles(run) || !writeMeter(run))
+    if (!heldAsStarted(run) || !proveStorage(run) || !writeFiles(run) || !writeMeter(run))
         return run.out;
     run.out.succeeded = true;
     return run.out;
@@ -274,6 +274,43 @@ void CalibrationCommit::planFiles(Run &run)
         for (auto const &copy : stage.copies)
             plan(copy.first, copy.second, false);
     }
+}
+
+bool CalibrationCommit::heldAsStarted(Run &run)
+{
+    QStringList checked;
+    for (CalibrationStage const &stage : qAsConst(run.stages)) {
+        for (CalibrationStage::Write const &write : stage.writes) {
+            // A later step's copy of an image holds the earlier steps'
+            // changes: the first one tells what the calibration started from.
+            if (write.startedFrom.isEmpty() || !write.readHeld || checked.contains(write.name))
+                continue;
+            checked << write.name;
+            Meter::MeterStatus const ahead = run.meter->lastStatus();
+            QByteArray held;
+            if (!write.readHeld(held)) {
+                run.out.meterLost = !isMeterOpen(run.layer);
+                QString const reason = reasonSince(run.meter, ahead);
+                run.out.cause = run.out.meterLost
+                    ? tr("The connection to the meter was lost while its %1 was read to check it "
+                         "before writing.")
+                          .arg(write.name)
+                    : tr("The %1 could not be read from the meter to check it before writing: %2")
+                          .arg(write.name, reason.isEmpty() ? tr("it gave no reason.") : reason);
+                return false;
+            }
+            if (held == write.startedFrom)
+                continue;
+            run.out.cause = tr("The %1 in the meter changed since this calibration started (the "
+                               "meter was restarted, or another program wrote to it), and the new "
+                               "values were worked out from what it held before. Start the "
+                               "calibration again.")
+                                .arg(write.name);
+            reportError(run.layer, -303, run.out.cause);
+            return false;
+        }
+    }
+    return true;
 }
 
 // 2. The storage proved to take the files; what each held before is kept.
