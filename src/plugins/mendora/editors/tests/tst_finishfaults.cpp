@@ -600,7 +600,7 @@ private slots:
     // Finish reads the image again, finds it is not the one the calibration
     // was worked out from, and writes nothing: the meter's images stay as
     // they are now, no file is left, and the box names the image and says
-    // to start again.
+    // to start again; so does Finish pressed again.
     void changedMeter_data()
     {
         QTest::addColumn<int>("kind");
@@ -642,17 +642,26 @@ private slots:
         QList<QByteArray> const before = m_bench->images();
         QString text, title, informative;
         finishThroughTheBox(prepared, &text, &title, &informative);
-        QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
-        QCOMPARE(informative,
-                 QStringLiteral("The %1 in the meter changed since this calibration started (the "
-                                "meter was restarted, or another program wrote to it), and the new "
-                                "values were worked out from what it held before. Start the "
-                                "calibration again.\nThe meter was not changed.")
-                     .arg(changed.name));
-        QCOMPARE(m_bench->images(), before);
-        QCOMPARE(done.count(), 0);
+        QString const refusal
+            = QStringLiteral("The %1 in the meter changed since this calibration started (the "
+                             "meter was restarted, or another program wrote to it), and the new "
+                             "values were worked out from what it held before. Start the "
+                             "calibration again.\nThe meter was not changed.")
+                  .arg(changed.name);
         QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Finish again is refused alike: the factors were worked out from
+        // what the meter no longer holds.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0) {
+                QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+                finishThroughTheBox(prepared, &text, &title, &informative);
+            }
+            QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+            QCOMPARE(informative, refusal);
+            QCOMPARE(m_bench->images(), before);
+            QCOMPARE(done.count(), 0);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
     }
 
     // The meter goes away between the capture and Finish: the box names
