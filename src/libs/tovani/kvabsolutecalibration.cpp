@@ -368,6 +368,12 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
                                        : accessory->absolutePhotometricIntensityFactor(mode);
     Spectrane::XYZ const heldChromaticity
         = aperture ? aperture->chromaticityFactor() : accessory->chromaticityFactor();
+    // The report's old factors are those of the image the commit compares
+    // with the meter before it writes: what the meter holds at Finish.
+    if (aperture)
+        absolute->initialize(aperture, mode);
+    else
+        absolute->initialize(accessory, mode);
     stage.remember(editor);
     editor->setSerialNumber(configuration->serialNumber());
     editor->setModel(configuration->model());
@@ -388,21 +394,25 @@ bool KVAbsoluteCalibration::stageCalibration(Meter::CalibrationStepPtr const &st
     // number the image holds, and against the factor it held.
     QString refusal;
     if (!corrected) {
-        refusal = WorkedValues::factorRefusal(
-            tr("the photometric factor"),
-            value / measured.Y() * (heldFactor > 0.0 ? heldFactor : 1.0), heldFactor);
+        refusal = WorkedValues::factorRefusal(tr("the photometric factor"),
+                                              value / measured.Y()
+                                                  * (heldFactor > 0.0 ? heldFactor : 1.0),
+                                              heldFactor, WorkedValues::photometricSet());
         if (refusal.isEmpty())
             return reportError(d->meter, -305, tr("Invalid reference value"));
     } else {
         Spectrane::XYZ const chromaticity = absolute->chromaticityFactors();
         refusal = WorkedValues::factorRefusal(tr("the photometric factor"),
-                                              absolute->correctionFactor(), heldFactor);
+                                              absolute->correctionFactor(), heldFactor,
+                                              WorkedValues::photometricSet());
         if (refusal.isEmpty())
             refusal = WorkedValues::factorRefusal(tr("the X chromaticity factor"), chromaticity.X(),
-                                                  heldChromaticity.X());
+                                                  heldChromaticity.X(),
+                                                  WorkedValues::chromaticitySet());
         if (refusal.isEmpty())
             refusal = WorkedValues::factorRefusal(tr("the Z chromaticity factor"), chromaticity.Z(),
-                                                  heldChromaticity.Z());
+                                                  heldChromaticity.Z(),
+                                                  WorkedValues::chromaticitySet());
     }
     if (!refusal.isEmpty())
         return reportError(d->meter, -305, WorkedValues::retypeOrCapture(refusal, stage.title));

@@ -819,7 +819,8 @@ QString KVExposureLinearityCalibrationStep::zoneRefusal() const
         if (!refusal.isEmpty())
             return WorkedValues::retypeReference(refusal, where);
         refusal = WorkedValues::factorRefusal(tr("the factor of %1").arg(where),
-                                              correctionFactor(real), savedCorrectionFactor(real));
+                                              correctionFactor(real), savedCorrectionFactor(real),
+                                              WorkedValues::exposureLinearitySet());
         if (!refusal.isEmpty())
             return WorkedValues::retypeOrCapture(refusal, where);
     }
@@ -832,9 +833,9 @@ QString KVExposureLinearityCalibrationStep::zoneRefusal() const
     // normalizing zone, a zone between measured ones taking its factor from
     // the two beside it.
     for (int i = 0; i < zoneCount(); ++i) {
-        refusal
-            = WorkedValues::factorRefusal(tr("the normalized factor of %1").arg(zoneName(i)),
-                                          normalizedCorrectionFactor(i), savedCorrectionFactor(i));
+        refusal = WorkedValues::factorRefusal(
+            tr("the normalized factor of %1").arg(zoneName(i)), normalizedCorrectionFactor(i),
+            savedCorrectionFactor(i), WorkedValues::exposureLinearitySet());
         if (refusal.isEmpty())
             continue;
         QStringList around;

@@ -530,7 +530,7 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
             refusal = WorkedValues::factorRefusal(
                 tr("the %1 factor of channel %2").arg(filterName(filter), channelLabel(channel)),
                 double(float(range.correctionFactor(filter, channel))),
-                range.savedCorrectionFactor(filter, channel));
+                range.savedCorrectionFactor(filter, channel), WorkedValues::rangeSet());
             if (!refusal.isEmpty())
                 return refusal;
         }
@@ -540,13 +540,13 @@ QString KVRangeCalibration::factorRefusal(KVRangeCalibrationStep const &range,
     Spectrane::Tristimulus const chromaticity = chromaticityFactor();
     Spectrane::Tristimulus const saved = savedChromaticityFactor();
     refusal = WorkedValues::factorRefusal(tr("the overall factor"), overallFactor(),
-                                          savedOverallFactor());
+                                          savedOverallFactor(), WorkedValues::photometricSet());
     if (refusal.isEmpty())
         refusal = WorkedValues::factorRefusal(tr("the red chromaticity factor"), chromaticity.X(),
-                                              saved.X());
+                                              saved.X(), WorkedValues::chromaticitySet());
     if (refusal.isEmpty())
         refusal = WorkedValues::factorRefusal(tr("the blue chromaticity factor"), chromaticity.Z(),
-                                              saved.Z());
+                                              saved.Z(), WorkedValues::chromaticitySet());
     return refusal;
 }
 

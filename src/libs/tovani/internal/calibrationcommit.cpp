@@ -16,6 +16,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QMap>
+#include <QVariant>
 
 #include <algorithm>
 #include <memory>
@@ -76,6 +77,10 @@ bool restoreFile(PlannedFile const &file, bool present, QByteArray const &bytes)
     return !QFileInfo::exists(file.path) || QFile::remove(file.path);
 }
 
+// The property that marks a step worked out from images the meter no longer
+// holds, with the refusal to give for it.
+char const *const meterChangedProperty = "meterChangedSinceStart";
+
 } // namespace
 
 struct CalibrationCommit::Run
@@ -87,6 +92,8 @@ struct CalibrationCommit::Run
     // The meter's status before the finish: a later one is a reason to give.
     Meter::MeterStatus before;
     QList<CalibrationStage> stages;
+    // The steps of the finish, marked when the meter changed under them.
+    QList<Meter::CalibrationStepPtr> steps;
     QByteArray report;
     QString reportName;
     QList<PlannedFile> files;
@@ -150,6 +157,7 @@ CalibrationCommit::finish(QList<Meter::CalibrationStepPtr> const &steps, QString
         run->out.cause = tr("No step is selected.");
         return run->out;
     }
+    run->steps = steps;
     if (calibrate && !stageSteps(*run, steps))
         return run->out;
     // The host's records are put back once the report has been made from
@@ -180,7 +188,7 @@ CalibrationCommit::commitStages(KVColorimeterPrivate *layer, QList<CalibrationSt
 
 Colorimeter::CalibrationFinish CalibrationCommit::commitPlanned(Run &run)
 {
-    if (!proveStorage(run) || !writeFiles(run) || !writeMeter(run))
+    if (!heldAsStarted(run) || !proveStorage(run) || !writeFiles(run) || !writeMeter(run))
         return run.out;
     run.out.succeeded = true;
     return run.out;
@@ -190,6 +198,16 @@ Colorimeter::CalibrationFinish CalibrationCommit::commitPlanned(Run &run)
 bool CalibrationCommit::stageSteps(Run &run, QList<Meter::CalibrationStepPtr> const &steps) const
 {
     for (int i = 0; i < steps.size(); ++i) {
+        // Worked out from images the meter no longer holds: only a new
+        // calibration, with new steps, starts from what it holds now.
+        QString const changed
+            = steps.at(i) ? steps.at(i)->property(meterChangedProperty).toString() : QString();
+        if (!changed.isEmpty()) {
+            run.undoStages();
+            run.out.cause = changed;
+            reportError(m_layer, -303, changed);
+            return false;
+        }
         CalibrationStage stage(m_layer);
         bool const staged = m_stager(steps.at(i), stage);
         if (stage.title.isEmpty())
@@ -274,6 +292,53 @@ void CalibrationCommit::planFiles(Run &run)
         for (auto const &copy : stage.copies)
             plan(copy.first, copy.second, false);
     }
+}
+
+bool CalibrationCommit::heldAsStarted(Run &run)
+{
+    QStringList checked;
+    QString changed;
+    for (CalibrationStage const &stage : qAsConst(run.stages)) {
+        for (CalibrationStage::Write const &write : stage.writes) {
+            // A later step's copy of an image holds the earlier steps'
+            // changes: the first one tells what the calibration started from.
+            if (write.startedFrom.isEmpty() || !write.readHeld || checked.contains(write.name))
+                continue;
+            checked << write.name;
+            Meter::MeterStatus const ahead = run.meter->lastStatus();
+            QByteArray held;
+            if (!write.readHeld(held)) {
+                run.out.meterLost = !isMeterOpen(run.layer);
+                QString const reason = reasonSince(run.meter, ahead);
+                run.out.cause = run.out.meterLost
+                    ? tr("The connection to the meter was lost while its %1 was read to check it "
+                         "before writing.")
+                          .arg(write.name)
+                    : tr("The %1 could not be read from the meter to check it before writing: %2")
+                          .arg(write.name, reason.isEmpty() ? tr("it gave no reason.") : reason);
+                return false;
+            }
+            if (held == write.startedFrom)
+                continue;
+            // The host's record takes what the meter holds, so that a new
+            // calibration starts from it.
+            if (write.keep)
+                write.keep(held);
+            if (changed.isEmpty())
+                changed = write.name;
+        }
+    }
+    if (changed.isEmpty())
+        return true;
+    run.out.cause = tr("The %1 in the meter changed since this calibration started (the meter was "
+                       "restarted, or another program wrote to it), and the new values were worked "
+                       "out from what it held before. Start the calibration again.")
+                        .arg(changed);
+    for (Meter::CalibrationStepPtr const &step : qAsConst(run.steps))
+        if (step)
+            step->setProperty(meterChangedProperty, run.out.cause);
+    reportError(run.layer, -303, run.out.cause);
+    return false;
 }
 
 // 2. The storage proved to take the files; what each held before is kept.

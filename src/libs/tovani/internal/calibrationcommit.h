@@ -37,6 +37,11 @@ class KVColorimeterPrivate;
 // 3. the report and the copies are written, each whole or not at all;
 // 4. only then the meter is written, step by step, each image read back.
 //
+// Before section 2 every image the steps change is read again from the
+// meter and compared with the copy the steps were worked out from: a meter
+// restarted with other images, or written by another program since, gets
+// nothing, and the cause names the image that changed.
+//
 // When the meter refuses an image or the connection breaks, the copies are
 // put back to what the meter holds and the report says which steps did and
 // did not change the meter. Nothing is written into the meter when anything
@@ -79,6 +84,9 @@ private:
     bool makeReport(Run &run, QList<Meter::CalibrationStepPtr> const &steps,
                     Colorimeter::CalibrationMode reportMode) const;
     static void planFiles(Run &run);
+    // Every image the stages change, read again from the meter, is the one
+    // the calibration started from; nothing is written when one is not.
+    static bool heldAsStarted(Run &run);
     static bool proveStorage(Run &run);
     static bool writeFiles(Run &run);
     static bool writeMeter(Run &run);

@@ -37,6 +37,12 @@ public:
         std::function<bool(QByteArray const &)> upload;
         // The host's record takes the image the meter has verified.
         std::function<void(QByteArray const &)> keep;
+        // The image as the host held it before the step changed it: what
+        // the calibration was worked out from. Empty when the step did not
+        // remember it (nothing to compare with).
+        QByteArray startedFrom;
+        // Reads the image as the meter holds it now, past the host's copy.
+        std::function<bool(QByteArray &)> readHeld;
     };
 
     explicit CalibrationStage(KVColorimeterPrivate *layer);
@@ -69,8 +75,14 @@ public:
     void writeAccessoryCorrection(short index, QByteArray const &image, QString const &copyName);
 
 private:
+    // The image a remembered record held before the step, for the write of
+    // `image` that the record gives; empty when no remembered record gives it.
+    QByteArray startedFromOf(QByteArray const &image) const;
+    void add(Write write, int heldKind, short index);
+
     KVColorimeterPrivate *m_layer;
     QList<std::function<void()>> m_restores;
+    QList<QPair<Meter::Internal::IMeterCorrectionEditor *, QByteArray>> m_remembered;
 };
 
 } // namespace Internal

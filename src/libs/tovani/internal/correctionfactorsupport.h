@@ -80,6 +80,8 @@ public:
                                     record->setData(before);
                                     return false;
                                 },
+                                {},
+                                QByteArray(),
                                 {} });
     }
 

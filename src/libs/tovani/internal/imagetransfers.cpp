@@ -577,6 +577,36 @@ bool KVColorimeterPrivate::downloadApertureCorrection(short index)
         });
 }
 
+bool KVColorimeterPrivate::readHeldImage(HeldImage kind, short index, QByteArray &image)
+{
+    ImageFamily const *family = &Head;
+    switch (kind) {
+    case HeldImage::Head:
+        family = &Head;
+        break;
+    case HeldImage::Chromaticity:
+        family = &Chromaticity;
+        break;
+    case HeldImage::Wavelength:
+        family = &Wavelength;
+        break;
+    case HeldImage::Accessory:
+        family = &Accessory;
+        break;
+    case HeldImage::Aperture:
+        family = &Aperture;
+        break;
+    }
+    image.clear();
+    // As the downloads into the records: an accessory image is read even
+    // when its reload is refused.
+    bool const decide = kind != HeldImage::Accessory;
+    return downloadImage(*family, index, decide, true, [&image](QByteArray const &read) {
+        image = read;
+        return true;
+    });
+}
+
 // A refused reload fails the download silently; the record is set only
 // when the image was read.
 bool KVColorimeterPrivate::downloadSpectralMatchCorrection(

@@ -220,6 +220,12 @@ public:
     void updateAccessoryCalibFromMatrices() { }
     bool isSystemConfigurationModified() const { return m_systemConfigurationChanged.load(); }
 
+    // A correction image as the meter holds it now, read past the host's
+    // records (which keep the copy read when it was first used): what a
+    // calibration compares with the copy it started from before it writes.
+    enum class HeldImage { Head, Chromaticity, Wavelength, Accessory, Aperture };
+    bool readHeldImage(HeldImage kind, short index, QByteArray &image);
+
     // Verified uploads of a record other than the cached one (a copy being
     // restored): on success the caller lets the cache take the bytes.
     bool uploadChromaticityCorrection(KVChromaticityCorrection const *record);

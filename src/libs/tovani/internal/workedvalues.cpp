@@ -51,20 +51,65 @@ QString WorkedValues::referenceRefusal(double typed, double unitFactor, QString 
               .arg(typedText, unit, inMeterUnit);
 }
 
-QString WorkedValues::factorRefusal(QString const &name, double factor, double held)
+QString WorkedValues::factorRefusal(QString const &name, double factor, double held,
+                                    QString const &resetSet)
 {
+    bool const usable = held > 0.0 && std::isfinite(held);
+    bool const plausible = usable && held <= plausibleHeld && held >= 1.0 / plausibleHeld;
+    QString refusal;
     QString const number = checked(factor);
-    if (!number.isEmpty())
-        return workedText("It gives %1: %2").arg(name, number);
-    if (!(held > 0.0) || !std::isfinite(held))
-        return QString();
-    double const change = factor / held;
-    if (change <= plausibleChange && change >= 1.0 / plausibleChange)
-        return QString();
-    return workedText("It gives %1 %2, %3 times the %4 the meter holds; a calibration corrects "
-                      "by at most %5 times either way, so the reference or the reading is "
-                      "not of the light the other is.")
-        .arg(name, shown(factor), shown(change), shown(held), shown(plausibleChange));
+    if (!number.isEmpty()) {
+        refusal = workedText("It gives %1: %2").arg(name, number);
+        // A plausible held factor is not what made the number.
+        if (plausible)
+            return refusal;
+    } else {
+        if (!usable)
+            return QString();
+        double const against = plausible ? held : 1.0;
+        double const change = factor / against;
+        if (change <= plausibleChange && change >= 1.0 / plausibleChange)
+            return QString();
+        refusal = plausible
+            ? workedText("It gives %1 %2, %3 times the %4 the meter holds; a calibration "
+                         "corrects by at most %5 times either way, so the reference or the "
+                         "reading is not of the light the other is.")
+                  .arg(name, shown(factor), shown(change), shown(held), shown(plausibleChange))
+            : workedText("It gives %1 %2, %3 times 1; a calibration corrects by at most %4 "
+                         "times either way.")
+                  .arg(name, shown(factor), shown(change), shown(plausibleChange));
+    }
+    if (!usable)
+        return refusal;
+    QString const holds = plausible
+        ? workedText("The meter holds %1 for it.").arg(shown(held))
+        : workedText("The meter holds %1 for it, which no calibration gives.").arg(shown(held));
+    QString const reset = resetSet.isEmpty() ? QString()
+                                             : QLatin1Char(' ')
+            + workedText("If that factor is wrong, reset it under Tools > Correction Factors "
+                         "(Edit, choose %1, Reset, Save) and calibrate again.")
+                  .arg(resetSet);
+    return refusal + QLatin1Char(' ') + holds + reset;
+}
+
+QString WorkedValues::photometricSet()
+{
+    return workedText("Photometric");
+}
+
+QString WorkedValues::chromaticitySet()
+{
+    return workedText("Chromaticity");
+}
+
+QString WorkedValues::rangeSet()
+{
+    return workedText("Range");
+}
+
+QString WorkedValues::exposureLinearitySet()
+{
+    return workedText("Exposure Linearity");
 }
 
 QString WorkedValues::retypeReference(QString const &refusal, QString const &where)

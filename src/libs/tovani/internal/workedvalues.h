@@ -27,6 +27,11 @@ public:
     // enough to catch a reference typed a thousand times too large or
     // small (candelas for millicandelas, a slipped exponent).
     static constexpr double plausibleChange = 1000.0;
+    // A held factor is one a calibrated meter holds when it lies within
+    // three decades of 1 either way. One further off (a factor an earlier
+    // fault wrote) tells nothing about the light, and a new factor is held
+    // against 1 instead, so that a calibration can repair it.
+    static constexpr double plausibleHeld = 1000.0;
 
     // A reference as typed, in a unit of which `unitFactor` make one of the
     // meter's own unit for the quantity of `type`: checked as the number
@@ -35,14 +40,25 @@ public:
     static QString referenceRefusal(double typed, double unitFactor, QString const &units,
                                     Spectrane::RadiometricType type);
     // A factor named `name` ("the photometric factor") worked out for the
-    // image, against the factor the image holds; a held factor that is no
-    // usable factor (0, negative or not a number) gives nothing to hold it
-    // against, and only the number is checked.
-    static QString factorRefusal(QString const &name, double factor, double held);
+    // image, against the factor the image holds (or 1, when the held one is
+    // not plausible); a held factor that is no usable factor (0, negative
+    // or not a number) gives nothing to hold it against, and only the
+    // number is checked. A refusal names the factor the meter holds and how
+    // to reset it: the set `resetSet` of Tools > Correction Factors
+    // ("Photometric"), or none when empty.
+    static QString factorRefusal(QString const &name, double factor, double held,
+                                 QString const &resetSet = QString());
     // A value the image keeps that is no factor (a level, a zone, a point
     // of a spectral correction): the number alone. A spectral correction
     // may be 0 where the meter's sensor sees nothing (`zeroTaken`).
     static QString valueRefusal(QString const &name, double value, bool zeroTaken = false);
+    // The sets of Tools > Correction Factors that reset a kind of factor,
+    // by the names the tool lists them under.
+    static QString photometricSet();
+    static QString chromaticitySet();
+    static QString rangeSet();
+    static QString exposureLinearitySet();
+
     // "3e+38": a number as the refusals show it.
     static QString shown(double value);
 

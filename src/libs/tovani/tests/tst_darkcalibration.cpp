@@ -2,6 +2,7 @@
 
 #include <testregistry.h>
 #include <tovani/kvdarkcalibration.h>
+#include <tovani/kvsystemcorrection.h>
 
 #include <meter/busyhelper.h>
 
@@ -222,7 +223,13 @@ private slots:
     void failedReadBackWritesNoFile()
     {
         QVERIFY(onPool([&] { return m_process->measure(m_step, 0); }));
-        m_bench->simulator->setCorruptImageRead(HeadRead, true);
+        // The image is read as the meter holds it before the write (it is
+        // the one the calibration started from); the read-back after the
+        // write differs from what was written.
+        m_bench->simulator->misbehave(HeadRead,
+                                      MeterTest::PeerAction::reply(QByteArray(
+                                          Tovani::KVSystemCorrection::ImageSize, char(0x5A))),
+                                      1, 1);
         QVERIFY(!m_process->calibrate(m_step, m_bench->folder.path()));
         QCOMPARE(m_bench->lastCode(), qint64(-105));
         QVERIFY(QDir(m_bench->folder.path()).entryList(QDir::Files).isEmpty());

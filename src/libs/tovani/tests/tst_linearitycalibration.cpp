@@ -237,7 +237,12 @@ private slots:
     {
         enterValues(step());
         QByteArray const before = m_bench->layer()->chromaticityCorrection()->data();
-        m_bench->simulator->setCorruptImageRead(ChromaticityRead, true);
+        // Read as the meter holds it before the write; the read-back after
+        // the write differs from what was written.
+        m_bench->simulator->misbehave(ChromaticityRead,
+                                      MeterTest::PeerAction::reply(QByteArray(
+                                          Tovani::KVChromaticityCorrection::ImageSize, char(0x5A))),
+                                      1, 1);
         QVERIFY(!m_process->calibrate(m_shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastCode(), qint64(-105));
         QCOMPARE(m_bench->layer()->chromaticityCorrection()->data(), before);

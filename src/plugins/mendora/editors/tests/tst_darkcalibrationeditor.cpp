@@ -516,7 +516,9 @@ private slots:
         QCOMPARE(m_kv->simulator->flashImage(darkEditorHeadRead, 0), before);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
         QCOMPARE(done.count(), 0);
-        QVERIFY(editorButton(editor.get(), "pushButtonFinish")->isEnabled());
+        // The meter's images are read before the storage is proved: Finish
+        // comes back once the meter is no longer busy.
+        QTRY_VERIFY(editorButton(editor.get(), "pushButtonFinish")->isEnabled());
     }
 };
 

@@ -18,6 +18,13 @@
 #include <unwritablefolder.h>
 
 #include <spectrane/grating.h>
+#include <tovani/kvarchive.h>
+#include <tovani/kvchromaticitycorrection.h>
+#include <tovani/kvexposurelinearitycorrectionfactors.h>
+#include <tovani/kvphotometriccorrectionfactors.h>
+#include <tovani/kvradiometriccorrection.h>
+#include <tovani/kvrangecorrectionfactors.h>
+#include <tovani/kvsystemcorrection.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -155,6 +162,95 @@ KVSimulator::RecordScript oneLineRecords(KVImages::Meter const &meter)
     return [record](int, short command, QByteArray const &) {
         return command == 12 ? record : QByteArray();
     };
+}
+
+// How the meter changes between the capture and Finish: ended and started
+// again on the same port with another factor in its image, or written by
+// another program over a connection of its own.
+enum MeterChange { Restarted, SecondWriter };
+
+// The image a calibration of the bench's meter changes first, by its read
+// command and index, and its name in messages.
+struct ChangedImage
+{
+    short code;
+    short index;
+    QString name;
+};
+
+ChangedImage changedImageOf(EditorKind kind)
+{
+    if (kind == Absolute)
+        return { 45, 0, QStringLiteral("accessory correction 1") };
+    if (kind == Range)
+        return { 16, 0, QStringLiteral("head correction") };
+    return { 22, 0, QStringLiteral("chromaticity correction") };
+}
+
+// The image with the factor the calibration of `kind` works from set to 2:
+// the Objective's photometric factor, range A's photopic factor of channel
+// A, the first exposure-linearity zone's factor.
+QByteArray withFactorTwo(EditorKind kind, QByteArray const &image)
+{
+    if (kind == Absolute) {
+        Tovani::KVAccessoryRadiometricCorrection accessory(image);
+        accessory.setAbsolutePhotometricIntensityFactor(Colorimeter::FactorMode1, 2.0);
+        return accessory.data();
+    }
+    if (kind == Range) {
+        Tovani::KVSystemCorrection head(image);
+        head.setRangeFactor(0, Colorimeter::PhotopicFilter, 0, 2.f);
+        return head.data();
+    }
+    Tovani::KVChromaticityCorrection chromaticity(image);
+    chromaticity.setLinearityFactor(Colorimeter::ExposureLinearity, 0, 2.0,
+                                    Colorimeter::PrimarySensor);
+    return chromaticity.data();
+}
+
+template<typename Set> QSharedPointer<Set> factorSet(Tovani::KVArchive const &archive)
+{
+    for (int type = 0; type < 16; ++type)
+        if (auto const set = archive.correctionFactors(type).dynamicCast<Set>())
+            return set;
+    return {};
+}
+
+// Another program on the same meter sets the same factor to 2 as its
+// correction-factor tools do: its own connection, the meter's images
+// downloaded, the factor edited and saved into the meter and `folder`.
+bool writeAsSecondProgram(quint16 port, QByteArray const &model, EditorKind kind,
+                          QString const &folder)
+{
+    QSharedPointer<Tovani::KVColorimeter> other(new Tovani::KVColorimeter(model));
+    Meter::IChannel::ChannelPtr channel
+        = Meter::TcpChannel::create(QStringLiteral("127.0.0.1:%1").arg(port));
+    other->setChannel(channel);
+    if (!other->open())
+        return false;
+    auto const archive = other->archive().dynamicCast<Tovani::KVArchive>();
+    bool saved = false;
+    if (archive && archive->download()) {
+        if (kind == Absolute) {
+            auto const set = factorSet<Tovani::KVPhotometricCorrectionFactors>(*archive);
+            for (short i = 0; set && i < set->factorCount(); ++i)
+                if (set->factorName(i) == QLatin1String("Objective"))
+                    set->setPhotometricFactor(i, 2.0);
+            saved = set && set->isModified() && set->save(QDir(folder));
+        } else if (kind == Range) {
+            auto const set = factorSet<Tovani::KVRangeCorrectionFactors>(*archive);
+            if (set)
+                set->setRangeFactor(0, Colorimeter::PhotopicFilter, 0, 2.0);
+            saved = set && set->isModified() && set->save(QDir(folder));
+        } else {
+            auto const set = factorSet<Tovani::KVExposureLinearityCorrectionFactors>(*archive);
+            if (set)
+                set->setExposureLinearityFactor(0, 2.0);
+            saved = set && set->isModified() && set->save(QDir(folder));
+        }
+    }
+    other->close();
+    return saved;
 }
 
 } // namespace
@@ -495,6 +591,77 @@ private slots:
         QVERIFY(captureForEditor(m_bench->meter, *prepared.editor));
         QTRY_VERIFY(barButton(editor, "pushButtonFinish")->isEnabled());
         QVERIFY(prepared.editor->currentStep()->captureFailure().isEmpty());
+    }
+
+    // The meter changes between the capture and Finish: it is ended and
+    // started again on the same port (the connection comes back by
+    // itself) holding another factor in the image the calibration changes,
+    // or another program sets that factor through its own connection.
+    // Finish reads the image again, finds it is not the one the calibration
+    // was worked out from, and writes nothing: the meter's images stay as
+    // they are now, no file is left, and the box names the image and says
+    // to start again; so does Finish pressed again.
+    void changedMeter_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("change");
+        QList<QPair<char const *, EditorKind>> const editors
+            = { { "absolute", Absolute },
+                { "range", Range },
+                { "exposure linearity", ExposureLinearity } };
+        for (auto const &editor : editors) {
+            QTest::addRow("%s, restarted", editor.first) << int(editor.second) << int(Restarted);
+            QTest::addRow("%s, second writer", editor.first)
+                << int(editor.second) << int(SecondWriter);
+        }
+    }
+
+    void changedMeter()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, change);
+        Prepared prepared;
+        prepare(EditorKind(kind), prepared);
+        if (QTest::currentTestFailed())
+            return;
+        QSignalSpy done(prepared.editor.get(), &Calibrator::ICalibrationEditor::done);
+        ChangedImage const changed = changedImageOf(EditorKind(kind));
+        QByteArray const started = m_bench->simulator->flashImage(changed.code, changed.index);
+        QVERIFY(!started.isEmpty());
+        if (change == Restarted) {
+            m_bench->simulator.reset();
+            QVERIFY(m_bench->restart());
+            m_bench->simulator->setImage(changed.code, changed.index,
+                                         withFactorTwo(EditorKind(kind), started));
+        } else {
+            QTemporaryDir other;
+            QVERIFY(writeAsSecondProgram(m_bench->port, m_bench->description.model,
+                                         EditorKind(kind), other.path()));
+        }
+        QVERIFY(m_bench->simulator->flashImage(changed.code, changed.index) != started);
+        QList<QByteArray> const before = m_bench->images();
+        QString text, title, informative;
+        finishThroughTheBox(prepared, &text, &title, &informative);
+        QString const refusal
+            = QStringLiteral("The %1 in the meter changed since this calibration started (the "
+                             "meter was restarted, or another program wrote to it), and the new "
+                             "values were worked out from what it held before. Start the "
+                             "calibration again.\nThe meter was not changed.")
+                  .arg(changed.name);
+        QString const folder = m_storage->path() + QLatin1Char('/') + prepared.instrument;
+        // Finish again is refused alike: the factors were worked out from
+        // what the meter no longer holds.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (attempt > 0) {
+                QTRY_VERIFY(barButton(prepared.editor.get(), "pushButtonFinish")->isEnabled());
+                finishThroughTheBox(prepared, &text, &title, &informative);
+            }
+            QCOMPARE(text, QStringLiteral("An error occurred while updating calibration"));
+            QCOMPARE(informative, refusal);
+            QCOMPARE(m_bench->images(), before);
+            QCOMPARE(done.count(), 0);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
     }
 
     // The meter goes away between the capture and Finish: the box names

@@ -89,10 +89,16 @@ private:
     // The meter of `kind` with two steps to calibrate (two accessories, two
     // ranges, two apertures) or four measured zones, every capture giving
     // the same reading, and its editor on show.
-    void open(Kind kind)
+    //
+    // `hold` changes the images before the meter is opened; a filter meter
+    // (`filterMeter`, always for the range calibration) reads tristimulus
+    // values `scale` times those of the light, as a meter whose images hold
+    // that factor measures.
+    void open(Kind kind, std::function<void(KVSimulator &)> const &hold = {}, double scale = 1.0,
+              bool filterMeter = false)
     {
-        KVImages::Meter meter
-            = kind == Kind::Range ? KVImages::kv410("12345") : KVImages::kv610("12345");
+        filterMeter = filterMeter || kind == Kind::Range;
+        KVImages::Meter meter = filterMeter ? KVImages::kv410("12345") : KVImages::kv610("12345");
         KVImages::CalibrationElements elements;
         elements.accessories = { { "Objective", 0, 0, 0 }, { "Lens", 1, 0, 0 } };
         elements.apertures = { { "1 deg", 0, 0, 0 }, { "2 deg", 1, 0, 0 } };
@@ -114,10 +120,10 @@ private:
         }
         QByteArray record;
         short command = 12;
-        if (kind == Kind::Range) {
+        if (filterMeter) {
             command = 20;
             quint32 const p = 464000;
-            float const y = 80.f;
+            auto const y = float(80.0 * scale);
             record = KVImages::filterRecord(m_bench->description, { p, p / 2, p / 2 }, { 0, 0, 0 },
                                             { y * 1.1f, y, y * 1.3f }, { y * 1.1f, y, y * 1.3f });
         } else {
@@ -128,6 +134,8 @@ private:
         m_bench->simulator->setRecordScript([record, command](int, short code, QByteArray const &) {
             return code == command ? record : QByteArray();
         });
+        if (hold)
+            hold(*m_bench->simulator);
         QVERIFY(m_bench->meter->open());
         switch (kind) {
         case Kind::Absolute:
@@ -385,7 +393,160 @@ private slots:
         checkWritten(calibration, flash);
     }
 
+    // A meter whose images hold a factor no calibration gives (what a
+    // faulty earlier build wrote, or a stray value), calibrated against a
+    // correct reference of 50 cd/m2 for every step or zone. The span of
+    // three decades holds the new factor against 1, not against the held
+    // one: where the meter's readings carry the held factor (a filter meter
+    // reads tristimulus values the factor times those of the light), the
+    // calibration repairs it, and the factors come out as they would from a
+    // factor of 1; where the new factor is far from 1 (the reading does
+    // not carry the held factor), Finish refuses, names the factor the
+    // meter holds and how to reset it, and the flash stays as it was.
+    void heldFactors_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<double>("held");
+        QTest::addColumn<bool>("carried");
+        QTest::addColumn<QString>("resetSet");
+        QTest::newRow("range factors 4e-38, read with them")
+            << int(Kind::Range) << int(HeldPlace::RangeFactors) << 4e-38 << true << QString();
+        QTest::newRow("accessory factors 4e-38, read with them")
+            << int(Kind::Absolute) << int(HeldPlace::AccessoryFactors) << 4e-38 << true
+            << QString();
+        QTest::newRow("overall factor 2.447e37")
+            << int(Kind::Range) << int(HeldPlace::OverallFactor) << 2.447e37 << false
+            << QStringLiteral("Photometric");
+        QTest::newRow("zone factors 4.9e-40")
+            << int(Kind::ExposureLinearity) << int(HeldPlace::ZoneFactors) << 4.9e-40 << false
+            << QStringLiteral("Exposure Linearity");
+        QTest::newRow("accessory factors 1e-30")
+            << int(Kind::Absolute) << int(HeldPlace::AccessoryFactors) << 1e-30 << false
+            << QStringLiteral("Photometric");
+    }
+
+    void heldFactors()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, place);
+        QFETCH(double, held);
+        QFETCH(bool, carried);
+        QFETCH(QString, resetSet);
+        auto const calibration = Kind(kind);
+        // Only a filter meter's readings can carry the factor.
+        bool const filterMeter = carried;
+        addReferenceLamp(QStringLiteral("Lamp 2856 K"), 0);
+        open(
+            calibration,
+            [place, held, filterMeter](KVSimulator &simulator) {
+                holdFactor(simulator, HeldPlace(place), held, filterMeter);
+            },
+            carried ? held : 1.0, filterMeter);
+        if (QTest::currentTestFailed())
+            return;
+        QList<QByteArray> const flash = referenceBenchFlash(*m_bench->simulator);
+        toFirstCapture(QStringLiteral("Lamp 2856 K"));
+        if (QTest::currentTestFailed())
+            return;
+        captureAndType(QStringLiteral("50"), false);
+        for (int step = 1; step < stepCount(calibration); ++step) {
+            move("pushButtonNext");
+            if (QTest::currentTestFailed())
+                return;
+            captureAndType(QStringLiteral("50"), false);
+        }
+        if (!carried) {
+            QString const informative = finishRefused();
+            QString const heldText = QString::number(double(float(held)), 'g', 6);
+            QVERIFY2(informative.contains(
+                         QStringLiteral("The meter holds %1 for it, which no calibration gives. "
+                                        "If that factor is wrong, reset it under Tools > "
+                                        "Correction Factors (Edit, choose %2, Reset, Save) and "
+                                        "calibrate again.")
+                             .arg(heldText, resetSet)),
+                     qPrintable(informative));
+            QVERIFY2(informative.contains(QStringLiteral(" cannot be calibrated: ")),
+                     qPrintable(informative));
+            QVERIFY2(informative.endsWith(QStringLiteral("\nThe meter was not changed.")),
+                     qPrintable(informative));
+            QCOMPARE(referenceBenchFlash(*m_bench->simulator), flash);
+            return;
+        }
+        QSignalSpy done(m_editor.get(), &Calibrator::ICalibrationEditor::done);
+        MessageBoxAnswers boxes;
+        boxes.answerNext(QMessageBox::Ok);
+        QVERIFY(clickReferenceEditorButton(m_editor.get(), "pushButtonFinish"));
+        QVERIFY2(boxes.count() == 0,
+                 qPrintable(boxes.count() ? boxes.last().box.informativeText : QString()));
+        QCOMPARE(done.count(), 1);
+        KVSimulator const &simulator = *m_bench->simulator;
+        if (calibration == Kind::Absolute) {
+            // 50 over a reading of Y 80 times the held factor, times the
+            // held factor: 50 / 80 for each accessory.
+            for (short index : { short(0), short(1) })
+                QCOMPARE(
+                    float(Tovani::KVAccessoryRadiometricCorrection(simulator.flashImage(45, index))
+                              .absolutePhotometricIntensityFactor(Colorimeter::FactorMode0)),
+                    0.625f);
+            return;
+        }
+        // Every photopic factor as from a held 1: the Low range, which
+        // normalizes, to 1, with its red and blue factors; the High range's
+        // 50 / 80 over the overall factor's move of 50 / 80. The overall
+        // factor moves from its held 1 by 50 / 80.
+        Tovani::KVSystemCorrection const head(simulator.flashImage(16, 0));
+        for (short channel : { short(0), short(1) }) {
+            for (short range : { short(0), short(1) })
+                QCOMPARE(head.rangeFactor(range, Colorimeter::PhotopicFilter, channel), 1.f);
+            QCOMPARE(head.rangeFactor(0, Colorimeter::RedFilter, channel), 1.f);
+            QCOMPARE(head.rangeFactor(0, Colorimeter::BlueFilter, channel), 1.f);
+        }
+        QCOMPARE(Tovani::KVChromaticityCorrection(simulator.flashImage(22, 0))
+                     .overallFactor(Colorimeter::SecondSensor),
+                 0.625f);
+    }
+
 private:
+    // Where a meter holds the factor no calibration gives.
+    enum class HeldPlace { AccessoryFactors, RangeFactors, OverallFactor, ZoneFactors };
+
+    static void holdFactor(KVSimulator &simulator, HeldPlace place, double held, bool filterMeter)
+    {
+        switch (place) {
+        case HeldPlace::AccessoryFactors:
+            for (short index : { short(0), short(1) }) {
+                Tovani::KVAccessoryRadiometricCorrection image(simulator.flashImage(45, index));
+                image.setAbsolutePhotometricIntensityFactor(
+                    filterMeter ? Colorimeter::FactorMode0 : Colorimeter::FactorMode1, held);
+                simulator.setImage(45, index, image.data());
+            }
+            break;
+        case HeldPlace::RangeFactors: {
+            Tovani::KVSystemCorrection head(simulator.flashImage(16, 0));
+            for (short range : { short(0), short(1) })
+                for (int filter = 0; filter < 3; ++filter)
+                    for (short channel : { short(0), short(1) })
+                        head.setRangeFactor(range, Colorimeter::FilterType(filter), channel,
+                                            float(held));
+            simulator.setImage(16, 0, head.data());
+            break;
+        }
+        case HeldPlace::OverallFactor:
+        case HeldPlace::ZoneFactors: {
+            Tovani::KVChromaticityCorrection chromaticity(simulator.flashImage(22, 0));
+            if (place == HeldPlace::OverallFactor)
+                chromaticity.setOverallFactor(float(held), Colorimeter::SecondSensor);
+            else
+                for (int zone = 0; zone < 10; ++zone)
+                    chromaticity.setLinearityFactor(Colorimeter::ExposureLinearity, zone, held,
+                                                    Colorimeter::PrimarySensor);
+            simulator.setImage(22, 0, chromaticity.data());
+            break;
+        }
+        }
+    }
+
     // The Y the served spectrometer works out of its flat spectrum of 0.5 from
     // 380 to 780 nm: 683.002 x 0.5 x 106.856426 (the sum of the published
     // CIE 1931 y-bar over those wavelengths).
