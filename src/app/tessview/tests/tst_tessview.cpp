@@ -35,6 +35,8 @@
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <cerrno>
+
 namespace {
 
 // A second screen right of the platform's own.
@@ -376,6 +378,11 @@ private slots:
         QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("Saving Settings") });
         QVERIFY2(tessviewShownTexts.first().contains(settings.shownPath()),
                  qPrintable(tessviewShownTexts.first()));
+        // A full disk is named in the system's words (here a limit on file
+        // sizes: "File too large").
+        if (condition == QLatin1String("full disk"))
+            QVERIFY2(tessviewShownTexts.first().contains(qt_error_string(EFBIG)),
+                     qPrintable(tessviewShownTexts.first()));
     }
 
     // The program ends with the code its loop ended with, not 0 whatever
