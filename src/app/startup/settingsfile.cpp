@@ -234,6 +234,31 @@ QString organisationName()
     return name.isEmpty() ? QStringLiteral("Unknown Organization") : name;
 }
 
+// The system's reason why the settings' text does not fit in `folder` (a
+// full disk, a limit on file sizes), found by writing as much into a scratch
+// file there; the settings store itself gives none. Empty when it fits.
+QString spaceRefusal(QString const &folder, qint64 bytes)
+{
+    QTemporaryFile scratch(folder + QStringLiteral("/.settings-XXXXXX.probe"));
+    if (!scratch.open())
+        return scratch.errorString();
+    // Written unbuffered in blocks: a short write is followed by one that
+    // fails with the system's reason.
+    QFile probe(scratch.fileName());
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return probe.errorString();
+    QByteArray const block(4096, '\n');
+    qint64 const wanted = qBound<qint64>(64 * 1024, bytes, 16 * 1024 * 1024);
+    for (qint64 done = 0; done < wanted; done += block.size()) {
+        if (probe.write(block) == block.size())
+            continue;
+        if (probe.error() == QFileDevice::NoError)
+            probe.write(block);
+        return probe.error() == QFileDevice::NoError ? QString() : probe.errorString();
+    }
+    return QString();
+}
+
 // The values as the INI text the settings store writes, made in a scratch
 // file in `folder` (the folder of the file they are for, so that the text
 // can be had wherever that file can be written). False with the reason
@@ -256,7 +281,8 @@ bool iniText(SettingsValues const &values, QString const &folder, QByteArray *te
             written.setValue(it.key(), it.value());
         written.sync();
         if (written.status() != QSettings::NoError) {
-            *error = settingsText("the text could not be made");
+            QString const reason = spaceRefusal(folder, 0);
+            *error = reason.isEmpty() ? settingsText("the text could not be made") : reason;
             return false;
         }
     }
@@ -273,7 +299,8 @@ bool iniText(SettingsValues const &values, QString const &folder, QByteArray *te
     for (QByteArray const &line : text->split('\n'))
         lines += !line.isEmpty() && !line.startsWith('[') ? 1 : 0;
     if (lines != values.size() || (!text->isEmpty() && !text->endsWith('\n'))) {
-        *error = settingsText("the disk took only part of them");
+        QString const reason = spaceRefusal(folder, 2 * text->size());
+        *error = reason.isEmpty() ? settingsText("the disk took only part of them") : reason;
         return false;
     }
     return true;

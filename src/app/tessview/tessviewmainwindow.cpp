@@ -8,6 +8,7 @@
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
+#include <utils/typedfield.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,6 +47,10 @@ TessviewMainWindow::TessviewMainWindow(QWidget *parent)
     container->setLayout(stack);
     stack->addWidget(m_workspace);
     setCentralWidget(container);
+    // The pattern's settings panel is made anew for each selected pattern.
+    connect(m_workspace, &Tessellon::PatternWorkspace::selectedPatternChanged, this,
+            &TessviewMainWindow::watchTypedFields);
+    watchTypedFields();
 }
 
 TessviewMainWindow::~TessviewMainWindow()
@@ -75,6 +80,24 @@ void TessviewMainWindow::createActions()
         = new QAction(QIcon(QStringLiteral(":/tessellon/images/play.png")), tr("&Run..."), this);
     m_actionManager->registerAction(run, QByteArrayLiteral("Varnelle.File.Run"));
     connect(run, &QAction::triggered, this, &TessviewMainWindow::fileRun);
+    m_run = run;
+}
+
+void TessviewMainWindow::watchTypedFields()
+{
+    for (Utils::TypedField *field : m_workspace->findChildren<Utils::TypedField *>())
+        connect(field, &Utils::TypedField::acceptedChanged, this,
+                &TessviewMainWindow::updateRunEnabled, Qt::UniqueConnection);
+    updateRunEnabled();
+}
+
+void TessviewMainWindow::updateRunEnabled()
+{
+    // A refused duration would run the one the pattern still has: Run waits
+    // until every typed value is taken. Full screen hides the settings, and
+    // Run then brings the window back.
+    if (m_run)
+        m_run->setEnabled(m_fullScreen || Utils::TypedField::allAccepted(m_workspace));
 }
 
 void TessviewMainWindow::createMenus()
@@ -113,10 +136,25 @@ void TessviewMainWindow::showApplicationAbout()
 
 void TessviewMainWindow::fileRun()
 {
-    if (!isFullScreen() && m_patternManager->allowFullScreen())
+    // Run is off while a duration is refused; a call that comes anyway
+    // (the command triggered directly) starts nothing either.
+    if (!isFullScreen() && !m_fullScreen && !Utils::TypedField::allAccepted(m_workspace))
+        return;
+    if (!isFullScreen() && m_patternManager->allowFullScreen()) {
         startFullScreen();
-    else
-        exitFullScreen();
+        return;
+    }
+    if (!isFullScreen() && !m_fullScreen) {
+        // Run shows the pattern full screen only; nothing happening would
+        // leave the user guessing.
+        mainWindowDialogs().message(
+            this, QMessageBox::Information, tr("Run"),
+            tr("The pattern runs full screen, and full screen is off: check \"Show full "
+               "screen on\" in the Screen settings, then Run again."),
+            QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    exitFullScreen();
 }
 
 QRect TessviewMainWindow::fullScreenGeometry() const

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QRect>
 
+class QAction;
 class QMenu;
 class QToolBar;
 class Ui_TessviewMainWindow;
@@ -49,10 +50,14 @@ protected:
 private:
     void createActions();
     void createMenus();
+    // Run follows whether the settings' typed fields take their text.
+    void watchTypedFields();
+    void updateRunEnabled();
 
     QMenu *m_fileMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
+    QAction *m_run = nullptr;
     Ui_TessviewMainWindow *m_form;
     Tessellon::PatternWorkspace *m_workspace = nullptr;
     Application::ActionManager *m_actionManager = nullptr;

@@ -2,8 +2,6 @@
 
 #include "measurementdatafield.h"
 
-#include <QTextDocumentFragment>
-
 namespace Application {
 
 FieldDataLoggerBase::FieldDataLoggerBase() = default;
@@ -52,10 +50,10 @@ void FieldDataLoggerBase::logMeasurement(IMeasurementPtr measurement)
         m_headerPending = false;
         QList<QVariant> header;
         header.reserve(m_selectedFields.size());
-        // Titles may carry markup for the views (R<sub>a</sub>); a data
-        // file gets the text the user reads.
+        // Each field's header text as it is, markup included
+        // (R<sub>a</sub>): readers of the log match on it.
         for (QSharedPointer<MeasurementDataField> const &field : m_selectedFields)
-            header.append(QTextDocumentFragment::fromHtml(field->headerText()).toPlainText());
+            header.append(field->headerText());
         logHeader(header);
         if (targetLacksHeader())
             return;

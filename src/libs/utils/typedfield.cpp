@@ -352,6 +352,18 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    case QEvent::Hide:
+        // A spin box that goes out of sight (its panel or window hidden)
+        // and back puts its value over refused text without a word, which
+        // left the reason under a value it no longer named: the text comes
+        // back once the box is shown again.
+        if (spinBox() && !m_restoring && !textRefusal().isEmpty())
+            keepTypedTextWhileHidden();
+        break;
+    case QEvent::Show:
+        if (spinBox() && m_hidden.kept)
+            restoreTypedTextAfterShow();
+        break;
     case QEvent::KeyPress:
         if (spinBox() && !textRefusal().isEmpty()) {
             int const key = static_cast<QKeyEvent *>(event)->key();
@@ -363,6 +375,38 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
+}
+
+void TypedField::keepTypedTextWhileHidden()
+{
+    QLineEdit const *edit = fieldEditOf(spinBox());
+    if (!edit)
+        return;
+    m_hidden = { true, edit->text(), edit->cursorPosition(), m_committed };
+}
+
+void TypedField::restoreTypedTextAfterShow()
+{
+    // The box writes its value into the text as it is shown: the typed text
+    // goes back after that.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            HiddenText const hidden = m_hidden;
+            m_hidden = HiddenText();
+            QLineEdit *edit = spinBox() ? fieldEditOf(spinBox()) : nullptr;
+            if (!hidden.kept || !edit || edit->text() == hidden.text)
+                return;
+            m_restoring = true;
+            spinBox()->setProperty("value", hidden.committed);
+            m_committed = hidden.committed;
+            edit->setText(hidden.text);
+            edit->setCursorPosition(hidden.position);
+            edit->setModified(true);
+            m_restoring = false;
+            recheck();
+        },
+        Qt::QueuedConnection);
 }
 
 // Typing that turns a spin box's text into one it refuses puts back the

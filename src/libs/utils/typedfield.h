@@ -78,6 +78,8 @@ private:
     void placeFloatingReason();
     QString textRefusal() const;
     void spinBoxEdited();
+    void keepTypedTextWhileHidden();
+    void restoreTypedTextAfterShow();
 
     QLineEdit *lineEdit() const;
     QAbstractSpinBox *spinBox() const;
@@ -90,6 +92,15 @@ private:
     bool m_accepted = true;
     bool m_ownsReason = true;
     bool m_restoring = false;
+    // A spin box's refused text while the box is out of sight.
+    struct HiddenText
+    {
+        bool kept = false;
+        QString text;
+        int position = 0;
+        QVariant committed;
+    };
+    HiddenText m_hidden;
 };
 
 } // namespace Utils

@@ -491,7 +491,7 @@ void RawPixelsView::maybeRemoveMeasurements()
         return;
     bool const one = list.size() == 1;
     QMessageBox::StandardButton const answer = viewDialogs().askOkCancel(
-        this, one ? tr("Remove measurement") : tr("Remove measurements"),
+        this, QMessageBox::Critical, one ? tr("Remove measurement") : tr("Remove measurements"),
         one ? tr("Are you sure you want to remove the measurement?")
             : tr("Are you sure you want to remove the measurements currently highlighted?"));
     if (answer == QMessageBox::Ok)

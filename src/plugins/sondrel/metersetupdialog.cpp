@@ -134,9 +134,15 @@ void MeterSetupDialog::applySetup()
 
 void MeterSetupDialog::resetSetup()
 {
+    reject();
+}
+
+void MeterSetupDialog::reject()
+{
+    // Cancel, Esc and the window's close alike drop what the page holds.
     if (m_pages->currentWidget() == m_setupWidget)
         m_setupWidget->reset();
-    reject();
+    QDialog::reject();
 }
 
 MeterSetupPopup::MeterSetupPopup(Application::IApplication *application,

@@ -37,6 +37,7 @@ public slots:
     void connectMeter();
     void applySetup();
     void resetSetup();
+    void reject() override;
 
 private slots:
     void meterConnectionChanged();

@@ -61,6 +61,17 @@ bool VirtualColorimeterSetup::apply()
 
 bool VirtualColorimeterSetup::reset()
 {
+    if (!m_meter || !m_meter->isOpen() || !m_hasFound)
+        return true;
+    Settings const found = m_found;
+    m_meter->setMode(found.mode);
+    m_meter->setCCT(found.cct);
+    m_meter->setAccessoryPhotometricMode(0, found.photometric);
+    m_meter->setTemporalSimulationType(found.temporal);
+    m_meter->setSpectralSimulationType(found.spectral);
+    m_meter->setNormalizeY(found.normalizeY);
+    m_meter->setNormalYLevel(found.normalYLevel);
+    meterUpdate();
     return true;
 }
 
@@ -82,6 +93,7 @@ void VirtualColorimeterSetup::meterChanged(bool attached)
     // The meter is on its way out: nothing on the page may write into it
     // any more, whether a new one follows or not.
     m_meter = nullptr;
+    m_hasFound = false;
     setEnabled(false);
 }
 
@@ -93,6 +105,14 @@ void VirtualColorimeterSetup::meterUpdate()
     if (m_meter && m_meter->isOpen()) {
         usable = true;
         Colorimeter::VirtualColorimeter *const meter = m_meter;
+        m_found = { meter->mode(),
+                    meter->CCT(),
+                    meter->accessoryPhotometricMode(0),
+                    meter->temporalSimulationType(),
+                    meter->spectralSimulationType(),
+                    meter->normalizeY(),
+                    meter->normalYLevel() };
+        m_hasFound = true;
         int const mode = meter->mode();
         QAbstractButton *button = ui->radioButtonTristimulus;
         if (mode == 0)

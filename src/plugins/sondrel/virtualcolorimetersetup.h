@@ -1,10 +1,7 @@
 #pragma once
 
+#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/metersetupwidget.h>
-
-namespace Colorimeter {
-class VirtualColorimeter;
-}
 
 namespace Sondrel {
 
@@ -13,7 +10,9 @@ class Ui_VirtualColorimeterSetup;
 // The setup page of the simulated meter: what it measures (photometer,
 // tristimulus, spectral or temporal readings), the spectrum model and its
 // colour temperature, the normalised Y level and the flicker waveform. Every
-// edit reaches the meter at once; there is nothing to apply.
+// edit reaches the meter at once; there is nothing to apply. reset() (the
+// dialog's Cancel) puts back what the meter held when the page took it up,
+// so that nothing typed and cancelled is used by the next capture.
 class VirtualColorimeterSetup : public Application::MeterSetupWidget
 {
     Q_OBJECT
@@ -39,7 +38,21 @@ private slots:
 private:
     void updateMode(int mode);
 
+    // The meter's settings as the page found them.
+    struct Settings
+    {
+        Colorimeter::VirtualColorimeter::Mode mode;
+        double cct;
+        Spectrane::PhotometricType photometric;
+        Spectrane::TemporalSimulationType temporal;
+        Colorimeter::SpectralSimulationType spectral;
+        bool normalizeY;
+        double normalYLevel;
+    };
+
     Ui_VirtualColorimeterSetup *ui;
+    Settings m_found {};
+    bool m_hasFound = false;
     // The held meter as the simulated meter, null for any other; it is only
     // valid while the meter is held.
     Colorimeter::VirtualColorimeter *m_meter = nullptr;

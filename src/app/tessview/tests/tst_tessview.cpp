@@ -9,6 +9,7 @@
 #include <projectversion.h>
 #include <startup/mainwindowdialogs.h>
 #include <startup/testing/unwritablesettings.h>
+#include <tessellon/onoffpattern.h>
 #include <tessellon/patternmanager.h>
 #include <tessellon/patternsapplication.h>
 #include <tessellon/patternworkspace.h>
@@ -16,6 +17,7 @@
 #include <tessellon/sidebarwidget.h>
 #include <tessellon/tessellon.h>
 #include <testregistry.h>
+#include <utils/typedfield.h>
 
 #include <QAction>
 #include <QApplication>
@@ -25,12 +27,15 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <qpa/qplatformscreen.h>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -226,7 +231,7 @@ private slots:
     }
 
     // Esc in the window, or Run while full screen is not allowed, leaves
-    // the window as it is.
+    // the window as it is; Run then says why it did nothing.
     void nothingToLeave_data()
     {
         QTest::addColumn<bool>("allowed");
@@ -248,6 +253,7 @@ private slots:
         window.resize(640, 480);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         Look const before = lookOf(window);
+        int const shown = tessviewShownTexts.size();
         if (byEscape)
             QTest::keyClick(&window, Qt::Key_Escape);
         else
@@ -264,7 +270,84 @@ private slots:
         QVERIFY(after.toolBar);
         QVERIFY(after.sidebar);
         QVERIFY(after.menuBar);
+        if (!allowed && !byEscape) {
+            QCOMPARE(tessviewShownTexts.size(), shown + 1);
+            QVERIFY2(tessviewShownTexts.last().contains(QLatin1String("\"Show full screen on\""))
+                         && tessviewShownTexts.last().contains(QLatin1String("full screen is off")),
+                     qPrintable(tessviewShownTexts.last()));
+        } else {
+            QCOMPARE(tessviewShownTexts.size(), shown);
+        }
         patternManager()->setAllowFullScreen(true);
+    }
+
+    // Run stays off while a duration is refused (it would run the duration
+    // the pattern still has) and comes back once the text is taken. A
+    // refused text stays when the settings are hidden and shown again, as
+    // full screen does, with its reason under it; Run and Esc with a taken
+    // value leave no reason behind.
+    void runWaitsForTakenDurations()
+    {
+        TessviewMainWindow window;
+        patternManager()->setCurrentScreen(0);
+        patternManager()->setAllowFullScreen(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto pattern = window.workspace()->selectedPattern().dynamicCast<Tessellon::OnOffPattern>();
+        QVERIFY(pattern);
+        QAction *run = Tessellon::PatternsApplication::instance()->actionManager()->action(
+            "Varnelle.File.Run");
+        QVERIFY(run);
+        auto *on = window.findChild<QSpinBox *>(QStringLiteral("spinBoxOnDuration"));
+        QVERIFY(on);
+        Utils::TypedField *watch = Utils::TypedField::of(on);
+        QVERIFY(watch && watch->reasonLabel());
+        int const kept = pattern->onTimeout();
+        QVERIFY(kept != 0 && kept != 250);
+        QVERIFY(run->isEnabled());
+        auto type = [on](QString const &text) {
+            on->setFocus();
+            on->selectAll();
+            QTest::keyClicks(on, text);
+        };
+
+        type(QStringLiteral("0"));
+        QCOMPARE(on->text(), QStringLiteral("0"));
+        QVERIFY(!run->isEnabled());
+        QWidget *button = window.toolBar()->widgetForAction(run);
+        QVERIFY(button && !button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        run->trigger();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!window.isFullScreen());
+        QCOMPARE(pattern->onTimeout(), kept);
+
+        // The settings go out of sight and come back: the text and its
+        // reason with it.
+        window.workspace()->setFullScreen(true);
+        QCoreApplication::sendPostedEvents();
+        window.workspace()->setFullScreen(false);
+        QTRY_VERIFY(on->isVisible());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(on->text(), QStringLiteral("0"));
+        QCOMPARE(Utils::TypedField::refusal(on), QStringLiteral("Must be from 1 to 1000."));
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QCOMPARE(watch->reasonLabel()->text(), QStringLiteral("Must be from 1 to 1000."));
+        QCOMPARE(pattern->onTimeout(), kept);
+        QVERIFY(!run->isEnabled());
+
+        type(QStringLiteral("250"));
+        QVERIFY(run->isEnabled());
+        QCOMPARE(pattern->onTimeout(), 250);
+        run->trigger();
+        QTRY_VERIFY(window.isFullScreen());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QTRY_VERIFY(!window.isFullScreen());
+        QTRY_VERIFY(on->isVisible());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(on->text(), QStringLiteral("250"));
+        QVERIFY(!watch->reasonLabel()->isVisible());
+        QVERIFY(run->isEnabled());
     }
 
     // Settings that cannot be written when the program quits (their folder
@@ -295,6 +378,11 @@ private slots:
         QCOMPARE(tessviewShownTitles, QStringList { QStringLiteral("Saving Settings") });
         QVERIFY2(tessviewShownTexts.first().contains(settings.shownPath()),
                  qPrintable(tessviewShownTexts.first()));
+        // A full disk is named in the system's words (here a limit on file
+        // sizes: "File too large").
+        if (condition == QLatin1String("full disk"))
+            QVERIFY2(tessviewShownTexts.first().contains(qt_error_string(EFBIG)),
+                     qPrintable(tessviewShownTexts.first()));
     }
 
     // The program ends with the code its loop ended with, not 0 whatever

@@ -36,11 +36,12 @@ namespace Internal {
 // (PoolTasks), and every reading is handed to the activity's thread under a
 // lock too, so a thread checker sees each hand-over.
 //
-// A meter that was open when the run started and is found closed later has
-// lost its link: the run names it once and stops at the end of that cycle,
-// with or without abort on capture error, and delivers no reading after the
-// loss. A meter that was closed from the start only reports each cycle that
-// it is not available.
+// The only meter of a run, open when the run started and found closed
+// later, has lost its link: the run names it once and stops at the end of
+// that cycle, with or without abort on capture error, and delivers no
+// reading after the loss. With linked meters a lost one, like one closed
+// from the start, only reports each cycle that it is not available, and the
+// other meters' readings are delivered.
 class CaptureRun
 {
 public:
@@ -85,8 +86,8 @@ private:
     void finish();
     // StoppableOff and Stopped, once per run.
     void enterStopped();
-    // True when the meter was open at the start of the run: its loss is
-    // reported (the first one only) and the run is to stop.
+    // True when the meter is the run's only one and was open at its start:
+    // its loss is reported and the run is to stop.
     bool takeLostMeter(Meter::MeterPtr const &meter);
 
     Activity &m_activity;

@@ -15,6 +15,8 @@ void LostMeters::remember(Meter::MeterList const &meters)
 {
     m_open.clear();
     m_lost.store(false);
+    if (meters.size() != 1)
+        return;
     for (Meter::MeterPtr const &meter : meters)
         if (meter && meter->isOpen())
             m_open.append({ meter.data(), MeterManager::meterLabel(*meter) });

@@ -14,12 +14,14 @@ class Activity;
 
 namespace Internal {
 
-// The meters of a repeated capture that were open when it started, each
-// with how the user knew it then (a closed meter no longer says its serial
-// number). One of them found closed later has lost its link: the capture
-// names it once, in the words of the single capture's refusal, and stops.
-// A meter closed from the start is not among them. Filled before the first
-// cycle and only read afterwards, from any thread.
+// The meter of a repeated capture of one meter, when it was open at the
+// start, with how the user knew it then (a closed meter no longer says its
+// serial number). Found closed later, it has lost its link: the capture
+// names it once, in the words of the single capture's refusal, and stops,
+// since nothing is left to measure. With linked meters none is kept: a lost
+// one is reported as any closed meter is, each cycle, and the others go on
+// giving their readings. Filled before the first cycle and only read
+// afterwards, from any thread.
 class LostMeters
 {
 public:

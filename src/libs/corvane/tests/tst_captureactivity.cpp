@@ -357,12 +357,11 @@ private slots:
                            "Weak light"));
     }
 
-    // A timed series of the KV-510 beside a KV-900 that takes longer per
-    // reading: the KV-510 goes in the middle of the run, its simulator
-    // ended or the meter closed between two cycles. With
+    // A timed series of the KV-510 alone: it goes in the middle of the run,
+    // its simulator ended or the meter closed between two cycles. With
     // abort on capture error on or off, the series stops, names the lost
     // meter once as the user knew it at the start (with its serial number
-    // and address), and no reading of either meter arrives after the loss.
+    // and address), and no reading arrives after the loss.
     void lostMeterStopsTheSeries_data()
     {
         QTest::addColumn<bool>("dropped");
@@ -383,23 +382,21 @@ private slots:
         // As the meter list shows it while it is open.
         QString const serial = QString::fromLatin1(kv.meter()->serialNumber());
         kv.simulator().setMeasureDelay(10);
-        auto slow = QSharedPointer<CountingKV900>::create(400);
         ShellApplication application;
         Receiver receiver;
-        auto *activity = new CaptureActivity({ kv.meterPtr(), slow }, receiver, 0, 0.5, -1);
+        auto *activity = new CaptureActivity({ kv.meterPtr() }, receiver, 0, 0.3, -1);
         activity->setAbortOnCaptureError(abortOnError);
         Watch watch(activity);
         application.activityManager()->addActivity(activity);
-        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(receiver.readingCount() >= 2, 10000);
         if (dropped) {
             // Its program ends: the connection drops and a new one is refused.
             kv.simulator().peer()->stopListening();
             kv.simulator().peer()->dropConnections();
         } else {
-            // Closed while the KV-900 measures and the KV-510 is done with
-            // this cycle: the loss is found at the next cycle.
-            QTRY_VERIFY_WITH_TIMEOUT(slow->isBusy() && !kv.meter()->isBusy()
-                                         && kv.simulator().count(30) == slow->measures.load(),
+            // Closed between two cycles: the loss is found at the next one.
+            QTRY_VERIFY_WITH_TIMEOUT(!kv.meter()->isBusy()
+                                         && kv.simulator().count(30) == receiver.readingCount(),
                                      10000);
             QVERIFY(kv.meter()->close());
         }
@@ -419,14 +416,86 @@ private slots:
                  States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
                           Activity::Stopped, Activity::Finished }));
         QCOMPARE(receiver.completions(), 1);
-        // Every cycle before the loss gave one reading of each meter, but
-        // for the KV-510 in a cycle that found it busy closing; the cycle
-        // that found the loss gave none, though the KV-900 measured.
-        int const cycles = slow->measures.load();
+        // Every measurement the meter answered before the loss was handed
+        // over; none came after (one cut short by the drop gives none).
+        int const answered = kv.simulator().count(30);
+        QVERIFY(receiver.readingCount() >= 2);
+        QVERIFY(receiver.readingCount() >= answered - 1);
+        QVERIFY(receiver.readingCount() <= answered);
+    }
+
+    // Linked meters: the KV-510 and a KV-900 measure together, and the
+    // KV-510 goes after the first cycle, its simulator ended or the meter
+    // closed between two cycles. The series runs all its cycles: each one
+    // after the loss reports "The meter is not available" once and delivers
+    // the KV-900's reading; nothing says the series stopped.
+    void lostLinkedMeterLeavesTheOthersMeasuring_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<bool>("abortOnError");
+        QTest::newRow("simulator ended") << true << false;
+        QTest::newRow("closed between cycles") << false << false;
+        QTest::newRow("closed between cycles, abort on error on") << false << true;
+    }
+
+    void lostLinkedMeterLeavesTheOthersMeasuring()
+    {
+        QFETCH(bool, dropped);
+        QFETCH(bool, abortOnError);
+        SimulatedKV kv;
+        QVERIFY(kv.isListening());
+        QVERIFY(kv.meter()->open());
+        kv.simulator().setMeasureDelay(10);
+        auto other = QSharedPointer<CountingKV900>::create(20);
+        int const cycles = 8;
+        ShellApplication application;
+        Receiver receiver;
+        auto *activity = new CaptureActivity({ kv.meterPtr(), other }, receiver, 0, 0.2, cycles);
+        activity->setAbortOnCaptureError(abortOnError);
+        Watch watch(activity);
+        application.activityManager()->addActivity(activity);
+        // The first cycle is over: both meters gave their reading.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            receiver.readingCount() == 2 && !kv.meter()->isBusy() && !other->isBusy(), 10000);
+        if (dropped) {
+            kv.simulator().peer()->stopListening();
+            kv.simulator().peer()->dropConnections();
+        } else {
+            QVERIFY(kv.meter()->close());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(watch.gone(), 20000);
+        QVERIFY(!kv.meter()->isOpen());
+
+        QCOMPARE(other->measures.load(), cycles);
+        QCOMPARE(watch.recorder->states(),
+                 States({ Activity::Started, Activity::StoppableOn, Activity::StoppableOff,
+                          Activity::Finished }));
+        QCOMPARE(receiver.completions(), 1);
+        int const notAvailable = watch.reportsSaying("The meter is not available");
+        // A KV-510 still closing its link says it is busy instead.
         int const busy = watch.reportsSaying("The meter is busy");
-        QVERIFY(cycles >= 3);
-        QVERIFY(busy <= (dropped ? 0 : 1));
-        QCOMPARE(receiver.readingCount(), 2 * (cycles - 1) - busy);
+        int const missed = notAvailable + busy;
+        int const fromLost = receiver.readingCount() - cycles;
+        QStringList said;
+        for (ActivityStatus const &report : watch.recorder->reports())
+            said << report.description();
+        QString const seen = QStringLiteral("%1 from the lost meter; %2")
+                                 .arg(fromLost)
+                                 .arg(said.join(QStringLiteral(" | ")));
+        // The KV-510 gave its reading in the first cycle and, with the
+        // drop, perhaps in the next one that had not yet found the link
+        // gone; that one may also have failed on the cut link. Every other
+        // cycle says once that it is not there.
+        QVERIFY2(fromLost >= 1 && fromLost <= 2, qPrintable(seen));
+        QVERIFY2(missed >= cycles - 2 && missed <= cycles - fromLost, qPrintable(seen));
+        QVERIFY2(notAvailable >= 1, qPrintable(seen));
+        if (!dropped) {
+            QCOMPARE(fromLost, 1);
+            QCOMPARE(missed, cycles - 1);
+        }
+        for (ActivityStatus const &report : watch.recorder->reports())
+            QVERIFY2(!report.description().contains(QLatin1String("series stopped")),
+                     qPrintable(report.description()));
     }
 
     // The log under the model tester while a continuous capture appends

@@ -118,9 +118,10 @@ private slots:
         QCOMPARE(fileBytes(path("none.csv")), QByteArray("##\n"));
     }
 
-    // Column titles that the views show with markup (a subscript) go into
-    // the data file as the plain text the user reads.
-    void headerIsPlainText()
+    // Column titles that the views show with markup (a subscript, an
+    // entity) go into the data file's header as the fields' header texts,
+    // markup and all: readers of the log match on them.
+    void headerIsTheFieldsHeaderText()
     {
         LoggingManager manager;
         auto logger = qSharedPointerObjectCast<FileDataLogger>(
@@ -133,7 +134,8 @@ private slots:
         logger->setEnabled(true);
         manager.setSelectedDataFieldIds({ 1, 2, 3 });
         manager.logMeasurement(measurement(QStringLiteral("x"), 2.5));
-        QCOMPARE(fileBytes(path("plain.csv")), QByteArray("##A,CRI Ra,x & y\nx,2.5,2.5\n"));
+        QCOMPARE(fileBytes(path("plain.csv")),
+                 QByteArray("##A,CRI R<sub>a</sub>,x &amp; y\nx,2.5,2.5\n"));
     }
 
     void quoting_data()

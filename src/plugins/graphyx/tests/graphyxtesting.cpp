@@ -120,10 +120,12 @@ ScriptedDialogs::ScriptedDialogs()
             return QString();
         return scriptedDialogsNow->saveAnswers.takeFirst();
     };
-    d.askOkCancel = [](QWidget *, QString const &title, QString const &text) {
-        scriptedDialogsNow->questions << title + QLatin1Char('|') + text;
-        return scriptedDialogsNow->questionAnswer;
-    };
+    d.askOkCancel
+        = [](QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text) {
+              scriptedDialogsNow->questions << title + QLatin1Char('|') + text;
+              scriptedDialogsNow->questionIcons << icon;
+              return scriptedDialogsNow->questionAnswer;
+          };
     d.showMessage = [](QWidget *, QMessageBox::Icon, QString const &title, QString const &text) {
         scriptedDialogsNow->messages << title + QLatin1Char('|') + text;
     };

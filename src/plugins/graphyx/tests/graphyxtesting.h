@@ -83,6 +83,7 @@ public:
     QMessageBox::StandardButton questionAnswer = QMessageBox::Ok;
     // What was asked and shown.
     QStringList questions;
+    QList<QMessageBox::Icon> questionIcons;
     QStringList messages;
 
 private:

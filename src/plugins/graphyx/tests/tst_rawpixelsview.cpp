@@ -186,7 +186,7 @@ private slots:
 
     // The menu over column titles names the measurements joined by commas
     // and stops with three dots once the list reaches 11 characters; Remove
-    // asks first.
+    // asks first, in a box with the critical icon (it cannot be undone).
     void headerMenu()
     {
         GraphyxTesting::Project project;
@@ -216,6 +216,8 @@ private slots:
         QCOMPARE(dialogs.questions.last(),
                  QStringLiteral("Remove measurement|Are you sure you want to remove the "
                                 "measurement?"));
+        QCOMPARE(dialogs.questionIcons,
+                 (QList<QMessageBox::Icon> { QMessageBox::Critical, QMessageBox::Critical }));
         QCOMPARE(project.project->measurements().size(), 3);
         QAbstractItemModel *table = view.dataWidget()->table()->model();
         QCOMPARE(table->columnCount(), 3);

@@ -129,11 +129,11 @@ private slots:
             << false << false << false << "real" << none;
         // The KV-900 chosen by the user measures at every capture, the lost
         // meter beside it or not. Of the two captures when the link is cut,
-        // the one that finds it cut hands over no reading of either linked
-        // meter (as a series does when it stops for the loss), and the one
-        // after measures the KV-900 alone.
+        // the one that finds it cut still hands over the KV-900's reading
+        // (a linked meter that fails takes nothing from the others), and
+        // the one after measures the KV-900 alone.
         QTest::newRow("virtual chosen, real lost, linked")
-            << false << true << true << "virtual" << QStringList { "KV-900" };
+            << false << true << true << "virtual" << QStringList { "KV-900", "KV-900" };
         QTest::newRow("virtual chosen, real open, not linked")
             << true << true << false << "virtual" << QStringList { "KV-900" };
     }

@@ -168,6 +168,10 @@ void OverallCorrectionSetup::overallValueChanged()
     }
     float const value = float(checked.value());
     QString const shown = overallFactorText(value, locale);
+    // Typed over with the factor the meter holds ("1.250" over "1.25"):
+    // nothing to write, nothing to ask.
+    if (shown == kept)
+        return;
     bool const confirmed
         = Utils::dialogSeam().question(
               this, QMessageBox::Critical, tr("Overall Correction"),

@@ -129,6 +129,18 @@ private slots:
         QMetaObject::invokeMethod(field, "editingFinished");
         QVERIFY(fake->calls.isEmpty());
 
+        // Typed over with the factor it holds, in the same or another
+        // spelling: nothing asked, nothing written.
+        overallTestQuestions.clear();
+        overallTestMessages.clear();
+        for (QString const &same : { QStringLiteral("1.25"), QStringLiteral("1.250") }) {
+            overallTestType(field, same);
+            QVERIFY2(overallTestQuestions.isEmpty(), qPrintable(same));
+            QVERIFY2(overallTestMessages.isEmpty(), qPrintable(same));
+            QVERIFY2(fake->calls.isEmpty(), qPrintable(fake->calls.join(QLatin1Char(','))));
+            QCOMPARE(field->text(), same);
+        }
+
         // More digits than single precision holds: the question, the answer
         // and the field show the float that is written, 1.2345679 (the
         // fewest digits that read back as it: 1.234568 is another float,

@@ -65,6 +65,7 @@ private slots:
         meter->open();
         page.setMeter(meter);
         QSignalSpy changed(&page, &Application::MeterSetupWidget::setupChanged);
+        auto const waveformFound = meter->temporalSimulationType();
 
         QTest::mouseClick(child<QRadioButton>(&page, "radioButtonTemporal"), Qt::LeftButton);
         QCOMPARE(meter->mode(), VirtualColorimeter::Temporal);
@@ -100,12 +101,24 @@ private slots:
         typeInto(child<QDoubleSpinBox>(&page, "doubleSpinBoxNormalYLevel"), QStringLiteral("250"));
         QCOMPARE(meter->normalYLevel(), 250.0);
 
-        // Nothing waits to be applied.
+        // Nothing waits to be applied; reset (the dialog's Cancel) puts
+        // back what the fresh meter held when the page took it up, and the
+        // page shows it.
         QVERIFY(page.apply());
+        QCOMPARE(meter->normalYLevel(), 250.0);
         QVERIFY(page.reset());
         QCOMPARE(changed.count(), 0);
         QVERIFY(!page.hasSetupChanged());
-        QCOMPARE(meter->normalYLevel(), 250.0);
+        QCOMPARE(meter->normalYLevel(), 100.0);
+        QVERIFY(meter->normalizeY());
+        QCOMPARE(meter->CCT(), 2856.0);
+        QCOMPARE(meter->mode(), VirtualColorimeter::Spectral);
+        QCOMPARE(meter->spectralSimulationType(), Colorimeter::BlackbodySimulation);
+        QCOMPARE(meter->temporalSimulationType(), waveformFound);
+        QVERIFY(waveformFound != 3);
+        QCOMPARE(cct->value(), 2856.0);
+        QVERIFY(child<QRadioButton>(&page, "radioButtonSpectrum")->isChecked());
+        QVERIFY(child<QRadioButton>(&page, "radioButtonBlackbody")->isChecked());
     }
 
     // A daylight value outside the blackbody range is shown limited and

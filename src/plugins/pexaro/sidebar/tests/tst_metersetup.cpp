@@ -3,6 +3,7 @@
 
 #include <pexaro/sidebar/metersetupdialog.h>
 
+#include <colorimeter/virtualcolorimeter.h>
 #include <corvane/metermanager.h>
 #include <corvane/metersetupwidget.h>
 #include <kvsimulator.h>
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,6 +116,52 @@ private slots:
         dialog.setAllowConnectivity(false);
         dialog.show();
         QVERIFY(!button(&dialog, "Disconnect")->isVisible());
+    }
+
+    // The KV-900's own page: a colour temperature typed and then cancelled
+    // (by the Cancel button or by Esc) is not what the next capture uses;
+    // OK keeps it.
+    void kv900CancelDropsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("Cancel") << "Cancel" << 2856.0;
+        QTest::newRow("Esc") << "Esc" << 2856.0;
+        QTest::newRow("OK") << "OK" << 3000.0;
+    }
+
+    void kv900CancelDropsWhatWasTyped()
+    {
+        QFETCH(QString, close);
+        QFETCH(double, kept);
+        Meter::MeterPtr meter = fixture->addKV900();
+        QTRY_VERIFY(meter->isOpen());
+        auto *simulated = qobject_cast<Colorimeter::VirtualColorimeter *>(meter.data());
+        QVERIFY(simulated);
+        QCOMPARE(simulated->CCT(), 2856.0);
+        Application::MeterSetupWidget *page
+            = fixture->application()->meterManager()->createSetupWidget("KV-900", nullptr);
+        QVERIFY(page);
+        page->setMeter(meter);
+        MeterSetupDialog dialog(fixture->application(), page);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *cct = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBoxCCT"));
+        QVERIFY(cct && cct->isVisible());
+        cct->setFocus();
+        cct->selectAll();
+        QTest::keyClicks(cct, QStringLiteral("3000"));
+        QTest::keyClick(cct, Qt::Key_Tab);
+        // The page writes at once: the meter holds it while the dialog is open.
+        QCOMPARE(simulated->CCT(), 3000.0);
+        if (close == QLatin1String("Cancel"))
+            standard(&dialog, QDialogButtonBox::Cancel)->click();
+        else if (close == QLatin1String("Esc"))
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else
+            standard(&dialog, QDialogButtonBox::Ok)->click();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(simulated->CCT(), kept);
     }
 
     void popupResetsOnlyAfterAChange()

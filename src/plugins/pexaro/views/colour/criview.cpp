@@ -380,6 +380,11 @@ void CRIView::copy()
 void CRIView::exportData()
 {
     CRITable *table = d->dataPanel->table();
+    QLatin1Char const comma(',');
+    if (!Internal::SignedExport::holdsValues(table->allText(comma, false, false), comma)) {
+        Internal::SignedExport::tellNothingToExport(this, QStringLiteral("CRI"));
+        return;
+    }
     Internal::SignedExport::run(
         this, [table](QLatin1Char separator) { return table->allText(separator, true, false); },
         Internal::SignedExport::LeaveEmptyTextUnsigned);
@@ -514,7 +519,7 @@ void CRIView::maybeRemoveMeasurements()
     if (measurements.isEmpty())
         return;
     QMessageBox::StandardButton const answer = viewDialogs().askOkCancel(
-        this, tr("Remove measurement"),
+        this, QMessageBox::Critical, tr("Remove measurement"),
         tr("Are you sure you want to remove the measurements currently highlighted?"));
     if (answer == QMessageBox::Ok)
         remove(measurements);

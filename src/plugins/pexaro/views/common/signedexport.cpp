@@ -123,18 +123,39 @@ bool SignedExport::write(QString const &path, QString const &text, EmptyText emp
     return false;
 }
 
+bool SignedExport::holdsValues(QString const &cells, QLatin1Char separator)
+{
+    for (QChar const c : cells)
+        if (c != separator && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return true;
+    return false;
+}
+
+void SignedExport::tellNothingToExport(QWidget *parent, QString const &view)
+{
+    viewDialogs().showMessage(
+        parent, QMessageBox::Information, QStringLiteral("Export File"),
+        QStringLiteral("There is nothing to export: the %1 view shows no measurement values.")
+            .arg(view));
+}
+
+QString SignedExport::startPath()
+{
+    QSettings settings;
+    return Utils::FileDialogHelpers::existingStart(
+        settings
+            .value(defaultPathKey,
+                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString());
+}
+
 bool SignedExport::run(QWidget *parent, TextBuilder const &build, EmptyText empty)
 {
     QSettings settings;
-    QString const start
-        = settings
-              .value(defaultPathKey,
-                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              .toString();
     // A name typed without a suffix is written as the first kind, CSV.
     QString const fileName = Utils::FileDialogHelpers::withSuffix(
         viewDialogs().getSaveFileName(
-            parent, QStringLiteral("Export File"), start,
+            parent, QStringLiteral("Export File"), startPath(),
             QStringLiteral("Comma Separated Values (*.csv);;Tab Seperated Text (*.txt)")),
         QStringLiteral("csv"));
     if (fileName.isEmpty())

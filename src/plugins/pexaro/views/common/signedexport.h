@@ -54,10 +54,21 @@ public:
     static bool write(QString const &path, QString const &text, EmptyText empty, QString *error);
 
     // The whole export command: asks for the file (starting at the last
-    // one), builds the text for the separator its name calls for, writes it
-    // and reports a failure in a message box. A cancelled dialog does
-    // nothing. Answers whether a file was written.
+    // one, or the nearest folder of it that is still there), builds the
+    // text for the separator its name calls for, writes it and reports a
+    // failure in a message box. A cancelled dialog does nothing. Answers
+    // whether a file was written.
     static bool run(QWidget *parent, TextBuilder const &build, EmptyText empty);
+    // Whether a text of cells holds any value: not only separators and line
+    // ends.
+    static bool holdsValues(QString const &cells, QLatin1Char separator);
+    // A view that shows no measurement values says so, before any file
+    // dialog, and writes nothing: a file holding only a signature, or an
+    // empty one put over an existing file, would pass for an export.
+    static void tellNothingToExport(QWidget *parent, QString const &view);
+    // Where the export dialogs start: the last file exported to, or the
+    // nearest folder of it that is still there.
+    static QString startPath();
 };
 
 } // namespace Internal

@@ -21,10 +21,11 @@ QString saveFileName(QWidget *parent, QString const &caption, QString const &dir
     return Utils::FileDialogHelpers::getSaveFileNameWithSuffix(parent, caption, dir, filter);
 }
 
-QMessageBox::StandardButton okCancel(QWidget *parent, QString const &title, QString const &text)
+QMessageBox::StandardButton okCancel(QWidget *parent, QMessageBox::Icon icon, QString const &title,
+                                     QString const &text)
 {
     Utils::MessageBoxRequest box;
-    box.icon = QMessageBox::Question;
+    box.icon = icon;
     box.title = title;
     box.text = text;
     box.buttons = QMessageBox::Ok | QMessageBox::Cancel;

@@ -23,10 +23,10 @@ struct ViewDialogs
     // The save-file dialog; an empty name when cancelled.
     QString (*getSaveFileName)(QWidget *parent, QString const &caption, QString const &dir,
                                QString const &filter);
-    // A question box (a sheet of `parent`) with OK and Cancel, Escape being
+    // A box (a sheet of `parent`) with the icon, OK and Cancel, Escape being
     // Cancel and OK the default; answers the button pressed.
-    QMessageBox::StandardButton (*askOkCancel)(QWidget *parent, QString const &title,
-                                               QString const &text);
+    QMessageBox::StandardButton (*askOkCancel)(QWidget *parent, QMessageBox::Icon icon,
+                                               QString const &title, QString const &text);
     // A modal message box with one OK button.
     void (*showMessage)(QWidget *parent, QMessageBox::Icon icon, QString const &title,
                         QString const &text);

@@ -51,7 +51,6 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -648,7 +647,7 @@ void SpectralView::maybeRemoveMeasurements()
     if (measurements.isEmpty())
         return;
     if (viewDialogs().askOkCancel(
-            this, tr("Remove measurement"),
+            this, QMessageBox::Question, tr("Remove measurement"),
             tr("Are you sure you want to remove the measurements currently highlighted?"))
         == QMessageBox::Ok)
         removeMeasurements(measurements);
@@ -666,7 +665,7 @@ void SpectralView::maybeRemoveMeasurement()
     if (!action)
         return;
     int const row = action->data().toInt();
-    if (viewDialogs().askOkCancel(this, tr("Remove measurement"),
+    if (viewDialogs().askOkCancel(this, QMessageBox::Question, tr("Remove measurement"),
                                   tr("Are you sure you want to remove the measurement?"))
         == QMessageBox::Ok)
         removeMeasurement(row);
@@ -746,13 +745,8 @@ void SpectralView::exportSingleSpectralMeasurement()
     if (!spectrum)
         return;
     QSettings settings;
-    QString const start
-        = settings
-              .value(SignedExport::defaultPathKey,
-                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-              .toString();
-    QString const path = viewDialogs().getSaveFileName(this, tr("Export Spectral File"), start,
-                                                       tr("Spectral Data (*.txt)"));
+    QString const path = viewDialogs().getSaveFileName(
+        this, tr("Export Spectral File"), SignedExport::startPath(), tr("Spectral Data (*.txt)"));
     if (path.isEmpty())
         return;
     settings.setValue(SignedExport::defaultPathKey, QFileInfo(path).absoluteFilePath());
@@ -775,6 +769,11 @@ void SpectralView::exportSingleSpectralMeasurement()
 void SpectralView::exportData()
 {
     SpectralTable *table = d->spectrumPanel->table();
+    QLatin1Char const comma(',');
+    if (!SignedExport::holdsValues(table->allText(comma, false), comma)) {
+        SignedExport::tellNothingToExport(this, QStringLiteral("Spectrum"));
+        return;
+    }
     SignedExport::run(
         this, [table](QLatin1Char separator) { return table->allText(separator, true); },
         SignedExport::SignEmptyText);

@@ -356,6 +356,11 @@ QString FlickerView::exportText(QLatin1Char separator) const
 
 void FlickerView::exportData()
 {
+    if (!Internal::hasSamples(
+            m_proxy, [this](QModelIndex const &row) { return m_chart->temporal(row, true); })) {
+        Internal::SignedExport::tellNothingToExport(this, QStringLiteral("Flicker"));
+        return;
+    }
     Internal::SignedExport::run(
         this, [this](QLatin1Char separator) { return exportText(separator); },
         Internal::SignedExport::SignEmptyText);

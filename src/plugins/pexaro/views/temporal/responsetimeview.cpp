@@ -267,6 +267,11 @@ QString ResponseTimeView::exportText(QLatin1Char separator) const
 
 void ResponseTimeView::exportData()
 {
+    if (!Internal::hasSamples(m_proxy,
+                              [this](QModelIndex const &row) { return m_chart->temporal(row); })) {
+        Internal::SignedExport::tellNothingToExport(this, QStringLiteral("Response Time"));
+        return;
+    }
     Internal::SignedExport::run(
         this, [this](QLatin1Char separator) { return exportText(separator); },
         Internal::SignedExport::SignEmptyText);

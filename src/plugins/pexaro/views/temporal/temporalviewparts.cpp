@@ -119,6 +119,20 @@ void copyToClipboard(MeasurementsListView *list, QImage const &chart)
     QApplication::clipboard()->setMimeData(mime);
 }
 
+bool hasSamples(
+    Application::MeasurementProxyModel const *list,
+    std::function<QSharedPointer<Spectrane::Temporal>(QModelIndex const &sourceRow)> const &series)
+{
+    int const rows = list && list->sourceModel() ? list->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        QSharedPointer<Spectrane::Temporal> const temporal
+            = series(list->mapToSource(list->index(row, 0)));
+        if (temporal && !temporal->timeAmplitudes().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString samplesTable(
     Application::MeasurementProxyModel const *list,
     std::function<QSharedPointer<Spectrane::Temporal>(QModelIndex const &sourceRow)> const &series,

@@ -66,6 +66,10 @@ QString samplesTable(
     Application::MeasurementProxyModel const *list,
     std::function<QSharedPointer<Spectrane::Temporal>(QModelIndex const &sourceRow)> const &series,
     QLatin1Char separator);
+// Whether a row of the list has a sample to export.
+bool hasSamples(
+    Application::MeasurementProxyModel const *list,
+    std::function<QSharedPointer<Spectrane::Temporal>(QModelIndex const &sourceRow)> const &series);
 
 } // namespace Internal
 } // namespace PEXARO_VIEWS_NAMESPACE

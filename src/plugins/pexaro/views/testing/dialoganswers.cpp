@@ -16,18 +16,19 @@ QString answerSave(QWidget *, QString const &, QString const &dir, QString const
     return current->fileAnswers.isEmpty() ? QString() : current->fileAnswers.takeFirst();
 }
 
-QMessageBox::StandardButton answerQuestion(QWidget *, QString const &title, QString const &text)
+QMessageBox::StandardButton answerQuestion(QWidget *, QMessageBox::Icon icon, QString const &title,
+                                           QString const &text)
 {
     if (!current)
         return QMessageBox::Cancel;
-    current->questions.append({ title, text });
+    current->questions.append({ title, text, icon });
     return current->questionAnswer;
 }
 
-void recordMessage(QWidget *, QMessageBox::Icon, QString const &title, QString const &text)
+void recordMessage(QWidget *, QMessageBox::Icon icon, QString const &title, QString const &text)
 {
     if (current)
-        current->messages.append({ title, text });
+        current->messages.append({ title, text, icon });
 }
 
 Qt::KeyboardModifiers heldModifiers()

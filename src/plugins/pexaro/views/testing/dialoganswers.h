@@ -28,6 +28,7 @@ public:
     {
         QString title;
         QString text;
+        QMessageBox::Icon icon;
     };
 
     // Save-file dialogs answer these, first to last; then they cancel.

@@ -2,6 +2,7 @@
 // chart following the list, the header menu, the signed export checked by
 // the workspace, and its saved state.
 #include "dialoganswers.h"
+#include "exportfiles.h"
 #include "measurementfixtures.h"
 #include "pexarotesting.h"
 #include "screenshots.h"
@@ -242,6 +243,8 @@ private slots:
         answers.questionAnswer = QMessageBox::Cancel;
         menu->actions().at(1)->trigger();
         QCOMPARE(answers.questions.size(), 1);
+        // Removing cannot be undone: the box shows the critical icon.
+        QCOMPARE(answers.questions.first().icon, QMessageBox::Critical);
         QCOMPARE(names(*p.project), (QStringList { "M1", "M2", "Longer name", "M4" }));
         answers.questionAnswer = QMessageBox::Ok;
         menu->actions().at(1)->trigger();
@@ -265,6 +268,30 @@ private slots:
     // The table as signed text: measurement names, then R1 to R14 and Ra
     // unrounded; the suffix "csv" alone gives commas. The workspace's
     // authentication accepts the file and refuses it with one digit changed.
+    // No measurement: the view says there is nothing to export before any
+    // file dialog, and an earlier file is not replaced by an empty one.
+    void emptyViewHasNothingToExport()
+    {
+        PexaroTesting::Fixture fixture;
+        CRIViewProject p;
+        CRIView view(nullptr);
+        view.setModel(&p.model);
+        ViewsTesting::DialogAnswers dialogs;
+        QString const path = fixture.path(QStringLiteral("earlier.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\n");
+        earlier.close();
+        dialogs.fileAnswers << path;
+        view.exportData();
+        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("There is nothing to export: the CRI view shows no "
+                                "measurement values."));
+        QCOMPARE(ViewsTesting::readFile(path), QStringLiteral("earlier export\n"));
+    }
+
     void exportIsSignedAndVerifies_data()
     {
         QTest::addColumn<QString>("file");

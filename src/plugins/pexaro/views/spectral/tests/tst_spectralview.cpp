@@ -1,4 +1,5 @@
 #include "dialoganswers.h"
+#include "exportfiles.h"
 #include "measurementfixtures.h"
 #include "screenshots.h"
 #include "toolbuttons.h"
@@ -356,6 +357,30 @@ private slots:
         SpectralView view(nullptr);
         view.setModel(small.model.get());
         QVERIFY(!view.createHeaderMenu(QPoint(5, 5)));
+    }
+
+    // No measurement: the view says there is nothing to export before any
+    // file dialog, and an earlier file stays.
+    void emptyViewHasNothingToExport()
+    {
+        SmallProject small { QStringList() };
+        SpectralView view(nullptr);
+        view.setModel(small.model.get());
+        QTemporaryDir folder;
+        QString const path = folder.filePath("earlier.csv");
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\n");
+        earlier.close();
+        ViewsTesting::DialogAnswers dialogs;
+        dialogs.fileAnswers << path;
+        view.exportData();
+        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("There is nothing to export: the Spectrum view shows no "
+                                "measurement values."));
+        QCOMPARE(ViewsTesting::readFile(path), QStringLiteral("earlier export\n"));
     }
 
     // One spectrum exported and read back by the spectrum reader; a file

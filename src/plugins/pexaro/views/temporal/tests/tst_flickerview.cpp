@@ -32,7 +32,9 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -82,34 +84,57 @@ private slots:
     void init() { m_fixture.reset(new PexaroTesting::Fixture); }
     void cleanup() { m_fixture.reset(); }
 
-    void emptyExportIsTheHeaderAndEmptyLines()
+    // No measurement, or only one without samples: the view says there is
+    // nothing to export before any file dialog, and an earlier file stays.
+    void emptyViewHasNothingToExport_data()
     {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("no measurement") << false;
+        QTest::newRow("a measurement without samples") << true;
+    }
+
+    void emptyViewHasNothingToExport()
+    {
+        QFETCH(bool, plain);
         TemporalProject project;
+        if (plain)
+            project.addPlain(QStringLiteral("plain"));
         FlickerView view(nullptr);
         view.setModel(project.model.get());
-        QCOMPARE(view.proxyModel()->columnCount(), 8);
         DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("a.csv"));
+        QString const path = m_fixture->path(QStringLiteral("earlier.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\n");
+        earlier.close();
         dialogs.fileAnswers << path;
-        QDateTime const before = QDateTime::currentDateTime();
         view.exportData();
-        QVERIFY(dialogs.messages.isEmpty());
-        QString const text = readFile(path);
-        QVERIFY(verifies(text));
-        QString const body = unsignedPart(text);
-        QRegularExpression const pattern(
-            QStringLiteral("^-----BEGIN HEADER-----\\nExport Time "
-                           "Stamp,(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d)\\n"
-                           "Filter,None\\n-----END HEADER-----\\n\\n{9}$"));
-        QRegularExpressionMatch const match = pattern.match(body);
-        QVERIFY2(match.hasMatch(), qPrintable(body));
-        QDateTime const stamp = QDateTime::fromString(match.captured(1), Qt::ISODate);
-        QVERIFY(stamp.secsTo(before) <= 1 && before.secsTo(stamp) <= 5);
+        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("There is nothing to export: the Flicker view shows no "
+                                "measurement values."));
+        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
+    }
 
-        // A byte changed: the signature no longer verifies.
-        QString changed = text;
-        changed[changed.indexOf(QLatin1String("None"))] = QLatin1Char('M');
-        QVERIFY(!verifies(changed));
+    // The export dialog starts at the last file exported to, or, when its
+    // folder has gone since, at the nearest folder still there.
+    void exportStartsInTheNearestFolderThatIsThere()
+    {
+        TemporalProject project;
+        project.add(QStringLiteral("A"), ViewsTesting::sine(0.0, 100.0, 120.0, 64, 40960.0));
+        FlickerView view(nullptr);
+        view.setModel(project.model.get());
+        QString const gone = m_fixture->path(QStringLiteral("gone/deeper/last.csv"));
+        QSettings().setValue(QStringLiteral("ExportDefaultPath"), gone);
+        DialogAnswers dialogs;
+        view.exportData();
+        QCOMPARE(dialogs.fileDialogStarts.size(), 1);
+        QCOMPARE(QDir(dialogs.fileDialogStarts.first()).canonicalPath(),
+                 QFileInfo(m_fixture->path(QStringLiteral("x"))).dir().canonicalPath());
+        QVERIFY(dialogs.messages.isEmpty());
+        QSettings().remove(QStringLiteral("ExportDefaultPath"));
     }
 
     void exportTransposesSamples()

@@ -105,25 +105,28 @@ private slots:
     void init() { m_fixture.reset(new PexaroTesting::Fixture); }
     void cleanup() { m_fixture.reset(); }
 
-    // No measurements: one empty line per column and one for the
-    // intervals, signed.
-    void emptyExportIsFourEmptyLines()
+    // No measurements: the view says there is nothing to export before any
+    // file dialog, and an earlier file stays.
+    void emptyViewHasNothingToExport()
     {
         TemporalProject project;
         ResponseTimeView view(nullptr);
         view.setModel(project.model.get());
-        QCOMPARE(view.proxyModel()->columnCount(), 3);
         DialogAnswers dialogs;
-        QString const path = m_fixture->path(QStringLiteral("a.csv"));
+        QString const path = m_fixture->path(QStringLiteral("earlier.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier export\n");
+        earlier.close();
         dialogs.fileAnswers << path;
         view.exportData();
-        QVERIFY(dialogs.messages.isEmpty());
-        QString const text = readFile(path);
-        QVERIFY(verifies(text));
-        QCOMPARE(unsignedPart(text), QStringLiteral("\n\n\n\n"));
-        QString changed = text;
-        changed.insert(0, QLatin1Char('x'));
-        QVERIFY(!verifies(changed));
+        QVERIFY(dialogs.fileDialogStarts.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().text,
+                 QStringLiteral("There is nothing to export: the Response Time view shows no "
+                                "measurement values."));
+        QCOMPARE(dialogs.messages.first().icon, QMessageBox::Information);
+        QCOMPARE(readFile(path), QStringLiteral("earlier export\n"));
     }
 
     // Each measurement's unfiltered samples stand in one column under its
