@@ -38,8 +38,15 @@ double halfAreaCentroid(QVector<double> const &amplitudes, int from, int to, int
     int const l = peak - a > halfWidth ? peak - halfWidth : a;
     int const r = b - peak > halfWidth ? peak + halfWidth : b;
     double total = 0.0;
-    for (int k = l; k <= r; ++k)
+    bool flat = true;
+    for (int k = l; k <= r; ++k) {
         total += amplitudes.at(k);
+        flat = flat && amplitudes.at(k) == amplitudes.at(peak);
+    }
+    // A window without area, or of several samples all as high as the
+    // peak, holds no line: its walk would stop anywhere and place one there.
+    if ((flat && r > l) || !(total > 0.0))
+        return 0.0;
     double const half = total * 0.5;
 
     double accumulated = 0.0;

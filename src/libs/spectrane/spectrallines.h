@@ -14,8 +14,10 @@ namespace Spectrane {
 // `halfWidth` of the peak, to 1/1000 sample. The area is walked in hundredths
 // of a sample's amplitude and the last hundredth in tenths, always added in
 // the same order so that the rounding is always the same. 0.0 when there is
-// nothing to search or the walk never reaches half the area (amplitudes
-// that are no numbers); `found`, when given, tells the two apart.
+// nothing to search, no line in the window (its area is not positive, as
+// when all zero, or its several samples are all as high as its peak) or the
+// walk never reaches half the area (amplitudes that are no numbers);
+// `found`, when given, tells the two apart.
 double halfAreaCentroid(QVector<double> const &amplitudes, int from, int to, int halfWidth,
                         bool *found = nullptr);
 double halfAreaCentroid(QVector<int> const &amplitudes, int from, int to, int halfWidth,

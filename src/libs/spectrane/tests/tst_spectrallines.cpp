@@ -33,7 +33,9 @@ private slots:
             << QVector<int> { 0, 0, 100, 100, 0, 0 } << 0 << 5 << 2 << 2.489 << 2.0;
         QTest::newRow("a line") << QVector<int> { 0, 10, 50, 100, 50, 10, 0 } << 0 << 6 << 3
                                 << 2.989 << 2.0;
-        QTest::newRow("all zero") << QVector<int> { 0, 0, 0, 0, 0 } << 1 << 3 << 1 << 0.489 << -1.0;
+        // A window without a line has no centroid (0), never the place where
+        // a walk over nothing happens to stop.
+        QTest::newRow("all zero") << QVector<int> { 0, 0, 0, 0, 0 } << 1 << 3 << 1 << 0.0 << -1.0;
         QTest::newRow("upper below lower")
             << QVector<int> { 1, 2, 3 } << 2 << 1 << 1 << 0.0 << -1.0;
         QTest::newRow("negative range") << QVector<int> { 1, 2, 3 } << 0 << 2 << -1 << 0.0 << 0.0;
@@ -87,10 +89,16 @@ private slots:
         // (f = 5): (65 * 10 + 5) / 1000 + 1 - 0.5 = 1.155.
         QTest::newRow("lopsided line")
             << QVector<double> { 0, 300, 100 } << 0 << 2 << 1 << true << 1.155;
-        // Negative amplitudes have a negative half area, which the first
-        // hundredth of the first sample already reaches (s = 0, f = -1).
+        // No line where there is no area to split: negative amplitudes, all
+        // zeros (the light-minus-dark pixels of a band the line is not in),
+        // a flat window of any height.
         QTest::newRow("all negative")
-            << QVector<double> { -1, -5, -1 } << 0 << 2 << 1 << true << -0.511;
+            << QVector<double> { -1, -5, -1 } << 0 << 2 << 1 << false << 0.0;
+        QTest::newRow("all zero") << QVector<double> { 0, 0, 0, 0, 0, 0 } << 1 << 4 << 3 << false
+                                  << 0.0;
+        QTest::newRow("flat") << QVector<double> { 7, 7, 7, 7, 7 } << 0 << 4 << 2 << false << 0.0;
+        QTest::newRow("flat window beside a line")
+            << QVector<double> { 9, 9, 9, 9, 100, 0 } << 0 << 3 << 3 << false << 0.0;
         QTest::newRow("not a number")
             << QVector<double> { 1, nan, 1 } << 0 << 2 << 1 << false << 0.0;
         QTest::newRow("bounds below the data")
@@ -117,16 +125,17 @@ private slots:
 
     // The inspection's figures to 1e-9: one count of 100 at index 2 in a
     // window of half width 3 lies at 1.988 (the walk ends 0.012 below the
-    // half-area point); all zeros reach half (0) with the first hundredth of
-    // the window's first sample a: m = 1, k = 1, a - 0.5 + (-10 - 1) / 1000.
+    // half-area point); all zeros hold no line to place (not found, 0).
     // The spectrum's own centroid walks the same code.
     void centroidToTheThousandth()
     {
         QVERIFY(qAbs(Spectrane::halfAreaCentroid(QVector<int> { 0, 0, 100, 0, 0 }, 0, 4, 3) - 1.988)
                 < 1e-9);
-        QVERIFY(qAbs(Spectrane::halfAreaCentroid(QVector<int> { 0, 0, 0, 0, 0, 0, 0, 0 }, 2, 7, 1)
-                     - (2 - 0.511))
-                < 1e-9);
+        bool found = true;
+        QCOMPARE(
+            Spectrane::halfAreaCentroid(QVector<int> { 0, 0, 0, 0, 0, 0, 0, 0 }, 2, 7, 1, &found),
+            0.0);
+        QVERIFY(!found);
         QVector<double> const line { 3, 17, 40, 90, 41, 16, 2 };
         QCOMPARE(Spectrane::Spectrum::centroid(line, 0, 6, 2),
                  Spectrane::halfAreaCentroid(line, 0, 6, 2));

@@ -400,15 +400,18 @@ void ExposureLinearityCalibrationEditor::initializeFactorTable()
     table->resizeColumnsToContents();
 }
 
-void ExposureLinearityCalibrationEditor::updateCorrectionFactor(int index)
+// The Factor column shows each zone's factor over the normalizing zone's:
+// one changed factor (the normalizer's above all) changes every row, so
+// every row is written again, as Finish would write it, and the columns
+// widened to what they now hold.
+void ExposureLinearityCalibrationEditor::updateCorrectionFactor(int)
 {
     if (!linearityStep() || !linearityCalibration())
         return;
     QTableWidget *table = form()->tableWidgetStatus;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (index < 0 || index == row)
-            writeFactorRow(row);
-    }
+    for (int row = 0; row < table->rowCount(); ++row)
+        writeFactorRow(row);
+    table->resizeColumnsToContents();
 }
 
 } // namespace Calibrator

@@ -566,6 +566,11 @@ void WavelengthCalibrationEditor::currentStepChanged()
         else
             m_ui->textEditInstructions->clear();
         initializeBands();
+        // The page says what this step holds: never the verdict of the
+        // step before it over a table not yet measured. (Without its
+        // process, on the way out, a step holds nothing to ask.)
+        if (m_process)
+            updateWarning();
         updateSetup();
         updateTitle();
     }

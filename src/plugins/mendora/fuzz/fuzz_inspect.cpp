@@ -261,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         std::abort(); // a spectrum was given
     case Outcome::WeakPeak:
     case Outcome::InvalidConfiguration:
+    case Outcome::NoLineInBand:
         if (result.deviation != 0.0)
             std::abort();
         break;

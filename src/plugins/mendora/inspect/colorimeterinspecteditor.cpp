@@ -56,6 +56,8 @@ QString const inspectEditorChecked = QStringLiteral(":/calibrator/InspectChecked
 QString const inspectEditorUnchecked = QStringLiteral(":/calibrator/InspectUnchecked");
 QString const inspectEditorUnitsGroup = QStringLiteral("Inspect Photometric Units");
 QString const inspectEditorBoxTitle = QStringLiteral("Calibration Inspection");
+// The property of a reference field holding the text the editor put there.
+char const *const editorShownText = "inspectEditorShownText";
 
 QString editorText(char const *text)
 {
@@ -391,6 +393,9 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
 {
     qRegisterMetaType<Calibrator::InspectType>("Calibrator::InspectType");
     ui->setupUi(this);
+    // No reference until one is typed or a light source gives it.
+    m_referenceCIEx = m_referenceCIEy = m_referenceY = m_referenceCCT = m_referenceCCTuvDev
+        = qQNaN();
     ui->labelWavelengthLamp->hide();
     ui->comboBoxWavelengthLamp->hide();
     ui->comboBoxWavelengthLamp->addItem(editorText("Helium (He)"));
@@ -401,19 +406,13 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
 
     // References stay as typed ("-1" and "1e39" no longer become 1 and
     // 139): one that is none is refused right under its field, and its
-    // deviation reads NA. A uv deviation may be negative.
-    auto validator = [this](double bottom, double top, int decimals) {
-        auto *v = Utils::TypedFieldValidator::number(bottom, top, this);
-        v->setDecimals(decimals);
-        v->setLocale(QLocale::c());
-        return v;
-    };
+    // deviation reads NA, as it does for an empty field.
     double const unlimited = std::numeric_limits<double>::infinity();
-    Utils::TypedField::check(ui->lineEditReferenceY, validator(0.0, unlimited, 10));
-    Utils::TypedField::check(ui->lineEditReferenceCCT, validator(0.0, unlimited, 10));
-    Utils::TypedField::check(ui->lineEditReferenceCIEx, validator(0.0, 0.9999, 4));
-    Utils::TypedField::check(ui->lineEditReferenceCIEy, validator(0.0, 0.9999, 4));
-    Utils::TypedField::check(ui->lineEditReferenceCCTuvDev, validator(-0.05, 0.05, 4));
+    checkReference(ui->lineEditReferenceY, 0.0, unlimited, 10);
+    checkReference(ui->lineEditReferenceCCT, 0.0, unlimited, 10);
+    checkReference(ui->lineEditReferenceCIEx, 0.0, 0.9999, 4);
+    checkReference(ui->lineEditReferenceCIEy, 0.0, 0.9999, 4);
+    checkReference(ui->lineEditReferenceCCTuvDev, 0.0, 0.9999, 4);
 
     for (QWidget *bar :
          { ui->widgetTitleWavelength, ui->widgetTitleChromaticity, ui->widgetTitleReport }) {
@@ -563,6 +562,8 @@ void ColorimeterInspectEditor::onReadingChanged(Calibrator::InspectType type)
 
 void ColorimeterInspectEditor::meterChanged(bool valid)
 {
+    // What was measured belongs to the meter that measured it.
+    clearResults();
     Meter::MeterPtr const held = meter();
     if (held) {
         if (valid) {
@@ -729,6 +730,10 @@ void ColorimeterInspectEditor::showWavelengthResult(WavelengthResult const &resu
         icon = QStringLiteral("error.png");
         text = editorText("Invalid configuration is encountered.");
         break;
+    case WavelengthOutcome::NoLineInBand:
+        icon = QStringLiteral("error.png");
+        text = editorText("There is no line in the band: the wavelength cannot be measured.");
+        break;
     case WavelengthOutcome::WithinSpecification:
         icon = QStringLiteral("thumbs_up.png");
         text = editorText("Wavelength accuracy is within factory specifications.");
@@ -857,11 +862,51 @@ void ColorimeterInspectEditor::lampDataChanged(bool present)
 
 void ColorimeterInspectEditor::updateReference()
 {
-    ui->lineEditReferenceCIEx->setText(QString::number(m_referenceCIEx, 'f', 4));
-    ui->lineEditReferenceCIEy->setText(QString::number(m_referenceCIEy, 'f', 4));
-    ui->lineEditReferenceY->setText(QString::number(m_referenceY, 'g', 6));
-    ui->lineEditReferenceCCT->setText(QString::number(m_referenceCCT, 'f', 0));
-    ui->lineEditReferenceCCTuvDev->setText(QString::number(m_referenceCCTuvDev, 'f', 4));
+    showReference(ui->lineEditReferenceCIEx, m_referenceCIEx, 'f', 4);
+    showReference(ui->lineEditReferenceCIEy, m_referenceCIEy, 'f', 4);
+    showReference(ui->lineEditReferenceY, m_referenceY, 'g', 6);
+    showReference(ui->lineEditReferenceCCT, m_referenceCCT, 'f', 0);
+    showReference(ui->lineEditReferenceCCTuvDev, m_referenceCCTuvDev, 'f', 4);
+}
+
+void ColorimeterInspectEditor::checkReference(QLineEdit *field, double bottom, double top,
+                                              int decimals)
+{
+    auto rule = [field, bottom, top, decimals](QString const &text) {
+        if (text.isEmpty() || text == field->property(editorShownText).toString())
+            return QString();
+        return Utils::TypedFieldValidator::numberRefusal(text, bottom, top, decimals, false,
+                                                         QLocale::c());
+    };
+    Utils::TypedField::check(field, Utils::TypedFieldValidator::custom(rule, this));
+}
+
+void ColorimeterInspectEditor::showReference(QLineEdit *field, double value, char format,
+                                             int precision)
+{
+    // A reference the editor has no value for keeps what the field holds.
+    if (std::isnan(value))
+        return;
+    QString const text = QString::number(value, format, precision);
+    field->setProperty(editorShownText, text);
+    field->setText(text);
+}
+
+double ColorimeterInspectEditor::typedReference(QLineEdit const *field)
+{
+    QString const text = field->text();
+    if (text.isEmpty() || !Utils::TypedField::refusal(field).isEmpty())
+        return qQNaN();
+    bool ok = false;
+    double const value = QLocale::c().toDouble(text, &ok);
+    return ok && std::isfinite(value) ? value : qQNaN();
+}
+
+void ColorimeterInspectEditor::clearResults()
+{
+    m_readings.clear();
+    resetWavelengthResult();
+    updateChromaticityResult();
 }
 
 void ColorimeterInspectEditor::updateChromaticityResult()
@@ -875,26 +920,36 @@ void ColorimeterInspectEditor::updateChromaticityResult()
             tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)));
         measured.Y *= factor;
     }
-    // A reading far from the Planckian locus has no temperature and no uv
-    // deviation; a reference that is no chromaticity gives no deviation.
-    bool const noTemperature = tristimulusReading && !measured.hasTemperature;
+    // Only a reading of this meter is measured; a reading far from the
+    // Planckian locus has no temperature and no uv deviation; a reference
+    // not entered or refused gives no deviation.
+    bool const read = !tristimulusReading.isNull();
+    bool const temperature = read && measured.hasTemperature;
     QString const none = QStringLiteral("NA");
-    auto deviation = [&none](double value, double reference, char format, int precision) {
-        return std::isnan(reference) ? none : QString::number(value - reference, format, precision);
+    auto shown = [&none](bool known, double value, char format, int precision) {
+        return known ? QString::number(value, format, precision) : none;
     };
-    ui->labelMeasuredY->setText(QString::number(measured.Y, 'g', 6));
-    ui->labelMeasuredCIEx->setText(QString::number(measured.x, 'f', 4));
-    ui->labelMeasuredCIEy->setText(QString::number(measured.y, 'f', 4));
-    ui->labelMeasuredCCT->setText(noTemperature ? none : QString::number(measured.cct, 'f', 0));
-    ui->labelMeasuredCCTuvDev->setText(
-        noTemperature ? none : QString::number(measured.uvDeviation, 'f', 4));
-    ui->labelDeltaY->setText(deviation(measured.Y, m_referenceY, 'g', 6));
-    ui->labelDeltaCIEx->setText(deviation(measured.x, m_referenceCIEx, 'f', 4));
-    ui->labelDeltaCIEy->setText(deviation(measured.y, m_referenceCIEy, 'f', 4));
-    ui->labelDeltaCCT->setText(noTemperature ? none
-                                             : deviation(measured.cct, m_referenceCCT, 'f', 0));
-    ui->labelDeltaCCTuvDev->setText(
-        noTemperature ? none : deviation(measured.uvDeviation, m_referenceCCTuvDev, 'f', 4));
+    auto deviation
+        = [&none](bool known, double value, double reference, char format, int precision) {
+              return known && !std::isnan(reference)
+                  ? QString::number(value - reference, format, precision)
+                  : none;
+          };
+    ui->labelMeasuredY->setText(shown(read, measured.Y, 'g', 6));
+    ui->labelMeasuredCIEx->setText(shown(read, measured.x, 'f', 4));
+    ui->labelMeasuredCIEy->setText(shown(read, measured.y, 'f', 4));
+    ui->labelMeasuredCCT->setText(shown(temperature, measured.cct, 'f', 0));
+    ui->labelMeasuredCCTuvDev->setText(shown(temperature, measured.uvDeviation, 'f', 4));
+    ui->labelDeltaY->setText(
+        deviation(read, measured.Y, typedReference(ui->lineEditReferenceY), 'g', 6));
+    ui->labelDeltaCIEx->setText(
+        deviation(read, measured.x, typedReference(ui->lineEditReferenceCIEx), 'f', 4));
+    ui->labelDeltaCIEy->setText(
+        deviation(read, measured.y, typedReference(ui->lineEditReferenceCIEy), 'f', 4));
+    ui->labelDeltaCCT->setText(
+        deviation(temperature, measured.cct, typedReference(ui->lineEditReferenceCCT), 'f', 0));
+    ui->labelDeltaCCTuvDev->setText(deviation(
+        temperature, measured.uvDeviation, typedReference(ui->lineEditReferenceCCTuvDev), 'f', 4));
     ui->labelReportResult->clear();
     ui->labelReportResult->setText(chromaticityProblems().join(QLatin1Char('\n')));
 }
@@ -904,19 +959,38 @@ QStringList ColorimeterInspectEditor::chromaticityProblems() const
     QStringList problems;
     auto const tristimulusReading
         = reading(Chromaticity).dynamicCast<Colorimeter::ITristimulusReading>();
-    if (tristimulusReading
-        && !chromaticityOf(tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)))
-                .hasTemperature)
+    if (!tristimulusReading)
+        problems << editorText("No chromaticity was measured on this meter: the measured values "
+                               "and deviations are NA.");
+    else if (!chromaticityOf(
+                  tristimulusReading->tristimulus(Spectrane::ColorMatchingFunctionType(0)))
+                  .hasTemperature)
         problems << editorText("The measured chromaticity lies too far from the Planckian locus "
                                "for a correlated colour temperature: CCT and uv deviation are NA.");
-    if (std::isnan(m_referenceCIEx))
-        problems << editorText(
-            "The reference CIE x must be a chromaticity coordinate from 0 to 1.");
-    if (std::isnan(m_referenceCIEy))
-        problems << editorText(
-            "The reference CIE y must be a chromaticity coordinate from 0 to 1.");
-    if (std::isnan(m_referenceCCTuvDev))
-        problems << editorText("The reference uv deviation must lie from -0.05 to 0.05.");
+    struct Field
+    {
+        QString name;
+        QLineEdit const *edit;
+    };
+    Field const fields[] = { { ui->labelY->text(), ui->lineEditReferenceY },
+                             { QStringLiteral("CIE x"), ui->lineEditReferenceCIEx },
+                             { QStringLiteral("CIE y"), ui->lineEditReferenceCIEy },
+                             { QStringLiteral("CCT"), ui->lineEditReferenceCCT },
+                             { QStringLiteral("uv Deviation"), ui->lineEditReferenceCCTuvDev } };
+    QStringList missing;
+    for (Field const &field : fields) {
+        QString const refused = Utils::TypedField::refusal(field.edit);
+        if (field.edit->text().isEmpty())
+            missing << field.name;
+        else if (!refused.isEmpty())
+            problems << editorText("The reference %1 \"%2\" is refused: %3 Its deviation is NA.")
+                            .arg(field.name, field.edit->text(), refused);
+    }
+    if (!missing.isEmpty())
+        problems << editorText("No reference entered for %1: %2 NA.")
+                        .arg(missing.join(QStringLiteral(", ")),
+                             missing.size() == 1 ? editorText("its deviation is")
+                                                 : editorText("their deviations are"));
     return problems;
 }
 
@@ -940,42 +1014,35 @@ void ColorimeterInspectEditor::unitsChanged(int)
     updateChromaticityResult();
 }
 
-// A refused reference is none (NaN): its deviation reads NA.
-void ColorimeterInspectEditor::setReferenceY(QString text)
+// A reference not entered or refused is none (NaN): its deviation reads NA
+// and the page says why.
+void ColorimeterInspectEditor::setReferenceY(QString)
 {
-    m_referenceY
-        = Utils::TypedField::refusal(ui->lineEditReferenceY).isEmpty() ? text.toDouble() : qQNaN();
+    m_referenceY = typedReference(ui->lineEditReferenceY);
     updateChromaticityResult();
 }
 
-// A typed coordinate that no chromaticity can have is kept as none (NaN):
-// its deviation reads NA and the page says why.
-void ColorimeterInspectEditor::setReferenceCIEx(QString text)
+void ColorimeterInspectEditor::setReferenceCIEx(QString)
 {
-    double const value = text.toDouble();
-    m_referenceCIEx = isChromaticityCoordinate(value) ? value : qQNaN();
+    m_referenceCIEx = typedReference(ui->lineEditReferenceCIEx);
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::setReferenceCIEy(QString text)
+void ColorimeterInspectEditor::setReferenceCIEy(QString)
 {
-    double const value = text.toDouble();
-    m_referenceCIEy = isChromaticityCoordinate(value) ? value : qQNaN();
+    m_referenceCIEy = typedReference(ui->lineEditReferenceCIEy);
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::setReferenceCCT(QString text)
+void ColorimeterInspectEditor::setReferenceCCT(QString)
 {
-    m_referenceCCT = Utils::TypedField::refusal(ui->lineEditReferenceCCT).isEmpty()
-        ? text.toDouble()
-        : qQNaN();
+    m_referenceCCT = typedReference(ui->lineEditReferenceCCT);
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::setReferenceCCTuvDev(QString text)
+void ColorimeterInspectEditor::setReferenceCCTuvDev(QString)
 {
-    double const value = text.toDouble();
-    m_referenceCCTuvDev = isUvDeviation(value) ? value : qQNaN();
+    m_referenceCCTuvDev = typedReference(ui->lineEditReferenceCCTuvDev);
     updateChromaticityResult();
 }
 

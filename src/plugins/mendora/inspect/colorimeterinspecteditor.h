@@ -203,6 +203,19 @@ private:
     // Why values of the chromaticity page read NA.
     QStringList chromaticityProblems() const;
     QString storageFolder() const;
+    // A reference field takes what the user types within [bottom, top]
+    // with at most `decimals` decimals, nothing (no reference entered), and
+    // whatever the editor itself put there (a light source's negative uv
+    // deviation), shown as it is.
+    void checkReference(QLineEdit *field, double bottom, double top, int decimals);
+    // Puts a value the editor worked out into its reference field, in the
+    // field's format; none (NaN) leaves the field as it is.
+    void showReference(QLineEdit *field, double value, char format, int precision);
+    // The reference a field holds: its number when entered and taken, NaN
+    // when empty or refused.
+    static double typedReference(QLineEdit const *field);
+    // The readings and both pages' results go (another meter is held).
+    void clearResults();
 
     QMap<InspectType, Meter::IReadingPtr> m_readings;
     InspectType m_inspectType = Wavelength;

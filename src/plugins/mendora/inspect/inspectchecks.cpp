@@ -76,11 +76,16 @@ WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<in
     result.outcome = WavelengthOutcome::InvalidConfiguration;
     if (!correction.present || !correction.hasBand || pixels.isEmpty())
         return result;
+    if (correction.lowerPixel > correction.upperPixel || correction.upperPixel < 0
+        || correction.lowerPixel >= pixels.size() || correction.halfWidth < 0)
+        return result;
     bool found = false;
     double const centroid = Spectrane::halfAreaCentroid(
         pixels, correction.lowerPixel, correction.upperPixel, correction.halfWidth, &found);
-    if (!found)
+    if (!found) {
+        result.outcome = WavelengthOutcome::NoLineInBand;
         return result;
+    }
     Spectrane::MapPosition const place
         = Spectrane::positionOnMap(correction.centreWavelengths, correction.peakWavelength);
     if (place.missing)
@@ -116,16 +121,6 @@ ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus)
         values.hasTemperature = true;
     }
     return values;
-}
-
-bool isChromaticityCoordinate(double value)
-{
-    return value >= 0.0 && value <= 1.0;
-}
-
-bool isUvDeviation(double value)
-{
-    return std::fabs(value) <= 0.05;
 }
 
 Spectrane::PhotometricQuantity photometricUnits(Spectrane::RadiometricType radiometricType)

@@ -38,6 +38,7 @@ enum class WavelengthOutcome {
     Blank, // no spectral reading: nothing to show
     WeakPeak, // the line does not stand out of its surroundings
     InvalidConfiguration, // no correction, band, pixels or place for the line
+    NoLineInBand, // the band's pixels hold no line (flat or all zero): nothing to place
     WithinSpecification, // |deviation| < 0.6 nm
     OutsideSpecification, // 0.6 nm <= |deviation| < 1.0 nm
     Recalibrate // |deviation| >= 1.0 nm
@@ -77,7 +78,8 @@ struct WavelengthCorrectionData
 // line's half-area centroid on the light-minus-dark pixels inside the band
 // against the place of the band's wavelength on the centre map. No pixels,
 // a band outside them or a wavelength the map cannot place give
-// InvalidConfiguration, never a verdict.
+// InvalidConfiguration, a band whose pixels hold no line NoLineInBand,
+// never a verdict.
 WavelengthResult checkWavelength(Spectrane::Spectrum const *spectrum, QVector<int> const &pixels,
                                  WavelengthCorrectionData const &correction, double reference);
 
@@ -113,13 +115,6 @@ ChromaticityValues chromaticityOf(Spectrane::Tristimulus const &tristimulus);
 // inspected as luminance. A value in the meter's unit times a factor gives
 // it in that unit.
 Spectrane::PhotometricQuantity photometricUnits(Spectrane::RadiometricType radiometricType);
-
-// Whether a typed reference coordinate is one a chromaticity can have: a
-// number from 0 to 1.
-bool isChromaticityCoordinate(double value);
-// Whether a typed reference uv deviation is one a chromaticity with a
-// correlated colour temperature can have: from -0.05 to 0.05.
-bool isUvDeviation(double value);
 
 // The two default reference luminances, 40 fL and 100 fL in cd/m².
 double defaultReferenceLuminance(bool spectralMeter);

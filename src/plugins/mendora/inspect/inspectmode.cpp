@@ -36,6 +36,9 @@ public:
     ColorimeterInspectEditor *editor = nullptr;
     // The meter's setup as a capture found it.
     MeterSetupGuard setup;
+    // The meter the last capture measured: its readings reach the editor
+    // only while that meter is still the page's.
+    QWeakPointer<Meter::IMeter> measured;
 };
 
 } // namespace Internal
@@ -145,6 +148,7 @@ void InspectMode::capture()
     if (!held || !d->activityManager || !d->editor)
         return;
     QList<QSharedPointer<Meter::IMeter>> meters { held };
+    d->measured = held;
     d->setup.hold(held);
     // A refused activity is deleted by the manager; nothing more to do.
     if (!d->activityManager->addActivity(new Application::CaptureActivity(
@@ -172,7 +176,7 @@ void InspectMode::addReading(QSharedPointer<Meter::IReading> reading, short capt
 
 void InspectMode::deliverReading(QSharedPointer<Meter::IReading> reading, short captureHint)
 {
-    if (d->editor && reading)
+    if (d->editor && reading && d->measured.toStrongRef() == meter())
         d->editor->setReading(InspectType(captureHint), reading);
 }
 

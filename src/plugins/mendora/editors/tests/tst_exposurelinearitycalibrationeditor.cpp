@@ -173,6 +173,63 @@ private slots:
         QVERIFY(log.size() > 0);
     }
 
+    // The first zone (100 ms) is the normalizing one: its reference
+    // retyped after the next zone was measured changes every zone's
+    // factor over it. The table shows, before Finish, exactly the factors
+    // Finish writes into the chromaticity image (a float per zone from
+    // byte 828), each in a column wide enough to show it whole.
+    void tableShowsWhatFinishWrites()
+    {
+        openKV610();
+        if (QTest::currentTestFailed())
+            return;
+        Calibrator::ExposureLinearityCalibrationEditor editor(application(), nullptr);
+        editor.setStorageLocation(m_storage->path());
+        editor.ContainsMeter::setMeter(m_bench->meter);
+        editor.resize(1100, 800);
+        editor.show();
+        Calibrator::ReferenceCalibrationForm *ui = editor.form();
+        QTableWidget *zones = ui->tableWidgetStatus;
+        auto retype = [ui](QString const &text) {
+            ui->lineEditCorrection->setFocus();
+            ui->lineEditCorrection->selectAll();
+            QTest::keyClick(ui->lineEditCorrection, Qt::Key_Backspace);
+            typeInto(ui->lineEditCorrection, text);
+        };
+        QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+        for (int position = 0; position < 4; ++position) {
+            QVERIFY(captureForEditor(m_bench->meter, editor));
+            retype(QStringLiteral("50"));
+            if (position == 1) {
+                QVERIFY(clickReferenceEditorButton(&editor, "pushButtonPrevious"));
+                QCOMPARE(editor.captureHint(), 0);
+                retype(QStringLiteral("55"));
+                QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+                QCOMPARE(editor.captureHint(), 1);
+            }
+            if (position < 3)
+                QVERIFY(clickReferenceEditorButton(&editor, "pushButtonNext"));
+        }
+        QStringList shown;
+        for (int row = 0; row < zones->rowCount(); ++row)
+            shown << zones->item(row, 2)->text();
+        // As wide as the view needs for the widest text: nothing elided.
+        QAbstractItemView const *view = zones;
+        QVERIFY2(zones->columnWidth(2) >= view->sizeHintForColumn(2),
+                 qPrintable(shown.join(QLatin1Char(' '))));
+        QCOMPARE(shown.at(2), QStringLiteral("1"));
+        MessageBoxAnswers boxes;
+        QString failure;
+        boxes.answerNext(QMessageBox::Ok, &failure);
+        QVERIFY(clickReferenceEditorButton(&editor, "pushButtonFinish"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QByteArray const written = m_bench->simulator->flashImage(22, 0);
+        QStringList wrote;
+        for (int row = 0; row < zones->rowCount(); ++row)
+            wrote << QString::number(double(KVImages::f32(written, 828 + 4 * row)), 'g', 6);
+        QCOMPARE(shown, wrote);
+    }
+
     // References no calibration can use, on the first zone.
     void refusedReferences()
     {

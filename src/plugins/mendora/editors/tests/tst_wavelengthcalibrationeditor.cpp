@@ -504,10 +504,11 @@ private slots:
     // Three apertures, three steps: the selection page with Next on, then
     // the instructions and capture of each step in turn; Next on a capture
     // page needs the step's valid reading, Finish comes on the last step
-    // only; Previous walks back.
+    // only; Previous walks back. A step's verdict shows only once that step
+    // is captured, never the step before's over an empty table.
     void threeStepWalk()
     {
-        openSpectroradiometer(KVImages::kv610("12345"), 3);
+        openSpectroradiometer(KVImages::kv610("12345"), 3, true, true);
         if (QTest::currentTestFailed())
             return;
         auto editor = boundEditor(Colorimeter::VerifyMode);
@@ -526,7 +527,13 @@ private slots:
             QCOMPARE(ui->stackedWidget->currentWidget(), ui->pageCalibrate);
             QVERIFY(!next->isEnabled());
             QVERIFY(!finish->isEnabled());
+            QCOMPARE(ui->labelMeasurementMessage->text(),
+                     Calibrator::WavelengthCalibrationEditor::measurementRequestText());
+            QVERIFY(wavelengthCell(ui->tableWidgetStatus, 3, 4).isEmpty());
             QVERIFY(captureForEditor(m_kv->meter, *editor));
+            QTRY_VERIFY2(ui->labelMeasurementMessage->text().startsWith(
+                             QStringLiteral("Wavelength verification PASSED.")),
+                         qPrintable(ui->labelMeasurementMessage->text()));
             QCOMPARE(next->isEnabled(), step < 2);
             QCOMPARE(finish->isEnabled(), step == 2);
         }

@@ -13,6 +13,7 @@
 
 #include <colorimeter/iwavelengthcorrection.h>
 #include <corvane/lightsourcemanager.h>
+#include <utils/typedfield.h>
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -205,6 +206,12 @@ private slots:
             << line << spikeAt(259) << 4 << WavelengthOutcome::InvalidConfiguration << 0.0;
         QTest::newRow("band past the sensor")
             << line << spikeAt(259) << 5 << WavelengthOutcome::InvalidConfiguration << 0.0;
+        // The spectrum shows the helium line, the band's pixels (250..280)
+        // hold none: nothing to place, no deviation.
+        QTest::newRow("line outside the band")
+            << line << spikeAt(100) << 0 << WavelengthOutcome::NoLineInBand << 0.0;
+        QTest::newRow("all pixels zero")
+            << line << QVector<int>(512, 0) << 0 << WavelengthOutcome::NoLineInBand << 0.0;
     }
 
     void wavelengthCheck()
@@ -363,6 +370,10 @@ private slots:
             << Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), {}))
             << "NA            587.56        NA            "
             << "Invalid configuration is encountered.";
+        QTest::newRow("no line in the band")
+            << Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(100)))
+            << "NA            587.56        NA            "
+            << "There is no line in the band: the wavelength cannot be measured.";
         QTest::newRow("no spectrum") << Meter::IReadingPtr(new Colorimeter::TristimulusReading(
             50.0, Spectrane::ColorMatchingFunctionType(0), QDateTime()))
                                      << "NA            587.56        NA            "
@@ -400,6 +411,8 @@ private slots:
         QVERIFY(kv->meter->open());
         Calibrator::ColorimeterInspectEditor editor(application());
         editor.setMeter(kv->meter);
+        // Every reference given: the temperature is the one reason.
+        editor.setLampData(flatLightSource(QStringLiteral("E")));
         editor.setReading(Calibrator::Chromaticity,
                           Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                               Spectrane::Tristimulus::fromYxy(50.0, 0.0, 1.0),
@@ -415,6 +428,117 @@ private slots:
         QVERIFY(footer > 2);
         QCOMPARE(lines.at(footer - 2), QStringLiteral("Chromaticity inspection: ") + reason);
         QVERIFY(!editor.reportText().contains(QStringLiteral("Wavelength inspection")));
+    }
+
+    // A light source's uv deviation is the editor's own value: shown and
+    // used as it is, however far from the locus (about +0.08 for a flat
+    // spectrum with a strong green hump, about -0.08 with green notched
+    // out), although typing takes 0 to 0.9999 only. Measured D65 (Duv
+    // 0.0032) against it: the deviation is the difference of the two.
+    void lightSourceUvDeviationAsGiven_data()
+    {
+        QTest::addColumn<double>("hump");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("above the locus") << 6.0 << 1;
+        QTest::newRow("below the locus") << -0.85 << -1;
+    }
+
+    void lightSourceUvDeviationAsGiven()
+    {
+        QFETCH(double, hump);
+        QFETCH(int, sign);
+        QVector<double> amplitudes;
+        for (int i = 0; i <= 80; ++i) {
+            double const nm = 380.0 + 5.0 * i;
+            amplitudes.append(hump > 0.0
+                                  ? 1.0 + hump * std::exp(-0.5 * std::pow((nm - 540.0) / 20.0, 2))
+                                  : 1.0 + hump * std::exp(-0.5 * std::pow((nm - 545.0) / 40.0, 2)));
+        }
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
+                              Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        editor.setLampData(Colorimeter::LampDataPtr::create(
+            QStringLiteral("Off the locus"), Spectrane::RadiometricType(0),
+            Spectrane::Spectrum(380.0, 780.0, 5.0, amplitudes)));
+        QString const reference = ui->lineEditReferenceCCTuvDev->text();
+        double const value = reference.toDouble();
+        QVERIFY2(sign * value > 0.07 && sign * value < 0.095, qPrintable(reference));
+        QVERIFY(Utils::TypedField::refusal(ui->lineEditReferenceCCTuvDev).isEmpty());
+        QCOMPARE(ui->labelReportResult->text(), QString());
+        QString const measured = ui->labelMeasuredCCTuvDev->text();
+        QString const deviation = ui->labelDeltaCCTuvDev->text();
+        QVERIFY2(qAbs(deviation.toDouble() - (measured.toDouble() - value)) <= 0.00011,
+                 qPrintable(measured + QLatin1Char(' ') + deviation));
+        QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
+        QCOMPARE(lines
+                     .filter(QRegularExpression(QStringLiteral("^uv Deviation +%1 +%2 +%3 +$")
+                                                    .arg(QRegularExpression::escape(measured),
+                                                         QRegularExpression::escape(reference),
+                                                         QRegularExpression::escape(deviation))))
+                     .size(),
+                 1);
+        QVERIFY(!editor.reportText().contains(QStringLiteral("Chromaticity inspection")));
+    }
+
+    // No reference entered: the report prints the measured values and NA
+    // where a deviation would stand, never the measured value again, and
+    // says why; so does the page, before any reading as well.
+    void reportWithoutReferences()
+    {
+        std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
+        QVERIFY(kv->meter->open());
+        Calibrator::ColorimeterInspectEditor editor(application());
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
+        editor.setMeter(kv->meter);
+        editor.show();
+        for (QLabel *label : { ui->labelMeasuredY, ui->labelMeasuredCIEx, ui->labelDeltaY,
+                               ui->labelDeltaCIEx, ui->labelDeltaCCTuvDev })
+            QCOMPARE(label->text(), QStringLiteral("NA"));
+        QVERIFY2(ui->labelReportResult->text().startsWith(
+                     QStringLiteral("No chromaticity was measured on this meter")),
+                 qPrintable(ui->labelReportResult->text()));
+
+        editor.setReading(Calibrator::Chromaticity,
+                          Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                              Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
+                              Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QCOMPARE(ui->labelMeasuredCIEx->text(), QStringLiteral("0.3127"));
+        for (QLabel *label : { ui->labelDeltaY, ui->labelDeltaCIEx, ui->labelDeltaCIEy,
+                               ui->labelDeltaCCT, ui->labelDeltaCCTuvDev })
+            QCOMPARE(label->text(), QStringLiteral("NA"));
+        QString const reason
+            = QStringLiteral("No reference entered for Luminance, CIE x, CIE y, CCT, uv "
+                             "Deviation: their deviations are NA.");
+        QCOMPARE(ui->labelReportResult->text(), reason);
+        QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
+        QStringList const expected = {
+            QStringLiteral("Luminance (cd/m² = nits)      50                          NA      "
+                           "       "),
+            QStringLiteral(
+                "CIE x                         0.3127                      NA             "),
+            QStringLiteral(
+                "CIE y                         0.3290                      NA             "),
+        };
+        for (QString const &line : expected)
+            QVERIFY2(lines.contains(line), qPrintable(editor.reportText()));
+        // D65 is about 6504 K (within 10 K) with a Duv of about 0.0032.
+        QCOMPARE(lines
+                     .filter(QRegularExpression(
+                         QStringLiteral("^CCT \\(°K\\) +(649[4-9]|650\\d|651[0-4]) {10,}NA +$")))
+                     .size(),
+                 1);
+        QCOMPARE(
+            lines.filter(QRegularExpression(QStringLiteral("^uv Deviation +0\\.003\\d {10,}NA +$")))
+                .size(),
+            1);
+        QVERIFY(lines.contains(QStringLiteral("Chromaticity inspection: ") + reason));
     }
 
     // The spectral-domain check on a grid from 380 nm with one line of 250
@@ -484,37 +608,64 @@ private slots:
         QCOMPARE(editor.wavelengthDeviation(), 0.0);
     }
 
-    // Typed references that no chromaticity can have give no deviation and
-    // say why; a reading far from the Planckian locus (x 0, y 1) has no
-    // temperature and no uv deviation. The report keeps its columns apart.
+    // Typed references that the field refuses, or none at all, give no
+    // deviation and say why; a uv deviation is typed from 0 to 0.9999. A
+    // reading far from the Planckian locus (x 0, y 1) has no temperature and
+    // no uv deviation. The report keeps its columns apart. The other
+    // references come from a light source (E), so only the typed one can
+    // give a reason. D65 measured: x 0.3127, y 0.3290, Duv 0.0032.
     void chromaticityReferencesAndReadingsWithoutTemperature_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("delta");
         QTest::addColumn<QString>("expected");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("row");
+        QString const refused = QStringLiteral("The reference ");
         QTest::newRow("x of fourteen nines") << "lineEditReferenceCIEx"
                                              << "99999999999999"
                                              << "labelDeltaCIEx"
-                                             << "NA" << true << "CIE x";
+                                             << "NA" << refused + "CIE x"
+                                             << "CIE x";
         QTest::newRow("x 0.3") << "lineEditReferenceCIEx"
                                << "0.3"
                                << "labelDeltaCIEx"
-                               << "0.0127" << false << "CIE x";
+                               << "0.0127" << QString() << "CIE x";
+        QTest::newRow("x abc") << "lineEditReferenceCIEx"
+                               << "abc"
+                               << "labelDeltaCIEx"
+                               << "NA" << refused + "CIE x \"abc\" is refused: "
+                               << "CIE x";
         QTest::newRow("y 1.5") << "lineEditReferenceCIEy"
                                << "1.5"
                                << "labelDeltaCIEy"
-                               << "NA" << true << "CIE y";
+                               << "NA" << refused + "CIE y"
+                               << "CIE y";
+        // Above the field's 0.9999: refused, never a deviation from 1.
         QTest::newRow("y 1") << "lineEditReferenceCIEy"
                              << "1"
                              << "labelDeltaCIEy"
-                             << "-0.6710" << false << "CIE y";
+                             << "NA" << refused + "CIE y \"1\" is refused: "
+                             << "CIE y";
+        QTest::newRow("y emptied") << "lineEditReferenceCIEy" << QString() << "labelDeltaCIEy"
+                                   << "NA"
+                                   << "No reference entered for CIE y: its deviation is NA."
+                                   << "CIE y";
+        QTest::newRow("uv deviation 0.06") << "lineEditReferenceCCTuvDev"
+                                           << "0.06"
+                                           << "labelDeltaCCTuvDev"
+                                           << "-0.0568" << QString() << "uv Deviation";
         QTest::newRow("uv deviation 0.9") << "lineEditReferenceCCTuvDev"
                                           << "0.9"
                                           << "labelDeltaCCTuvDev"
-                                          << "NA" << true << "uv Deviation";
+                                          << "-0.8968" << QString() << "uv Deviation";
+        QTest::newRow("uv deviation -0.01")
+            << "lineEditReferenceCCTuvDev"
+            << "-0.01"
+            << "labelDeltaCCTuvDev"
+            << "NA" << refused + "uv Deviation \"-0.01\" is refused: "
+            << "uv Deviation";
     }
 
     void chromaticityReferencesAndReadingsWithoutTemperature()
@@ -523,7 +674,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, delta);
         QFETCH(QString, expected);
-        QFETCH(bool, refused);
+        QFETCH(QString, reason);
         QFETCH(QString, row);
         std::unique_ptr<SimulatedMeter> kv(new SimulatedMeter(KVImages::kv410("12AB")));
         QVERIFY(kv->meter->open());
@@ -531,6 +682,7 @@ private slots:
         Calibrator::Ui_ColorimeterInspectEditor *ui = editor.form();
         editor.setMeter(kv->meter);
         editor.show();
+        editor.setLampData(flatLightSource(QStringLiteral("E")));
         auto reading = [](double x, double y) {
             return Meter::IReadingPtr(new Colorimeter::TristimulusReading(
                 Spectrane::Tristimulus::fromYxy(50.0, x, y),
@@ -549,10 +701,13 @@ private slots:
         QTest::keyClicks(edit, typed);
         QCOMPARE(edit->text(), typed);
         QCOMPARE(editor.findChild<QLabel *>(delta)->text(), expected);
-        QCOMPARE(ui->labelReportResult->text().isEmpty(), !refused);
-        if (refused)
-            QVERIFY2(ui->labelReportResult->text().startsWith(QStringLiteral("The reference ")),
-                     qPrintable(ui->labelReportResult->text()));
+        QCOMPARE(ui->labelReportResult->text().isEmpty(), reason.isEmpty());
+        QVERIFY2(ui->labelReportResult->text().startsWith(reason),
+                 qPrintable(ui->labelReportResult->text()));
+        if (!reason.isEmpty())
+            QVERIFY2(editor.reportText().contains(QStringLiteral("\nChromaticity inspection: ")
+                                                  + reason),
+                     qPrintable(editor.reportText()));
         // The report's row keeps the typed reference and the deviation apart.
         QStringList const lines = editor.reportText().split(QLatin1Char('\n'));
         QStringList const rows = lines.filter(QRegularExpression(QLatin1Char('^') + row));

@@ -232,15 +232,41 @@ private slots:
     }
 
 #ifdef KVSIMULATOR_SERVE
-    // The simulated KV-610 as its own process with the helium line at pixel
-    // 262: a spectral meter of type 102, serial "12345", whose line lies
-    // (261.988 - 259.4527) x 0.8 = 2.03 nm too high: thumbs down.
+    // The simulated KV-610 as its own process with the helium line at a
+    // pixel: a spectral meter of type 102, serial "12345". At 262 the line
+    // lies (261.988 - 259.4527) x 0.8 = 2.03 nm too high: thumbs down. At
+    // 100 the band (250..280) holds no line: nothing is measured, the
+    // report reads NA where the measured wavelength and deviation stand.
+    void servedKV610WithALine_data()
+    {
+        QTest::addColumn<QString>("pixel");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("details");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("line at 262") << "262"
+                                     << "thumbs_down.png"
+                                     << "Wavelength deviation is 2.03 nm."
+                                     << "Reduced wavelength accuracy, unit should be recalibrated."
+                                     << "589.59        587.56        2.028         ";
+        QTest::newRow("no line in the band")
+            << "100"
+            << "error.png" << QString()
+            << "There is no line in the band: the wavelength cannot be measured."
+            << "NA            587.56        NA            ";
+    }
+
     void servedKV610WithALine()
     {
+        QFETCH(QString, pixel);
+        QFETCH(QString, icon);
+        QFETCH(QString, details);
+        QFETCH(QString, result);
+        QFETCH(QString, row);
         TestSupport::ServedMeter serve;
         QString const address = serve.start(QStringLiteral(KVSIMULATOR_SERVE),
                                             { QStringLiteral("--model"), QStringLiteral("KV-610"),
-                                              QStringLiteral("--line"), QStringLiteral("262") });
+                                              QStringLiteral("--line"), pixel });
         QVERIFY2(!address.isEmpty(), qPrintable(serve.error()));
         Host host(application());
         Meter::IChannel::ChannelPtr channel = Meter::TcpChannel::create(address);
@@ -254,17 +280,80 @@ private slots:
         QTRY_COMPARE(mode->title()->title(),
                      QStringLiteral("Inspect Calibration : KV-610 - 12345"));
         Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        editor->setClock([] { return inspectReportTime; });
         QCOMPARE(editor->inspectType(), Calibrator::Wavelength);
         mode->capture();
         QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Wavelength).isNull(); },
                                 20000));
         QVERIFY(waitForIdle());
-        QVERIFY(showsIcon(editor->form()->labelIcon, "thumbs_down.png"));
-        QCOMPARE(editor->form()->labelWavelengthDetails->text(),
-                 QStringLiteral("Wavelength deviation is 2.03 nm."));
+        QVERIFY(showsIcon(editor->form()->labelIcon, icon));
+        QCOMPARE(editor->form()->labelWavelengthDetails->text(), details);
+        QCOMPARE(editor->form()->labelWavelengthResult->text(), result);
+        QStringList const lines = editor->reportText().split(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(row), qPrintable(editor->reportText()));
+        QVERIFY(lines.contains(QStringLiteral("Wavelength inspection result: ") + result));
         meter->close();
     }
 #endif
+
+    // Another meter selected: the page keeps nothing of the meter before,
+    // neither what was measured nor a reading still on its way, and there
+    // is nothing to report; the first meter selected again brings nothing
+    // back.
+    void changingMeterClearsTheResults()
+    {
+        MessageBoxAnswers boxes;
+        application()->setNamedPath(QStringLiteral("CalibrationStorage"), m_storage->path());
+        Host host(application());
+        auto kv610 = heliumKV610(259.0);
+        Meter::MeterPtr const first = addAndSelect(*kv610, "KV-610");
+        QVERIFY(first && first->open());
+        Calibrator::InspectMode *mode = inspectMode(host);
+        Calibrator::ColorimeterInspectEditor *editor = mode->editor();
+        Calibrator::Ui_ColorimeterInspectEditor *ui = editor->form();
+        mode->capture();
+        QVERIFY(QTest::qWaitFor([&] { return !editor->reading(Calibrator::Wavelength).isNull(); },
+                                20000));
+        QVERIFY(waitForIdle());
+        editor->setReading(Calibrator::Chromaticity,
+                           Meter::IReadingPtr(new Colorimeter::TristimulusReading(
+                               Spectrane::Tristimulus::fromYxy(50.0, 0.3127, 0.3290),
+                               Spectrane::ColorMatchingFunctionType(0), QDateTime())));
+        QVERIFY(showsIcon(ui->labelIcon, "thumbs_up.png"));
+        QCOMPARE(ui->labelMeasuredCIEx->text(), QStringLiteral("0.3127"));
+        QVERIFY(!editor->reportText().isEmpty());
+
+        std::unique_ptr<SimulatedMeter> kv410(new SimulatedMeter(KVImages::kv410("12AB")));
+        Meter::MeterPtr const second = addAndSelect(*kv410, "KV-410");
+        QVERIFY(second && second->open());
+        QCOMPARE(editor->meter(), second);
+        QVERIFY(!editor->reading(Calibrator::Wavelength));
+        QVERIFY(!editor->reading(Calibrator::Chromaticity));
+        QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+        QVERIFY(ui->labelWavelengthDetails->text().isEmpty());
+        for (QLabel *label : { ui->labelMeasuredY, ui->labelMeasuredCIEx, ui->labelMeasuredCIEy,
+                               ui->labelDeltaCIEx, ui->labelDeltaCIEy })
+            QCOMPARE(label->text(), QStringLiteral("NA"));
+        QVERIFY(editor->reportText().isEmpty());
+        QString text;
+        boxes.answerNext(QMessageBox::Ok, &text);
+        QTest::mouseClick(ui->toolButtonPrintReport, Qt::LeftButton);
+        QCOMPARE(text, QStringLiteral("There is no valid report to generate"));
+
+        // A capture of the first meter that ends after the second is
+        // selected shows nothing on the second's page.
+        application()->meterManager()->setSelectedMeter(first);
+        QVERIFY(!editor->reading(Calibrator::Wavelength));
+        QVERIFY(!editor->reading(Calibrator::Chromaticity));
+        editor->setInspectType(Calibrator::Wavelength);
+        kv610->simulator->setMeasureDelay(800);
+        mode->capture();
+        QTRY_VERIFY(application()->activityManager()->runningActivity());
+        application()->meterManager()->setSelectedMeter(second);
+        QVERIFY(waitForIdle());
+        QVERIFY(!editor->reading(Calibrator::Wavelength));
+        QVERIFY(ui->labelWavelengthResult->text().isEmpty());
+    }
 
     // A reading lands on the page that was current when the capture began;
     // a second capture while one runs is refused.
@@ -400,6 +489,11 @@ private slots:
         auto unsafe = heliumKV610(259.0, "../x");
         QVERIFY(unsafe->meter->open());
         editor.setMeter(unsafe->meter);
+        // The readings of the meter before are gone with it.
+        QVERIFY(!editor.reading(Calibrator::Chromaticity));
+        editor.setReading(
+            Calibrator::Wavelength,
+            Meter::IReadingPtr(new InspectReading(heliumSpectrum(10, 1000), spikeAt(259))));
         boxes.answerNext(QMessageBox::Cancel);
         QTest::mouseClick(editor.form()->toolButtonPrintReport, Qt::LeftButton);
         QVERIFY(QFileInfo::exists(storage + QStringLiteral("/610___x/Inspect610___x.txt")));
