@@ -78,6 +78,7 @@ private:
     void placeFloatingReason();
     QString textRefusal() const;
     void spinBoxEdited();
+    void takeRuleValue();
 
     QLineEdit *lineEdit() const;
     QAbstractSpinBox *spinBox() const;
