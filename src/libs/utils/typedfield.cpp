@@ -54,10 +54,12 @@ QString fieldDateRefusal(QDateTimeEdit const *box)
     if (!typed.isValid())
         return fieldText("Not a date: write it like %1.")
             .arg(box->locale().toString(box->dateTime(), format));
-    if (typed < box->minimumDateTime() || typed > box->maximumDateTime())
-        return fieldText("Must be from %1 to %2.")
-            .arg(box->locale().toString(box->minimumDateTime(), format),
-                 box->locale().toString(box->maximumDateTime(), format));
+    if (typed < box->minimumDateTime())
+        return fieldText("Must be %1 or later.")
+            .arg(box->locale().toString(box->minimumDateTime(), format));
+    if (typed > box->maximumDateTime())
+        return fieldText("Must be %1 or earlier.")
+            .arg(box->locale().toString(box->maximumDateTime(), format));
     return QString();
 }
 
@@ -400,13 +402,25 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    case QEvent::KeyPress:
-        if (spinBox() && !textRefusal().isEmpty()) {
-            int const key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
+    case QEvent::KeyPress: {
+        auto *keys = static_cast<QKeyEvent *>(event);
+        int const key = keys->key();
+        if (spinBox() && !textRefusal().isEmpty()
+            && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            return true;
+        // A date box edits one part of the date at a time and drops what
+        // does not fit it: the text is typed as a whole instead, as in any
+        // typed field, and read whole by the rule.
+        bool const typing = !keys->text().isEmpty() && keys->text().at(0).isPrint();
+        bool const erasing = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+        if (qobject_cast<QDateTimeEdit *>(m_field.data())
+            && (typing || erasing || keys->matches(QKeySequence::SelectAll))) {
+            if (QLineEdit *edit = fieldEditOf(spinBox()))
+                QCoreApplication::sendEvent(edit, event);
+            return true;
         }
         break;
+    }
     default:
         break;
     }

@@ -293,6 +293,15 @@ TypedFieldValidator::Reading TypedFieldValidator::read(QString const &text)
     return ruleReadNumber(text, numberLocale());
 }
 
+double TypedFieldValidator::singleNumber(QString const &text)
+{
+    Reading const reading = read(text);
+    double const largest = double(std::numeric_limits<float>::max());
+    if (!reading.refusal.isEmpty() || !(std::fabs(reading.value) <= largest))
+        return 0.0;
+    return double(float(reading.value));
+}
+
 QString TypedFieldValidator::numberRefusal(QString const &text, double bottom, double top,
                                            int decimals, bool whole)
 {
@@ -313,6 +322,11 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
     double const largest = double(std::numeric_limits<float>::max());
     double const top = limits.singlePrecision ? qMin(limits.top, largest) : limits.top;
     double const bottom = limits.singlePrecision ? qMax(limits.bottom, -largest) : limits.bottom;
+    // Digits written out that no double holds so close to 0: said so, where
+    // 0 itself would be in range (or is the excluded bottom).
+    bool const vanishing = reading.beyond && value == 0.0;
+    if (vanishing && bottom <= 0.0 && top >= 0.0)
+        return ruleText("Too close to 0 to be kept.");
     if (!std::isfinite(value)) {
         bool const bounded = value > 0.0 ? std::isfinite(top) : std::isfinite(bottom);
         return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale)
@@ -325,7 +339,7 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
                                     : ruleCountText("At most %n decimals.", limits.decimals);
     bool const tiny = value != 0.0 && limits.singlePrecision
         && std::fabs(value) < double(std::numeric_limits<float>::min());
-    if ((reading.beyond && value == 0.0) || tiny)
+    if (vanishing || tiny)
         return ruleText("Too close to 0 to be kept.");
     return QString();
 }

@@ -86,14 +86,12 @@ public:
         bool exponent = false;
     };
     static Reading read(QString const &text);
+    // A text the rule reads as a number, in single precision as a meter or
+    // a profile keeps it, widened again; 0 when it is no number or beyond
+    // a float (the forms that read so let no refused text through).
+    static double singleNumber(QString const &text);
 
-    // The same reasons, for a spin box or a caller that checks itself
-    // (decimals 0 or whole: a whole number).
-    static QString numberRefusal(QString const &text, double bottom, double top, int decimals,
-                                 bool whole);
-
-private:
-    enum Kind { Number, Address, Name, Custom };
+    // What a number must be.
     struct Limits
     {
         double bottom = 0.0;
@@ -102,9 +100,18 @@ private:
         bool bottomExcluded = false;
         bool singlePrecision = false;
     };
+    // Why the text is no number within the limits; empty when it is one.
+    static QString numberRefusal(QString const &text, Limits const &limits);
+
+    // The same reasons, for a spin box or a caller that checks itself
+    // (decimals 0 or whole: a whole number).
+    static QString numberRefusal(QString const &text, double bottom, double top, int decimals,
+                                 bool whole);
+
+private:
+    enum Kind { Number, Address, Name, Custom };
 
     explicit TypedFieldValidator(Kind kind, QObject *parent);
-    static QString numberRefusal(QString const &text, Limits const &limits);
     QString numberRefusal(QString const &text) const;
     QString addressRefusal(QString const &text) const;
     QString nameRefusal(QString const &text) const;

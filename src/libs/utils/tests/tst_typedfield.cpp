@@ -5,6 +5,7 @@
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
 
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -568,6 +569,62 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("250"));
         QVERIFY(!watch->reasonLabel()->isVisible());
         QVERIFY(TypedField::allAccepted(&form));
+    }
+
+    // A date field under the same rule: a text that is no date in the
+    // field's format, or one outside its dates, stays as typed and is
+    // refused with the reason; the date stays the one before. A date in the
+    // format is taken as that date.
+    void dateField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("taken");
+        QTest::addColumn<QString>("refusal");
+        QDate const before(2030, 1, 5);
+        QString const notADate = QStringLiteral("Not a date: write it like Jan/5/2030.");
+        QTest::newRow("1,5") << "1,5" << before << notADate;
+        QTest::newRow("letters") << "letters" << before << notADate;
+        QTest::newRow("day 32") << "Jan/32/2030" << before << notADate;
+        QTest::newRow("before the first date")
+            << "Jan/1/2030" << before << "Must be Jan/2/2030 or later.";
+        QTest::newRow("a date") << "Mar/7/2031" << QDate(2031, 3, 7) << QString();
+    }
+
+    void dateField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, taken);
+        QFETCH(QString, refusal);
+        DefaultLocale const shown { QLocale::c() };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDateTimeEdit(&form);
+        box->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
+        box->setMinimumDate(QDate(2030, 1, 2));
+        box->setDate(QDate(2030, 1, 5));
+        layout->addRow(QStringLiteral("Due"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField *watch = TypedField::check(box);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(TypedField::allAccepted(&form));
+        // The user selects the whole date and types over it.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(TypedField::refusal(box), refusal);
+        QCOMPARE(box->date(), taken);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(box->text(), typed);
+            QVERIFY(watch->reasonLabel()->isVisible());
+            QCOMPARE(watch->reasonLabel()->text(), refusal);
+        }
     }
 
     // The decimals and the suffix of a double spin box are its own rule.

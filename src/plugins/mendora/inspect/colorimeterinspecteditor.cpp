@@ -405,7 +405,6 @@ ColorimeterInspectEditor::ColorimeterInspectEditor(Application::IApplication *ap
     auto validator = [this](double bottom, double top, int decimals) {
         auto *v = Utils::TypedFieldValidator::number(bottom, top, this);
         v->setDecimals(decimals);
-        v->setLocale(QLocale::c());
         return v;
     };
     double const unlimited = std::numeric_limits<double>::infinity();
@@ -830,8 +829,9 @@ double ColorimeterInspectEditor::defaultReferenceY() const
 bool ColorimeterInspectEditor::hasReferenceYChanged() const
 {
     QString const text = ui->lineEditReferenceY->text();
-    return text != QString::number(conversionFactor(0) * defaultReferenceY(), 'g', 6)
-        && text != QString::number(defaultReferenceY() * conversionFactor(1), 'g', 6);
+    return text != Utils::TypedFieldValidator::numberText(conversionFactor(0) * defaultReferenceY())
+        && text
+        != Utils::TypedFieldValidator::numberText(defaultReferenceY() * conversionFactor(1));
 }
 
 void ColorimeterInspectEditor::lampDataChanged(bool present)
@@ -857,11 +857,13 @@ void ColorimeterInspectEditor::lampDataChanged(bool present)
 
 void ColorimeterInspectEditor::updateReference()
 {
-    ui->lineEditReferenceCIEx->setText(QString::number(m_referenceCIEx, 'f', 4));
-    ui->lineEditReferenceCIEy->setText(QString::number(m_referenceCIEy, 'f', 4));
-    ui->lineEditReferenceY->setText(QString::number(m_referenceY, 'g', 6));
-    ui->lineEditReferenceCCT->setText(QString::number(m_referenceCCT, 'f', 0));
-    ui->lineEditReferenceCCTuvDev->setText(QString::number(m_referenceCCTuvDev, 'f', 4));
+    using Utils::TypedFieldValidator;
+    ui->lineEditReferenceCIEx->setText(TypedFieldValidator::numberText(m_referenceCIEx, 'f', 4));
+    ui->lineEditReferenceCIEy->setText(TypedFieldValidator::numberText(m_referenceCIEy, 'f', 4));
+    ui->lineEditReferenceY->setText(TypedFieldValidator::numberText(m_referenceY, 'g', 6));
+    ui->lineEditReferenceCCT->setText(TypedFieldValidator::numberText(m_referenceCCT, 'f', 0));
+    ui->lineEditReferenceCCTuvDev->setText(
+        TypedFieldValidator::numberText(m_referenceCCTuvDev, 'f', 4));
 }
 
 void ColorimeterInspectEditor::updateChromaticityResult()
@@ -941,40 +943,37 @@ void ColorimeterInspectEditor::unitsChanged(int)
 }
 
 // A refused reference is none (NaN): its deviation reads NA.
-void ColorimeterInspectEditor::setReferenceY(QString text)
+void ColorimeterInspectEditor::setReferenceY(QString)
 {
-    m_referenceY
-        = Utils::TypedField::refusal(ui->lineEditReferenceY).isEmpty() ? text.toDouble() : qQNaN();
+    m_referenceY = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceY);
     updateChromaticityResult();
 }
 
 // A typed coordinate that no chromaticity can have is kept as none (NaN):
 // its deviation reads NA and the page says why.
-void ColorimeterInspectEditor::setReferenceCIEx(QString text)
+void ColorimeterInspectEditor::setReferenceCIEx(QString)
 {
-    double const value = text.toDouble();
+    double const value = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEx);
     m_referenceCIEx = isChromaticityCoordinate(value) ? value : qQNaN();
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::setReferenceCIEy(QString text)
+void ColorimeterInspectEditor::setReferenceCIEy(QString)
 {
-    double const value = text.toDouble();
+    double const value = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCIEy);
     m_referenceCIEy = isChromaticityCoordinate(value) ? value : qQNaN();
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::setReferenceCCT(QString text)
+void ColorimeterInspectEditor::setReferenceCCT(QString)
 {
-    m_referenceCCT = Utils::TypedField::refusal(ui->lineEditReferenceCCT).isEmpty()
-        ? text.toDouble()
-        : qQNaN();
+    m_referenceCCT = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCT);
     updateChromaticityResult();
 }
 
-void ColorimeterInspectEditor::setReferenceCCTuvDev(QString text)
+void ColorimeterInspectEditor::setReferenceCCTuvDev(QString)
 {
-    double const value = text.toDouble();
+    double const value = Utils::TypedFieldValidator::numberOf(ui->lineEditReferenceCCTuvDev);
     m_referenceCCTuvDev = isUvDeviation(value) ? value : qQNaN();
     updateChromaticityResult();
 }

@@ -507,10 +507,12 @@ private slots:
                                << "1.5"
                                << "labelDeltaCIEy"
                                << "NA" << true << "CIE y";
+        // 1 is no chromaticity the field takes (0 to 0.9999): refused, no
+        // deviation from it.
         QTest::newRow("y 1") << "lineEditReferenceCIEy"
                              << "1"
                              << "labelDeltaCIEy"
-                             << "-0.6710" << false << "CIE y";
+                             << "NA" << true << "CIE y";
         QTest::newRow("uv deviation 0.9") << "lineEditReferenceCCTuvDev"
                                           << "0.9"
                                           << "labelDeltaCCTuvDev"
