@@ -9,6 +9,7 @@
 // meter must be unchanged after a refusal (the walk asks the test).
 
 #include <utils/typedfield.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -29,14 +30,24 @@
 #include <QTest>
 #include <QWizard>
 
+#include <QDateTimeEdit>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <locale>
 #include <memory>
+#include <sstream>
 
 namespace TestSupport {
 
 // The texts of the walk: an address with an octet above 255, a number no
 // float holds, one no double holds, a minus sign, infinity, not a number,
-// nothing, letters, and 300 characters with slashes.
+// nothing, letters, 300 characters with slashes, a decimal comma, digit
+// grouping (Qt's number boxes read "1,5" as 15), an exponent (which a number
+// box cannot show) and an exponent without digits.
 inline QStringList typedFieldTexts()
 {
     return { QStringLiteral("999.1.1.1"),
@@ -47,7 +58,31 @@ inline QStringList typedFieldTexts()
              QStringLiteral("nan"),
              QString(),
              QStringLiteral("letters"),
-             QStringLiteral("N/").repeated(150) };
+             QStringLiteral("N/").repeated(150),
+             QStringLiteral("1,5"),
+             QStringLiteral("1,000"),
+             QStringLiteral("1.5e3"),
+             QStringLiteral("1e") };
+}
+
+// The number a text is written as, read apart from the product's rule: its
+// shape checked (digits, at most one decimal mark, the system locale's, an
+// optional exponent with digits), the mark made a point, and the text read
+// by the C++ stream of the classic locale. NaN when the text is no such
+// number.
+inline double typedFieldWrittenNumber(QString const &text)
+{
+    QChar const point = QLocale::system().decimalPoint();
+    QString const pattern = QStringLiteral("^\\s*[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?\\s*$")
+                                .arg(QRegularExpression::escape(QString(point)));
+    if (!QRegularExpression(pattern).match(text).hasMatch())
+        return std::numeric_limits<double>::quiet_NaN();
+    std::istringstream stream(
+        QString(text).replace(point, QLatin1Char('.')).trimmed().toStdString());
+    stream.imbue(std::locale::classic());
+    double value = 0.0;
+    stream >> value;
+    return stream.fail() ? std::numeric_limits<double>::quiet_NaN() : value;
 }
 
 class TypedFieldWalk
@@ -179,7 +214,8 @@ private:
         }
         auto *box = qobject_cast<QAbstractSpinBox *>(widget);
         return box && !box->isReadOnly()
-            && (qobject_cast<QSpinBox *>(box) || qobject_cast<QDoubleSpinBox *>(box));
+            && (qobject_cast<QSpinBox *>(box) || qobject_cast<QDoubleSpinBox *>(box)
+                || qobject_cast<QDateTimeEdit *>(box));
     }
 
     static QString shownText(QWidget *field)
@@ -226,6 +262,9 @@ private:
         bool selected = true;
         if (auto *edit = qobject_cast<QLineEdit *>(field)) {
             edit->selectAll();
+        } else if (qobject_cast<QDateTimeEdit *>(field)) {
+            // A date is selected whole as a user does, with Ctrl+A.
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         } else {
             auto *box = static_cast<QAbstractSpinBox *>(field);
             box->selectAll();
@@ -326,7 +365,12 @@ private:
         walked << name;
         QPointer<QWidget> window = field->window();
         QString const original = shownText(field);
-        for (QString const &text : typedFieldTexts()) {
+        QStringList texts = typedFieldTexts();
+        // A date box is also given a date it takes, in its own format.
+        if (auto *date = qobject_cast<QDateTimeEdit *>(field))
+            texts << date->locale().toString(date->minimumDate().addDays(40),
+                                             date->displayFormat());
+        for (QString const &text : texts) {
             type(field, text);
             leave(field);
             if (!field || !window || !window->isVisible()) {
@@ -340,6 +384,7 @@ private:
                               .arg(text.left(40), differs(text, shown));
             QString const refusal = Utils::TypedField::refusal(field);
             if (refusal.isEmpty()) {
+                checkTaken(field, name, text);
                 if (taken)
                     taken();
                 continue;
@@ -356,6 +401,42 @@ private:
     }
 
     bool m_revealing = false;
+
+    // What the form took from a text its field took: a number box's value,
+    // a number rule's reading, a date box's date, each the text's own.
+    void checkTaken(QWidget *field, QString const &name, QString const &text)
+    {
+        QString const quoted = QStringLiteral("\"%1\"").arg(text.left(40));
+        if (auto *date = qobject_cast<QDateTimeEdit *>(field)) {
+            QDate const written = date->locale().toDate(text, date->displayFormat());
+            if (date->date() != written)
+                problems << name
+                        + QStringLiteral(": %1 was taken as %2")
+                              .arg(quoted, date->date().toString(Qt::ISODate));
+            return;
+        }
+        double taken = std::numeric_limits<double>::quiet_NaN();
+        if (qobject_cast<QSpinBox *>(field) || qobject_cast<QDoubleSpinBox *>(field)) {
+            auto *box = static_cast<QAbstractSpinBox *>(field);
+            if (!box->specialValueText().isEmpty() && box->text() == box->specialValueText())
+                return;
+            taken = box->property("value").toDouble();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(field)) {
+            auto const *rule = qobject_cast<Utils::TypedFieldValidator const *>(edit->validator());
+            // Only a number rule reads a number (names and addresses are
+            // taken as text); a taken text it reads as none is an empty
+            // optional entry.
+            taken = rule ? rule->toNumber(text) : taken;
+            if (std::isnan(taken))
+                return;
+        }
+        double const written = typedFieldWrittenNumber(text);
+        if (std::isnan(written) || !(taken == written))
+            problems << name
+                    + QStringLiteral(": %1 was taken as %2, written as %3")
+                          .arg(quoted, QString::number(taken, 'g', 17),
+                               QString::number(written, 'g', 17));
+    }
 
     void checkRefusal(QWidget *field, QString const &name, QString const &text,
                       QString const &refusal)

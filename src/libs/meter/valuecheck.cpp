@@ -1,7 +1,8 @@
 #include "valuecheck.h"
 
+#include <utils/typedfieldvalidator.h>
+
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QVariant>
 
 #include <cmath>
@@ -16,68 +17,54 @@ QString tr(char const *text)
     return QCoreApplication::translate("Meter::ValueCheck", text);
 }
 
-bool isInfinityWord(QString const &text)
+// What the meter keeps, as the rule's limits.
+Utils::TypedFieldValidator::Limits valueCheckLimits(ValueCheck::Kind kind)
 {
-    QString word = text.trimmed().toLower();
-    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-')))
-        word.remove(0, 1);
-    return word == QLatin1String("inf") || word == QLatin1String("infinity");
-}
-
-// A number written out in the locale that the locale could not hold in a
-// double: its digits say which way it left the range. 0 when the text is
-// not such a number.
-double outOfRange(QString const &text, QLocale const &locale)
-{
-    QString const point = QRegularExpression::escape(QString(locale.decimalPoint()));
-    QRegularExpression const pattern(
-        QStringLiteral("^([+-]?)(\\d*)(?:%1(\\d*))?[eE]([+-]?\\d+)$").arg(point));
-    QRegularExpressionMatch const match = pattern.match(text);
-    if (!match.hasMatch())
-        return 0.0;
-    QString const digits = match.captured(2) + match.captured(3);
-    if (digits.isEmpty() || !digits.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        return 0.0;
-    double const sign = match.captured(1) == QLatin1String("-") ? -1.0 : 1.0;
-    bool const huge = !match.captured(4).startsWith(QLatin1Char('-'));
-    return sign
-        * (huge ? std::numeric_limits<double>::infinity()
-                : std::numeric_limits<double>::denorm_min());
+    Utils::TypedFieldValidator::Limits limits;
+    limits.bottom = ValueCheck::smallest(kind);
+    limits.top = ValueCheck::largest(kind);
+    if (kind == ValueCheck::PositiveFloat) {
+        // Above 0, and a normal float: the rule says "too close to 0" for
+        // what lies between 0 and the smallest one.
+        limits.bottom = 0.0;
+        limits.bottomExcluded = true;
+        limits.singlePrecision = true;
+    } else {
+        limits.decimals = 0;
+    }
+    return limits;
 }
 
 } // namespace
 
-ValueCheck ValueCheck::text(QString const &text, Kind kind, QLocale locale)
+ValueCheck ValueCheck::text(QString const &text, Kind kind)
 {
-    QString const typed = text.trimmed();
-    if (typed.isEmpty())
-        return refused(tr("No value was entered."));
-    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double const value = locale.toDouble(typed, &ok);
-    if (ok)
-        return check(value, typed, kind);
-    double const beyond = outOfRange(typed, locale);
-    if (beyond != 0.0)
-        return check(beyond, typed, kind);
-    return refused(tr("\"%1\" is not a number.").arg(typed));
+    using Utils::TypedFieldValidator;
+    QString const refusal = TypedFieldValidator::numberRefusal(text, valueCheckLimits(kind));
+    if (!refusal.isEmpty())
+        return refused(refusal);
+    ValueCheck accepted;
+    accepted.m_value = TypedFieldValidator::read(text).value;
+    return accepted;
 }
 
 ValueCheck ValueCheck::number(double value, Kind kind)
 {
-    return check(value, QString::number(value, 'g', 9), kind);
+    // Written out whole in the one locale (17 digits give the double back
+    // exactly), and checked as that text.
+    return text(Utils::TypedFieldValidator::numberText(value, 'g', 17), kind);
 }
 
 ValueCheck ValueCheck::variant(QVariant const &value, Kind kind)
 {
     if (value.userType() == QMetaType::QString)
-        return text(value.toString(), kind, QLocale::c());
+        return text(value.toString(), kind);
     if (!value.isValid() || value.isNull())
-        return refused(tr("No value was entered."));
+        return text(QString(), kind);
     bool ok = false;
     double const number = value.toDouble(&ok);
     if (!ok)
-        return refused(tr("\"%1\" is not a number.").arg(value.toString()));
+        return refused(tr("Not a number."));
     return ValueCheck::number(number, kind);
 }
 
@@ -97,29 +84,6 @@ QString ValueCheck::boundText(double bound, Kind kind)
     // and 1.175494e-38 can themselves be written.
     return kind == UnsignedWord ? QString::number(qlonglong(bound))
                                 : QString::number(bound, 'g', 7);
-}
-
-ValueCheck ValueCheck::check(double value, QString const &shown, Kind kind)
-{
-    if (std::isnan(value))
-        return refused(tr("\"%1\" is not a number.").arg(shown));
-    if (std::isinf(value) && isInfinityWord(shown))
-        return refused(tr("\"%1\" is not a finite number.").arg(shown));
-    if (kind == PositiveFloat && !(value > 0.0))
-        return refused(tr("\"%1\" is not above 0; the value must be above 0.").arg(shown));
-    if (kind == UnsignedWord && value < 0.0)
-        return refused(tr("\"%1\" is below 0; the value must be 0 or more.").arg(shown));
-    if (value > largest(kind))
-        return refused(tr("\"%1\" is more than the meter can hold (at most %2).")
-                           .arg(shown, boundText(largest(kind), kind)));
-    if (kind == UnsignedWord && value != std::floor(value))
-        return refused(tr("\"%1\" is not a whole number.").arg(shown));
-    if (value < smallest(kind))
-        return refused(tr("\"%1\" is closer to 0 than the meter can hold (at least %2).")
-                           .arg(shown, boundText(smallest(kind), kind)));
-    ValueCheck accepted;
-    accepted.m_value = value;
-    return accepted;
 }
 
 ValueCheck ValueCheck::refused(QString const &reason)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 
 class QVariant;
@@ -9,9 +8,10 @@ namespace Meter {
 
 // A number a user typed for a meter, checked before anything is written:
 // it must read as a number as it stands (nothing dropped, nothing
-// guessed), be finite, and fit what the meter keeps it as. A refused entry
-// says why in words; every refusal text lives here, so that each field
-// that writes a meter refuses alike.
+// guessed), be finite, and fit what the meter keeps it as. The text is read
+// by the one rule of typed numbers (Utils::TypedFieldValidator), and a
+// refused entry says why in the rule's words, so that a field that writes a
+// meter refuses as every other typed field does.
 class ValueCheck
 {
 public:
@@ -25,13 +25,13 @@ public:
         UnsignedWord
     };
 
-    // Reads the text in the locale (surrounding blanks ignored, digit
-    // grouping refused) and checks the number.
-    static ValueCheck text(QString const &text, Kind kind, QLocale locale = QLocale::c());
+    // Reads the text as the rule does, in the one locale of typed numbers
+    // (surrounding blanks ignored, digit grouping refused), and checks the
+    // number.
+    static ValueCheck text(QString const &text, Kind kind);
     // Checks a number given as a number.
     static ValueCheck number(double value, Kind kind);
-    // Text as text in the C locale (a table cell's edit), anything else as
-    // a number.
+    // Text as typed text (a table cell's edit), anything else as a number.
     static ValueCheck variant(QVariant const &value, Kind kind);
 
     bool isAccepted() const { return m_refusal.isEmpty(); }
@@ -47,7 +47,6 @@ public:
 
 private:
     ValueCheck() = default;
-    static ValueCheck check(double value, QString const &shown, Kind kind);
     static ValueCheck refused(QString const &reason);
 
     double m_value = 0.0;

@@ -3,6 +3,7 @@
 #include "typedfieldvalidator.h"
 
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -24,40 +25,82 @@ QString fieldText(char const *text)
 // The widest a reason line makes a narrow field's column before it wraps.
 int const fieldReasonWidth = 180;
 
-QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
+// The number typed into a spin box, without the box's prefix and suffix.
+QString fieldSpinBoxNumber(QAbstractSpinBox const *box)
 {
-    QString const text = box->text();
-    QString copy = text;
-    int position = copy.size();
-    if (box->validate(copy, position) == QValidator::Acceptable)
-        return QString();
+    QString number = box->text();
     QString prefix;
     QString suffix;
-    double bottom = 0.0;
-    double top = 0.0;
-    int decimals = 0;
     if (auto const *whole = qobject_cast<QSpinBox const *>(box)) {
         prefix = whole->prefix();
         suffix = whole->suffix();
-        bottom = whole->minimum();
-        top = whole->maximum();
     } else if (auto const *real = qobject_cast<QDoubleSpinBox const *>(box)) {
         prefix = real->prefix();
         suffix = real->suffix();
-        bottom = real->minimum();
-        top = real->maximum();
-        decimals = real->decimals();
-    } else {
-        return fieldText("Not a value this field takes.");
     }
-    QString number = text;
     if (!prefix.isEmpty() && number.startsWith(prefix))
         number.remove(0, prefix.size());
     if (!suffix.isEmpty() && number.endsWith(suffix))
         number.chop(suffix.size());
-    QString const refused = TypedFieldValidator::numberRefusal(number, bottom, top, decimals,
-                                                               decimals == 0, box->locale());
-    return refused.isEmpty() ? fieldText("Type the number in plain digits.") : refused;
+    return number;
+}
+
+// A date or time typed into its box: read whole in the box's format, or
+// refused with the format and an example. Nothing is read another way.
+QString fieldDateRefusal(QDateTimeEdit const *box)
+{
+    QString const format = box->displayFormat();
+    QDateTime const typed = box->locale().toDateTime(box->text().trimmed(), format);
+    if (!typed.isValid())
+        return fieldText("Not a date: write it like %1.")
+            .arg(box->locale().toString(box->dateTime(), format));
+    if (typed < box->minimumDateTime())
+        return fieldText("Must be %1 or later.")
+            .arg(box->locale().toString(box->minimumDateTime(), format));
+    if (typed > box->maximumDateTime())
+        return fieldText("Must be %1 or earlier.")
+            .arg(box->locale().toString(box->maximumDateTime(), format));
+    return QString();
+}
+
+// The number box's text is read by the rule, as a line edit's is; the box
+// takes only what the rule took, and only when the box itself reads the
+// same text as the same number (it shows no exponent, so takes none).
+QString fieldSpinBoxRefusal(QAbstractSpinBox const *box)
+{
+    if (!box->specialValueText().isEmpty() && box->text() == box->specialValueText())
+        return QString();
+    if (auto const *date = qobject_cast<QDateTimeEdit const *>(box))
+        return fieldDateRefusal(date);
+    double bottom = 0.0;
+    double top = 0.0;
+    int decimals = 0;
+    if (auto const *whole = qobject_cast<QSpinBox const *>(box)) {
+        bottom = whole->minimum();
+        top = whole->maximum();
+    } else if (auto const *real = qobject_cast<QDoubleSpinBox const *>(box)) {
+        bottom = real->minimum();
+        top = real->maximum();
+        decimals = real->decimals();
+    } else {
+        QString copy = box->text();
+        int position = copy.size();
+        return box->validate(copy, position) == QValidator::Acceptable
+            ? QString()
+            : fieldText("Not a value this field takes.");
+    }
+    QString const number = fieldSpinBoxNumber(box);
+    QString const refused
+        = TypedFieldValidator::numberRefusal(number, bottom, top, decimals, decimals == 0);
+    if (!refused.isEmpty())
+        return refused;
+    if (TypedFieldValidator::read(number).exponent)
+        return fieldText("Type the number in plain digits, without an exponent.");
+    QString copy = box->text();
+    int position = copy.size();
+    if (box->validate(copy, position) != QValidator::Acceptable)
+        return fieldText("Type the number in plain digits.");
+    return QString();
 }
 
 QLineEdit *fieldEditOf(QAbstractSpinBox *box)
@@ -134,6 +177,12 @@ TypedField *TypedField::check(QAbstractSpinBox *field)
     QLineEdit *edit = fieldEditOf(field);
     if (!edit)
         return nullptr;
+    // Shown and read in the one locale of typed numbers.
+    field->setLocale(TypedFieldValidator::numberLocale());
+    // The box reads its text when the edit ends (Enter, leaving it), not at
+    // each key: its own reading of a text on the way ("1,5" as 15 while the
+    // rule refuses it) never reaches the form as a value.
+    field->setKeyboardTracking(false);
     auto *watch = new TypedField(field);
     watch->m_committed = field->property("value");
     // Every key reaches the text; whether the text is a value of the box is
@@ -154,6 +203,7 @@ TypedField *TypedField::check(QAbstractSpinBox *field)
     else if (auto *real = qobject_cast<QDoubleSpinBox *>(field))
         connect(real, qOverload<double>(&QDoubleSpinBox::valueChanged), watch, programmed);
     connect(field, &QAbstractSpinBox::editingFinished, watch, [watch] {
+        watch->takeRuleValue();
         watch->m_committed = watch->spinBox()->property("value");
         watch->recheck();
     });
@@ -364,13 +414,25 @@ bool TypedField::eventFilter(QObject *watched, QEvent *event)
         if (spinBox() && m_hidden.kept)
             restoreTypedTextAfterShow();
         break;
-    case QEvent::KeyPress:
-        if (spinBox() && !textRefusal().isEmpty()) {
-            int const key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                return true;
+    case QEvent::KeyPress: {
+        auto *keys = static_cast<QKeyEvent *>(event);
+        int const key = keys->key();
+        if (spinBox() && !textRefusal().isEmpty()
+            && (key == Qt::Key_Return || key == Qt::Key_Enter))
+            return true;
+        // A date box edits one part of the date at a time and drops what
+        // does not fit it: the text is typed as a whole instead, as in any
+        // typed field, and read whole by the rule.
+        bool const typing = !keys->text().isEmpty() && keys->text().at(0).isPrint();
+        bool const erasing = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+        if (qobject_cast<QDateTimeEdit *>(m_field.data())
+            && (typing || erasing || keys->matches(QKeySequence::SelectAll))) {
+            if (QLineEdit *edit = fieldEditOf(spinBox()))
+                QCoreApplication::sendEvent(edit, event);
+            return true;
         }
         break;
+    }
     default:
         break;
     }
@@ -407,6 +469,21 @@ void TypedField::restoreTypedTextAfterShow()
             recheck();
         },
         Qt::QueuedConnection);
+}
+
+// A number box takes the number the rule read from its text (the box's own
+// reading of a text the rule takes is the same number; this makes it so).
+void TypedField::takeRuleValue()
+{
+    QAbstractSpinBox *box = spinBox();
+    if (!box || m_restoring || !textRefusal().isEmpty()
+        || (!box->specialValueText().isEmpty() && box->text() == box->specialValueText()))
+        return;
+    if (!qobject_cast<QSpinBox *>(box) && !qobject_cast<QDoubleSpinBox *>(box))
+        return;
+    double const value = TypedFieldValidator::read(fieldSpinBoxNumber(box)).value;
+    if (box->property("value").toDouble() != value)
+        box->setProperty("value", value);
 }
 
 // Typing that turns a spin box's text into one it refuses puts back the

@@ -80,6 +80,7 @@ private:
     void spinBoxEdited();
     void keepTypedTextWhileHidden();
     void restoreTypedTextAfterShow();
+    void takeRuleValue();
 
     QLineEdit *lineEdit() const;
     QAbstractSpinBox *spinBox() const;

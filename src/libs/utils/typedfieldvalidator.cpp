@@ -1,6 +1,7 @@
 #include "typedfieldvalidator.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -65,18 +66,36 @@ QRegularExpressionMatch ruleWrittenNumber(QString const &text, QLocale const &lo
     return pattern.match(text);
 }
 
-struct RuleReading
+using RuleReading = TypedFieldValidator::Reading;
+
+// A text of digits with a mark between them that is not the decimal point
+// (a decimal comma where the point is read, or the reverse, or digit
+// grouping): the mark, so that the reason names it; a null character when
+// the text is not such a number.
+QChar ruleForeignMark(QString const &text, QLocale const &locale)
 {
-    QString refusal;
-    double value = 0.0;
-    int decimals = 0;
-    // Written with digits other than 0, but too close to 0 for a double.
-    bool vanishing = false;
-};
+    static QString const marks = QStringLiteral(",.'\u00a0\u202f\u2019");
+    QChar const point = locale.decimalPoint();
+    QChar foreign;
+    bool digit = false;
+    for (QChar const c : text) {
+        if (c.isDigit()) {
+            digit = true;
+        } else if (marks.contains(c) || c == locale.groupSeparator()) {
+            if (c != point && foreign.isNull())
+                foreign = c;
+        } else if (c != QLatin1Char('e') && c != QLatin1Char('E') && c != QLatin1Char('+')
+                   && c != QLatin1Char('-') && c != locale.negativeSign()
+                   && c != locale.positiveSign()) {
+            return QChar();
+        }
+    }
+    return digit ? foreign : QChar();
+}
 
 // Reads the text whole as a number of the locale. A number written out that
-// a double cannot hold reads as infinite, or as the smallest number with its
-// sign, so that the range says why it is refused.
+// a double cannot hold reads as infinite, or as 0, with `beyond` set, so
+// that the range says why it is refused.
 RuleReading ruleReadNumber(QString const &typed, QLocale const &locale)
 {
     RuleReading reading;
@@ -93,7 +112,16 @@ RuleReading ruleReadNumber(QString const &typed, QLocale const &locale)
         if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-')))
             word.remove(0, 1);
         bool const infinite = word == QLatin1String("inf") || word == QLatin1String("infinity");
-        reading.refusal = infinite ? ruleText("Not a finite number.") : ruleText("Not a number.");
+        QChar const foreign = ruleForeignMark(text, locale);
+        if (infinite)
+            reading.refusal = ruleText("Not a finite number.");
+        else if (!foreign.isNull())
+            reading.refusal
+                = ruleText("Write decimals after \"%1\", without \"%2\" between digits.")
+                      .arg(locale.decimalPoint())
+                      .arg(foreign);
+        else
+            reading.refusal = ruleText("Not a number.");
         return reading;
     }
     bool const negative = !match.captured(1).isEmpty() && match.captured(1) != QLatin1String("+")
@@ -101,6 +129,7 @@ RuleReading ruleReadNumber(QString const &typed, QLocale const &locale)
     // An exponent too long for a number reads as the largest one: the value
     // is then out of any range anyway.
     QString const exponentText = match.captured(4);
+    reading.exponent = !exponentText.isEmpty();
     bool exponentOk = true;
     qlonglong exponent = exponentText.isEmpty() ? 0 : exponentText.toLongLong(&exponentOk);
     if (!exponentOk)
@@ -121,7 +150,7 @@ RuleReading ruleReadNumber(QString const &typed, QLocale const &locale)
         int const first = digits.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
         qlonglong const power = exponent + (whole.size() - 1) - first;
         value = power > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        reading.vanishing = power <= 0;
+        reading.beyond = true;
     } else if (result.ec != std::errc() || result.ptr != plain.constData() + plain.size()) {
         reading.refusal = ruleText("Not a number.");
         return reading;
@@ -236,22 +265,56 @@ double TypedFieldValidator::toNumber(QString const &text) const
 {
     if (m_kind != Number || !refusal(text).isEmpty() || text.trimmed().isEmpty())
         return std::numeric_limits<double>::quiet_NaN();
-    return ruleReadNumber(text, locale()).value;
+    return read(text).value;
+}
+
+double TypedFieldValidator::numberOf(QLineEdit const *field)
+{
+    auto const *rule
+        = field ? qobject_cast<TypedFieldValidator const *>(field->validator()) : nullptr;
+    return rule ? rule->toNumber(field->text()) : std::numeric_limits<double>::quiet_NaN();
+}
+
+QLocale TypedFieldValidator::numberLocale()
+{
+    // The default locale is the system's unless a test sets another.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+QString TypedFieldValidator::numberText(double value, char format, int precision)
+{
+    return numberLocale().toString(value, format, precision);
+}
+
+TypedFieldValidator::Reading TypedFieldValidator::read(QString const &text)
+{
+    return ruleReadNumber(text, numberLocale());
+}
+
+double TypedFieldValidator::singleNumber(QString const &text)
+{
+    Reading const reading = read(text);
+    double const largest = double(std::numeric_limits<float>::max());
+    if (!reading.refusal.isEmpty() || !(std::fabs(reading.value) <= largest))
+        return 0.0;
+    return double(float(reading.value));
 }
 
 QString TypedFieldValidator::numberRefusal(QString const &text, double bottom, double top,
-                                           int decimals, bool whole, QLocale const &locale)
+                                           int decimals, bool whole)
 {
     Limits limits;
     limits.bottom = bottom;
     limits.top = top;
     limits.decimals = whole ? 0 : decimals;
-    return numberRefusal(text, limits, locale);
+    return numberRefusal(text, limits);
 }
 
-QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &limits,
-                                           QLocale const &locale)
+QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &limits)
 {
+    QLocale const locale = numberLocale();
     RuleReading const reading = ruleReadNumber(text, locale);
     if (!reading.refusal.isEmpty())
         return reading.refusal;
@@ -259,6 +322,11 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
     double const largest = double(std::numeric_limits<float>::max());
     double const top = limits.singlePrecision ? qMin(limits.top, largest) : limits.top;
     double const bottom = limits.singlePrecision ? qMax(limits.bottom, -largest) : limits.bottom;
+    // Digits written out that no double holds so close to 0: said so, where
+    // 0 itself would be in range (or is the excluded bottom).
+    bool const vanishing = reading.beyond && value == 0.0;
+    if (vanishing && bottom <= 0.0 && top >= 0.0)
+        return ruleText("Too close to 0 to be kept.");
     if (!std::isfinite(value)) {
         bool const bounded = value > 0.0 ? std::isfinite(top) : std::isfinite(bottom);
         return bounded ? ruleRangeRefusal(bottom, top, limits.bottomExcluded, value, locale)
@@ -271,14 +339,14 @@ QString TypedFieldValidator::numberRefusal(QString const &text, Limits const &li
                                     : ruleCountText("At most %n decimals.", limits.decimals);
     bool const tiny = value != 0.0 && limits.singlePrecision
         && std::fabs(value) < double(std::numeric_limits<float>::min());
-    if (reading.vanishing || tiny)
+    if (vanishing || tiny)
         return ruleText("Too close to 0 to be kept.");
     return QString();
 }
 
 QString TypedFieldValidator::numberRefusal(QString const &text) const
 {
-    return numberRefusal(text, m_limits, locale());
+    return numberRefusal(text, m_limits);
 }
 
 QString TypedFieldValidator::addressRefusal(QString const &text) const

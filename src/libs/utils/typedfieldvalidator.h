@@ -2,9 +2,12 @@
 
 #include "utils_global.h"
 
+#include <QLocale>
 #include <QValidator>
 
 #include <functional>
+
+class QLineEdit;
 
 namespace Utils {
 
@@ -22,8 +25,9 @@ public:
     using Rule = std::function<QString(QString const &)>;
 
     // A number from bottom to top (either may be infinite: no bound on that
-    // side; the number itself must always be finite). Written in the
-    // validator's locale, with or without an exponent, no digit grouping.
+    // side; the number itself must always be finite). Written in the one
+    // locale of typed numbers (numberLocale()), with or without an exponent,
+    // no digit grouping.
     static TypedFieldValidator *number(double bottom, double top, QObject *parent);
     // A whole number from bottom to top.
     static TypedFieldValidator *integer(double bottom, double top, QObject *parent);
@@ -57,14 +61,37 @@ public:
     // The number the text stands for (numbers and whole numbers); NaN when
     // the text is refused.
     double toNumber(QString const &text) const;
+    // The number the field's rule read from its text; NaN when the rule
+    // refuses it or the field has no number rule. Forms take their numbers
+    // from here, so that no text is parsed a second way.
+    static double numberOf(QLineEdit const *field);
 
-    // The same reasons, for a spin box or a caller that checks itself
-    // (decimals 0 or whole: a whole number).
-    static QString numberRefusal(QString const &text, double bottom, double top, int decimals,
-                                 bool whole, QLocale const &locale);
+    // The one locale every typed number is written and read in: the
+    // system's, without digit grouping. A validator's own locale is not
+    // looked at.
+    static QLocale numberLocale();
+    // A number as a typed field shows it: in numberLocale(), format and
+    // precision as QLocale::toString().
+    static QString numberText(double value, char format = 'g', int precision = 6);
 
-private:
-    enum Kind { Number, Address, Name, Custom };
+    // A text read as a number by the rule, bounds aside: the value, or why
+    // it is no number. `beyond` is set when a number written out is too
+    // large (value infinite) or too close to 0 (value 0) for a double.
+    struct Reading
+    {
+        QString refusal;
+        double value = 0.0;
+        int decimals = 0;
+        bool beyond = false;
+        bool exponent = false;
+    };
+    static Reading read(QString const &text);
+    // A text the rule reads as a number, in single precision as a meter or
+    // a profile keeps it, widened again; 0 when it is no number or beyond
+    // a float (the forms that read so let no refused text through).
+    static double singleNumber(QString const &text);
+
+    // What a number must be.
     struct Limits
     {
         double bottom = 0.0;
@@ -73,9 +100,18 @@ private:
         bool bottomExcluded = false;
         bool singlePrecision = false;
     };
+    // Why the text is no number within the limits; empty when it is one.
+    static QString numberRefusal(QString const &text, Limits const &limits);
+
+    // The same reasons, for a spin box or a caller that checks itself
+    // (decimals 0 or whole: a whole number).
+    static QString numberRefusal(QString const &text, double bottom, double top, int decimals,
+                                 bool whole);
+
+private:
+    enum Kind { Number, Address, Name, Custom };
 
     explicit TypedFieldValidator(Kind kind, QObject *parent);
-    static QString numberRefusal(QString const &text, Limits const &limits, QLocale const &locale);
     QString numberRefusal(QString const &text) const;
     QString addressRefusal(QString const &text) const;
     QString nameRefusal(QString const &text) const;

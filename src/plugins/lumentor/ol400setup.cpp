@@ -13,6 +13,8 @@
 
 #include <QSignalBlocker>
 
+#include <cmath>
+
 namespace Lumentor {
 
 namespace Internal {
@@ -54,7 +56,6 @@ OL400Setup::OL400Setup(QWidget *parent)
     // refused under the field, and Update waits.
     d->validator = Utils::TypedFieldValidator::number(0, 0, this);
     d->validator->setDecimals(4);
-    d->validator->setLocale(QLocale::c());
     connect(Utils::TypedField::check(ui->lineEditTargetCurrent, d->validator),
             &Utils::TypedField::acceptedChanged, ui->pushButtonTargetCurrent,
             &QPushButton::setEnabled);
@@ -184,7 +185,8 @@ void OL400Setup::displaySetup()
     double const maximum = held->maximumTargetCurrent();
     d->validator->setRange(0, maximum);
     ui->lineEditTargetCurrent->setToolTip(QStringLiteral("Current range is 0 - %1 A").arg(maximum));
-    ui->lineEditTargetCurrent->setText(QString::number(held->targetCurrent(), 'g', 6));
+    ui->lineEditTargetCurrent->setText(
+        Utils::TypedFieldValidator::numberText(held->targetCurrent(), 'g', 6));
 
     if (held->isLampOn())
         ui->radioButtonLampOn->setChecked(true);
@@ -257,11 +259,10 @@ void OL400Setup::onUpdateTargetCurrent()
     Lamp::LampPtr const held = lamp();
     if (!isUsable(held))
         return;
-    bool ok = false;
-    QString const text = ui->lineEditTargetCurrent->text().trimmed();
-    double const value = text.toDouble(&ok);
-    // An empty or unreadable field would otherwise send 0 A.
-    if (text.isEmpty() || !ok || !Utils::TypedField::refusal(ui->lineEditTargetCurrent).isEmpty()) {
+    // The number the field's rule read; none (NaN) when it refuses the
+    // text: an empty or unreadable field would otherwise send 0 A.
+    double const value = Utils::TypedFieldValidator::numberOf(ui->lineEditTargetCurrent);
+    if (std::isnan(value) || !Utils::TypedField::refusal(ui->lineEditTargetCurrent).isEmpty()) {
         Internal::showMessage(this, QMessageBox::Warning, tr("Target Current"),
                               tr("Please enter a target current between 0 and %1 A.")
                                   .arg(held->maximumTargetCurrent()));

@@ -156,7 +156,8 @@ private slots:
                                                              "doubleSpinBoxExposure",
                                                              "doubleSpinBoxDuration",
                                                              "spinBoxCaptures",
-                                                             "lineEditName" };
+                                                             "lineEditName",
+                                                             "dateEditCalibrationDue" };
         QTest::newRow("KV-410") << "KV-410"
                                 << QStringList { "lineEditReferenceY", "lineEditAlias",
                                                  "spinBoxAverage" };

@@ -37,64 +37,52 @@ private slots:
         QTest::newRow("largest float") << "3.4028234e38" << factor << c << 3.4028234e38 << "";
         QTest::newRow("smallest normal float")
             << "1.1754944e-38" << factor << c << 1.1754944e-38 << "";
-        QTest::newRow("inf") << "inf" << factor << c << 0.0 << "\"inf\" is not a finite number.";
-        QTest::newRow("-inf") << "-inf" << factor << c << 0.0 << "\"-inf\" is not a finite number.";
-        QTest::newRow("NaN") << "NaN" << factor << c << 0.0 << "\"NaN\" is not a number.";
+        QTest::newRow("inf") << "inf" << factor << c << 0.0 << "Not a finite number.";
+        QTest::newRow("-inf") << "-inf" << factor << c << 0.0 << "Not a finite number.";
+        QTest::newRow("NaN") << "NaN" << factor << c << 0.0 << "Not a number.";
         QTest::newRow("1e308: beyond a float")
-            << "1e308" << factor << c << 0.0
-            << "\"1e308\" is more than the meter can hold (at most 3.402823e+38).";
+            << "1e308" << factor << c << 0.0 << "Must be at most 3.402823e+38.";
         QTest::newRow("1e39: just beyond a float")
-            << "1e39" << factor << c << 0.0
-            << "\"1e39\" is more than the meter can hold (at most 3.402823e+38).";
+            << "1e39" << factor << c << 0.0 << "Must be at most 3.402823e+38.";
         QTest::newRow("1e400: beyond a double")
-            << "1e400" << factor << c << 0.0
-            << "\"1e400\" is more than the meter can hold (at most 3.402823e+38).";
+            << "1e400" << factor << c << 0.0 << "Must be at most 3.402823e+38.";
         QTest::newRow("1e-39: below a normal float")
-            << "1e-39" << factor << c << 0.0
-            << "\"1e-39\" is closer to 0 than the meter can hold (at least 1.175494e-38).";
+            << "1e-39" << factor << c << 0.0 << "Too close to 0 to be kept.";
         QTest::newRow("1e-400: below a double")
-            << "1e-400" << factor << c << 0.0
-            << "\"1e-400\" is closer to 0 than the meter can hold (at least 1.175494e-38).";
-        QTest::newRow("-3") << "-3" << factor << c << 0.0
-                            << "\"-3\" is not above 0; the value must be above 0.";
-        QTest::newRow("0") << "0" << factor << c << 0.0
-                           << "\"0\" is not above 0; the value must be above 0.";
-        QTest::newRow("-0") << "-0" << factor << c << 0.0
-                            << "\"-0\" is not above 0; the value must be above 0.";
-        QTest::newRow("letters") << "abc" << factor << c << 0.0 << "\"abc\" is not a number.";
+            << "1e-400" << factor << c << 0.0 << "Too close to 0 to be kept.";
+        QTest::newRow("-3") << "-3" << factor << c << 0.0 << "Must be above 0.";
+        QTest::newRow("0") << "0" << factor << c << 0.0 << "Must be above 0.";
+        QTest::newRow("-0") << "-0" << factor << c << 0.0 << "Must be above 0.";
+        QTest::newRow("letters") << "abc" << factor << c << 0.0 << "Not a number.";
         QTest::newRow("an exponent without digits")
-            << "1e" << factor << c << 0.0 << "\"1e\" is not a number.";
-        QTest::newRow("empty") << "" << factor << c << 0.0 << "No value was entered.";
-        QTest::newRow("blanks") << "   " << factor << c << 0.0 << "No value was entered.";
+            << "1e" << factor << c << 0.0 << "Not a number.";
+        QTest::newRow("empty") << "" << factor << c << 0.0 << "Enter a number.";
+        QTest::newRow("blanks") << "   " << factor << c << 0.0 << "Enter a number.";
         // A comma is no decimal point in C and no digit grouping either: it
         // is never read as 15 or as 1500.
-        QTest::newRow("comma in C") << "1,5" << factor << c << 0.0 << "\"1,5\" is not a number.";
-        QTest::newRow("grouping in C")
-            << "1,500" << factor << c << 0.0 << "\"1,500\" is not a number.";
+        QString const pointOnly
+            = QStringLiteral("Write decimals after \".\", without \",\" between digits.");
+        QTest::newRow("comma in C") << "1,5" << factor << c << 0.0 << pointOnly;
+        QTest::newRow("grouping in C") << "1,500" << factor << c << 0.0 << pointOnly;
         QTest::newRow("German comma") << "1,5" << factor << "de_DE" << 1.5 << "";
         QTest::newRow("German grouping")
-            << "1.000" << factor << "de_DE" << 0.0 << "\"1.000\" is not a number.";
+            << "1.000" << factor << "de_DE" << 0.0
+            << "Write decimals after \",\", without \".\" between digits.";
         QTest::newRow("German exponent beyond a float")
-            << "1,5e39" << factor << "de_DE" << 0.0
-            << "\"1,5e39\" is more than the meter can hold (at most 3.402823e+38).";
+            << "1,5e39" << factor << "de_DE" << 0.0 << "Must be at most 3,402823e+38.";
 
         QTest::newRow("offset 0") << "0" << offset << c << 0.0 << "";
         QTest::newRow("offset 65535") << "65535" << offset << c << 65535.0 << "";
         QTest::newRow("offset 1e3") << "1e3" << offset << c << 1000.0 << "";
         QTest::newRow("offset 65536")
-            << "65536" << offset << c << 0.0
-            << "\"65536\" is more than the meter can hold (at most 65535).";
-        QTest::newRow("offset -3")
-            << "-3" << offset << c << 0.0 << "\"-3\" is below 0; the value must be 0 or more.";
-        QTest::newRow("offset 12.5")
-            << "12.5" << offset << c << 0.0 << "\"12.5\" is not a whole number.";
+            << "65536" << offset << c << 0.0 << "Must be from 0 to 65535.";
+        QTest::newRow("offset -3") << "-3" << offset << c << 0.0 << "Must be from 0 to 65535.";
+        QTest::newRow("offset 12.5") << "12.5" << offset << c << 0.0 << "Must be a whole number.";
         QTest::newRow("offset 1e-400")
-            << "1e-400" << offset << c << 0.0 << "\"1e-400\" is not a whole number.";
-        QTest::newRow("offset inf")
-            << "inf" << offset << c << 0.0 << "\"inf\" is not a finite number.";
-        QTest::newRow("offset 1e39") << "1e39" << offset << c << 0.0
-                                     << "\"1e39\" is more than the meter can hold (at most 65535).";
-        QTest::newRow("offset nan") << "nan" << offset << c << 0.0 << "\"nan\" is not a number.";
+            << "1e-400" << offset << c << 0.0 << "Too close to 0 to be kept.";
+        QTest::newRow("offset inf") << "inf" << offset << c << 0.0 << "Not a finite number.";
+        QTest::newRow("offset 1e39") << "1e39" << offset << c << 0.0 << "Must be from 0 to 65535.";
+        QTest::newRow("offset nan") << "nan" << offset << c << 0.0 << "Not a number.";
     }
 
     void typedText()
@@ -104,7 +92,11 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(double, taken);
         QFETCH(QString, refusal);
-        ValueCheck const result = ValueCheck::text(typed, kind, QLocale(locale));
+        // The one locale of typed numbers is the default one.
+        QLocale const before;
+        QLocale::setDefault(QLocale(locale));
+        ValueCheck const result = ValueCheck::text(typed, kind);
+        QLocale::setDefault(before);
         QCOMPARE(result.refusal(), refusal);
         QCOMPARE(result.isAccepted(), refusal.isEmpty());
         QCOMPARE(result.value(), taken);
@@ -118,17 +110,13 @@ private slots:
         QTest::addColumn<QString>("refusal");
         double const infinity = std::numeric_limits<double>::infinity();
         QTest::newRow("1.25") << QVariant(1.25) << 1.25 << "";
-        QTest::newRow("1e308") << QVariant(1e308) << 0.0
-                               << "\"1e+308\" is more than the meter can hold (at most "
-                                  "3.402823e+38).";
-        QTest::newRow("infinity") << QVariant(infinity) << 0.0 << "\"inf\" is not a finite number.";
-        QTest::newRow("-3") << QVariant(-3) << 0.0
-                            << "\"-3\" is not above 0; the value must be above 0.";
+        QTest::newRow("1e308") << QVariant(1e308) << 0.0 << "Must be at most 3.402823e+38.";
+        QTest::newRow("infinity") << QVariant(infinity) << 0.0 << "Not a finite number.";
+        QTest::newRow("-3") << QVariant(-3) << 0.0 << "Must be above 0.";
         QTest::newRow("text 2.75") << QVariant(QStringLiteral("2.75")) << 2.75 << "";
-        QTest::newRow("text 1e39") << QVariant(QStringLiteral("1e39")) << 0.0
-                                   << "\"1e39\" is more than the meter can hold (at most "
-                                      "3.402823e+38).";
-        QTest::newRow("nothing") << QVariant() << 0.0 << "No value was entered.";
+        QTest::newRow("text 1e39")
+            << QVariant(QStringLiteral("1e39")) << 0.0 << "Must be at most 3.402823e+38.";
+        QTest::newRow("nothing") << QVariant() << 0.0 << "Enter a number.";
     }
 
     void numbersAndVariants()

@@ -242,7 +242,7 @@ private slots:
         step->setLampData(referenceCalibrationFlatLamp());
         QVERIFY(!process->calibrate(shared, m_bench->folder.path()));
         QCOMPARE(m_bench->lastText(),
-                 QString("The reference 0: \"0\" is not above 0; the value must be above 0. "
+                 QString("The reference 0: Must be above 0. "
                          "Retype the reference of %1.")
                      .arg(step->title(0)));
         step->setReferenceValue(100.0);

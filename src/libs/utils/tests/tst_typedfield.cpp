@@ -5,6 +5,7 @@
 #include <utils/typedfield.h>
 #include <utils/typedfieldvalidator.h>
 
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -40,6 +41,19 @@ void retype(QWidget *field, QString const &text)
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, text);
 }
+
+// The default locale for the life of a test case, then the one before.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(QLocale const &locale) { QLocale::setDefault(locale); }
+    ~DefaultLocale() { QLocale::setDefault(m_before); }
+    DefaultLocale(DefaultLocale const &) = delete;
+    DefaultLocale &operator=(DefaultLocale const &) = delete;
+
+private:
+    QLocale m_before;
+};
 
 } // namespace
 
@@ -109,8 +123,15 @@ private slots:
                                              << "Enter a number.";
         QTest::newRow("chromaticity, letters") << chromaticity << "abc"
                                                << "Not a number.";
-        QTest::newRow("chromaticity, grouping") << chromaticity << "0,5"
-                                                << "Not a number.";
+        QTest::newRow("chromaticity, decimal comma")
+            << chromaticity << "0,5"
+            << "Write decimals after \".\", without \",\" between digits.";
+        QTest::newRow("luminance, grouping")
+            << luminance << "1,000"
+            << "Write decimals after \".\", without \",\" between digits.";
+        QTest::newRow("luminance, 1.5e3") << luminance << "1.5e3" << QString();
+        QTest::newRow("luminance, exponent without digits") << luminance << "1e"
+                                                            << "Not a number.";
         QTest::newRow("chromaticity, two points") << chromaticity << "0.3.1"
                                                   << "Not a number.";
         QTest::newRow("chromaticity, 300 digits")
@@ -210,13 +231,151 @@ private slots:
         QVERIFY(std::isnan(rule->toNumber(QStringLiteral("abc"))));
         QVERIFY(std::isnan(rule->toNumber(QString())));
 
-        rule->setLocale(QLocale(QLocale::German, QLocale::Germany));
+        // The one locale of typed numbers is the default one (the
+        // system's), whatever locale a form gives its validator.
+        DefaultLocale const german(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(rule->toNumber(QStringLiteral("1,5")), 1.5);
-        QCOMPARE(rule->refusal(QStringLiteral("1.5")), QStringLiteral("Not a number."));
+        QCOMPARE(rule->toNumber(QStringLiteral("1,000")), 1.0);
+        QCOMPARE(rule->refusal(QStringLiteral("1.5")),
+                 QStringLiteral("Write decimals after \",\", without \".\" between digits."));
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.000"))));
+        QVERIFY(std::isnan(rule->toNumber(QStringLiteral("1.5e3"))));
+        QCOMPARE(rule->toNumber(QStringLiteral("1,5e3")), 1500.0);
         TypedFieldValidator *limited = TypedFieldValidator::number(0.0, 0.9999, &owner);
-        limited->setLocale(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(limited->refusal(QStringLiteral("2")),
                  QStringLiteral("Must be from 0 to 0,9999."));
+    }
+
+    // Every kind of number box, in a locale with a decimal point and in one
+    // with a decimal comma: a text with the other mark between its digits
+    // (digit grouping, or the other locale's decimal mark) is refused with
+    // its reason and the box keeps its value; Qt's own boxes read "1,5" as
+    // 15 and "1,000" as 1000 in C.
+    void spinBoxRefusesOtherMarks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        for (char const *kind :
+             { "whole", "whole with suffix", "decimals 2", "decimals 0", "decimals 3 with prefix" })
+            for (char const *locale : { "C", "de_DE" }) {
+                // The mark that is not the locale's decimal point.
+                char const *const marked[2][2] = { { "1,5", "1,000" }, { "1.5", "1.000" } };
+                bool const german = qstrcmp(locale, "de_DE") == 0;
+                for (char const *typed : marked[german ? 1 : 0])
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(kind, locale, typed)))
+                        << kind << locale << typed;
+            }
+    }
+
+    void spinBoxRefusesOtherMarks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        DefaultLocale const shown { QLocale(locale) };
+        QChar const mark = typed.at(1);
+        QString const point
+            = locale == QLatin1String("C") ? QStringLiteral(".") : QStringLiteral(",");
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        QAbstractSpinBox *box = nullptr;
+        if (kind.startsWith(QLatin1String("whole"))) {
+            auto *whole = new QSpinBox(&form);
+            whole->setRange(0, 100000);
+            whole->setValue(7);
+            if (kind.endsWith(QLatin1String("suffix")))
+                whole->setSuffix(QStringLiteral(" s"));
+            box = whole;
+        } else {
+            auto *real = new QDoubleSpinBox(&form);
+            real->setDecimals(kind.at(9).digitValue());
+            real->setRange(0.0, 100000.0);
+            real->setValue(7.0);
+            if (kind.endsWith(QLatin1String("prefix")))
+                real->setPrefix(QStringLiteral("x "));
+            box = real;
+        }
+        layout->addRow(QStringLiteral("Value"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField *watch = TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy values(
+            box,
+            kind.startsWith(QLatin1String("whole"))
+                ? QMetaMethod::fromSignal(qOverload<int>(&QSpinBox::valueChanged))
+                : QMetaMethod::fromSignal(qOverload<double>(&QDoubleSpinBox::valueChanged)));
+
+        retype(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(watch->reasonLabel()->text(),
+                 QStringLiteral("Write decimals after \"%1\", without \"%2\" between digits.")
+                     .arg(point, QString(mark)));
+        QCOMPARE(TypedField::refusal(box), watch->reasonLabel()->text());
+        QVERIFY(watch->reasonLabel()->isVisible());
+        QVERIFY(box->text().contains(typed));
+        QCOMPARE(box->property("value").toDouble(), 7.0);
+        if (!values.isEmpty())
+            QCOMPARE(values.last().first().toDouble(), 7.0);
+    }
+
+    // What a number box takes is the number its text is written as: in
+    // each locale its own decimal mark, no exponent (the box cannot show
+    // one), and the value is the text's.
+    void spinBoxTakesTheWrittenNumber_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<QString>("refusal");
+        QString const exponent
+            = QStringLiteral("Type the number in plain digits, without an exponent.");
+        QTest::newRow("C, 1.5") << "C"
+                                << "1.5" << 1.5 << QString();
+        QTest::newRow("C, 1000") << "C"
+                                 << "1000" << 1000.0 << QString();
+        QTest::newRow("C, 1.5e3") << "C"
+                                  << "1.5e3" << 7.0 << exponent;
+        QTest::newRow("C, 1e") << "C"
+                               << "1e" << 7.0 << "Not a number.";
+        QTest::newRow("de_DE, 1,5") << "de_DE"
+                                    << "1,5" << 1.5 << QString();
+        QTest::newRow("de_DE, 1,000") << "de_DE"
+                                      << "1,000" << 1.0 << QString();
+        QTest::newRow("de_DE, 1,5e3") << "de_DE"
+                                      << "1,5e3" << 7.0 << exponent;
+    }
+
+    void spinBoxTakesTheWrittenNumber()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, taken);
+        QFETCH(QString, refusal);
+        DefaultLocale const shown { QLocale(locale) };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDoubleSpinBox(&form);
+        box->setDecimals(3);
+        box->setRange(0.0, 100000.0);
+        box->setValue(7.0);
+        layout->addRow(QStringLiteral("Value"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField::check(box);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        retype(box, typed);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(TypedField::refusal(box), refusal);
+        QCOMPARE(box->value(), taken);
+        if (!refusal.isEmpty())
+            QCOMPARE(box->text(), typed);
     }
 
     // Typed key by key into a form: the text is kept as typed, the reason
@@ -410,6 +569,62 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("250"));
         QVERIFY(!watch->reasonLabel()->isVisible());
         QVERIFY(TypedField::allAccepted(&form));
+    }
+
+    // A date field under the same rule: a text that is no date in the
+    // field's format, or one outside its dates, stays as typed and is
+    // refused with the reason; the date stays the one before. A date in the
+    // format is taken as that date.
+    void dateField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("taken");
+        QTest::addColumn<QString>("refusal");
+        QDate const before(2030, 1, 5);
+        QString const notADate = QStringLiteral("Not a date: write it like Jan/5/2030.");
+        QTest::newRow("1,5") << "1,5" << before << notADate;
+        QTest::newRow("letters") << "letters" << before << notADate;
+        QTest::newRow("day 32") << "Jan/32/2030" << before << notADate;
+        QTest::newRow("before the first date")
+            << "Jan/1/2030" << before << "Must be Jan/2/2030 or later.";
+        QTest::newRow("a date") << "Mar/7/2031" << QDate(2031, 3, 7) << QString();
+    }
+
+    void dateField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, taken);
+        QFETCH(QString, refusal);
+        DefaultLocale const shown { QLocale::c() };
+        QWidget form;
+        auto *layout = new QFormLayout(&form);
+        auto *box = new QDateTimeEdit(&form);
+        box->setDisplayFormat(QStringLiteral("MMM/d/yyyy"));
+        box->setMinimumDate(QDate(2030, 1, 2));
+        box->setDate(QDate(2030, 1, 5));
+        layout->addRow(QStringLiteral("Due"), box);
+        auto *next = new QLineEdit(&form);
+        layout->addRow(QStringLiteral("Other"), next);
+        TypedField *watch = TypedField::check(box);
+        QVERIFY(watch);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(TypedField::allAccepted(&form));
+        // The user selects the whole date and types over it.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        next->setFocus();
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(TypedField::refusal(box), refusal);
+        QCOMPARE(box->date(), taken);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(box->text(), typed);
+            QVERIFY(watch->reasonLabel()->isVisible());
+            QCOMPARE(watch->reasonLabel()->text(), refusal);
+        }
     }
 
     // The decimals and the suffix of a double spin box are its own rule.

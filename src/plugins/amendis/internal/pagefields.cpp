@@ -15,7 +15,7 @@ namespace Internal {
 
 QString shownValue(double value)
 {
-    return QString::number(value, 'g', 6);
+    return Utils::TypedFieldValidator::numberText(value, 'g', 6);
 }
 
 bool sameValue(double a, double b)
@@ -28,7 +28,7 @@ bool typedValue(QLineEdit const *edit, double current, double *value)
     QString const text = edit->text();
     if (text == shownValue(current))
         return false;
-    double const typed = double(text.toFloat());
+    double const typed = double(float(Utils::TypedFieldValidator::numberOf(edit)));
     if (sameValue(typed, current))
         return false;
     *value = typed;
@@ -41,16 +41,12 @@ Utils::TypedFieldValidator *factorValidator(QObject *parent, bool bounded)
     auto *validator
         = Utils::TypedFieldValidator::number(bounded ? 0.0 : -infinity, infinity, parent);
     validator->setSinglePrecision(true);
-    // typedValue() reads the text as QString does.
-    validator->setLocale(QLocale::c());
     return validator;
 }
 
 Utils::TypedFieldValidator *offsetValidator(QObject *parent)
 {
-    auto *validator = Utils::TypedFieldValidator::integer(0, 65535, parent);
-    validator->setLocale(QLocale::c());
-    return validator;
+    return Utils::TypedFieldValidator::integer(0, 65535, parent);
 }
 
 QLineEdit *addFieldRow(QWidget *parent, QFormLayout *layout, QLabel **label,

@@ -120,7 +120,10 @@ void RadiometricCorrectionPage::setupUi()
     layout->addWidget(groupBoxColorimetric);
     layout->addStretch(1);
 
+    // The image keeps none of these factors at 0 or below: such a text is
+    // refused under its field, not dropped on Save for the value kept.
     Utils::TypedFieldValidator *validator = factorValidator(page);
+    validator->setBottomExcluded(true);
     for (QLineEdit *edit : { lineEditPhotometric, lineEditLevel, lineEditY, lineEditX, lineEditZ })
         Utils::TypedField::check(edit, validator);
 }
@@ -286,7 +289,15 @@ void RadiometricCorrectionPage::save()
         // What the image holds now: a value it refused shows as the one kept.
         it.value() = before;
     }
+    // A text the field refuses was never taken: it stays as typed, with its
+    // reason, over the value the image kept.
+    QList<QPair<QLineEdit *, QString>> refused;
+    for (QLineEdit *edit : { lineEditPhotometric, lineEditLevel, lineEditY, lineEditX, lineEditZ })
+        if (!Utils::TypedField::refusal(edit).isEmpty())
+            refused.append({ edit, edit->text() });
     displayFactors();
+    for (auto const &kept : refused)
+        kept.first->setText(kept.second);
 }
 
 } // namespace Internal

@@ -19,6 +19,8 @@
 
 #include <spectrane/rmatrix.h>
 
+#include <utils/typedfield.h>
+
 #include <testregistry.h>
 
 #include <QAbstractItemModelTester>
@@ -623,11 +625,19 @@ private slots:
         QVERIFY(page.isModified());
         correctionPagesTypeInto(correctionPagesField(&page, "lineEditPhotometric"),
                                 QStringLiteral("7.5"));
-        correctionPagesTypeInto(correctionPagesField(&page, "lineEditY"), QStringLiteral("0"));
+        QLineEdit *y = correctionPagesField(&page, "lineEditY");
+        correctionPagesTypeInto(y, QStringLiteral("0"));
+        // The image keeps no factor of 0: refused under the field as typed.
+        QString const aboveZero = QStringLiteral("Must be above 0.");
+        QCOMPARE(Utils::TypedField::refusal(y), aboveZero);
         page.save();
         QVERIFY(!page.isModified());
-        // The refused 0 gives way to the factor the image kept.
-        QCOMPARE(text(&page, "lineEditY"), QStringLiteral("1.5"));
+        // Save takes nothing from the refused text, and leaves it as typed
+        // with its reason.
+        QCOMPARE(text(&page, "lineEditY"), QStringLiteral("0"));
+        QCOMPARE(Utils::TypedField::refusal(y), aboveZero);
+        QVERIFY(Utils::TypedField::of(y)->reasonLabel()->isVisible());
+        QCOMPARE(Utils::TypedField::of(y)->reasonLabel()->text(), aboveZero);
         QCOMPARE(text(&page, "lineEditX"), QStringLiteral("0.9"));
         QCOMPARE(lens->chromaticityFactor(FilterType(1)), double(0.9f));
         QCOMPARE(lens->chromaticityFactor(FilterType(0)), 1.5);

@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(dialogs.messages.first().title,
                  QStringLiteral("Exposure Linearity Correction Factors"));
         QCOMPARE(dialogs.messages.first().text,
-                 QStringLiteral("\"nan\" is not a number.\nThe factor keeps its value."));
+                 QStringLiteral("Not a number.\nThe factor keeps its value."));
         QVERIFY(table->setData(table->index(4, 0), QStringLiteral("1.5")));
         dialogs.answers << QMessageBox::Yes;
         QTest::mouseClick(button(mode, QDialogButtonBox::Save), Qt::LeftButton);

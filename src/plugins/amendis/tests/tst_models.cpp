@@ -145,20 +145,17 @@ private slots:
     {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("abc") << QVariant(QStringLiteral("abc")) << "\"abc\" is not a number.";
+        QTest::newRow("abc") << QVariant(QStringLiteral("abc")) << "Not a number.";
         QTest::newRow("shown text") << QVariant(QStringLiteral("0.333333")) << "";
-        QTest::newRow("nan") << QVariant(QStringLiteral("nan")) << "\"nan\" is not a number.";
-        QTest::newRow("inf") << QVariant(QStringLiteral("-inf"))
-                             << "\"-inf\" is not a finite number.";
-        QTest::newRow("empty") << QVariant(QString()) << "No value was entered.";
-        QTest::newRow("-3") << QVariant(QStringLiteral("-3"))
-                            << "\"-3\" is not above 0; the value must be above 0.";
-        QTest::newRow("0") << QVariant(0.0) << "\"0\" is not above 0; the value must be above 0.";
+        QTest::newRow("nan") << QVariant(QStringLiteral("nan")) << "Not a number.";
+        QTest::newRow("inf") << QVariant(QStringLiteral("-inf")) << "Not a finite number.";
+        QTest::newRow("empty") << QVariant(QString()) << "Enter a number.";
+        QTest::newRow("-3") << QVariant(QStringLiteral("-3")) << "Must be above 0.";
+        QTest::newRow("0") << QVariant(0.0) << "Must be above 0.";
         // A 32-bit float holds at most 3.4028235e+38: 1e308 would be stored
         // as infinity.
         QTest::newRow("1e308") << QVariant(QStringLiteral("1e308"))
-                               << "\"1e308\" is more than the meter can hold (at most "
-                                  "3.402823e+38).";
+                               << "Must be at most 3.402823e+38.";
     }
 
     void refusedEditsWriteNothing()
@@ -312,12 +309,9 @@ private slots:
         QVERIFY(!model.setData(cell, QStringLiteral("65536")));
         QVERIFY(set->written.isEmpty());
         QCOMPARE(refused.count(), 3);
-        QCOMPARE(refused.at(0).first().toString(),
-                 QStringLiteral("\"12.5\" is not a whole number."));
-        QCOMPARE(refused.at(1).first().toString(),
-                 QStringLiteral("\"-3\" is below 0; the value must be 0 or more."));
-        QCOMPARE(refused.at(2).first().toString(),
-                 QStringLiteral("\"65536\" is more than the meter can hold (at most 65535)."));
+        QCOMPARE(refused.at(0).first().toString(), QStringLiteral("Must be a whole number."));
+        QCOMPARE(refused.at(1).first().toString(), QStringLiteral("Must be from 0 to 65535."));
+        QCOMPARE(refused.at(2).first().toString(), QStringLiteral("Must be from 0 to 65535."));
         QVERIFY(model.setData(cell, QStringLiteral("12")));
         QCOMPARE(set->written, QStringList { "2/1/1=12" });
         QVERIFY(model.setData(cell, QStringLiteral("0")));

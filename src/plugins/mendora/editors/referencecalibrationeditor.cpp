@@ -546,9 +546,7 @@ ReferenceCalibrationEditor::ReferenceCalibrationEditor(
             [kind](QString const &typed) {
                 if (typed.trimmed().isEmpty())
                     return referencePrompt(kind);
-                return Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat,
-                                               referenceLocale())
-                    .refusal();
+                return Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat).refusal();
             },
             this);
         Utils::TypedField::check(m_ui->lineEditCorrection, rule, m_ui->labelFactorMessage);
@@ -982,9 +980,7 @@ void ReferenceCalibrationEditor::refreshInformation()
 
 QLocale ReferenceCalibrationEditor::referenceLocale()
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
-    return locale;
+    return Utils::TypedFieldValidator::numberLocale();
 }
 
 QString ReferenceCalibrationEditor::formatReference(double value)
@@ -1121,7 +1117,7 @@ void ReferenceCalibrationEditor::correctedValueChanged()
     QString const typed = m_ui->lineEditCorrection->text();
     QString const refusal = referenceRefusal(typed);
     Meter::ValueCheck const checked
-        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat, referenceLocale());
+        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat);
     m_ui->labelFactorMessage->setText(
         refusal.isEmpty() || typed.trimmed().isEmpty() ? referencePrompt(m_ui->kind) : refusal);
     setCorrectedValue(refusal.isEmpty() ? checked.value() : 0.0);
@@ -1133,7 +1129,7 @@ void ReferenceCalibrationEditor::correctedValueChanged()
 QString ReferenceCalibrationEditor::referenceRefusal(QString const &typed) const
 {
     Meter::ValueCheck const checked
-        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat, referenceLocale());
+        = Meter::ValueCheck::text(typed, Meter::ValueCheck::PositiveFloat);
     if (!checked.isAccepted())
         return checked.refusal();
     double const factor = conversionFactor();

@@ -835,8 +835,9 @@ double ColorimeterInspectEditor::defaultReferenceY() const
 bool ColorimeterInspectEditor::hasReferenceYChanged() const
 {
     QString const text = ui->lineEditReferenceY->text();
-    return text != QString::number(conversionFactor(0) * defaultReferenceY(), 'g', 6)
-        && text != QString::number(defaultReferenceY() * conversionFactor(1), 'g', 6);
+    return text != Utils::TypedFieldValidator::numberText(conversionFactor(0) * defaultReferenceY())
+        && text
+        != Utils::TypedFieldValidator::numberText(defaultReferenceY() * conversionFactor(1));
 }
 
 void ColorimeterInspectEditor::lampDataChanged(bool present)
@@ -875,8 +876,7 @@ void ColorimeterInspectEditor::checkReference(QLineEdit *field, double bottom, d
     auto rule = [field, bottom, top, decimals](QString const &text) {
         if (text.isEmpty() || text == field->property(editorShownText).toString())
             return QString();
-        return Utils::TypedFieldValidator::numberRefusal(text, bottom, top, decimals, false,
-                                                         QLocale::c());
+        return Utils::TypedFieldValidator::numberRefusal(text, bottom, top, decimals, false);
     };
     Utils::TypedField::check(field, Utils::TypedFieldValidator::custom(rule, this));
 }
@@ -887,7 +887,7 @@ void ColorimeterInspectEditor::showReference(QLineEdit *field, double value, cha
     // A reference the editor has no value for keeps what the field holds.
     if (std::isnan(value))
         return;
-    QString const text = QString::number(value, format, precision);
+    QString const text = Utils::TypedFieldValidator::numberText(value, format, precision);
     field->setProperty(editorShownText, text);
     field->setText(text);
 }
@@ -897,9 +897,8 @@ double ColorimeterInspectEditor::typedReference(QLineEdit const *field)
     QString const text = field->text();
     if (text.isEmpty() || !Utils::TypedField::refusal(field).isEmpty())
         return qQNaN();
-    bool ok = false;
-    double const value = QLocale::c().toDouble(text, &ok);
-    return ok && std::isfinite(value) ? value : qQNaN();
+    Utils::TypedFieldValidator::Reading const reading = Utils::TypedFieldValidator::read(text);
+    return reading.refusal.isEmpty() && std::isfinite(reading.value) ? reading.value : qQNaN();
 }
 
 void ColorimeterInspectEditor::clearResults()

@@ -4,6 +4,7 @@
 #include "lampdatalistwidget.h"
 
 #include <utils/dialogseam.h>
+#include <utils/typedfield.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,6 +91,10 @@ AddLampDialog::AddLampDialog(QWidget *parent, Qt::WindowFlags flags)
     for (int type = -1; type <= 3; ++type)
         ui->comboBoxRadiometricType->addItem(LampDataListWidget::typeWord(type), type);
     ui->dateEditCalibrationDue->setDateTime(QDateTime::currentDateTime());
+    // A typed due date stays as typed; a text that is no date is refused
+    // with the reason under the field, and OK waits.
+    connect(Utils::TypedField::check(ui->dateEditCalibrationDue),
+            &Utils::TypedField::acceptedChanged, this, [this] { validate(); });
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
     connect(ui->lineEditName, &QLineEdit::textEdited, this, &AddLampDialog::nameChanged);
     connect(ui->comboBoxRadiometricType, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -174,7 +179,8 @@ void AddLampDialog::validate()
     QString const name = ui->lineEditName->text();
     bool const valid = !name.isEmpty() && name != QLatin1String("None")
         && ui->comboBoxRadiometricType->currentIndex() > 0 && m_spectrum.isValid()
-        && ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate();
+        && ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate()
+        && Utils::TypedField::refusal(ui->dateEditCalibrationDue).isEmpty();
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
 }
 

@@ -1,6 +1,7 @@
 #include "addlightsourcedialog.h"
 
 #include <utils/dialogseam.h>
+#include <utils/typedfield.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -174,6 +175,10 @@ AddLightSourceDialog::AddLightSourceDialog(QWidget *parent, Qt::WindowFlags flag
     ui->comboBoxRadiometricType->addItem(QDialog::tr("Radiant Flux"), 3);
     ui->lineEditName->setPlaceholderText(tr("Enter a name"));
     ui->dateEditCalibrationDue->setDateTime(QDateTime::currentDateTime());
+    // A typed due date stays as typed; a text that is no date is refused
+    // with the reason under the field, and OK waits.
+    connect(Utils::TypedField::check(ui->dateEditCalibrationDue),
+            &Utils::TypedField::acceptedChanged, this, [this] { validate(); });
     connect(ui->lineEditName, &QLineEdit::textEdited, this, &AddLightSourceDialog::nameChanged);
     connect(ui->textEditNotes, &QTextEdit::textChanged, this, &AddLightSourceDialog::notesChanged);
     connect(ui->dateEditCalibrationDue, &QDateTimeEdit::dateTimeChanged, this,
@@ -244,7 +249,8 @@ void AddLightSourceDialog::validate()
           "A radiometic type selection is required");
     check(ui->labelSourceError, m_spectrum.isValid(), "A valid spectral source is required");
     check(ui->labelCalibrationDueError,
-          ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate(),
+          ui->dateEditCalibrationDue->dateTime().date() > QDate::currentDate()
+              && Utils::TypedField::refusal(ui->dateEditCalibrationDue).isEmpty(),
           "Please set a future calibration due date");
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(valid);
     // Read without hovering over each mark: why OK is off.

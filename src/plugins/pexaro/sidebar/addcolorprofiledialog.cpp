@@ -41,15 +41,14 @@ Utils::TypedFieldValidator *makeValidator(double bottom, double top, int decimal
     auto *v = Utils::TypedFieldValidator::number(bottom, top, parent);
     v->setDecimals(decimals);
     v->setSinglePrecision(true);
-    v->setLocale(QLocale::system());
     return v;
 }
 
-// Typed numbers are read as the system locale writes them, in single
-// precision; a text that does not read counts as 0.
+// Typed numbers are read by the fields' rule, in single precision; a text
+// that does not read counts as 0.
 double readNumber(QLineEdit const *edit)
 {
-    return double(QLocale::system().toFloat(edit->text()));
+    return Utils::TypedFieldValidator::singleNumber(edit->text());
 }
 
 } // namespace

@@ -39,11 +39,12 @@ namespace Pexaro {
 
 namespace {
 
-// Numbers in the wizard's fields are written and read with the system
-// locale, in single precision; a text that does not read counts as 0.
+// Numbers in the wizard's fields are written in the system locale and read
+// by the fields' rule, in single precision; a text that does not read
+// counts as 0.
 double colorProfileWizardReadNumber(QString const &text)
 {
-    return double(QLocale::system().toFloat(text));
+    return Utils::TypedFieldValidator::singleNumber(text);
 }
 
 double fieldNumber(QWizard const *wizard, QString const &name)
@@ -59,7 +60,6 @@ Utils::TypedFieldValidator *colorProfileWizardMakeValidator(double bottom, doubl
     auto *v = Utils::TypedFieldValidator::number(bottom, top, parent);
     v->setDecimals(decimals);
     v->setSinglePrecision(true);
-    v->setLocale(QLocale::system());
     return v;
 }
 

@@ -32,11 +32,11 @@ QString fixed4(double value)
     return QLocale::system().toString(value, 'f', 4);
 }
 
-// The entry as the system locale reads it, in single precision: 0 when
-// unreadable, infinite when it lies beyond single precision.
+// The entry as the field's rule reads it, in single precision: 0 when
+// unreadable or beyond single precision.
 double typedValue(QString const &text)
 {
-    return double(QLocale::system().toFloat(text));
+    return Utils::TypedFieldValidator::singleNumber(text);
 }
 
 } // namespace
@@ -69,7 +69,6 @@ EditColorProfileWhitePointLuminance::EditColorProfileWhitePointLuminance(QWidget
     m_validator->setSinglePrecision(true);
     m_validator->setBottomExcluded(true);
     m_validator->setEmptyAllowed(true);
-    m_validator->setLocale(QLocale::system());
     Utils::TypedField::check(m_luminance, m_validator);
     form->addRow(new QLabel(tr("White Point Target Luminance"), this), m_luminance);
     layout->addLayout(form);

@@ -24,11 +24,11 @@
 
 namespace {
 
-// Typed numbers are read as the system locale writes them, in single
-// precision; text that does not read counts as 0.
+// Typed numbers are read by the fields' rule, in single precision; text
+// that does not read counts as 0.
 double referenceDialogReadNumber(QLineEdit const *field)
 {
-    return double(QLocale::system().toFloat(field->text()));
+    return Utils::TypedFieldValidator::singleNumber(field->text());
 }
 
 // Typed numbers stay as typed and are taken only when they read whole as a
@@ -38,7 +38,6 @@ Utils::TypedFieldValidator *validator(double top, int decimals, QObject *parent)
     auto *v = Utils::TypedFieldValidator::number(0, top, parent);
     v->setDecimals(decimals);
     v->setSinglePrecision(true);
-    v->setLocale(QLocale::system());
     return v;
 }
 

@@ -34,11 +34,9 @@ FourColorMatrixEditorWidget::FourColorMatrixEditorWidget(bool editable, QWidget 
     // "1e39" (infinite there) is refused like a chromaticity of 2.
     auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticity->setDecimals(4);
-    chromaticity->setLocale(QLocale::system());
     auto *luminance
         = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
     luminance->setSinglePrecision(true);
-    luminance->setLocale(QLocale::system());
 
     referenceFields = { form->lineEditReferenceRedCIEx,   form->lineEditReferenceRedCIEy,
                         form->lineEditReferenceGreenCIEx, form->lineEditReferenceGreenCIEy,

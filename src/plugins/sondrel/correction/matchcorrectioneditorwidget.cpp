@@ -103,9 +103,7 @@ namespace {
 // it is no number.
 double matchEditorNumber(QString const &text)
 {
-    bool ok = false;
-    float const value = QLocale::system().toFloat(text, &ok);
-    return ok ? double(value) : 0.0;
+    return Utils::TypedFieldValidator::singleNumber(text);
 }
 
 QString matchEditorValueText(double value)
@@ -146,12 +144,10 @@ MatchCorrectionEditorWidget::MatchCorrectionEditorWidget(bool isEditable, QWidge
     chromaticityValidator = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticityValidator->setDecimals(4);
     chromaticityValidator->setBottomExcluded(true);
-    chromaticityValidator->setLocale(QLocale::system());
     valueValidator
         = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
     valueValidator->setSinglePrecision(true);
     valueValidator->setBottomExcluded(true);
-    valueValidator->setLocale(QLocale::system());
     connect(Internal::checkMeterName(form->lineEditName, Internal::MatchNameLength, true),
             &Utils::TypedField::acceptedChanged, this, &MatchCorrectionEditorWidget::onNameChanged);
     setMatchType(MatchXYZ);

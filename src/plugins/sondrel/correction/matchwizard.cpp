@@ -41,9 +41,7 @@ QLabel *matchWizardBoldLabel(QString const &text, char const *name, QWidget *par
 // it is no number.
 double matchWizardNumber(QString const &text)
 {
-    bool ok = false;
-    float const value = QLocale::system().toFloat(text, &ok);
-    return ok ? double(value) : 0.0;
+    return Utils::TypedFieldValidator::singleNumber(text);
 }
 
 // The notation's row of texts; values other than the four act as Yxy.
@@ -432,10 +430,8 @@ MatchMeasurementPage::MatchMeasurementPage(QWidget *parent)
     luminanceLimits
         = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
     luminanceLimits->setSinglePrecision(true);
-    luminanceLimits->setLocale(QLocale::system());
     chromaticityLimits = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticityLimits->setDecimals(4);
-    chromaticityLimits->setLocale(QLocale::system());
     setMatchType(MatchXYZ);
     for (QLineEdit *field : form->referenceFields)
         connect(Utils::TypedField::of(field), &Utils::TypedField::acceptedChanged, this,

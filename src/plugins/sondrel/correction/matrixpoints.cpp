@@ -6,6 +6,7 @@
 #include <spectrane/fourcolormatrix.h>
 
 #include <utils/dialogseam.h>
+#include <utils/typedfieldvalidator.h>
 
 #include <QLocale>
 #include <QMessageBox>
@@ -29,9 +30,7 @@ QString MatrixPoints::luminanceText(double value)
 
 float MatrixPoints::number(QString const &text)
 {
-    bool ok = false;
-    float const value = QLocale::system().toFloat(text, &ok);
-    return ok && std::isfinite(value) ? value : 0.0f;
+    return float(Utils::TypedFieldValidator::singleNumber(text));
 }
 
 Spectrane::ColorProfile MatrixPoints::profile(QString const &name, float const (&v)[9])

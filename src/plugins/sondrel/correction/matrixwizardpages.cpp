@@ -143,11 +143,9 @@ MatrixColorPage::MatrixColorPage(bool testMode, ColorType type, QWidget *parent)
     // Points are kept as typed; the meter keeps them as floats.
     auto *chromaticity = Utils::TypedFieldValidator::number(0.0, 0.9999, this);
     chromaticity->setDecimals(4);
-    chromaticity->setLocale(QLocale::system());
     auto *luminance
         = Utils::TypedFieldValidator::number(0.0, std::numeric_limits<double>::infinity(), this);
     luminance->setSinglePrecision(true);
-    luminance->setLocale(QLocale::system());
     for (QLineEdit *edit :
          { form->lineEditReferenceCIEx, form->lineEditReferenceCIEy, form->lineEditMeasurementCIEx,
            form->lineEditMeasurementCIEy, form->lineEditReferenceY, form->lineEditMeasurementY }) {

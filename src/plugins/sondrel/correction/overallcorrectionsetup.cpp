@@ -21,15 +21,16 @@ namespace {
 // as the same float: 1.2345679 is shown and asked about as 1.2345679, not
 // as six digits (1.23457) that would be another number than the one
 // written.
-QString overallFactorText(float value, QLocale const &locale)
+QString overallFactorText(float value)
 {
+    using Utils::TypedFieldValidator;
     for (int digits = 6; digits < 9; ++digits) {
-        QString const text = locale.toString(double(value), 'g', digits);
-        bool ok = false;
-        if (float(locale.toDouble(text, &ok)) == value && ok)
+        QString const text = TypedFieldValidator::numberText(double(value), 'g', digits);
+        TypedFieldValidator::Reading const reading = TypedFieldValidator::read(text);
+        if (reading.refusal.isEmpty() && float(reading.value) == value)
             return text;
     }
-    return locale.toString(double(value), 'g', 9);
+    return TypedFieldValidator::numberText(double(value), 'g', 9);
 }
 
 } // namespace
@@ -68,15 +69,13 @@ OverallCorrectionSetup::OverallCorrectionSetup(QWidget *parent)
     // editing ends only with one it can.
     connect(form->lineEditOverall, &QLineEdit::editingFinished, this,
             &OverallCorrectionSetup::overallValueChanged);
-    Utils::TypedField::check(form->lineEditOverall,
-                             Utils::TypedFieldValidator::custom(
-                                 [](QString const &text) {
-                                     return Meter::ValueCheck::text(
-                                                text, Meter::ValueCheck::PositiveFloat,
-                                                QLocale::system())
-                                         .refusal();
-                                 },
-                                 this));
+    Utils::TypedField::check(
+        form->lineEditOverall,
+        Utils::TypedFieldValidator::custom(
+            [](QString const &text) {
+                return Meter::ValueCheck::text(text, Meter::ValueCheck::PositiveFloat).refusal();
+            },
+            this));
 }
 
 OverallCorrectionSetup::~OverallCorrectionSetup()
@@ -135,8 +134,7 @@ void OverallCorrectionSetup::updateMeter()
     QSharedPointer<Meter::IMeter> const held = meter();
     colorimeter = qobject_cast<Colorimeter::IColorimeter *>(held.data());
     if (colorimeter && held->isOpen()) {
-        form->lineEditOverall->setText(
-            overallFactorText(colorimeter->overallFactor(), QLocale::system()));
+        form->lineEditOverall->setText(overallFactorText(colorimeter->overallFactor()));
         form->lineEditOverall->setModified(false);
         setEnabled(true);
     } else {
@@ -153,12 +151,11 @@ void OverallCorrectionSetup::overallValueChanged()
         return;
     // Cleared first: a message box taking the focus ends the editing again.
     form->lineEditOverall->setModified(false);
-    QLocale const locale = QLocale::system();
-    QString const kept = overallFactorText(colorimeter->overallFactor(), locale);
+    QString const kept = overallFactorText(colorimeter->overallFactor());
     // The text as typed, whole: a factor of 0 would zero every reading, and
     // one the meter's 32-bit float cannot hold would turn into infinity.
-    Meter::ValueCheck const checked = Meter::ValueCheck::text(
-        form->lineEditOverall->text(), Meter::ValueCheck::PositiveFloat, locale);
+    Meter::ValueCheck const checked
+        = Meter::ValueCheck::text(form->lineEditOverall->text(), Meter::ValueCheck::PositiveFloat);
     if (!checked.isAccepted()) {
         tell(QMessageBox::Warning,
              checked.refusal() + QLatin1Char('\n')
@@ -167,7 +164,7 @@ void OverallCorrectionSetup::overallValueChanged()
         return;
     }
     float const value = float(checked.value());
-    QString const shown = overallFactorText(value, locale);
+    QString const shown = overallFactorText(value);
     // Typed over with the factor the meter holds ("1.250" over "1.25"):
     // nothing to write, nothing to ask.
     if (shown == kept)

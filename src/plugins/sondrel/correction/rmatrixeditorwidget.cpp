@@ -115,7 +115,6 @@ RMatrixEditorWidget::RMatrixEditorWidget(bool editable, QWidget *parent)
     auto *validator = Utils::TypedFieldValidator::number(
         -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), this);
     validator->setSinglePrecision(true);
-    validator->setLocale(QLocale::system());
     for (QLineEdit *edit : form->lineEditMatrix) {
         connect(Utils::TypedField::check(edit, validator), &Utils::TypedField::acceptedChanged,
                 this, &RMatrixEditorWidget::updateOk);
@@ -207,8 +206,8 @@ void RMatrixEditorWidget::matrixValueChanged(int index)
     if (!held || index < 0 || index >= valueEditors.size())
         return;
     held->setVersion(supportedMatrixVersion);
-    float const value = QLocale::system().toFloat(valueEditors.at(index)->text());
-    (*held)(unsigned(index / 3), unsigned(index % 3)) = double(value);
+    (*held)(unsigned(index / 3), unsigned(index % 3))
+        = Utils::TypedFieldValidator::singleNumber(valueEditors.at(index)->text());
 }
 
 } // namespace Sondrel

@@ -167,26 +167,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("inf") << "inf"
-                             << "\"inf\" is not a finite number.";
+                             << "Not a finite number.";
         // A 32-bit float holds at most 3.4028235e+38.
         QTest::newRow("1e308") << "1e308"
-                               << "\"1e308\" is more than the meter can hold (at most "
-                                  "3.402823e+38).";
+                               << "Must be at most 3.402823e+38.";
         QTest::newRow("1e39") << "1e39"
-                              << "\"1e39\" is more than the meter can hold (at most "
-                                 "3.402823e+38).";
+                              << "Must be at most 3.402823e+38.";
         QTest::newRow("-3") << "-3"
-                            << "\"-3\" is not above 0; the value must be above 0.";
+                            << "Must be above 0.";
         QTest::newRow("0") << "0"
-                           << "\"0\" is not above 0; the value must be above 0.";
+                           << "Must be above 0.";
         QTest::newRow("0.000") << "0.000"
-                               << "\"0.000\" is not above 0; the value must be above 0.";
+                               << "Must be above 0.";
         QTest::newRow("NaN") << "NaN"
-                             << "\"NaN\" is not a number.";
+                             << "Not a number.";
         QTest::newRow("letters") << "abc"
-                                 << "\"abc\" is not a number.";
+                                 << "Not a number.";
         QTest::newRow("empty") << ""
-                               << "No value was entered.";
+                               << "Enter a number.";
     }
 
     void refusedInputs()

@@ -202,16 +202,15 @@ struct RefusedReference
 
 inline QList<RefusedReference> refusedReferences()
 {
-    QString const tooLarge
-        = QStringLiteral(" is more than the meter can hold (at most 3.402823e+38).");
+    QString const tooLarge = QStringLiteral("Must be at most 3.402823e+38.");
     return {
-        { "inf", "\"inf\" is not a finite number." },
-        { "1e308", "\"1e308\"" + tooLarge },
-        { "1e39", "\"1e39\"" + tooLarge },
-        { "-3", "\"-3\" is not above 0; the value must be above 0." },
-        { "0", "\"0\" is not above 0; the value must be above 0." },
-        { "NaN", "\"NaN\" is not a number." },
-        { "abc", "\"abc\" is not a number." },
+        { "inf", "Not a finite number." },
+        { "1e308", tooLarge },
+        { "1e39", tooLarge },
+        { "-3", "Must be above 0." },
+        { "0", "Must be above 0." },
+        { "NaN", "Not a number." },
+        { "abc", "Not a number." },
         { "", "Enter a reference value to proceed" },
     };
 }

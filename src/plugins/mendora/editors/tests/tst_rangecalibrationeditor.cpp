@@ -511,7 +511,7 @@ private slots:
         QTest::keyClicks(ui->lineEditCorrection, QStringLiteral("-x"));
         QCOMPARE(ui->lineEditCorrection->text(), QStringLiteral("350-x"));
         QCOMPARE(first->correctedValue(), 0.0);
-        QCOMPARE(ui->labelFactorMessage->text(), QStringLiteral("\"350-x\" is not a number."));
+        QCOMPARE(ui->labelFactorMessage->text(), QStringLiteral("Not a number."));
         QTest::keyClick(ui->lineEditCorrection, Qt::Key_Backspace);
         QTest::keyClick(ui->lineEditCorrection, Qt::Key_Backspace);
         QCOMPARE(first->correctedValue(), 350.0);

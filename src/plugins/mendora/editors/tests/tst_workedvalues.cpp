@@ -328,8 +328,7 @@ private slots:
             // Refused beside the entry, as typed, with the unit's reason.
             QCOMPARE(ui()->lineEditCorrection->text(), absurd);
             QVERIFY(ui()->labelFactorMessage->isVisible());
-            QVERIFY2(ui()->labelFactorMessage->text().contains(
-                         QStringLiteral("is more than the meter can hold")),
+            QVERIFY2(ui()->labelFactorMessage->text().contains(QStringLiteral("Must be at most")),
                      qPrintable(ui()->labelFactorMessage->text()));
             // The way on leads nowhere: the step keeps its capture page.
             QString const title = ui()->labelTitle->text();

@@ -609,17 +609,14 @@ private slots:
             QString offset;
         };
         QList<Input> const inputs = {
-            { "inf", "\"inf\" is not a finite number.", "\"inf\" is not a finite number." },
-            { "1e308", "\"1e308\" is more than the meter can hold (at most 3.402823e+38).",
-              "\"1e308\" is more than the meter can hold (at most 65535)." },
-            { "1e39", "\"1e39\" is more than the meter can hold (at most 3.402823e+38).",
-              "\"1e39\" is more than the meter can hold (at most 65535)." },
-            { "-3", "\"-3\" is not above 0; the value must be above 0.",
-              "\"-3\" is below 0; the value must be 0 or more." },
-            { "0", "\"0\" is not above 0; the value must be above 0.", "" },
-            { "NaN", "\"NaN\" is not a number.", "\"NaN\" is not a number." },
-            { "abc", "\"abc\" is not a number.", "\"abc\" is not a number." },
-            { "", "No value was entered.", "No value was entered." },
+            { "inf", "Not a finite number.", "Not a finite number." },
+            { "1e308", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
+            { "1e39", "Must be at most 3.402823e+38.", "Must be from 0 to 65535." },
+            { "-3", "Must be above 0.", "Must be from 0 to 65535." },
+            { "0", "Must be above 0.", "" },
+            { "NaN", "Not a number.", "Not a number." },
+            { "abc", "Not a number.", "Not a number." },
+            { "", "Enter a number.", "Enter a number." },
         };
         Calibrator::ToolsMode mode(application());
         mode.resize(900, 500);

@@ -89,7 +89,14 @@ private slots:
         QCOMPARE(meters()->delay(), 1.0);
         QVERIFY(duration->isVisible());
         duration->clear();
+        // A typed duration goes when its edit ends; one the box refuses
+        // ("1,5", which Qt read as 15) never goes.
         QTest::keyClicks(duration, QStringLiteral("0.5"));
+        QTest::keyClick(duration, Qt::Key_Return);
+        QCOMPARE(meters()->delay(), 0.5);
+        duration->selectAll();
+        QTest::keyClicks(duration, QStringLiteral("1,5"));
+        QTest::keyClick(duration, Qt::Key_Return);
         QCOMPARE(meters()->delay(), 0.5);
         duration->setValue(0.01);
         QCOMPARE(meters()->delay(), 0.1);

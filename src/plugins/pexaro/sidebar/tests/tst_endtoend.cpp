@@ -222,10 +222,13 @@ private slots:
         auto *pause = endToEndChild<QDoubleSpinBox>(settings, "doubleSpinBoxDuration");
         pause->clear();
         QTest::keyClicks(pause, QStringLiteral("0.5"));
+        // A typed number goes when its edit ends.
+        QTest::keyClick(pause, Qt::Key_Return);
         endToEndChild<QComboBox>(settings, "comboBoxRepeat")->setCurrentIndex(1);
         auto *captures = endToEndChild<QSpinBox>(settings, "spinBoxCaptures");
         captures->clear();
         QTest::keyClicks(captures, QStringLiteral("3"));
+        QTest::keyClick(captures, Qt::Key_Return);
         QCOMPARE(meters->delay(), 0.5);
         QCOMPARE(meters->repeat(), 3);
 

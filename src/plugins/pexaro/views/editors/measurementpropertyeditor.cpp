@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <cmath>
 #include <limits>
 
 namespace PEXARO_VIEWS_NAMESPACE {
@@ -168,10 +169,8 @@ void MeasurementPropertyEditor::accept()
         }
     } else if (m_measurements.size() > 1) {
         // An empty start number counts from 0.
-        bool ok = false;
-        int number = ui->lineEditStartIndex->text().toInt(&ok, 10);
-        if (!ok)
-            number = 0;
+        double const typed = Utils::TypedFieldValidator::numberOf(ui->lineEditStartIndex);
+        int number = std::isnan(typed) ? 0 : int(typed);
         QString const base = ui->lineEditTitle->text();
         // Colours, descriptions, notes and export marks stay each
         // measurement's own.

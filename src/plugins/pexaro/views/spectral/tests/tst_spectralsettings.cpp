@@ -2,6 +2,7 @@
 #include <pexaro/views/spectral/spectralscalesetup.h>
 
 #include <utils/ctkdoublerangeslider.h>
+#include <utils/typedfield.h>
 
 #include <testregistry.h>
 
@@ -41,6 +42,58 @@ private slots:
         QVERIFY(automatic->isChecked());
         QVERIFY(!start->isEnabled());
         QVERIFY(!slider->isEnabled());
+    }
+
+    // A wavelength typed into Start or End is the box's, as typed: the
+    // slider, set from it, never writes its own position back into the box
+    // while it is edited ("390.5" became "390.5.00"; "1e39" "1000.009").
+    void rangeBoxesKeepWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("start 390.5") << "doubleSpinBoxStart"
+                                     << "390.5" << 390.5 << QString();
+        QTest::newRow("end 700.25") << "doubleSpinBoxEnd"
+                                    << "700.25" << 700.25 << QString();
+        QTest::newRow("start 1e39") << "doubleSpinBoxStart"
+                                    << "1e39" << 380.0 << "Must be from 300 to 1100.";
+        QTest::newRow("end 1,5") << "doubleSpinBoxEnd"
+                                 << "1,5" << 780.0
+                                 << "Write decimals after \".\", without \",\" between digits.";
+    }
+
+    void rangeBoxesKeepWhatIsTyped()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(double, taken);
+        QFETCH(QString, refusal);
+        SpectralRangeWidget editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.findChild<QCheckBox *>("checkBoxAutoRange")->click();
+        auto *field = editor.findChild<QDoubleSpinBox *>(box);
+        auto *slider = editor.findChild<ctkDoubleRangeSlider *>("horizontalSliderRange");
+        QVERIFY(field && field->isEnabled());
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (int typedSoFar = 1; typedSoFar <= typed.size(); ++typedSoFar) {
+            QTest::keyClicks(field, typed.mid(typedSoFar - 1, 1));
+            // Each key lands on the text as typed so far, nothing more.
+            QCOMPARE(field->text(), typed.left(typedSoFar));
+        }
+        QCOMPARE(field->text(), typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(Utils::TypedField::refusal(field), refusal);
+        QCOMPARE(field->value(), taken);
+        bool const start = box == QLatin1String("doubleSpinBoxStart");
+        QCOMPARE(start ? editor.spectralRange().start() : editor.spectralRange().end(), taken);
+        QCOMPARE(start ? slider->minimumValue() : slider->maximumValue(), taken);
+        if (!refusal.isEmpty())
+            QCOMPARE(field->text(), typed);
     }
 
     void rangeLeavesOnlyWhenChanged()
