@@ -554,11 +554,10 @@ void MaintenancePane::startRecover(int result)
         Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
     toggleDropZoneRecover(true);
-    // A recovery that sent nothing (refused, or nothing checked) leaves the
-    // meter as it was: there is nothing for a restart to take up. A meter
-    // that no longer answers is not told to restart.
+    // The restart follows every recovery, whatever it wrote, of a meter
+    // that is there; a meter that no longer answers is not told to restart.
     Meter::MeterPtr const held = meter();
-    if (!lost && held && held->isOpen() && (!kvArchive || kvArchive->uploadReachedMeter())) {
+    if (!lost && held && held->isOpen()) {
         Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
                                         tr("The instrument will now restart!"));
         runBehindProgress(tr("Restarting..."), [held]() {

@@ -445,7 +445,8 @@ private slots:
     // (its flash then holds the KV-610's, its configuration too; the
     // spectral calibration, which a colorimeter has no place for, is told
     // as not written) and the restart follows; No writes nothing and
-    // restarts nothing, nor does Yes with every item unchecked.
+    // restarts nothing. Yes with every item unchecked writes nothing, and
+    // the restart follows as after every recovery.
     void foreignArchiveOnlyWhenConfirmed_data()
     {
         QTest::addColumn<bool>("confirmed");
@@ -510,17 +511,27 @@ private slots:
             QVERIFY(kv.simulator->commands().lastIndexOf(63)
                     < kv.simulator->commands().lastIndexOf(35));
         } else {
-            // With nothing checked nothing is sent, and nothing restarted.
-            QCOMPARE(seam.shown,
-                     confirmed ? QStringList { "Recover|All selected items were recovered "
-                                               "successfully." }
-                               : QStringList());
+            // Declined, nothing is sent; with nothing checked nothing is
+            // written, and the meter restarts.
+            QStringList const restarted { "Recover|All selected items were recovered "
+                                          "successfully.",
+                                          "Recover|The instrument will now restart!" };
+            QCOMPARE(seam.shown, confirmed ? restarted : QStringList());
             for (ImageKey const &key : keys)
                 QCOMPARE(kv.simulator->flashImage(key.first, key.second), before[key]);
             QCOMPARE(kv.simulator->configuration(), configuration);
-            // Neither written nor restarted.
-            QVERIFY2(kv.simulator->commands().isEmpty(),
-                     qPrintable(QString::number(kv.simulator->commands().size())));
+            if (confirmed) {
+                // No image written; closed and opened again.
+                for (short write : { 15, 21, 25, 48 })
+                    QCOMPARE(kv.simulator->count(write), 0);
+                QVERIFY(kv.simulator->count(63) >= 1);
+                QVERIFY(kv.simulator->commands().lastIndexOf(63)
+                        < kv.simulator->commands().lastIndexOf(35));
+            } else {
+                // Neither written nor restarted.
+                QVERIFY2(kv.simulator->commands().isEmpty(),
+                         qPrintable(QString::number(kv.simulator->commands().size())));
+            }
         }
         QVERIFY(kv.meter->isOpen());
         kv.meter->close();
