@@ -839,6 +839,7 @@ bool KVArchive::isConnected() const
 bool KVArchive::download()
 {
     d->errorText.clear();
+    d->downloadProblems.clear();
     d->savedItems.clear();
     d->resetImages();
     d->otherMeterConfirmed = false;
@@ -898,7 +899,17 @@ bool KVArchive::download()
         }
         if (typed && meterType == 102) {
             if (KVLookupData const *record = layer->lookupData()) {
-                if (!record->isEmpty())
+                // A read that missed blocks (another program's exchanges came
+                // between, say) is made again; blocks that still fail keep the
+                // tables out, and a save names them.
+                if (!layer->lookupDataProblems().isEmpty())
+                    layer->downloadLookupData();
+                QStringList const problems = layer->lookupDataProblems();
+                if (!problems.isEmpty())
+                    d->downloadProblems << Internal::tr("the Lookup Tables could not be read "
+                                                        "whole from the meter: %1.")
+                                               .arg(problems.join(QStringLiteral("; ")));
+                else if (!record->isEmpty())
                     single(QSharedPointer<KVLookupData>::create(record->data()), d->lookupData,
                            "Lookup Tables", ArchiveLookupTables);
             }
@@ -912,6 +923,9 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
 {
     d->errorText.clear();
     d->uploadReachedMeter = false;
+    d->uploadWritten.clear();
+    d->uploadNotWritten.clear();
+    d->uploadLostMeter = false;
     Internal::KVColorimeterPrivate *layer = d->layer();
     if (!layer)
         return false;
@@ -948,12 +962,20 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
         ++looked;
         if (!item->selected)
             continue;
+        // Once the meter is gone, nothing more is tried: each item would
+        // wait out every attempt of its first command.
+        if (d->uploadLostMeter) {
+            d->uploadNotWritten << item->title;
+            allWritten = false;
+            continue;
+        }
         // The suffix is what follows the last dot; a name without one has none.
         int const dot = item->fileName.lastIndexOf(QLatin1Char('.'));
         QString const suffix = dot < 0 ? QString() : item->fileName.mid(dot + 1);
         Internal::UploadKind const kind = Internal::uploadKind(suffix);
         if (kind == Internal::UploadUnknown) {
             d->addError(Internal::tr("%1 is not a recognized item\n").arg(item->title));
+            d->uploadNotWritten << item->title;
             allWritten = false;
             continue;
         }
@@ -961,9 +983,18 @@ bool KVArchive::upload(QList<Meter::MeterArchiveItemPtr> items)
             ? item->index
             : short(0);
         d->uploadReachedMeter = true;
-        if (!Internal::uploadCopy(layer, kind, index, item->data)) {
-            d->addError(Internal::uploadFailed(item->title));
-            allWritten = false;
+        if (Internal::uploadCopy(layer, kind, index, item->data)) {
+            d->uploadWritten << item->title;
+            continue;
+        }
+        d->addError(Internal::uploadFailed(item->title));
+        d->uploadNotWritten << item->title;
+        allWritten = false;
+        // A meter that refused the item still answers; one that does not
+        // is gone, and is shown closed.
+        if (!layer->isOpen() || !layer->answersNow()) {
+            layer->loseLink();
+            d->uploadLostMeter = true;
         }
     }
     return looked > 0 && allWritten;
@@ -1102,6 +1133,7 @@ bool KVArchive::uploadHeldImage(QString const &extension, short index)
 bool KVArchive::open(QStringList const &paths)
 {
     d->errorText.clear();
+    d->downloadProblems.clear();
     d->openedItems.clear();
     d->otherMeterConfirmed = false;
     QStringList candidates;
@@ -1115,6 +1147,7 @@ bool KVArchive::open(QStringList const &paths)
 bool KVArchive::open(QString const &path)
 {
     d->errorText.clear();
+    d->downloadProblems.clear();
     d->openedItems.clear();
     d->otherMeterConfirmed = false;
     d->resetImages();
@@ -1127,6 +1160,7 @@ bool KVArchive::open(QString const &path)
 bool KVArchive::openPacked(QIODevice *device, QString const &fileName)
 {
     d->errorText.clear();
+    d->downloadProblems.clear();
     d->openedItems.clear();
     d->otherMeterConfirmed = false;
     d->resetImages();
@@ -1137,6 +1171,13 @@ bool KVArchive::openPacked(QIODevice *device, QString const &fileName)
 bool KVArchive::save(QString const &path, bool packed)
 {
     d->errorText.clear();
+    // A backup without the images the meter could not give whole would be
+    // taken for a whole one.
+    if (!d->downloadProblems.isEmpty()) {
+        d->addError(Internal::tr("Nothing was written: %1\n")
+                        .arg(d->downloadProblems.join(QLatin1Char('\n'))));
+        return false;
+    }
     QFileInfo const info(path);
     if (info.isDir()) {
         if (!packed)
@@ -1310,6 +1351,21 @@ bool KVArchive::isOtherMeterConfirmed() const
 bool KVArchive::uploadReachedMeter() const
 {
     return d->uploadReachedMeter;
+}
+
+QStringList KVArchive::uploadWritten() const
+{
+    return d->uploadWritten;
+}
+
+QStringList KVArchive::uploadNotWritten() const
+{
+    return d->uploadNotWritten;
+}
+
+bool KVArchive::uploadLostMeter() const
+{
+    return d->uploadLostMeter;
 }
 
 } // namespace Tovani

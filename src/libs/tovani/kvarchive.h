@@ -80,6 +80,13 @@ public:
     // whole or not: false when it was refused before the first one (the
     // meter busy, another meter's images unconfirmed, nothing selected).
     bool uploadReachedMeter() const;
+    // The titles of the selected items the last upload wrote whole, and of
+    // those it did not write (failed, or not tried once the meter was gone).
+    QStringList uploadWritten() const;
+    QStringList uploadNotWritten() const;
+    // Whether the last upload stopped because the meter no longer answered;
+    // the meter is then closed.
+    bool uploadLostMeter() const;
 
     // Writes the image this archive holds for a kind ("kvsystem", "kvchroma",
     // "kvacc" or "kvape" with its position) into the attached meter, with

@@ -158,6 +158,16 @@ int KVLookupData::modelNumber() const
     return ok ? number : 0;
 }
 
+QByteArray KVLookupData::blockName(CIEDataIds id)
+{
+    return isBlockId(id) ? QByteArray(blockNames[id]) : QByteArray();
+}
+
+short KVLookupData::blockIdentifier(CIEDataIds id)
+{
+    return short(firstIdentifier + int(id));
+}
+
 bool KVLookupData::compare(KVLookupData const *other) const
 {
     return other && other->m_image->bytes() == m_image->bytes();

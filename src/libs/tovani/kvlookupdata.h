@@ -55,6 +55,11 @@ public:
     void setCIEData(CIEDataIds id, KVCIEData const &block);
     KVCIEData CIEData(CIEDataIds id) const;
 
+    // The name and the identifier the blocks of a lookup image carry
+    // ("CIEx2Deg", 1111 for the first).
+    static QByteArray blockName(CIEDataIds id);
+    static short blockIdentifier(CIEDataIds id);
+
     static constexpr int ImageSize = 21696;
     static constexpr int BlockCount = 7;
 

@@ -132,6 +132,26 @@ QString upgradeStoppedText(Meter::IMeterUpgrade const *run, QString const &label
     return text;
 }
 
+// What a recovery cut by a lost meter left in it: the items written into it
+// and those not written, and what to do.
+QString recoveryStoppedText(Tovani::KVArchive const &archive, QString const &label)
+{
+    QString text
+        = MaintenancePane::tr("The connection to %1 was lost: it no longer answers.").arg(label)
+        + QLatin1Char(' ');
+    QStringList const written = archive.uploadWritten();
+    text += written.isEmpty()
+        ? MaintenancePane::tr("Nothing was written into it.")
+        : MaintenancePane::tr("Written into it: %1.").arg(written.join(QStringLiteral(", ")));
+    QStringList const notWritten = archive.uploadNotWritten();
+    if (!notWritten.isEmpty())
+        text += QLatin1Char(' ')
+            + MaintenancePane::tr("Not written: %1.").arg(notWritten.join(QStringLiteral(", ")));
+    text += QLatin1Char(' ')
+        + MaintenancePane::tr("Connect it again and recover the items not written.");
+    return text;
+}
+
 // The question before a recovery or an upgrade, opened beside the window;
 // OK (or Cancel) reaches the pane's `start` while the pane is there.
 void askBeforeStarting(MaintenancePane *pane, QWidget *parent, QString const &title,
@@ -379,7 +399,10 @@ void MaintenancePane::startBackup(QString folder)
     bool const saved
         = runBehindProgress(tr("Backup in progress..."), [held, running, folder, answered]() {
               *answered = held->checkLink();
-              return *answered && running->save(folder, true);
+              // Read again now: images the listing could not read whole
+              // (another program's exchanges in between) are tried once
+              // more, and a backup never holds what was not read whole.
+              return *answered && running->download() && running->save(folder, true);
           });
     if (saved) {
         Utils::showMessageBox(dialogParent(), QMessageBox::Information, tr("Backup"),
@@ -512,29 +535,31 @@ void MaintenancePane::startRecover(int result)
     }
     form->pushButtonRecover->hide();
     form->pushButtonSelectFilesRecover->hide();
+    // A closed meter no longer says its serial number: the one it said
+    // while open names it.
+    QString const label = !lastOpenMeter.isEmpty() ? lastOpenMeter : meterLabel(*meter());
     QList<Meter::MeterArchiveItemPtr> const items = recoveryItems;
     bool const uploaded = runBehindProgress(tr("Recovery in progress..."),
                                             [running, items]() { return running->upload(items); });
     if (kvArchive)
         kvArchive->confirmOtherMeter(false);
-    if (uploaded)
+    bool const lost = kvArchive && kvArchive->uploadLostMeter();
+    if (uploaded) {
         Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Information, tr("Recover"),
                                         tr("All selected items were recovered successfully."));
-    else
-        Utils::dialogSeam().showMessage(
-            dialogParent(), QMessageBox::Critical, tr("Recover"),
-            tr("There was an error during recovery!\n%1").arg(running->errorString()));
-    toggleDropZoneRecover(true);
-    // A recovery that sent nothing (refused, or nothing checked) leaves the
-    // meter as it was: there is nothing for a restart to take up.
-    if (kvArchive && !kvArchive->uploadReachedMeter()) {
-        form->pushButtonRecover->show();
-        form->pushButtonSelectFilesRecover->show();
-        return;
+    } else {
+        QString text = tr("There was an error during recovery!\n%1").arg(running->errorString());
+        if (lost)
+            text = text.trimmed() + QStringLiteral("\n\n") + recoveryStoppedText(*kvArchive, label);
+        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"), text);
     }
-    Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
-                                    tr("The instrument will now restart!"));
-    if (Meter::MeterPtr const held = meter()) {
+    toggleDropZoneRecover(true);
+    // The restart follows every recovery, whatever it wrote, of a meter
+    // that is there; a meter that no longer answers is not told to restart.
+    Meter::MeterPtr const held = meter();
+    if (!lost && held && held->isOpen()) {
+        Utils::dialogSeam().showMessage(dialogParent(), QMessageBox::Critical, tr("Recover"),
+                                        tr("The instrument will now restart!"));
         runBehindProgress(tr("Restarting..."), [held]() {
             held->close();
             return held->open();

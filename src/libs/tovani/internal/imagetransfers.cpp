@@ -207,6 +207,9 @@ constexpr FlashRule EepromSave { 0x1340, FlashRule::Unjudged, 0, nullptr, false,
 constexpr FlashRule EepromInit = zeroDoneRule(0x1440);
 
 constexpr int LookupBlocks = 7;
+// The blocks of the store: the lookup data's, the user functions' and the
+// reference ones.
+constexpr int ReferenceBlocks = 19;
 constexpr int ImageTransferUserFunctionBlock = 7; // first block of user function 0
 // Spectral-match correction i lives at accessory index 19 - i.
 constexpr short SpectralMatchBase = 19;
@@ -652,13 +655,91 @@ bool KVColorimeterPrivate::downloadCIEData(short id)
     return true;
 }
 
+// What the meter said of an exchange that failed, for a problem line.
+QString KVColorimeterPrivate::lastExchangeFailure() const
+{
+    QString const said = m_owner ? m_owner->lastStatus().toString() : QString();
+    return said.isEmpty() ? QStringLiteral("the meter did not answer") : said;
+}
+
+KVColorimeterPrivate::BlockRead
+KVColorimeterPrivate::downloadLookupBlock(short id, KVCIEData &block, QString *problem)
+{
+    if (!selectIndex(ColourTables, id)) {
+        *problem = QStringLiteral("it could not be selected (%1)").arg(lastExchangeFailure());
+        return BlockRead::Failed;
+    }
+    short word = 0;
+    if (!flash(ColourTables.reload, &word)) {
+        *problem = QStringLiteral("it could not be loaded (%1)").arg(lastExchangeFailure());
+        return BlockRead::Failed;
+    }
+    if (word == -1) {
+        *problem = QStringLiteral("the meter holds no such table");
+        return BlockRead::Absent;
+    }
+    if (word == 0) {
+        report(Meter::MeterStatus::Error, ColourTables.reload.failureCode,
+               QString::fromLatin1(ColourTables.reload.failureText));
+        *problem = QStringLiteral("the meter could not load it from its memory");
+        return BlockRead::Failed;
+    }
+    QByteArray image;
+    if (!command(ColourTables.read, QByteArray(), ColourTables.size, ImageWait, &image)) {
+        *problem = QStringLiteral("the reply did not come whole (%1)").arg(lastExchangeFailure());
+        return BlockRead::Failed;
+    }
+    if (!block.setData(image)) {
+        report(Meter::MeterStatus::Error, -103,
+               QStringLiteral("Error reading reference table %1.").arg(id + 1));
+        *problem = QStringLiteral(
+            "the reply is not a table (its length, size word or end marker is wrong)");
+        return BlockRead::Failed;
+    }
+    // The blocks of the store carry the identifier 1111 + their index; a
+    // reply with that of another block answered another request (another
+    // program's on the same meter chose its block in between). A block with
+    // an identifier outside the store's is taken as it is.
+    short const held = block.identifier();
+    short const first = KVLookupData::blockIdentifier(CIEx2Deg);
+    if (held >= first && held < first + ReferenceBlocks
+        && held != KVLookupData::blockIdentifier(CIEDataIds(id))) {
+        *problem = QStringLiteral("the reply holds table %1 instead").arg(held - first + 1);
+        return BlockRead::AnotherBlock;
+    }
+    return BlockRead::Whole;
+}
+
 bool KVColorimeterPrivate::downloadLookupData()
 {
     Meter::BusyHelper guard(m_owner);
-    bool any = false;
-    for (short id = 0; id < LookupBlocks; ++id)
-        any = downloadCIEData(id) || any;
-    return any;
+    m_lookupDataProblems.clear();
+    if (!firmwareAllows(ColourTables.minimumMinor) || !cachedLookupData)
+        return false;
+    int absent = 0;
+    for (short id = 0; id < LookupBlocks; ++id) {
+        KVCIEData block { QByteArray() };
+        QString problem;
+        BlockRead read = downloadLookupBlock(id, block, &problem);
+        // Another program's exchange may have come between this one's
+        // select and read: the block is asked for once more.
+        if (read == BlockRead::AnotherBlock)
+            read = downloadLookupBlock(id, block, &problem);
+        if (read == BlockRead::Whole) {
+            cachedLookupData->setCIEData(CIEDataIds(id), block);
+            continue;
+        }
+        absent += read == BlockRead::Absent ? 1 : 0;
+        m_lookupDataProblems << QStringLiteral("table %1 (%2): %3")
+                                    .arg(id + 1)
+                                    .arg(QString::fromLatin1(
+                                        KVLookupData::blockName(CIEDataIds(id))))
+                                    .arg(problem);
+    }
+    // A meter that holds none of the tables has no lookup data to miss.
+    if (absent == LookupBlocks)
+        m_lookupDataProblems.clear();
+    return m_lookupDataProblems.isEmpty() && absent < LookupBlocks;
 }
 
 bool KVColorimeterPrivate::downloadControlUnitConfig(KVSystemConfiguration *target)
@@ -1039,6 +1120,7 @@ KVCorrection *KVColorimeterPrivate::correction()
 void KVColorimeterPrivate::clearImageCaches()
 {
     cachedLookupData.reset();
+    m_lookupDataProblems.clear();
     spectralMatchCache.clear();
     userCmfCache.clear();
     cachedSystemConfiguration.reset();

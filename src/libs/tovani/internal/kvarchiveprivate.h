@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -102,6 +103,15 @@ public:
     bool otherMeterConfirmed = false;
     // The last upload of items sent at least one image to the meter.
     bool uploadReachedMeter = false;
+    // The titles of the items the last upload wrote whole, and of the
+    // selected ones it did not write; whether it stopped on a meter that no
+    // longer answered.
+    QStringList uploadWritten;
+    QStringList uploadNotWritten;
+    bool uploadLostMeter = false;
+    // Images of the last download that the meter could not give whole: a
+    // save of what was downloaded fails and names them.
+    QStringList downloadProblems;
     QSharedPointer<Colorimeter::IColorimeterConfiguration> configuration;
     QSharedPointer<Colorimeter::IColorimeterSetup> setup;
     QSharedPointer<Colorimeter::ISystemCorrection> systemCorrection;

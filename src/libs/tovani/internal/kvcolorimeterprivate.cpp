@@ -724,6 +724,12 @@ bool KVColorimeterPrivate::getStatus()
     return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status);
 }
 
+bool KVColorimeterPrivate::answersNow()
+{
+    QByteArray status;
+    return command(32, QByteArray(), KVStatus::ImageSize, 3000, &status, 10, 1);
+}
+
 bool KVColorimeterPrivate::abortMeasure(short *status)
 {
     QByteArray reply;

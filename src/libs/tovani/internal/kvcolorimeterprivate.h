@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QSharedPointer>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -157,7 +158,18 @@ public:
     bool writeCIEDataToFlash(short *status = nullptr);
     bool downloadCIEData(short id, KVCIEData &block);
     bool downloadCIEData(short id);
+    // Reads the seven blocks of the lookup data into its record. Each block
+    // is checked as it comes (the meter's reload word, the reply's length
+    // and signature, the image's size and end marker, and that the block is
+    // the one asked for); a block that fails any check is left out of the
+    // record and named in lookupDataProblems().
     bool downloadLookupData();
+    // One line for each lookup block the last read could not take, naming
+    // the block and why; empty when every block came whole.
+    QStringList lookupDataProblems() const { return m_lookupDataProblems; }
+    // One status request, tried once: whether the meter answers now. A meter
+    // that hangs costs one wait here, not one for each attempt.
+    bool answersNow();
     bool uploadCIEData(short id, KVCIEData &block);
     bool uploadCIEData(short id);
     bool uploadLookupData();
@@ -231,6 +243,13 @@ public:
     bool uploadChromaticityCorrection(KVChromaticityCorrection const *record);
     bool uploadReferenceData(KVReferenceData const *record);
     bool uploadLookupData(KVLookupData *record);
+    // How a lookup block's read ended.
+    enum class BlockRead { Whole, Absent, AnotherBlock, Failed };
+    // Reads lookup block `id` into `block` with every check of
+    // downloadLookupData(); the reason of any other end than Whole in
+    // `problem`.
+    BlockRead downloadLookupBlock(short id, KVCIEData &block, QString *problem);
+    QString lastExchangeFailure() const;
     bool uploadWavelengthCorrection(short index, Meter::IMeterCorrection const *record);
     bool uploadAccessoryCorrection(short index, Meter::IMeterCorrection const *record);
     bool uploadApertureCorrection(short index, Meter::IMeterCorrection const *record);
@@ -374,6 +393,7 @@ private:
     AccessoryCorrections accessoryCorrectionCache;
     ApertureCorrections apertureCorrectionCache;
     QScopedPointer<KVLookupData> cachedLookupData;
+    QStringList m_lookupDataProblems;
     AccessoryCorrections spectralMatchCache;
     QMap<short, QSharedPointer<Spectrane::ColorMatchingFunction>> userCmfCache;
 };

@@ -219,6 +219,13 @@ void KVSimulator::setSilent(bool silent)
 {
     KV_LOCKED;
     m_silent = silent;
+    m_silentFrom = -2;
+}
+
+void KVSimulator::setSilentFrom(short code)
+{
+    KV_LOCKED;
+    m_silentFrom = code;
 }
 
 void KVSimulator::misbehave(short code, PeerAction const &action, int times, int after)
@@ -412,6 +419,8 @@ PeerAction KVSimulator::answer(short code, QByteArray const &payload)
 {
     KV_LOCKED;
     noteCommand(code);
+    if (code == m_silentFrom)
+        m_silent = true;
     if (m_silent)
         return PeerAction::silent();
     auto queued = m_misbehaviour.find(code);

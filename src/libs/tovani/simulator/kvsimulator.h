@@ -110,6 +110,9 @@ public:
     void misbehave(short code, MeterTest::PeerAction const &action, int times = 1, int after = 0);
     // Answers nothing at all while set.
     void setSilent(bool silent);
+    // Answers nothing at all from the next request of `code` on, as a meter
+    // stopped then does; setSilent(false) ends it.
+    void setSilentFrom(short code);
 
     // Command codes received, in order (the start line counts as -1): the
     // newest CommandWindow of them, so that a simulator left running does not
@@ -152,6 +155,7 @@ private:
     bool m_corruptReadBack = false;
     bool m_reportsSetup = false;
     bool m_silent = false;
+    short m_silentFrom = -2; // -2: none
     bool m_asyncRunning = false;
     QElapsedTimer m_asyncTimer;
     short m_setupPart = 0;

@@ -27,6 +27,7 @@
 #include <projectversion.h>
 #include <spectrane/spectrum.h>
 #include <tovani/kvciedata.h>
+#include <tovani/kvlookupdata.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -256,6 +257,8 @@ int main(int argc, char *argv[])
             if (id < 7) {
                 block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
                 block.setSpectrumName("block");
+                // The identifier a meter's lookup blocks carry.
+                block.setIdentifier(Tovani::KVLookupData::blockIdentifier(Tovani::CIEDataIds(id)));
             }
             simulator.setImage(short(0x2540), short(id + 1), block.data());
         }

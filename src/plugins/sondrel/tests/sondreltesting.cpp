@@ -9,6 +9,7 @@
 #include <tovani/kvciedata.h>
 #include <tovani/kvcolorimeter.h>
 #include <tovani/kvconfiguration.h>
+#include <tovani/kvlookupdata.h>
 #include <tovani/kvwavelengthcorrection.h>
 
 #include <spectrane/spectrum.h>
@@ -87,6 +88,8 @@ SimulatedKV::SimulatedKV(KVImages::Meter const &description, QByteArray const &m
             Tovani::KVCIEData block { QByteArray() };
             block.setSpectrum(Spectrane::Spectrum(380, 780, 5, 1.0 + id));
             block.setSpectrumName("block");
+            // The identifier a meter's lookup blocks carry.
+            block.setIdentifier(Tovani::KVLookupData::blockIdentifier(Tovani::CIEDataIds(id)));
             simulator->setImage(short(0x2540), short(id + 1), block.data());
         }
     }

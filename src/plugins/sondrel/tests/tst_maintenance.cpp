@@ -445,7 +445,8 @@ private slots:
     // (its flash then holds the KV-610's, its configuration too; the
     // spectral calibration, which a colorimeter has no place for, is told
     // as not written) and the restart follows; No writes nothing and
-    // restarts nothing, nor does Yes with every item unchecked.
+    // restarts nothing. Yes with every item unchecked writes nothing, and
+    // the restart follows as after every recovery.
     void foreignArchiveOnlyWhenConfirmed_data()
     {
         QTest::addColumn<bool>("confirmed");
@@ -510,20 +511,167 @@ private slots:
             QVERIFY(kv.simulator->commands().lastIndexOf(63)
                     < kv.simulator->commands().lastIndexOf(35));
         } else {
-            // With nothing checked nothing is sent, and nothing restarted.
-            QCOMPARE(seam.shown,
-                     confirmed ? QStringList { "Recover|All selected items were recovered "
-                                               "successfully." }
-                               : QStringList());
+            // Declined, nothing is sent; with nothing checked nothing is
+            // written, and the meter restarts.
+            QStringList const restarted { "Recover|All selected items were recovered "
+                                          "successfully.",
+                                          "Recover|The instrument will now restart!" };
+            QCOMPARE(seam.shown, confirmed ? restarted : QStringList());
             for (ImageKey const &key : keys)
                 QCOMPARE(kv.simulator->flashImage(key.first, key.second), before[key]);
             QCOMPARE(kv.simulator->configuration(), configuration);
-            // Neither written nor restarted.
-            QVERIFY2(kv.simulator->commands().isEmpty(),
-                     qPrintable(QString::number(kv.simulator->commands().size())));
+            if (confirmed) {
+                // No image written; closed and opened again.
+                for (short write : { 15, 21, 25, 48 })
+                    QCOMPARE(kv.simulator->count(write), 0);
+                QVERIFY(kv.simulator->count(63) >= 1);
+                QVERIFY(kv.simulator->commands().lastIndexOf(63)
+                        < kv.simulator->commands().lastIndexOf(35));
+            } else {
+                // Neither written nor restarted.
+                QVERIFY2(kv.simulator->commands().isEmpty(),
+                         qPrintable(QString::number(kv.simulator->commands().size())));
+            }
         }
         QVERIFY(kv.meter->isOpen());
         kv.meter->close();
+    }
+
+    // A KV-610 whose reply for lookup table 4 is damaged: it holds another
+    // table, it is no table, its signature is wrong, or the meter refuses
+    // to load the table (these last two from table 4 on). The backup the
+    // user asks for fails, names the table and why, and writes nothing.
+    void damagedLookupBlockFailsTheBackup_data()
+    {
+        QTest::addColumn<int>("damage");
+        QTest::addColumn<QString>("reason");
+        // Whether the tables after it come whole.
+        QTest::addColumn<bool>("alone");
+        QTest::newRow("another table") << 0 << "the reply holds table 6 instead" << true;
+        QTest::newRow("not a table")
+            << 1 << "the reply is not a table (its length, size word or end marker is wrong)"
+            << true;
+        QTest::newRow("wrong signature")
+            << 2
+            << "the reply did not come whole (Communication timed out receiving message "
+               "signature)"
+            << false;
+        QTest::newRow("load refused")
+            << 3 << "the meter could not load it from its memory" << false;
+    }
+
+    void damagedLookupBlockFailsTheBackup()
+    {
+        QFETCH(int, damage);
+        QFETCH(QString, reason);
+        QFETCH(bool, alone);
+        QTemporaryDir folder;
+        SimulatedKV kv(KVImages::kv610(), "KV-610");
+        QByteArray const sixth = kv.simulator->flashImage(short(0x2540), 6);
+        QByteArray notATable = kv.simulator->flashImage(short(0x2540), 4);
+        KVImages::setU16(notATable, 0, 3000);
+        // The meter reads its tables as it opens; the wire numbers them from
+        // 1, and three come whole first.
+        if (damage == 0)
+            kv.simulator->setImage(short(0x2540), 4, sixth);
+        else if (damage == 1)
+            kv.simulator->setImage(short(0x2540), 4, notATable);
+        else if (damage == 2)
+            kv.simulator->misbehave(short(0x2540), MeterTest::PeerAction::wrongSignature(sixth),
+                                    1000, 3);
+        else
+            kv.simulator->misbehave(short(0x2640), MeterTest::PeerAction::reply(KVImages::word(0)),
+                                    1000, 3);
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        QVERIFY(showOnOpenMeter(pane, kv));
+        QVERIFY(pane.isEnabled());
+
+        QTest::mouseClick(child<QPushButton>(&pane, "pushButtonBackup"), Qt::LeftButton);
+        QFileDialog *const dialog = shownWindow<QFileDialog>();
+        QVERIFY(dialog);
+        Answers answers;
+        answers.next({ QMessageBox::Ok });
+        dialog->selectFile(folder.path());
+        static_cast<QDialog *>(dialog)->accept();
+        QTRY_COMPARE_WITH_TIMEOUT(answers.texts().size(), 1, 30000);
+        QString const text = answers.texts().first();
+        QVERIFY2(text.startsWith(QStringLiteral("There was an error backing up!\nNothing was "
+                                                "written: the Lookup Tables could not be read "
+                                                "whole from the meter: table ")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("table 4 (CIEv2Deg): ") + reason), qPrintable(text));
+        // Tables that come whole are not named.
+        if (alone) {
+            for (char const *whole : { "table 3 (", "table 5 (" })
+                QVERIFY2(!text.contains(QLatin1String(whole)), qPrintable(text));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+        kv.meter->close();
+    }
+
+    // A recovery whose meter goes at its third item, the chromaticity
+    // correction: the simulator's program ended (its connection dropped, a
+    // new one refused), or the simulator silent as a stopped one is. The
+    // message says that the meter no longer answers, which items were
+    // written and which not; nothing more is tried once the meter is gone
+    // (each item would wait out every attempt), and the meter is not told
+    // to restart: it shows closed.
+    void recoveryCutByALostMeter_data()
+    {
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("simulator ended") << true;
+        QTest::newRow("simulator silent") << false;
+    }
+
+    void recoveryCutByALostMeter()
+    {
+        QFETCH(bool, ended);
+        QTemporaryDir folder;
+        SimulatedKV kv(SondrelTesting::kv510());
+        Sondrel::MaintenancePane pane(Sondrel::ToolvaneApplication::instance());
+        QVERIFY(showOnOpenMeter(pane, kv));
+        QSharedPointer<Meter::IMeterArchive> const backup = kv.meter->archive();
+        QVERIFY(backup && backup->download());
+        QVERIFY(backup->save(folder.path(), true));
+        QString const archiveFile
+            = QDir(folder.path()).filePath(QDir(folder.path()).entryList(QDir::Files).first());
+        maintenanceDrop(&pane, { archiveFile });
+        QString const serial = child<QLabel>(&pane, "labelId")->text();
+        QVERIFY(!serial.isEmpty());
+        QCOMPARE(maintenanceRows(child<QTreeWidget>(&pane, "treeWidgetRecover")),
+                 QStringList({ QStringLiteral("Configuration (KV-510: %1)").arg(serial),
+                               "System Calibration", "Chromaticity Calibration", "Lens Calibration",
+                               "Diffuser Calibration", "Reference Tables" }));
+        kv.simulator->clearCommands();
+        if (ended) {
+            kv.simulator->peer()->stopListening();
+            kv.simulator->misbehave(21, MeterTest::PeerAction::dropMidReply(QByteArray(), 0));
+        } else {
+            kv.simulator->setSilentFrom(21);
+        }
+
+        SeamAnswers seam(QMessageBox::No);
+        pressAndConfirm(&pane, "pushButtonRecover");
+        QCOMPARE(seam.shown,
+                 QStringList {
+                     QStringLiteral(
+                         "Recover|There was an error during recovery!\nChromaticity Calibration "
+                         "- Upload Failed\n\nThe connection to KV-510 %1 was lost: it no longer "
+                         "answers. Written into it: Configuration (KV-510: %1), System "
+                         "Calibration. Not written: Chromaticity Calibration, Lens Calibration, "
+                         "Diffuser Calibration, Reference Tables. Connect it again and recover "
+                         "the items not written.")
+                         .arg(serial) });
+        // The later items were not tried, nor a restart.
+        QCOMPARE(kv.simulator->count(43), 0);
+        QCOMPARE(kv.simulator->count(48), 0);
+        QCOMPARE(kv.simulator->count(63), 0);
+        QCOMPARE(kv.simulator->count(35), 0);
+        // The failed write's attempts, and one status request of one attempt.
+        QCOMPARE(kv.simulator->count(21), ended ? 1 : 3);
+        QCOMPARE(kv.simulator->count(32), ended ? 0 : 1);
+        QVERIFY(!kv.meter->isOpen());
+        QVERIFY(!pane.isEnabled());
     }
 
     // An upgrade whose meter goes at its third page: the simulator's

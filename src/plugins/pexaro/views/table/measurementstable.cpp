@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -58,6 +59,9 @@ void MeasurementsTable::setModel(QAbstractItemModel *model)
         return;
     // A measurement's cells are read whole: its column is as wide as its
     // texts when it comes (the date and time of a capture was always cut).
+    m_advances.clear();
+    m_padding = -1;
+    m_fittedWidth = 0;
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](QModelIndex const &parent, int first, int last) {
                 if (!parent.isValid())
@@ -68,6 +72,10 @@ void MeasurementsTable::setModel(QAbstractItemModel *model)
     fitColumns(0, model->columnCount() - 1);
 }
 
+// A capture adds a column: measuring its cells (the delegate lays out and
+// shapes every text) cost more than the rest of the capture. A column whose
+// texts can need no more than the last measured one got that width without
+// being measured; one whose texts may be wider is measured.
 void MeasurementsTable::fitColumns(int first, int last)
 {
     // Past a few hundred columns the cost of measuring each is felt.
@@ -75,10 +83,77 @@ void MeasurementsTable::fitColumns(int first, int last)
         return;
     QHeaderView *header = m_table->horizontalHeader();
     QAbstractItemView const *view = m_table;
-    int const widest = 3 * header->defaultSectionSize();
-    for (int column = first; column <= last; ++column)
-        header->resizeSection(
-            column, qBound(header->defaultSectionSize(), view->sizeHintForColumn(column), widest));
+    int const narrowest = header->defaultSectionSize();
+    int const widest = 3 * narrowest;
+    for (int column = first; column <= last; ++column) {
+        int bound = widthBound(column);
+        if (bound >= 0 && m_fittedWidth > 0 && bound <= m_fittedWidth) {
+            if (header->sectionSize(column) != m_fittedWidth)
+                header->resizeSection(column, m_fittedWidth);
+            continue;
+        }
+        int const hint = view->sizeHintForColumn(column);
+        if (m_padding < 0) {
+            learnPadding(column);
+            bound = widthBound(column);
+        }
+        // As wide as the bound and a character more: the next columns of
+        // texts like these (the next second's time, the next value) then fit
+        // without being measured.
+        int const slack = m_table->fontMetrics().averageCharWidth();
+        int const width = qBound(narrowest, qMax(hint, bound + slack), widest);
+        header->resizeSection(column, width);
+        m_fittedWidth = width;
+    }
+}
+
+// What the delegate adds to a text: its hint of a cell beside the text's own
+// advance.
+void MeasurementsTable::learnPadding(int column)
+{
+    QModelIndex const cell = m_table->model()->index(0, column);
+    if (!cell.isValid())
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(m_table);
+    option.font = m_table->font();
+    option.fontMetrics = m_table->fontMetrics();
+    int const hint = m_table->itemDelegate(cell)->sizeHint(option, cell).width();
+    QString const text = cell.data(Qt::DisplayRole).toString();
+    if (hint > 0)
+        m_padding = qMax(0, hint - m_table->fontMetrics().horizontalAdvance(text));
+}
+
+int MeasurementsTable::widthBound(int column)
+{
+    QAbstractItemModel const *model = m_table->model();
+    QFontMetrics const metrics = m_table->fontMetrics();
+    if (m_padding < 0)
+        return -1;
+    int widestText = 0;
+    for (int row = 0, rows = model->rowCount(); row < rows; ++row) {
+        if (m_table->isRowHidden(row))
+            continue;
+        // The measurement model's cells are plain texts, without an icon
+        // or a font of their own.
+        QString const text = model->index(row, column).data(Qt::DisplayRole).toString();
+        int advance = 0;
+        for (QChar const c : text) {
+            // Beyond Latin-1, characters may combine or take another font.
+            if (c.unicode() > 0xFF || c.category() == QChar::Other_Control)
+                return -1;
+            int each = m_advances.value(c.unicode(), -1);
+            if (each < 0) {
+                each = metrics.horizontalAdvance(c);
+                m_advances.insert(c.unicode(), each);
+            }
+            advance += each;
+        }
+        widestText = qMax(widestText, advance);
+    }
+    // Kerning may move the characters of a text by a little: an average
+    // character's width covers it.
+    return widestText + metrics.averageCharWidth() + m_padding;
 }
 
 QAbstractItemModel *MeasurementsTable::model() const

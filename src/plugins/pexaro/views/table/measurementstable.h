@@ -2,6 +2,7 @@
 
 #include "../viewsnamespace.h"
 
+#include <QHash>
 #include <QLatin1Char>
 #include <QList>
 #include <QString>
@@ -64,8 +65,20 @@ private:
     // Widens the columns to their texts (a date and time among them), up to
     // a limit past which a cell is shortened with its text in the tool tip.
     void fitColumns(int first, int last);
+    // The most the texts of a column can need, from the advances of their
+    // characters one by one and the delegate's padding; -1 when that cannot
+    // be told without measuring the cells.
+    int widthBound(int column);
+    void learnPadding(int column);
 
     QTableView *m_table;
+    // Advances of the characters met, in the table's font.
+    QHash<ushort, int> m_advances;
+    // What the delegate adds to a cell's text; -1 until a fit measured it.
+    int m_padding = -1;
+    // The width the last measured column got: a column whose texts can need
+    // no more gets it without being measured.
+    int m_fittedWidth = 0;
 };
 
 } // namespace PEXARO_VIEWS_NAMESPACE

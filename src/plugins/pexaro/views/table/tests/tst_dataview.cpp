@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -65,6 +66,19 @@ QString readFile(QString const &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+// The view's delegate, counting how often a cell was measured.
+class CountingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(QStyleOptionViewItem const &option, QModelIndex const &index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
 
 } // namespace
 
@@ -139,6 +153,42 @@ private slots:
         small.project->addMeasurements({ Application::IMeasurementPtr(later) });
         QTRY_COMPARE(grid->model()->columnCount(), 2);
         QVERIFY(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(later->name()));
+    }
+
+    // A capture adds a column. One whose texts are no wider than those of
+    // the last measured column takes its width without its cells being
+    // measured (measuring shapes every text, which cost more than the rest
+    // of a capture); one with wider texts is measured and shows them whole.
+    void onlyWiderTextsAreMeasured()
+    {
+        SmallProject small(QStringList { QStringLiteral("15/12/2026 11:48:11 PM") });
+        MeasurementsView view(nullptr);
+        view.setModel(small.model.get());
+        view.resize(900, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTableView *grid = view.table()->tableView();
+        auto *counting = new CountingDelegate(grid);
+        grid->setItemDelegate(counting);
+
+        auto *alike = new Application::Measurement;
+        alike->setName(QStringLiteral("15/12/2026 11:48:12 PM"));
+        small.project->addMeasurements({ Application::IMeasurementPtr(alike) });
+        QTRY_COMPARE(grid->model()->columnCount(), 2);
+        QCOMPARE(counting->measured, 0);
+        QVERIFY(grid->columnWidth(1) > grid->fontMetrics().horizontalAdvance(alike->name()));
+
+        auto *wider = new Application::Measurement;
+        wider->setName(QStringLiteral("15/12/2026 11:48:13 PM, lamp 2"));
+        small.project->addMeasurements({ Application::IMeasurementPtr(wider) });
+        QTRY_COMPARE(grid->model()->columnCount(), 3);
+        QVERIFY(counting->measured > 0);
+        int const column
+            = grid->model()->headerData(0, Qt::Horizontal).toString() == wider->name() ? 0 : 2;
+        QVERIFY2(grid->columnWidth(column) > grid->fontMetrics().horizontalAdvance(wider->name()),
+                 qPrintable(QStringLiteral("%1 for %2")
+                                .arg(grid->columnWidth(column))
+                                .arg(grid->fontMetrics().horizontalAdvance(wider->name()))));
     }
 
     void stateRoundTrip()
