@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     QCommandLineOption const count(
         QStringLiteral("captures"),
         QStringLiteral("Captures in each session, a multiple of 50 (default 2,000)."),
-        QStringLiteral("count"), QStringLiteral("2000"));
+        QStringLiteral("count"), QString::number(Bench::sized(2000, 100)));
     parser.addOption(count);
     parser.process(app);
     bool ok = false;
