@@ -7,6 +7,10 @@
 // reply with a wrong signature or handshake, raw bytes, or silence.
 // Whatever the replies, every call returns; nothing may crash, hang or leak.
 //
+// Once the meter is open, the versions its identification gave pass a
+// check of themselves and fail one of a later version. At the end a link
+// check says linked exactly when the meter stays open.
+//
 // Once the meter is open, the wavelength configuration of the calibration
 // processes is filled from the configuration those replies gave: the
 // sensor elements of the primary sensor, and for the models 610 and 550
@@ -17,7 +21,9 @@
 // Then the calibration process the input names (dark, responsivity,
 // offset, stray-light, wavelength, radiometric, exposure-linearity, range
 // or absolute) is built on the open meter, whatever model the replies
-// gave, and run as the calibration program runs it: set up, then each of
+// gave, and run as the calibration program runs it: set up (the wavelength
+// calibration of a spectroradiometer then has one step per aperture and
+// bandwidth its configuration lists, any other meter none), then each of
 // its steps set up, captured, verified and calibrated into a folder, and
 // its report written. Every step it lists is one of its own and no null
 // step is; no call leaves the meter busy, so the next capture may start;
@@ -38,6 +44,7 @@
 #include <tovani/kvabsolutecalibration.h>
 #include <tovani/kvarchive.h>
 #include <tovani/kvcolorimeter.h>
+#include <tovani/kvconfiguration.h>
 #include <tovani/kvdarkcalibration.h>
 #include <tovani/kvexposurelinearitycalibration.h>
 #include <tovani/kvoffsetcalibration.h>
@@ -48,6 +55,7 @@
 #include <tovani/kvstraylightcalibration.h>
 #include <tovani/kvwavelengthcalibration.h>
 
+#include <colorimeter/calibrationsteps.h>
 #include <colorimeter/icalibrationprocess.h>
 #include <colorimeter/icolorimeterconfiguration.h>
 #include <colorimeter/wavelengthcorrectionband.h>
@@ -61,6 +69,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QIODevice>
+#include <QPair>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -222,6 +232,32 @@ void checkWavelengthConfiguration(Tovani::KVColorimeter &meter)
     }
 }
 
+// The versions the identification reply gave: the meter passes a check of
+// its own version and fails one of a later version; the version text is
+// the field's text up to its first NUL, at most 14 characters.
+void checkVersions(Tovani::KVColorimeter const &meter)
+{
+    int const major = meter.majorVersion(0);
+    int const minor = meter.minorVersion(0);
+    QString const text = meter.version(0);
+    Testing::fuzzCheck(major >= 0 && major <= 0xFFFF && minor >= 0 && minor <= 0xFFFF);
+    Testing::fuzzCheck(meter.checkVersion(major, minor, 0) && meter.checkVersion(major, 0, 0));
+    Testing::fuzzCheck(!meter.checkVersion(major + 1, 0, 0)
+                       && !meter.checkVersion(major, minor + 1, 0)
+                       && !meter.checkVersion(major, minor, 1));
+    Testing::fuzzCheck(text.size() <= 14 && !text.contains(QChar(0)));
+}
+
+// A link check at the end of the conversation answers as the meter then
+// shows: linked and open, or gone and closed.
+void checkLink(Tovani::KVColorimeter &meter)
+{
+    bool const linked = meter.checkLink();
+    Testing::fuzzCheck(linked == meter.isOpen(),
+                       QStringLiteral("link check %1, meter %2")
+                           .arg(linked ? "passed" : "failed", meter.isOpen() ? "open" : "closed"));
+}
+
 // The calibration process of the given kind on the meter's command layer.
 std::unique_ptr<Colorimeter::ICalibrationProcess> makeProcess(int kind,
                                                               Tovani::KVColorimeter &meter)
@@ -260,6 +296,42 @@ void checkReport(Colorimeter::ICalibrationProcess &process,
     Testing::fuzzCheck(written == !report.data().isEmpty());
 }
 
+// The wavelength calibration of an open spectroradiometer (meter type 102)
+// has one step per aperture and bandwidth of its configuration (one per
+// aperture when it lists no bandwidth), each pair once, and any other meter
+// none.
+void checkWavelengthSteps(Colorimeter::ICalibrationProcess &process, Tovani::KVColorimeter &meter)
+{
+    if (!dynamic_cast<Tovani::KVWavelengthCalibration *>(&process))
+        return;
+    auto const *configuration
+        = dynamic_cast<Tovani::KVConfiguration const *>(meter.configuration());
+    QList<Meter::CalibrationStepPtr> const steps = process.steps();
+    if (!configuration || configuration->isEmpty() || configuration->meterType() != 102) {
+        Testing::fuzzCheck(steps.isEmpty());
+        return;
+    }
+    int const apertures = configuration->apertures().size();
+    int const bandwidths = qMax(1, int(configuration->bandwidths().size()));
+    Testing::fuzzCheck(steps.size() == apertures * bandwidths,
+                       QStringLiteral("%1 steps for %2 apertures and %3 bandwidths")
+                           .arg(steps.size())
+                           .arg(apertures)
+                           .arg(bandwidths));
+    QSet<QPair<short, short>> pairs;
+    for (Meter::CalibrationStepPtr const &step : steps) {
+        auto const *wavelength
+            = dynamic_cast<Colorimeter::WavelengthCalibrationStep const *>(step.data());
+        Testing::fuzzCheck(wavelength != nullptr);
+        short const aperture = wavelength->apertureId();
+        short const bandwidth = wavelength->bandwidthId();
+        Testing::fuzzCheck(aperture >= 0 && aperture < apertures && bandwidth >= 0
+                           && bandwidth < bandwidths);
+        pairs.insert(qMakePair(aperture, bandwidth));
+    }
+    Testing::fuzzCheck(pairs.size() == steps.size());
+}
+
 // One run of a calibration process, as the calibration program makes it:
 // each step set up, captured, verified and calibrated into `folder`.
 void runCalibration(Colorimeter::ICalibrationProcess &process, Tovani::KVColorimeter &meter,
@@ -267,6 +339,7 @@ void runCalibration(Colorimeter::ICalibrationProcess &process, Tovani::KVColorim
 {
     Testing::fuzzCheck(!process.isValidStep(Meter::CalibrationStepPtr()));
     process.initialize();
+    checkWavelengthSteps(process, meter);
     QList<Meter::CalibrationStepPtr> const steps = process.steps();
     for (Meter::CalibrationStepPtr const &step : steps) {
         Testing::fuzzCheck(step && process.isValidStep(step));
@@ -321,6 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
     Tovani::KVColorimeter meter("KV-510");
     meter.setChannel(channel);
     if (meter.open()) {
+        checkVersions(meter);
         checkWavelengthConfiguration(meter);
         QDir folder(calibrationFolder());
         folder.removeRecursively();
@@ -337,6 +411,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
         QSharedPointer<Meter::IMeterArchive> const archive = meter.archive();
         if (archive)
             archive->download();
+        checkLink(meter);
         meter.close();
         checkClosed(*process);
     }
