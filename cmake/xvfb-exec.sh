@@ -5,14 +5,17 @@
 # only once it accepts connections (-displayfd), so runs in parallel, here
 # or in other builds on the machine, never race for one display, as
 # `xvfb-run -a` does. Without Xvfb the command runs on the offscreen
-# platform. Exits with the command's status.
+# platform. Exits with the command's status. The server never resets
+# (-noreset): by default it resets when its last client leaves, and a client
+# that connects meanwhile (the next program a journey starts, just after the
+# last one ended) is dropped before it is set up.
 set -u
 if ! command -v Xvfb >/dev/null 2>&1; then
     QT_QPA_PLATFORM=offscreen exec "$@"
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-exec.XXXXXX") || exit 1
 : >"$dir/display"
-Xvfb -displayfd 3 -screen 0 "${VISTREL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$dir/display" >"$dir/server.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${VISTREL_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 number=
 waited=0

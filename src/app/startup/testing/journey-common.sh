@@ -51,14 +51,22 @@ journey_cleanup() {
     [ -n "${JOURNEY_KEEP:-}" ] || rm -rf "$JOURNEY_HOME"
 }
 
-# journey_window <title pattern>: the X window id of the program's window.
+# journey_window <title pattern> <pid>: sets JOURNEY_WINDOW to the X window
+# id of the program's window (called directly, not in $(...): only this shell
+# can wait for its child). A program that ends before its window appears
+# fails the journey at once with its exit status and what it printed.
 journey_window() {
-    local id
+    local id status=0
+    JOURNEY_WINDOW=
     for _ in $(seq 1 240); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
-            echo "$id"
+            JOURNEY_WINDOW=$id
             return 0
+        fi
+        if ! kill -0 "$2" 2>/dev/null; then
+            wait "$2" || status=$?
+            journey_fail "the program ended with status $status before a window named '$1' appeared"
         fi
         sleep 0.5
     done

@@ -11,7 +11,8 @@ journey_home tessview
 LD_PRELOAD=$JOURNEY_PRELOAD "$program" &
 pid=$!
 JOURNEY_PIDS+=("$pid")
-window=$(journey_window '^Tessview')
+journey_window '^Tessview' "$pid"
+window=$JOURNEY_WINDOW
 journey_settle "$window" 20
 before=$(journey_geometry "$window")
 echo "window at: $before"

@@ -47,7 +47,7 @@ private slots:
     void window()
     {
         if (!TestSupport::onSmallScreen())
-            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+            QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(bool, maximised);
         TessviewMainWindow window;
         if (maximised)

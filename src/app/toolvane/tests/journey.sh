@@ -34,7 +34,8 @@ echo "simulated KV-610 on $address"
 LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/toolvane.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
-window=$(journey_window '^Toolvane')
+journey_window '^Toolvane' "$pid"
+window=$JOURNEY_WINDOW
 journey_settle "$window" 20
 [ "$(xdotool getwindowname "$window")" = "Toolvane | Copyright © 2020 Brenvale Instruments" ] \
     || journey_fail "title: $(xdotool getwindowname "$window")"
@@ -154,7 +155,8 @@ grep -qF "$address" <<<"$texts" || journey_fail "the meter is not among the rece
 LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/toolvane2.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
-window=$(journey_window '^Toolvane')
+journey_window '^Toolvane' "$pid"
+window=$JOURNEY_WINDOW
 journey_settle "$window" 20
 journey_shot "$shots/toolvane-restart.png" "$window"
 # Exit through the File menu (a separator, then Exit).

@@ -203,7 +203,7 @@ private slots:
                 bool walked = false;
                 // A dialog with a loop of its own (exec) is walked from
                 // inside that loop; one only shown, once the click is back.
-                TestSupport::whenModal([&](QWidget *modal) {
+                TestSupport::ModalWait const wait = TestSupport::whenModal([&](QWidget *modal) {
                     if (walked || before.contains(modal))
                         return;
                     walked = true;
@@ -217,6 +217,9 @@ private slots:
                         walked = true;
                         walkOpened(walk, top);
                     }
+                // Walked one way or the other (checked below): no longer
+                // waited for.
+                wait.cancel();
                 QTRY_VERIFY(!QApplication::activeModalWidget());
                 QVERIFY2(walked, qPrintable(opener));
                 walk.taken();

@@ -136,7 +136,7 @@ private slots:
     void panes()
     {
         if (!TestSupport::onSmallScreen())
-            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+            QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(QByteArray, model);
         QFETCH(int, panes);
         TestSupport::ServedMeter served;

@@ -28,7 +28,8 @@ echo "simulated KV-610 on $address"
 LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/verilab.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
-window=$(journey_window '^Verilab')
+journey_window '^Verilab' "$pid"
+window=$JOURNEY_WINDOW
 journey_settle "$window" 20
 [ "$(xdotool getwindowname "$window")" = "Verilab | Copyright © 2020 Brenvale Instruments" ] \
     || journey_fail "title: $(xdotool getwindowname "$window")"
@@ -70,7 +71,8 @@ echo "$(date +%T) lamp launcher started"
 LD_PRELOAD=$JOURNEY_PRELOAD "$launcher" "$work/flash.bin" >"$work/verilab-lamp.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
-window=$(journey_window '^Verilab')
+journey_window '^Verilab' "$pid"
+window=$JOURNEY_WINDOW
 journey_settle "$window" 20
 journey_shot "$shots/verilab-lamp-start.png" "$window"
 

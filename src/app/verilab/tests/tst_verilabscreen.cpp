@@ -215,7 +215,7 @@ private slots:
     void modes()
     {
         if (!TestSupport::onSmallScreen())
-            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+            QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(QByteArray, model);
         QFETCH(QStringList, serving);
         QFETCH(bool, maximised);

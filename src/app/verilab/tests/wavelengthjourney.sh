@@ -24,7 +24,8 @@ echo "simulated KV-610 on $address"
 LD_PRELOAD=$JOURNEY_PRELOAD "$program" >"$work/verilab.log" 2>&1 &
 pid=$!
 JOURNEY_PIDS+=("$pid")
-window=$(journey_window '^Verilab')
+journey_window '^Verilab' "$pid"
+window=$JOURNEY_WINDOW
 journey_settle "$window" 20
 verilab_add_network_meter "$address" "$window"
 

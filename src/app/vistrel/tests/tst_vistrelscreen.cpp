@@ -87,7 +87,7 @@ private slots:
     void views()
     {
         if (!TestSupport::onSmallScreen())
-            QSKIP("The walk needs a 1366 x 768 screen (an X server of that size).");
+            QFAIL("The walk cannot run: it needs a 1366 x 768 screen (an X server of that size).");
         QFETCH(QByteArray, model);
         m_faults.clear();
         Home home(Home::WindowRegistersTypes);
