@@ -11,6 +11,7 @@
 #include <utils/typedfield.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -136,6 +137,12 @@ void TessviewMainWindow::showApplicationAbout()
 
 void TessviewMainWindow::fileRun()
 {
+    // A duration being typed counts once Run is pressed, as if its field had
+    // been left: a number box takes its text only when its edit ends, and
+    // the tool button takes no focus from it.
+    QWidget *typing = QApplication::focusWidget();
+    if (!isFullScreen() && typing && m_workspace->isAncestorOf(typing))
+        typing->clearFocus();
     // Run is off while a duration is refused; a call that comes anyway
     // (the command triggered directly) starts nothing either.
     if (!isFullScreen() && !m_fullScreen && !Utils::TypedField::allAccepted(m_workspace))

@@ -336,10 +336,12 @@ private slots:
         QCOMPARE(pattern->onTimeout(), kept);
         QVERIFY(!run->isEnabled());
 
+        // Typed and Run pressed at once, the field not left: Run runs what
+        // is typed.
         type(QStringLiteral("250"));
         QVERIFY(run->isEnabled());
-        QCOMPARE(pattern->onTimeout(), 250);
         run->trigger();
+        QCOMPARE(pattern->onTimeout(), 250);
         QTRY_VERIFY(window.isFullScreen());
         QTest::keyClick(&window, Qt::Key_Escape);
         QTRY_VERIFY(!window.isFullScreen());
