@@ -7,7 +7,11 @@
 # each helium line its wavelength on the pixel where it was seen, and the
 # instrument folder the report WavCal61012345.txt. Then an absolute
 # calibration with an absurd reference, which Finish refuses without
-# changing the meter. Exit through File > Exit with status 0.
+# changing the meter. Then an absolute calibration that writes Lens factor 2,
+# and another captured before the meter restarts holding factor 1 again:
+# Finish refuses it with a box that names the changed image, without
+# changing the meter or the calibration files. Exit through File > Exit
+# with status 0.
 # Arguments: Verilab, kvsimulator-serve, the screenshot folder.
 program=$1
 serve=$2
@@ -187,6 +191,98 @@ new_dialog "Cancel" 305 778
 journey_click $((dx + 362)) $((dy + 67))
 wait_region light 60 "the absolute editor stayed after Cancel" $NEXT_REGION
 echo "absurd absolute reference refused at Finish"
+
+# absolute_lens_capture: opens the absolute editor from the Calibrate mode,
+# chooses the Lens accessory, keeps the 2856 K light source chosen before
+# and captures; returns once the reading shows.
+absolute_lens_capture() {
+    journey_click 1230 538
+    wait_region light 60 "the absolute editor's Next was not off on its steps page" $NEXT_REGION
+    journey_click 272 199
+    wait_region dark 30 "choosing the Lens accessory did not open Next" $NEXT_REGION
+    journey_click $NEXT_BUTTON
+    journey_settle "$window"
+    journey_shot "$shots/verilab-absolute-light-source-page.png" "$window"
+    # The editor keeps the light source chosen last: Next is on at once.
+    wait_region dark 30 "the remembered light source did not open Next" $NEXT_REGION
+    journey_click $NEXT_BUTTON
+    journey_keys "$window" ctrl+r
+    wait_region dark 120 "the capture showed no reading" 410 210 150 20
+}
+
+# folder_digest: the names and contents of the files in the instrument
+# folder (the calibrations' reports and copies of the meter's images).
+folder_digest() {
+    (cd "$instrument" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+}
+
+# An absolute calibration of the Lens with 1 cd/m2 as its reference: the
+# reading's Y of 0.5 makes the Lens factor 2, which Finish writes.
+absolute_lens_capture
+journey_click 536 720
+xdotool type --delay 60 "1"
+wait_region dark 30 "1 cd/m2 did not open Finish" $FINISH_REGION
+journey_click $FINISH_BUTTON
+wait_region light 60 "the absolute editor stayed after Finish" $NEXT_REGION
+for _ in $(seq 1 40); do
+    cmp -s "$work/flash/45-0.bin" "$work/lens-before.bin" || break
+    sleep 0.25
+done
+! cmp -s "$work/flash/45-0.bin" "$work/lens-before.bin" \
+    || journey_fail "the absolute calibration did not change the Lens accessory's image"
+instrument=$(dirname "$(find "$JOURNEY_HOME" -name AbsCal61012345.txt | head -n 1)")
+[ "$instrument" != . ] || journey_fail "no AbsCal61012345.txt after Finish"
+echo "Lens factor 2 written"
+
+# Another absolute calibration of the Lens, captured while the meter holds
+# factor 2; then the meter restarts (the simulated meter ended and started
+# again on the same port and flash folder) holding its factory image, Lens
+# factor 1. Finish reads the image again before writing, finds it is not
+# the one the calibration started from and refuses with a box that names
+# it: the meter and the calibration files stay as they are.
+absolute_lens_capture
+journey_shot "$shots/verilab-absolute-captured-before-restart.png" "$window"
+server=$(tail -n 1 "$JOURNEY_HOME/servers")
+kill "$server"
+for _ in $(seq 1 120); do
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.25
+done
+! kill -0 "$server" 2>/dev/null || journey_fail "the simulated meter did not end"
+rm -f "$work/flash/45-0.bin"
+restarted=$(journey_serve "$serve" KV-610 "$work/serve-restarted.log" --flash-folder "$work/flash" \
+    "${address##*:}")
+[ "$restarted" = "$address" ] || journey_fail "the meter came back on $restarted, not $address"
+for _ in $(seq 1 40); do
+    [ -f "$work/flash/45-0.bin" ] && break
+    sleep 0.25
+done
+cmp -s "$work/flash/45-0.bin" "$work/lens-before.bin" \
+    || journey_fail "the restarted meter does not hold the factory Lens image"
+journey_click 536 720
+xdotool type --delay 60 "1"
+wait_region dark 30 "1 cd/m2 did not open Finish after the restart" $FINISH_REGION
+cp -r "$work/flash" "$work/flash-restarted"
+files_before=$(folder_digest)
+# The same capture and reference were written into the unchanged meter
+# above: a box here, with the meter and the files kept, is the refusal of
+# the changed image (the screenshot shows its words).
+new_dialog "Finish" $FINISH_BUTTON
+[ "$(xdotool getwindowname "$dialog")" = "Absolute Calibration : KV-610 - 12345 (Lens Accessory)" ] \
+    || journey_fail "Finish opened '$(xdotool getwindowname "$dialog")', not the refusal"
+journey_shot "$shots/verilab-absolute-meter-changed.png"
+journey_keys "$dialog" Return
+wait_region dark 30 "the editor did not stay after the refusal" $FINISH_REGION
+for image in "$work"/flash-restarted/*.bin; do
+    cmp -s "$image" "$work/flash/$(basename "$image")" \
+        || journey_fail "the refused calibration changed $(basename "$image")"
+done
+[ "$files_before" = "$(folder_digest)" ] \
+    || journey_fail "the refused calibration changed the calibration files"
+new_dialog "Cancel" 305 778
+journey_click $((dx + 362)) $((dy + 67))
+wait_region light 60 "the absolute editor stayed after Cancel" $NEXT_REGION
+echo "absolute calibration of a restarted meter refused at Finish"
 
 # Exit through the File menu (Open, Save, Close, Exit: the last entry).
 journey_keys "$window" alt+f Up Return
