@@ -11,9 +11,9 @@ JOBS=${VISTREL_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$(dirname "$ROOT")
 export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-# Hash the compiler's own dependency list instead of running the preprocessor
-# a second time: a cold cache then costs little more than no cache.
-export CCACHE_DEPEND=true
+# ccache's default direct mode, with the preprocessor behind it: its depend
+# mode (hashing the compiler's own dependency list) handed back an object of
+# a unity source compiled before one of the files it includes had changed.
 
 configure() {
     local mode=$1; shift

@@ -82,14 +82,18 @@ private slots:
         QCOMPARE(swatchColor(offSwatch), QColor(Qt::black));
         QVERIFY(panel.isEnabled());
 
-        // Typing stores each value at once, within 1-1000 ms.
+        // A typed value is stored once its edit ends (the digits on the way
+        // to it are not), within 1-1000 ms.
         auto *offEdit = off->findChild<QLineEdit *>();
         offEdit->selectAll();
         QTest::keyClicks(offEdit, "25");
+        QCOMPARE(pattern->offTimeout(), 100);
+        QTest::keyClick(offEdit, Qt::Key_Return);
         QCOMPARE(pattern->offTimeout(), 25);
         offEdit->selectAll();
         QTest::keyClicks(offEdit, "5000");
-        QVERIFY(pattern->offTimeout() <= 1000);
+        QTest::keyClick(offEdit, Qt::Key_Return);
+        QCOMPARE(pattern->offTimeout(), 25);
         QTest::keyClick(off, Qt::Key_Up);
         QCOMPARE(pattern->offTimeout(), off->value());
         on->setValue(0);
