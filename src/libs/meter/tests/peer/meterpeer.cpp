@@ -166,6 +166,9 @@ struct MeterPeer::State
     mutable std::mutex lock;
     QList<QPair<QByteArray, PeerAction>> script;
     Handler handler;
+    // Held while the handler runs: a handler taken away (its owner going)
+    // is no longer running once setHandler() returns.
+    std::recursive_mutex calling;
     QList<QByteArray> requests; // the newest ones, see RequestWindow
     qint64 requestBytes = 0; // held in requests
     qint64 requestCount = 0; // received since the start
@@ -185,6 +188,7 @@ struct MeterPeer::State
 
     int decide(const QByteArray &pending, PeerAction *action)
     {
+        std::unique_lock<std::recursive_mutex> call(calling);
         Handler hook;
         {
             std::lock_guard<std::mutex> guard(lock);
@@ -614,8 +618,11 @@ void MeterPeer::expectCommand(short code, const QByteArray &payload, const PeerA
 
 void MeterPeer::setHandler(const Handler &handler)
 {
-    std::lock_guard<std::mutex> guard(m_state->lock);
-    m_state->handler = handler;
+    {
+        std::lock_guard<std::mutex> guard(m_state->lock);
+        m_state->handler = handler;
+    }
+    std::lock_guard<std::recursive_mutex> waited(m_state->calling);
 }
 
 void MeterPeer::send(const QByteArray &bytes)
