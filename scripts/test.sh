@@ -14,6 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 export QT_QPA_PLATFORM=offscreen
 summary=()
+digests=()
 failed=0
 # Most tests wait: on a served meter's replies and pauses, on windows under
 # Xvfb. Twice as many tests as processors, and two more, keep the
@@ -41,13 +42,45 @@ test_configuration() {
     shift 2
     start=$(date +%s)
     echo "== $label: tests"
-    ctest --test-dir "$dir" --output-on-failure --parallel "$TEST_JOBS" "$@" || result=$?
+    # Qt's offscreen platform warns on every size hint a window passes on;
+    # thousands of such lines in a failed test's output would bury its
+    # reason (a CI log is cut past a size).
+    set +o pipefail
+    ctest --test-dir "$dir" --output-on-failure --parallel "$TEST_JOBS" "$@" \
+        | grep -v --line-buffered 'This plugin does not support propagateSizeHints()'
+    result=${PIPESTATUS[0]}
+    set -o pipefail
     local line="$label: tests $(($(date +%s) - start)) s"
     if [ $result -ne 0 ]; then
         line+=", tests FAILED"
         failed=1
     fi
     summary+=("$line")
+    [ $result -eq 0 ] || digests+=("$(failure_digest "$dir" "$label")")
+}
+
+# The reasons of a configuration's failed tests, from ctest's log: each
+# failed test with its failure, location, journey and sanitizer lines.
+failure_digest() {
+    local log=$1/Testing/Temporary/LastTest.log
+    echo "== $2: failed tests"
+    [ -f "$log" ] || { echo "(no ctest log at $log)"; return; }
+    awk '
+        function flush() {
+            if (name != "" && !passed) {
+                print "-- " name
+                printf "%s", lines
+            }
+            name = ""; lines = ""; passed = 0; n = 0
+        }
+        /^[0-9]+\/[0-9]+ Test: / { flush(); name = $3; next }
+        /^Test Passed\./ { passed = 1; next }
+        name != "" && /FAIL!|Loc: |JOURNEY FAILED|ERROR: (Address|Leak)Sanitizer|runtime error:|^SUMMARY: |Timeout|Test Failed|Exception|did not show/ {
+            if (n++ < 40)
+                lines = lines "   " $0 "\n"
+        }
+        END { flush() }
+    ' "$log"
 }
 
 sanitized="clang, AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -99,4 +132,5 @@ if [ -n "$release_dir" ]; then
     test_configuration "$release_dir" "$release" "$@"
 fi
 printf '%s\n' "${summary[@]}" "Together $(($(date +%s) - begin)) s"
+[ ${#digests[@]} -eq 0 ] || printf '%s\n' "${digests[@]}"
 exit $failed

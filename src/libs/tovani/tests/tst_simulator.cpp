@@ -244,11 +244,13 @@ private slots:
             for (int i = 0; i < perConnection; ++i) {
                 short index = short(i);
                 // Select measurement transfer index: two bytes out, the
-                // handshake back.
-                Meter::BinaryMessage message(9, &index, 2, nullptr, 0, 1000, 0);
+                // handshake back. Each exchange has 10 s: on a machine
+                // loaded past its processors one of thousands can wait
+                // longer than a second for its turn.
+                Meter::BinaryMessage message(9, &index, 2, nullptr, 0, 10000, 0);
                 QVERIFY(message.run(channel, 1));
             }
-            Meter::BinaryMessage status(32, nullptr, 0, nullptr, 80, 1000, 0);
+            Meter::BinaryMessage status(32, nullptr, 0, nullptr, 80, 10000, 0);
             QVERIFY(status.run(channel, 1));
             channel->close();
         }

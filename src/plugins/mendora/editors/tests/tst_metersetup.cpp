@@ -200,8 +200,9 @@ private:
         if (ending == Ending::FailedCapture)
             m_kv->simulator->setMeasurementCode(-305);
         if (ending == Ending::LostMeter) {
-            // Lost while it measures.
-            m_kv->simulator->setMeasureDelay(3000);
+            // Lost while it measures: the meter measures until it is lost,
+            // however long a loaded machine takes to see it measuring.
+            m_kv->simulator->setMeasureDelay(LongMeasurement);
             QVERIFY(captureToItsEnd([&] { mode.capture(); },
                                     [&] {
                                         QTRY_VERIFY_WITH_TIMEOUT(m_kv->simulator->isMeasuring(),
@@ -232,7 +233,7 @@ private:
         if (ending == Ending::FailedCapture)
             m_kv->simulator->setMeasurementCode(-305);
         if (ending == Ending::LostMeter)
-            m_kv->simulator->setMeasureDelay(3000);
+            m_kv->simulator->setMeasureDelay(LongMeasurement);
         mode.capture();
         QVERIFY(editor->isBusy());
         if (ending == Ending::LostMeter) {
@@ -245,7 +246,7 @@ private:
         // The technician stops the captures; a lost meter has ended them
         // already.
         if (ending != Ending::LostMeter) {
-            QTRY_VERIFY_WITH_TIMEOUT(application()->activityManager()->canStop(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(application()->activityManager()->canStop(), 20000);
             application()->activityManager()->stop();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!editor->isBusy(), 30000);
@@ -253,6 +254,10 @@ private:
         if (ending == Ending::LostMeter)
             plugInAgain();
     }
+
+    // A measurement that lasts until the meter is lost (ms): the lost-meter
+    // rows drop the meter once they see it measuring.
+    static constexpr int LongMeasurement = 120000;
 
     QByteArray m_before;
     KVImages::Meter m_description;
