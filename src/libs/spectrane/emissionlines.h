@@ -15,6 +15,10 @@ QVector<double> const &heliumLines();
 // that the checks of one line look at and the bands call primary.
 int const primaryHeliumLine = 3;
 
+// The helium line as a meter's grating presets hold it, to two decimals:
+// the wavelength whose centre pixel aligns the grating.
+double const heliumAlignmentWavelength = 587.56;
+
 // The line a check of one lamp looks at: mercury's green line at
 // 546.07 nm, helium's at 587.5622 nm.
 double referenceLine(EmissionLamp lamp);

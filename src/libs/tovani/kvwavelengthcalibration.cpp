@@ -292,7 +292,7 @@ void KVWavelengthCalibration::configureStep(
     wavelength->setAlignmentWavelengthCenterPixelIndex(preset.centrePixel);
     wavelength->setDefaultAlignmentWavelengthCenterPixelIndex(preset.centrePixel);
     wavelength->setAlignmentWavelengthCenterPixelShift(0);
-    wavelength->setAlignmentWavelength(587.56);
+    wavelength->setAlignmentWavelength(Spectrane::heliumAlignmentWavelength);
     wavelength->setPixelWidth(0.025);
     wavelength->setAlignmentWavelengthWindow(8);
     wavelength->setSensorElements(elements);

@@ -190,7 +190,7 @@ QVector<float> gratingCentreWavelengths()
     double const grooveSpacing = 1.0e6 / 600.0; // nm
     double const pixelWidth = 0.025; // mm
     double const centre = (380.0 + 780.0) / 2.0;
-    double const alignment = 587.56;
+    double const alignment = Spectrane::heliumAlignmentWavelength;
     double const alignmentPixel = 266.0;
     double const alignmentPlace
         = distance * std::tan(std::asin((alignment - centre) / grooveSpacing));
