@@ -76,13 +76,17 @@ endif()
 # The sources of a target are compiled in batches, several to a compilation:
 # the headers they share are read and their inline code compiled once per
 # batch instead of once per source, which took most of the build time. The
-# flags are those of each configuration either way. A test program's sources
-# form one batch: unoptimised, their cost is the code of the templates they
-# share. Names a source keeps to itself (anonymous namespaces, static
-# functions) must therefore differ between the sources of one target.
+# flags are those of each configuration either way. Every target's sources
+# form one batch, the moc output of its headers included (see
+# vistrel_moc_in_batch): each further batch read the precompiled header and
+# compiled the inline and template code of the shared headers again, and on
+# two processors one batch per target cut the cold build of the release tree
+# from 1907 s to 1096 s. Names a source keeps to itself (anonymous
+# namespaces, static functions) must therefore differ between the sources of
+# one target.
 option(VISTREL_UNITY_BUILD "Compile the sources of each target in batches" ON)
 # Sources per batch; 0: all sources of a target.
-set(VISTREL_UNITY_BUILD_BATCH_SIZE 16)
+set(VISTREL_UNITY_BUILD_BATCH_SIZE 0)
 set(VISTREL_UNITY_TEST_BATCH_SIZE 0)
 include(${CMAKE_CURRENT_LIST_DIR}/UnityApart.cmake)
 list(TRANSFORM VISTREL_UNITY_APART PREPEND ${CMAKE_SOURCE_DIR}/)
@@ -119,6 +123,7 @@ function(vistrel_target_defaults target)
         endif()
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
         set_source_files_properties(${VISTREL_UNITY_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        vistrel_moc_in_batch(${target})
     endif()
     # Sources are often picked up by pattern. Ninja's autogen step only
     # watches the files moc saw last time, so when the list of sources
@@ -136,6 +141,30 @@ function(vistrel_target_defaults target)
         file(WRITE ${stamp} "${digest}")
     endif()
     vistrel_compile_flags(${target})
+endfunction()
+
+# AUTOMOC compiles the moc output of a target's headers in a unit of its own,
+# mocs_compilation.cpp, which CMake keeps out of the unity batches: with the
+# precompiled header and the Qt headers the moc output includes, it cost about
+# as much as a batch of sources. It is compiled inside the target's batch
+# instead, through a source of our own that includes it; the generated file
+# itself is no longer compiled (HEADER_FILE_ONLY). AUTOMOC runs before any
+# source of the target is compiled, and it touches mocs_compilation.cpp
+# whenever a moc output changes, which the dependencies of the batch follow.
+function(vistrel_moc_in_batch target)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+        return()
+    endif()
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(mocs ${binary_dir}/${target}_autogen/mocs_compilation.cpp)
+    set(wrapper ${binary_dir}/CMakeFiles/${target}.moc/mocs_in_batch.cpp)
+    vistrel_write_if_changed(${wrapper}
+        "// Generated: the moc output of the target's headers, in its unity batch.\n#include \"${mocs}\"\n")
+    set_source_files_properties(${wrapper} TARGET_DIRECTORY ${target} PROPERTIES
+        SKIP_AUTOMOC ON SKIP_AUTOUIC ON SKIP_AUTORCC ON)
+    set_source_files_properties(${mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${wrapper})
 endfunction()
 
 # Lets `target` include <projectversion.h>, the project's version as a
@@ -304,7 +333,10 @@ function(vistrel_use_precompiled_headers)
                 "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/precompiled.h>")
         endif()
         target_precompile_headers(${target} REUSE_FROM ${owner})
-        vistrel_light_moc_unit(${target})
+        if(NOT VISTREL_UNITY_BUILD)
+            vistrel_light_moc_unit(${target})
+        endif()
+        vistrel_rcc_without_precompiled_headers(${target})
     endforeach()
 endfunction()
 
@@ -349,6 +381,73 @@ function(vistrel_light_moc_unit target)
     get_target_property(binary_dir ${target} BINARY_DIR)
     set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# The sources rcc makes of a target's resource files are byte arrays and a
+# registration call that include no header of the project: reading the
+# precompiled header made one take 3.7 s instead of 0.36 s. They go without
+# it. AUTORCC writes qrc_<name>.cpp to a folder named for the checksum of the
+# resource file's folder, as CMake computes it (cmFilePathChecksum): SHA-256
+# of the name of the nearest root above the file followed by the folder's
+# path relative to that root, the first ten characters of its base32. A path
+# computed wrongly only leaves that unit slower.
+function(vistrel_rcc_without_precompiled_headers target)
+    get_target_property(autorcc ${target} AUTORCC)
+    if(NOT autorcc)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set(roots)
+    foreach(root ${source_dir} ${binary_dir} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+        get_filename_component(root ${root} REALPATH)
+        list(APPEND roots ${root})
+    endforeach()
+    set(seeds CurrentSource CurrentBinary ProjectSource ProjectBinary)
+    set(alphabet ABCDEFGHIJKLMNOPQRSTUVWXYZ234567)
+    set(outputs)
+    foreach(source ${sources})
+        if(NOT source MATCHES "\\.qrc$" OR source MATCHES "^\\$<")
+            continue()
+        endif()
+        get_source_file_property(skip ${source} SKIP_AUTORCC)
+        if(skip)
+            continue()
+        endif()
+        get_filename_component(file ${source} ABSOLUTE BASE_DIR ${source_dir})
+        get_filename_component(file ${file} REALPATH)
+        get_filename_component(folder ${file} DIRECTORY)
+        get_filename_component(name ${file} NAME_WLE)
+        string(REPLACE "-" "_" name ${name})
+        set(seed "")
+        foreach(index RANGE 3)
+            list(GET roots ${index} root)
+            string(FIND "${file}" "${root}/" at)
+            if(at EQUAL 0)
+                list(GET seeds ${index} seed)
+                file(RELATIVE_PATH relative ${root} ${folder})
+                break()
+            endif()
+        endforeach()
+        if(NOT seed)
+            continue()
+        endif()
+        string(SHA256 hash "${seed}${relative}")
+        string(SUBSTRING ${hash} 0 13 hash)
+        math(EXPR bits "0x${hash}")
+        set(checksum "")
+        foreach(shift 47 42 37 32 27 22 17 12 7 2)
+            math(EXPR digit "(${bits} >> ${shift}) & 31")
+            string(SUBSTRING ${alphabet} ${digit} 1 letter)
+            string(APPEND checksum ${letter})
+        endforeach()
+        list(APPEND outputs ${binary_dir}/${target}_autogen/${checksum}/qrc_${name}.cpp)
+    endforeach()
+    if(outputs)
+        set_source_files_properties(${outputs} TARGET_DIRECTORY ${target} PROPERTIES
+            SKIP_PRECOMPILE_HEADERS ON)
+    endif()
 endfunction()
 
 # vistrel_add_library(<name> [STATIC] [TEST_CODE] SOURCES ... [PUBLIC_LINKS ...] [LINKS ...])

@@ -7,14 +7,14 @@
 namespace Pexaro {
 
 namespace {
-Application::MeasurementTypeId const transmittanceId
+Application::MeasurementTypeId const diffusedTransmittanceTypeId
     = static_cast<Application::MeasurementTypeId>(1);
 Application::MeasurementTypeId const diffusedId = static_cast<Application::MeasurementTypeId>(8);
 int const slotCount = 4;
 } // namespace
 
 DiffusedTransmittanceMeasurement::DiffusedTransmittanceMeasurement()
-    : Application::Measurement(transmittanceId)
+    : Application::Measurement(diffusedTransmittanceTypeId)
 {
     setCount(slotCount);
 }
