@@ -25,6 +25,18 @@ namespace TestSupport {
 
 namespace Internal {
 
+// The reply to a request; an error (a window gone meanwhile) comes back here
+// as no reply, instead of reaching Qt's event queue, which prints it.
+template<typename Reply, typename Cookie>
+Reply *xcbReply(Reply *(*read)(xcb_connection_t *, Cookie, xcb_generic_error_t **),
+                xcb_connection_t *connection, Cookie cookie)
+{
+    xcb_generic_error_t *error = nullptr;
+    Reply *const reply = read(connection, cookie, &error);
+    std::free(error);
+    return reply;
+}
+
 inline xcb_connection_t *xcbConnection()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -40,8 +52,9 @@ inline xcb_window_t xcbRoot(xcb_connection_t *connection)
 
 inline xcb_atom_t xcbAtom(xcb_connection_t *connection, char const *name)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply
+        = xcbReply(xcb_intern_atom_reply, connection,
+                   xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name));
     xcb_atom_t const atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -55,8 +68,9 @@ inline QVector<quint32> xcbValues(xcb_connection_t *connection, xcb_window_t win
     xcb_atom_t const atom = xcbAtom(connection, name);
     if (atom == XCB_ATOM_NONE)
         return values;
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_ANY, 0, 16), nullptr);
+    xcb_get_property_reply_t *reply
+        = Internal::xcbReply(xcb_get_property_reply, connection,
+                             xcb_get_property(connection, 0, window, atom, XCB_ATOM_ANY, 0, 16));
     if (reply && reply->format == 32) {
         auto const *data = static_cast<quint32 const *>(xcb_get_property_value(reply));
         int const count = xcb_get_property_value_length(reply) / 4;
@@ -69,8 +83,8 @@ inline QVector<quint32> xcbValues(xcb_connection_t *connection, xcb_window_t win
 
 inline QRect xcbGeometry(xcb_connection_t *connection, xcb_window_t window)
 {
-    xcb_get_geometry_reply_t *reply
-        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    xcb_get_geometry_reply_t *reply = Internal::xcbReply(xcb_get_geometry_reply, connection,
+                                                         xcb_get_geometry(connection, window));
     QRect rect;
     if (reply)
         rect = QRect(reply->x, reply->y, reply->width + 2 * reply->border_width,
@@ -145,15 +159,16 @@ inline WindowFrame windowFrame(QWidget *widget)
         return frame;
     auto const window = xcb_window_t(widget->windowHandle()->winId());
     xcb_window_t const root = Internal::xcbRoot(connection);
-    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, window), nullptr);
+    xcb_get_window_attributes_reply_t *attributes = Internal::xcbReply(
+        xcb_get_window_attributes_reply, connection, xcb_get_window_attributes(connection, window));
     if (!attributes)
         return frame;
     frame.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(attributes);
     QRect const size = Internal::xcbGeometry(connection, window);
-    xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t *place
+        = Internal::xcbReply(xcb_translate_coordinates_reply, connection,
+                             xcb_translate_coordinates(connection, window, root, 0, 0));
     if (!place)
         return frame;
     frame.client = QRect(place->dst_x, place->dst_y, size.width(), size.height());
@@ -161,8 +176,8 @@ inline WindowFrame windowFrame(QWidget *widget)
     // The outermost window below the root that holds the client.
     xcb_window_t outer = window;
     for (;;) {
-        xcb_query_tree_reply_t *tree
-            = xcb_query_tree_reply(connection, xcb_query_tree(connection, outer), nullptr);
+        xcb_query_tree_reply_t *tree = Internal::xcbReply(xcb_query_tree_reply, connection,
+                                                          xcb_query_tree(connection, outer));
         xcb_window_t const parent = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
         std::free(tree);
         if (parent == XCB_WINDOW_NONE || parent == root)
