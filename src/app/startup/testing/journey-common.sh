@@ -323,10 +323,18 @@ journey_choose() {
     spy=$!
     exec {fd}<"$JOURNEY_HOME/chooser-events"
     rm -f "$JOURNEY_HOME/chooser-events"
-    # xev listens once it reports a property set on the chooser.
-    xprop -id "$chooser" -f JOURNEY_CHOOSING 8s -set JOURNEY_CHOOSING "$path"
-    journey_event "$fd" 30 PropertyNotify \
-        || journey_fail "xev did not report the events of the chooser '$name'"
+    # xev listens once it reports a property set on the chooser; one set
+    # before it had asked for the chooser's events is not reported, and is
+    # set again.
+    local listening=
+    for _ in $(seq 1 30); do
+        xprop -id "$chooser" -f JOURNEY_CHOOSING 8s -set JOURNEY_CHOOSING "$path"
+        if journey_event "$fd" 1 PropertyNotify; then
+            listening=1
+            break
+        fi
+    done
+    [ -n "$listening" ] || journey_fail "xev did not report the events of the chooser '$name'"
     journey_keys "$chooser" ctrl+a
     xdotool type --delay 30 "$path"
     xdotool key Return
