@@ -127,7 +127,12 @@ class TestVerilabScreen : public QObject
             || frame->client != window->geometry())
             return false;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        return !window->layout() || window->layout()->geometry() == window->contentsRect();
+        // The layout holds the whole content but a menu bar above it.
+        QRect const laid = window->layout() ? window->layout()->geometry() : QRect();
+        QRect const content = window->contentsRect();
+        return !window->layout()
+            || (laid.left() == content.left() && laid.right() == content.right()
+                && laid.bottom() == content.bottom());
     }
 
     // A dialog as a user sees it: shown (when it was not yet), exposed,
